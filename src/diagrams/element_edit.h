@@ -1,0 +1,49 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+/// Starting and ending the in-place edit of an element's label or a sheet's cell.
+namespace tavrik {
+
+/// Opens a row for editing, with the caret under the mouse. An edit that is open is committed first.
+void beginElementEdit(int row);
+
+enum class EditEnd {
+    Commit,         ///< Stores the edited text; in the diagram view also the Formula pane's properties.
+    CommitTextOnly, ///< Stores the edited text alone.
+    Cancel,         ///< Drops the edited text, and lets go of the element that is open in the Formula pane.
+    DeleteItem,     ///< Deletes the edited item of a list row.
+    CommitFormula,  ///< Stores what is open in the Formula pane: an element's texts or a cell program.
+};
+
+/// Returns false when asked to commit while nothing is being edited.
+bool endElementEdit(EditEnd mode = EditEnd::Commit);
+
+/// The boundary of `editBuf` that lies under the mouse when the text is shown as that row's; 0 outside an edit.
+int caretUnderMouse(int row);
+
+/// The panel or frame last opened for editing while panels are shown at their physical size.
+inline int caretClickElement = 0;
+
+// The properties of an element, edited as marked sections in the Formula pane.
+
+/// The element whose texts are open in the Formula pane: 0 for none, or `formulaHoldsProperty`.
+inline int formulaElement = 0;
+/// The Formula pane holds one field of the property panel.
+constexpr int formulaHoldsProperty = -1;
+
+/// The element whose properties the property panel edits.
+inline int propElement = 0;
+
+/// Whether the program of a spreadsheet cell is open.
+inline bool cellEditMode = false;
+
+/// Stores the Formula pane's text in the texts of `row`, or with 0 in those of `formulaElement`.
+void applyElementProperty(int row = 0);
+
+/// The trimmed text between the mark "§[name]" and the next "§".
+std::optional<std::string> getMarkedSection(std::string_view text, std::string_view name);
+
+} // namespace tavrik
