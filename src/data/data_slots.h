@@ -1,0 +1,97 @@
+/// The sheets: each is a dataset tree in the node store, reached through a slot that also keeps its view state.
+#pragma once
+
+#include "elements/types.h"
+#include "platform/flags.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tavrik {
+
+constexpr int dataSlotCount = 128; ///< Slot 0 is never used.
+constexpr int docDatasetCount = 16;
+constexpr int maxSheetColumns = 4096;
+constexpr int defaultColumnWidth = 14;
+constexpr std::string_view seriesSheetName = "SERIES";
+constexpr std::string_view tableSheetName = "RTFTABLE";
+
+/// The role that a column has as an input of element programs.
+enum class ColumnMark : std::uint8_t { None, X, Y, Z };
+
+enum class SheetFlag : std::uint32_t {
+    RowJustDeselected = 0x1,
+    AnchorRowSelected = 0x2,
+    RowsSelected = 0x20,
+    FillWholeRows = 0x100, ///< Rows are selected and no column is marked.
+};
+
+/// One dataset shown as a spreadsheet. The per-column arrays are indexed by field; field 0 is the row's own number.
+struct DataSlot {
+    DataSlot() { columnWidth.fill(defaultColumnWidth); }
+
+    NodeId root = 0;     ///< 0 marks a free slot.
+    int firstColumn = 0; ///< Fields scrolled out of view, after the fixed field 0.
+    int firstRow = 0;    ///< Rows scrolled out of view, after the fixed names row.
+    int numberColumnWidth = 0;
+    int columnCount = 0;
+    int rowCount = 0;                                        ///< The names row included.
+    std::array<std::uint8_t, maxSheetColumns> columnWidth;   ///< In characters.
+    std::array<std::uint8_t, maxSheetColumns> pointOffset{}; ///< Widest integer part, its point included.
+    std::array<ColumnMark, maxSheetColumns> columnMark{};
+    std::string sourcePath;
+    std::string name;        ///< The slot's identity and the text of its tab.
+    int frozenRows = 0;      ///< Height of the band above the grid that shows the document dataset's cells.
+    int anchorRow = 12;      ///< Offset from `firstRow` of the line that carries the cell labels.
+    TextId savedJournal = 0; ///< The edit journal while another sheet is current.
+    int savedJournalPos = 0;
+
+    bool anyColumnMarked() const;
+};
+
+inline std::array<DataSlot, dataSlotCount> dataSlots;
+inline std::array<Flags<SheetFlag>, dataSlotCount> sheetFlags;
+inline int curDataSlot = 0;
+inline int seriesSlot = 0;
+inline NodeId seriesRoot = 0;
+inline int rtfTableSlot = 0;
+
+/// Datasets of loaded documents (".vqzt" files and cell programs). Only record 1 is used.
+inline std::array<DataSlot, docDatasetCount> docDatasets;
+inline int docDatasetSlot = 0;
+
+/// Gives both tables their start-up values.
+void initDataSlots();
+
+enum class SlotOpen : std::uint32_t {
+    KeepMarks = 0x1,   ///< With `Replace`: the column marks survive.
+    Replace = 0x10000, ///< A sheet of that name loses its tree.
+    Bare = 0x800000,   ///< The caller builds the dataset root and the header.
+};
+
+/// Finds or opens the sheet named `sheetNameOf(id)` and makes it current. Returns its root; prints why and returns 0
+/// when every slot is taken.
+NodeId openDataSlot(std::string_view id, Flags<SlotOpen> flags = {});
+/// The slot of the sheet named `sheetNameOf(path)`, or -1.
+int findDataSlot(std::string_view path);
+/// Releases a sheet's tree and saved journal. Removing its tab and choosing another sheet are up to the caller.
+void closeDataSlot(int slot);
+/// Prepares record 1 of `docDatasets` and returns its root.
+NodeId openDocDataset(std::string_view id, bool noRows);
+
+/// Index of the sheet that the sheet routines work on.
+int curSheet();
+DataSlot& curSheetSlot();
+std::string curSheetName();
+
+/// Hands the sheet edit journal from one sheet to another and updates Undo and Redo.
+void setUndoMenuState(int newSlot, int oldSlot);
+
+/// The text after the last path separator, up to the first ".".
+std::string sheetNameOf(std::string_view path);
+/// The Python variable that stands for a sheet: "my-data" gives my_data, "2020" gives _2020.
+std::string sheetIdentifier(std::string_view sheetName);
+
+} // namespace tavrik

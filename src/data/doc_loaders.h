@@ -1,0 +1,27 @@
+/// Loading documents into document slots, and switching between them. A loader returns whether it loaded the file.
+#pragma once
+
+#include <string>
+
+namespace tavrik {
+
+bool loadDiagram(const std::string& path);
+bool loadHtmlDoc(const std::string& path);
+bool loadBnfDoc(const std::string& path);
+
+bool loadPolicy(const std::string& path);
+bool loadActor(const std::string& path);
+bool loadActorRtf(const std::string& path);
+
+/// Builds a slot's tree from its path. The caller has prepared the slot with `initDocSlot`.
+bool reloadDoc(int slot);
+
+/// Makes a slot the live one: its edit journal, palette group and page width. Returns `slot`.
+int switchDoc(int slot);
+
+/// Refills the list of open documents from the slots.
+void rebuildOpenDocList();
+/// Whether another user document fits; says so when not.
+bool roomForDocument();
+
+} // namespace tavrik

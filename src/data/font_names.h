@@ -1,0 +1,21 @@
+/// The palette groups ("fonts") that the property file names, and whole-file reading.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tavrik {
+
+/// The ids of the property file's top-level elements, in file order.
+inline std::vector<std::string> fontNames;
+
+/// Fills `fontNames` from the file and gives every document the group "Panel".
+void loadXmlDoc(const std::string& path);
+void loadXmlDocText(std::string_view text);
+
+/// The whole of a text file as UTF-8; warns when it cannot be opened.
+std::optional<std::string> readFileSz(const std::string& path);
+
+} // namespace tavrik

@@ -1,0 +1,21 @@
+/// The Maps view: the user's folders as a tree, built from a small index file.
+#pragma once
+
+#include <string>
+
+namespace tavrik {
+
+/// The index file; kept in the setting "user.szMaps".
+inline std::string mapsPath;
+
+void loadMaps(const std::string& path);
+/// Builds the document "Maps" from the document "INDEX". False when the index is empty.
+bool buildMapsIndex();
+/// Rebuilds "INDEX" from the folder and filter entries of "Maps".
+void rebuildIndexDoc();
+void saveIndexAs();
+
+/// Inserts a folder's whole tree into the current diagram, after the current element.
+void dropFolder(const std::string& folder);
+
+} // namespace tavrik

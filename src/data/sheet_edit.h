@@ -1,0 +1,23 @@
+/// Column and row commands of the current sheet. A `column` is a hit column: field + 1.
+/// The column commands return whether the sheet changed; the caller then measures and repaints it and calls
+/// `refreshSheetFrame`.
+#pragma once
+
+namespace tavrik {
+
+enum class NewColumn { Empty, Ones, Index };
+
+/// Removes the column from every row.
+bool editSheetColumn(int column);
+/// Puts the column on the clipboard as a bracketed list, its name first.
+void copySheetColumn(int column);
+/// Inserts the clipboard's list before the column.
+bool pasteSheetColumn(int column);
+bool insertSheetColumn(int column, NewColumn kind);
+
+enum class RowCommand { Insert, InsertProgramRow, Delete, Copy, Cut, Paste };
+
+/// Works on the selected rows; `InsertProgramRow` and `Paste` put their rows before the row at `position`.
+void clipSheetRows(RowCommand command, int position, int programSubtype = 0);
+
+} // namespace tavrik

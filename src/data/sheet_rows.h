@@ -1,0 +1,67 @@
+/// The rows of a dataset tree: slot root > dataset root > header > rows, the names row first.
+/// A row's *index* counts from 0 (the names row), its *position* from 1. A `tree` is a slot root.
+#pragma once
+
+#include "elements/types.h"
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tavrik {
+
+/// The header of the tree's first dataset, or 0 when the tree is no dataset.
+NodeId datasetHeader(NodeId tree);
+/// Gives a bare slot root its dataset root and header; returns the header.
+NodeId addDatasetHeader(NodeId tree, std::string_view source);
+/// Appends a data row of comma-separated, unescaped fields after `last` (0: as the first row); returns it.
+NodeId appendSheetRow(NodeId header, NodeId last, std::string_view fields);
+
+/// The rows of the tree's first dataset, from an index that is kept between calls. Valid until rows come or go.
+std::span<const NodeId> sheetRows(NodeId tree);
+/// Drops the kept index. Needed only after linking or unlinking a middle row outside the undo journal.
+void forgetSheetRows(NodeId tree);
+
+bool isRowSelected(NodeId row);
+bool isProgramRow(NodeId row);
+
+enum class MissingRows { Create, Leave };
+/// The row at a position, or 0. `Create` appends empty rows up to it.
+NodeId getSheetRowN(NodeId tree, MissingRows missing, int position);
+
+// Selection of the current sheet's rows, by index. An index past the last row changes nothing.
+bool isSheetRowSelected(int index);
+void selectSheetRow(int index);
+void deselectSheetRow(int index);
+void clearSheetRowSelection();
+/// Sets or clears `SheetFlag::RowsSelected` by what the rows say, and returns whether any is selected.
+bool surveySheetRowSelection();
+/// Selects exactly the data rows numbered in a printed Python list. Tree 0 is the current sheet.
+void selectSheetRows(NodeId tree, std::string_view list);
+
+/// Removes every empty row. Tree 0 is the current sheet.
+void findFreeRow(NodeId tree);
+
+/// Measures the columns of a slot and stores their widths and the counts. Returns the number of fields.
+int sizeSheetColumns(int slot);
+
+/// One name a field (field 0 included), without blanks, quotes, "#" and bracketed parts: "weight (kg)" gives weight.
+std::vector<std::string> sheetColumnNames(NodeId tree);
+/// The field of the current sheet that has this name, or -1.
+int findSheetColumn(std::string_view name);
+
+struct CellTexts {
+    std::string id;
+    std::string code;
+};
+/// The texts of a cell of the current sheet; `column` is a hit column (field + 1). Missing rows are created.
+std::optional<CellTexts> getElementTexts(int position, int column);
+/// Writes a cell of the current sheet; an empty `code` leaves the row's program alone.
+void setElementTexts(std::string_view id, std::string_view code, int position, int column);
+
+/// Runs the programs of the document dataset's cells and stores what each prints as its value.
+void runCellPrograms();
+
+} // namespace tavrik

@@ -1,0 +1,28 @@
+/// Sheets and Python values as tables and buttons in a rich-text document, inserted at its selection.
+#pragma once
+
+#include <string_view>
+
+namespace tavrik {
+
+class Document;
+
+enum class ProgramRows { Skip, Show };
+
+/// The RTFTABLE sheet.
+void treeToRtfTable(Document& document);
+/// The current sheet: its marked columns and selected rows.
+void sheetToRtfTable2(Document& document, ProgramRows programRows = ProgramRows::Skip);
+/// The cells of the document dataset.
+void sheetToRtfTable(Document& document, ProgramRows programRows = ProgramRows::Skip);
+/// An array, list, matrix, Series or DataFrame; any other value shows nothing.
+void showPyValueTable(Document& document, std::string_view expression);
+
+/// Stores a sheet in the Report as a Series button, followed by the RTFTABLE sheet as a table.
+void sheetToMarker(std::string_view name);
+/// Stores a sheet in the Report as a Dataset button.
+void sheetToMarkerAlt(std::string_view name, int slot);
+/// Asks for a loaded venue's file and stores the venue in the Report as a button.
+void embedVenue(std::string_view dataTime);
+
+} // namespace tavrik

@@ -1,0 +1,21 @@
+/// Sheets become Python values. The cells travel in a private file, never as source text.
+#pragma once
+
+#include "elements/types.h"
+
+#include <string>
+#include <string_view>
+
+namespace tavrik {
+
+enum class PyTableKind { DataFrame, Array, List, Matrix, Series };
+
+/// Builds the variable `sheetIdentifier(name)` from the current sheet's marked columns (all when none is marked) and
+/// selected rows (all when none is selected) of `tree`. On failure the variable keeps its old value.
+bool buildPyTable(NodeId tree, PyTableKind kind, std::string_view name);
+/// Rebuilds the DataFrame named after the current sheet from the whole sheet, whatever is marked or selected.
+bool refreshSheetFrame();
+/// Writes the current sheet's marked columns and selected rows as a CSV file, and says so when that is not all of it.
+bool exportSheetCsv(const std::string& path);
+
+} // namespace tavrik
