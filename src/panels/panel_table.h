@@ -1,0 +1,51 @@
+#pragma once
+
+#include "elements/types.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tavrik {
+
+/// One open tab of the panel window. The rows of the open panels form one contiguous run, in tab order.
+struct Panel {
+    NodeId defNode = 0;
+    int firstElem = 0x8000;
+    int endElem = 0x8000;
+    int menuEntry = 0;   ///< The venue entry that opened the panel, 0 for none.
+    int inlineGroup = 0; ///< The group opened inline by a click, 0 for none.
+    int inlineFrame = 0; ///< The first frame under that group.
+    std::string name;    ///< Tab text and identity.
+
+    bool holds(int row) const { return row >= firstElem && row < endElem; }
+    void closeInlineGroup() { inlineGroup = inlineFrame = 0; }
+};
+
+constexpr int maxOpenPanels = 112;
+/// The record, never a tab, that bounds a program run without a panel.
+constexpr int sparePanel = 127;
+
+inline std::array<Panel, sparePanel + 1> panelTable;
+inline int panelCount = 0;
+inline int curPanel = 0;
+
+inline Panel& currentPanel()
+{
+    return panelTable.at(curPanel);
+}
+
+/// The record of the open panel with that name.
+std::optional<int> findPanel(std::string_view name);
+
+/// Appends an empty record and makes it current; false, with a message, when the table is full.
+bool appendPanel(std::string_view name, NodeId defNode, int menuEntry);
+
+/// Gives a panel `rowCount` cleared rows and moves the later panels; false, with a message, when they don't fit.
+bool resizePanel(int index, int rowCount);
+
+/// Removes a record and its rows and makes a neighbour current. The caller refreshes the tabs.
+void removePanel(int index);
+
+} // namespace tavrik

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "documents/marker.h"
+#include "elements/types.h"
+
+#include <string_view>
+
+namespace tavrik {
+
+/// Opens the panel of a definition as a tab, or rebuilds the open panel of that name, and shows the panel view.
+void showMenu(NodeId definition, int menuEntry = 0);
+
+/// Opens the panel of a definition with the properties of `propElement`.
+void showPropertyPanel(NodeId definition);
+
+/// Opens the named panel ".About", ".Munge"...
+void openPanelByName(std::string_view name);
+
+/// Makes `row` the `propElement` and opens the named panel ".Element", ".Cell", ".Passage", "Gate"... for it.
+void openPropertyPanel(std::string_view name, int row);
+
+/// Shows elements that travel as element-file text in the tab "Interim", under a row "Embedded" or without it.
+void showInterimPanel(std::string_view text, bool embeddedRow = true);
+
+/// Opens the next panel of the Mimic chain at `mimicNode`.
+void stepChain();
+
+/// Puts the selected panel element and its subtree, or `code` as an Operator, into the Report as a button.
+void copyElementXml(ButtonKind kind, std::string_view code, std::string_view caption);
+
+} // namespace tavrik
