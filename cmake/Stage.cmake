@@ -1,0 +1,24 @@
+# Fills the install folder around vqzt: the files of share/ and the icons.
+
+file(GLOB_RECURSE shared_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/share/*)
+add_custom_command(
+    OUTPUT share.stamp
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/share ${TAVRIK_STAGE}
+    COMMAND ${CMAKE_COMMAND} -E touch share.stamp
+    DEPENDS ${shared_files}
+    COMMENT "Copying share/ into the install folder")
+
+find_path(TAVRIK_BREEZE index.theme PATHS /usr/share/icons/breeze /usr/local/share/icons/breeze REQUIRED
+          DOC "The folder of the Breeze icon theme")
+file(GLOB own_icons CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/resources/svg/*.svg)
+add_custom_command(
+    OUTPUT icons.stamp
+    COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 $<TARGET_FILE:make_icons>
+            ${PROJECT_SOURCE_DIR}/resources/icons.txt ${PROJECT_SOURCE_DIR}/resources/svg ${TAVRIK_BREEZE}
+            ${TAVRIK_STAGE}/icon
+    COMMAND ${CMAKE_COMMAND} -E touch icons.stamp
+    DEPENDS make_icons ${PROJECT_SOURCE_DIR}/resources/icons.txt ${own_icons}
+    COMMENT "Making the icons")
+
+add_custom_target(stage ALL DEPENDS share.stamp icons.stamp)
+add_dependencies(vqzt stage)

@@ -1,0 +1,75 @@
+#pragma once
+
+namespace tavrik {
+
+/// The low byte of an element's first rl value. The byte above it is the subtype.
+enum class ElemType : int {
+    None = 0x00,
+    Literal = 0x01,
+    Remark = 0x02,
+    Call = 0x03,
+    Comment = 0x04,
+    Succeed = 0x06,
+    Data = 0x07, ///< XML character data; also an entry of an option list
+    Scan = 0x08,
+    Jump = 0x09,
+    Database = 0x0A, ///< also a folder of the Maps view
+    Tag = 0x0B,
+    Arc = 0x0C,
+    XPath = 0x0D,
+    Frame = 0x0E,     ///< a free-standing box with its own geometry
+    FrameItem = 0x0F, ///< a control placed inside a frame
+    Rule = 0x10,
+    Regex = 0x11,
+    Panel = 0x12, ///< a panel definition; an automaton waits here
+    PageBreak = 0x14,
+    Transition = 0x15,
+    CData = 0x16,
+    Instruction = 0x17, ///< XML processing instruction
+    XmlComment = 0x18,
+    PanelGroup = 0x1C, ///< a group of the palette
+    Operator = 0x1D,
+    Place = 0x1E,
+    Url = 0x1F,
+    CodeLine = 0x21,
+    TextField = 0x22,
+    CheckedBox = 0x23,
+    OptionGroup = 0x24,
+    UncheckedBox = 0x25,
+    Link = 0x26,
+    Popup = 0x2A, ///< a section of a panel
+    Group = 0x2B,
+    ResultField = 0x2E,
+    Execute = 0x2F,
+    Setting = 0x30,
+    FileFilter = 0x38,
+    FileSource = 0x52,
+    Formula = 0x53,
+    Table = 0x54, ///< the header of a dataset
+    DataRow = 0x55,
+    ProgramRow = 0x56,
+    ListRow = 0x57,
+    Set = 0x58,
+    Get = 0x59,
+    Bios = 0x5A,
+    Job = 0x5B,
+    Connector = 0x7E,
+};
+
+/// The type with a subtype above it, as the first rl value holds them.
+constexpr ElemType withSubtype(ElemType type, int subtype)
+{
+    return static_cast<ElemType>(subtype << 8 | static_cast<int>(type));
+}
+
+constexpr ElemType baseType(ElemType type)
+{
+    return static_cast<ElemType>(static_cast<int>(type) & 0xFF);
+}
+
+constexpr int subtypeOf(ElemType type)
+{
+    return static_cast<int>(type) >> 8 & 0xFF;
+}
+
+} // namespace tavrik

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <fmt/printf.h>
+
+#include <functional>
+#include <string_view>
+
+namespace tavrik {
+
+/// The class of a message, given by its first character, which is not shown.
+enum class MsgClass {
+    Plain,  ///< black
+    Error,  ///< "!", red
+    Remark, ///< ";", green: remarks and echoes of generated code
+    Notice, ///< "?", blue
+};
+
+/// Prints a message into Trace. A plain message that follows a classed one starts on a new line.
+void printOut(std::string_view message);
+
+/// Prints a text that may itself begin with a class character.
+void printAs(MsgClass msgClass, std::string_view text);
+
+template <typename... Arguments>
+void printOutf(std::string_view format, const Arguments&... arguments)
+{
+    printOut(fmt::sprintf(format, arguments...));
+}
+
+/// Receives every message, without its class character and carriage returns, on the thread that printed it.
+using MessageSink = std::function<void(MsgClass, std::string_view text)>;
+
+/// Installs the sink and returns the one it replaces. Without a sink, messages go to the standard error stream.
+MessageSink setMessageSink(MessageSink sink);
+
+} // namespace tavrik

@@ -1,0 +1,179 @@
+#include "platform/text.h"
+
+#include <algorithm>
+#include <array>
+
+namespace tavrik {
+
+namespace {
+
+/// Windows-1252 differs from Latin-1 only in the 32 bytes from 0x80.
+constexpr unsigned char firstSpecialByte = 0x80;
+constexpr std::array<char32_t, 32> specialCharacters = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                                        0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                                        0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                                        0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+constexpr char32_t replacementCharacter = 0xFFFD;
+constexpr std::size_t longestSequence = 4;
+
+bool isContinuation(char byte)
+{
+    return (byte & 0xC0) == 0x80;
+}
+
+bool isScalarValue(char32_t codePoint)
+{
+    return codePoint < 0xD800 || (codePoint > 0xDFFF && codePoint <= 0x10FFFF);
+}
+
+std::size_t encodedLength(char32_t codePoint)
+{
+    return codePoint < 0x80 ? 1 : codePoint < 0x800 ? 2 : codePoint < 0x10000 ? 3 : 4;
+}
+
+char32_t sequenceValue(std::string_view sequence)
+{
+    char32_t value = static_cast<unsigned char>(sequence[0]) & (0x7F >> sequence.size());
+    for (char byte : sequence.substr(1))
+        value = value << 6 | (byte & 0x3F);
+    return value;
+}
+
+} // namespace
+
+std::size_t utf8SequenceLength(std::string_view text, std::size_t position)
+{
+    if (position >= text.size())
+        return 0;
+    const auto lead = static_cast<unsigned char>(text[position]);
+    if (lead < 0x80)
+        return 1;
+    const std::size_t length = lead >= 0xF8 ? 0 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+    const std::string_view sequence = text.substr(position, length);
+    if (length == 0 || sequence.size() < length || !std::all_of(sequence.begin() + 1, sequence.end(), isContinuation))
+        return 0;
+    const char32_t value = sequenceValue(sequence);
+    return isScalarValue(value) && encodedLength(value) == length ? length : 0;
+}
+
+bool isValidUtf8(std::string_view text)
+{
+    for (std::size_t position = 0; position < text.size();) {
+        const std::size_t length =
+            static_cast<unsigned char>(text[position]) < 0x80 ? 1 : utf8SequenceLength(text, position);
+        if (length == 0)
+            return false;
+        position += length;
+    }
+    return true;
+}
+
+char32_t decodeUtf8(std::string_view text, std::size_t& position)
+{
+    if (position >= text.size())
+        return 0;
+    const std::size_t length = utf8SequenceLength(text, position);
+    if (length <= 1)
+        return windows1252Character(static_cast<unsigned char>(text[position++]));
+    position += length;
+    return sequenceValue(text.substr(position - length, length));
+}
+
+void appendUtf8(std::string& text, char32_t codePoint)
+{
+    if (!isScalarValue(codePoint))
+        codePoint = replacementCharacter;
+    const std::size_t length = encodedLength(codePoint);
+    const unsigned leadBits = length == 1 ? 0 : 0xFF00U >> length;
+    text += static_cast<char>(leadBits | codePoint >> 6 * (length - 1));
+    for (std::size_t left = length - 1; left > 0; --left)
+        text += static_cast<char>(0x80 | (codePoint >> 6 * (left - 1) & 0x3F));
+}
+
+std::u32string toCodePoints(std::string_view text)
+{
+    std::u32string codePoints;
+    for (std::size_t position = 0; position < text.size();)
+        codePoints += decodeUtf8(text, position);
+    return codePoints;
+}
+
+std::string fromCodePoints(std::u32string_view codePoints)
+{
+    std::string text;
+    for (char32_t codePoint : codePoints)
+        appendUtf8(text, codePoint);
+    return text;
+}
+
+std::size_t nextCharacter(std::string_view text, std::size_t position)
+{
+    return std::min(text.size(), position + std::max<std::size_t>(1, utf8SequenceLength(text, position)));
+}
+
+std::size_t previousCharacter(std::string_view text, std::size_t position)
+{
+    for (std::size_t length = 2; length <= std::min(longestSequence, position); ++length)
+        if (utf8SequenceLength(text, position - length) == length)
+            return position - length;
+    return position == 0 ? 0 : position - 1;
+}
+
+std::size_t characterCount(std::string_view text)
+{
+    std::size_t count = 0;
+    for (std::size_t position = 0; position < text.size(); position = nextCharacter(text, position))
+        ++count;
+    return count;
+}
+
+std::string_view firstCharacters(std::string_view text, std::size_t count)
+{
+    std::size_t end = 0;
+    for (; count > 0 && end < text.size(); --count)
+        end = nextCharacter(text, end);
+    return text.substr(0, end);
+}
+
+char32_t windows1252Character(unsigned char byte)
+{
+    const auto index = static_cast<std::size_t>(byte - firstSpecialByte);
+    return index < specialCharacters.size() ? specialCharacters[index] : byte;
+}
+
+std::string fromWindows1252(std::string_view bytes)
+{
+    std::string text;
+    text.reserve(bytes.size());
+    for (char byte : bytes)
+        appendUtf8(text, windows1252Character(static_cast<unsigned char>(byte)));
+    return text;
+}
+
+std::optional<std::string> toWindows1252(std::string_view text)
+{
+    std::string bytes;
+    for (char32_t codePoint : toCodePoints(text)) {
+        const auto* special = std::find(specialCharacters.begin(), specialCharacters.end(), codePoint);
+        if (special != specialCharacters.end())
+            bytes += static_cast<char>(firstSpecialByte + (special - specialCharacters.begin()));
+        else if (windows1252Character(static_cast<unsigned char>(codePoint)) == codePoint)
+            bytes += static_cast<char>(codePoint);
+        else
+            return std::nullopt;
+    }
+    return bytes;
+}
+
+std::string decodeText(std::string bytes)
+{
+    if (bytes.starts_with(byteOrderMark))
+        bytes.erase(0, byteOrderMark.size());
+    if (isValidUtf8(bytes))
+        return bytes;
+    return fromWindows1252(bytes);
+}
+
+} // namespace tavrik

@@ -1,0 +1,169 @@
+#include "platform/files.h"
+
+#include "platform/descriptor.h"
+#include "platform/paths.h"
+#include "platform/text.h"
+
+#include <algorithm>
+#include <atomic>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+
+namespace tavrik {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr mode_t newFileMode = 0666; // less the umask
+constexpr mode_t permissionBits = 0777;
+
+std::error_code lastError()
+{
+    return {errno, std::generic_category()};
+}
+
+bool writeAll(const Descriptor& file, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t written = write(file.get(), bytes.data(), bytes.size());
+        if (written < 0 && errno != EINTR)
+            return false;
+        bytes.remove_prefix(static_cast<std::size_t>(std::max<ssize_t>(written, 0)));
+    }
+    return true;
+}
+
+std::string temporaryBeside(const fs::path& target)
+{
+    static std::atomic<unsigned> count = 0;
+    return target.parent_path() / (".tavrik-" + std::to_string(getpid()) + '-' + std::to_string(++count));
+}
+
+std::vector<std::string> listEntries(std::string_view folder, fs::file_type type, std::string_view suffix)
+{
+    std::vector<std::string> names;
+    std::error_code error;
+    for (fs::directory_iterator entry(normalPath(folder), error), end; !error && entry != end; entry.increment(error)) {
+        std::error_code unreadable;
+        std::string name = entry->path().filename();
+        if (entry->status(unreadable).type() == type && endsWithNoCase(name, suffix))
+            names.push_back(std::move(name));
+    }
+    std::sort(names.begin(), names.end(),
+              [](const auto& a, const auto& b) { return std::pair(toLower(a), a) < std::pair(toLower(b), b); });
+    return names;
+}
+
+} // namespace
+
+std::optional<std::string> readFile(std::string_view path)
+{
+    // Without O_NONBLOCK, opening a named pipe would wait for a writer.
+    const Descriptor file(open(normalPath(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    struct stat status {};
+    if (!file || fstat(file.get(), &status) != 0)
+        return std::nullopt;
+    if (!S_ISREG(status.st_mode)) {
+        errno = S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
+        return std::nullopt;
+    }
+    std::string bytes(static_cast<std::size_t>(status.st_size) + 1, '\0');
+    std::size_t size = 0;
+    for (ssize_t count = 0; (count = read(file.get(), bytes.data() + size, bytes.size() - size)) != 0;) {
+        if (count < 0 && errno != EINTR)
+            return std::nullopt;
+        size += static_cast<std::size_t>(std::max<ssize_t>(count, 0));
+        if (size == bytes.size())
+            bytes.resize(2 * size);
+    }
+    bytes.resize(size);
+    return bytes;
+}
+
+std::optional<std::string> readTextFile(std::string_view path)
+{
+    auto bytes = readFile(path);
+    if (!bytes)
+        return std::nullopt;
+    return decodeText(std::move(*bytes));
+}
+
+std::error_code writeFileAtomic(std::string_view path, std::string_view bytes)
+{
+    std::error_code error;
+    const fs::path target = fs::weakly_canonical(normalPath(path), error);
+    if (error)
+        return error;
+    struct stat old {};
+    const bool replacing = stat(target.c_str(), &old) == 0;
+    if (replacing && !S_ISREG(old.st_mode))
+        return std::make_error_code(S_ISDIR(old.st_mode) ? std::errc::is_a_directory : std::errc::invalid_argument);
+    if (replacing && access(target.c_str(), W_OK) != 0)
+        return lastError();
+
+    const std::string temporary = temporaryBeside(target);
+    const Descriptor file(open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, newFileMode));
+    if (!file)
+        return lastError();
+    if (replacing)
+        fchmod(file.get(), old.st_mode & permissionBits);
+    if (!writeAll(file, bytes) || fdatasync(file.get()) != 0 || rename(temporary.c_str(), target.c_str()) != 0) {
+        error = lastError();
+        unlink(temporary.c_str());
+    }
+    return error;
+}
+
+std::error_code copyFile(std::string_view from, std::string_view to)
+{
+    std::error_code different;
+    if (fs::equivalent(normalPath(from), normalPath(to), different))
+        return {};
+    const auto bytes = readFile(from);
+    return bytes ? writeFileAtomic(to, *bytes) : lastError();
+}
+
+std::error_code makeFolders(std::string_view path)
+{
+    std::error_code error;
+    fs::create_directories(normalPath(path), error);
+    return error;
+}
+
+std::error_code removeFile(std::string_view path)
+{
+    return unlink(normalPath(path).c_str()) == 0 ? std::error_code() : lastError();
+}
+
+bool fileExists(std::string_view path)
+{
+    std::error_code error;
+    return fs::is_regular_file(normalPath(path), error);
+}
+
+bool folderExists(std::string_view path)
+{
+    std::error_code error;
+    return fs::is_directory(normalPath(path), error);
+}
+
+std::optional<std::uint64_t> fileSize(std::string_view path)
+{
+    std::error_code error;
+    const std::uint64_t size = fs::file_size(normalPath(path), error);
+    return error ? std::nullopt : std::optional(size);
+}
+
+std::vector<std::string> listFiles(std::string_view folder, std::string_view suffix)
+{
+    return listEntries(folder, fs::file_type::regular, suffix);
+}
+
+std::vector<std::string> listFolders(std::string_view folder)
+{
+    return listEntries(folder, fs::file_type::directory, {});
+}
+
+} // namespace tavrik

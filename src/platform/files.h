@@ -1,0 +1,37 @@
+#pragma once
+
+// Whole files. Nothing here prints: the routines that change something return the system's error, false on success.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+namespace tavrik {
+
+/// The bytes of a regular file; nothing when it cannot be read, with the reason in errno.
+std::optional<std::string> readFile(std::string_view path);
+
+/// The same as UTF-8 text (see decodeText).
+std::optional<std::string> readTextFile(std::string_view path);
+
+/// Writes a temporary file beside `path` and renames it, so that a reader, a crash or a full disk leaves the old
+/// file or the new one. An existing file keeps its permissions, and a symbolic link keeps pointing at it.
+[[nodiscard]] std::error_code writeFileAtomic(std::string_view path, std::string_view bytes);
+
+/// Copies atomically; copying a file onto itself does nothing.
+[[nodiscard]] std::error_code copyFile(std::string_view from, std::string_view to);
+[[nodiscard]] std::error_code makeFolders(std::string_view path);
+std::error_code removeFile(std::string_view path);
+
+bool fileExists(std::string_view path);
+bool folderExists(std::string_view path);
+std::optional<std::uint64_t> fileSize(std::string_view path);
+
+/// The names of a folder's files that end in `suffix` (case ignored), sorted without regard to case.
+std::vector<std::string> listFiles(std::string_view folder, std::string_view suffix = {});
+std::vector<std::string> listFolders(std::string_view folder);
+
+} // namespace tavrik

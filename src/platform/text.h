@@ -1,0 +1,82 @@
+#pragma once
+
+// Text inside the program is UTF-8. Nothing here depends on the locale.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tavrik {
+
+/// The length of the valid UTF-8 sequence at `position` (1 for ASCII); 0 for a stray byte or the end of the text.
+std::size_t utf8SequenceLength(std::string_view text, std::size_t position);
+bool isValidUtf8(std::string_view text);
+
+/// The code point at `position`, which moves past it. A stray byte is read as Windows-1252.
+char32_t decodeUtf8(std::string_view text, std::size_t& position);
+void appendUtf8(std::string& text, char32_t codePoint);
+std::u32string toCodePoints(std::string_view text);
+std::string fromCodePoints(std::u32string_view codePoints);
+
+/// The byte position of the character after, or before, the boundary at `position`.
+std::size_t nextCharacter(std::string_view text, std::size_t position);
+std::size_t previousCharacter(std::string_view text, std::size_t position);
+std::size_t characterCount(std::string_view text);
+std::string_view firstCharacters(std::string_view text, std::size_t count);
+
+char32_t windows1252Character(unsigned char byte);
+std::string fromWindows1252(std::string_view bytes);
+/// Nothing when a character has no place in the code page.
+std::optional<std::string> toWindows1252(std::string_view text);
+
+/// Outside bytes as text: without a byte-order mark, and read as Windows-1252 unless they are valid UTF-8.
+std::string decodeText(std::string bytes);
+
+inline constexpr std::string_view whiteSpace = " \t\r\n\v\f";
+
+std::string_view trim(std::string_view text, std::string_view characters = whiteSpace);
+std::string_view trimLeft(std::string_view text, std::string_view characters = whiteSpace);
+std::string_view trimRight(std::string_view text, std::string_view characters = whiteSpace);
+
+/// The case routines touch ASCII letters only.
+std::string toLower(std::string_view text);
+std::string toUpper(std::string_view text);
+bool equalsNoCase(std::string_view a, std::string_view b);
+bool startsWithNoCase(std::string_view text, std::string_view prefix);
+bool endsWithNoCase(std::string_view text, std::string_view suffix);
+
+inline bool contains(std::string_view text, std::string_view part)
+{
+    return text.find(part) != std::string_view::npos;
+}
+
+std::string replaceAll(std::string_view text, std::string_view from, std::string_view to);
+
+/// The pieces between separators, empty ones included. They point into `text`.
+std::vector<std::string_view> split(std::string_view text, char separator);
+/// The lines without their LF or CR LF; a final line end starts no further line. They point into `text`.
+std::vector<std::string_view> splitLines(std::string_view text);
+
+template <typename Texts>
+std::string join(const Texts& texts, std::string_view separator)
+{
+    std::string joined;
+    std::string_view between;
+    for (const auto& text : texts) {
+        joined.append(between).append(text);
+        between = separator;
+    }
+    return joined;
+}
+
+/// The number that the whole text spells, blanks around it aside.
+std::optional<std::int64_t> parseInt(std::string_view text, int base = 10);
+std::optional<double> parseDouble(std::string_view text);
+
+/// The number that the text starts with after blanks; 0 when there is none or it is out of range.
+int leadingInt(std::string_view text, int base = 10);
+double leadingDouble(std::string_view text);
+
+} // namespace tavrik

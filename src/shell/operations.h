@@ -1,0 +1,57 @@
+#pragma once
+
+#include "elements/types.h"
+#include "platform/flags.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tavrik {
+
+/// How execElement finds its program and what it does with the result. Without a bit, the program is the given
+/// text, or the selected element's cp text when none is given.
+enum class ExecFlag : std::uint32_t {
+    SheetAsTable = 0x1,      ///< first builds the current sheet as the Python table that the text names
+    ReloadSheet = 0x2,       ///< afterwards loads that table back into the current sheet
+    ListResult = 0x4,        ///< loads the result variable into a sheet
+    KeepResult = 0x8,        ///< leaves the result in its variable, unprinted
+    DataText = 0x10,         ///< the program is the element's dt text
+    TextAsOwnProgram = 0x20, ///< the given text is handled like the element's own program
+};
+
+/// What selectByName does with the element it finds.
+enum class SelectMode { Select = 0, Run = 1, Mark = 2, Unmark = 3, RunToReport = 4, Ask = 20 };
+
+/// The operation language, as the floors below it reach it: `shell().operations()`.
+/// Every routine that returns bool returns true on success.
+class Operations {
+public:
+    virtual ~Operations() = default;
+
+    /// Runs one operation line, such as "gen(load,df)".
+    virtual bool execVqzt(std::string_view line) = 0;
+
+    /// Applies a property, settings or set word.
+    virtual bool execInset(std::string_view word, std::string_view value = {}, int number = 0) = 0;
+
+    /// Runs a named command, such as the text of a context-menu entry.
+    virtual void runCommand(std::string_view name, std::string_view argument = {}) = 0;
+
+    /// Expands a program of the selected panel element into Python and runs it.
+    virtual bool execElement(Flags<ExecFlag> flags = {}, std::string_view text = {}) = 0;
+
+    /// Runs the "tr.inset(" lines of the selected element's program inside the workbench.
+    virtual bool execInsertLines(Flags<ExecFlag> flags = {}, std::string_view text = {}) = 0;
+
+    /// Opens "@venue/group/panel", or finds an element of the open panels by its name.
+    virtual void selectByName(std::string_view name, SelectMode mode = SelectMode::Select) = 0;
+
+    /// A short label for a definition node; nothing when it has no attribute line.
+    virtual std::optional<std::string> elementLabel(NodeId node) = 0;
+
+    /// Fires the timer element of a row, or with 0 every due one. True when one fired.
+    virtual bool fireTimers(int row) = 0;
+};
+
+} // namespace tavrik

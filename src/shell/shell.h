@@ -1,0 +1,80 @@
+#pragma once
+
+#include "shell/operations.h"
+#include "shell/view_kind.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tavrik {
+
+enum class Cmd : int; // shell/commands.h
+
+/// What may travel with a command.
+struct CommandArgument {
+    CommandArgument() = default;
+    CommandArgument(int value) : number(value) {}                  // NOLINT(google-explicit-constructor)
+    CommandArgument(std::string value) : text(std::move(value)) {} // NOLINT(google-explicit-constructor)
+
+    int number = 0;
+    std::string text;
+};
+
+/// The frame, or a view that receives commands. A command is a direct call that is finished when it returns.
+class CommandTarget {
+public:
+    virtual ~CommandTarget() = default;
+
+    /// False when the command means nothing to this target.
+    virtual bool command(Cmd id, const CommandArgument& argument = {}) = 0;
+};
+
+/// What a file dialog shows.
+struct FileRequest {
+    std::string title;
+    std::string filter;        ///< "CSV Files (*.csv);;All Files (*)"
+    std::string start;         ///< a folder, or a proposed file
+    std::string defaultSuffix; ///< added, after a dot, to a name typed without one
+};
+
+/// The door through which the lower floors reach the frame. `command` sends a command to the frame itself.
+class Shell : public CommandTarget {
+public:
+    /// Sends a command to one view.
+    virtual bool commandTo(Pane pane, Cmd id, const CommandArgument& argument = {}) = 0;
+
+    virtual Operations& operations() = 0;
+
+    /// Draws the panel view or a canvas at once.
+    virtual void redraw(Pane pane) = 0;
+
+    /// Measures, routes and places the elements of the current display level.
+    virtual void layoutDiagram() = 0;
+
+    /// Shows a notice over the bottom pane while work goes on; an empty text removes it.
+    virtual void showNotice(std::string_view text) = 0;
+
+    /// Questions. Closing the dialog counts as Cancel.
+    virtual bool confirm(std::string_view question) = 0;
+    virtual std::optional<std::string> askText(std::string_view prompt, std::string_view proposal = {}) = 0;
+    virtual std::optional<std::string> askOpenFile(const FileRequest& request) = 0;
+    virtual std::optional<std::string> askSaveFile(const FileRequest& request) = 0;
+
+    // The frame's own routines that the views call.
+
+    /// Rebuilds the FILE menu, the caption and viewKind for a view name; false when nothing had to change.
+    virtual bool setFileMenu(std::string_view viewName, bool force = false) = 0;
+    virtual void setToolbarContext(bool hasSelection) = 0;
+    virtual void setUndoRedoEnabled(bool canUndo, bool canRedo) = 0;
+
+    /// Brings a Pad, the Formula window, Report, Guide or Trace to the front.
+    virtual void showPane(Pane pane) = 0;
+    virtual void saveSettings() = 0;
+};
+
+/// The installed shell. There is one for as long as the frame, or a test's stand-in, lives.
+Shell& shell();
+void setShell(Shell* shell);
+
+} // namespace tavrik

@@ -1,0 +1,118 @@
+#include "ui/fonts.h"
+
+#include "platform/text.h"
+#include "shell/qt_text.h"
+
+#include <QFontMetrics>
+
+#include <array>
+#include <optional>
+#include <unordered_map>
+
+namespace tavrik {
+
+namespace {
+
+struct SlotDesign {
+    std::string_view face;
+    int cellHeight;
+    bool italic = false;
+    bool underlined = false;
+    int angle = 0;
+};
+
+constexpr std::array<SlotDesign, 8> slotDesigns = {{
+    {.face = sansFace, .cellHeight = 16},
+    {.face = monoFace, .cellHeight = 13},
+    {.face = sansFace, .cellHeight = 13},
+    {.face = monoFace, .cellHeight = 14, .underlined = true},
+    {.face = monoFace, .cellHeight = 14, .angle = 30},
+    {.face = sansFace, .cellHeight = 14, .italic = true},
+    {.face = sansFace, .cellHeight = 13, .italic = true},
+    {.face = monoFace, .cellHeight = 14, .angle = 90},
+}};
+
+constexpr std::size_t mostCachedWidths = 1 << 16;
+
+struct LoadedFont {
+    explicit LoadedFont(const QFont& chosen) : font(chosen), metrics(chosen) {}
+
+    QFont font;
+    QFontMetrics metrics;
+    std::unordered_map<std::string, int> widths;
+};
+
+std::optional<LoadedFont>& slotEntry(FontSlot slot)
+{
+    // Never destroyed: a font must not outlive the application object.
+    static auto& entries = *new std::array<std::optional<LoadedFont>, slotDesigns.size()>;
+    return entries[static_cast<std::size_t>(slot)];
+}
+
+LoadedFont& loaded(FontSlot slot)
+{
+    auto& entry = slotEntry(slot);
+    if (!entry) {
+        const SlotDesign& design = slotDesigns[static_cast<std::size_t>(slot)];
+        QFont font = fontOfCellHeight(design.face, design.cellHeight);
+        font.setItalic(design.italic);
+        font.setUnderline(design.underlined);
+        entry.emplace(font);
+    }
+    return *entry;
+}
+
+} // namespace
+
+std::string_view substituteFace(std::string_view face)
+{
+    if (equalsNoCase(face, "Verdana"))
+        return sansFace;
+    return equalsNoCase(face, "Consolas") || equalsNoCase(face, "Lucida Console") ? monoFace : face;
+}
+
+QFont fontOfCellHeight(std::string_view face, int cellHeight)
+{
+    QFont font(toQString(substituteFace(face)));
+    font.setKerning(false); // a text's width is then the sum of its parts, which carets rely on
+    for (int size = std::max(cellHeight, 1); size > 0; --size) {
+        font.setPixelSize(size);
+        if (qRound(QFontMetricsF(font).height()) <= cellHeight)
+            break;
+    }
+    return font;
+}
+
+const QFont& slotFont(FontSlot slot)
+{
+    return loaded(slot).font;
+}
+
+void setSlotFont(FontSlot slot, const QFont& font)
+{
+    slotEntry(slot).emplace(font);
+}
+
+int slotAngle(FontSlot slot)
+{
+    return slotDesigns[static_cast<std::size_t>(slot)].angle;
+}
+
+CharMetrics slotMetrics(FontSlot slot)
+{
+    const int height = loaded(slot).metrics.lineSpacing();
+    return {textWidth(slot, "x") + 1, height, height + 2};
+}
+
+int textWidth(FontSlot slot, std::string_view text)
+{
+    LoadedFont& font = loaded(slot);
+    if (font.widths.size() >= mostCachedWidths)
+        font.widths.clear();
+    const auto [entry, isNew] = font.widths.try_emplace(std::string(text));
+    if (isNew)
+        entry->second = font.metrics.horizontalAdvance(toQString(text));
+    return entry->second;
+}
+
+} // namespace tavrik

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "shell/view_kind.h"
+
+#include <array>
+
+class QMainWindow;
+
+namespace tavrik {
+
+class DiagramCanvas;
+class FormulaWindow;
+class GuideWindow;
+class PadWindow;
+class PanelView;
+class ReportWindow;
+class SheetCanvas;
+class TabStrip;
+class TraceWindow;
+
+/// The frame's children. The frame creates and owns them, and they live as long as it does.
+struct Views {
+    QMainWindow* frame = nullptr;
+
+    std::array<PadWindow*, padCount> pads{};
+    FormulaWindow* formula = nullptr;
+    TraceWindow* trace = nullptr;
+    ReportWindow* report = nullptr;
+    GuideWindow* guide = nullptr;
+    PanelView* panel = nullptr;
+    DiagramCanvas* diagram = nullptr;
+    SheetCanvas* sheet = nullptr;
+
+    TabStrip* padTabs = nullptr;
+    TabStrip* panelTabs = nullptr;
+    TabStrip* sheetTabs = nullptr;
+    TabStrip* docTabs = nullptr;   ///< Report, Guide, Trace
+    TabStrip* venueTabs = nullptr; ///< the open diagrams
+    TabStrip* viewTabs = nullptr;  ///< Mimic, Depend, Maps, POLICY
+};
+
+inline Views& views()
+{
+    static Views instance;
+    return instance;
+}
+
+} // namespace tavrik

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "elements/messages.h"
+#include "shell/shell.h"
+
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace tavrik::test {
+
+/// A shell without a window, for tests below the views. While it lives it is the installed shell and the message
+/// sink. It records what is asked of the frame and answers questions from `answers`.
+class HeadlessShell : public Shell, public Operations {
+public:
+    HeadlessShell();
+    ~HeadlessShell() override;
+
+    std::string trace;  ///< every message
+    std::string errors; ///< the red ones
+    std::vector<Cmd> commands;
+    std::vector<std::string> operationLines; ///< operation lines, words and named commands, in order
+    std::deque<std::string> answers;         ///< one for each question; with none left, the user cancels
+
+    bool command(Cmd id, const CommandArgument& argument = {}) override;
+    bool commandTo(Pane, Cmd id, const CommandArgument& argument) override { return command(id, argument); }
+    Operations& operations() override { return *this; }
+    void redraw(Pane) override {}
+    void layoutDiagram() override {}
+    void showNotice(std::string_view) override {}
+    bool confirm(std::string_view) override { return nextAnswer().has_value(); }
+    std::optional<std::string> askText(std::string_view, std::string_view) override { return nextAnswer(); }
+    std::optional<std::string> askOpenFile(const FileRequest&) override { return nextAnswer(); }
+    std::optional<std::string> askSaveFile(const FileRequest&) override { return nextAnswer(); }
+    bool setFileMenu(std::string_view, bool) override { return false; }
+    void setToolbarContext(bool) override {}
+    void setUndoRedoEnabled(bool, bool) override {}
+    void showPane(Pane) override {}
+    void saveSettings() override {}
+
+    bool execVqzt(std::string_view line) override { return record(line); }
+    bool execInset(std::string_view word, std::string_view, int) override { return record(word); }
+    void runCommand(std::string_view name, std::string_view) override { record(name); }
+    bool execElement(Flags<ExecFlag>, std::string_view text) override { return record(text); }
+    bool execInsertLines(Flags<ExecFlag>, std::string_view text) override { return record(text); }
+    void selectByName(std::string_view name, SelectMode) override { record(name); }
+    std::optional<std::string> elementLabel(NodeId) override { return std::nullopt; }
+    bool fireTimers(int) override { return false; }
+
+private:
+    bool record(std::string_view line);
+    std::optional<std::string> nextAnswer();
+
+    MessageSink previousSink_;
+};
+
+} // namespace tavrik::test
