@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <initializer_list>
 #include <unistd.h>
 #include <utility>
 
@@ -28,5 +30,10 @@ public:
 private:
     int number_ = -1;
 };
+
+inline constexpr std::chrono::milliseconds waitForever{-1};
+
+/// Waits until one of the descriptors is readable; false after the time-out. Negative ones are passed over.
+bool waitReadable(std::initializer_list<int> descriptors, std::chrono::milliseconds timeout);
 
 } // namespace tavrik

@@ -1,0 +1,46 @@
+#pragma once
+
+// How the workbench runs Python. Every call here belongs to the GUI thread and blocks until the interpreter has
+// answered or the wait gives up; unless it takes an index, it goes to the interpreter of the current Pad.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tavrik {
+
+/// Whether the statements of a run enter the interpreter's history. Generated bulk statements stay out of it.
+enum class Echo { On, Off };
+
+enum class RunStatus {
+    Ok,
+    PythonError, ///< a statement raised; the statements after it still ran
+    NoAnswer,    ///< the interpreter is dead or still busy, which has been reported
+};
+
+/// Whether the last `runScript` or query failed.
+inline bool pyErrorFlag = false;
+
+/// Runs a script statement by statement. Output goes to Trace (Report while the hit zone says so), tracebacks are
+/// printed in red, and the operations that the script queues through `tr` run at each pause point and at its end.
+/// One statement holds at most 32667 bytes.
+RunStatus runScript(std::string_view script, Echo echo = Echo::On);
+
+/// Runs one statement exactly as given and returns all that it printed: for an expression, its repr and a line feed.
+/// An error shows nothing and gives the empty text.
+std::string evalText(std::string_view statement);
+
+/// Like `evalText`, with comments removed first. An error shows nothing, sets `pyErrorFlag` and gives the empty text.
+std::string evalQuery(std::string_view statement);
+
+/// Like `evalQuery`, but an error prints its traceback and gives nothing.
+std::optional<std::string> checkedQuery(std::string_view statement);
+
+/// Runs a script file, without its blank lines, on one interpreter. A file that can't be read is skipped.
+void runScriptFile(int index, const std::string& path);
+
+/// The lines that an interpreter has run, oldest first, each with its line feed.
+std::vector<std::string> fetchHistory(int index);
+
+} // namespace tavrik

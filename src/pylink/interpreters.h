@@ -1,0 +1,52 @@
+#pragma once
+
+// The table of Python interpreters: the embedded one, and a bridge process for each installation found.
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace tavrik {
+
+struct InterpreterRec {
+    int type = 0;        ///< Python's major version
+    std::string version; ///< "3.11"
+    std::string path;    ///< the installation folder; its program is bin/python<version>
+    std::string bridge;  ///< the bridge program in the install folder's Bridges
+    std::string module;  ///< the build of the extension module in the install folder's Packages
+};
+
+constexpr int embeddedInterpreter = 0;
+constexpr int maxInterpreters = 32;
+
+/// Record 0 is the embedded interpreter, the others are bridges. Filled by `startPythonLink`.
+inline std::vector<InterpreterRec> interpTable;
+
+/// The table as the settings keep it: "type;path;bridge;module;" for each record.
+inline std::string interpList;
+
+/// The interpreter of Pads 0 to 3, of the Formula window, and one spare entry.
+inline std::array<int, 6> padInterp{};
+
+/// The interpreter of the current Pad; the embedded one when the Pad names one that doesn't exist.
+int currentInterpreter();
+
+/// Finds the installations, opens the request pipe, starts and primes the embedded interpreter and launches the
+/// bridges without waiting for them. False, after a message, when the embedded interpreter doesn't run.
+bool startPythonLink();
+
+/// Ends the bridges and closes the request pipe. Never waits for running Python code.
+void stopPythonLink();
+
+/// Runs the start-up scripts of the installed packages on the current Pad's interpreter.
+void runPrimeScripts();
+
+enum class BridgeConsole { Hidden, Shown };
+
+/// Gives an interpreter a fresh start: a new process for a bridge, an emptied namespace for the embedded one.
+bool restartInterpreter(int index, BridgeConsole console = BridgeConsole::Hidden);
+
+/// Whether the interpreter's thread or process was started; it may have ended since.
+bool wasStarted(int index);
+
+} // namespace tavrik

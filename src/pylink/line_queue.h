@@ -1,0 +1,16 @@
+#pragma once
+
+// What Python has asked for through `tr` and the workbench has not yet done.
+
+#include <deque>
+#include <string>
+
+namespace tavrik {
+
+/// Operation lines, oldest first. `runScript` runs them after each pause point and at the end of a script.
+inline std::deque<std::string> lineQueue;
+
+/// The bytes of one BMP file for each queued "bitmap" line, oldest first.
+inline std::deque<std::string> bitmapRing;
+
+} // namespace tavrik
