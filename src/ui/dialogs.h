@@ -11,6 +11,7 @@ struct Dialogs {
     QPointer<QDialog> find;
     QPointer<QDialog> columns;
     QPointer<QDialog> description;
+    QPointer<QDialog> dgmManager;
 };
 
 inline Dialogs& dialogs()

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "shell/fonts.h"
 #include "shell/geometry.h"
-#include "ui/fonts.h"
 
 #include <QPainter>
 

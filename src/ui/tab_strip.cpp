@@ -1,8 +1,8 @@
 #include "ui/tab_strip.h"
 
 #include "platform/text.h"
+#include "shell/fonts.h"
 #include "shell/qt_text.h"
-#include "ui/fonts.h"
 #include "ui/menus.h"
 
 #include <QTabBar>

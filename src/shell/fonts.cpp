@@ -1,4 +1,4 @@
-#include "ui/fonts.h"
+#include "shell/fonts.h"
 
 #include "platform/text.h"
 #include "shell/qt_text.h"

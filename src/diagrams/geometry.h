@@ -1,0 +1,83 @@
+#pragma once
+
+#include "elements/element.h"
+#include "shell/fonts.h"
+#include "shell/geometry.h"
+
+#include <vector>
+
+/// The measures of a diagram, and what the last layout and the last paint found. All in canvas pixels.
+namespace tavrik {
+
+/// Where a row was last painted.
+inline Rect paintedRect(const Element& element)
+{
+    return {element.left, element.top, element.right, element.bottom};
+}
+
+inline void setPaintedRect(Element& element, const Rect& rect)
+{
+    element.left = rect.left;
+    element.top = rect.top;
+    element.right = rect.right;
+    element.bottom = rect.bottom;
+}
+
+/// Whether a point lies in a rectangle or on any of its four edges, as the mouse is tested.
+constexpr bool touches(const Rect& rect, int x, int y)
+{
+    return x >= rect.left && x <= rect.right && y >= rect.top && y <= rect.bottom;
+}
+
+/// The height of a line of an element's label.
+inline int labelHeight()
+{
+    return slotMetrics(FontSlot::Label).charHeight;
+}
+
+constexpr int elemGap = 8;                             ///< Outside an element's box, on either side.
+constexpr int elemPad = 6;                             ///< Between the box and its text.
+constexpr int elemSpacing = 2 * elemGap + 2 * elemPad; ///< From one element's text to the next one's.
+constexpr int laneGap = 12;                            ///< The least distance between two bars.
+constexpr int textInset = 4;                           ///< From the top of a box to its text.
+constexpr int iconSize = 16;
+constexpr int iconRoom = 20;        ///< What an icon takes of an element's width.
+constexpr int iconZoneWidth = 24;   ///< The left part of a box, which counts as its icon.
+constexpr int wireHandleWidth = 15; ///< The zone right of the hovered box, which starts wiring.
+
+/// From an element's y to the connector line through its box.
+inline int connectorOffset()
+{
+    return labelHeight() / 2 + textInset;
+}
+
+// Layout.
+
+constexpr int noWrapping = 8000;
+/// The width at which a rule with the wrap flag continues on a new row.
+inline int wrapWidth = noWrapping;
+/// Panels are laid out like other rules; otherwise they show at their physical size.
+inline bool panelsAsRules = true;
+/// Remarks take no row.
+inline bool hideRemarks = false;
+
+/// The right edge of the widest row.
+inline int diagramRight = 0;
+inline int pageHeight = 1100;
+/// Where each printed page begins; the first is 0.
+inline std::vector<int> pageBreaks{0};
+inline int pageBreakCount()
+{
+    return static_cast<int>(pageBreaks.size());
+}
+
+// The last paint.
+
+/// The drawing area.
+inline Rect canvasRect;
+/// The scroll origin of the diagram.
+inline int viewOrgX = 0, viewOrgY = 0;
+/// The rows that were drawn: the first, and one past the last.
+inline int firstShown = 0, shownEnd = 0;
+
+} // namespace tavrik

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "shell/hit_zone.h"
+
+namespace tavrik {
+
+enum class HitKind {
+    Nothing,
+    Button, ///< A scroll button or a wiring button; the row says which.
+    Element,
+    ResizeHandle,
+    GroupMember, ///< An element within a group box of an open panel.
+    ViewportMarker,
+    PaletteEntry,
+    FoldBox,
+};
+
+/// What lies under a point of the diagram canvas.
+struct HitCode {
+    HitKind kind = HitKind::Nothing;
+    int row = 0;
+
+    bool operator==(const HitCode&) const = default;
+};
+
+/// Tests a point against what the last paint drew, and sets `hitZone`.
+HitCode hitTest(int x, int y);
+
+/// The topmost element at a point among the open panels whose group boxes cover it; 0 for none.
+int groupMemberAt(int x, int y);
+
+} // namespace tavrik

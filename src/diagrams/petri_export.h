@@ -1,0 +1,23 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+/// Petri nets as numpy matrices in the current Pad's interpreter.
+namespace tavrik {
+
+/// Defines NAME_in, NAME_out and their difference NAME for the rule headed by `head`, and puts the difference into the
+/// dataset "test". A net without transitions gives the one matrix NAME, from place to place. With `trace` each matrix
+/// is printed too.
+bool formulatePN(int head, bool trace);
+
+/// The names that the last export numbered.
+enum class NameTable { Places, Weights };
+
+/// The Python statement that defines the dict of a name table, as RULE_place_d2n, RULE_trans_n2d and so on.
+std::optional<std::string> genNameDict(NameTable table, int head, bool nameToNumber);
+
+/// Numbers the places and the transitions of a rule from 1, and lays it out again.
+void renumberPlaces(int head);
+
+} // namespace tavrik
