@@ -19,6 +19,7 @@ public:
     std::string trace;  ///< every message
     std::string errors; ///< the red ones
     std::vector<Cmd> commands;
+    std::vector<std::string> tabs;           ///< the captions of the tabs that were added or selected
     std::vector<std::string> operationLines; ///< operation lines, words and named commands, in order
     std::deque<std::string> answers;         ///< one for each question; with none left, the user cancels
 
@@ -37,6 +38,8 @@ public:
     void setUndoRedoEnabled(bool, bool) override {}
     void showPane(Pane) override {}
     void saveSettings() override {}
+    void showSheetTab(std::string_view name) override { tabs.emplace_back(name); }
+    void addDocumentTab(std::string_view caption) override { tabs.emplace_back(caption); }
 
     bool execVqzt(std::string_view line) override { return record(line); }
     bool execInset(std::string_view word, std::string_view, int) override { return record(word); }

@@ -1,0 +1,130 @@
+#include "data/column_file.h"
+
+#include "data/csv_records.h"
+
+#include <bit>
+#include <charconv>
+#include <fstream>
+#include <limits>
+
+namespace tavrik {
+namespace {
+
+constexpr std::size_t recentTextCount = 1024;
+
+constexpr bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+/// After an optional sign: a digit, or a point and a digit. This keeps "nan" and "inf" text.
+bool startsLikeNumber(std::string_view text)
+{
+    std::size_t i = text.front() == '-' || text.front() == '+' ? 1 : 0;
+    if (i < text.size() && text[i] == '.')
+        ++i;
+    return i < text.size() && isDigit(text[i]);
+}
+
+template <typename T>
+void writeArray(std::ostream& out, const T* items, std::size_t count)
+{
+    out.write(reinterpret_cast<const char*>(items), static_cast<std::streamsize>(count * sizeof(T)));
+}
+
+void writeCount(std::ostream& out, std::uint64_t count)
+{
+    writeArray(out, &count, 1);
+}
+
+void writeTextBlock(std::ostream& out, std::string_view texts)
+{
+    writeCount(out, texts.size());
+    writeArray(out, texts.data(), texts.size());
+}
+
+} // namespace
+
+ColumnFile::ColumnFile(std::vector<std::string> names, std::size_t expectedRows)
+    : names_(std::move(names)), columns_(names_.size())
+{
+    for (Column& column : columns_) {
+        column.tags.reserve(expectedRows);
+        column.values.reserve(expectedRows);
+    }
+}
+
+void ColumnFile::addField(std::size_t column, std::string_view field)
+{
+    if (field.empty() || !columns_[column].addNumber(field))
+        addText(column, fieldText(field, unquoted_));
+}
+
+void ColumnFile::addText(std::size_t column, std::string_view text)
+{
+    Column& cells = columns_[column];
+    if (text.empty())
+        cells.add(Tag::Float, std::bit_cast<std::uint64_t>(std::numeric_limits<double>::quiet_NaN()));
+    else
+        cells.add(Tag::Text, cells.numberOfText(text));
+}
+
+void ColumnFile::Column::add(Tag tag, std::uint64_t value)
+{
+    tags.push_back(tag);
+    values.push_back(value);
+}
+
+bool ColumnFile::Column::addNumber(std::string_view field)
+{
+    if (!startsLikeNumber(field))
+        return false;
+    while (field.back() == ' ')
+        field.remove_suffix(1);
+    const char* const first = field.data() + (field.front() == '+' ? 1 : 0);
+    const char* const last = field.data() + field.size();
+
+    const auto addWhole = [&](Tag tag, auto number) {
+        const auto [end, error] = std::from_chars(first, last, number);
+        if (end != last)
+            return false;
+        if (error == std::errc{})
+            add(tag, std::bit_cast<std::uint64_t>(number));
+        else
+            add(Tag::WideNumber, numberOfText(field));
+        return true;
+    };
+    return addWhole(Tag::Integer, std::int64_t{}) || addWhole(Tag::Float, double{});
+}
+
+std::uint64_t ColumnFile::Column::numberOfText(std::string_view text)
+{
+    recent.resize(recentTextCount);
+    KnownText& known = recent[std::hash<std::string_view>{}(text) % recentTextCount];
+    if (std::string_view(texts).substr(known.offset, known.length) != text) {
+        known = {texts.size(), text.size(), textCount++};
+        texts.append(text).push_back('\0');
+    }
+    return known.number;
+}
+
+bool ColumnFile::write(const std::string& path) const
+{
+    std::string names;
+    for (const std::string& name : names_)
+        names.append(name).push_back('\0');
+
+    std::ofstream out(path, std::ios::binary);
+    writeCount(out, columns_.empty() ? 0 : columns_.front().tags.size());
+    writeCount(out, columns_.size());
+    writeTextBlock(out, names);
+    for (const Column& column : columns_) {
+        writeArray(out, column.tags.data(), column.tags.size());
+        writeArray(out, column.values.data(), column.values.size());
+        writeTextBlock(out, column.texts);
+    }
+    out.close();
+    return out.good();
+}
+
+} // namespace tavrik

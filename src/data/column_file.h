@@ -1,0 +1,57 @@
+/// The file in which a sheet's cells travel to `pytavrik.sheet_value`. It holds them by column and already converted,
+/// so Python parses nothing and every float is exact.
+///
+/// In the machine's byte order: the row and column counts (64 bits each) and the column names as a text block; then,
+/// for each column, a tag byte for each row, a 64-bit value for each row and a text block. A text block is its length
+/// in bytes (64 bits) and UTF-8 texts, each ended by a zero byte.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tavrik {
+
+class ColumnFile {
+public:
+    ColumnFile(std::vector<std::string> names, std::size_t expectedRows);
+
+    /// Appends a field of a sheet row: a number when it looks like one and has no quotes, NaN when empty, else text.
+    void addField(std::size_t column, std::string_view field);
+    void addText(std::size_t column, std::string_view text);
+
+    bool write(const std::string& path) const;
+
+private:
+    enum class Tag : std::uint8_t {
+        Integer,
+        Float,
+        Text,       ///< The value numbers a text of the column's block.
+        WideNumber, ///< The same, for a number that 64 bits cannot hold.
+    };
+
+    struct KnownText {
+        std::size_t offset = 0;
+        std::size_t length = 0;
+        std::uint64_t number = 0;
+    };
+
+    struct Column {
+        std::vector<Tag> tags;
+        std::vector<std::uint64_t> values;
+        std::string texts;
+        std::uint64_t textCount = 0;
+        std::vector<KnownText> recent; ///< By hash, so that a repeated text becomes one Python object.
+
+        void add(Tag tag, std::uint64_t value);
+        bool addNumber(std::string_view field);
+        std::uint64_t numberOfText(std::string_view text);
+    };
+
+    std::vector<std::string> names_;
+    std::vector<Column> columns_;
+    std::string unquoted_;
+};
+
+} // namespace tavrik

@@ -1,0 +1,173 @@
+#include "data/csv_records.h"
+
+#include <algorithm>
+#include <array>
+
+namespace tavrik {
+namespace {
+
+constexpr std::string_view lineEnds = "\r\n";
+
+constexpr bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\v';
+}
+
+constexpr bool isLineEnd(char c)
+{
+    return c == '\r' || c == '\n';
+}
+
+/// The bytes that may end a line or change how it is read.
+constexpr auto needsALook = [] {
+    std::array<bool, 256> table{};
+    for (const unsigned char c : std::string_view("\r\n\"'$ \t\v"))
+        table[c] = true;
+    return table;
+}();
+
+} // namespace
+
+bool CsvRecords::next()
+{
+    while (position_ < text_.size() && isLineEnd(text_[position_]))
+        ++position_;
+    if (position_ == text_.size())
+        return false;
+
+    isProgram_ = false;
+    if (!takePlainLine()) {
+        converted_.clear();
+        takeField();
+        while (position_ < text_.size() && text_[position_] == ',') {
+            converted_ += text_[position_++];
+            takeField();
+        }
+        fields_ = converted_;
+    }
+    ++records_;
+    return true;
+}
+
+/// Most lines are sheet rows as they stand.
+bool CsvRecords::takePlainLine()
+{
+    std::size_t end = position_;
+    for (; end < text_.size(); ++end) {
+        const char c = text_[end];
+        if (!needsALook[static_cast<unsigned char>(c)])
+            continue;
+        if (isLineEnd(c))
+            break;
+        if (!isBlank(c) || end == position_ || isBlank(text_[end - 1]) || text_[end - 1] == ',')
+            return false;
+    }
+    fields_ = text_.substr(position_, end - position_);
+    position_ = end;
+    return true;
+}
+
+void CsvRecords::takeField()
+{
+    const std::size_t first = skipBlanks(position_);
+    const std::string_view rest = text_.substr(first);
+    std::size_t literalUpTo = position_;
+    if (dialect_.programRows && records_ > 0 && rest.starts_with(programMark))
+        takeProgramLine(first);
+    else if (!rest.starts_with('"') || !takeQuotedField(first, literalUpTo))
+        takeBareField(literalUpTo);
+}
+
+/// A quote that is never closed, or is closed in the middle of a field, is an ordinary character. Commas between
+/// such a pair on one line still belong to the field: `literalUpTo` says how far.
+bool CsvRecords::takeQuotedField(std::size_t quote, std::size_t& literalUpTo)
+{
+    std::size_t close = text_.find('"', quote + 1);
+    while (close != std::string_view::npos && text_.substr(close + 1).starts_with('"'))
+        close = text_.find('"', close + 2);
+    if (close == std::string_view::npos)
+        return false;
+
+    const std::string_view quoted = text_.substr(quote, close + 1 - quote);
+    const std::size_t after = skipBlanks(close + 1);
+    if (!endsField(after)) {
+        const bool opensNextField = text_[close - 1] == ',';
+        if (!opensNextField && quoted.find_first_of(lineEnds) == std::string_view::npos)
+            literalUpTo = close;
+        return false;
+    }
+    converted_ += quoted;
+    position_ = after;
+    return true;
+}
+
+void CsvRecords::takeBareField(std::size_t literalUpTo)
+{
+    if (dialect_.shrinkBlanks)
+        position_ = skipBlanks(position_);
+
+    const std::size_t start = converted_.size();
+    bool needsQuotes = position_ < text_.size() && (isBlank(text_[position_]) || text_[position_] == '"');
+    for (char previous = 0; position_ < literalUpTo || !endsField(position_); previous = text_[position_++]) {
+        const char c = text_[position_];
+        needsQuotes = needsQuotes || c == '\'';
+        if (!dialect_.shrinkBlanks || !isBlank(c) || !isBlank(previous))
+            converted_ += c;
+    }
+    if (needsQuotes)
+        converted_.replace(start, std::string::npos, quoteField(std::string_view(converted_).substr(start)));
+}
+
+void CsvRecords::takeProgramLine(std::size_t mark)
+{
+    const std::size_t start = mark + programMark.size();
+    position_ = std::min(text_.find_first_of(lineEnds, start), text_.size());
+    converted_ += text_.substr(start, position_ - start);
+    isProgram_ = true;
+}
+
+std::size_t CsvRecords::skipBlanks(std::size_t position) const
+{
+    while (position < text_.size() && isBlank(text_[position]))
+        ++position;
+    return position;
+}
+
+bool CsvRecords::endsField(std::size_t position) const
+{
+    return position >= text_.size() || text_[position] == ',' || isLineEnd(text_[position]);
+}
+
+std::string quoteField(std::string_view text)
+{
+    std::string quoted = "\"";
+    for (const char c : text)
+        quoted.append(c == '"' ? 2 : 1, c);
+    return quoted += '"';
+}
+
+std::string_view fieldText(std::string_view field, std::string& storage)
+{
+    if (!isQuotedField(field))
+        return field;
+    const char quote = field.front();
+    const std::string_view inner = field.substr(1, field.size() - 2);
+    if (inner.find(quote) == std::string_view::npos)
+        return inner;
+
+    storage.clear();
+    for (std::size_t i = 0; i < inner.size(); ++i) {
+        storage += inner[i];
+        if (inner[i] == quote && i + 1 < inner.size() && inner[i + 1] == quote)
+            ++i;
+    }
+    return storage;
+}
+
+std::string fieldText(std::string_view field)
+{
+    std::string storage;
+    return std::string(fieldText(field, storage));
+}
+
+} // namespace tavrik

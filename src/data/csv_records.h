@@ -1,0 +1,60 @@
+/// Reads comma-separated text (RFC 4180, leniently) record by record, in the form that sheet rows have.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tavrik {
+
+struct CsvDialect {
+    bool shrinkBlanks = false; ///< Outside quotes, a run of blanks counts as one.
+    bool programRows = false;  ///< "$/" at the start of a field makes a record after the first a line of program.
+};
+
+class CsvRecords {
+public:
+    CsvRecords(std::string_view text, CsvDialect dialect) : text_(text), dialect_(dialect) {}
+
+    /// Moves to the next record; empty lines make none. False at the end of the text.
+    bool next();
+
+    /// The record's fields with commas between them. Quoted fields keep their quotes, and a field that `splitRow`
+    /// would otherwise misread gets them. A program record is its line without the mark.
+    std::string_view fields() const { return fields_; }
+    bool isProgram() const { return isProgram_; }
+    std::size_t bytesRead() const { return position_; }
+
+private:
+    bool takePlainLine();
+    void takeField();
+    bool takeQuotedField(std::size_t quote, std::size_t& literalUpTo);
+    void takeBareField(std::size_t literalUpTo);
+    void takeProgramLine(std::size_t mark);
+    std::size_t skipBlanks(std::size_t position) const;
+    bool endsField(std::size_t position) const;
+
+    std::string_view text_;
+    CsvDialect dialect_;
+    std::size_t position_ = 0;
+    std::size_t records_ = 0;
+    std::string_view fields_;
+    std::string converted_;
+    bool isProgram_ = false;
+};
+
+constexpr std::string_view programMark = "$/";
+
+/// `text` between double quotes, its own doubled.
+std::string quoteField(std::string_view text);
+
+/// Whether a field of a row stands between quotes, which makes it text whatever it looks like.
+inline bool isQuotedField(std::string_view field)
+{
+    return field.size() >= 2 && (field.front() == '"' || field.front() == '\'') && field.back() == field.front();
+}
+
+/// What a field says: without its quotes, and doubled ones single. The result may point into `storage`.
+std::string_view fieldText(std::string_view field, std::string& storage);
+std::string fieldText(std::string_view field);
+
+} // namespace tavrik
