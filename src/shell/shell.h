@@ -68,8 +68,9 @@ public:
     virtual void setToolbarContext(bool hasSelection) = 0;
     virtual void setUndoRedoEnabled(bool canUndo, bool canRedo) = 0;
 
-    /// Brings a Pad, the Formula window, Report, Guide or Trace to the front.
+    /// Brings a view to the front with its tab, its toolbar button and its FILE menu.
     virtual void showPane(Pane pane) = 0;
+    virtual void showDiagramView(DiagramView view) = 0;
     virtual void saveSettings() = 0;
 
     /// Selects the tab of a sheet, adding it at the end when there is none.

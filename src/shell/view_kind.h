@@ -59,6 +59,9 @@ constexpr TabKind tabKindAt(TabKind first, int position)
 /// The views that receive commands or are redrawn from below.
 enum class Pane { Pad0, Pad1, Pad2, Pad3, Formula, Trace, Report, Guide, Panel, Diagram, Sheet };
 
+/// The fixed documents that the diagram canvas shows besides the user's, in the order of their tabs.
+enum class DiagramView { Mimic, Depend, Maps, Policy };
+
 inline constexpr int padCount = 4;
 
 /// The pane of an editor number: 0 to 3 a Pad, 4 the Formula window.

@@ -37,6 +37,7 @@ public:
     void setToolbarContext(bool) override {}
     void setUndoRedoEnabled(bool, bool) override {}
     void showPane(Pane) override {}
+    void showDiagramView(DiagramView) override {}
     void saveSettings() override {}
     void showSheetTab(std::string_view name) override { tabs.emplace_back(name); }
     void addDocumentTab(std::string_view caption) override { tabs.emplace_back(caption); }

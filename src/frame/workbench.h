@@ -1,0 +1,35 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class QMainWindow;
+
+namespace tavrik {
+
+class Frame;
+
+/// The whole program, given a QApplication: the frame, its views and the Python link. The start-up runs from the
+/// event loop and shows the frame. There is one to a process.
+class Workbench {
+public:
+    /// `arguments` begins with the program's path.
+    explicit Workbench(std::vector<std::string> arguments);
+    Workbench(const Workbench&) = delete;
+    Workbench& operator=(const Workbench&) = delete;
+
+    /// Stops Python and every thread, without asking or saving.
+    ~Workbench();
+
+    QMainWindow& window();
+
+    /// True once the deferred start-up is done.
+    bool started() const;
+
+private:
+    std::unique_ptr<Frame> frame_;
+    bool started_ = false;
+};
+
+} // namespace tavrik

@@ -1,0 +1,57 @@
+#pragma once
+
+// Values that the frame saves in the settings files and the settings words restore.
+
+#include "shell/geometry.h"
+#include "shell/view_kind.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace tavrik {
+
+/// A vista's shares of the pane area, in 125ths: the width of the left column and the height of the bottom strip.
+inline std::array<int, padCount> vistaWidthShare{};
+inline std::array<int, padCount> vistaHeightShare{};
+
+/// The frame's place on the screen, a remembered place, and a rectangle that is only carried along.
+inline Rect frameRect;
+inline Rect savedFrameRect;
+inline Rect strectRect;
+
+/// The views that were open at the last exit; 0 on the first start.
+inline int closeState = 0;
+
+/// The file that each Pad loads at start-up.
+inline std::array<std::string, padCount> padFilePath;
+
+/// The folders in which the open dialogs for Pads, datasets, diagrams, documents and ".vqzt" files start.
+inline std::string szPAD;
+inline std::string szCSV;
+inline std::string szXML;
+inline std::string szRTF;
+inline std::string szVQZT;
+
+inline std::string szPsst;
+inline std::string szBridge;
+inline std::string szDllPath;
+inline std::string gateClearance;
+
+/// The operators of grammar files.
+inline std::string szEbnfAssign;
+inline std::string szEbnfConcat;
+inline std::string szEbnfTermin;
+
+/// The diagrams and the datasets to reopen, each path ended by ";".
+inline std::string szDiagFiles;
+inline std::string szDataFiles;
+
+/// "user.szVenues" as it was read: the menu paths of the panels to reopen.
+inline std::vector<std::string> panelsToReopen;
+/// "user.szDiagURLs": addresses of help pages.
+inline std::vector<std::string> diagramUrls;
+/// "user.policy".
+inline std::vector<std::string> policyEntries;
+
+} // namespace tavrik
