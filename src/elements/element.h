@@ -14,6 +14,9 @@ enum class ElemFlag : Word {
     TopLevel = 0x2,
     Hidden = 0x8,
     Folded = 0x20,
+    Plot = 0x80,       ///< the plot switch of an Operator
+    Flip = 0x400,      ///< the transpose switch of an Operator
+    Optional = 0x800,  ///< a text field that may stay empty
     Unquoted = 0x1000, ///< a literal given as a character code
     Negated = 0x2000,
     Repeat = 0x8000,
@@ -22,6 +25,7 @@ enum class ElemFlag : Word {
     Picked = 0x40000,
     Marked = 0x80000, ///< the dependency mark
     Silent = 0x100000,
+    ReadOnly = 0x100000, ///< a panel element
     Inactive = 0x800000,
     TimerArmed = 0x1000000,
     IgnoreCase = 0x2000000,
@@ -31,21 +35,54 @@ enum class ElemFlag : Word {
 /// What expansion, routing and the automaton build find out about an element. Never saved.
 enum class RouteFlag : Word {
     Visited = 0x1,
+    Whitespace = 0x4,  ///< the rule "_ws", or a call of it
+    ReturnArc = 0x8,   ///< an arc that follows an arc, and so leads back
+    InFork = 0x10,     ///< from the first branch of a fork up to its last
+    BeforeScan = 0x80, ///< a literal that has a scan among its alternatives
     ForkOwner = 0x200,
+    Disabled = 0x400, ///< a panel row shown greyed
     ForkOpener = 0x800,
     Recursive = 0x1000,
+    Labelled = 0x8000,
     GroupBox = 0x10000,
+    OpenEnd = 0x20000, ///< the last element of its rule that leads nowhere
     LinkElbow = 0x40000,
-    Entry = 0x400000, ///< heads a rule, a panel or a frame
+    LinkToLink = 0x80000,
+    Paragraph = 0x200000, ///< a call of ".p"
+    Entry = 0x400000,     ///< heads a rule, a panel or a frame
     RuleEnd = 0x800000,
+    ContinuesElsewhere = 0x1000000, ///< goes on at another carrier of its label
     BuiltinCall = 0x2000000,
+    Leaf = 0x4000000,
+    OwnIcon = 0x10000000, ///< a frame item with an ico attribute
     JumpDirection = 0x20000000,
     BranchEnd = 0x80000000,
 };
 
 /// How a panel element behaves.
 enum class Behaviour : Word {
+    NeedsX = 0x1,
+    NeedsY = 0x2,
+    NeedsZ = 0x4,
+    NeedsT = 0x8,
+    NeedsFrame = 0x10,
+    MentionsPlot = 0x80,
     SelectionMissing = 0x100,
+    HasChildren = 0x200,
+    FlipButton = 0x400,
+    PlotButton = 0x1000,
+    ExampleButton = 0x2000, ///< runs the dt text
+    WebLinks = 0x4000,      ///< the reference text holds web addresses
+    FoldedAway = 0x20000,   ///< hidden by a collapsed element above it, not by its definition
+    InInlineGroup = 0x40000,
+    InBody = 0x80000,
+    HidesProgram = 0x200000,
+    ListButton = 0x400000,
+    NoToolbar = 0x800000,
+    LinksButton = 0x1000000,
+    ToolbarBit0 = 0x10000000, ///< the top four bits number the Operator's toolbar
+    ToolbarBit1 = 0x20000000,
+    ToolbarBit2 = 0x40000000,
 };
 
 /// The working record of one diagram, panel or data element. loadElem fills it from a node's attribute line and

@@ -27,10 +27,12 @@ enum class ElemType : int {
     CData = 0x16,
     Instruction = 0x17, ///< XML processing instruction
     XmlComment = 0x18,
+    Doctype = 0x1A,
     PanelGroup = 0x1C, ///< a group of the palette
     Operator = 0x1D,
     Place = 0x1E,
     Url = 0x1F,
+    Function = 0x20,
     CodeLine = 0x21,
     TextField = 0x22,
     CheckedBox = 0x23,
@@ -39,10 +41,14 @@ enum class ElemType : int {
     Link = 0x26,
     Popup = 0x2A, ///< a section of a panel
     Group = 0x2B,
+    Results = 0x2D,
     ResultField = 0x2E,
     Execute = 0x2F,
     Setting = 0x30,
     FileFilter = 0x38,
+    Desktop = 0x3B,
+    Chart = 0x3F,
+    Circuit = 0x40,
     FileSource = 0x52,
     Formula = 0x53,
     Table = 0x54, ///< the header of a dataset

@@ -1,11 +1,12 @@
 #pragma once
 
-#include "documents/marker.h"
 #include "elements/types.h"
 
 #include <string_view>
 
 namespace tavrik {
+
+enum class ButtonKind : int; // documents/marker.h
 
 /// Opens the panel of a definition as a tab, or rebuilds the open panel of that name, and shows the panel view.
 void showMenu(NodeId definition, int menuEntry = 0);

@@ -20,6 +20,8 @@ public:
 
     /// Makes an open panel the current one.
     void selectPanel(int index);
+
+    bool command(Cmd id, const CommandArgument& argument = {}) override;
 };
 
 } // namespace tavrik
