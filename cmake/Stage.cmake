@@ -22,3 +22,6 @@ add_custom_command(
 
 add_custom_target(stage ALL DEPENDS share.stamp icons.stamp)
 add_dependencies(vqzt stage)
+
+# Everything that a user needs, without the tests.
+add_custom_target(install_folder DEPENDS vqzt)

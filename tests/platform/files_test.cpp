@@ -1,0 +1,58 @@
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "support/environment.h"
+
+#include <gmock/gmock.h>
+
+#include <csignal>
+#include <filesystem>
+#include <sys/resource.h>
+
+namespace tavrik {
+
+namespace fs = std::filesystem;
+using testing::ElementsAre;
+
+TEST(Files, AWriteThatRunsOutOfRoomLeavesTheOldFile)
+{
+    const std::string path = test::writeHomeFile("full/a.txt", "old");
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    const rlimit small{100, limit.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &small);
+    const std::error_code error = writeFileAtomic(path, std::string(1000, 'x'));
+    setrlimit(RLIMIT_FSIZE, &limit);
+
+    EXPECT_TRUE(error);
+    EXPECT_EQ(readFile(path), "old");
+    EXPECT_THAT(listFiles(folderOf(path)), ElementsAre("a.txt"));
+}
+
+TEST(Files, ReplacingKeepsPermissionsAndLinks)
+{
+    const std::string path = test::writeHomeFile("linked/a.txt", "old");
+    const std::string link = joinPath(folderOf(path), "link");
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_symlink(path, link);
+
+    EXPECT_FALSE(writeFileAtomic(link, "new"));
+    EXPECT_FALSE(copyFile(link, path));
+    EXPECT_EQ(readFile(path), "new");
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(fs::status(path).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(readFile(folderOf(path)), std::nullopt);
+}
+
+TEST(Paths, AnOutsideNameStaysInItsFolder)
+{
+    const std::string root = folderOf(test::writeHomeFile("root/a.txt", ""));
+    fs::create_directory_symlink(test::homeFolder(), root + "/out");
+    fs::create_symlink(test::homeFolder() + "/not-yet", root + "/dangling");
+
+    EXPECT_EQ(safeJoin(root, "lib\\new..txt"), root + "/lib/new..txt");
+    for (const char* name : {"../a", "b\\..\\..\\a", "/etc/passwd", "\\a", "C:\\a", "a\nb", "out/a", "dangling"})
+        EXPECT_EQ(safeJoin(root, name), std::nullopt) << name;
+}
+
+} // namespace tavrik

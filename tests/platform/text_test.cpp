@@ -1,0 +1,44 @@
+#include "platform/text.h"
+
+#include <gtest/gtest.h>
+
+namespace tavrik {
+
+TEST(Text, OnlyWellFormedUtf8IsValid)
+{
+    for (std::string_view text : {"", "größe", "€", "\xF0\x9F\x98\x80"})
+        EXPECT_TRUE(isValidUtf8(text)) << text;
+    // stray, cut short, overlong, surrogate, beyond the last code point
+    for (std::string_view text : {"\xA7", "a\xE2\x82", "\xC0\x80", "\xED\xA0\x80", "\xF4\x90\x80\x80"})
+        EXPECT_FALSE(isValidUtf8(text));
+}
+
+TEST(Text, OutsideBytesBecomeUtf8)
+{
+    EXPECT_EQ(decodeText("\xEF\xBB\xBFçà"), "çà");
+    EXPECT_EQ(decodeText("\x93\xE7\x80\x94"), "“ç€”");
+    EXPECT_EQ(toWindows1252("“ç€”"), "\x93\xE7\x80\x94");
+    EXPECT_EQ(toWindows1252("ж"), std::nullopt);
+    EXPECT_EQ(fromCodePoints(toCodePoints("aß€😀")), "aß€😀");
+}
+
+TEST(Text, StepsByCharacterOverSequencesAndStrayBytes)
+{
+    const std::string_view text = "ç\xA7€";
+    EXPECT_EQ(characterCount(text), 3U);
+    EXPECT_EQ(previousCharacter(text, 6), 3U);
+    EXPECT_EQ(previousCharacter(text, 3), 2U);
+    EXPECT_EQ(firstCharacters(text, 1), "ç");
+}
+
+TEST(Text, Numbers)
+{
+    EXPECT_EQ(parseInt(" +12 "), 12);
+    EXPECT_EQ(parseInt("12x"), std::nullopt);
+    EXPECT_EQ(parseDouble("1,5"), std::nullopt);
+    EXPECT_EQ(leadingInt(" -7 days"), -7);
+    EXPECT_EQ(leadingInt("99999999999"), 0);
+    EXPECT_EQ(leadingDouble("2.5e1;"), 25);
+}
+
+} // namespace tavrik
