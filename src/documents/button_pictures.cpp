@@ -1,0 +1,101 @@
+#include "documents/button_pictures.h"
+
+#include "documents/passages.h"
+#include "platform/text.h"
+
+#include <QGuiApplication>
+#include <QLinearGradient>
+#include <QPainter>
+
+#include <map>
+
+namespace tavrik {
+
+namespace {
+
+struct Face {
+    std::string_view label;
+    QRgb color;
+};
+
+constexpr Face processFace{processName, 0x00838f};
+constexpr Face actuateFace{actuateName, 0xc62828};
+constexpr Face placeholderFace{"Picture", 0x9e9e9e};
+constexpr QRgb plainButtonColor = 0x607d8b;
+
+constexpr std::pair<ButtonKind, QRgb> kindColors[] = {
+    {ButtonKind::Venue, 0x6a4fb3},   {ButtonKind::Operator, 0xd9730d},  {ButtonKind::Dataset, 0x1f7a8c},
+    {ButtonKind::Execute, 0x2e8b3d}, {ButtonKind::Collapsed, 0x335fa8}, {ButtonKind::Folder, 0xa67c00},
+    {ButtonKind::Access, 0x335fa8},  {ButtonKind::Next, 0x1976d2},      {ButtonKind::Ok, 0x388e3c},
+};
+
+QImage paintFace(const Face& face)
+{
+    constexpr qreal cornerRadius = 5;
+    constexpr int labelPixels = 11;
+    constexpr int highlightPercent = 125;
+    constexpr int rimPercent = 130;
+
+    const qreal scale = qGuiApp->devicePixelRatio();
+    QImage image(buttonSize * scale, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::transparent);
+
+    const QColor color(face.color);
+    const QRectF body = QRectF(QPointF(), buttonSize).adjusted(1.5, 2.5, -1.5, -2.5);
+    QLinearGradient fill(body.topLeft(), body.bottomLeft());
+    fill.setColorAt(0, color.lighter(highlightPercent));
+    fill.setColorAt(1, color);
+
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(color.darker(rimPercent));
+    painter.setBrush(fill);
+    painter.drawRoundedRect(body, cornerRadius, cornerRadius);
+
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(labelPixels);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(body, Qt::AlignCenter, QString::fromUtf8(face.label));
+    return image;
+}
+
+QImage pictureOf(const Face& face)
+{
+    static std::map<std::string_view, QImage> painted;
+    QImage& image = painted[face.label];
+    if (image.isNull())
+        image = paintFace(face);
+    return image;
+}
+
+} // namespace
+
+QImage buttonPicture(ButtonKind kind)
+{
+    if (kind == ButtonKind::Unassigned0 || kind == ButtonKind::Unassigned7)
+        return {};
+    Face face{buttonKindName(kind), plainButtonColor};
+    for (const auto& [known, color] : kindColors) {
+        if (known == kind)
+            face.color = color;
+    }
+    return pictureOf(face);
+}
+
+QImage passagePicture(std::string_view caption)
+{
+    for (const Face& face : {processFace, actuateFace}) {
+        if (startsWithNoCase(caption, face.label))
+            return pictureOf(face);
+    }
+    return {};
+}
+
+QImage placeholderPicture()
+{
+    return pictureOf(placeholderFace);
+}
+
+} // namespace tavrik

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "documents/marker.h"
+
+#include <QImage>
+
+namespace tavrik {
+
+inline constexpr QSize buttonSize{60, 32};
+
+/// The face of a button; null for the unassigned kinds.
+QImage buttonPicture(ButtonKind kind);
+
+/// The face of a collapsed passage; null unless its caption begins with "Process" or "Actuate".
+QImage passagePicture(std::string_view caption);
+
+/// What stands in for a picture that cannot be drawn.
+QImage placeholderPicture();
+
+} // namespace tavrik

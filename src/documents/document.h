@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QImage>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace tavrik {
+
+/// A rich-text document with its selection. It works alone, or behind an editor that then holds the selection.
+class Document : public QTextDocument {
+public:
+    /// What the editor that shows the document does for it.
+    struct Editor {
+        std::function<QTextCursor()> selection;
+        std::function<void(const QTextCursor&)> select;
+        std::function<void()> buttonWritten;
+    };
+
+    explicit Document(QObject* parent = nullptr);
+
+    void setEditor(Editor editor);
+
+    QTextCursor selection() const;
+    void select(const QTextCursor& range);
+    void select(int start, int end);
+    void moveToStart();
+    void moveToEnd();
+    /// A cursor that selects from `start` to `end`; the document's own selection stays.
+    QTextCursor range(int start, int end) const;
+    QTextCursor wholeRange() const;
+
+    /// Each of these replaces the selection in one undo step and leaves the caret behind the new content.
+    void insertRtf(std::string_view rtf);
+    void insertPlain(std::string_view text);
+    void insertImage(const QImage& image);
+    void insertLineBreak();
+
+    /// Plain text with line feeds for line ends; pictures and buttons are left out.
+    std::string text() const;
+    std::string selectedText() const;
+
+    /// Tells the editor that a button was inserted or rewritten.
+    void announceButton();
+
+protected:
+    QVariant loadResource(int type, const QUrl& name) override;
+
+private:
+    Editor editor_;
+    QTextCursor selection_;
+};
+
+/// The two documents that carry buttons.
+enum class MarkerDoc { Report, Guide };
+
+/// The one of them that was loaded or shown last.
+inline MarkerDoc curDoc = MarkerDoc::Report;
+
+/// The side documents live for the whole run, with or without their windows.
+Document& traceDocument();
+Document& reportDocument();
+Document& guideDocument();
+Document& markerDocument(MarkerDoc which);
+
+/// The files last opened or saved in the Report, the Guide and the Trace; the settings keep them.
+inline std::string szReportFile;
+inline std::string guideRtfPath;
+inline std::string reportRtfPath;
+
+/// The file that "Open RTF File" offers first in each of them.
+inline std::string reportOpenPath;
+inline std::string guideOpenPath;
+inline std::string traceOpenPath;
+
+} // namespace tavrik

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QColor>
+
+#include <string_view>
+
+namespace tavrik {
+
+/// Appends text of one colour to the Trace.
+void appendToTrace(std::string_view text, const QColor& color);
+
+/// Where the output of a Python run goes.
+enum class OutputDoc { Trace, Report };
+
+/// Shows what Python printed: on a new line at the end of the Trace, or at the Report's selection, followed by a line
+/// end. The Report is spared the echoes of plot objects.
+void showRunOutput(OutputDoc target, std::string_view text);
+
+/// Shows a BMP file that Python returned, followed by a line break.
+void showRunBitmap(OutputDoc target, std::string_view bmpBytes);
+
+} // namespace tavrik

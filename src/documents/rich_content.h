@@ -1,0 +1,55 @@
+#pragma once
+
+#include "documents/embedded.h"
+
+#include <QTextBlockFormat>
+#include <QTextCursor>
+
+#include <variant>
+#include <vector>
+
+namespace tavrik {
+
+/// Marks a block that follows a line break instead of a paragraph end. Qt lays a paragraph out as a whole, so lines
+/// joined by U+2028 would make every message in a long Trace slower than the one before.
+inline constexpr int softBreakProperty = QTextFormat::UserProperty;
+
+inline constexpr int twipsPerPoint = 20;
+inline constexpr int twipsPerPixel = 15;
+
+/// The colour of text that was given none.
+inline constexpr QColor defaultTextColor{184, 4, 0};
+
+/// A stretch of a document between the RTF reader and the editor.
+struct Run {
+    enum class Type { Text, Hidden, Object, LineBreak, ParagraphBreak, End };
+
+    Type type = Type::Text;
+    QString text;
+    QTextCharFormat format;
+    QTextBlockFormat paragraph; ///< of the paragraph that a break or the end closes
+    Embedded object;
+};
+
+using Flow = std::vector<Run>;
+
+struct TableRow {
+    std::vector<Flow> cells;
+    std::vector<int> rightEdges; ///< in twips
+    int cellGap = 0;
+};
+
+using Table = std::vector<TableRow>;
+using RichContent = std::vector<std::variant<Flow, Table>>;
+
+/// Replaces the cursor's selection in one undo step. Marker text among the hidden runs becomes buttons.
+void insertContent(QTextCursor& cursor, const RichContent& content);
+
+enum class Break { Line, Paragraph };
+
+void insertBreak(QTextCursor& cursor, Break kind);
+
+/// Inserts text whose line feeds and carriage returns become `lineEnd`, and whose vertical tabs become line breaks.
+void insertLines(QTextCursor& cursor, QStringView text, const QTextCharFormat& format, Break lineEnd);
+
+} // namespace tavrik

@@ -1,0 +1,94 @@
+#include "documents/rtf_formats.h"
+
+#include "documents/rich_content.h"
+
+#include <fmt/format.h>
+
+namespace tavrik {
+
+namespace {
+
+constexpr std::pair<std::string_view, Qt::AlignmentFlag> alignments[] = {
+    {"ql", Qt::AlignLeft}, {"qr", Qt::AlignRight}, {"qc", Qt::AlignHCenter}, {"qj", Qt::AlignJustify}};
+
+constexpr std::pair<std::string_view, QTextFormat::Property> distances[] = {
+    {"fi", QTextFormat::TextIndent},     {"li", QTextFormat::BlockLeftMargin},   {"ri", QTextFormat::BlockRightMargin},
+    {"sb", QTextFormat::BlockTopMargin}, {"sa", QTextFormat::BlockBottomMargin},
+};
+
+/// `\sl240\slmult1` is single spacing.
+constexpr double spacingPerPercent = 2.4;
+constexpr int halfPointsPerPoint = 2;
+constexpr int largestHalfPoints = 3276;
+
+} // namespace
+
+bool applyCharWord(QTextCharFormat& format, std::string_view word, std::optional<int> number)
+{
+    const bool on = number != 0;
+    if (word == "b")
+        format.setFontWeight(on ? QFont::Bold : QFont::Normal);
+    else if (word == "i")
+        format.setFontItalic(on);
+    else if (word == "ul" || word == "ulnone")
+        format.setFontUnderline(on && word == "ul");
+    else if (word == "strike")
+        format.setFontStrikeOut(on);
+    else if (word == "fs" && number > 0)
+        format.setFontPointSize(double(std::min(*number, largestHalfPoints)) / halfPointsPerPoint);
+    else
+        return false;
+    return true;
+}
+
+bool applyParagraphWord(QTextBlockFormat& format, std::string_view word, int number)
+{
+    for (const auto& [name, alignment] : alignments) {
+        if (word == name) {
+            format.setAlignment(alignment);
+            return true;
+        }
+    }
+    for (const auto& [name, property] : distances) {
+        if (word == name) {
+            format.setProperty(property, double(number) / twipsPerPixel);
+            return true;
+        }
+    }
+    // `\sl` gives a height in twips, which a following `\slmult1` turns into a multiple of the line.
+    if (word == "sl")
+        format.setLineHeight(std::abs(double(number)) / twipsPerPixel, QTextBlockFormat::MinimumHeight);
+    else if (word == "slmult" && number == 1 && format.lineHeightType() == QTextBlockFormat::MinimumHeight &&
+             format.lineHeight() > 0)
+        format.setLineHeight(qRound(format.lineHeight() * twipsPerPixel / spacingPerPercent),
+                             QTextBlockFormat::ProportionalHeight);
+    else
+        return false;
+    return true;
+}
+
+std::string charWords(const QFont& font)
+{
+    return fmt::format("\\fs{}{}{}{}{}", qRound(font.pointSizeF() * halfPointsPerPoint), font.bold() ? "\\b" : "",
+                       font.italic() ? "\\i" : "", font.underline() ? "\\ul" : "", font.strikeOut() ? "\\strike" : "");
+}
+
+std::string paragraphWords(const QTextBlockFormat& format)
+{
+    std::string words;
+    for (const auto& [name, alignment] : alignments) {
+        if (alignment != Qt::AlignLeft && format.alignment().testFlag(alignment))
+            words += fmt::format("\\{}", name);
+    }
+    for (const auto& [name, property] : distances) {
+        if (const int twips = qRound(format.doubleProperty(property) * twipsPerPixel))
+            words += fmt::format("\\{}{}", name, twips);
+    }
+    if (format.lineHeightType() == QTextBlockFormat::ProportionalHeight)
+        words += fmt::format("\\sl{}\\slmult1", qRound(format.lineHeight() * spacingPerPercent));
+    else if (format.lineHeightType() == QTextBlockFormat::MinimumHeight)
+        words += fmt::format("\\sl{}\\slmult0", qRound(format.lineHeight() * twipsPerPixel));
+    return words;
+}
+
+} // namespace tavrik

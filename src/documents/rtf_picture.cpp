@@ -1,0 +1,85 @@
+#include "documents/rtf_picture.h"
+
+#include "documents/button_pictures.h"
+#include "documents/rich_content.h"
+
+#include <QBuffer>
+#include <fmt/format.h>
+
+#include <map>
+
+namespace tavrik {
+
+namespace {
+
+/// The control words of a picture group, with their numbers.
+using PictureWords = std::map<std::string_view, int>;
+
+QImage decodePicture(const PictureWords& words, const QByteArray& bytes)
+{
+    constexpr std::pair<std::string_view, const char*> formats[] = {
+        {"pngblip", "PNG"}, {"jpegblip", "JPEG"}, {"dibitmap", "DIB"}};
+    for (const auto& [word, format] : formats) {
+        if (words.contains(word))
+            return QImage::fromData(bytes, format);
+    }
+    return {};
+}
+
+QSizeF shownSize(PictureWords& words)
+{
+    constexpr int fullScale = 100;
+    const auto extent = [&](std::string_view goal, std::string_view scale) {
+        return double(words[goal]) / twipsPerPixel * (words[scale] > 0 ? words[scale] : fullScale) / fullScale;
+    };
+    const QSizeF size(extent("picwgoal", "picscalex"), extent("pichgoal", "picscaley"));
+    return size.isEmpty() ? QSizeF() : size;
+}
+
+} // namespace
+
+Embedded readRtfPicture(RtfTokenizer& tokens, std::size_t groupStart)
+{
+    using Type = RtfToken::Type;
+    PictureWords words;
+    QByteArray hex;
+    QByteArray binary;
+    RtfToken token = tokens.next();
+    for (; token.type != Type::Close && token.type != Type::End; token = tokens.next()) {
+        if (token.type == Type::Open)
+            tokens.skipGroup();
+        else if (token.type == Type::Word)
+            words[token.text] = token.number.value_or(0);
+        else
+            (token.type == Type::Binary ? binary : hex).append(token.text.data(), qsizetype(token.text.size()));
+    }
+
+    Embedded record;
+    record.picture = decodePicture(words, binary.isEmpty() ? QByteArray::fromHex(hex) : binary);
+    if (record.isVisible()) {
+        record.size = shownSize(words);
+    } else {
+        record.picture = placeholderPicture();
+        if (token.type == Type::Close)
+            record.foreignRtf = tokens.textSince(groupStart);
+    }
+    return record;
+}
+
+std::string pictureToRtf(const Embedded& record)
+{
+    if (!record.foreignRtf.empty())
+        return record.foreignRtf;
+
+    QBuffer png;
+    record.picture.save(&png, "PNG");
+    std::string rtf = fmt::format("{{\\pict\\pngblip\\picw{}\\pich{}\\picwgoal{}\\pichgoal{}", record.picture.width(),
+                                  record.picture.height(), qRound(record.size.width() * twipsPerPixel),
+                                  qRound(record.size.height() * twipsPerPixel));
+    constexpr qsizetype bytesPerLine = 64;
+    for (qsizetype at = 0; at < png.data().size(); at += bytesPerLine)
+        rtf.append("\n").append(png.data().mid(at, bytesPerLine).toHex().constData());
+    return rtf + '}';
+}
+
+} // namespace tavrik

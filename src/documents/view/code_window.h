@@ -1,0 +1,57 @@
+#pragma once
+
+#include "documents/view/source_window.h"
+
+#include <QTextBlock>
+
+namespace tavrik {
+
+/// An editor that colours, indents and runs code as it is typed, and drives the completion pickers.
+class CodeWindow : public SourceWindow {
+public:
+    /// Characters with a meaning of their own for typeChar.
+    static constexpr char32_t deleteBackwardsChar = 26;
+    static constexpr char32_t closePickerChar = 27;
+
+    bool command(Cmd id, const CommandArgument& argument = {}) override;
+
+    /// Takes a character from a picker as if the user had typed it.
+    void typeChar(char32_t character);
+    /// Takes a text from a picker, in one undo step and without opening another picker.
+    void typeText(std::string_view text);
+
+protected:
+    explicit CodeWindow(QWidget* parent);
+
+    /// Colours one line, and tells how it ended.
+    virtual ScanState colorLine(const QTextBlock& line);
+    /// Runs the statement whose last line this is.
+    virtual void runStatement(const QTextBlock& lastLine);
+
+    /// Selects the run of characters of a class around the selection, within its line.
+    void selectWord(CharClass part);
+
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    bool sendKeyToPicker(const QKeyEvent& event);
+    ScanState insertTyped(const QString& text);
+    void editAndRecolor(QKeyEvent* event);
+    void breakLine();
+    void breakLineAndRun();
+    void leavePicker();
+    void drivePickers(QChar typed, ScanState state);
+    void notePickerPlace();
+    void insertFileName();
+
+    AttributeCache attributes_;
+    int attributesLine_ = -1;
+    bool typing_ = false;
+};
+
+/// The Pad or the Formula window that `activePad` names.
+CodeWindow& activeEditor();
+
+} // namespace tavrik

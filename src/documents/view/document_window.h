@@ -1,0 +1,59 @@
+#pragma once
+
+#include "documents/view/rich_edit.h"
+#include "shell/commands.h"
+#include "shell/shell.h"
+
+namespace tavrik {
+
+/// What all document windows share: files, printing, the editing commands and their context menu items.
+class DocumentWindow : public RichEdit, public CommandTarget {
+public:
+    bool command(Cmd id, const CommandArgument& argument = {}) override;
+
+    /// Loads an RTF file; an empty path asks for one. After a failure the document is as it was.
+    virtual bool openRtfFile(std::string path = {});
+    bool saveRtfFile();
+
+    /// Offers to save a modified document. False when the user cancels, or the save does not happen.
+    bool confirmSaveModified();
+
+    /// Sets the Undo and Redo buttons from this document.
+    void updateUndoRedo();
+
+protected:
+    /// Where a window remembers its files; the Pads and the Formula window remember none.
+    struct RtfPaths {
+        std::string* offered = nullptr;
+        std::string* file = nullptr;
+        std::string* title = nullptr;
+    };
+
+    DocumentWindow(Document& document, QWidget* parent, RtfPaths paths);
+
+    /// The name under which the frame knows this kind of window.
+    virtual std::string_view viewName() const = 0;
+    virtual bool isActiveView() const = 0;
+    virtual void fillContextMenu(QMenu& menu) = 0;
+    virtual void clearText();
+
+    /// Cut, Copy, Paste and Delete, then a separator.
+    void addClipboardItems(QMenu& menu);
+    /// Search, Set Font and Paragraph.
+    void addFormatItems(QMenu& menu);
+    void addItem(QMenu& menu, Cmd id, std::string_view text, bool enabled = true);
+
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    std::optional<std::string> askRtfToOpen() const;
+    std::string offeredSaveName() const;
+    void rememberFile(const std::string& path);
+    void refreshCaption();
+    void pasteClipboard();
+
+    RtfPaths paths_;
+};
+
+} // namespace tavrik

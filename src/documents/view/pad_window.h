@@ -1,0 +1,32 @@
+#pragma once
+
+#include "documents/view/code_window.h"
+
+namespace tavrik {
+
+/// One of the four editors for Python or, by its entry of `padLang`, SQL.
+class PadWindow : public CodeWindow {
+public:
+    PadWindow(int number, QWidget* parent);
+
+    bool command(Cmd id, const CommandArgument& argument = {}) override;
+
+    /// Colours the whole text in the Pad's language and names the tab after it.
+    void recolorPad();
+
+protected:
+    std::string_view viewName() const override { return "Pad"; }
+    bool isActiveView() const override;
+    Language language() const override;
+    void fillContextMenu(QMenu& menu) override;
+    void clearText() override;
+    void run(int mode) override;
+    void runStatement(const QTextBlock& lastLine) override;
+
+private:
+    void setLanguage(const std::string& name);
+
+    int number_;
+};
+
+} // namespace tavrik

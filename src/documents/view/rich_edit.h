@@ -1,0 +1,44 @@
+#pragma once
+
+#include "documents/document.h"
+
+#include <QPointer>
+#include <QTextEdit>
+
+namespace tavrik {
+
+/// The editor of every document: a QTextEdit whose clipboard speaks RTF, so that buttons and pictures survive it.
+class RichEdit : public QTextEdit {
+public:
+    RichEdit(Document& document, QWidget* parent);
+    ~RichEdit() override;
+
+    Document& doc() const { return *document_; }
+
+    /// Plain text with line feeds for line ends.
+    std::string text() const { return doc().text(); }
+    std::string selectedText() const { return doc().selectedText(); }
+    bool hasSelection() const { return textCursor().hasSelection(); }
+
+    /// The editor of the active view is white; the others take `inactiveBkColor`.
+    void setActiveBackground(bool active);
+
+    void deleteSelection();
+
+protected:
+    /// Sets the font by its cell height, the left margin, and tab stops every `tabColumns` characters.
+    void setLook(int fontHeight, int leftMargin, int tabColumns);
+
+    /// Called when a button was inserted or rewritten.
+    virtual void buttonWritten() {}
+    virtual void pasteText(const QMimeData& source);
+
+    QMimeData* createMimeDataFromSelection() const override;
+    bool canInsertFromMimeData(const QMimeData* source) const override;
+    void insertFromMimeData(const QMimeData* source) override;
+
+private:
+    QPointer<Document> document_;
+};
+
+} // namespace tavrik

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "documents/source_colors.h"
+#include "documents/view/document_window.h"
+
+namespace tavrik {
+
+/// The commands on source text that the Pads, the Formula window and the Trace share.
+class SourceWindow : public DocumentWindow {
+public:
+    bool command(Cmd id, const CommandArgument& argument = {}) override;
+
+    /// Replaces the whole text by coloured source.
+    void setSource(std::string_view source);
+
+    /// Replaces the text by the lines that the current interpreter has run.
+    void showHistory();
+
+protected:
+    using DocumentWindow::DocumentWindow;
+
+    virtual Language language() const { return Language::Python; }
+
+    /// Runs the selection, or else the whole text.
+    virtual void run(int mode);
+
+    /// Replaces the selection by coloured source.
+    void insertSource(std::string_view source, const AttributeTest& hasAttribute = {});
+
+    void pasteText(const QMimeData& source) override;
+
+private:
+    void saveSource(const std::string& source);
+    void saveSelectionAsHtml();
+    void saveClipboardBitmap();
+    void pasteHtml();
+    void copySelectionToReport();
+    void showTypeOfSelection();
+};
+
+} // namespace tavrik
