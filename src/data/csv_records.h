@@ -1,6 +1,8 @@
 /// Reads comma-separated text (RFC 4180, leniently) record by record, in the form that sheet rows have.
 #pragma once
 
+#include "elements/data_row.h"
+
 #include <string>
 #include <string_view>
 
@@ -46,12 +48,6 @@ constexpr std::string_view programMark = "$/";
 
 /// `text` between double quotes, its own doubled.
 std::string quoteField(std::string_view text);
-
-/// Whether a field of a row stands between quotes, which makes it text whatever it looks like.
-inline bool isQuotedField(std::string_view field)
-{
-    return field.size() >= 2 && (field.front() == '"' || field.front() == '\'') && field.back() == field.front();
-}
 
 /// What a field says: without its quotes, and doubled ones single. The result may point into `storage`.
 std::string_view fieldText(std::string_view field, std::string& storage);

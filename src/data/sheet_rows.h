@@ -2,6 +2,7 @@
 /// A row's *index* counts from 0 (the names row), its *position* from 1. A `tree` is a slot root.
 #pragma once
 
+#include "elements/tree.h"
 #include "elements/types.h"
 
 #include <optional>
@@ -24,7 +25,6 @@ std::span<const NodeId> sheetRows(NodeId tree);
 /// Drops the kept index. Needed only after linking or unlinking a middle row outside the undo journal.
 void forgetSheetRows(NodeId tree);
 
-bool isRowSelected(NodeId row);
 bool isProgramRow(NodeId row);
 
 enum class MissingRows { Create, Leave };

@@ -9,9 +9,6 @@
 /// An empty entry is a separator. "?" greys an entry, "!" opens a submenu and ";" marks its last entry.
 namespace tavrik {
 
-/// The element that the open context menu acts on.
-inline int menuElement = 0;
-
 /// The entries of a list; none when there is no such list.
 std::vector<std::string> optionList(std::string_view name);
 

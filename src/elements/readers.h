@@ -1,0 +1,36 @@
+#pragma once
+
+#include "elements/types.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tavrik {
+
+// The readers add to the document being built (see initDocSlot). They report a file that cannot be opened, and
+// leave expanding and painting to the caller.
+
+/// Counts the nodes that the readers make. A loader sets it to 0 first and refuses a document that is too large.
+inline int elemsRead = 0;
+
+/// Reads an element file, or any other XML. Returns the node made last (0 when none); nothing when the file cannot
+/// be opened.
+std::optional<NodeId> readElemFile(const std::string& path);
+/// The same from memory; control characters in the text are ignored.
+NodeId readElemText(std::string_view text);
+
+/// Reads a dataset file as root, header and rows. `openRoot` is asked for the node to put them under, once the file
+/// has been read.
+bool readElemFileAt(const std::string& path, const std::function<NodeId()>& openRoot);
+void readElemTextAt(std::string_view text, NodeId root);
+
+/// Reads the element trees that the button markers of an RTF document carry. Returns the node made first.
+std::optional<NodeId> readRtfNode(const std::string& path);
+
+/// Reads an HTML page or any tag soup, guided by the tag table under "/tavrik/html".
+bool readHtml(const std::string& path);
+void readHtmlText(std::string_view page);
+
+} // namespace tavrik

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "elements/types.h"
+
+#include <optional>
+#include <string>
+
+namespace tavrik {
+
+/// While it is not 0, every element file that is saved is reported.
+inline int verboseLevel = 10;
+
+enum class SaveScope {
+    Everything,
+    MapsIndex, ///< only the database and map entries, as the Maps view saves them
+};
+
+/// The text of an element file for the document under a root entry. Foreign markup is written as it was read.
+std::string renderXml(NodeId rootEntry, SaveScope scope = SaveScope::Everything);
+/// A node and its descendants as they are, in the form of an element file.
+std::string renderSubtree(NodeId node);
+
+/// Writes the document of a slot. On failure a message is printed and an older file stays as it was.
+bool saveXml(const std::string& path, int slot, SaveScope scope = SaveScope::Everything);
+
+/// Prints the source of a markup element: editElement, else menuElement, else `row`. Returns the row that was shown,
+/// 0 when it is no markup.
+int copyXmlSubtree(int row);
+
+enum class XPathStyle { Names, WithIdAndClass };
+
+/// Prints the path of a markup element and returns it, for the caller to put on the clipboard.
+std::optional<std::string> copyXPath(int row, XPathStyle style);
+
+} // namespace tavrik
