@@ -53,9 +53,6 @@ inline int connectorOffset()
 
 // Layout.
 
-constexpr int noWrapping = 8000;
-/// The width at which a rule with the wrap flag continues on a new row.
-inline int wrapWidth = noWrapping;
 /// Panels are laid out like other rules; otherwise they show at their physical size.
 inline bool panelsAsRules = true;
 /// Remarks take no row.

@@ -11,16 +11,22 @@ namespace tavrik {
 
 /// The fourth rl value: the user's choices and the element's state. Some bits mean one thing per element type.
 enum class ElemFlag : Word {
+    Fixed = 0x1, ///< a diagram element that cannot be edited
     TopLevel = 0x2,
     Hidden = 0x8,
     Folded = 0x20,
-    Plot = 0x80,       ///< the plot switch of an Operator
-    Flip = 0x400,      ///< the transpose switch of an Operator
-    Optional = 0x800,  ///< a text field that may stay empty
-    Unquoted = 0x1000, ///< a literal given as a character code
+    Monospaced = 0x40,
+    Plot = 0x80,        ///< the plot switch of an Operator
+    SearchIcon = 0x80,  ///< a literal
+    OpenHandle = 0x100, ///< the resize handle of a text box is white
+    Wrap = 0x200,       ///< the row breaks after this element
+    Flip = 0x400,       ///< the transpose switch of an Operator
+    Optional = 0x800,   ///< a text field that may stay empty
+    Unquoted = 0x1000,  ///< a literal given as a character code
     Negated = 0x2000,
     Repeat = 0x8000,
     InsertsLines = 0x8000, ///< an Operator whose lines run inside the workbench
+    Found = 0x10000,       ///< marked by a search
     Selected = 0x20000,
     Picked = 0x40000,
     Marked = 0x80000, ///< the dependency mark
@@ -38,16 +44,20 @@ enum class RouteFlag : Word {
     Whitespace = 0x4,  ///< the rule "_ws", or a call of it
     ReturnArc = 0x8,   ///< an arc that follows an arc, and so leads back
     InFork = 0x10,     ///< from the first branch of a fork up to its last
+    Conflict = 0x20,   ///< drawn in maroon
+    TwoStates = 0x40,  ///< its branch carries two state numbers
     BeforeScan = 0x80, ///< a literal that has a scan among its alternatives
-    ForkOwner = 0x200,
-    Disabled = 0x400, ///< a panel row shown greyed
+    OnLane = 0x200,    ///< begins a wrapped row
+    Disabled = 0x400,  ///< a panel row shown greyed
     ForkOpener = 0x800,
     Recursive = 0x1000,
+    KeepsRow = 0x2000, ///< its followers never wrap
     Labelled = 0x8000,
     GroupBox = 0x10000,
     OpenEnd = 0x20000, ///< the last element of its rule that leads nowhere
     LinkElbow = 0x40000,
     LinkToLink = 0x80000,
+    Greyed = 0x100000,
     Paragraph = 0x200000, ///< a call of ".p"
     Entry = 0x400000,     ///< heads a rule, a panel or a frame
     RuleEnd = 0x800000,
@@ -56,6 +66,7 @@ enum class RouteFlag : Word {
     Leaf = 0x4000000,
     OwnIcon = 0x10000000, ///< a frame item with an ico attribute
     JumpDirection = 0x20000000,
+    Accepting = 0x40000000, ///< shown as "$"
     BranchEnd = 0x80000000,
 };
 

@@ -28,6 +28,7 @@ enum class ElemType : int {
     Instruction = 0x17, ///< XML processing instruction
     XmlComment = 0x18,
     Doctype = 0x1A,
+    Inert = 0x1B,      ///< greyed, without a width, and deaf to clicks
     PanelGroup = 0x1C, ///< a group of the palette
     Operator = 0x1D,
     Place = 0x1E,
@@ -46,9 +47,12 @@ enum class ElemType : int {
     Execute = 0x2F,
     Setting = 0x30,
     FileFilter = 0x38,
+    FileEntry = 0x39,
     Desktop = 0x3B,
     Chart = 0x3F,
     Circuit = 0x40,
+    Folder = 0x50,
+    TestText = 0x51,
     FileSource = 0x52,
     Formula = 0x53,
     Table = 0x54, ///< the header of a dataset
@@ -61,6 +65,21 @@ enum class ElemType : int {
     Job = 0x5B,
     Connector = 0x7E,
 };
+
+/// The subtypes of a rule head.
+namespace ruleSubtype {
+constexpr int grammar = 0x00;
+constexpr int procedure = 0x30;
+constexpr int dependency = 0x45;
+constexpr int application = 0x49;
+constexpr int petriNet = 0x70;
+constexpr int testSet = 0x71;
+constexpr int dependencyList = 0x74;
+constexpr int reference = 0x78;
+constexpr int petriStep = 0x7E;
+constexpr int sheet = 0xA0;
+constexpr int menu = 0xB1;
+} // namespace ruleSubtype
 
 /// The type with a subtype above it, as the first rl value holds them.
 constexpr ElemType withSubtype(ElemType type, int subtype)

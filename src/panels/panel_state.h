@@ -14,6 +14,10 @@ void collectOperatorToolbars();
 /// First shown row of the series list at the panel's right edge; negative while the list is hidden.
 inline int seriesTop = -1;
 
+/// The selected element of the panel, and the button under the pressed mouse button; 0 for none.
+inline int selElement = 0;
+inline int pressedElement = 0;
+
 /// What the "comment" word last said about the element that Python is asking about.
 inline std::string panelComment;
 
