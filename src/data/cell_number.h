@@ -11,13 +11,13 @@ inline int columnDigits = 8;
 void reloadColumnDigits();
 
 struct NumberFormat {
-    std::string_view shown; ///< The text, cut to `columnDigits` when it is a decimal number.
+    std::string_view shown{}; ///< The text, cut to `columnDigits` when it is a decimal number.
     int length = 0;         ///< Characters of `shown`.
     int pointPosition = 0;  ///< Characters up to and including the point; 0 without one.
-    int significant = 0;    ///< 0 for a text that is not numeric.
+    bool numeric = false;   ///< It starts with a digit, "-" or ".".
     int dateMarks = 0;      ///< 1 for each "-", 2 for each ":"; -1 after a backquote.
 
-    bool alignsOnPoint() const { return significant > 0 && dateMarks <= 1; }
+    bool alignsOnPoint() const { return numeric && dateMarks <= 1; }
 };
 
 NumberFormat numberFormatInfo(std::string_view text);

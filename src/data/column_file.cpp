@@ -1,6 +1,6 @@
 #include "data/column_file.h"
 
-#include "data/csv_records.h"
+#include "data/sheet_rows.h"
 
 #include <bit>
 #include <charconv>
@@ -57,7 +57,7 @@ ColumnFile::ColumnFile(std::vector<std::string> names, std::size_t expectedRows)
 void ColumnFile::addField(std::size_t column, std::string_view field)
 {
     if (field.empty() || !columns_[column].addNumber(field))
-        addText(column, fieldText(field, unquoted_));
+        addText(column, cellText(field, unquoted_));
 }
 
 void ColumnFile::addText(std::size_t column, std::string_view text)

@@ -1,14 +1,29 @@
 /// Comma-separated text becomes a sheet.
 #pragma once
 
+#include "data/csv_records.h"
 #include "elements/types.h"
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace tavrik {
 
 constexpr std::int64_t maxCsvBytes = 120'000'000;
+
+/// How CSV text becomes rows.
+struct CsvImport {
+    std::string source; ///< Names the sheet.
+    CsvDialect dialect{};
+    bool numberRows = true; ///< Otherwise the text's first column becomes field 0.
+    bool keepMarks = false;
+    std::string notice{}; ///< Shown, with the progress after it, while the rows are made.
+};
+
+/// Makes the text the current sheet. One of the same name is replaced only once the whole text has been read.
+/// Returns the slot root, or 0 after a message.
+NodeId importCsvText(std::string_view text, const CsvImport& how);
 
 /// Loads a CSV file as the current sheet, replacing one of the same name. Returns the slot root, or 0 after a message.
 NodeId loadCsvToSheet(const std::string& path);

@@ -1,5 +1,7 @@
 #include "data/csv_records.h"
 
+#include "elements/xml_text.h"
+
 #include <algorithm>
 #include <array>
 
@@ -18,10 +20,11 @@ constexpr bool isLineEnd(char c)
     return c == '\r' || c == '\n';
 }
 
-/// The bytes that may end a line or change how it is read.
+/// The bytes that may end a line, change how it is read or need escaping.
 constexpr auto needsALook = [] {
     std::array<bool, 256> table{};
-    for (const unsigned char c : std::string_view("\r\n\"'$ \t\v"))
+    std::fill_n(table.begin(), ' ' + 1, true);
+    for (const unsigned char c : std::string_view("\"'$&<>"))
         table[c] = true;
     return table;
 }();
@@ -43,6 +46,9 @@ bool CsvRecords::next()
             converted_ += text_[position_++];
             takeField();
         }
+        if (dialect_.dropQuotes)
+            std::erase_if(converted_, [](char c) { return c == '"' || c == '\''; });
+        converted_ = escapeText(converted_);
         fields_ = converted_;
     }
     ++records_;
@@ -59,7 +65,7 @@ bool CsvRecords::takePlainLine()
             continue;
         if (isLineEnd(c))
             break;
-        if (!isBlank(c) || end == position_ || isBlank(text_[end - 1]) || text_[end - 1] == ',')
+        if (c != ' ' || end == position_ || text_[end - 1] == ' ' || text_[end - 1] == ',')
             return false;
     }
     fields_ = text_.substr(position_, end - position_);
@@ -144,30 +150,6 @@ std::string quoteField(std::string_view text)
     for (const char c : text)
         quoted.append(c == '"' ? 2 : 1, c);
     return quoted += '"';
-}
-
-std::string_view fieldText(std::string_view field, std::string& storage)
-{
-    if (!isQuotedField(field))
-        return field;
-    const char quote = field.front();
-    const std::string_view inner = field.substr(1, field.size() - 2);
-    if (inner.find(quote) == std::string_view::npos)
-        return inner;
-
-    storage.clear();
-    for (std::size_t i = 0; i < inner.size(); ++i) {
-        storage += inner[i];
-        if (inner[i] == quote && i + 1 < inner.size() && inner[i + 1] == quote)
-            ++i;
-    }
-    return storage;
-}
-
-std::string fieldText(std::string_view field)
-{
-    std::string storage;
-    return std::string(fieldText(field, storage));
 }
 
 } // namespace tavrik

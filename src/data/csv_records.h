@@ -10,6 +10,7 @@ namespace tavrik {
 
 struct CsvDialect {
     bool shrinkBlanks = false; ///< Outside quotes, a run of blanks counts as one.
+    bool dropQuotes = false;   ///< Every quote character is left out of the row.
     bool programRows = false;  ///< "$/" at the start of a field makes a record after the first a line of program.
 };
 
@@ -20,8 +21,8 @@ public:
     /// Moves to the next record; empty lines make none. False at the end of the text.
     bool next();
 
-    /// The record's fields with commas between them. Quoted fields keep their quotes, and a field that `splitRow`
-    /// would otherwise misread gets them. A program record is its line without the mark.
+    /// The record as a stored row (elements/data_row.h). Quoted fields keep their quotes, and a field that would
+    /// otherwise be misread gets them. A program record is its line without the mark.
     std::string_view fields() const { return fields_; }
     bool isProgram() const { return isProgram_; }
     std::size_t bytesRead() const { return position_; }
@@ -49,8 +50,5 @@ constexpr std::string_view programMark = "$/";
 /// `text` between double quotes, its own doubled.
 std::string quoteField(std::string_view text);
 
-/// What a field says: without its quotes, and doubled ones single. The result may point into `storage`.
-std::string_view fieldText(std::string_view field, std::string& storage);
-std::string fieldText(std::string_view field);
 
 } // namespace tavrik

@@ -1,13 +1,14 @@
 /// The sheets: each is a dataset tree in the node store, reached through a slot that also keeps its view state.
 #pragma once
 
-#include "elements/types.h"
+#include "elements/journal.h"
 #include "platform/flags.h"
 
 #include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tavrik {
 
@@ -45,8 +46,9 @@ struct DataSlot {
     std::string name;        ///< The slot's identity and the text of its tab.
     int frozenRows = 0;      ///< Height of the band above the grid that shows the document dataset's cells.
     int anchorRow = 12;      ///< Offset from `firstRow` of the line that carries the cell labels.
-    TextId savedJournal = 0; ///< The edit journal while another sheet is current.
-    int savedJournalPos = 0;
+    EditJournal savedJournal; ///< Its history while another sheet is current.
+    std::vector<NodeId> rowIndex; ///< Kept by `sheetRows`.
+    std::size_t rowIndexJournalPos = 0;
 
     bool anyColumnMarked() const;
 };
@@ -86,6 +88,8 @@ int curSheet();
 DataSlot& curSheetSlot();
 std::string curSheetName();
 
+/// Forgets the current sheet's history, after a change that it cannot follow.
+void clearSheetJournal();
 /// Hands the sheet edit journal from one sheet to another and updates Undo and Redo.
 void setUndoMenuState(int newSlot, int oldSlot);
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace tavrik {
 
@@ -18,6 +19,9 @@ bool reloadDoc(int slot);
 
 /// Makes a slot the live one: its edit journal, palette group and page width. Returns `slot`.
 int switchDoc(int slot);
+
+/// Chooses the palette group of that name for the current document.
+void choosePaletteGroup(std::string_view name);
 
 /// Refills the list of open documents from the slots.
 void rebuildOpenDocList();

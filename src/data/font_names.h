@@ -3,7 +3,6 @@
 
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace tavrik {
@@ -13,7 +12,6 @@ inline std::vector<std::string> fontNames;
 
 /// Fills `fontNames` from the file and gives every document the group "Panel".
 void loadXmlDoc(const std::string& path);
-void loadXmlDocText(std::string_view text);
 
 /// The whole of a text file as UTF-8; warns when it cannot be opened.
 std::optional<std::string> readFileSz(const std::string& path);

@@ -17,8 +17,10 @@ namespace tavrik {
 NodeId datasetHeader(NodeId tree);
 /// Gives a bare slot root its dataset root and header; returns the header.
 NodeId addDatasetHeader(NodeId tree, std::string_view source);
-/// Appends a data row of comma-separated, unescaped fields after `last` (0: as the first row); returns it.
-NodeId appendSheetRow(NodeId header, NodeId last, std::string_view fields);
+/// Links a data row of stored fields after `last` (0: as the first row); returns it.
+NodeId appendSheetRow(NodeId header, NodeId last, std::string_view storedRow);
+/// The attribute line of such a row.
+std::string dataRowLine(std::string_view storedRow);
 
 /// The rows of the tree's first dataset, from an index that is kept between calls. Valid until rows come or go.
 std::span<const NodeId> sheetRows(NodeId tree);
@@ -26,6 +28,21 @@ std::span<const NodeId> sheetRows(NodeId tree);
 void forgetSheetRows(NodeId tree);
 
 bool isProgramRow(NodeId row);
+
+/// Reads the fields of one row after another into memory that it reuses.
+class RowReader {
+public:
+    /// The row's stored fields, without blanks in front; for a program row without values, its program's.
+    /// Valid until the next call.
+    std::span<const std::string_view> fields(NodeId row);
+
+private:
+    std::string line_;
+    std::vector<std::string_view> fields_;
+};
+
+/// The value of a stored field. The result points into `field` or, when it had to be decoded, into `storage`.
+std::string_view cellText(std::string_view field, std::string& storage);
 
 enum class MissingRows { Create, Leave };
 /// The row at a position, or 0. `Create` appends empty rows up to it.
@@ -61,6 +78,10 @@ std::optional<CellTexts> getElementTexts(int position, int column);
 /// Writes a cell of the current sheet; an empty `code` leaves the row's program alone.
 void setElementTexts(std::string_view id, std::string_view code, int position, int column);
 
+/// The cells of the document dataset: nodes of type Formula whose image value holds their row and hit column.
+std::vector<NodeId> documentCells();
+/// The labels that the document dataset gives the columns, as a stored row.
+std::string cellLabels();
 /// Runs the programs of the document dataset's cells and stores what each prints as its value.
 void runCellPrograms();
 

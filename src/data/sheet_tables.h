@@ -13,7 +13,7 @@ enum class ProgramRows { Skip, Show };
 void treeToRtfTable(Document& document);
 /// The current sheet: its marked columns and selected rows.
 void sheetToRtfTable2(Document& document, ProgramRows programRows = ProgramRows::Skip);
-/// The cells of the document dataset.
+/// The cells of the document dataset; while it has none, the current sheet.
 void sheetToRtfTable(Document& document, ProgramRows programRows = ProgramRows::Skip);
 /// An array, list, matrix, Series or DataFrame; any other value shows nothing.
 void showPyValueTable(Document& document, std::string_view expression);

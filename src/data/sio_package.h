@@ -1,9 +1,10 @@
 /// SIO packages: a piece of work as one compressed file.
 #pragma once
 
+#include "data/sio_format.h"
+
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace tavrik {
@@ -14,5 +15,17 @@ inline std::string lastSioPath;
 
 /// Packs `sioEntries`; an empty path asks for one. Returns whether the package was written.
 bool saveSioFile(const std::string& path);
+
+/// A member that has been written under the data root.
+struct SioFile {
+    SioEntry entry;
+    std::string path;
+};
+
+/// Writes a package's members under the data root and returns those that were written. Nothing is written when a
+/// record is damaged or names a place that it may not, or when the user declines to have files replaced.
+std::optional<std::vector<SioFile>> unpackSioFile(const std::string& path);
+
+constexpr std::string_view sioFileFilter = "SIO File (*.sio);;All Files (*)";
 
 } // namespace tavrik

@@ -14,6 +14,7 @@ enum class VenueSet { User, System, All };
 std::vector<std::string> listVenueFiles(const std::string& folder, VenueSet which);
 /// Reads a venue as a document named by its path, replacing an earlier copy.
 bool loadVenueFile(const std::string& path);
+void unloadVenueFile(const std::string& path);
 void loadVenueFolder(const std::string& folder, VenueSet which);
 
 /// Registers the named panels (".About", ...) of the loaded venue `folder`/Venues/`name`.xml.
@@ -30,7 +31,6 @@ struct VenueMenuItem {
 
 /// The VENUE menu shows exactly this list.
 inline std::vector<VenueMenuItem> venueFiles;
-inline int venueBuildSlot = 0;
 
 /// Appends the user venues of a folder to `venueFiles`.
 void fillVenueMenu(const std::string& folder);

@@ -72,11 +72,6 @@ public:
     virtual void showPane(Pane pane) = 0;
     virtual void showDiagramView(DiagramView view) = 0;
     virtual void saveSettings() = 0;
-
-    /// Selects the tab of a sheet, adding it at the end when there is none.
-    virtual void showSheetTab(std::string_view name) = 0;
-    /// Adds and selects the tab of a new user document.
-    virtual void addDocumentTab(std::string_view caption) = 0;
 };
 
 /// The installed shell. There is one for as long as the frame, or a test's stand-in, lives.

@@ -19,7 +19,6 @@ public:
     std::string trace;  ///< every message
     std::string errors; ///< the red ones
     std::vector<Cmd> commands;
-    std::vector<std::string> tabs;           ///< the captions of the tabs that were added or selected
     std::vector<std::string> operationLines; ///< operation lines, words and named commands, in order
     std::deque<std::string> answers;         ///< one for each question; with none left, the user cancels
 
@@ -39,8 +38,6 @@ public:
     void showPane(Pane) override {}
     void showDiagramView(DiagramView) override {}
     void saveSettings() override {}
-    void showSheetTab(std::string_view name) override { tabs.emplace_back(name); }
-    void addDocumentTab(std::string_view caption) override { tabs.emplace_back(caption); }
 
     bool execVqzt(std::string_view line) override { return record(line); }
     bool execInset(std::string_view word, std::string_view, int) override { return record(word); }

@@ -2,14 +2,14 @@
 /// is a row position (the names row is 1).
 #pragma once
 
+#include "data/sheet_metrics.h"
+
 #include <QPoint>
 #include <QSize>
-#include <string>
 #include <vector>
 
 namespace tavrik {
 
-constexpr int gutterChars = 8;
 constexpr int noHoverCell = -10;
 
 inline int sheetTop = 0; ///< Offset of the grid from the top of the canvas.
@@ -24,10 +24,6 @@ inline int cellSpan = 0;              ///< Columns that the cell editor covers.
 inline std::vector<int> columnX; ///< Left edges of the shown columns, and the right edge of the last.
 inline int visibleSheetRows = 0; ///< Rows that fit under the header band.
 
-/// Size of a character of the sheet's font, and the distance between rows.
-QSize sheetCharSize();
-int sheetRowPitch();
-
 /// Lays the current sheet out for a canvas of this size. `paintSheet` does it too.
 void layoutSheet(QSize canvas);
 
@@ -36,11 +32,5 @@ enum class HitColumns { Used, All };
 void hitTestCell(QPoint point, HitColumns columns = HitColumns::Used);
 /// The same for the last mouse position.
 void hitTestCell(HitColumns columns = HitColumns::Used);
-
-/// The x at which a shown position starts: 0 is field 0, 1 the first scrolled field.
-int columnOffset(int position);
-
-/// "A" for field 0, "AA" for 26, "AAA" for 702.
-std::string columnLabel(int field);
 
 } // namespace tavrik

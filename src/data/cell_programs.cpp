@@ -1,0 +1,89 @@
+// Single cells of a sheet, and the cells of the document dataset with their programs.
+
+#include "data/data_slots.h"
+#include "data/sheet_rows.h"
+#include "diagrams/fixed_rows.h"
+#include "elements/attr_line.h"
+#include "elements/data_row.h"
+#include "elements/element_rows.h"
+#include "elements/scan.h"
+#include "platform/text.h"
+#include "pylink/client.h"
+#include "shell/shell.h"
+
+namespace tavrik {
+namespace {
+
+NodeId loadCell(int position, int column)
+{
+    const NodeId row = getSheetRowN(curSheetSlot().root, MissingRows::Create, position);
+    return row && loadElem(row, fixedRow::cellEditor, column) ? row : 0;
+}
+
+std::vector<NodeId> documentRows()
+{
+    std::vector<NodeId> rows;
+    for (const NodeId tree : siblingsFrom(docDatasets[docDatasetSlot].root)) {
+        for (const NodeId row : children(datasetHeader(tree)))
+            rows.push_back(row);
+    }
+    return rows;
+}
+
+} // namespace
+
+std::optional<CellTexts> getElementTexts(int position, int column)
+{
+    if (!loadCell(position, column))
+        return std::nullopt;
+    return CellTexts{plainText(getElemId(fixedRow::cellEditor)), plainText(getElemCode(fixedRow::cellEditor))};
+}
+
+void setElementTexts(std::string_view id, std::string_view code, int position, int column)
+{
+    const NodeId row = loadCell(position, column);
+    if (!row)
+        return;
+    if (!code.empty())
+        setElemCode(fixedRow::cellEditor, escapeText(code));
+    setElemId(fixedRow::cellEditor, escapeText(id));
+    putElemItem(fixedRow::cellEditor, row, column);
+}
+
+std::vector<NodeId> documentCells()
+{
+    std::vector<NodeId> cells = documentRows();
+    std::erase_if(cells, [](NodeId row) { return typeOf(row) != ElemType::Formula; });
+    return cells;
+}
+
+std::string cellLabels()
+{
+    if (!docDatasets[docDatasetSlot].root)
+        return "0,1,2,3,4,5,6,7,8";
+    std::string labels;
+    for (const NodeId cell : documentCells()) {
+        if (const RlValues rl = rlOf(cell); rl.subtype())
+            labels = withRowField(labels, rl.image & itemMask, storedField(titleOf(cell)));
+    }
+    return labels;
+}
+
+void runCellPrograms()
+{
+    // A program may load another document dataset, so each row is looked up afresh.
+    for (std::size_t index = 0; index < documentRows().size(); ++index) {
+        const AttrLine line = parseNodeAttrs(documentRows()[index]);
+        if (const std::string preparation = line.text("dt"); !preparation.empty())
+            shell().operations().execElement({}, preparation);
+        const std::string program = line.text("cp");
+        if (program.empty())
+            continue;
+        const std::string printed = checkedQuery(program + "\n").value_or("");
+        if (const auto rows = documentRows(); index < rows.size())
+            setAttr(rows[index], "id", trimRight(printed, "\r\n"));
+    }
+    shell().redraw(Pane::Sheet);
+}
+
+} // namespace tavrik

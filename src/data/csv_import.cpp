@@ -1,0 +1,130 @@
+#include "data/csv_import.h"
+
+#include "data/data_slots.h"
+#include "data/recent_files.h"
+#include "data/sheet_rows.h"
+#include "data/sheet_to_python.h"
+#include "diagrams/page_extents.h"
+#include "elements/attr_line.h"
+#include "elements/messages.h"
+#include "elements/tree_edit.h"
+#include "platform/files.h"
+#include "platform/scope.h"
+#include "platform/text.h"
+#include "shell/flag_words.h"
+#include "shell/shell.h"
+
+namespace tavrik {
+namespace {
+
+constexpr std::size_t bytesBetweenNotices = 4 * 1024 * 1024;
+/// What a load leaves free of the node store, for the documents and for editing.
+constexpr std::size_t storeReserve = indexMask / 16;
+
+/// A text piece takes four words for twelve bytes; three bytes a word is that, and leaves the reserve for the rest.
+bool storeHasRoomFor(std::size_t bytes)
+{
+    return nodeStore.size() + bytes / 3 < indexMask - storeReserve;
+}
+
+/// Appends one row for each record. False when the node store cannot hold them.
+bool addRows(NodeId header, std::string_view text, const CsvImport& how)
+{
+    CsvRecords records(text, how.dialect);
+    const std::size_t storeSizeBefore = nodeStore.size();
+    std::size_t nextNotice = bytesBetweenNotices;
+    std::string row;
+    int number = 0;
+    for (NodeId last = 0; records.next();) {
+        if (nodeStore.size() > storeSizeBefore && !storeHasRoomFor(records.fields().size()))
+            return false;
+        row.clear();
+        if (how.numberRows) {
+            if (last && !records.isProgram())
+                row += std::to_string(number++);
+            row += ',';
+        }
+        row += records.fields();
+
+        if (records.isProgram()) {
+            const std::string line = AttrLine(ElemType::ProgramRow, "").setRaw("cp", row).str();
+            last = insertNamed(line, last, RelCode::After, NodeKind::ProgramRow);
+        } else {
+            last = appendSheetRow(header, last, row);
+        }
+        if (records.bytesRead() >= nextNotice) {
+            shell().showNotice(fmt::sprintf("%s  %d bytes", how.notice, records.bytesRead()));
+            nextNotice += bytesBetweenNotices;
+        }
+    }
+    return true;
+}
+
+std::optional<std::string> readCsvFile(const std::string& path)
+{
+    if (fileSize(path).value_or(0) > maxCsvBytes) {
+        printOutf("!  Notice: \"%s\" exceeds 128MB limit of this release.\n", path);
+        return std::nullopt;
+    }
+    auto text = readTextFile(path);
+    if (!text)
+        printOutf("!  Notice: Cannot open file for read \"%s\"\n", path);
+    return text;
+}
+
+} // namespace
+
+NodeId importCsvText(std::string_view text, const CsvImport& how)
+{
+    if (text.find('\0') != std::string_view::npos) {
+        printOutf("!Cannot load \"%s\": it is not text.\n", how.source);
+        return 0;
+    }
+    shell().showNotice(how.notice);
+    const NodeId draft = newNode();
+    const ScopeExit finish([draft] {
+        freeSubtree(draft);
+        shell().showNotice({});
+    });
+    if (!addRows(addDatasetHeader(draft, how.source), text, how)) {
+        printOutf("!Cannot load \"%s\": there is no room for so many rows.\n", how.source);
+        return 0;
+    }
+
+    Flags<SlotOpen> flags{SlotOpen::Replace, SlotOpen::Bare};
+    flags.set(SlotOpen::KeepMarks, how.keepMarks);
+    const NodeId root = openDataSlot(how.source, flags);
+    if (root) {
+        adoptChildren(root, draft);
+        sizeSheetColumns(curDataSlot);
+        setPageExtents();
+    }
+    return root;
+}
+
+NodeId loadCsvToSheet(const std::string& path)
+{
+    const std::string name = sheetNameOf(path);
+    if (name.empty() || name == seriesSheetName || name == tableSheetName) {
+        printOutf("!Cannot load \"%s\": a sheet cannot be named \"%s\". Please rename the file.\n", path, name);
+        return 0;
+    }
+    const auto text = readCsvFile(path);
+    if (!text)
+        return 0;
+    const CsvDialect dialect{
+        .shrinkBlanks = true, .dropQuotes = sys2Flags.has(Sys2::DropCsvQuotes), .programRows = true};
+    return importCsvText(*text, {.source = path, .dialect = dialect, .notice = fmt::sprintf("Loading '%s'", path)});
+}
+
+bool openCsvFile(const std::string& path)
+{
+    if (!loadCsvToSheet(path))
+        return false;
+    canvasFlags.clear(CanvasFlag::SeriesSheet);
+    refreshSheetFrame();
+    addRecentFile(path);
+    return true;
+}
+
+} // namespace tavrik

@@ -1,0 +1,183 @@
+#include "data/data_slots.h"
+
+#include "data/sheet_rows.h"
+#include "diagrams/page_extents.h"
+#include "elements/attr_line.h"
+#include "elements/messages.h"
+#include "elements/tree_edit.h"
+#include "platform/text.h"
+#include "pylink/python_literal.h"
+#include "shell/flag_words.h"
+#include "shell/shell.h"
+
+#include <QChar>
+
+#include <algorithm>
+
+namespace tavrik {
+namespace {
+
+/// Generated statements rely on these names, so no sheet may take them.
+constexpr std::string_view reservedNames[] = {"np", "pd", "plt", "sm", "os", "tr", "StringIO"};
+
+int freeDataSlot()
+{
+    for (int slot = 1; slot < dataSlotCount; ++slot) {
+        if (!dataSlots[slot].root)
+            return slot;
+    }
+    return -1;
+}
+
+void nameSlot(DataSlot& slot, std::string_view id)
+{
+    slot.name = sheetNameOf(id);
+    slot.sourcePath = id;
+    slot.root = newNode();
+}
+
+void emptySlot(int slot, bool keepMarks)
+{
+    const auto marks = dataSlots[slot].columnMark;
+    closeDataSlot(slot);
+    if (keepMarks)
+        dataSlots[slot].columnMark = marks;
+}
+
+} // namespace
+
+bool DataSlot::anyColumnMarked() const
+{
+    return std::any_of(columnMark.begin(), columnMark.end(), [](ColumnMark mark) { return mark != ColumnMark::None; });
+}
+
+void initDataSlots()
+{
+    dataSlots.fill({});
+    sheetFlags.fill({});
+    docDatasets.fill({});
+    for (DataSlot& dataset : docDatasets)
+        dataset.frozenRows = 1;
+    curDataSlot = seriesSlot = rtfTableSlot = docDatasetSlot = 0;
+    seriesRoot = 0;
+}
+
+NodeId openDataSlot(std::string_view id, Flags<SlotOpen> flags)
+{
+    const int existing = findDataSlot(id);
+    const int index = existing > 0 ? existing : freeDataSlot();
+    if (index < 0) {
+        printOutf("!Cannot open \"%s\": %d sheets are open. Please close one first.\n", id, dataSlotCount - 1);
+        return 0;
+    }
+    if (existing < 0 || flags.has(SlotOpen::Replace))
+        emptySlot(index, existing > 0 && flags.has(SlotOpen::KeepMarks));
+
+    DataSlot& slot = dataSlots[index];
+    if (!slot.root) {
+        nameSlot(slot, id);
+        if (!flags.has(SlotOpen::Bare))
+            addDatasetHeader(slot.root, id);
+    }
+    setUndoMenuState(index, curDataSlot);
+    curDataSlot = index;
+
+    if (slot.name == seriesSheetName) {
+        seriesSlot = index;
+        seriesRoot = slot.root;
+    }
+    if (slot.name == tableSheetName) {
+        rtfTableSlot = index;
+        return slot.root;
+    }
+    if (existing < 0) {
+        setPageExtents();
+        shell().setFileMenu("DataFrame");
+    }
+    return slot.root;
+}
+
+int findDataSlot(std::string_view path)
+{
+    const std::string name = sheetNameOf(path);
+    for (int slot = 1; slot < dataSlotCount; ++slot) {
+        if (dataSlots[slot].root && dataSlots[slot].name == name)
+            return slot;
+    }
+    return -1;
+}
+
+void closeDataSlot(int slot)
+{
+    if (dataSlots[slot].root)
+        freeSubtree(dataSlots[slot].root);
+    dataSlots[slot] = {};
+    sheetFlags[slot] = {};
+    if (slot == curDataSlot)
+        clearSheetJournal();
+}
+
+NodeId openDocDataset(std::string_view id, bool noRows)
+{
+    docDatasetSlot = 1;
+    DataSlot& dataset = docDatasets[docDatasetSlot];
+    const bool isFirstUse = !dataset.root;
+    if (!isFirstUse)
+        freeSubtree(dataset.root);
+    nameSlot(dataset, id);
+    if (isFirstUse && !noRows)
+        insertNamed(AttrLine(ElemType::Table, "").str(), addDatasetHeader(dataset.root, id), RelCode::FirstChild);
+    return dataset.root;
+}
+
+int curSheet()
+{
+    return canvasFlags.has(CanvasFlag::SeriesSheet) ? seriesSlot : curDataSlot;
+}
+
+DataSlot& curSheetSlot()
+{
+    return dataSlots[curSheet()];
+}
+
+std::string curSheetName()
+{
+    return curSheetSlot().name;
+}
+
+void clearSheetJournal()
+{
+    sheetJournal = {};
+    if (journalArea == JournalArea::Sheet)
+        shell().setUndoRedoEnabled(false, false);
+}
+
+void setUndoMenuState(int newSlot, int oldSlot)
+{
+    if (newSlot != oldSlot) {
+        dataSlots[oldSlot].savedJournal = std::move(sheetJournal);
+        sheetJournal = std::exchange(dataSlots[newSlot].savedJournal, {});
+    }
+    shell().setUndoRedoEnabled(editJournal().canUndo(), editJournal().canRedo());
+}
+
+std::string sheetNameOf(std::string_view path)
+{
+    const std::string_view file = path.substr(path.find_last_of("\\/:") + 1);
+    return std::string(file.substr(0, file.find('.')));
+}
+
+std::string sheetIdentifier(std::string_view sheetName)
+{
+    std::string name;
+    for (const char32_t character : toCodePoints(sheetName)) {
+        if (name.empty() && QChar::isDigit(character))
+            name += '_';
+        appendUtf8(name, QChar::isLetter(character) || QChar::isDigit(character) ? character : U'_');
+    }
+    if (!isPythonIdentifier(name) || std::count(std::begin(reservedNames), std::end(reservedNames), name))
+        name += '_';
+    return name;
+}
+
+} // namespace tavrik

@@ -1,0 +1,292 @@
+#include "data/doc_loaders.h"
+
+#include "data/font_names.h"
+#include "data/recent_files.h"
+#include "diagrams/geometry.h"
+#include "diagrams/page_extents.h"
+#include "diagrams/palette.h"
+#include "elements/attr_line.h"
+#include "elements/documents.h"
+#include "elements/element_rows.h"
+#include "elements/messages.h"
+#include "elements/readers.h"
+#include "elements/slot_table.h"
+#include "elements/tree_edit.h"
+#include "panels/venue_expansion.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "platform/scope.h"
+#include "shell/flag_words.h"
+#include "shell/not_built.h"
+#include "shell/shell.h"
+
+#include <algorithm>
+
+namespace tavrik {
+namespace {
+
+/// What the canvas keeps free at the right of a wrapped page.
+constexpr int pageMargin = 110;
+
+bool isRedundantSucceed(NodeId node)
+{
+    if (!firstChild(node) || typeOf(node) != ElemType::Succeed || labelOf(node))
+        return false;
+    if (isFirstChild(node) && !youngerSibling(node))
+        return true;
+    for (const NodeId child : children(node)) {
+        if (typeOf(child) == ElemType::Jump)
+            return false;
+    }
+    return true;
+}
+
+/// Takes out the succeed elements that the grammar reader puts in and the diagram doesn't need.
+void reduceGrammar(NodeId rootEntry)
+{
+    for (const NodeId rule : subtreeNodes(rootEntry)) {
+        if (rule == rootEntry || typeOf(rule) != ElemType::Rule)
+            continue;
+        const std::vector<NodeId> nodes = subtreeNodes(rule);
+        for (std::size_t i = 1; i < nodes.size(); ++i) {
+            if (isRedundantSucceed(nodes[i]))
+                detachNode(nodes[i++]);
+        }
+    }
+}
+
+bool readGrammar(const std::string& /*path*/)
+{
+    addDocNode("rl=\"0\"", 0);
+    notBuilt("loadBnf");
+    return false;
+}
+
+/// A text file makes no tree. One of an unknown kind is shown in Trace.
+bool readPlainText(const std::string& path)
+{
+    const bool isPython = extensionOf(path) == ".py";
+    if (!isPython)
+        printOutf("!Unrecognized file extension: %s\n", path);
+    const auto text = readFileSz(path);
+    if (isPython && text.value_or("").empty())
+        printOutf("!Could not load file: %s\n", path);
+    if (!isPython && text)
+        printAs(MsgClass::Plain, *text);
+    return true;
+}
+
+bool runReader(ReaderKind kind, const std::string& path)
+{
+    switch (kind) {
+    case ReaderKind::Grammar:
+        return readGrammar(path);
+    case ReaderKind::ElementFile:
+        return readElemFile(path).has_value();
+    case ReaderKind::Html:
+        return readHtml(path);
+    default:
+        return readPlainText(path);
+    }
+}
+
+ReaderKind readerFor(const std::string& path)
+{
+    const std::string extension = extensionOf(path);
+    if (extension == ".bnf" || extension == ".ebnf")
+        return ReaderKind::Grammar;
+    if (extension == ".vqzt" || extension == ".xml")
+        return ReaderKind::ElementFile;
+    if (extension == ".html" || extension == ".htm" || extension == ".php" || extension == ".xsl")
+        return ReaderKind::Html;
+    return ReaderKind::PlainText;
+}
+
+void clearSavedMarks(NodeId rootEntry)
+{
+    for (const auto [node, level] : descendants(rootEntry)) {
+        if (const auto flags = rlOf(node).flags; flags.has(ElemFlag::Marked))
+            setFlags(node, flags.without(ElemFlag::Marked));
+    }
+}
+
+/// Reads the file of a prepared slot. A document that cannot be shown is left empty.
+bool readDocument(int slot, ReaderKind kind)
+{
+    // The canvases stay blank while a tree is half built.
+    const ScopedValue noPainting(viewFlags, viewFlags.without({ViewFlag::ScreenLayout, ViewFlag::Overlays}));
+    DocSlot& document = docSlot(slot);
+    document.readerKind = kind;
+    buildSlot = slot;
+    elemsRead = 0;
+
+    bool isRead = runReader(kind, document.path);
+    if (isRead && elemsRead > lastDocumentRow) {
+        printOutf("!Cannot show \"%s\": it has %d elements, and a document holds at most %d.\n", document.path,
+                  elemsRead, lastDocumentRow);
+        isRead = false;
+    }
+    if (!isRead)
+        freeChildren(document.rootEntry);
+    else if (kind == ReaderKind::Grammar)
+        reduceGrammar(document.rootEntry);
+    clearSavedMarks(document.rootEntry);
+    return isRead;
+}
+
+/// Shows a document that has just been read, from its top and without a history.
+void showFreshDocument(int slot)
+{
+    curDocSlot = switchDoc(slot);
+    documentJournal = {};
+    shell().setUndoRedoEnabled(editJournal().canUndo(), editJournal().canRedo());
+    currentDoc().scrollX = currentDoc().scrollY = 0;
+    refreshVenue();
+    setPageExtents();
+}
+
+bool isOpen(const std::string& path)
+{
+    return std::any_of(docSlots.begin() + firstDocTab, docSlots.begin() + std::max(docSlotCount, firstDocTab),
+                       [&path](const DocSlot& document) { return normalPath(document.path) == path; });
+}
+
+bool loadUserDocument(const std::string& file, ReaderKind kind)
+{
+    const std::string path = normalPath(file);
+    if (isOpen(path)) {
+        printOutf("!Only one copy of \"%s\" may be loaded at a time. Please close the current first.\n", path);
+        return false;
+    }
+    if (!roomForDocument())
+        return false;
+
+    const int slot = docSlotCount;
+    initDocSlot(slot, path, path);
+    docSlot(slot).pageWidth = pageWidth;
+    if (!readDocument(slot, kind)) {
+        deleteDoc(path);
+        return false;
+    }
+    docSlotCount = slot + 1;
+    rebuildOpenDocList();
+    showFreshDocument(slot);
+    shell().setFileMenu("Diagram");
+    addRecentFile(path);
+    return true;
+}
+
+/// A file that is missing leaves the slot's document as it was.
+bool prepareFixedSlot(int slot, std::string_view name, const std::string& path)
+{
+    if (!fileExists(path)) {
+        printOutf("!Cannot locate XML file: %s\n", path);
+        return false;
+    }
+    initDocSlot(slot, name, normalPath(path));
+    return true;
+}
+
+bool loadFixedDocument(int slot, std::string_view name, const std::string& path)
+{
+    if (!prepareFixedSlot(slot, name, path))
+        return false;
+    const bool isRead = readDocument(slot, ReaderKind::ElementFile);
+    showFreshDocument(slot);
+    return isRead;
+}
+
+} // namespace
+
+bool loadDiagram(const std::string& path)
+{
+    return loadUserDocument(path, ReaderKind::ElementFile);
+}
+
+bool loadHtmlDoc(const std::string& path)
+{
+    return loadUserDocument(path, ReaderKind::Html);
+}
+
+bool loadBnfDoc(const std::string& path)
+{
+    return loadUserDocument(path, ReaderKind::Grammar);
+}
+
+bool loadPolicy(const std::string& path)
+{
+    return loadFixedDocument(policyDocSlot, "Policy", path);
+}
+
+bool loadActor(const std::string& path)
+{
+    return loadFixedDocument(actorDocSlot, "actor", path);
+}
+
+bool loadActorRtf(const std::string& path)
+{
+    if (!prepareFixedSlot(actorDocSlot, "actor", path))
+        return false;
+    docSlot(actorDocSlot).readerKind = ReaderKind::ElementFile;
+    if (liveDocSlot == actorDocSlot)
+        documentJournal = {};
+    const bool isRead = readRtfNode(path).has_value();
+    refreshVenue();
+    return isRead;
+}
+
+bool reloadDoc(int slot)
+{
+    if (!readDocument(slot, readerFor(docSlot(slot).path)))
+        return false;
+    rebuildOpenDocList();
+    if (slot <= docSlotCount)
+        showFreshDocument(slot);
+    else
+        refreshVenue();
+    return true;
+}
+
+int switchDoc(int slot)
+{
+    if (slot == liveDocSlot)
+        return slot;
+    editElement = editCaret = 0;
+    if (liveDocSlot >= 0) {
+        DocSlot& live = docSlot(liveDocSlot);
+        live.savedJournal = std::move(documentJournal);
+        if (chosenPanelGroup() < std::ssize(fontNames))
+            live.fontName = fontNames[chosenPanelGroup()];
+    }
+    liveDocSlot = slot;
+
+    DocSlot& document = docSlot(slot);
+    documentJournal = std::exchange(document.savedJournal, {});
+    choosePaletteGroup(document.fontName);
+    shell().setUndoRedoEnabled(editJournal().canUndo(), editJournal().canRedo());
+    if (document.pageWidth != unwrappedPageWidth)
+        pageWidth = document.pageWidth = canvasClient.width() - pageMargin;
+    return slot;
+}
+
+void choosePaletteGroup(std::string_view name)
+{
+    stripGroup = findPanelGroup(name);
+    pickFontByName(name);
+}
+
+void rebuildOpenDocList()
+{
+    clearSlot(openDocList);
+    for (int slot = firstDocTab; slot < docSlotCount; ++slot)
+        slotRow(openDocList).appendText(slotName(slot));
+}
+
+bool roomForDocument()
+{
+    if (docSlotCount >= webPageDocSlot)
+        printOut("!Out of file space\n");
+    return docSlotCount < webPageDocSlot;
+}
+
+} // namespace tavrik

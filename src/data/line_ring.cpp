@@ -1,0 +1,35 @@
+#include "data/line_ring.h"
+
+#include "elements/messages.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "shell/folders.h"
+#include "shell/shell.h"
+
+namespace tavrik {
+
+void addRingLine(std::string line)
+{
+    if (lineRing.size() == lineRingSize)
+        lineRing.pop_front();
+    lineRing.push_back(std::move(line));
+}
+
+bool saveTrace(const std::string& name)
+{
+    const FileRequest request{"Trace/Event File", "Text Files (*.txt);;All files (*)", joinPath(szPath, "trace.txt"),
+                              "txt"};
+    const auto path = name.empty() ? shell().askSaveFile(request) : joinPath(szPath, name);
+    if (!path)
+        return false;
+
+    std::string text;
+    for (const std::string& line : lineRing)
+        text.append(line).append("\r\n");
+    const std::error_code error = writeFileAtomic(*path, text);
+    if (error)
+        printOutf("!Error: Cannot create file %s (%s)\n", *path, error.message());
+    return !error;
+}
+
+} // namespace tavrik

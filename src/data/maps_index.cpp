@@ -1,0 +1,165 @@
+#include "data/maps_index.h"
+
+#include "data/doc_loaders.h"
+#include "data/folder_listing.h"
+#include "diagrams/cursor_kind.h"
+#include "elements/attr_line.h"
+#include "elements/documents.h"
+#include "elements/messages.h"
+#include "elements/readers.h"
+#include "elements/tree_edit.h"
+#include "elements/writers.h"
+#include "panels/venue_expansion.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "shell/folders.h"
+#include "shell/shell.h"
+
+namespace tavrik {
+namespace {
+
+constexpr std::string_view indexName = "INDEX";
+constexpr std::string_view mapsName = "Maps";
+constexpr std::string_view goTitle = "Go";
+constexpr Word groupTypeWord = 0x3010;
+
+NodeId startDocument(int slot, std::string_view name, std::string_view path)
+{
+    initDocSlot(slot, name, path);
+    docSlot(slot).readerKind = ReaderKind::ElementFile;
+    return addDocNode("rl=\"0\"", 0);
+}
+
+/// A folder that the index names without a root lies in the data root.
+std::string resolveFolder(const std::string& id)
+{
+    const std::string folder = normalPath(id);
+    return folder.starts_with('/') ? folder : joinPath(szDataRoot, folder);
+}
+
+/// Copies the index's entries into the Maps tree, and lists the files of each filter under it.
+class MapsBuilder {
+public:
+    explicit MapsBuilder(NodeId top)
+        : go_(insertNamed(mapsEntryLine(ElemType::Database, goTitle, openEntry), top, RelCode::After)),
+          dataSpace_(appendChild(go_, mapsEntryLine(ElemType::Database, dataSpaceFolder() + "/", openEntry))),
+          anchor_(go_), folder_(dataSpace_), copies_{go_}
+    {
+    }
+
+    void add(NodeId entry, int level)
+    {
+        const RlValues rl = rlOf(entry);
+        if (rl.elemType() == ElemType::Database)
+            remember(addFolder(entry), level);
+        else if (rl.elemType() == ElemType::FileFilter)
+            remember(addFilter(entry), level);
+        else if (rl.type == groupTypeWord)
+            remember(anchor_ = insertNamed(lineOf(entry), anchor_, RelCode::After), level);
+        else if (rl.elemType() != listedFolderType && rl.elemType() != listedFileType)
+            remember(appendChild(parentFor(level), lineOf(entry)), level);
+    }
+
+    void addDesktop() const { listDesktopFolder(anchor_); }
+
+private:
+    static std::string dataSpaceFolder() { return joinPath(szDataRoot, "DataSpace"); }
+
+    /// A saved index holds the two entries that every Maps tree starts with.
+    NodeId addFolder(NodeId entry)
+    {
+        const std::string title = titleOf(entry);
+        if (title == goTitle)
+            return go_;
+        if (resolveFolder(title) == dataSpaceFolder())
+            return folder_ = dataSpace_;
+        const std::string line = parseNodeAttrs(entry).set("id", resolveFolder(title) + "/").str();
+        return folder_ = anchor_ = insertNamed(line, anchor_, RelCode::After);
+    }
+
+    NodeId addFilter(NodeId entry)
+    {
+        const NodeId filter = appendChild(folder_, lineOf(entry));
+        listFilteredFolder(filter, normalPath(titleOf(folder_)), titleOf(entry), room_);
+        return filter;
+    }
+
+    void remember(NodeId copy, int level)
+    {
+        copies_.resize(level + 1, copy);
+        copies_[level] = copy;
+    }
+
+    NodeId parentFor(int level) const { return level > 0 && level <= std::ssize(copies_) ? copies_[level - 1] : go_; }
+
+    NodeId go_;
+    NodeId dataSpace_;
+    NodeId anchor_;              ///< The top-level entry that the next one follows.
+    NodeId folder_;              ///< The entry whose folder the next filter lists.
+    std::vector<NodeId> copies_; ///< The latest copy at each level of the index.
+    int room_ = maxListedEntries;
+};
+
+} // namespace
+
+void loadMaps(const std::string& path)
+{
+    if (!path.empty() && !fileExists(path)) {
+        printOutf("!Cannot locate XML file: %s\n", path);
+        return;
+    }
+    mapsPath = path;
+    if (path.empty())
+        return;
+    initDocSlot(indexDocSlot, indexName, mapsPath);
+    docSlot(indexDocSlot).readerKind = ReaderKind::ElementFile;
+    elemsRead = 0;
+    readElemFile(mapsPath);
+    buildMapsIndex();
+    refreshVenue();
+}
+
+bool buildMapsIndex()
+{
+    const NodeId indexTop = firstChild(findDocument(indexName));
+    if (!indexTop)
+        return false;
+    const BusyCursor busy;
+    MapsBuilder builder(startDocument(mapsDocSlot, mapsName, mapsName));
+    for (const auto [entry, level] : descendants(findDocument(indexName))) {
+        if (entry != indexTop)
+            builder.add(entry, level);
+    }
+    builder.addDesktop();
+
+    curDocSlot = switchDoc(mapsDocSlot);
+    documentJournal = {};
+    currentDoc().scrollX = currentDoc().scrollY = 0;
+    return true;
+}
+
+void rebuildIndexDoc()
+{
+    const NodeId maps = findDocument(mapsName);
+    if (!firstChild(maps))
+        return;
+    const NodeId top = startDocument(indexDocSlot, indexName, joinPath(szDataRoot, "Automatons/maps.xml"));
+    std::vector<WalkStep> ancestors; // the copies above the walk, with the levels of their originals
+    for (const auto [node, level] : descendants(maps)) {
+        std::erase_if(ancestors, [level](const WalkStep& copy) { return copy.level >= level; });
+        if (typeOf(node) == ElemType::Database || typeOf(node) == ElemType::FileFilter)
+            ancestors.push_back({appendChild(ancestors.empty() ? top : ancestors.back().node, lineOf(node)), level});
+    }
+}
+
+void saveIndexAs()
+{
+    const auto path = shell().askSaveFile(
+        {"Save Index File", "Venue Files (*.xml);;All (*)", joinPath(szDataRoot, "Automatons"), "xml"});
+    if (!path)
+        return;
+    rebuildIndexDoc();
+    saveXml(*path, mapsDocSlot, SaveScope::MapsIndex);
+}
+
+} // namespace tavrik

@@ -1,0 +1,132 @@
+#include "data/python_to_sheet.h"
+
+#include "data/csv_import.h"
+#include "data/data_slots.h"
+#include "data/python_file.h"
+#include "data/series_sheet.h"
+#include "elements/messages.h"
+#include "platform/text.h"
+#include "pylink/client.h"
+#include "pylink/python_literal.h"
+#include "shell/flag_words.h"
+#include "shell/shell.h"
+
+#include <algorithm>
+
+namespace tavrik {
+namespace {
+
+struct TypeName {
+    std::string_view name;
+    PyValueKind kind;
+};
+
+constexpr TypeName typeNames[] = {
+    {"pandas.core.frame.DataFrame", PyValueKind::DataFrame},
+    {"pandas.DataFrame", PyValueKind::DataFrame},
+    {"pandas.core.series.Series", PyValueKind::Series},
+    {"pandas.Series", PyValueKind::Series},
+    {"numpy.ndarray", PyValueKind::Array},
+    {"numpy.matrix", PyValueKind::Matrix},
+    {"numpy.matrixlib.defmatrix.matrix", PyValueKind::Matrix},
+    {"list", PyValueKind::List},
+    {"tuple", PyValueKind::Tuple},
+};
+
+constexpr std::string_view copyingNotice = "Copying to Spreadsheet...";
+
+/// A sheet whose name is no identifier stands for its variable, and is the one to replace.
+std::string sheetNameFor(const std::string& variable)
+{
+    if (findDataSlot(variable) > 0)
+        return variable;
+    const auto sheet = std::find_if(dataSlots.begin(), dataSlots.end(), [&](const DataSlot& slot) {
+        return slot.root && sheetIdentifier(slot.name) == variable;
+    });
+    return sheet != dataSlots.end() ? sheet->name : variable;
+}
+
+bool loadSeries(const std::string& name)
+{
+    const auto csv = fetchPythonCsv("write_series", name);
+    if (!csv)
+        return false;
+    putSeriesItem(*csv, name);
+    shell().redraw(Pane::Sheet);
+    shell().redraw(Pane::Panel);
+    return true;
+}
+
+bool loadFrame(const std::string& name, const std::string& target)
+{
+    const auto csv = fetchPythonCsv("write_frame", target);
+    if (!csv || !importCsvText(*csv, {.source = sheetNameFor(name),
+                                      .numberRows = false,
+                                      .keepMarks = true,
+                                      .notice = std::string(copyingNotice)}))
+        return false;
+    shell().redraw(Pane::Sheet);
+    const DataSlot& sheet = dataSlots[curDataSlot];
+    shell().showNotice(fmt::sprintf("Loaded %d x %d DataFrame: %s", sheet.rowCount - 1, sheet.columnCount - 1, target));
+    return true;
+}
+
+} // namespace
+
+std::optional<std::string> fetchPythonCsv(std::string_view function, std::string_view expression)
+{
+    const ExchangeFile file;
+    if (!checkedQuery(fmt::format("{}.{}({}, {})", supportModule, function, expression, pythonLiteral(file.path()))))
+        return std::nullopt;
+    auto csv = readTextFile(file.path());
+    if (!csv)
+        printOutf("!Python wrote no table for '%s'.\n", expression);
+    return csv;
+}
+
+PyValueKind pyValueKind(std::string_view expression)
+{
+    const std::string reply = evalText(fmt::format("type({})", expression));
+    const std::vector<std::string_view> pieces = split(reply, '\'');
+    for (const TypeName& type : typeNames) {
+        if (pieces.size() > 1 && pieces[1] == type.name)
+            return type.kind;
+    }
+    return PyValueKind::Other;
+}
+
+PyValueKind loadPythonValue(std::string_view value, std::string_view target, bool refused)
+{
+    const std::string baseName = sheetNameOf(trim(value));
+    if (baseName.empty())
+        return PyValueKind::Other;
+    const std::string name = sheetIdentifier(baseName);
+    const std::string frame = target.empty() ? name : sheetIdentifier(target);
+
+    const PyValueKind kind = pyValueKind(name);
+    const bool isFrameLike =
+        kind == PyValueKind::DataFrame || kind == PyValueKind::Array || kind == PyValueKind::Matrix;
+    if (!isFrameLike && kind != PyValueKind::Series)
+        return PyValueKind::Other;
+    if (isFrameLike && !checkedQuery(fmt::sprintf("%s=pd.DataFrame(%s)", frame, name)))
+        return PyValueKind::Other;
+    if (refused) {
+        printOut("!This operation is not in play.\n");
+        return PyValueKind::Other;
+    }
+    return (isFrameLike ? loadFrame(name, frame) : loadSeries(name)) ? kind : PyValueKind::Other;
+}
+
+NodeId fillSheetFromFrame(std::string_view name)
+{
+    const bool namesSheet = findDataSlot(name) > 0 && sheetNameOf(name) == name;
+    const auto csv = fetchPythonCsv("write_frame_values", namesSheet ? sheetIdentifier(name) : std::string(name));
+    if (!csv)
+        return 0;
+    return importCsvText(*csv, {.source = sheetNameFor(std::string(name)),
+                                .dialect = {.dropQuotes = sys2Flags.has(Sys2::DropCsvQuotes), .programRows = true},
+                                .keepMarks = true,
+                                .notice = std::string(copyingNotice)});
+}
+
+} // namespace tavrik

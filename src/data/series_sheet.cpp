@@ -1,0 +1,79 @@
+#include "data/series_sheet.h"
+
+#include "data/csv_records.h"
+#include "data/data_slots.h"
+#include "data/sheet_rows.h"
+#include "diagrams/page_extents.h"
+#include "elements/attr_line.h"
+#include "elements/data_row.h"
+#include "elements/messages.h"
+#include "elements/tree_edit.h"
+#include "platform/text.h"
+#include "shell/shell.h"
+
+#include <algorithm>
+
+namespace tavrik {
+namespace {
+
+constexpr int seriesColumns = 2;
+
+void prependFields(NodeId row, std::string_view fields)
+{
+    setRawAttr(row, "id", fmt::format("{},{}", fields, rawAttrOf(row, "id")));
+}
+
+} // namespace
+
+void putSeriesItem(std::string_view csv, std::string_view name)
+{
+    DataSlot& sheet = dataSlots[seriesSlot];
+    if (sheet.root && !firstChild(sheet.root))
+        addDatasetHeader(sheet.root, "");
+    const NodeId header = datasetHeader(sheet.root);
+    if (!header)
+        return;
+
+    NodeId row = firstChild(header) ? firstChild(header) : appendSheetRow(header, 0, "");
+    const std::string oldFields(splitRow(rawAttrOf(row, "id")).size() - 1, ',');
+    prependFields(row, "," + storedField(name));
+    CsvRecords records(csv, {});
+    for (bool more = records.next(); more || youngerSibling(row); more = records.next()) {
+        row = youngerSibling(row) ? youngerSibling(row) : appendSheetRow(header, row, oldFields);
+        prependFields(row, more ? records.fields() : ",");
+    }
+
+    std::shift_right(sheet.columnMark.begin(), sheet.columnMark.end(), seriesColumns);
+    std::fill_n(sheet.columnMark.begin(), seriesColumns, ColumnMark::None);
+    sheet.savedJournal = {};
+    if (seriesSlot == curDataSlot)
+        clearSheetJournal();
+    sizeSheetColumns(seriesSlot);
+}
+
+void loadParamFrame(std::string_view name, std::string_view list)
+{
+    const NodeId root = openDataSlot(name, SlotOpen::Replace);
+    if (!root)
+        return;
+    std::string text(list);
+    std::erase_if(text, [](char c) { return c == '"' || c == '\'' || c == '['; });
+
+    DataSlot& sheet = dataSlots[curDataSlot];
+    NodeId last = 0;
+    for (std::string_view row : split(text, ']')) {
+        if (last && row.starts_with(','))
+            row.remove_prefix(1);
+        if (row.empty())
+            continue;
+        last = appendSheetRow(datasetHeader(root), last, escapeText(row));
+        sheet.columnCount = static_cast<int>(std::count(row.begin(), row.end(), ','));
+        ++sheet.rowCount;
+    }
+    printOutf("?Loaded %d x %d ParamFrame: %s\n", sheet.rowCount, sheet.columnCount, name);
+    setPageExtents();
+    shell().setFileMenu("");
+    shell().redraw(Pane::Sheet);
+}
+
+} // namespace tavrik

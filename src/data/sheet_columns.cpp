@@ -1,0 +1,115 @@
+// The names and widths of a sheet's columns.
+
+#include "data/cell_number.h"
+#include "data/data_slots.h"
+#include "data/sheet_rows.h"
+#include "elements/attr_line.h"
+#include "elements/data_row.h"
+#include "platform/text.h"
+#include "shell/flag_words.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace tavrik {
+namespace {
+
+constexpr int narrowestColumn = 5;
+constexpr int columnPadding = 2;
+
+int widestColumn()
+{
+    constexpr int base = 8, step = 4;
+    return base + step * sys4Flags.get(Sys4Word::columnWidth);
+}
+
+/// The largest measures among a column's cells, in characters.
+struct ColumnExtent {
+    int length = 0;
+    int point = 0;
+    int fraction = 0;
+
+    void include(const NumberFormat& cell, bool isNumberColumn)
+    {
+        const int cellPoint = isNumberColumn && !cell.pointPosition ? cell.length : cell.pointPosition;
+        length = std::max(length, cell.length);
+        point = std::max(point, cellPoint);
+        fraction = std::max(fraction, cell.length - cellPoint);
+    }
+
+    int width() const
+    {
+        return std::min(std::max({length + columnPadding, narrowestColumn, point + fraction + 1}), widestColumn());
+    }
+};
+
+std::string compactName(std::string_view name)
+{
+    std::string compact;
+    int depth = 0;
+    for (const char c : name) {
+        if (contains("([{", {&c, 1}))
+            ++depth;
+        else if (depth > 0 && contains(")]}", {&c, 1}))
+            --depth;
+        else if (depth == 0 && !contains(" \t\r\n\"'#", {&c, 1}))
+            compact += c;
+    }
+    return compact;
+}
+
+} // namespace
+
+int sizeSheetColumns(int slotIndex)
+{
+    DataSlot& slot = dataSlots[slotIndex];
+    forgetSheetRows(slot.root);
+    const auto rows = sheetRows(slot.root);
+    slot.rowCount = static_cast<int>(rows.size());
+    if (rows.empty())
+        return 0;
+
+    reloadColumnDigits();
+    RowReader reader;
+    std::string storage;
+    std::vector<ColumnExtent> extents(reader.fields(rows.front()).size());
+    for (const NodeId row : rows.subspan(1)) {
+        if (isProgramRow(row))
+            continue; // its boxes spread over as many columns as they need
+        const auto fields = reader.fields(row);
+        if (fields.size() > extents.size())
+            extents.resize(fields.size());
+        for (std::size_t field = 0; field < fields.size(); ++field)
+            extents[field].include(numberFormatInfo(cellText(fields[field], storage)), field == 0);
+    }
+
+    slot.columnCount = std::min(static_cast<int>(extents.size()), maxSheetColumns);
+    extents.resize(std::min(slot.columnCount + 1, maxSheetColumns));
+    for (std::size_t field = 0; field < extents.size(); ++field) {
+        slot.columnWidth[field] = static_cast<std::uint8_t>(extents[field].width());
+        slot.pointOffset[field] = static_cast<std::uint8_t>(std::min(extents[field].point, widestColumn()));
+    }
+    slot.numberColumnWidth = slot.columnWidth[0];
+    return slot.columnCount;
+}
+
+std::vector<std::string> sheetColumnNames(NodeId tree)
+{
+    for (const NodeId row : children(datasetHeader(tree))) {
+        if (typeOf(row) == ElemType::ProgramRow)
+            continue;
+        std::vector<std::string> names = rowValues(rawAttrOf(row, "id"));
+        std::transform(names.begin(), names.end(), names.begin(), compactName);
+        return names;
+    }
+    return {};
+}
+
+int findSheetColumn(std::string_view name)
+{
+    const std::vector<std::string> names = sheetColumnNames(curSheetSlot().root);
+    const auto field = std::find(names.begin(), names.end(), compactName(name)) - names.begin();
+    return field < std::min<std::ptrdiff_t>(std::ssize(names), maxSheetColumns) ? static_cast<int>(field) : -1;
+}
+
+} // namespace tavrik

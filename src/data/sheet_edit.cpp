@@ -1,0 +1,285 @@
+#include "data/sheet_edit.h"
+
+#include "data/data_slots.h"
+#include "data/sheet_rows.h"
+#include "elements/attr_line.h"
+#include "elements/data_row.h"
+#include "elements/messages.h"
+#include "elements/tree_edit.h"
+#include "platform/scope.h"
+#include "platform/text.h"
+#include "shell/clipboard.h"
+#include "shell/shell.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace tavrik {
+namespace {
+
+using Fields = std::vector<std::string_view>;
+
+std::span<const NodeId> currentRows()
+{
+    return sheetRows(curSheetSlot().root);
+}
+
+/// The clipboard's text between its outermost brackets, escaped; nothing when it holds no list.
+std::optional<std::string> clipboardList()
+{
+    const std::string text = clipboardText();
+    const std::size_t open = text.find('[');
+    if (open == std::string::npos)
+        return std::nullopt;
+    const std::size_t close = text.rfind(']');
+    return escapeText(text.substr(open + 1, close != std::string::npos && close > open ? close - open - 1 : close));
+}
+
+// Columns
+
+/// Lets `change` edit the fields of each row, the names row first. Everything else about a row stays.
+/// The history ends here, because it would bring back rows of the old shape.
+void rewriteRows(const std::function<void(Fields&, NodeId row)>& change)
+{
+    for (const NodeId row : currentRows()) {
+        AttrLine line = parseNodeAttrs(row);
+        const std::string stored = line.raw("id");
+        if (stored.empty() && isProgramRow(row))
+            continue;
+        Fields fields = splitRow(stored);
+        change(fields, row);
+        setLine(row, line.setRaw("id", joinRow(fields)).str());
+    }
+    clearSheetJournal();
+}
+
+int namedFieldCount()
+{
+    return static_cast<int>(sheetColumnNames(curSheetSlot().root).size());
+}
+
+template <typename PerColumn>
+void removeEntry(PerColumn& entries, int field)
+{
+    std::shift_left(entries.begin() + field, entries.end(), 1);
+}
+
+template <typename PerColumn>
+void repeatEntry(PerColumn& entries, int field)
+{
+    std::copy_backward(entries.begin() + field, entries.end() - 1, entries.end());
+}
+
+/// Inserts a field into every row that reaches as far. `next` gives each row's stored field, and is asked for
+/// every row so that a short one does not shift the values of those below it.
+bool insertField(int field, const std::function<std::string(NodeId row)>& next)
+{
+    const int count = namedFieldCount();
+    if (field < 0 || field > count || count == 0)
+        return false;
+    if (count >= maxSheetColumns) {
+        printOutf("!A sheet holds at most %d columns.\n", maxSheetColumns);
+        return false;
+    }
+    std::string value;
+    rewriteRows([&](Fields& fields, NodeId row) {
+        value = next(row);
+        if (std::ssize(fields) < field && value.empty())
+            return;
+        fields.resize(std::max<std::size_t>(fields.size(), field));
+        fields.insert(fields.begin() + field, value);
+    });
+
+    DataSlot& sheet = curSheetSlot();
+    repeatEntry(sheet.columnWidth, field);
+    repeatEntry(sheet.pointOffset, field);
+    repeatEntry(sheet.columnMark, field);
+    sheet.columnMark[field] = ColumnMark::None;
+    ++sheet.columnCount;
+    return true;
+}
+
+// Rows
+
+/// The selected rows. The names row stays where it is, so only a copy includes it.
+std::vector<NodeId> selectedRows(bool withNames)
+{
+    const auto rows = currentRows();
+    std::vector<NodeId> selected;
+    std::copy_if(rows.begin() + (withNames ? 0 : 1), rows.end(), std::back_inserter(selected), isRowSelected);
+    return selected;
+}
+
+std::string emptyFields()
+{
+    return std::string(std::max(namedFieldCount(), 1) - 1, ',');
+}
+
+/// The row that new rows follow when they go before the row at `position`.
+NodeId rowAbove(int position)
+{
+    const auto rows = currentRows();
+    return rows[std::clamp<std::ptrdiff_t>(position - 2, 0, std::ssize(rows) - 1)];
+}
+
+void insertEmptyRows()
+{
+    const std::string line = dataRowLine(emptyFields());
+    NodeId runStart = 0;
+    NodeId previous = 0;
+    for (const NodeId row : selectedRows(false)) {
+        if (youngerSibling(previous) != row)
+            runStart = row;
+        insertNode(line, runStart, RelCode::Before);
+        previous = row;
+    }
+}
+
+void insertProgramRow(int position, int subtype)
+{
+    const AttrLine line(RlValues{.type = typeWord(ElemType::ProgramRow, subtype)}, emptyFields());
+    insertNode(line.str(), rowAbove(position), RelCode::After, NodeKind::ProgramRow);
+}
+
+void deleteRows()
+{
+    for (const NodeId row : selectedRows(false)) {
+        setRowSelected(row, false);
+        hangNode(row);
+    }
+}
+
+void copyRows()
+{
+    std::vector<std::string> lists;
+    for (const NodeId row : selectedRows(true))
+        lists.push_back("[" + attrOf(row, "id") + "]");
+    if (!lists.empty())
+        setClipboardText("[" + join(lists, ",") + "]");
+}
+
+bool endsInsideQuotes(std::string_view storedRow)
+{
+    const Fields fields = splitRow(storedRow);
+    return std::any_of(fields.begin(), fields.end(),
+                       [](std::string_view field) { return field.starts_with("&quot;") && !isQuotedField(field); });
+}
+
+/// The rows of "[a,b],[c,d]", or of a single row "a,b". A "],[" inside a quoted cell parts nothing.
+std::vector<std::string_view> splitRowLists(std::string_view list)
+{
+    list = trim(list);
+    if (!list.starts_with('['))
+        return {list};
+
+    std::vector<std::string_view> rows;
+    std::size_t start = 1;
+    for (std::size_t close = list.find(']'); close != std::string_view::npos; close = list.find(']', close + 1)) {
+        const std::string_view row = list.substr(start, close - start);
+        const std::size_t next = list.find_first_not_of(", ", close + 1);
+        const bool isLast = next == std::string_view::npos;
+        const bool startsNext = !isLast && list[close + 1] == ',' && list[next] == '[';
+        if (isLast || (startsNext && !endsInsideQuotes(row))) {
+            rows.push_back(row);
+            start = next + 1;
+        }
+    }
+    return rows;
+}
+
+void pasteRows(int position)
+{
+    const auto list = clipboardList();
+    if (!list)
+        return;
+    NodeId last = rowAbove(position);
+    for (const std::string_view row : splitRowLists(*list))
+        last = insertNode(dataRowLine(row), last, RelCode::After);
+}
+
+void changeRows(RowCommand command, int position, int programSubtype)
+{
+    const ScopedValue area(journalArea, JournalArea::Sheet);
+    const UndoBracket oneStep;
+    if (command == RowCommand::Insert)
+        insertEmptyRows();
+    else if (command == RowCommand::InsertProgramRow)
+        insertProgramRow(position, programSubtype);
+    else if (command == RowCommand::Paste)
+        pasteRows(position);
+    else
+        deleteRows();
+}
+
+} // namespace
+
+bool editSheetColumn(int column)
+{
+    const int field = column - 1;
+    if (field < 0 || field >= std::min(namedFieldCount(), maxSheetColumns))
+        return false;
+    rewriteRows([field](Fields& fields, NodeId) {
+        if (field < std::ssize(fields))
+            fields.erase(fields.begin() + field);
+    });
+
+    DataSlot& sheet = curSheetSlot();
+    removeEntry(sheet.columnWidth, field);
+    removeEntry(sheet.pointOffset, field);
+    removeEntry(sheet.columnMark, field);
+    sheet.columnMark.back() = ColumnMark::None;
+    --sheet.columnCount;
+    return true;
+}
+
+void copySheetColumn(int column)
+{
+    if (column < 1 || column > namedFieldCount())
+        return;
+    std::string list = "[";
+    for (const NodeId row : currentRows()) {
+        const std::string stored = rawAttrOf(row, "id");
+        if (!stored.empty() || !isProgramRow(row))
+            list.append(xmlUnescape(rowField(stored, column - 1))).push_back(',');
+    }
+    list.back() = ']';
+    setClipboardText(list);
+}
+
+bool pasteSheetColumn(int column)
+{
+    const auto list = clipboardList();
+    if (!list)
+        return false;
+    FieldScanner items(*list);
+    return insertField(column - 1, [&items](NodeId) { return std::string(items.next().value_or("")); });
+}
+
+bool insertSheetColumn(int column, NewColumn kind)
+{
+    int number = 0;
+    return insertField(column - 1, [&](NodeId row) -> std::string {
+        if (kind == NewColumn::Empty || isFirstChild(row) || isProgramRow(row))
+            return {};
+        return std::to_string(kind == NewColumn::Ones ? 1 : number++);
+    });
+}
+
+void clipSheetRows(RowCommand command, int position, int programSubtype)
+{
+    if (currentRows().empty())
+        return;
+    if (command == RowCommand::Copy || command == RowCommand::Cut)
+        copyRows();
+    if (command == RowCommand::Copy)
+        return;
+
+    changeRows(command, position, programSubtype);
+    DataSlot& sheet = curSheetSlot();
+    forgetSheetRows(sheet.root);
+    sheet.rowCount = static_cast<int>(currentRows().size());
+    surveySheetRowSelection();
+    shell().setUndoRedoEnabled(editJournal().canUndo(), editJournal().canRedo());
+}
+
+} // namespace tavrik

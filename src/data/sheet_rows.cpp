@@ -1,0 +1,205 @@
+#include "data/sheet_rows.h"
+
+#include "data/data_slots.h"
+#include "elements/attr_line.h"
+#include "elements/data_row.h"
+#include "elements/tree_edit.h"
+#include "platform/text.h"
+
+#include <algorithm>
+
+namespace tavrik {
+namespace {
+
+DataSlot* slotOfTree(NodeId tree)
+{
+    const auto found =
+        std::find_if(dataSlots.begin(), dataSlots.end(), [tree](const DataSlot& slot) { return slot.root == tree; });
+    return tree && found != dataSlots.end() ? &*found : nullptr;
+}
+
+/// Adds the rows that follow the last one listed.
+void listRemainingRows(std::vector<NodeId>& rows, NodeId header)
+{
+    for (NodeId row = rows.empty() ? firstChild(header) : youngerSibling(rows.back()); row; row = youngerSibling(row))
+        rows.push_back(row);
+}
+
+NodeId currentRow(int index)
+{
+    const auto rows = sheetRows(curSheetSlot().root);
+    return index >= 0 && index < std::ssize(rows) ? rows[index] : 0;
+}
+
+} // namespace
+
+NodeId datasetHeader(NodeId tree)
+{
+    const NodeId header = firstChild(firstChild(tree));
+    return header && typeOf(header) == ElemType::Table ? header : 0;
+}
+
+NodeId addDatasetHeader(NodeId tree, std::string_view source)
+{
+    const NodeId dataset = insertNamed(AttrLine(ElemType::Table, "").str(), tree, RelCode::FirstChild);
+    return insertNamed(AttrLine(ElemType::Table, source).setRaw("rl", "54 0 0 0").str(), dataset, RelCode::FirstChild);
+}
+
+std::string dataRowLine(std::string_view storedRow)
+{
+    constexpr std::string_view start = "rl=\"55\" id=\"";
+    std::string line;
+    line.reserve(start.size() + storedRow.size() + 1);
+    line.append(start).append(storedRow).push_back('"');
+    return line;
+}
+
+NodeId appendSheetRow(NodeId header, NodeId last, std::string_view storedRow)
+{
+    return insertNamed(dataRowLine(storedRow), last ? last : header, last ? RelCode::After : RelCode::FirstChild);
+}
+
+std::span<const NodeId> sheetRows(NodeId tree)
+{
+    static std::vector<NodeId> rowsOfLooseTree;
+    const NodeId header = datasetHeader(tree);
+    DataSlot* const slot = slotOfTree(tree);
+    std::vector<NodeId>& rows = slot ? slot->rowIndex : rowsOfLooseTree;
+
+    // Undo and Redo bring rows back and take them away without a word, but they move the journal.
+    const bool journalMoved =
+        !slot || std::exchange(slot->rowIndexJournalPos, sheetJournal.position) != sheetJournal.position;
+    if (journalMoved || (!rows.empty() && rows.front() != firstChild(header)))
+        rows.clear();
+    listRemainingRows(rows, header);
+    return rows;
+}
+
+void forgetSheetRows(NodeId tree)
+{
+    if (DataSlot* const slot = slotOfTree(tree))
+        slot->rowIndex.clear();
+}
+
+bool isProgramRow(NodeId row)
+{
+    return kindOf(row) == NodeKind::ProgramRow;
+}
+
+std::span<const std::string_view> RowReader::fields(NodeId row)
+{
+    fetchText(lineHandle(row), line_);
+    std::string_view list = rawAttr(line_, "id").value_or("");
+    RowQuotes quotes = RowQuotes::Data;
+    if (list.find_first_not_of(',') == std::string_view::npos) {
+        if (const auto program = rawAttr(line_, "cp"); program && typeOf(row) == ElemType::ProgramRow) {
+            list = *program;
+            quotes = RowQuotes::Program;
+        }
+    }
+
+    fields_.clear();
+    FieldScanner scanner(list, quotes);
+    while (auto field = scanner.next()) {
+        while (field->starts_with(' '))
+            field->remove_prefix(1);
+        fields_.push_back(*field);
+    }
+    return fields_;
+}
+
+std::string_view cellText(std::string_view field, std::string& storage)
+{
+    if (std::none_of(field.begin(), field.end(), [](char c) { return c == '&' || c == '\''; }))
+        return field;
+    return storage = fieldValue(field);
+}
+
+NodeId getSheetRowN(NodeId tree, MissingRows missing, int position)
+{
+    const auto rows = sheetRows(tree);
+    const NodeId header = datasetHeader(tree);
+    if (position <= 0 || !header)
+        return 0;
+    if (position <= std::ssize(rows))
+        return rows[position - 1];
+    if (missing == MissingRows::Leave)
+        return 0;
+
+    NodeId last = rows.empty() ? 0 : rows.back();
+    for (auto count = std::ssize(rows); count < position; ++count)
+        last = appendSheetRow(header, last, "");
+    if (DataSlot* const slot = slotOfTree(tree))
+        slot->rowCount = position;
+    return last;
+}
+
+bool isSheetRowSelected(int index)
+{
+    return isRowSelected(currentRow(index));
+}
+
+void selectSheetRow(int index)
+{
+    if (const NodeId row = currentRow(index)) {
+        setRowSelected(row, true);
+        sheetFlags[curSheet()].set(SheetFlag::RowsSelected);
+    }
+}
+
+void deselectSheetRow(int index)
+{
+    if (const NodeId row = currentRow(index))
+        setRowSelected(row, false);
+}
+
+void clearSheetRowSelection()
+{
+    for (const NodeId row : sheetRows(curSheetSlot().root))
+        setRowSelected(row, false);
+    sheetFlags[curSheet()].clear(SheetFlag::RowsSelected);
+}
+
+bool surveySheetRowSelection()
+{
+    const auto rows = sheetRows(curSheetSlot().root);
+    const bool any = std::any_of(rows.begin(), rows.end(), isRowSelected);
+    sheetFlags[curSheet()].set(SheetFlag::RowsSelected, any);
+    return any;
+}
+
+void selectSheetRows(NodeId tree, std::string_view list)
+{
+    const std::size_t open = list.find('[');
+    if (open == std::string_view::npos)
+        return;
+    const auto rows = sheetRows(tree ? tree : curSheetSlot().root);
+    for (const NodeId row : rows)
+        setRowSelected(row, false);
+
+    list.remove_prefix(open + 1);
+    for (const std::string_view item : split(list.substr(0, list.find(']')), ',')) {
+        const auto number = parseInt(item);
+        if (number && *number >= 0 && *number < std::ssize(rows) - 1)
+            setRowSelected(rows[*number + 1], true);
+    }
+}
+
+void findFreeRow(NodeId tree)
+{
+    if (!tree)
+        tree = curSheetSlot().root;
+    bool removed = false;
+    for (const NodeId row : children(datasetHeader(tree))) {
+        const AttrLine line = parseNodeAttrs(row);
+        if (line.has("id") && line.raw("id").empty() && line.raw("cp").empty()) {
+            freeSubtree(row);
+            removed = true;
+        }
+    }
+    forgetSheetRows(tree);
+    if (removed && tree == dataSlots[curDataSlot].root)
+        clearSheetJournal();
+}
+
+} // namespace tavrik

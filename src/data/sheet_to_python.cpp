@@ -1,0 +1,217 @@
+#include "data/sheet_to_python.h"
+
+#include "data/column_file.h"
+#include "data/csv_records.h"
+#include "data/data_slots.h"
+#include "data/python_file.h"
+#include "data/sheet_rows.h"
+#include "elements/data_row.h"
+#include "elements/file_output.h"
+#include "elements/messages.h"
+#include "elements/xml_text.h"
+#include "platform/scope.h"
+#include "platform/text.h"
+#include "pylink/client.h"
+#include "pylink/python_literal.h"
+#include "shell/shell.h"
+
+#include <algorithm>
+
+namespace tavrik {
+namespace {
+
+constexpr std::size_t rowsBetweenNotices = 100'000;
+/// A table of this name is built without a word.
+constexpr std::string_view quietName = "tr_temp";
+constexpr std::string_view kindWords[] = {"DataFrame", "array", "list", "matrix", "Series"};
+
+enum class Extent { Chosen, Whole };
+
+bool isMarked(std::size_t field)
+{
+    return field < maxSheetColumns && curSheetSlot().columnMark[field] != ColumnMark::None;
+}
+
+/// The fields to copy, out of `count`. The rows' own numbers are never among them.
+std::vector<std::size_t> chooseFields(std::size_t count, Extent extent)
+{
+    const bool all = extent == Extent::Whole || !curSheetSlot().anyColumnMarked();
+    std::vector<std::size_t> fields;
+    for (std::size_t field = 1; field < count; ++field) {
+        if (all || isMarked(field))
+            fields.push_back(field);
+    }
+    return fields;
+}
+
+/// The rows to copy, without the names row.
+std::vector<NodeId> chooseRows(NodeId tree, Extent extent)
+{
+    const auto all = sheetRows(tree);
+    std::vector<NodeId> rows(all.begin() + (all.empty() ? 0 : 1), all.end());
+    if (extent == Extent::Chosen && sheetFlags[curSheet()].has(SheetFlag::RowsSelected))
+        std::erase_if(rows, [](NodeId row) { return !isRowSelected(row); });
+    return rows;
+}
+
+void keepSeriesField(std::vector<std::size_t>& fields)
+{
+    const auto marked = std::find_if(fields.begin(), fields.end(), [](std::size_t field) {
+        return isMarked(field) && curSheetSlot().columnMark[field] == ColumnMark::X;
+    });
+    if (!fields.empty())
+        fields = {marked != fields.end() ? *marked : fields.front()};
+}
+
+std::string_view fieldAt(std::span<const std::string_view> fields, std::size_t field)
+{
+    return field < fields.size() ? fields[field] : std::string_view{};
+}
+
+/// The part of a sheet that becomes one Python value.
+class TableExport {
+public:
+    TableExport(NodeId tree, PyTableKind kind, std::string_view name, Extent extent)
+        : variable_(sheetIdentifier(name)), kindWord_(kindWords[static_cast<int>(kind)]),
+          names_(sheetColumnNames(tree)), fields_(chooseFields(names_.size(), extent)), rows_(chooseRows(tree, extent))
+    {
+        if (kind == PyTableKind::Series)
+            keepSeriesField(fields_);
+    }
+
+    bool run()
+    {
+        const std::string exists = evalText(fmt::format("{0} in locals() or {0} in globals()", pythonLiteral(variable_)));
+        progressWord_ = exists.starts_with("False") ? "Creating" : "Updating";
+        const ScopeExit removeNotice([] { shell().showNotice({}); });
+
+        const ExchangeFile file;
+        if (!gatherCells().write(file.path())) {
+            printOutf("!Cannot create '%s': the temporary folder cannot be written.\n", variable_);
+            return false;
+        }
+        if (!checkedQuery(fmt::format("{} = {}.sheet_value({}, '{}')", variable_, supportModule,
+                                      pythonLiteral(file.path()), kindWord_)))
+            return false;
+        if (variable_ != quietName)
+            printOutf("?%s  %d by %d  %s: '%s'\n", progressWord_, rows_.size(), fields_.size(), kindWord_, variable_);
+        return true;
+    }
+
+private:
+    ColumnFile gatherCells() const
+    {
+        std::vector<std::string> names;
+        for (const std::size_t field : fields_)
+            names.push_back(names_[field]);
+        ColumnFile cells(std::move(names), rows_.size());
+
+        RowReader reader;
+        std::size_t done = 0;
+        std::size_t longRows = 0;
+        for (const NodeId row : rows_) {
+            const auto fields = reader.fields(row);
+            addRow(cells, fields, isProgramRow(row));
+            longRows += hasUnnamedValue(fields);
+            if (++done % rowsBetweenNotices == 0 && variable_ != quietName)
+                shell().showNotice(fmt::sprintf("%s %s from %d rows", progressWord_, kindWord_, done));
+        }
+        if (longRows)
+            printOutf("!%d row(s) have more fields than the %d column names; '%s' is built without those fields.\n",
+                      longRows, names_.size() - 1, variable_);
+        return cells;
+    }
+
+    void addRow(ColumnFile& cells, std::span<const std::string_view> fields, bool isProgram) const
+    {
+        for (std::size_t column = 0; column < fields_.size(); ++column) {
+            const std::string_view field = fieldAt(fields, fields_[column]);
+            if (isProgram && column == 0)
+                cells.addText(column, std::string(programMark) + fieldValue(field));
+            else
+                cells.addField(column, field);
+        }
+    }
+
+    bool hasUnnamedValue(std::span<const std::string_view> fields) const
+    {
+        const auto extra = fields.subspan(std::min(fields.size(), names_.size()));
+        return std::any_of(extra.begin(), extra.end(), [](std::string_view field) { return !field.empty(); });
+    }
+
+    std::string variable_;
+    std::string_view kindWord_;
+    std::string_view progressWord_;
+    std::vector<std::string> names_;
+    std::vector<std::size_t> fields_;
+    std::vector<NodeId> rows_;
+};
+
+/// A field as a CSV file spells it. It keeps its quotes, unless an apostrophe was the only reason for them.
+std::string csvField(std::string_view field)
+{
+    std::string storage;
+    const std::string_view text = cellText(field, storage);
+    const bool isPlain = text.find_first_of(",\"\r\n\t") == std::string_view::npos && !contains(text, "  ") &&
+                         !text.starts_with(' ') && !text.starts_with(programMark);
+    return isPlain && (contains(text, "'") || !isQuotedField(field)) ? std::string(text) : quoteField(text);
+}
+
+/// Fields beyond the named ones are written too when no column is marked, so that saving loses nothing.
+void appendCsvRecord(std::string& csv, std::span<const std::string_view> fields, std::span<const std::size_t> chosen,
+                     bool isProgram)
+{
+    const std::size_t start = csv.size();
+    if (isProgram)
+        csv += programMark;
+    for (const std::size_t field : chosen) {
+        if (field != chosen.front())
+            csv += ',';
+        if (field < fields.size())
+            csv += isProgram ? xmlUnescape(fields[field]) : csvField(fields[field]);
+    }
+    csv += csv.size() == start ? "\"\"\n" : "\n";
+}
+
+} // namespace
+
+bool buildPyTable(NodeId tree, PyTableKind kind, std::string_view name)
+{
+    return datasetHeader(tree) && TableExport(tree, kind, name, Extent::Chosen).run();
+}
+
+bool refreshSheetFrame()
+{
+    const DataSlot& sheet = curSheetSlot();
+    return datasetHeader(sheet.root) && TableExport(sheet.root, PyTableKind::DataFrame, sheet.name, Extent::Whole).run();
+}
+
+bool exportSheetCsv(const std::string& path)
+{
+    const NodeId tree = curSheetSlot().root;
+    const std::size_t allRows = sheetRows(tree).size();
+    const std::size_t named = sheetColumnNames(tree).size();
+    std::vector<NodeId> rows = chooseRows(tree, Extent::Chosen);
+    if (allRows)
+        rows.insert(rows.begin(), sheetRows(tree).front());
+
+    const bool marked = curSheetSlot().anyColumnMarked();
+    const std::vector<std::size_t> chosen = chooseFields(named, Extent::Chosen);
+    RowReader reader;
+    std::string csv;
+    for (const NodeId row : rows) {
+        const auto fields = reader.fields(row);
+        if (!marked && (fields.size() > named || isProgramRow(row)))
+            appendCsvRecord(csv, fields, chooseFields(fields.size(), Extent::Whole), isProgramRow(row));
+        else
+            appendCsvRecord(csv, fields, chosen, isProgramRow(row));
+    }
+    if (!writeSz(csv, path))
+        return false;
+    if (allRows && (rows.size() < allRows || chosen.size() + 1 < named))
+        printOutf("?Saved only the marked and selected part: %d of %d rows, %d of %d columns.\n", rows.size() - 1,
+                  allRows - 1, chosen.size(), named - 1);
+    return true;
+}
+
+} // namespace tavrik
