@@ -63,7 +63,7 @@ std::string cellLabels()
         return "0,1,2,3,4,5,6,7,8";
     std::string labels;
     for (const NodeId cell : documentCells()) {
-        if (const RlValues rl = rlOf(cell); rl.subtype())
+        if (const RlValues rl = rlOf(cell); subtypeOf(rl.type))
             labels = withRowField(labels, rl.image & itemMask, storedField(titleOf(cell)));
     }
     return labels;

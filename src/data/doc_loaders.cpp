@@ -2,7 +2,7 @@
 
 #include "data/font_names.h"
 #include "data/recent_files.h"
-#include "diagrams/geometry.h"
+#include "diagrams/edit_buffer.h"
 #include "diagrams/page_extents.h"
 #include "diagrams/palette.h"
 #include "elements/attr_line.h"

@@ -111,7 +111,7 @@ std::optional<AttrLine> desktopFileLine(const std::string& desktop, const std::s
 
 std::string mapsEntryLine(ElemType type, std::string_view title, Flags<ElemFlag> flags)
 {
-    return AttrLine(RlValues{.type = static_cast<Word>(type), .flags = flags}, title).str();
+    return AttrLine(RlValues{.type = type, .flags = flags}, title).str();
 }
 
 void listFilteredFolder(NodeId parent, const std::string& folder, std::string_view filter, int& room)

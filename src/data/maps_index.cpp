@@ -21,7 +21,7 @@ namespace {
 constexpr std::string_view indexName = "INDEX";
 constexpr std::string_view mapsName = "Maps";
 constexpr std::string_view goTitle = "Go";
-constexpr Word groupTypeWord = 0x3010;
+constexpr ElemType groupType = withSubtype(ElemType::Rule, 0x30);
 
 NodeId startDocument(int slot, std::string_view name, std::string_view path)
 {
@@ -50,13 +50,13 @@ public:
     void add(NodeId entry, int level)
     {
         const RlValues rl = rlOf(entry);
-        if (rl.elemType() == ElemType::Database)
+        if (rl.kind() == ElemType::Database)
             remember(addFolder(entry), level);
-        else if (rl.elemType() == ElemType::FileFilter)
+        else if (rl.kind() == ElemType::FileFilter)
             remember(addFilter(entry), level);
-        else if (rl.type == groupTypeWord)
+        else if (rl.type == groupType)
             remember(anchor_ = insertNamed(lineOf(entry), anchor_, RelCode::After), level);
-        else if (rl.elemType() != listedFolderType && rl.elemType() != listedFileType)
+        else if (rl.kind() != listedFolderType && rl.kind() != listedFileType)
             remember(appendChild(parentFor(level), lineOf(entry)), level);
     }
 

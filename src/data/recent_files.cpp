@@ -10,8 +10,23 @@
 namespace tavrik {
 namespace {
 
+constexpr std::int64_t stickyStamp = 0xFFFFFFFF;
+
+/// Years since 2015, month, day, hour, minute and second, in 6, 4, 5, 5, 6 and 6 bits.
+std::int64_t packedTime(const QDateTime& when)
+{
+    const QDate day = when.date();
+    const QTime time = when.time();
+    return std::int64_t{day.year() - 2015} << 26 | day.month() << 22 | day.day() << 17 | time.hour() << 12 |
+           time.minute() << 6 | time.second();
+}
+
 void enter(RecentFile file)
 {
+    for (const RecentFile& known : recentList) {
+        if (known.path == file.path && known.stamp == stickyStamp)
+            file.stamp = stickyStamp;
+    }
     removeRecentFile(file.path);
     if (recentList.size() >= maxRecentFiles) {
         const auto isOlder = [](const RecentFile& a, const RecentFile& b) { return a.stamp < b.stamp; };
@@ -26,12 +41,20 @@ void addRecentFile(std::string_view path)
 {
     const QDateTime now = QDateTime::currentDateTime();
     if (!path.empty())
-        enter({replaceAll(path, "\\", "/"), now.toString("yyyy.MM.dd HH:mm:ss").toStdString(), packedTimeStamp()});
+        enter({replaceAll(path, "\\", "/"), now.toString("yyyy.MM.dd HH:mm:ss").toStdString(), packedTime(now)});
 }
 
 void removeRecentFile(std::string_view path)
 {
     std::erase_if(recentList, [path = std::string(path)](const RecentFile& file) { return file.path == path; });
+}
+
+void makeRecentFileSticky(std::string_view path)
+{
+    for (RecentFile& file : recentList) {
+        if (file.path == path)
+            file.stamp = stickyStamp;
+    }
 }
 
 std::string recentFilesSetting()

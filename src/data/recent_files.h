@@ -20,6 +20,8 @@ inline std::vector<RecentFile> recentList;
 /// Moves the path to the end of the list with the present time; the oldest entry makes room.
 void addRecentFile(std::string_view path);
 void removeRecentFile(std::string_view path);
+/// Gives an entry the latest stamp there is, so that it never makes room for another.
+void makeRecentFileSticky(std::string_view path);
 
 /// The list as the setting "user.szRecentFiles" holds it, and back.
 std::string recentFilesSetting();

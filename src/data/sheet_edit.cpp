@@ -137,7 +137,7 @@ void insertEmptyRows()
 
 void insertProgramRow(int position, int subtype)
 {
-    const AttrLine line(RlValues{.type = typeWord(ElemType::ProgramRow, subtype)}, emptyFields());
+    const AttrLine line(RlValues{.type = withSubtype(ElemType::ProgramRow, subtype)}, emptyFields());
     insertNode(line.str(), rowAbove(position), RelCode::After, NodeKind::ProgramRow);
 }
 

@@ -130,7 +130,7 @@ Table tableOfDocumentCells()
         const RlValues rl = rlOf(cell);
         const std::size_t position = rl.image >> itemBits;
         const std::size_t column = rl.image & itemMask;
-        if (rl.subtype() || !position || !column)
+        if (subtypeOf(rl.type) || rl.image < 0 || !position || !column)
             continue;
         table.resize(std::max(table.size(), position));
         Row& row = table[position - 1];

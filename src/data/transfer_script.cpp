@@ -12,7 +12,7 @@ namespace tavrik {
 namespace {
 
 constexpr std::size_t longestSchema = 28671;
-constexpr Word schemaSubtype = 1;
+constexpr int schemaSubtype = 1;
 constexpr std::string_view transferCall = "tr.inset(transfer";
 
 struct Target {
@@ -104,7 +104,7 @@ bool storeSioSchema(std::string_view name, std::string_view script)
         return false;
     }
     const std::string line =
-        AttrLine(RlValues{.type = typeWord(ElemType::Operator, schemaSubtype)}, name).set("cp", script).str();
+        AttrLine(RlValues{.type = withSubtype(ElemType::Operator, schemaSubtype)}, name).set("cp", script).str();
     // The live history belongs to the document on show, which may be another one.
     if (liveDocSlot == policyDocSlot)
         insertNode(line, firstChild(parent) ? firstChild(parent) : parent,

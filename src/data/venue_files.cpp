@@ -61,7 +61,7 @@ int loadVenueList(const std::string& folder, std::string_view name)
     const NodeId root = findDocument(joinPath(venueFolder(folder), std::string(name) + ".xml"));
     for (const auto [node, level] : descendants(root)) {
         const AttrLine line = parseNodeAttrs(node);
-        if (level == 0 || line.rl().type != typeWord(ElemType::Panel) || line.raw("id").empty() || !line.has("cp"))
+        if (level == 0 || line.rl().type != ElemType::Panel || line.raw("id").empty() || !line.has("cp"))
             continue;
         if (const int entry = takeVenueEntry()) {
             fixedCmdElems[entry] = node;

@@ -27,6 +27,7 @@ enum class FileKind {
     Depend = 19,
     Guide = 20,
     Panel = 21,
+    Formula = 22,
     Policy = 23,
 };
 
@@ -58,6 +59,8 @@ bool loadTextPad(const std::string& path);
 bool loadSqlPad(const std::string& path);
 void insertElemFile(const std::string& path);
 
+/// Gives each checked venue its menus again.
+void rebuildVenueMenus();
 /// Toggles item `index` of `venueFiles`, loads the venue when that checks it, and rebuilds the venue menus.
 void onVenueMenu(int index);
 

@@ -1,0 +1,144 @@
+// The loaders of data files, Pad texts, rich text and venues.
+
+#include "data/csv_import.h"
+#include "data/csv_records.h"
+#include "data/data_slots.h"
+#include "data/python_file.h"
+#include "data/python_to_sheet.h"
+#include "data/recent_files.h"
+#include "data/venue_files.h"
+#include "data/view/load_file.h"
+#include "elements/data_row.h"
+#include "elements/messages.h"
+#include "elements/readers.h"
+#include "panels/view/venue_menus.h"
+#include "platform/text.h"
+#include "pylink/client.h"
+#include "pylink/interpreters.h"
+#include "pylink/python_literal.h"
+#include "shell/commands.h"
+#include "shell/shell.h"
+#include "shell/state.h"
+#include "ui/tab_strip.h"
+#include "ui/views.h"
+
+namespace tavrik {
+namespace {
+
+void importWorkbook(const std::string& path)
+{
+    const auto names = fetchPythonCsv("write_table", fmt::format("tr_n_xls({})", pythonLiteral(path)));
+    if (!names) {
+        printOutf("!Cannot read the workbook \"%s\". Python needs the packages pandas and xlrd for it.\n", path);
+        return;
+    }
+    CsvRecords records(*names, {});
+    for (const std::string& sheet : records.next() ? rowValues(records.fields()) : std::vector<std::string>{}) {
+        const std::string variable = sheetIdentifier(sheetNameOf(path) + "_" + sheet);
+        if (checkedQuery(fmt::format("{}=tr_rn_xls({},{})", variable, pythonLiteral(path), pythonLiteral(sheet))))
+            loadPythonValue(variable);
+    }
+    addRecentFile(path);
+}
+
+bool loadIntoActiveEditor(const std::string& file)
+{
+    const std::string path = normalPath(file);
+    const auto text = readTextFile(path);
+    if (!text) {
+        printOutf("!Cannot locate: %s\n", path);
+        return false;
+    }
+    padFileName.at(activePad) = path;
+    addRecentFile(path);
+    shell().commandTo(editorPane(activePad), Cmd::LoadText, *text);
+    return true;
+}
+
+std::optional<Pane> richTextPaneOfView()
+{
+    switch (viewKind) {
+    case ViewKind::Report:
+        return Pane::Report;
+    case ViewKind::Trace:
+        return Pane::Trace;
+    case ViewKind::Guide:
+        return Pane::Guide;
+    case ViewKind::Formula:
+        return Pane::Formula;
+    case ViewKind::Pad:
+        return editorPane(activePad);
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+void importSheet(const std::string& path, std::string_view extension)
+{
+    if (equalsNoCase(extension, ".xls"))
+        importWorkbook(path);
+    else
+        openCsvFile(path);
+}
+
+void loadRtfDoc(const std::string& file)
+{
+    const auto pane = richTextPaneOfView();
+    if (!pane) {
+        printOut("!This window does not except RTF formated files.\n");
+        return;
+    }
+    const std::string path = normalPath(file);
+    addRecentFile(path);
+    if (viewKind == ViewKind::Pad)
+        padFileName.at(activePad) = path;
+    shell().commandTo(*pane, Cmd::OpenRtf, path);
+}
+
+bool loadTextPad(const std::string& path)
+{
+    return loadIntoActiveEditor(path);
+}
+
+bool loadSqlPad(const std::string& path)
+{
+    if (activePad == formulaEditor) {
+        printOut("!An SQL file can only be loaded into a Pad.\n");
+        return false;
+    }
+    if (!loadIntoActiveEditor(path))
+        return false;
+    const int interpreter = padInterp.at(activePad);
+    views().padTabs->setCaption(activePad, interpreter < 2 ? " SQL" : fmt::format("SQL {}", interpreter));
+    return true;
+}
+
+void insertElemFile(const std::string& path)
+{
+    readElemFileAt(path, [&path] { return openDocDataset(path, true); });
+    shell().redraw(Pane::Sheet);
+}
+
+void rebuildVenueMenus()
+{
+    removeVenueMenus();
+    for (const VenueMenuItem& item : venueFiles) {
+        if (item.checked)
+            buildVenueMenus(stemOf(item.path), folderOf(folderOf(item.path)));
+    }
+}
+
+void onVenueMenu(int index)
+{
+    if (index < 0 || index >= std::ssize(venueFiles))
+        return;
+    VenueMenuItem& item = venueFiles[index];
+    if (item.checked)
+        unloadVenueFile(item.path);
+    item.checked = !item.checked && loadVenueFile(item.path);
+    rebuildVenueMenus();
+}
+
+} // namespace tavrik

@@ -1,0 +1,227 @@
+#include "data/view/save_as.h"
+
+#include "data/data_slots.h"
+#include "data/doc_loaders.h"
+#include "data/maps_index.h"
+#include "data/python_file.h"
+#include "data/python_to_sheet.h"
+#include "data/sheet_rows.h"
+#include "data/sheet_to_python.h"
+#include "diagrams/element_edit.h"
+#include "elements/documents.h"
+#include "elements/element_rows.h"
+#include "elements/file_output.h"
+#include "elements/messages.h"
+#include "elements/writers.h"
+#include "platform/text.h"
+#include "shell/commands.h"
+#include "shell/flag_words.h"
+#include "shell/folders.h"
+#include "shell/settings.h"
+#include "shell/shell.h"
+#include "shell/state.h"
+
+#include <filesystem>
+
+namespace tavrik {
+namespace {
+
+std::optional<std::string> askXmlFile(std::string start)
+{
+    return shell().askSaveFile(
+        {"Save As XML", "XML (*.xml *.xsl *.bnf *.c *.cpp *.html *.htm);;All (*)", std::move(start), "xml"});
+}
+
+/// The document's own file; for one that came with the program, its name in the current folder.
+std::string proposedDiagramFile()
+{
+    const std::string folder = viewKind == ViewKind::Mimic ? joinPath(szDataRoot, "Automatons") : szPath;
+    std::string path = curDocSlot < webPageDocSlot ? currentDoc().path : "";
+    if (path.empty())
+        return folder;
+    if (path.starts_with(szInstallDir))
+        path = joinPath(folder, fileNameOf(path));
+    return extensionOf(path) == ".bnf" ? joinPath(folderOf(path), stemOf(path)) : path;
+}
+
+/// The fixed documents keep their names, by which the views find them.
+void renameCurrentDocument(const std::string& path)
+{
+    DocSlot& document = currentDoc();
+    if (curDocSlot < webPageDocSlot && !findDocument(path)) {
+        setLine(documentRoot(curDocSlot), path);
+        document.name = path;
+    }
+    document.path = path;
+    rebuildOpenDocList();
+    shell().redraw(Pane::Diagram);
+}
+
+void saveCurrentDocument()
+{
+    if (viewKind == ViewKind::Mimic)
+        saveRobotXml();
+    else if (contains(currentDoc().path, ".vn."))
+        saveVenueAs();
+    else
+        saveDiagramAs();
+}
+
+void saveCurrentSheet()
+{
+    if (canvasFlags.has(CanvasFlag::SeriesSheet))
+        refreshSheetFrame();
+    savePyValueCsv(curSheetName());
+}
+
+/// The name of a kind of value that makes no CSV file; empty for the others.
+std::string_view refusedTypeName(PyValueKind kind)
+{
+    switch (kind) {
+    case PyValueKind::Tuple:
+        return "tuple";
+    case PyValueKind::List:
+        return "list";
+    case PyValueKind::Matrix:
+        return "matrix";
+    case PyValueKind::Series:
+        return "Series";
+    default:
+        return {};
+    }
+}
+
+std::string renderDocDatasets()
+{
+    std::string text = "<vqzt rl=\"0\" id=\"\">\n";
+    for (const NodeId tree : siblingsFrom(docDatasets[docDatasetSlot].root)) {
+        const NodeId header = datasetHeader(tree);
+        if (!header)
+            break;
+        text += fmt::format("\t<vqzt {}>\n", lineOf(header));
+        for (const NodeId row : children(header))
+            text += fmt::format("\t\t<vqzt {}/>\n", lineOf(row));
+        text += "\t</vqzt>\n";
+    }
+    return text + "</vqzt>\n";
+}
+
+} // namespace
+
+void saveAs(FileKind kind)
+{
+    if (editElement && endElementEdit())
+        shell().redraw(Pane::Diagram);
+
+    switch (kind == FileKind::ActiveView ? static_cast<FileKind>(viewKind) : kind) {
+    case FileKind::Pad:
+    case FileKind::SqlPad:
+        if (activePad != formulaEditor)
+            shell().commandTo(editorPane(activePad), Cmd::SaveText);
+        break;
+    case FileKind::Dataset:
+    case FileKind::DocDataset:
+    case FileKind::Automaton:
+        saveCurrentSheet();
+        break;
+    case FileKind::Diagram:
+        saveCurrentDocument();
+        break;
+    case FileKind::Report:
+        shell().commandTo(Pane::Report, Cmd::SaveRtf);
+        break;
+    case FileKind::Trace:
+        shell().commandTo(Pane::Trace, Cmd::SaveRtf);
+        break;
+    case FileKind::Guide:
+        shell().commandTo(Pane::Guide, Cmd::SaveRtf);
+        break;
+    case FileKind::HtmlPage:
+        saveDiagramAs();
+        break;
+    case FileKind::Maps:
+        saveIndexAs();
+        break;
+    case FileKind::Mimic:
+        saveRobotXml();
+        break;
+    default:
+        break;
+    }
+}
+
+bool saveDiagramAs()
+{
+    const auto path = askXmlFile(proposedDiagramFile());
+    if (!path)
+        return false;
+    szPath = folderOf(*path);
+    std::error_code ignored;
+    std::filesystem::current_path(szPath, ignored);
+
+    if (!saveXml(*path, curDocSlot))
+        return false;
+    if (*path != currentDoc().path)
+        renameCurrentDocument(*path);
+    return true;
+}
+
+bool saveRobotXml()
+{
+    const std::string& own = docSlot(actorDocSlot).path;
+    const auto path = askXmlFile(own.empty() ? joinPath(szInstallDir, "Robots") : own);
+    return path && saveXml(*path, curDocSlot);
+}
+
+bool saveVenueAs()
+{
+    const std::string& own = currentDoc().path;
+    const auto path = shell().askSaveFile(
+        {"Save Venue File", "Venue Files (*.xml);;All (*)", own.empty() ? joinPath(szDataRoot, "Venues") : own, "xml"});
+    return path && saveXml(*path, curDocSlot);
+}
+
+bool savePyValueCsv(std::string_view sheetName)
+{
+    const std::string variable = sheetIdentifier(sheetName);
+    const PyValueKind kind = pyValueKind(variable);
+    if (!refusedTypeName(kind).empty()) {
+        printOutf("!Cannot save \"%s\" in CSV format.\n", refusedTypeName(kind));
+        return false;
+    }
+    if (sheetRows(curSheetSlot().root).empty())
+        return false;
+
+    const auto path = shell().askSaveFile(
+        {"Save CSV File", fileFilterFor("csv"), joinPath(szPath, std::string(sheetName) + ".csv"), "csv"});
+    if (!path)
+        return false;
+    if (kind != PyValueKind::Array)
+        return exportSheetCsv(*path);
+    const auto csv = fetchPythonCsv("write_frame_values", fmt::format("pd.DataFrame({})", variable));
+    return csv && writeSz(*csv, *path);
+}
+
+bool saveDataset()
+{
+    const auto path = shell().askSaveFile({"Save Dataset in VQZT Format", "VQZT File Format (*.vqzt);;All files (*)",
+                                           szPsst.empty() ? joinPath(szDataRoot, "DataSpace") : normalPath(szPsst),
+                                           "vqzt"});
+    if (!path)
+        return false;
+    const std::string text = renderDocDatasets();
+    if (!writeSz(text, *path))
+        return false;
+    printOutf(";\n..Save XML file: [%s]  %d bytes\n", *path, text.size());
+    return true;
+}
+
+bool chooseDllPath()
+{
+    const auto path = shell().askOpenFile({"Set DLL Path/File", "DLL Files (*.dll);;All files (*)", szDllPath, {}});
+    if (path)
+        szDllPath = *path;
+    return path.has_value();
+}
+
+} // namespace tavrik

@@ -1,0 +1,55 @@
+#include "data/view/sheet_geometry.h"
+
+#include "data/cell_number.h"
+#include "data/data_slots.h"
+#include "diagrams/interaction.h"
+#include "shell/flag_words.h"
+
+#include <algorithm>
+
+namespace tavrik {
+
+void layoutSheet(QSize canvas)
+{
+    constexpr int defaultNumberColumnWidth = 8;
+    DataSlot& sheet = curSheetSlot();
+    reloadColumnDigits();
+
+    const bool marked = sheet.anyColumnMarked();
+    canvasFlags.set(CanvasFlag::SheetHasData, marked);
+    Flags<SheetFlag>& flags = sheetFlags[curSheet()];
+    flags.set(SheetFlag::FillWholeRows, flags.has(SheetFlag::RowsSelected) && !marked);
+
+    visibleSheetRows = std::max(0, (canvas.height() - sheetTop) / sheetRowPitch());
+    sheet.frozenRows = std::min(sheet.frozenRows, visibleSheetRows);
+    if (sheet.numberColumnWidth == 0)
+        sheet.numberColumnWidth = defaultNumberColumnWidth;
+    if (!canvasFlags.has(CanvasFlag::SeriesSheet))
+        sheet.columnWidth[0] = static_cast<std::uint8_t>(sheet.numberColumnWidth);
+
+    columnX = {columnOffset(0), columnOffset(1)};
+    for (int field = fieldAtPosition(1); columnX.back() < canvas.width() && field < maxSheetColumns; ++field)
+        columnX.push_back(columnX.back() + fieldWidth(field));
+}
+
+void hitTestCell(QPoint point, HitColumns columns)
+{
+    const DataSlot& sheet = curSheetSlot();
+    const int limit = columns == HitColumns::All ? maxSheetColumns : sheet.columnCount;
+    int column = 0;
+    for (int right = columnOffset(0); column <= limit && point.x() >= right; ++column)
+        right += fieldWidth(fieldAtPosition(column));
+    hitColumn = column <= 1 || column > limit ? column : column + sheet.firstColumn;
+
+    constexpr int textTop = 2;
+    const int screenRow = (point.y() - sheetTop - textTop) / sheetRowPitch();
+    hitRow = screenRow + sheet.firstRow - sheet.frozenRows;
+    hitDocRow = screenRow + docDatasets[docDatasetSlot].firstRow - sheet.frozenRows;
+}
+
+void hitTestCell(HitColumns columns)
+{
+    hitTestCell(QPoint(mouseX, mouseY), columns);
+}
+
+} // namespace tavrik

@@ -1,0 +1,99 @@
+#include "data/transfer_script.h"
+#include "data/view/file_dialogs.h"
+#include "diagrams/view/view_services.h"
+#include "elements/element_rows.h"
+#include "elements/messages.h"
+#include "elements/xml_text.h"
+#include "panels/panel_table.h"
+#include "shell/qt_text.h"
+#include "shell/shell.h"
+#include "ui/dialogs.h"
+#include "ui_sio_builder_dialog.h"
+
+#include <QDropEvent>
+#include <QMimeData>
+
+namespace tavrik {
+namespace {
+
+/// The work row whose program the builder runs.
+constexpr int builderRow = 16;
+
+/// Makes a transfer script of the files that are dropped on it, and runs or keeps it.
+class SioBuilderDialog : public QDialog {
+public:
+    explicit SioBuilderDialog(QWidget* parent) : QDialog(parent)
+    {
+        ui_.setupUi(this);
+        // The edit boxes would take a dropped file for text.
+        setAcceptDrops(true);
+        ui_.script->setAcceptDrops(false);
+        ui_.schemaName->setAcceptDrops(false);
+        connect(ui_.build, &QPushButton::clicked, this, [this] { build(); });
+        connect(ui_.save, &QPushButton::clicked, this, [this] { save(); });
+        connect(ui_.cancel, &QPushButton::clicked, this, &QDialog::reject);
+        placeNearView(*this);
+    }
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override { event->setAccepted(event->mimeData()->hasUrls()); }
+
+    void dropEvent(QDropEvent* event) override
+    {
+        for (const QUrl& url : event->mimeData()->urls()) {
+            if (url.isLocalFile())
+                addFile(url.toLocalFile().toStdString());
+        }
+        event->accept();
+    }
+
+private:
+    std::string script() const { return ui_.script->toPlainText().toStdString(); }
+
+    void addFile(const std::string& path)
+    {
+        if (viewKind == ViewKind::Maps)
+            printOutf("szFilename: \"%s\"\n", path);
+        else if (const auto longer = addTransferLine(script(), path, TransferOrigin::Dropped))
+            ui_.script->setPlainText(toQString(*longer));
+    }
+
+    void build() const
+    {
+        setElemCode(builderRow, escapeText(script()));
+        elem(builderRow).behaviourFlags = {};
+        selElement = builderRow;
+        shell().operations().execInsertLines({}, script());
+    }
+
+    void save() const
+    {
+        if (storeSioSchema(ui_.schemaName->text().toStdString(), script()))
+            ui_.schemaName->clear();
+    }
+
+    Ui::SioBuilderDialog ui_;
+};
+
+} // namespace
+
+void showSioBuilder(QWidget* parent)
+{
+    static QPointer<QDialog> builder;
+    showModeless(builder, new SioBuilderDialog(parent));
+}
+
+void buildTransfer(QWidget*, const std::string& folder)
+{
+    const int row = selElement;
+    const auto path = shell().askOpenFile({"Select File for Transfer.", "All Files (*)", folder, {}});
+    if (!path)
+        return;
+    if (const auto script = addTransferLine(plainText(getElemPreset(row)), *path, TransferOrigin::Chosen)) {
+        setElemPreset(row, escapeText(*script));
+        setElemId(row, escapeText(*script));
+        shell().redraw(Pane::Panel);
+    }
+}
+
+} // namespace tavrik

@@ -1,0 +1,111 @@
+#include "data/view/sio_loader.h"
+
+#include "data/csv_import.h"
+#include "data/data_slots.h"
+#include "data/sio_package.h"
+#include "data/venue_files.h"
+#include "data/view/load_file.h"
+#include "documents/document.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "platform/text.h"
+#include "shell/commands.h"
+#include "shell/folders.h"
+#include "shell/shell.h"
+#include "shell/state.h"
+
+#include <QGuiApplication>
+
+#include <algorithm>
+
+namespace tavrik {
+namespace {
+
+void handToPad(const SioFile& file)
+{
+    const int editor = leadingInt(file.entry.argument);
+    if (editor != formulaEditor)
+        padFileName.at(editor) = file.path;
+    shell().commandTo(editorPane(editor), Cmd::LoadText, readTextFile(file.path).value_or(""));
+}
+
+VenueMenuItem& venueItemFor(const std::string& path)
+{
+    const auto item = std::find_if(venueFiles.begin(), venueFiles.end(),
+                                   [&path](const VenueMenuItem& known) { return known.path == path; });
+    return item != venueFiles.end() ? *item : venueFiles.emplace_back(VenueMenuItem{path, sheetNameOf(path)});
+}
+
+/// The venue joins the VENUE menu; with a panel named, it is also loaded and that panel opened.
+void handToVenues(const SioFile& file)
+{
+    VenueMenuItem& item = venueItemFor(file.path);
+    const std::string& argument = file.entry.argument;
+    const std::string panel(std::find_if(argument.begin(), argument.end(), [](unsigned char c) { return std::isalpha(c); }),
+                            argument.end());
+    if (panel.empty())
+        return;
+    item.checked = loadVenueFile(file.path);
+    const std::string address = "@" + item.name + "/" + panel;
+    rebuildVenueMenus();
+    shell().operations().selectByName(address);
+}
+
+void handOn(const SioFile& file)
+{
+    switch (file.entry.kind) {
+    case SioKind::Pad:
+        return handToPad(file);
+    case SioKind::Venue:
+        return handToVenues(file);
+    case SioKind::Sheet:
+        if (openCsvFile(file.path))
+            shell().command(Cmd::ShowSheets);
+        return;
+    case SioKind::Report:
+        sioReportPath = file.path;
+        shell().setFileMenu("Report", true);
+        return;
+    case SioKind::Guide:
+        sioGuidePath = file.path;
+        shell().setFileMenu("Guide", true);
+        return;
+    case SioKind::File:
+        return;
+    }
+}
+
+std::optional<std::string> askPackage()
+{
+    const bool installed = QGuiApplication::keyboardModifiers().testFlag(Qt::ControlModifier);
+    return shell().askOpenFile(
+        {"Execute SIO File", std::string(sioFileFilter), joinPath(installed ? szInstallDir : szDataRoot, "SIO"), {}});
+}
+
+} // namespace
+
+bool loadSioFile(const std::string& path)
+{
+    sioReportPath.clear();
+    sioGuidePath.clear();
+    const auto files = unpackSioFile(path);
+    if (files)
+        std::for_each(files->begin(), files->end(), handOn);
+    return files.has_value();
+}
+
+bool execSioFile(Document* document, const std::string& path)
+{
+    const auto package = path.empty() ? askPackage() : normalPath(path);
+    if (!package || !loadSioFile(*package))
+        return false;
+    if (document)
+        document->moveToEnd();
+    if (!sioReportPath.empty())
+        shell().commandTo(Pane::Report, Cmd::OpenRtf, sioReportPath);
+    if (!sioGuidePath.empty())
+        shell().commandTo(Pane::Guide, Cmd::OpenRtf, sioGuidePath);
+    return true;
+}
+
+} // namespace tavrik
