@@ -12,10 +12,10 @@ void reloadColumnDigits();
 
 struct NumberFormat {
     std::string_view shown{}; ///< The text, cut to `columnDigits` when it is a decimal number.
-    int length = 0;         ///< Characters of `shown`.
-    int pointPosition = 0;  ///< Characters up to and including the point; 0 without one.
-    bool numeric = false;   ///< It starts with a digit, "-" or ".".
-    int dateMarks = 0;      ///< 1 for each "-", 2 for each ":"; -1 after a backquote.
+    int length = 0;           ///< Characters of `shown`.
+    int pointPosition = 0;    ///< Characters up to and including the point; 0 without one.
+    bool numeric = false;     ///< It starts with a digit, "-" or ".".
+    int dateMarks = 0;        ///< 1 for each "-", 2 for each ":"; -1 after a backquote.
 
     bool alignsOnPoint() const { return numeric && dateMarks <= 1; }
 };

@@ -50,5 +50,4 @@ constexpr std::string_view programMark = "$/";
 /// `text` between double quotes, its own doubled.
 std::string quoteField(std::string_view text);
 
-
 } // namespace tavrik

@@ -43,10 +43,10 @@ struct DataSlot {
     std::array<std::uint8_t, maxSheetColumns> pointOffset{}; ///< Widest integer part, its point included.
     std::array<ColumnMark, maxSheetColumns> columnMark{};
     std::string sourcePath;
-    std::string name;        ///< The slot's identity and the text of its tab.
-    int frozenRows = 0;      ///< Height of the band above the grid that shows the document dataset's cells.
-    int anchorRow = 12;      ///< Offset from `firstRow` of the line that carries the cell labels.
-    EditJournal savedJournal; ///< Its history while another sheet is current.
+    std::string name;             ///< The slot's identity and the text of its tab.
+    int frozenRows = 0;           ///< Height of the band above the grid that shows the document dataset's cells.
+    int anchorRow = 12;           ///< Offset from `firstRow` of the line that carries the cell labels.
+    EditJournal savedJournal;     ///< Its history while another sheet is current.
     std::vector<NodeId> rowIndex; ///< Kept by `sheetRows`.
     std::size_t rowIndexJournalPos = 0;
 

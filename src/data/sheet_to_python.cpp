@@ -81,7 +81,8 @@ public:
 
     bool run()
     {
-        const std::string exists = evalText(fmt::format("{0} in locals() or {0} in globals()", pythonLiteral(variable_)));
+        const std::string exists =
+            evalText(fmt::format("{0} in locals() or {0} in globals()", pythonLiteral(variable_)));
         progressWord_ = exists.starts_with("False") ? "Creating" : "Updating";
         const ScopeExit removeNotice([] { shell().showNotice({}); });
 
@@ -183,7 +184,8 @@ bool buildPyTable(NodeId tree, PyTableKind kind, std::string_view name)
 bool refreshSheetFrame()
 {
     const DataSlot& sheet = curSheetSlot();
-    return datasetHeader(sheet.root) && TableExport(sheet.root, PyTableKind::DataFrame, sheet.name, Extent::Whole).run();
+    return datasetHeader(sheet.root) &&
+           TableExport(sheet.root, PyTableKind::DataFrame, sheet.name, Extent::Whole).run();
 }
 
 bool exportSheetCsv(const std::string& path)

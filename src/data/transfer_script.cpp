@@ -21,11 +21,10 @@ struct Target {
 };
 
 constexpr Target targets[] = {
-    {".vn.xml", "Venue;venue"},  {".gd.rtf", "Guides;guide"},
-    {".xml", "DataSpace"},       {".rtf", "DataSpace;report"},
-    {".py", "DataSpace;PAD0"},   {".sql", "DataSpace;PAD0"},
-    {".csv", "DataSpace;sheet"}, {".$1.c", "Automatons\\AutoImages"},
-    {".sio", "SIO"},             {".bmp", "Bitmaps"},
+    {".vn.xml", "Venue;venue"},   {".gd.rtf", "Guides;guide"},         {".xml", "DataSpace"},
+    {".rtf", "DataSpace;report"}, {".py", "DataSpace;PAD0"},           {".sql", "DataSpace;PAD0"},
+    {".csv", "DataSpace;sheet"},  {".$1.c", "Automatons\\AutoImages"}, {".sio", "SIO"},
+    {".bmp", "Bitmaps"},
 };
 
 std::string_view targetOf(std::string_view name, TransferOrigin origin)

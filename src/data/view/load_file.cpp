@@ -46,12 +46,12 @@ struct KindFilter {
 };
 
 constexpr KindFilter kindFilters[] = {
-    {FileKind::Pad, "py"},        {FileKind::Dataset, "csv"},  {FileKind::Spreadsheet, "csv"},
+    {FileKind::Pad, "py"},         {FileKind::Dataset, "csv"},  {FileKind::Spreadsheet, "csv"},
     {FileKind::DocDataset, "csv"}, {FileKind::Diagram, "xml"},  {FileKind::Grammar, "ebnf"},
-    {FileKind::Report, "rtf"},    {FileKind::Trace, "rtf"},    {FileKind::Guide, "rtf"},
-    {FileKind::HtmlPage, "html"}, {FileKind::Maps, "xml"},     {FileKind::Automaton, "csv"},
-    {FileKind::Mimic, "xml"},     {FileKind::Package, "sio"},  {FileKind::SqlPad, "sql"},
-    {FileKind::Depend, "py"},     {FileKind::Panel, "vn.xml"}, {FileKind::Formula, "py"},
+    {FileKind::Report, "rtf"},     {FileKind::Trace, "rtf"},    {FileKind::Guide, "rtf"},
+    {FileKind::HtmlPage, "html"},  {FileKind::Maps, "xml"},     {FileKind::Automaton, "csv"},
+    {FileKind::Mimic, "xml"},      {FileKind::Package, "sio"},  {FileKind::SqlPad, "sql"},
+    {FileKind::Depend, "py"},      {FileKind::Panel, "vn.xml"}, {FileKind::Formula, "py"},
 };
 
 std::string_view filterWordFor(FileKind kind, LoadFrom from)
@@ -67,7 +67,7 @@ std::string_view filterWordFor(FileKind kind, LoadFrom from)
     return "vqzt";
 }
 
-/// The setting that remembers where such files were last opened.
+/// The setting that holds the folder for such files.
 std::string* folderSetting(LoadFrom from)
 {
     switch (from) {
@@ -219,9 +219,9 @@ bool loadFile(FileKind kind, LoadFrom from, const std::string& path)
         if (!chosen)
             return false;
         file = *chosen;
-        if (std::string* const setting = folderSetting(from); setting && from != LoadFrom::Rtf)
-            *setting = folderOf(file);
     }
+    if (std::string* const setting = folderSetting(from); setting && from != LoadFrom::Rtf)
+        *setting = szPath;
     openByExtension(kind, normalPath(trimRight(file, " ")));
     return true;
 }

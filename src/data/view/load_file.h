@@ -31,7 +31,7 @@ enum class FileKind {
     Policy = 23,
 };
 
-/// Where the open dialog starts. The `Last` folders are settings that follow the files opened from them.
+/// Where the open dialog starts. The `Last` folders are settings that take the current folder at each load.
 enum class LoadFrom {
     CurrentFolder,
     DataSpace,

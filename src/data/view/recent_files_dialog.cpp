@@ -84,7 +84,10 @@ void openInDiagram(const std::string& path)
     else
         loadFile(FileKind::Diagram, LoadFrom::CurrentFolder, path);
     shell().showPane(Pane::Diagram);
-    choosePaletteGroup(isPage ? "Markup" : isGrammar ? "Grammar" : endsWithNoCase(path, ".vn.xml") ? "Venue" : "Diagram");
+    choosePaletteGroup(isPage                            ? "Markup"
+                       : isGrammar                       ? "Grammar"
+                       : endsWithNoCase(path, ".vn.xml") ? "Venue"
+                                                         : "Diagram");
     shell().redraw(Pane::Diagram);
 }
 

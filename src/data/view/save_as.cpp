@@ -204,9 +204,9 @@ bool savePyValueCsv(std::string_view sheetName)
 
 bool saveDataset()
 {
-    const auto path = shell().askSaveFile({"Save Dataset in VQZT Format", "VQZT File Format (*.vqzt);;All files (*)",
-                                           szPsst.empty() ? joinPath(szDataRoot, "DataSpace") : normalPath(szPsst),
-                                           "vqzt"});
+    const auto path =
+        shell().askSaveFile({"Save Dataset in VQZT Format", "VQZT File Format (*.vqzt);;All files (*)",
+                             szPsst.empty() ? joinPath(szDataRoot, "DataSpace") : normalPath(szPsst), "vqzt"});
     if (!path)
         return false;
     const std::string text = renderDocDatasets();

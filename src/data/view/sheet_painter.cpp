@@ -42,14 +42,17 @@ constexpr std::size_t longestShownText = 400; ///< In characters; more fits on n
 std::string oneLine(std::string_view text)
 {
     std::string line(text);
-    std::replace_if(line.begin(), line.end(), [](unsigned char c) { return c < ' '; }, ' ');
+    std::replace_if(
+        line.begin(), line.end(), [](unsigned char c) { return c < ' '; }, ' ');
     return line;
 }
 
 /// One paint of the current sheet. Screen row 0 is the header band; the frozen band and the names row follow it.
 class SheetPainter {
 public:
-    SheetPainter(Painter& painter, QSize canvas) : painter_(painter), width_(canvas.width()), height_(canvas.height()) {}
+    SheetPainter(Painter& painter, QSize canvas) : painter_(painter), width_(canvas.width()), height_(canvas.height())
+    {
+    }
 
     void paint()
     {
@@ -126,7 +129,7 @@ private:
             const bool isFrozen = row > 0 && row < namesScreenRow();
             if (isHovered(row) && (row > namesScreenRow() || (row < namesScreenRow() && hoverColumn == 0)))
                 painter_.fill(gutterRect(row), colorHover);
-            const int number = isFrozen ? row - docDatasets[docDatasetSlot].firstRow - 1
+            const int number = isFrozen                  ? row - docDatasets[docDatasetSlot].firstRow - 1
                                : row == namesScreenRow() ? 0
                                                          : row - namesScreenRow() + sheet_.firstRow;
             painter_.setTextColor(isFrozen ? colorMark : colorLabel);

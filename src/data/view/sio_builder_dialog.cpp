@@ -4,7 +4,7 @@
 #include "elements/element_rows.h"
 #include "elements/messages.h"
 #include "elements/xml_text.h"
-#include "panels/panel_table.h"
+#include "panels/panel_state.h"
 #include "shell/qt_text.h"
 #include "shell/shell.h"
 #include "ui/dialogs.h"

@@ -41,8 +41,9 @@ void handToVenues(const SioFile& file)
 {
     VenueMenuItem& item = venueItemFor(file.path);
     const std::string& argument = file.entry.argument;
-    const std::string panel(std::find_if(argument.begin(), argument.end(), [](unsigned char c) { return std::isalpha(c); }),
-                            argument.end());
+    const std::string panel(
+        std::find_if(argument.begin(), argument.end(), [](unsigned char c) { return std::isalpha(c); }),
+        argument.end());
     if (panel.empty())
         return;
     item.checked = loadVenueFile(file.path);
