@@ -55,6 +55,8 @@ inline int docSlotCount = 0;
 inline int firstDocTab = 0;
 /// The document shown in the diagram canvas.
 inline int curDocSlot = 0;
+/// The one that the diagram tabs showed last, to which the canvas returns from Mimic, Depend, Maps and Policy.
+inline int lastDocSlot = 0;
 /// The document whose history is in documentJournal; -1 after it was deleted.
 inline int liveDocSlot = 0;
 /// The document that addDocNode and the readers add to.

@@ -24,6 +24,7 @@ enum class ElemFlag : Word {
     Optional = 0x800,   ///< a text field that may stay empty
     Unquoted = 0x1000,  ///< a literal given as a character code
     Negated = 0x2000,
+    PickedWithBranch = 0x4000, ///< beside Picked: the descendants go with it
     Repeat = 0x8000,
     InsertsLines = 0x8000, ///< an Operator whose lines run inside the workbench
     Found = 0x10000,       ///< marked by a search

@@ -1,7 +1,10 @@
-#include "shell/not_built.h"
+#include "frame/workbench.h"
 
-int main()
+#include <QApplication>
+
+int main(int argc, char* argv[])
 {
-    tavrik::notBuilt("Workbench");
-    return 1;
+    QApplication application(argc, argv);
+    const tavrik::Workbench workbench({argv, argv + argc});
+    return QApplication::exec();
 }

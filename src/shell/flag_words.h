@@ -16,6 +16,7 @@ enum class Sys1 : std::uint32_t {
     FetchSiteIcons = 0x80,
     ShowProgramText = 0x100,
     LinkMarks = 0x400,
+    ShowElementParameters = 0x800,
     MarksShown = 0x1000,
     PagePainting = 0x4000,
     Maximized = 0x10000,

@@ -57,7 +57,8 @@ inline constexpr Color inactiveBkColor = 0xF4F4F4;
 /// Where "Capture Element Images As..." has the painter write its tiles.
 inline std::string captureFolder;
 
-/// 3.0.2.22: the major number in bits 20-23, the third in bits 12-19, the fourth in bits 0-11.
+/// The version as the caption shows it and as the settings store it.
+inline constexpr std::string_view versionText = "3.0.2.22";
 inline constexpr std::uint32_t versionWord = 0x20302022;
 
 /// False until the deferred start-up has reached the Python link.

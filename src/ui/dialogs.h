@@ -7,6 +7,7 @@ namespace tavrik {
 
 /// The modeless dialogs that others look for. Each entry is null while its dialog is closed.
 struct Dialogs {
+    QPointer<QDialog> tool; ///< Python Components, Gate Configuration, Recent Files or SIO Builder
     QPointer<QDialog> picker;
     QPointer<QDialog> find;
     QPointer<QDialog> columns;

@@ -1,0 +1,317 @@
+#include "frame/active_view.h"
+
+#include "data/data_slots.h"
+#include "data/view/sheet_geometry.h"
+#include "diagrams/page_extents.h"
+#include "diagrams/palette.h"
+#include "documents/view/document_window.h"
+#include "elements/documents.h"
+#include "elements/element_rows.h"
+#include "frame/frame.h"
+#include "frame/menu_bar.h"
+#include "frame/pane_area.h"
+#include "frame/tabs.h"
+#include "frame/toolbar.h"
+#include "frame/toolbar_context.h"
+#include "panels/panel_table.h"
+#include "shell/flag_words.h"
+#include "shell/folders.h"
+#include "shell/qt_text.h"
+#include "shell/state.h"
+
+#include <fmt/format.h>
+
+namespace tavrik {
+
+namespace {
+
+struct NamedView {
+    std::string_view name;
+    ViewKind kind;
+};
+
+constexpr NamedView namedViews[] = {
+    {"Formula", ViewKind::Formula}, {"Trace", ViewKind::Trace}, {"Report", ViewKind::Report},
+    {"Guide", ViewKind::Guide},     {"Panel", ViewKind::Panel}, {"Automaton", ViewKind::Automaton},
+    {"Mimic", ViewKind::Mimic},     {"Maps", ViewKind::Maps},   {"Policy", ViewKind::Policy},
+    {"Depend", ViewKind::Depend},
+};
+
+/// The spreadsheet overlay's record of docDatasets.
+constexpr int overlayDataset = 1;
+
+/// The editor for which the Pad view was set up last.
+int menuPadSlot = 0;
+/// What the caption calls the current diagram.
+std::string_view diagramTitle = "Diagram";
+
+ViewKind kindOfView(std::string_view name)
+{
+    if (name == "Pad")
+        return isSqlPad(padFileSlot) ? ViewKind::SqlPad : ViewKind::Pad;
+    for (const NamedView& view : namedViews)
+        if (view.name == name)
+            return view.kind;
+    return canvasFlags.has(CanvasFlag::SheetMode) ? ViewKind::Dataset : ViewKind::Diagram;
+}
+
+bool hasOpenDiagram()
+{
+    return firstDocTab < docSlotCount;
+}
+
+void setDiagramKind(std::string_view kind, std::string_view title)
+{
+    diagramKind = kind;
+    diagramTitle = title;
+}
+
+void classifyByRule(int row)
+{
+    const Element& rule = elem(row);
+    switch (rule.subtype) {
+    case ruleSubtype::menu:
+        setDiagramKind(rule.flags.has(ElemFlag::Repeat) ? "Policy" : "Panel", "Panel");
+        menuElement = row;
+        break;
+    case ruleSubtype::procedure:
+        setDiagramKind("Mimic", "Automaton");
+        break;
+    case ruleSubtype::petriNet:
+        setDiagramKind("PetriNet", "Petri Net");
+        break;
+    default:
+        setDiagramKind("Grammar", "Grammar");
+    }
+}
+
+/// The first tag, place or rule of the diagram tells its kind.
+void classifyDiagram()
+{
+    diagramTitle = "Diagram";
+    if (!hasOpenDiagram()) {
+        diagramKind = "Markup";
+        return;
+    }
+    for (int row = levelFirst.at(curLevel); row < levelEnd.at(curLevel); ++row) {
+        if (elem(row).is(ElemType::Tag))
+            return setDiagramKind("Markup", "Markup");
+        if (elem(row).is(ElemType::Place))
+            return setDiagramKind("Markov", "Markov");
+        if (elem(row).is(ElemType::Rule))
+            return classifyByRule(row);
+    }
+}
+
+/// What the active view shows, as the caption gives it in brackets.
+std::string viewSubject(std::string_view name)
+{
+    switch (viewKind) {
+    case ViewKind::Pad:
+    case ViewKind::SqlPad:
+        return padFileName.at(padFileSlot);
+    case ViewKind::Trace:
+        return szTraceTitle;
+    case ViewKind::Report:
+        return szReportTitle;
+    case ViewKind::Guide:
+        return szGuideTitle;
+    case ViewKind::Panel:
+        return panelCount > 0 ? currentPanel().name : "";
+    case ViewKind::Maps:
+    case ViewKind::Policy:
+        return szPath;
+    case ViewKind::Depend:
+        return szDependTitle;
+    case ViewKind::Dataset:
+        return name == "Spreadsheet" ? docDatasets[overlayDataset].sourcePath : curSheetSlot().sourcePath;
+    case ViewKind::Diagram:
+        return hasOpenDiagram() ? slotName(curDocSlot) : "";
+    default:
+        return "";
+    }
+}
+
+std::string viewTitle(std::string_view name)
+{
+    if (isPadView(viewKind))
+        return fmt::format("Pad {}", padFileSlot);
+    if (viewKind == ViewKind::Dataset && name != "Spreadsheet")
+        return "Dataset";
+    return std::string(viewKind == ViewKind::Diagram ? diagramTitle : name);
+}
+
+void showCaption(std::string_view name)
+{
+    const std::string subject = viewSubject(name);
+    mainFrame().setWindowTitle(toQString(
+        fmt::format("{} ( {}) ~ Tavrik® {}", viewTitle(name), subject.empty() ? "" : subject + " ", versionText)));
+}
+
+void tintInactiveDocuments()
+{
+    const auto active = activeDocumentPane();
+    for (const Pane pane : documentPanes)
+        documentWindow(pane)->setActiveBackground(pane == active);
+}
+
+void enableEditCommands()
+{
+    Frame& frame = mainFrame();
+    const auto pane = activeDocumentPane();
+    for (const Cmd id : {Cmd::Find, Cmd::Cut, Cmd::Copy, Cmd::Paste})
+        frame.menus().item(id).setEnabled(pane.has_value());
+    frame.toolbar().setButtonEnabled(Cmd::SearchButton, pane.has_value());
+
+    if (pane)
+        documentWindow(*pane)->updateUndoRedo();
+    else if (viewKind == ViewKind::Panel)
+        frame.setUndoRedoEnabled(false, false);
+    else
+        frame.setUndoRedoEnabled(editJournal().canUndo(), editJournal().canRedo());
+}
+
+void choosePalette(std::string_view name)
+{
+    switch (viewKind) {
+    case ViewKind::Diagram:
+        classifyDiagram();
+        stripGroup = findPanelGroup(diagramKind);
+        setPageExtents();
+        break;
+    case ViewKind::Mimic:
+    case ViewKind::Maps:
+    case ViewKind::Policy:
+    case ViewKind::Depend:
+        stripGroup = findPanelGroup(name);
+        break;
+    default:
+        break;
+    }
+}
+
+void rememberLeftView(std::string_view name)
+{
+    if (sys2Flags.has(Sys2::PropertyEdit))
+        return;
+    if (viewKind == ViewKind::Panel) {
+        lastToolName = name;
+        lastToolPanel = curPanel;
+    } else if (isPadView(viewKind) || viewKind == ViewKind::Formula) {
+        lastToolName = name;
+        lastToolIndex = viewKind == ViewKind::Formula ? formulaEditor : padFileSlot;
+    }
+}
+
+/// The drawn views are white while they are active and grey otherwise.
+void redrawBackgrounds()
+{
+    const bool canvasActive = !activeDocumentPane() && viewKind != ViewKind::Panel;
+    viewFlags.set(ViewFlag::PanelActive, viewKind == ViewKind::Panel);
+    viewFlags.set(ViewFlag::CanvasActive, canvasActive);
+    if (!canvasActive)
+        hoverRow = noHoverCell;
+    for (const Pane pane : {Pane::Panel, Pane::Sheet, Pane::Diagram})
+        if (paneWidget(pane).isVisible())
+            mainFrame().redraw(pane);
+}
+
+std::string_view diagramViewName()
+{
+    if (canvasFlags.has(CanvasFlag::MimicView))
+        return "Mimic";
+    if (canvasFlags.has(CanvasFlag::DependView))
+        return "Depend";
+    if (canvasFlags.has(CanvasFlag::MapsView))
+        return "Maps";
+    return canvasFlags.has(CanvasFlag::PolicyView) ? "Policy" : "Diagram";
+}
+
+std::string_view viewNameOf(Pane pane)
+{
+    switch (pane) {
+    case Pane::Formula:
+        return "Formula";
+    case Pane::Trace:
+        return "Trace";
+    case Pane::Report:
+        return "Report";
+    case Pane::Guide:
+        return "Guide";
+    case Pane::Panel:
+        return "Panel";
+    case Pane::Diagram:
+        return diagramViewName();
+    case Pane::Sheet:
+        return "DataFrame";
+    default:
+        return "Pad";
+    }
+}
+
+} // namespace
+
+bool setFileMenu(std::string_view name, bool force)
+{
+    const ViewKind kind = kindOfView(name);
+    const bool unchanged = !force && toolbarMode == ToolbarMode::View && !name.empty() && name == szViewName &&
+                           kind == viewKind && (!isPadView(kind) || padFileSlot == menuPadSlot);
+    syncSheetTabs();
+    syncDocumentTabs();
+    if (unchanged) {
+        showCaption(name);
+        return false;
+    }
+
+    viewKind = kind;
+    szViewName = name;
+    menuPadSlot = padFileSlot;
+    toolbarMode = ToolbarMode::View;
+    mainFrame().menus().showFileMenu(kind);
+    choosePalette(name);
+    rememberLeftView(name);
+    tintInactiveDocuments();
+    enableEditCommands();
+    setToolbarContext(activeViewCanRun());
+    showCaption(name);
+    redrawBackgrounds();
+    return true;
+}
+
+void activatePane(Pane pane)
+{
+    setFileMenu(viewNameOf(pane));
+}
+
+std::optional<Pane> activeDocumentPane()
+{
+    switch (viewKind) {
+    case ViewKind::Pad:
+    case ViewKind::SqlPad:
+        return editorPane(activePad);
+    case ViewKind::Formula:
+        return Pane::Formula;
+    case ViewKind::Trace:
+        return Pane::Trace;
+    case ViewKind::Report:
+        return Pane::Report;
+    case ViewKind::Guide:
+        return Pane::Guide;
+    default:
+        return std::nullopt;
+    }
+}
+
+bool activeViewCanRun()
+{
+    // Without a selection, an editor runs its whole text.
+    const auto pane = activeDocumentPane();
+    return !pane || !documentWindow(*pane)->document()->isEmpty();
+}
+
+bool isPanelDiagram()
+{
+    return diagramKind == "Panel" || diagramKind == "Policy";
+}
+
+} // namespace tavrik

@@ -1,0 +1,236 @@
+// The four context buttons, whose meaning follows the toolbar's mode and the active view, and the two mode buttons.
+
+#include "diagrams/element_edit.h"
+#include "diagrams/view/manager_dialog.h"
+#include "documents/view/marker_dialogs.h"
+#include "elements/element_rows.h"
+#include "frame/active_view.h"
+#include "frame/dispatch.h"
+#include "frame/frame.h"
+#include "frame/pane_area.h"
+#include "frame/toolbar_context.h"
+#include "panels/panel_state.h"
+#include "panels/venue_expansion.h"
+#include "panels/view/panel_commands.h"
+#include "pylink/view/python_components_dialog.h"
+#include "shell/flag_words.h"
+#include "shell/hit_zone.h"
+#include "shell/not_built.h"
+#include "shell/state.h"
+#include "ui/dialogs.h"
+
+namespace tavrik {
+
+namespace {
+
+using Action = void (*)();
+
+/// The buttons from left to right; one without an action does nothing.
+struct Actions {
+    Action methods = nullptr;
+    Action protocol = nullptr;
+    Action perform = nullptr;
+    Action execute = nullptr;
+};
+
+// The arguments of Cmd::Run and Cmd::ShowHistory.
+constexpr int runFromToolbar = 4;
+constexpr int historyInFormula = 16;
+
+void setMode(ToolbarMode mode)
+{
+    toolbarMode = mode;
+    setToolbarContext(activeViewCanRun());
+}
+
+Pane runningEditor()
+{
+    return viewKind == ViewKind::Formula ? Pane::Formula : editorPane(activePad);
+}
+
+void runToTrace()
+{
+    hitZone = HitZone::Text;
+    shell().commandTo(runningEditor(), Cmd::Run, runFromToolbar);
+}
+
+void runToReport()
+{
+    sys3Flags.set(Sys3::ResultsToReport);
+    sys3Flags.clear(Sys3::EmbedAsButton);
+    hitZone = HitZone::TitleIcon;
+    shell().commandTo(runningEditor(), Cmd::Run);
+    hitZone = HitZone::Text;
+}
+
+template <Sys3 Switch>
+void toggle()
+{
+    sys3Flags.toggle(Switch);
+    setToolbarContext(true);
+}
+
+template <int WidthSteps, int HeightSteps>
+void resizePanes()
+{
+    mainFrame().panes().layoutPanes(WidthSteps, HeightSteps);
+}
+
+void cancelElementUpdate()
+{
+    endElementEdit(EditEnd::Cancel);
+    activatePane(canvasFlags.has(CanvasFlag::SheetMode) ? Pane::Sheet : Pane::Diagram);
+}
+
+void commitElementUpdate()
+{
+    endElementEdit(EditEnd::CommitFormula);
+    relayoutVenue();
+    const Pane canvas = canvasFlags.has(CanvasFlag::SheetMode) ? Pane::Sheet : Pane::Diagram;
+    activatePane(canvas);
+    paneWidget(canvas).setFocus();
+}
+
+void showPythonComponents()
+{
+    showModeless(dialogs().tool, new PythonComponentsDialog(&mainFrame()));
+    setMode(ToolbarMode::View);
+}
+
+void applyFormula()
+{
+    if (!cellEditMode) {
+        shell().commandTo(Pane::Report, Cmd::ApplyFormulaToButton);
+        return;
+    }
+    endElementEdit(EditEnd::CommitFormula);
+    shell().redraw(Pane::Sheet);
+}
+
+void showColumnManagement()
+{
+    notBuilt("ColumnManagementDialog");
+}
+
+template <Action Run>
+void unlessEditing()
+{
+    if (editElement == 0)
+        Run();
+}
+
+void openProcessorPanel()
+{
+    openPanelByName(".Processor");
+}
+
+void buildOrSimulate()
+{
+    if (!isPanelDiagram()) {
+        openProcessorPanel();
+        return;
+    }
+    notBuilt("runAutomaton"); // of menuElement
+    shell().redraw(Pane::Diagram);
+}
+
+void flipSeriesDisplay()
+{
+    seriesTop = seriesTop >= 0 ? -1 - seriesTop : 1 - seriesTop;
+    setToolbarContext(true);
+    shell().redraw(Pane::Panel);
+}
+
+Actions viewActions()
+{
+    switch (viewKind) {
+    case ViewKind::Pad:
+        return {runToTrace, [] { shell().operations().runCommand("PAD: Executing Button"); },
+                [] { shell().operations().runCommand("PAD: Executing Operator"); }, runToReport};
+    case ViewKind::SqlPad:
+        return {.methods = runToTrace, .execute = runToReport};
+    case ViewKind::Formula:
+        return {runToTrace, applyFormula, [] { shell().commandTo(Pane::Formula, Cmd::ShowHistory, historyInFormula); },
+                runToReport};
+    case ViewKind::Report:
+        return {[] { showPassageManagement(); }, [] { shell().operations().runCommand("DOC: Executing Button"); },
+                [] { shell().operations().runCommand("DOC: Executing Operator"); }, runToReport};
+    case ViewKind::Guide:
+        return {.protocol = toggle<Sys3::TextToVoice>, .perform = toggle<Sys3::ResultsToReport>};
+    case ViewKind::Dataset:
+    case ViewKind::RecentDataset:
+        return {.methods = showColumnManagement,
+                .perform = [] { showSpreadsheetManagement(); },
+                .execute = [] { openPanelByName(".Munge"); }};
+    case ViewKind::Diagram:
+        return {unlessEditing<openDgmManager>, unlessEditing<toggleShrinkElements>, unlessEditing<toggleWrapRouting>,
+                buildOrSimulate};
+    case ViewKind::Mimic:
+        return {.methods = unlessEditing<openDgmManager>, .perform = toggle<Sys3::CopyToMimic>, .execute = [] {
+                    printOut(";Select relevent operation from dropdown.\n");
+                }};
+    case ViewKind::Depend:
+        return {.execute = openProcessorPanel};
+    case ViewKind::Panel:
+        return {.protocol = flipSeriesDisplay, .perform = toggle<Sys3::CopyToMimic>};
+    default:
+        return {};
+    }
+}
+
+Actions currentActions()
+{
+    if (sys2Flags.has(Sys2::ElementInFormula)) {
+        return {.methods =
+                    [] {
+                        hitZone = HitZone::Text;
+                        shell().commandTo(Pane::Formula, Cmd::Run, runFromToolbar);
+                    },
+                .protocol = commitElementUpdate,
+                .perform = cancelElementUpdate};
+    }
+    if (toolbarMode == ToolbarMode::Control)
+        return {.methods = showPythonComponents, .execute = [] { printOut("!Not available in this release.\n"); }};
+    if (toolbarMode == ToolbarMode::Resize)
+        return {resizePanes<-1, 0>, resizePanes<1, 0>, resizePanes<0, 1>, resizePanes<0, -1>};
+    return viewActions();
+}
+
+template <Action Actions::*Button>
+void press()
+{
+    if (const Action action = currentActions().*Button)
+        action();
+}
+
+void pressVista()
+{
+    if (toolbarMode == ToolbarMode::Resize) {
+        curPad = (curPad + 1) % padCount;
+        mainFrame().panes().layoutPanes();
+    } else if (sys2Flags.has({Sys2::ElementInFormula, Sys2::CellInFormula})) {
+        endElementEdit(EditEnd::Cancel);
+        shell().redraw(Pane::Sheet);
+        return;
+    }
+    setMode(ToolbarMode::Resize);
+}
+
+constexpr CommandHandler handlers[] = {
+    {Cmd::Methods, press<&Actions::methods>},
+    {Cmd::Protocol, press<&Actions::protocol>},
+    {Cmd::Perform, press<&Actions::perform>},
+    {Cmd::Execute, press<&Actions::execute>},
+    {Cmd::Vista, pressVista},
+    {Cmd::ResizeMode, [] { setMode(ToolbarMode::Resize); }},
+    {Cmd::ControlMode, [] { setMode(toolbarMode == ToolbarMode::Control ? ToolbarMode::View : ToolbarMode::Control); }},
+};
+
+} // namespace
+
+std::span<const CommandHandler> contextCommands()
+{
+    return handlers;
+}
+
+} // namespace tavrik

@@ -1,0 +1,76 @@
+#include "frame/data_root.h"
+
+#include "elements/messages.h"
+#include "frame/settings_files.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "shell/folders.h"
+#include "shell/settings.h"
+
+#include <QStandardPaths>
+
+namespace tavrik {
+
+namespace {
+
+constexpr std::string_view dataRootName = "Tavrik 3.0";
+constexpr std::string_view dataFolders[] = {"DataSpace/Bitmaps", "Venues", "Guides", "SIO", "Temp", "Automatons"};
+
+void copyMissingFiles(const std::string& from, const std::string& to)
+{
+    for (const std::string& name : listFiles(from)) {
+        const std::string target = joinPath(to, name);
+        if (fileExists(target))
+            continue;
+        if (const std::error_code error = copyFile(joinPath(from, name), target))
+            printOutf("!Cannot create \"%s\": %s\n", target, error.message());
+    }
+}
+
+bool createFolder(const std::string& path)
+{
+    const std::error_code error = makeFolders(path);
+    if (error)
+        printOutf("!Cannot create \"%s\": %s\n", path, error.message());
+    return !error;
+}
+
+void copyMissingFolders(const std::string& from, const std::string& to)
+{
+    for (const std::string& name : listFolders(from)) {
+        const std::string source = joinPath(from, name);
+        const std::string target = joinPath(to, name);
+        if (!createFolder(target))
+            continue;
+        copyMissingFiles(source, target);
+        copyMissingFolders(source, target);
+    }
+}
+
+} // namespace
+
+bool prepareFolders()
+{
+    szInstallDir = executableFolder();
+    const std::string documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString();
+    szDataRoot = normalPath(joinPath(documents, dataRootName));
+    if (documents.empty() || makeFolders(szDataRoot))
+        return false;
+
+    szPath = szDataRoot;
+    szXML = szRTF = szVQZT = joinPath(szDataRoot, "DataSpace");
+    seedDataRoot(joinPath(szInstallDir, "seed"), szDataRoot);
+    return true;
+}
+
+void seedDataRoot(const std::string& seed, const std::string& dataRoot)
+{
+    const bool usedBefore = fileExists(joinPath(dataRoot, settingsCopyName));
+    for (const std::string_view folder : dataFolders)
+        createFolder(joinPath(dataRoot, folder));
+    copyMissingFiles(seed, dataRoot);
+    if (!usedBefore)
+        copyMissingFolders(seed, dataRoot);
+}
+
+} // namespace tavrik

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+namespace tavrik {
+
+/// Sets the install folder, the data root and the folder settings that start in it, and seeds the data root.
+/// False when there is no data root and none can be made.
+bool prepareFolders();
+
+/// Creates the folders of a data root and copies into it the files of `seed` that it lacks. The samples come only
+/// with a new data root, so that one which the user has deleted stays away.
+void seedDataRoot(const std::string& seed, const std::string& dataRoot);
+
+} // namespace tavrik

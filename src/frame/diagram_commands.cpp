@@ -1,0 +1,194 @@
+// The frame's commands on the current diagram: its display, its marks and its pictures.
+
+#include "data/line_ring.h"
+#include "diagrams/interaction.h"
+#include "diagrams/page_extents.h"
+#include "diagrams/view/snapshot.h"
+#include "documents/view/report_window.h"
+#include "documents/view/trace_window.h"
+#include "elements/documents.h"
+#include "elements/element_rows.h"
+#include "frame/dispatch.h"
+#include "frame/pane_area.h"
+#include "panels/rule_index.h"
+#include "panels/venue_expansion.h"
+#include "platform/paths.h"
+#include "shell/flag_words.h"
+#include "shell/folders.h"
+#include "shell/not_built.h"
+#include "shell/state.h"
+#include "ui/prompts.h"
+#include "ui/views.h"
+
+#include <set>
+
+namespace tavrik {
+
+namespace {
+
+/// What the palette and the margins take of the canvas's width.
+constexpr int wrapMargin = 110;
+
+constexpr Flags<ElemFlag> pickMarks{ElemFlag::Picked, ElemFlag::PickedWithBranch};
+
+template <typename Visit>
+void forEachShownRow(Visit visit)
+{
+    for (int row = levelFirst.at(curLevel); row < levelEnd.at(curLevel); ++row)
+        visit(row, elem(row));
+}
+
+void clearShownFlags(Flags<ElemFlag> flags)
+{
+    forEachShownRow([flags](int row, Element& element) {
+        if (element.flags.has(flags)) {
+            element.flags.clear(flags);
+            putElem(row);
+        }
+    });
+    pickList.clear();
+}
+
+void pickBranch(int row)
+{
+    elem(row).flags.set(pickMarks);
+    putElem(row);
+    pickList.push_back({elem(row).nodeAddress, true});
+}
+
+void showPicks()
+{
+    branchTab = curDocSlot;
+    clearSelection();
+    shell().redraw(Pane::Diagram);
+}
+
+void toggleAllRules()
+{
+    if (pickList.empty()) {
+        forEachShownRow([](int row, const Element& element) {
+            if (element.is(ElemType::Rule))
+                pickBranch(row);
+        });
+    } else {
+        clearShownFlags(pickMarks);
+    }
+    showPicks();
+}
+
+void toggleElementMark()
+{
+    if (!isElemRow(menuElement))
+        return;
+    Element& element = elem(menuElement);
+    if (element.flags.has(pickMarks)) {
+        std::erase_if(pickList, [&element](const PickedElement& pick) { return pick.node == element.nodeAddress; });
+        element.flags.clear(pickMarks);
+        putElem(menuElement);
+    } else {
+        pickBranch(menuElement);
+    }
+    curElement = 0;
+    showPicks();
+}
+
+void clearMarks()
+{
+    clearShownFlags(pickMarks | ElemFlag::Found | ElemFlag::Marked);
+    shell().redraw(Pane::Diagram);
+}
+
+/// The first rule that is neither special nor called by another; 0 when there is none.
+int findTopRule()
+{
+    std::set<int> called;
+    forEachShownRow([&called](int, const Element& element) {
+        if (element.is(ElemType::Call) && !element.routeFlags.has(RouteFlag::BuiltinCall))
+            called.insert(element.targetRule);
+    });
+    for (const RuleIndexEntry& entry : ruleIndex) {
+        const Element& rule = elem(entry.elem);
+        if (entry.elem >= levelFirst.at(curLevel) && rule.is(ElemType::Rule) && rule.subtype == 0 &&
+            !elemTitle(entry.elem).starts_with('_') && !called.contains(entry.elem))
+            return entry.elem;
+    }
+    return 0;
+}
+
+void compileTopRule()
+{
+    clearDependencyMarks();
+    if (const int rule = findTopRule(); rule != 0)
+        notBuilt("buildAutomaton");
+    shell().redraw(Pane::Diagram);
+}
+
+void captureElementImages()
+{
+    const auto folder = askFolder("Capture Element Images", joinPath(szDataRoot, "Temp"));
+    if (!folder)
+        return;
+    captureFolder = *folder;
+    sys3Flags.set(Sys3::CaptureTiles);
+    shell().redraw(Pane::Diagram);
+}
+
+void imageToTrace()
+{
+    snapshotDiagram(*views().trace);
+}
+
+void imageToReport()
+{
+    snapshotDiagram(*views().report);
+}
+
+void clearLineRing()
+{
+    lineRing.clear();
+    shell().redraw(Pane::Diagram);
+}
+
+constexpr CommandHandler handlers[] = {
+    {Cmd::WrapRouting, toggleWrapRouting},
+    {Cmd::ShrinkElements, toggleShrinkElements},
+    {Cmd::ToggleAllRules, toggleAllRules},
+    {Cmd::ToggleElementMark, toggleElementMark},
+    {Cmd::ClearMarks, clearMarks},
+    {Cmd::CompileTopRule, compileTopRule},
+    {Cmd::CaptureElementImages, captureElementImages},
+    {Cmd::DiagramImageToTrace, imageToTrace},
+    {Cmd::PanelImageToTrace, imageToTrace},
+    {Cmd::MimicImageToTrace, imageToTrace},
+    {Cmd::TreeImageToTrace, imageToTrace},
+    {Cmd::DiagramImageToReport, imageToReport},
+    {Cmd::PanelImageToReport, imageToReport},
+    {Cmd::MimicImageToReport, imageToReport},
+    {Cmd::TreeImageToReport, imageToReport},
+    {Cmd::ClearLineRing, clearLineRing},
+};
+
+} // namespace
+
+std::span<const CommandHandler> diagramCommands()
+{
+    return handlers;
+}
+
+void toggleWrapRouting()
+{
+    int& width = currentDoc().pageWidth;
+    width = width == unwrappedPageWidth ? paneWidget(Pane::Diagram).width() - wrapMargin : unwrappedPageWidth;
+    pageWidth = width;
+    relayoutVenue();
+    setPageExtents();
+    shell().redraw(Pane::Diagram);
+}
+
+void toggleShrinkElements()
+{
+    currentDoc().displayFlags.toggle(DisplayFlag::ShrinkElements);
+    relayoutVenue();
+}
+
+} // namespace tavrik

@@ -1,0 +1,104 @@
+#include "frame/dispatch.h"
+
+#include "data/view/load_file.h"
+#include "documents/view/guide_window.h"
+#include "elements/documents.h"
+#include "frame/frame.h"
+#include "frame/menu_bar.h"
+#include "frame/tabs.h"
+#include "frame/view_switching.h"
+#include "panels/venue_entries.h"
+#include "panels/view/panel_commands.h"
+#include "shell/not_built.h"
+#include "ui/views.h"
+
+#include <algorithm>
+
+namespace tavrik {
+
+namespace {
+
+void openDocumentTab(int index)
+{
+    const int slot = index + 1; // the range starts with slot 1
+    if (slot < firstDocTab || slot >= docSlotCount)
+        return;
+    showDocument(slotShownBy(slot));
+    if (docSlot(curDocSlot).builtRule != 0)
+        notBuilt("buildAutomaton");
+}
+
+void openPanel(NodeId definition, int menuEntry)
+{
+    // notBuilt("autoWaitState"): a panel command disables the waits of the automaton interpreter.
+    if (definition)
+        showMenu(definition, menuEntry);
+}
+
+void openPackage(int index)
+{
+    const std::vector<std::string>& packages = mainFrame().menus().packages();
+    if (index < std::ssize(packages))
+        runPackage(packages.at(index));
+}
+
+void openGuide(int index)
+{
+    const std::vector<std::string>& guides = mainFrame().menus().guides();
+    if (index >= std::ssize(guides))
+        return;
+    showPane(Pane::Guide);
+    views().guide->openRtfFile(guides.at(index));
+    guideDocument().moveToStart();
+}
+
+struct RangeHandler {
+    CmdRange range;
+    void (*run)(int index);
+};
+
+constexpr RangeHandler rangeHandlers[] = {
+    {documentTabCommands, openDocumentTab},
+    {venueCommands, onVenueMenu},
+    {venueItemCommands, [](int entry) { openPanel(dynCmdElems.at(entry), entry); }},
+    {fixedPanelCommands, [](int entry) { openPanel(fixedCmdElems.at(entry), 0); }},
+    {packageCommands, openPackage},
+    {guideCommands, openGuide},
+};
+
+bool runSingleCommand(Cmd id)
+{
+    for (const auto table :
+         {routedCommands(), contextCommands(), fileCommands(), diagramCommands(), generalCommands()}) {
+        if (const auto handler = std::ranges::find(table, id, &CommandHandler::id); handler != table.end()) {
+            handler->run();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool runRangeCommand(Cmd id)
+{
+    for (const auto& [range, run] : rangeHandlers) {
+        if (const auto index = range.indexOf(id)) {
+            run(*index);
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+bool dispatchCommand(Cmd id, const CommandArgument& argument)
+{
+    if (id == Cmd::ChooseElementFolder) {
+        chooseElementFolder(static_cast<NodeId>(argument.number));
+        return true;
+    }
+    // The single commands come first, because RememberFrameRect lies inside the range of the fixed panels.
+    return runSingleCommand(id) || runRangeCommand(id);
+}
+
+} // namespace tavrik

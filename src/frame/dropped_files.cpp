@@ -1,0 +1,142 @@
+#include "frame/dropped_files.h"
+
+#include "data/csv_import.h"
+#include "data/doc_loaders.h"
+#include "data/venue_files.h"
+#include "data/view/load_file.h"
+#include "elements/base64.h"
+#include "elements/messages.h"
+#include "elements/symbols.h"
+#include "frame/frame.h"
+#include "frame/icon_file.h"
+#include "frame/menu_bar.h"
+#include "frame/view_switching.h"
+#include "frame/wheel_install.h"
+#include "panels/element_icons.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "shell/folders.h"
+#include "shell/state.h"
+
+#include <algorithm>
+
+namespace tavrik {
+
+namespace {
+
+constexpr std::string_view droppedIconName = "license";
+constexpr int droppedIconRow = 58;
+
+/// ".vn" for a.vn.xml.
+std::string secondExtension(std::string_view path)
+{
+    return extensionOf(stemOf(path));
+}
+
+/// Copies a file into a folder of the data root, and returns the copy's path.
+std::optional<std::string> copyInto(std::string_view folder, const std::string& path)
+{
+    const std::string target = joinPath(joinPath(szDataRoot, folder), fileNameOf(path));
+    if (const std::error_code error = copyFile(path, target)) {
+        printOutf("!Cannot copy \"%s\" to \"%s\": %s\n", path, target, error.message());
+        return std::nullopt;
+    }
+    return target;
+}
+
+void listVenue(const std::string& path)
+{
+    const std::string name = fileNameOf(path);
+    if (!name.starts_with('~') && std::ranges::find(venueFiles, path, &VenueMenuItem::path) == venueFiles.end())
+        venueFiles.push_back({path, name.substr(0, name.find('.'))});
+}
+
+void dropElementFile(const std::string& path)
+{
+    if (secondExtension(path) == ".vn") {
+        if (const auto copy = copyInto("Venues", path))
+            listVenue(*copy);
+    } else if (loadDiagram(path)) {
+        showPane(Pane::Diagram);
+    }
+}
+
+void dropRichText(const std::string& path)
+{
+    if (secondExtension(path) != ".gd") {
+        showPane(Pane::Report);
+        loadRtfDoc(path);
+    } else if (copyInto("Guides", path)) {
+        mainFrame().menus().buildGuideMenu();
+        showLastSideDocument();
+    }
+}
+
+template <bool (*Load)(const std::string&)>
+void dropSource(const std::string& path)
+{
+    Load(path);
+    showPane(editorPane(activePad));
+}
+
+void dropCsv(const std::string& path)
+{
+    showPane(Pane::Sheet);
+    openCsvFile(path);
+    showPane(Pane::Sheet);
+}
+
+void dropWorkbook(const std::string& path)
+{
+    showPane(Pane::Sheet);
+    importSheet(path, ".xls");
+    showPane(Pane::Sheet);
+}
+
+void dropIcon(const std::string& path)
+{
+    const std::vector<std::string> images = splitIconFile(readFile(path).value_or(""));
+    if (images.empty())
+        return;
+    putSymbol(droppedIconName, packText(images.back()), SymList::PackedIcons);
+    deleteSymbol(droppedIconName, SymList::DecodedIcons);
+    loadElemIcon(droppedIconRow, droppedIconName);
+}
+
+struct DropHandler {
+    std::string_view extension;
+    void (*take)(const std::string& path);
+};
+
+constexpr DropHandler dropHandlers[] = {
+    {".xml", dropElementFile},
+    {".rtf", dropRichText},
+    {".py", dropSource<loadTextPad>},
+    {".sql", dropSource<loadSqlPad>},
+    {".csv", dropCsv},
+    {".xls", dropWorkbook},
+    {".vqzt", insertElemFile},
+    {".sio", runPackage},
+    {".whl", installWheel},
+    {".ico", dropIcon},
+};
+
+} // namespace
+
+void dropFiles(const std::vector<std::string>& paths)
+{
+    for (const std::string& path : paths) {
+        const std::string extension = extensionOf(path);
+        const auto* handler = std::ranges::find(dropHandlers, extension, &DropHandler::extension);
+        // Of all the extensions, only ".rtf" has to be in lower case.
+        const bool known = handler != std::end(dropHandlers) && (extension != ".rtf" || path.ends_with(".rtf"));
+        if (viewKind == ViewKind::Maps)
+            printOutf("szFilename: \"%s\"\n", path);
+        else if (known)
+            handler->take(normalPath(path));
+        else
+            printOutf("!Tavrik does not know how to process \"%s\".\n", path);
+    }
+}
+
+} // namespace tavrik

@@ -1,0 +1,124 @@
+#include "frame/exit.h"
+
+#include "data/view/save_as.h"
+#include "diagrams/element_edit.h"
+#include "documents/view/document_window.h"
+#include "elements/attr_line.h"
+#include "elements/documents.h"
+#include "elements/readers.h"
+#include "elements/writers.h"
+#include "frame/frame.h"
+#include "frame/pane_area.h"
+#include "frame/settings_files.h"
+#include "frame/tabs.h"
+#include "frame/toolbar.h"
+#include "frame/view_switching.h"
+#include "platform/files.h"
+#include "platform/scope.h"
+#include "shell/settings.h"
+#include "ui/prompts.h"
+
+namespace tavrik {
+
+namespace {
+
+/// The summands of closeState.
+enum OpenView { Recorded = 1, Pad = 2, Panel = 4, NoLeft = 8, Sheet = 16, Doc = 32, Diag = 64, NoRight = 128 };
+
+/// Holds a diagram's file while it is compared with the diagram.
+constexpr int comparisonSlot = docSlotCapacity - 1;
+constexpr std::string_view comparisonName = "<as saved>";
+
+/// The flags that merely showing a diagram or pointing at it changes.
+constexpr Flags<ElemFlag> passingFlags{ElemFlag::TopLevel, ElemFlag::Hidden,           ElemFlag::Selected,
+                                       ElemFlag::Picked,   ElemFlag::PickedWithBranch, ElemFlag::Marked,
+                                       ElemFlag::Found,    ElemFlag::Inactive,         ElemFlag::TimerArmed};
+
+/// The levels and lines of a document, without what the user doesn't think of as its content.
+std::string contentOf(NodeId root)
+{
+    std::string content;
+    for (const auto [node, level] : descendants(root)) {
+        AttrLine line = parseNodeAttrs(node);
+        RlValues values = line.rl();
+        values.undo = 0;
+        values.label &= labelMask;
+        values.flags.clear(passingFlags);
+        content += std::to_string(level) + line.setRl(values).str() + '\n';
+    }
+    return content;
+}
+
+bool isDiagramModified(int slot)
+{
+    const DocSlot& document = docSlot(slot);
+    if (document.readerKind != ReaderKind::ElementFile || !fileExists(document.path))
+        return (slot == liveDocSlot ? documentJournal : document.savedJournal).canUndo();
+
+    const ScopedValue keepBuilder(buildSlot, buildSlot);
+    const NodeId saved = initDocSlot(comparisonSlot, comparisonName, document.path);
+    const ScopeExit release([] { deleteDoc(comparisonName); });
+    return !readElemFile(document.path) || contentOf(saved) != contentOf(documentRoot(slot));
+}
+
+bool confirmSaveDiagram(int slot)
+{
+    if (!isDiagramModified(slot))
+        return true;
+    if (slot == policyDocSlot)
+        showDiagramView(DiagramView::Policy);
+    else
+        showDocument(slot);
+
+    const DocSlot& document = docSlot(slot);
+    const Answer answer =
+        askYesNoCancel(documentTabCaption(document), "The data in the control is modified. Want to save it ?");
+    if (answer != Answer::Yes)
+        return answer == Answer::No;
+    return document.readerKind == ReaderKind::ElementFile ? saveXml(document.path, slot) : saveDiagramAs();
+}
+
+bool confirmSaveDocument(Pane pane)
+{
+    DocumentWindow& window = *documentWindow(pane);
+    if (!window.document()->isModified() || window.document()->isEmpty())
+        return true;
+    showPane(pane);
+    return window.confirmSaveModified();
+}
+
+bool confirmUnsavedWork()
+{
+    for (const Pane pane : {Pane::Pad0, Pane::Pad1, Pane::Pad2, Pane::Pad3, Pane::Report, Pane::Guide})
+        if (!confirmSaveDocument(pane))
+            return false;
+    for (int slot = firstDocTab; slot < docSlotCount; ++slot)
+        if (slotShownBy(slot) == slot && !confirmSaveDiagram(slot))
+            return false;
+    return confirmSaveDiagram(policyDocSlot);
+}
+
+} // namespace
+
+void rememberOpenView()
+{
+    const auto pressed = [](Cmd id) { return mainFrame().toolbar().isPressed(id); };
+    const OpenView left = pressed(Cmd::ShowEditors) ? Pad : pressed(Cmd::ShowPanels) ? Panel : NoLeft;
+    const OpenView right = pressed(Cmd::ShowSheets)      ? Sheet
+                           : pressed(Cmd::ShowDocuments) ? Doc
+                           : pressed(Cmd::ShowDiagram)   ? Diag
+                                                         : NoRight;
+    closeState = Recorded + left + right;
+}
+
+bool prepareExit()
+{
+    endElementEdit();
+    rememberOpenView(); // before the questions bring other views up
+    if (!confirmUnsavedWork())
+        return false;
+    saveSettings();
+    return true;
+}
+
+} // namespace tavrik

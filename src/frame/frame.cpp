@@ -1,0 +1,278 @@
+#include "frame/frame.h"
+
+#include "data/view/sheet_canvas.h"
+#include "diagrams/layout.h"
+#include "diagrams/view/diagram_canvas.h"
+#include "diagrams/view/view_services.h"
+#include "elements/documents.h"
+#include "frame/active_view.h"
+#include "frame/dispatch.h"
+#include "frame/dropped_files.h"
+#include "frame/exit.h"
+#include "frame/menu_bar.h"
+#include "frame/pane_area.h"
+#include "frame/settings_files.h"
+#include "frame/tabs.h"
+#include "frame/toolbar.h"
+#include "frame/toolbar_context.h"
+#include "frame/view_switching.h"
+#include "operations/workbench_operations.h"
+#include "panels/view/panel_view.h"
+#include "panels/view/venue_menus.h"
+#include "shell/flag_words.h"
+#include "shell/settings.h"
+#include "ui/icons.h"
+#include "ui/prompts.h"
+#include "ui/views.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QMimeData>
+#include <QScreen>
+#include <QTimer>
+
+namespace tavrik {
+
+namespace {
+
+constexpr int screenMargin = 50;
+
+std::vector<std::string> localFiles(const QMimeData& data)
+{
+    std::vector<std::string> paths;
+    for (const QUrl& url : data.urls())
+        if (url.isLocalFile())
+            paths.push_back(url.toLocalFile().toStdString());
+    return paths;
+}
+
+} // namespace
+
+Frame& mainFrame()
+{
+    return *static_cast<Frame*>(views().frame);
+}
+
+Frame::Frame()
+{
+    views().frame = this;
+    setShell(this);
+    setWindowTitle("Tavrik® 3");
+    setContextMenuPolicy(Qt::NoContextMenu);
+    setAcceptDrops(true);
+
+    menus_ = new MenuBar(*this, this);
+    setMenuBar(menus_);
+    setVenueMenuBar(menus_);
+    toolbar_ = new Toolbar(*this, this);
+    addToolBar(toolbar_);
+    panes_ = new PaneArea(this);
+    setCentralWidget(panes_);
+    connectTabs();
+
+    QApplication::setWindowIcon(namedIcon("tavrik"));
+    qApp->installEventFilter(this);
+}
+
+Frame::~Frame()
+{
+    qApp->removeEventFilter(this);
+    // Dialogs and views may call the shell as they go, so they go while it is whole.
+    while (auto* dialog = findChild<QDialog*>())
+        delete dialog;
+    hide();
+    delete panes_;
+    setVenueMenuBar(nullptr);
+    views() = {};
+    setShell(nullptr);
+}
+
+void Frame::restoreFramePlacement()
+{
+    const QRect desktop = screen()->virtualGeometry();
+    QRect place(frameRect.left, frameRect.top, frameRect.width(), frameRect.height());
+    if (place.right() > desktop.right() || place.bottom() > desktop.bottom() || !place.intersects(desktop))
+        place = screen()->geometry().adjusted(screenMargin, screenMargin, -screenMargin, -screenMargin);
+    setGeometry(place);
+    show();
+    noteFrameRect();
+}
+
+bool Frame::command(Cmd id, const CommandArgument& argument)
+{
+    return dispatchCommand(id, argument);
+}
+
+bool Frame::commandTo(Pane pane, Cmd id, const CommandArgument& argument)
+{
+    return paneTarget(pane).command(id, argument);
+}
+
+Operations& Frame::operations()
+{
+    return workbenchOperations();
+}
+
+void Frame::redraw(Pane pane)
+{
+    switch (pane) {
+    case Pane::Panel:
+        views().panel->redraw();
+        break;
+    case Pane::Diagram:
+        syncDocumentTabs();
+        views().diagram->redraw();
+        break;
+    case Pane::Sheet:
+        syncSheetTabs();
+        views().sheet->redraw();
+        break;
+    default:
+        paneWidget(pane).update();
+    }
+}
+
+void Frame::layoutDiagram()
+{
+    layoutElems();
+}
+
+void Frame::showNotice(std::string_view text)
+{
+    tavrik::showNotice(text);
+}
+
+bool Frame::confirm(std::string_view question)
+{
+    return tavrik::confirm(question);
+}
+
+std::optional<std::string> Frame::askText(std::string_view prompt, std::string_view proposal)
+{
+    return tavrik::askText(prompt, proposal);
+}
+
+std::optional<std::string> Frame::askOpenFile(const FileRequest& request)
+{
+    return tavrik::askOpenFile(request);
+}
+
+std::optional<std::string> Frame::askSaveFile(const FileRequest& request)
+{
+    return tavrik::askSaveFile(request);
+}
+
+bool Frame::setFileMenu(std::string_view viewName, bool force)
+{
+    return tavrik::setFileMenu(viewName, force);
+}
+
+void Frame::setToolbarContext(bool hasSelection)
+{
+    tavrik::setToolbarContext(hasSelection);
+}
+
+void Frame::setUndoRedoEnabled(bool canUndo, bool canRedo)
+{
+    toolbar_->setButtonEnabled(Cmd::Undo, canUndo);
+    toolbar_->setButtonEnabled(Cmd::Redo, canRedo);
+    menus_->item(Cmd::UndoItem).setEnabled(canUndo);
+    menus_->item(Cmd::RedoItem).setEnabled(canRedo);
+}
+
+void Frame::showPane(Pane pane)
+{
+    tavrik::showPane(pane);
+}
+
+void Frame::showDiagramView(DiagramView view)
+{
+    tavrik::showDiagramView(view);
+}
+
+void Frame::saveSettings()
+{
+    if (savesOnExit_)
+        tavrik::saveSettings();
+}
+
+void Frame::showSheetTab(std::string_view)
+{
+    syncSheetTabs();
+}
+
+void Frame::addDocumentTab(std::string_view)
+{
+    syncDocumentTabs();
+}
+
+void Frame::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::WindowStateChange && isMaximized()) {
+        sys1Flags.set(Sys1::Maximized);
+        docSlot(curDocSlot).pageWidth = pageWidth;
+    }
+    QMainWindow::changeEvent(event);
+}
+
+void Frame::closeEvent(QCloseEvent* event)
+{
+    if (savesOnExit_ && !prepareExit()) {
+        event->ignore();
+        return;
+    }
+    savesOnExit_ = false;
+    QTimer::singleShot(0, this, &QApplication::quit);
+}
+
+void Frame::moveEvent(QMoveEvent*)
+{
+    noteFrameRect();
+}
+
+void Frame::resizeEvent(QResizeEvent*)
+{
+    noteFrameRect();
+}
+
+bool Frame::eventFilter(QObject* watched, QEvent* event)
+{
+    const auto* widget = qobject_cast<QWidget*>(watched);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        if (const auto pane = paneHolding(widget))
+            activatePane(*pane);
+        return false;
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+        return widget && widget->window() == this && takeFileDrag(static_cast<QDropEvent&>(*event));
+    default:
+        return false;
+    }
+}
+
+bool Frame::takeFileDrag(QDropEvent& event)
+{
+    const std::vector<std::string> paths = localFiles(*event.mimeData());
+    if (paths.empty())
+        return false;
+    event.setDropAction(Qt::CopyAction);
+    event.accept();
+    // The program that the files come from waits until this event is answered.
+    if (event.type() == QEvent::Drop)
+        QTimer::singleShot(0, this, [paths] { dropFiles(paths); });
+    return true;
+}
+
+void Frame::noteFrameRect()
+{
+    // Until the frame is shown, frameRect holds the saved place.
+    if (!isVisible())
+        return;
+    const QRect place = geometry();
+    frameRect = {place.x(), place.y(), place.x() + place.width(), place.y() + place.height()};
+}
+
+} // namespace tavrik

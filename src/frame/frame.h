@@ -1,0 +1,71 @@
+#pragma once
+
+#include "shell/shell.h"
+
+#include <QMainWindow>
+
+namespace tavrik {
+
+class MenuBar;
+class PaneArea;
+class Toolbar;
+
+/// The main window, and the Shell of the running program.
+class Frame : public QMainWindow, public Shell {
+public:
+    Frame();
+    ~Frame() override;
+
+    MenuBar& menus() const { return *menus_; }
+    Toolbar& toolbar() const { return *toolbar_; }
+    PaneArea& panes() const { return *panes_; }
+
+    /// Shows the frame at `frameRect`, or in the middle of the screen when that reaches beyond it.
+    void restoreFramePlacement();
+
+    /// Whether closing the frame asks about unsaved work and saves the settings. It doesn't during the start-up, when
+    /// the lists of open files are still incomplete.
+    void setSavesOnExit(bool saves) { savesOnExit_ = saves; }
+
+    bool command(Cmd id, const CommandArgument& argument = {}) override;
+    bool commandTo(Pane pane, Cmd id, const CommandArgument& argument = {}) override;
+    Operations& operations() override;
+    void redraw(Pane pane) override;
+    void layoutDiagram() override;
+    void showNotice(std::string_view text) override;
+    bool confirm(std::string_view question) override;
+    std::optional<std::string> askText(std::string_view prompt, std::string_view proposal = {}) override;
+    std::optional<std::string> askOpenFile(const FileRequest& request) override;
+    std::optional<std::string> askSaveFile(const FileRequest& request) override;
+    bool setFileMenu(std::string_view viewName, bool force = false) override;
+    void setToolbarContext(bool hasSelection) override;
+    void setUndoRedoEnabled(bool canUndo, bool canRedo) override;
+    void showPane(Pane pane) override;
+    void showDiagramView(DiagramView view) override;
+    void saveSettings() override;
+    void showSheetTab(std::string_view name) override;
+    void addDocumentTab(std::string_view caption) override;
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+    /// Watches every child, for clicks that activate a view and for dropped files.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool takeFileDrag(QDropEvent& event);
+    void noteFrameRect();
+
+    MenuBar* menus_ = nullptr;
+    Toolbar* toolbar_ = nullptr;
+    PaneArea* panes_ = nullptr;
+    bool savesOnExit_ = false;
+};
+
+/// The one frame.
+Frame& mainFrame();
+
+} // namespace tavrik

@@ -1,0 +1,193 @@
+// The commands that go to whichever view is active.
+
+#include "data/view/load_file.h"
+#include "data/view/save_as.h"
+#include "diagrams/edit_buffer.h"
+#include "diagrams/edit_commands.h"
+#include "diagrams/element_edit.h"
+#include "documents/view/document_window.h"
+#include "elements/element_rows.h"
+#include "elements/journal.h"
+#include "frame/active_view.h"
+#include "frame/dispatch.h"
+#include "frame/pane_area.h"
+#include "shell/state.h"
+
+namespace tavrik {
+
+namespace {
+
+bool inDiagramEditor()
+{
+    return viewKind == ViewKind::Diagram || viewKind == ViewKind::Mimic;
+}
+
+/// False when the active view is no document window.
+bool sendToActiveDocument(Cmd id)
+{
+    const auto pane = activeDocumentPane();
+    if (!pane)
+        return false;
+    paneWidget(*pane).setFocus();
+    shell().commandTo(*pane, id);
+    return true;
+}
+
+template <Cmd Id>
+void toActiveDocument()
+{
+    sendToActiveDocument(Id);
+}
+
+template <Cmd Id>
+void toActiveEditor()
+{
+    shell().commandTo(editorPane(activePad), Id);
+}
+
+void stepJournal(Cmd id, void (*stepSheet)())
+{
+    if (sendToActiveDocument(id))
+        return;
+    if (isDatasetView(viewKind)) {
+        stepSheet();
+        shell().redraw(Pane::Sheet);
+    } else if (viewKind != ViewKind::Panel && viewKind != ViewKind::Automaton && viewKind != ViewKind::None) {
+        shell().commandTo(Pane::Diagram, id);
+    }
+}
+
+void undo()
+{
+    stepJournal(Cmd::Undo, undoLastEdit);
+}
+
+void redo()
+{
+    stepJournal(Cmd::Redo, redoLastEdit);
+}
+
+/// Outside the documents, the clipboard commands work on the text being edited in place.
+void useClipboard(Cmd id, void (*editInPlace)())
+{
+    if (sendToActiveDocument(id) || editElement == 0 || !(inDiagramEditor() || isDatasetView(viewKind)))
+        return;
+    editInPlace();
+    if (id == Cmd::Cut)
+        endElementEdit();
+    const Pane canvas = inDiagramEditor() ? Pane::Diagram : Pane::Sheet;
+    shell().redraw(canvas);
+    paneWidget(canvas).setFocus();
+}
+
+void cut()
+{
+    useClipboard(Cmd::Cut, editCut);
+}
+
+void copy()
+{
+    useClipboard(Cmd::Copy, editCopy);
+}
+
+void paste()
+{
+    useClipboard(Cmd::Paste, editPaste);
+}
+
+void deleteSelection()
+{
+    if (inDiagramEditor()) {
+        deletePicked();
+    } else if (viewKind == ViewKind::Report || viewKind == ViewKind::Trace || viewKind == ViewKind::Guide) {
+        DocumentWindow& window = *documentWindow(*activeDocumentPane());
+        window.deleteSelection();
+        window.setFocus();
+    }
+}
+
+void print()
+{
+    if (!sendToActiveDocument(Cmd::Print) && (viewKind == ViewKind::Diagram || viewKind == ViewKind::Maps))
+        shell().commandTo(Pane::Diagram, Cmd::Print);
+}
+
+void loadIntoActiveView()
+{
+    switch (viewKind) {
+    case ViewKind::Pad:
+    case ViewKind::SqlPad:
+    case ViewKind::Formula:
+        loadFile(FileKind::ActiveView, LoadFrom::LastPad);
+        break;
+    case ViewKind::Dataset:
+    case ViewKind::RecentDataset:
+        loadFile(FileKind::ActiveView, LoadFrom::LastCsv);
+        break;
+    case ViewKind::Diagram:
+    case ViewKind::Mimic:
+        loadFile(FileKind::ActiveView, LoadFrom::LastXml);
+        break;
+    case ViewKind::Report:
+    case ViewKind::Trace:
+    case ViewKind::Guide:
+        loadFile(FileKind::ActiveView, LoadFrom::LastRtf);
+        break;
+    case ViewKind::Maps:
+    case ViewKind::Depend:
+    case ViewKind::Policy:
+        loadFile(FileKind::ActiveView);
+        break;
+    default:
+        break;
+    }
+}
+
+void loadFromGuides()
+{
+    if (viewKind == ViewKind::Report || viewKind == ViewKind::Trace || viewKind == ViewKind::Guide)
+        loadFile(FileKind::ActiveView, LoadFrom::Guides);
+}
+
+void save()
+{
+    if (isPadView(viewKind))
+        toActiveEditor<Cmd::SaveText>();
+    else if (viewKind != ViewKind::Formula)
+        saveAs();
+}
+
+constexpr CommandHandler handlers[] = {
+    {Cmd::Undo, undo},
+    {Cmd::UndoItem, undo},
+    {Cmd::Redo, redo},
+    {Cmd::RedoItem, redo},
+    {Cmd::Cut, cut},
+    {Cmd::CutButton, cut},
+    {Cmd::Copy, copy},
+    {Cmd::CopyButton, copy},
+    {Cmd::Paste, paste},
+    {Cmd::PasteButton, paste},
+    {Cmd::Delete, deleteSelection},
+    {Cmd::Find, toActiveDocument<Cmd::Find>},
+    {Cmd::SearchButton, toActiveDocument<Cmd::Find>},
+    {Cmd::Print, print},
+    {Cmd::LoadFile, loadIntoActiveView},
+    {Cmd::OpenRtf, loadFromGuides},
+    {Cmd::Save, save},
+    {Cmd::SaveRtf, toActiveDocument<Cmd::SaveRtf>},
+    {Cmd::ClearText, toActiveDocument<Cmd::ClearText>},
+    {Cmd::SaveText, toActiveEditor<Cmd::SaveText>},
+    {Cmd::SaveSelection, toActiveEditor<Cmd::SaveSelection>},
+    {Cmd::SaveSelectionAsHtml, toActiveEditor<Cmd::SaveSelectionAsHtml>},
+    {Cmd::CopySelectionAsHtml, toActiveEditor<Cmd::CopySelectionAsHtml>},
+};
+
+} // namespace
+
+std::span<const CommandHandler> routedCommands()
+{
+    return handlers;
+}
+
+} // namespace tavrik

@@ -1,0 +1,259 @@
+#include "frame/startup.h"
+
+#include "data/csv_import.h"
+#include "data/data_slots.h"
+#include "data/doc_loaders.h"
+#include "data/recent_files.h"
+#include "data/sheet_to_python.h"
+#include "data/venue_files.h"
+#include "data/view/load_file.h"
+#include "documents/view/guide_window.h"
+#include "documents/view/pad_window.h"
+#include "documents/view/report_window.h"
+#include "elements/documents.h"
+#include "elements/messages.h"
+#include "elements/slot_table.h"
+#include "elements/variables.h"
+#include "frame/frame.h"
+#include "frame/init_app.h"
+#include "frame/menu_bar.h"
+#include "frame/pane_area.h"
+#include "frame/view_switching.h"
+#include "panels/panel_table.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "platform/scope.h"
+#include "platform/text.h"
+#include "pylink/interpreters.h"
+#include "shell/folders.h"
+#include "shell/qt_text.h"
+#include "shell/settings.h"
+#include "shell/state.h"
+#include "ui/views.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+namespace tavrik {
+
+namespace {
+
+constexpr std::string_view policyFileName = "~policy.vn.xml";
+/// A policy file of this size or less holds no element.
+constexpr std::uint64_t emptyPolicySize = 10;
+
+constexpr std::array<std::string_view, 3> firstPadFiles{"poe.py", "poe.rtf", "poe.sql"};
+constexpr int firstSqlPad = 2;
+
+bool isFirstStart()
+{
+    return closeState == 0;
+}
+
+std::string dataPath(std::string_view folder, std::string_view name)
+{
+    return joinPath(joinPath(szDataRoot, folder), name);
+}
+
+/// The files of a reopen list that still exist.
+std::vector<std::string> existingFiles(std::string_view list)
+{
+    std::vector<std::string> paths;
+    for (const std::string_view item : split(list, ';'))
+        if (std::string path = normalPath(item); !item.empty() && fileExists(path))
+            paths.push_back(std::move(path));
+    return paths;
+}
+
+void enterCurrentFolder()
+{
+    if (!QDir::setCurrent(toQString(szPath))) {
+        szPath = szDataRoot;
+        QDir::setCurrent(toQString(szPath));
+    }
+}
+
+void showFrame()
+{
+    mainFrame().menus().buildSioMenu();
+    mainFrame().menus().buildGuideMenu();
+    mainFrame().restoreFramePlacement();
+    mainFrame().panes().layoutPanes();
+    showPane(Pane::Pad0);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+/// Each picture becomes a variable that holds its number in the list, counted from 1.
+void listBitmaps()
+{
+    SlotRow& names = slotRow(bitmapNameSlot);
+    for (const std::string& name : listFiles(dataPath("DataSpace", "Bitmaps"), ".bmp")) {
+        names.appendText(name);
+        setVariable(name, std::to_string(names.count()));
+    }
+}
+
+void reopenSheets()
+{
+    openDataSlot(seriesSheetName);
+    openDataSlot(tableSheetName);
+    for (const std::string& path : existingFiles(szDataFiles))
+        if (loadCsvToSheet(path))
+            addRecentFile(path);
+    showPane(Pane::Sheet);
+}
+
+void reopenDocument(DocumentWindow& window, ViewKind kind, std::string& path)
+{
+    const ScopedValue asView(viewKind, kind);
+    if (fileExists(normalPath(path)))
+        window.openRtfFile(normalPath(path));
+    else
+        path.clear();
+}
+
+void loadSystemVenues()
+{
+    fillVenueMenu(szInstallDir);
+    fillVenueMenu(szDataRoot);
+    mainFrame().menus().buildVenueMenu();
+    venueBuildSlot = buildSlot;
+    loadVenueFolder(szInstallDir, VenueSet::System);
+    for (const std::string& path : listVenueFiles(szInstallDir, VenueSet::System))
+        loadVenueList(szInstallDir, stemOf(path));
+}
+
+void reopenPanels()
+{
+    for (const std::string& menuPath : std::exchange(panelsToReopen, {}))
+        if (!menuPath.empty())
+            shell().operations().selectByName("@" + menuPath);
+}
+
+void reopenDiagrams()
+{
+    for (const std::string& path : existingFiles(szDiagFiles))
+        if (!contains(path, policyFileName))
+            loadFile(FileKind::Diagram, LoadFrom::CurrentFolder, path);
+}
+
+void buildDataFrames()
+{
+    showPane(Pane::Sheet);
+    const ScopedValue keepSheet(curDataSlot, curDataSlot);
+    for (curDataSlot = 1; curDataSlot < dataSlotCount; ++curDataSlot) {
+        const DataSlot& sheet = dataSlots.at(curDataSlot);
+        if (sheet.root && sheet.name != seriesSheetName && sheet.name != tableSheetName)
+            refreshSheetFrame();
+    }
+}
+
+void loadPad(int pad, const std::string& path)
+{
+    showPane(editorPane(pad));
+    if (extensionOf(path) == ".rtf")
+        loadRtfDoc(path);
+    else if (isSqlPad(pad))
+        loadSqlPad(path);
+    else
+        loadTextPad(path);
+
+    Document& text = views().pads.at(pad)->doc();
+    text.clearUndoRedoStacks();
+    text.setModified(false);
+}
+
+void reopenPads()
+{
+    for (int pad = padCount - 1; pad >= 0; --pad) {
+        std::string path = padFilePath.at(pad);
+        if (path.empty() && isFirstStart() && pad < std::ssize(firstPadFiles)) {
+            path = dataPath("DataSpace", firstPadFiles.at(pad));
+            if (pad == firstSqlPad)
+                padLang.at(pad) = "SQL";
+        }
+        views().pads.at(pad)->recolorPad();
+        if (!path.empty() && fileExists(normalPath(path)))
+            loadPad(pad, normalPath(path));
+    }
+}
+
+void loadPolicyVenue()
+{
+    const std::string path = dataPath("Venues", policyFileName);
+    if (fileSize(path).value_or(0) == 0)
+        if (const std::error_code error = copyFile(joinPath(szDataRoot, policyFileName), path))
+            printOutf("!Cannot create \"%s\": %s\n", path, error.message());
+    if (fileSize(path).value_or(0) > emptyPolicySize)
+        loadPolicy(path);
+    loadVenueFolder(szDataRoot, VenueSet::System);
+    loadVenueList(szDataRoot, stemOf(policyFileName));
+}
+
+void openSamples()
+{
+    szPAD = szCSV = szXML = szRTF = szPath;
+    if (const std::string venue = dataPath("Venues", "sample.vn.xml"); fileExists(venue))
+        loadFile(FileKind::Diagram, LoadFrom::CurrentFolder, venue);
+    if (const std::string package = dataPath("SIO", "new.sio"); fileExists(package))
+        runPackage(package);
+    showPane(Pane::Pad0);
+}
+
+void restoreViews()
+{
+    if (!existingFiles(szDataFiles).empty())
+        showPane(Pane::Sheet);
+    else if (!szReportFile.empty())
+        showPane(Pane::Report);
+    else if (firstDocTab < docSlotCount)
+        showPane(Pane::Diagram);
+    else if (!guideRtfPath.empty())
+        showPane(Pane::Guide);
+    showPane(panelCount > 0 ? Pane::Panel : editorPane(lastToolIndex));
+}
+
+} // namespace
+
+void runStartup(const std::string& package)
+{
+    initApp();
+    loadSystemDocuments();
+    enterCurrentFolder();
+    showFrame();
+
+    listBitmaps();
+    reopenSheets();
+    reopenDocument(*views().report, ViewKind::Report, szReportFile);
+    reopenDocument(*views().guide, ViewKind::Guide, guideRtfPath);
+
+    // Without Python the files are reopened all the same, or the next exit would forget them.
+    startupDone = true;
+    const bool pythonRuns = startPythonLink();
+    if (!pythonRuns)
+        printOut("!There was a problem starting Python.\n");
+
+    shell().showNotice("Loading Venues");
+    loadSystemVenues();
+    reopenPanels();
+    reopenDiagrams();
+    shell().showNotice("Loading Data Sets");
+    if (pythonRuns)
+        buildDataFrames();
+    reopenPads();
+    loadPolicyVenue();
+    shell().showNotice({});
+
+    if (isFirstStart()) {
+        openSamples();
+    } else if (!package.empty()) {
+        runPackage(package);
+    } else {
+        restoreViews();
+        if (pythonRuns)
+            views().guide->runPendingAutoRun();
+    }
+    guideDocument().moveToStart();
+}
+
+} // namespace tavrik

@@ -1,0 +1,160 @@
+#include "frame/view_switching.h"
+
+#include "data/doc_loaders.h"
+#include "data/view/picker.h"
+#include "diagrams/element_edit.h"
+#include "diagrams/layout.h"
+#include "diagrams/page_extents.h"
+#include "documents/view/guide_window.h"
+#include "elements/documents.h"
+#include "frame/active_view.h"
+#include "frame/frame.h"
+#include "frame/pane_area.h"
+#include "frame/toolbar.h"
+#include "panels/venue_expansion.h"
+#include "platform/scope.h"
+#include "shell/flag_words.h"
+#include "shell/state.h"
+#include "ui/tab_strip.h"
+#include "ui/views.h"
+
+namespace tavrik {
+
+namespace {
+
+struct FixedDocument {
+    std::string_view name;
+    int slot;
+    CanvasFlag flag;
+};
+
+/// In the order of DiagramView.
+constexpr std::array<FixedDocument, 4> fixedDocuments{{
+    {"actor", actorDocSlot, CanvasFlag::MimicView},
+    {"Depend", dependDocSlot, CanvasFlag::DependView},
+    {"Maps", mapsDocSlot, CanvasFlag::MapsView},
+    {"Policy", policyDocSlot, CanvasFlag::PolicyView},
+}};
+
+Pane lastSideDocument = Pane::Report;
+DiagramView lastDiagramView = DiagramView::Mimic;
+
+void focusAndActivate(Pane pane)
+{
+    paneWidget(pane).setFocus();
+    szViewName.clear();
+    activatePane(pane);
+}
+
+void showLeft(Pane pane, Cmd button)
+{
+    mainFrame().panes().showLeft(pane);
+    mainFrame().toolbar().press(button);
+    focusAndActivate(pane);
+}
+
+void showRight(RightStrip strip, Cmd button)
+{
+    mainFrame().panes().showRight(strip);
+    mainFrame().toolbar().press(button);
+}
+
+void showEditor(Pane pane)
+{
+    closePicker();
+    activePad = padFileSlot = static_cast<int>(pane);
+    showLeft(pane, Cmd::ShowEditors);
+}
+
+void showSideDocument(Pane pane)
+{
+    lastSideDocument = pane;
+    mainFrame().panes().showSideDocument(pane);
+    showRight(RightStrip::Documents, Cmd::ShowDocuments);
+    focusAndActivate(pane);
+}
+
+void showSheets()
+{
+    endElementEdit();
+    canvasFlags.clear({CanvasFlag::SideStrip, CanvasFlag::SeriesSheet});
+    canvasFlags.set(CanvasFlag::SheetMode);
+    journalArea = JournalArea::Sheet;
+    showRight(RightStrip::Sheets, Cmd::ShowSheets);
+    setPageExtents();
+    focusAndActivate(Pane::Sheet);
+}
+
+void showInDiagramCanvas(int slot, RightStrip strip, Flags<CanvasFlag> view)
+{
+    endElementEdit();
+    canvasFlags.clear({CanvasFlag::SheetMode, CanvasFlag::SeriesSheet, CanvasFlag::MimicView, CanvasFlag::DependView,
+                       CanvasFlag::MapsView, CanvasFlag::PolicyView});
+    canvasFlags.set(view | CanvasFlag::SideStrip);
+    journalArea = JournalArea::Document;
+    curDocSlot = switchDoc(slot);
+    expandVenue();
+    showRight(strip, Cmd::ShowDiagram);
+    layoutElems();
+    setPageExtents();
+    focusAndActivate(Pane::Diagram);
+}
+
+} // namespace
+
+void showPane(Pane pane)
+{
+    switch (pane) {
+    case Pane::Trace:
+    case Pane::Report:
+    case Pane::Guide:
+        return showSideDocument(pane);
+    case Pane::Panel:
+        return showLeft(pane, Cmd::ShowPanels);
+    case Pane::Diagram:
+        return showDocument(lastDocSlot);
+    case Pane::Sheet:
+        return showSheets();
+    default:
+        return showEditor(pane);
+    }
+}
+
+void showDocument(int slot)
+{
+    lastDocSlot = slot;
+    showInDiagramCanvas(slot, RightStrip::Diagrams, {});
+}
+
+void showDiagramView(DiagramView view)
+{
+    lastDiagramView = view;
+    const FixedDocument& document = fixedDocuments.at(static_cast<std::size_t>(view));
+    if (!documentRoot(document.slot)) {
+        const ScopedValue keepBuilder(buildSlot, buildSlot);
+        initDocSlot(document.slot, document.name, "");
+    }
+    views().viewTabs->select(static_cast<int>(view));
+    showInDiagramCanvas(document.slot, RightStrip::Resources, document.flag);
+}
+
+void showLastSideDocument()
+{
+    endElementEdit();
+    showSideDocument(lastSideDocument);
+}
+
+void showLastDiagramView()
+{
+    showDiagramView(lastDiagramView);
+}
+
+void runPackage(const std::string& path)
+{
+    szGuideTitle = path;
+    showSideDocument(Pane::Guide);
+    views().guide->executeSio(path);
+    guideDocument().moveToStart();
+}
+
+} // namespace tavrik

@@ -1,0 +1,148 @@
+// Start-up, the settings files and exit.
+
+#include "frame_test_support.h"
+
+#include "elements/attr_line.h"
+#include "elements/documents.h"
+#include "frame/data_root.h"
+#include "shell/settings.h"
+#include "shell/state.h"
+#include "ui/views.h"
+
+#include <QScreen>
+
+#include <filesystem>
+
+namespace tavrik::test {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::StartsWith;
+
+using FrameSession = FrameTest;
+
+TEST_F(FrameSession, FirstStartOpensTheSamples)
+{
+    start();
+    EXPECT_EQ(traceErrors(), "");
+    EXPECT_THAT(padFileName, ElementsAre(dataRoot() + "/DataSpace/poe.py", dataRoot() + "/DataSpace/poe.rtf",
+                                         dataRoot() + "/DataSpace/poe.sql", "", ""));
+    for (const Pane pad : {Pane::Pad0, Pane::Pad1, Pane::Pad2})
+        EXPECT_NE(text(pad), "");
+    EXPECT_TRUE(isSqlPad(2));
+    EXPECT_THAT(captions(views().venueTabs), ElementsAre("sample"));
+    EXPECT_THAT(captions(views().sheetTabs), testing::IsSupersetOf({"SERIES", "RTFTABLE"}));
+    EXPECT_EQ(title(), "Pad 0 ( " + padFileName[0] + " ) ~ Tavrik® 3.0.2.22");
+    EXPECT_EQ(window().focusWidget(), &view(Pane::Pad0));
+
+    EXPECT_TRUE(window().close()) << "nothing was changed, so nothing is asked";
+    EXPECT_EQ(savedSetting("user.szDiagFiles"), dataRoot() + "/Venues/sample.vn.xml;");
+}
+
+TEST_F(FrameSession, ReopensTheLastRun)
+{
+    const std::string script = writeHomeFile("café & co/a.py", "answer = 42\n");
+    const std::string table = writeHomeFile("sales.csv", "a,b\n1,2\n3,4\n");
+    const std::string diagram = writeHomeFile("my-plan.xml", R"(<vqzt rl="0"><vqzt rl="10" id="r"/></vqzt>)");
+    writeLastRun({{"user.lastpy1", homeFolder() + "/café &amp; co/a.py"},
+                  {"user.szDataFiles", table + ";\n/gone.csv;\n"},
+                  {"user.szDiagFiles", "/gone.xml;\n" + diagram + ";\n"},
+                  {"user.szPath", "/gone"},
+                  {"tavrik.rect", "640 64 9c4 578"}});
+    start();
+
+    EXPECT_EQ(traceErrors(), "");
+    EXPECT_THAT(text(Pane::Pad1), StartsWith("answer = 42"));
+    EXPECT_TRUE(view(Pane::Pad1).isVisible() && view(Pane::Sheet).isVisible());
+    EXPECT_THAT(captions(views().venueTabs), ElementsAre("my_plan"));
+    EXPECT_EQ(python("print(sales.b.sum())"), "6");
+    EXPECT_EQ(window().geometry(), window().screen()->geometry().adjusted(50, 50, -50, -50));
+
+    saveConfiguration();
+    EXPECT_EQ(savedSetting("user.lastpy1"), script);
+    EXPECT_EQ(savedSetting("user.szDataFiles"), table + ";");
+    EXPECT_EQ(savedSetting("user.szPath"), dataRoot());
+}
+
+TEST_F(FrameSession, SavesEverySettingTwice)
+{
+    writeLastRun({});
+    start();
+    const std::size_t keywords = listSymbols(SymList::Keywords).size();
+    gateClearance = R"(a "b" <c> & &amp;)";
+    savedFrameRect = {-16, 0, 16, 32};
+    saveConfiguration();
+
+    const std::vector<Symbol> saved = parseSettings(dataFile(settingsFileName));
+    ASSERT_EQ(saved.size(), 48U);
+    EXPECT_EQ(saved.front().key, "sys1flg");
+    EXPECT_EQ(saved.back().key, "EBNF_assign");
+    EXPECT_EQ(dataFile(settingsCopyName), dataFile(settingsFileName));
+    EXPECT_EQ(savedSetting("close.state"), "19");
+    EXPECT_EQ(savedSetting("tavrik.version"), "20302022");
+    EXPECT_EQ(savedSetting("lrect.rect"), "fffffff0 0 10 20");
+    EXPECT_EQ(savedSetting("user.clearance"), gateClearance);
+    EXPECT_GT(keywords, 0U);
+    EXPECT_EQ(QString::fromStdString(dataFile(symbolFileName)).count("rl=\"230 2\""), keywords);
+
+    pressTool("Panel");
+    pressTool("Diag");
+    std::filesystem::remove_all(dataRoot() + "/Temp");
+    saveConfiguration();
+    EXPECT_THAT(traceErrors(), HasSubstr("Cannot create file for write"));
+    EXPECT_EQ(savedSetting("close.state"), "69") << "one file that fails doesn't keep the others back";
+}
+
+TEST_F(FrameSession, ExitAsksAboutUnsavedWork)
+{
+    const std::string diagram = writeHomeFile("plan.xml", R"(<vqzt rl="0"><vqzt rl="10" id="old"/></vqzt>)");
+    writeLastRun({{"user.szDiagFiles", diagram + ";"}});
+    start();
+    type(view(Pane::Pad0), "unsaved");
+    setAttr(firstChild(firstChild(documentRoot(firstDocTab))), "id", "new");
+
+    expectButton("No");
+    expectButton("Cancel");
+    pickMenu({"FILE", "Exit"});
+    EXPECT_TRUE(window().isVisible());
+    EXPECT_THAT(*readFile(diagram), HasSubstr("old"));
+
+    expectButton("No");
+    expectButton("Yes");
+    pickMenu({"FILE", "Exit"});
+    EXPECT_FALSE(window().isVisible());
+    EXPECT_THAT(*readFile(diagram), HasSubstr(R"(id="new")"));
+}
+
+TEST(FrameSettings, ParsingSkipsBrokenRecordsAndStopsAtTheSymbols)
+{
+    const std::vector<Symbol> settings = parseSettings(R"(<vqzt rl="130 0" id="noValue"/>)"
+                                                       "<vqzt rl=\"130 0\" id=\"list\" cp=\"a;\r\nb&amp;c\"/>"
+                                                       R"(<vqzt rl="130 0" id="cut" cp="never closed)"
+                                                       R"(<vqzt rl="230 2" id="x" cp="1"/>)"
+                                                       R"(<vqzt rl="130 0" id="late" cp="1"/>)");
+    ASSERT_EQ(settings.size(), 1U);
+    EXPECT_EQ(settings[0].key, "list");
+    EXPECT_EQ(settings[0].value, "a;b&c");
+}
+
+TEST(FrameDataRoot, SeedingKeepsTheUsersFilesAndDeletions)
+{
+    const std::string seed = folderOf(writeHomeFile("seed/table.xml", "seed"));
+    writeHomeFile("seed/own.xml", "seed");
+    writeHomeFile("seed/Venues/sample.xml", "seed");
+    const std::string root = folderOf(writeHomeFile("root/own.xml", "mine"));
+
+    seedDataRoot(seed, root);
+    EXPECT_EQ(readFile(root + "/own.xml"), "mine");
+    EXPECT_TRUE(fileExists(root + "/Venues/sample.xml") && folderExists(root + "/DataSpace/Bitmaps"));
+
+    writeHomeFile(joinPath("root", settingsCopyName), "saved");
+    removeFile(root + "/table.xml");
+    removeFile(root + "/Venues/sample.xml");
+    seedDataRoot(seed, root);
+    EXPECT_TRUE(fileExists(root + "/table.xml"));
+    EXPECT_FALSE(fileExists(root + "/Venues/sample.xml"));
+}
+
+} // namespace tavrik::test

@@ -1,0 +1,163 @@
+// The panes, the menus and the toolbar, and the commands behind them.
+
+#include "frame_test_support.h"
+
+#include "elements/documents.h"
+#include "frame/pane_area.h"
+#include "frame/toolbar.h"
+#include "shell/state.h"
+#include "ui/views.h"
+
+#include <QMenuBar>
+
+namespace tavrik::test {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::StartsWith;
+
+class FrameViews : public FrameTest {
+protected:
+    FrameViews()
+    {
+        writeLastRun({});
+        start();
+    }
+
+    static bool enabled(Cmd button) { return mainFrame().toolbar().button(button).isEnabled(); }
+    static bool isAtBottom(Pane pane) { return mainFrame().panes().bottomStrip().isAncestorOf(&view(pane)); }
+};
+
+TEST_F(FrameViews, VistaResizesThePanes)
+{
+    pressTool("Select Vista/Resize Windows");
+    pressTool("Increase Trace Window");
+    pressTool("Increase Trace Window");
+    pressTool("Decrease Spreadsheet Window");
+    saveConfiguration();
+    EXPECT_EQ(savedSetting("user.vista0"), "55 35 0 0");
+
+    PaneArea& panes = mainFrame().panes();
+    panes.setFixedSize(1000, 700);
+    EXPECT_EQ(views().padTabs->width(), 440);
+    EXPECT_EQ(panes.bottomStrip().height(), 196);
+    panes.layoutPanes(-100, -100);
+    EXPECT_EQ(views().padTabs->width(), 250);
+    EXPECT_EQ(panes.bottomStrip().height(), 100);
+
+    for (const int vista : {1, 2, 3, 0}) {
+        pressTool("Select Vista/Resize Windows");
+        EXPECT_EQ(curPad, vista);
+    }
+    click(*editor(Pane::Pad0).viewport(), {5, 5});
+    EXPECT_EQ(mainFrame().toolbar().button(Cmd::Methods).toolTip(), "Execute, Send Result to Trace");
+}
+
+TEST_F(FrameViews, TraceChangesPlacesWithTheGuide)
+{
+    pressTool("Doc");
+    pickTab("Trace");
+    EXPECT_TRUE(isAtBottom(Pane::Guide) && !isAtBottom(Pane::Trace));
+    EXPECT_TRUE(view(Pane::Guide).isVisible() && view(Pane::Trace).isVisible() && !view(Pane::Report).isVisible());
+    for (const Cmd button : {Cmd::Methods, Cmd::Protocol, Cmd::Perform, Cmd::Execute})
+        EXPECT_FALSE(enabled(button));
+
+    pickTab("Report");
+    EXPECT_TRUE(isAtBottom(Pane::Trace) && !view(Pane::Guide).isVisible() && view(Pane::Report).isVisible());
+}
+
+TEST_F(FrameViews, MenuCaptionAndToolbarFollowTheView)
+{
+    struct Case {
+        std::function<void()> show;
+        std::string caption;
+        std::string fileItem;
+        Cmd pressed;
+    };
+    const Case cases[] = {
+        {[this] { pressTool("Sheet"); }, "Dataset (", "New Dataset...", Cmd::ShowSheets},
+        {[this] { pressTool("Diag"); }, "Diagram ( )", "Close Diagram", Cmd::ShowDiagram},
+        {[] { shell().command(Cmd::ShowResources); }, "Mimic ( )", "Save Mimic As", Cmd::ShowDiagram},
+        {[this] { pickTab("POLICY"); }, "Policy (", "Save Policy As", Cmd::ShowDiagram},
+        {[] { shell().showPane(Pane::Guide); }, "Guide (", "Print Guide", Cmd::ShowDocuments},
+        {[this] { pickTab("Formula"); }, "Formula ( )", "Print Formula", Cmd::ShowEditors},
+        {[this] {
+             pickMenu({"HELP", "About Panel"});
+         },
+         "Panel ( About", "Copy Panel Image", Cmd::ShowPanels},
+        {[] {
+             click(*editor(Pane::Trace).viewport(), {5, 5});
+         },
+         "Trace (", "Save Trace As", Cmd::ShowPanels},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.caption);
+        each.show();
+        EXPECT_THAT(title(), StartsWith(each.caption));
+        EXPECT_TRUE(findMenuItem(*window().menuBar(), {"FILE", each.fileItem}));
+        EXPECT_TRUE(mainFrame().toolbar().isPressed(each.pressed));
+    }
+    EXPECT_EQ(traceErrors(), "");
+}
+
+TEST_F(FrameViews, CommandsGoToTheActivePad)
+{
+    shell().showPane(Pane::Pad3);
+    type(view(Pane::Pad3), "print(6*7)");
+    editor(Pane::Pad3).selectAll();
+    pressTool("Execute, Send Result to Report");
+    EXPECT_THAT(text(Pane::Report), HasSubstr("42"));
+    EXPECT_THAT(trace(), testing::Not(HasSubstr("42\n")));
+
+    editor(Pane::Pad3).selectAll();
+    pressTool("Execute, Send Result to Trace");
+    EXPECT_THAT(trace(), HasSubstr("42"));
+
+    editor(Pane::Pad3).selectAll();
+    pickMenu({"EDIT", "Cut"});
+    EXPECT_EQ(text(Pane::Pad3), "");
+    pressTool("Undo");
+    EXPECT_EQ(text(Pane::Pad3), "print(6*7)");
+}
+
+TEST_F(FrameViews, NewDiagramsNeverReplaceAFile)
+{
+    const auto create = [this](std::string item, std::string name) {
+        expectTextPrompt(std::move(name));
+        pickMenu({"FILE", std::move(item)});
+    };
+    pressTool("Diag");
+    create("New Venue Diagram", "demo");
+    EXPECT_THAT(title(), StartsWith("Panel ( " + dataRoot() + "/Venues/demo.vn.xml )"));
+    create("Create Other Diagram", "other");
+    EXPECT_THAT(title(), StartsWith("Grammar ( " + dataRoot() + "/other.xml )"));
+    EXPECT_EQ(traceErrors(), "");
+
+    create("New Venue Diagram", "demo");
+    EXPECT_THAT(trace(), HasSubstr("Files already exists: " + dataRoot() + "/Venues/demo.vn.xml"));
+    create("New Venue Diagram", "../out");
+    EXPECT_FALSE(fileExists(dataRoot() + "/out.vn.xml"));
+    expectButton("Cancel");
+    pickMenu({"FILE", "Create Other Diagram"});
+    EXPECT_THAT(captions(views().venueTabs), ElementsAre("demo", "other"));
+
+    pickTab("demo");
+    EXPECT_THAT(title(), HasSubstr("demo.vn.xml"));
+}
+
+TEST_F(FrameViews, ThePolicyGetsOneTabAndOutlivesIt)
+{
+    pressTool("Diag");
+    pickMenu({"FILE", "Load Policy Database Diagram"});
+    pickMenu({"FILE", "Load Policy Database Diagram"});
+    EXPECT_THAT(traceErrors(), StartsWith("Only one copy of"));
+    EXPECT_THAT(captions(views().venueTabs), ElementsAre("~policy"));
+    EXPECT_EQ(curDocSlot, policyDocSlot);
+
+    expectButton("OK");
+    pickMenu({"FILE", "Close Diagram"});
+    EXPECT_THAT(captions(views().venueTabs), ElementsAre());
+    EXPECT_NE(documentRoot(policyDocSlot), 0U);
+}
+
+} // namespace tavrik::test
