@@ -12,6 +12,17 @@ namespace tavrik {
 /// The icon store's handle of the named icon, which is read from the install folder at its first use; 0 for none.
 Word iconHandle(std::string_view name);
 
+/// Stores an icon image (a directory entry followed by its bitmap) under a name, and returns its handle; 0 when it
+/// is no picture.
+Word storeIcon(std::string_view name, std::string_view entryAndImage);
+
+/// The name and the picture of a stored icon; empty and null for handle 0.
+const std::string& iconName(Word handle);
+const QImage& iconImage(Word handle);
+
+/// Gives every row of the current display level its icon.
+void assignElementIcons();
+
 /// Gives a row the named icon. Returns its handle; 0, with the row unchanged, when there is no such icon.
 Word loadElemIcon(int row, std::string_view name);
 

@@ -9,4 +9,11 @@ inline NodeId mimicNode = 0;
 /// The node of the current Mimic or automaton step, which the diagram highlights; 0 for none.
 inline NodeId chainMarkNode = 0;
 
+enum class WaitState { Refused = -1, None = 0, Waiting = 1 };
+/// Whether an automaton run is suspended at a panel.
+inline WaitState autoWaitState = WaitState::None;
+
+/// Moves `mimicNode` past the next panel definition of the chain, and marks and returns that; 0 at the chain's end.
+NodeId advanceChain();
+
 } // namespace tavrik

@@ -1,9 +1,27 @@
 #pragma once
 
+#include "elements/types.h"
+
 #include <string>
 #include <vector>
 
 namespace tavrik {
+
+/// The selected panel element. It follows the mouse, and every run acts on it.
+inline int selElement = 0;
+
+/// What Python's ask words answer about: an element in the low 24 bits, and the mode of the run above them.
+inline Word askFlags = 0;
+constexpr Word askElementMask = 0x00FFFFFF;
+constexpr Word askModeMask = 0xFC000000;
+constexpr Word askListMode = 0x08000000;
+
+/// The N of the result variable trN; `noResultNumber` makes the next run look for an unused one.
+constexpr int noResultNumber = -1;
+inline int resultCounter = noResultNumber;
+
+/// The DataFrame that the latest X placeholder stood for.
+inline std::string xFrameName;
 
 /// The frames of the palette that serve as Operator toolbars, in file order.
 inline std::vector<int> operatorToolbars;
@@ -11,11 +29,12 @@ inline std::vector<int> operatorToolbars;
 /// Finds the toolbars among the rows of display level 1.
 void collectOperatorToolbars();
 
+/// One more than the largest N among the interpreter's variables trN; 0 when it has none.
+int nextResultNumber();
+
 /// First shown row of the series list at the panel's right edge; negative while the list is hidden.
 inline int seriesTop = -1;
 
-/// The selected element of the panel, and the button under the pressed mouse button; 0 for none.
-inline int selElement = 0;
 inline int pressedElement = 0;
 
 /// What the "comment" word last said about the element that Python is asking about.

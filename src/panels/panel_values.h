@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 namespace tavrik {
 
 /// Brings the current panel's boxes, option groups and fields in line with the program's state.
@@ -7,5 +9,14 @@ void syncPanelStates();
 
 /// Fills the current panel's fields and boxes with the properties of `propElement`.
 void refreshPropertyPanel();
+
+/// The width of the current panel's widest frame, 0 when it has none.
+int widestPanelFrame();
+
+/// Ticks a box, and unticks the other members of its option group; or unticks it.
+void setBoxChecked(int row, bool checked);
+
+/// Stores what a field shows and hands to programs.
+void setFieldValue(int row, std::string_view plain);
 
 } // namespace tavrik

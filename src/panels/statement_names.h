@@ -7,6 +7,8 @@
 
 namespace tavrik {
 
+// The texts are plain, so the offsets recorded in an element count within its title (elemTitle).
+
 /// At an unescaped quote, the position of its closing quote or the end of the text; otherwise `pos`.
 std::size_t skipQuoted(std::string_view text, std::size_t pos);
 

@@ -2,6 +2,7 @@
 
 #include "elements/types.h"
 
+#include <string>
 #include <vector>
 
 namespace tavrik {
@@ -45,7 +46,9 @@ struct OpenPanelEntry {
     int next = 0; ///< Index link of the chain of open frames, whose head is in entry 0.
     int frameElem = 0;
     int state = 0;
+    std::string id{};
 };
-inline std::vector<OpenPanelEntry> openPanelList;
+/// Entry 0 has no frame.
+inline std::vector<OpenPanelEntry> openPanelList(1);
 
 } // namespace tavrik

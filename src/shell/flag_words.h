@@ -39,6 +39,7 @@ enum class Sys2 : std::uint32_t {
     CellInFormula = 0x2000000,
     ElementInFormula = 0x4000000,
     PropertyEdit = 0x8000000,
+    EchoProgram = 0x40000000, ///< the next run prints the Python text that it expands to
 };
 
 enum class Sys3 : std::uint32_t {

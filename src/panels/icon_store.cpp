@@ -1,0 +1,146 @@
+#include "panels/element_icons.h"
+
+#include "elements/base64.h"
+#include "elements/node_store.h"
+#include "elements/symbols.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "shell/folders.h"
+
+#include <QImage>
+#include <QtEndian>
+
+#include <deque>
+#include <map>
+
+namespace tavrik {
+namespace {
+
+using namespace std::string_view_literals;
+
+// An icon file is a header, a directory entry for each image, and the images.
+constexpr auto oneIconHeader = "\0\0\1\0\1\0"sv;
+constexpr std::size_t imageCountOffset = 4;
+constexpr std::size_t entrySize = 16;
+constexpr std::size_t entryImageSize = 8;
+constexpr std::size_t entryImageOffset = 12;
+
+constexpr std::string_view knownToBeAbsent = "_";
+constexpr int pixelImageSide = 16;
+
+struct Icon {
+    std::string name;
+    QImage image;
+};
+
+/// A handle is a position here; position 0 is no icon.
+std::deque<Icon> icons(1);
+/// Names without an icon are kept too, so that each is looked for once.
+std::map<std::string, Word, std::less<>> handles;
+
+const Icon& iconAt(Word handle)
+{
+    return icons[handle < icons.size() ? handle : 0];
+}
+
+/// The first directory entry of an icon file followed by its image; nothing when the file is no icon.
+std::optional<std::string> firstImageOf(std::string_view file)
+{
+    if (file.size() < oneIconHeader.size() + entrySize ||
+        !file.starts_with(oneIconHeader.substr(0, imageCountOffset)) ||
+        qFromLittleEndian<quint16>(&file[imageCountOffset]) == 0)
+        return std::nullopt;
+    std::string entry(file.substr(oneIconHeader.size(), entrySize));
+    const std::size_t size = qFromLittleEndian<quint32>(&entry[entryImageSize]);
+    const std::size_t offset = qFromLittleEndian<quint32>(&entry[entryImageOffset]);
+    if (offset + size > file.size())
+        return std::nullopt;
+    qToLittleEndian<quint32>(oneIconHeader.size() + entrySize, &entry[entryImageOffset]);
+    return entry.append(file.substr(offset, size));
+}
+
+/// Icons are kept with the settings, so that one outlives its file.
+Word loadFromFile(const std::string& name)
+{
+    if (!isPlainFileName(name))
+        return 0;
+    const auto data = firstImageOf(readFile(joinPath(szInstallDir, "icon/" + name + ".ico")).value_or(""));
+    const Word handle = data ? storeIcon(name, *data) : 0;
+    if (handle != 0)
+        putSymbol(name, packText(*data), SymList::PackedIcons);
+    return handle;
+}
+
+Word loadFromSettings(const std::string& name)
+{
+    const auto packed = getSymbol(name, SymList::PackedIcons);
+    const auto words = packed && *packed != knownToBeAbsent ? unpackWords(*packed) : std::nullopt;
+    if (!words)
+        return 0;
+    std::string data(words->size() * sizeof(quint16), '\0');
+    qToLittleEndian<quint16>(words->data(), static_cast<qsizetype>(words->size()), data.data());
+    return storeIcon(name, data);
+}
+
+} // namespace
+
+Word storeIcon(std::string_view name, std::string_view entryAndImage)
+{
+    const QImage image =
+        QImage::fromData(QByteArray::fromStdString(std::string(oneIconHeader).append(entryAndImage)), "ICO");
+    if (image.isNull())
+        return 0;
+    icons.push_back({std::string(name), image});
+    return handles[std::string(name)] = static_cast<Word>(icons.size() - 1);
+}
+
+Word iconHandle(std::string_view name)
+{
+    name = name.substr(0, name.find('.'));
+    if (const auto known = handles.find(name); known != handles.end())
+        return known->second;
+    const std::string key(name);
+    const Word fromFile = loadFromFile(key);
+    return handles[key] = fromFile != 0 ? fromFile : loadFromSettings(key);
+}
+
+const std::string& iconName(Word handle)
+{
+    return iconAt(handle).name;
+}
+
+const QImage& iconImage(Word handle)
+{
+    return iconAt(handle).image;
+}
+
+Word loadElemIcon(int row, std::string_view name)
+{
+    const Word handle = iconHandle(name);
+    if (handle != 0)
+        elem(row).icon = handle;
+    return handle;
+}
+
+bool iconToArgb(int row, const QImage& icon)
+{
+    if (icon.isNull())
+        return false;
+    constexpr int leastVisibleAlpha = 128;
+    constexpr Word opaque = 0xFF000000;
+    const QImage small = icon.scaled(pixelImageSide, pixelImageSide, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    std::vector<Word> words{pixelImageSide << 8 | pixelImageSide};
+    for (int y = 0; y < pixelImageSide; ++y) {
+        for (int x = 0; x < pixelImageSide; ++x) {
+            const QColor color = small.pixelColor(x, y);
+            words.push_back((color.alpha() >= leastVisibleAlpha ? opaque : 0) | color.blue() << 16 |
+                            color.green() << 8 | color.red());
+        }
+    }
+    std::string bytes(words.size() * sizeof(Word), '\0');
+    qToLittleEndian<Word>(words.data(), static_cast<qsizetype>(words.size()), bytes.data());
+    replaceText(elem(row).pixelText, bytes);
+    return true;
+}
+
+} // namespace tavrik

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "elements/element_type.h"
+
+namespace tavrik {
+
+/// The subtypes of a text field that panels treat in a way of their own.
+namespace fieldSubtype {
+constexpr int text = 2;
+constexpr int column = 3;
+constexpr int choice = 5;
+constexpr int number = 13;
+} // namespace fieldSubtype
+
+/// The subtypes of a frame item.
+namespace itemSubtype {
+constexpr int button = 3;
+constexpr int label = 4;
+} // namespace itemSubtype
+
+/// The rules of a venue that become a menu, and an item without a panel.
+constexpr ElemType menuGroupType = withSubtype(ElemType::Rule, 0xB1);
+constexpr ElemType menuItemType = withSubtype(ElemType::Rule, 0x30);
+
+} // namespace tavrik
