@@ -25,9 +25,6 @@
 namespace tavrik {
 namespace {
 
-/// What the canvas keeps free at the right of a wrapped page.
-constexpr int pageMargin = 110;
-
 bool isRedundantSucceed(NodeId node)
 {
     if (!firstChild(node) || typeOf(node) != ElemType::Succeed || labelOf(node))

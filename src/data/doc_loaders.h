@@ -6,6 +6,9 @@
 
 namespace tavrik {
 
+/// What the canvas keeps free at the right of a wrapped page.
+constexpr int pageMargin = 110;
+
 bool loadDiagram(const std::string& path);
 bool loadHtmlDoc(const std::string& path);
 bool loadBnfDoc(const std::string& path);

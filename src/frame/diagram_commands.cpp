@@ -1,5 +1,6 @@
 // The frame's commands on the current diagram: its display, its marks and its pictures.
 
+#include "data/doc_loaders.h"
 #include "data/line_ring.h"
 #include "diagrams/interaction.h"
 #include "diagrams/page_extents.h"
@@ -25,9 +26,6 @@
 namespace tavrik {
 
 namespace {
-
-/// What the palette and the margins take of the canvas's width.
-constexpr int wrapMargin = 110;
 
 constexpr Flags<ElemFlag> pickMarks{ElemFlag::Picked, ElemFlag::PickedWithBranch};
 
@@ -178,7 +176,7 @@ std::span<const CommandHandler> diagramCommands()
 void toggleWrapRouting()
 {
     int& width = currentDoc().pageWidth;
-    width = width == unwrappedPageWidth ? paneWidget(Pane::Diagram).width() - wrapMargin : unwrappedPageWidth;
+    width = width == unwrappedPageWidth ? paneWidget(Pane::Diagram).width() - pageMargin : unwrappedPageWidth;
     pageWidth = width;
     relayoutVenue();
     setPageExtents();

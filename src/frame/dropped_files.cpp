@@ -1,6 +1,5 @@
 #include "frame/dropped_files.h"
 
-#include "data/csv_import.h"
 #include "data/doc_loaders.h"
 #include "data/venue_files.h"
 #include "data/view/load_file.h"
@@ -79,17 +78,9 @@ void dropSource(const std::string& path)
     showPane(editorPane(activePad));
 }
 
-void dropCsv(const std::string& path)
+void dropTable(const std::string& path)
 {
-    showPane(Pane::Sheet);
-    openCsvFile(path);
-    showPane(Pane::Sheet);
-}
-
-void dropWorkbook(const std::string& path)
-{
-    showPane(Pane::Sheet);
-    importSheet(path, ".xls");
+    importSheet(path, extensionOf(path));
     showPane(Pane::Sheet);
 }
 
@@ -113,8 +104,8 @@ constexpr DropHandler dropHandlers[] = {
     {".rtf", dropRichText},
     {".py", dropSource<loadTextPad>},
     {".sql", dropSource<loadSqlPad>},
-    {".csv", dropCsv},
-    {".xls", dropWorkbook},
+    {".csv", dropTable},
+    {".xls", dropTable},
     {".vqzt", insertElemFile},
     {".sio", runPackage},
     {".whl", installWheel},

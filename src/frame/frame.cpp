@@ -197,16 +197,6 @@ void Frame::saveSettings()
         tavrik::saveSettings();
 }
 
-void Frame::showSheetTab(std::string_view)
-{
-    syncSheetTabs();
-}
-
-void Frame::addDocumentTab(std::string_view)
-{
-    syncDocumentTabs();
-}
-
 void Frame::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::WindowStateChange && isMaximized()) {

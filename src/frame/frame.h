@@ -43,8 +43,6 @@ public:
     void showPane(Pane pane) override;
     void showDiagramView(DiagramView view) override;
     void saveSettings() override;
-    void showSheetTab(std::string_view name) override;
-    void addDocumentTab(std::string_view caption) override;
 
 protected:
     void changeEvent(QEvent* event) override;

@@ -1,5 +1,6 @@
 // The commands that go to whichever view is active.
 
+#include "data/doc_loaders.h"
 #include "data/view/load_file.h"
 #include "data/view/save_as.h"
 #include "diagrams/edit_buffer.h"
@@ -7,10 +8,10 @@
 #include "diagrams/element_edit.h"
 #include "documents/view/document_window.h"
 #include "elements/element_rows.h"
-#include "elements/journal.h"
 #include "frame/active_view.h"
 #include "frame/dispatch.h"
 #include "frame/pane_area.h"
+#include "shell/folders.h"
 #include "shell/state.h"
 
 namespace tavrik {
@@ -135,8 +136,11 @@ void loadIntoActiveView()
         break;
     case ViewKind::Maps:
     case ViewKind::Depend:
-    case ViewKind::Policy:
         loadFile(FileKind::ActiveView);
+        break;
+    case ViewKind::Policy:
+        if (const auto path = shell().askOpenFile({"Load File", fileFilterFor("vn.xml"), szPath, {}}))
+            loadPolicy(*path);
         break;
     default:
         break;
@@ -153,6 +157,8 @@ void save()
 {
     if (isPadView(viewKind))
         toActiveEditor<Cmd::SaveText>();
+    else if (viewKind == ViewKind::Policy)
+        saveDiagramAs();
     else if (viewKind != ViewKind::Formula)
         saveAs();
 }

@@ -117,7 +117,6 @@ void loadSystemVenues()
     fillVenueMenu(szInstallDir);
     fillVenueMenu(szDataRoot);
     mainFrame().menus().buildVenueMenu();
-    venueBuildSlot = buildSlot;
     loadVenueFolder(szInstallDir, VenueSet::System);
     for (const std::string& path : listVenueFiles(szInstallDir, VenueSet::System))
         loadVenueList(szInstallDir, stemOf(path));

@@ -10,6 +10,7 @@
 #include "frame/active_view.h"
 #include "frame/frame.h"
 #include "frame/pane_area.h"
+#include "frame/tabs.h"
 #include "frame/toolbar.h"
 #include "panels/venue_expansion.h"
 #include "platform/scope.h"
@@ -85,6 +86,17 @@ void showSheets()
     focusAndActivate(Pane::Sheet);
 }
 
+/// The current document when it has a tab, else the one shown last. With no tab at all, a system document stands in.
+int diagramToShow()
+{
+    if (curDocSlot >= firstDocTab && curDocSlot < docSlotCount)
+        return slotShownBy(curDocSlot);
+    for (int slot = firstDocTab; slot < docSlotCount; ++slot)
+        if (slotShownBy(slot) == lastDocSlot)
+            return lastDocSlot;
+    return slotShownBy(docSlotCount - 1);
+}
+
 void showInDiagramCanvas(int slot, RightStrip strip, Flags<CanvasFlag> view)
 {
     endElementEdit();
@@ -112,7 +124,7 @@ void showPane(Pane pane)
     case Pane::Panel:
         return showLeft(pane, Cmd::ShowPanels);
     case Pane::Diagram:
-        return showDocument(lastDocSlot);
+        return showDocument(diagramToShow());
     case Pane::Sheet:
         return showSheets();
     default:
