@@ -1,5 +1,6 @@
 #pragma once
 
+#include "elements/element.h"
 #include "shell/fonts.h"
 
 #include <cstddef>
@@ -15,7 +16,7 @@ inline int panelViewWidth = 0;
 
 /// Positions are byte offsets into `text`.
 struct MeasuredText {
-    std::string text;
+    std::string text{};
     /// A line begins with the blank, comma, slash or line end at which it was broken.
     std::vector<std::size_t> lineStarts{0};
     /// The widest line, with the room for the element's icon.
@@ -40,6 +41,11 @@ struct MeasuredText {
 
 /// The text that a row shows: `editBuf` while it is edited, else its id with the entities decoded.
 std::string elementLabel(int row);
+
+FontSlot labelFont(int row);
+
+/// Whether an icon stands before an element's text.
+bool hasIconRoom(const Element& element);
 
 /// Breaks and measures a decoded text as the label of a row.
 MeasuredText sizeElementText(FontSlot font, std::string text, int row);

@@ -45,10 +45,33 @@ constexpr int iconRoom = 20;        ///< What an icon takes of an element's widt
 constexpr int iconZoneWidth = 24;   ///< The left part of a box, which counts as its icon.
 constexpr int wireHandleWidth = 15; ///< The zone right of the hovered box, which starts wiring.
 
+/// The height of the box around a label with that many line breaks.
+inline int boxHeight(int lineBreaks)
+{
+    const CharMetrics metrics = slotMetrics(FontSlot::Label);
+    return metrics.charHeight + metrics.lineHeight * lineBreaks + 2 * textInset;
+}
+
 /// From an element's y to the connector line through its box.
 inline int connectorOffset()
 {
     return labelHeight() / 2 + textInset;
+}
+
+/// The box with a minus or a plus right of a painted element.
+inline Rect foldBoxRect(const Element& element)
+{
+    constexpr int half = 4;
+    const int x = element.right + elemGap;
+    const int y = element.top + connectorOffset();
+    return Rect{x, y, x + 1, y + 1}.grown(half, half);
+}
+
+/// The handle on the bottom right corner of a painted frame or frame item.
+inline Rect resizeHandleRect(const Element& element)
+{
+    constexpr int half = 6;
+    return Rect{element.right, element.bottom, element.right, element.bottom}.grown(half, half);
 }
 
 // Layout.
@@ -57,6 +80,13 @@ inline int connectorOffset()
 inline bool panelsAsRules = true;
 /// Remarks take no row.
 inline bool hideRemarks = false;
+
+/// Whether the layout gives an element a place.
+inline bool takesRow(const Element& element)
+{
+    return !element.flags.has(ElemFlag::Hidden) && !elem(element.ruleHead).flags.has(ElemFlag::Hidden) &&
+           !(hideRemarks && element.is(ElemType::Remark));
+}
 
 /// The right edge of the widest row.
 inline int diagramRight = 0;

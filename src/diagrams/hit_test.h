@@ -2,6 +2,8 @@
 
 #include "shell/hit_zone.h"
 
+#include <vector>
+
 namespace tavrik {
 
 enum class HitKind {
@@ -25,6 +27,9 @@ struct HitCode {
 
 /// Tests a point against what the last paint drew, and sets `hitZone`.
 HitCode hitTest(int x, int y);
+
+/// The frames of the panels that are open on the canvas, the frontmost last.
+std::vector<int> openFrames();
 
 /// The topmost element at a point among the open panels whose group boxes cover it; 0 for none.
 int groupMemberAt(int x, int y);

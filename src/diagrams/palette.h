@@ -2,6 +2,7 @@
 
 #include "diagrams/geometry.h"
 
+#include <string>
 #include <string_view>
 
 /// The palette: named groups of element templates in display level 1, one of which the canvas lists in a strip.
@@ -27,8 +28,14 @@ void pickFontByName(std::string_view name);
 /// The position of the chosen group in the group-name list.
 int chosenPanelGroup();
 
+/// What the strip calls a member. Templates whose copies must start without a text go by the name of their type.
+std::string paletteCaption(int row);
+
 /// The strip as it was last painted.
 struct SideStrip {
+    static constexpr int headerHeight = 24;
+    static constexpr int footerHeight = 20;
+
     Rect box;
     int firstListed = 0; ///< How many members are scrolled off its top.
     int rows = 13;       ///< How many members it has room for.

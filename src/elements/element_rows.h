@@ -35,6 +35,8 @@ inline int menuElement = 0;
 // Built-in functions
 
 constexpr int firstBuiltinSlot = 32;
+/// The built-ins from this slot on name character classes; a call does not run them.
+constexpr int builtinClassFirst = 86;
 /// The name of each slot of the table of built-in functions, filled by the table's owner at start-up.
 inline std::vector<std::string> builtinNames;
 /// The slot of a built-in function, 0 when there is none of that name.

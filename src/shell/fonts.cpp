@@ -35,10 +35,14 @@ constexpr std::array<SlotDesign, 8> slotDesigns = {{
 constexpr std::size_t mostCachedWidths = 1 << 16;
 
 struct LoadedFont {
-    explicit LoadedFont(const QFont& chosen) : font(chosen), metrics(chosen) {}
+    explicit LoadedFont(const QFont& chosen) : font(chosen), metrics(chosen)
+    {
+        charMetrics = {metrics.horizontalAdvance('x') + 1, metrics.lineSpacing(), metrics.lineSpacing() + 2};
+    }
 
     QFont font;
     QFontMetrics metrics;
+    CharMetrics charMetrics{};
     std::unordered_map<std::string, int> widths;
 };
 
@@ -100,8 +104,7 @@ int slotAngle(FontSlot slot)
 
 CharMetrics slotMetrics(FontSlot slot)
 {
-    const int height = loaded(slot).metrics.lineSpacing();
-    return {textWidth(slot, "x") + 1, height, height + 2};
+    return loaded(slot).charMetrics;
 }
 
 int textWidth(FontSlot slot, std::string_view text)

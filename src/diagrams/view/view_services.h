@@ -13,6 +13,6 @@ void showNotice(std::string_view text);
 void placeNearView(QWidget& dialog);
 
 /// Shows the texts of a row in the Formula pane, and brings that to the front.
-void openElementInFormula(int row, int layout = -1);
+void openElementInFormula(int row);
 
 } // namespace tavrik

@@ -1,0 +1,41 @@
+#include "automata/dataset_matrix.h"
+
+#include "data/data_slots.h"
+#include "elements/attr_line.h"
+#include "elements/tree_edit.h"
+
+#include <fmt/format.h>
+
+namespace tavrik {
+namespace {
+
+/// A matrix header carries its row count above its column count.
+constexpr int rowCountShift = 12;
+
+std::string rowText(const RowMatrix& matrix, std::size_t row)
+{
+    std::string text = std::to_string(row);
+    for (std::size_t column = 1; column < matrix[row].size(); ++column)
+        text += row == 0 ? fmt::format(",{}", column) : fmt::format(",{}", matrix[row][column]);
+    return text;
+}
+
+} // namespace
+
+bool writeMatrixNamed(const RowMatrix& matrix, std::string_view name)
+{
+    const NodeId root = openDataSlot(name, {SlotOpen::Replace, SlotOpen::Bare});
+    if (root == 0)
+        return false;
+    const auto size = static_cast<int>(matrix.size() << rowCountShift | matrix.front().size());
+    const AttrLine datasetLine(RlValues{.type = ElemType::Table, .image = size}, "");
+    const NodeId dataset = insertNamed(datasetLine.str(), root, RelCode::FirstChild);
+    NodeId previous = insertNamed(AttrLine(ElemType::Table, name).str(), dataset, RelCode::FirstChild);
+    for (std::size_t row = 0; row < matrix.size(); ++row) {
+        previous = insertNamed(AttrLine(ElemType::DataRow, rowText(matrix, row)).str(), previous,
+                               row == 0 ? RelCode::FirstChild : RelCode::After);
+    }
+    return true;
+}
+
+} // namespace tavrik

@@ -1,0 +1,197 @@
+#include "diagrams/element_text.h"
+
+#include "diagrams/edit_buffer.h"
+#include "diagrams/fixed_rows.h"
+#include "diagrams/frame_items.h"
+#include "diagrams/geometry.h"
+#include "elements/documents.h"
+#include "elements/element_rows.h"
+#include "platform/text.h"
+#include "shell/flag_words.h"
+
+#include <algorithm>
+
+namespace tavrik {
+namespace {
+
+constexpr int defaultLineLimit = 345;
+constexpr int panelViewMargins = 40;
+/// In less room than this, labels would wrap every few letters.
+constexpr int narrowestLineLimit = 100;
+constexpr int lineSlack = 20;
+constexpr int narrowestLabel = 30;
+constexpr int operatorIconRoom = 30;
+constexpr int roomWithoutIcons = 8;
+
+constexpr char32_t pilcrow = U'¶';
+constexpr char32_t middleDot = U'·';
+
+bool isLineEnd(char c) { return c == '\n' || c == '\r'; }
+bool isBreakPoint(char32_t c) { return c == ' ' || c == '\t' || c == ',' || c == '/'; }
+
+int lineLimit(const Element& element)
+{
+    if (isEditField(element))
+        return element.pnl1;
+    const int limit = panelViewWidth - panelViewMargins;
+    return limit < narrowestLineLimit ? defaultLineLimit : limit;
+}
+
+bool textIsHidden(int row)
+{
+    return currentDoc().displayFlags.has(DisplayFlag::ShrinkElements) && row != editElement &&
+           row >= levelFirst[curLevel] && row < firstPanelRow && !isEditField(elem(row));
+}
+
+int roomForIcon(int row)
+{
+    const Element& element = elem(row);
+    if (sys1Flags.has(Sys1::RunOnDll))
+        return roomWithoutIcons;
+    if (!hasIconRoom(element) || isGroupBox(element) || row == fixedRow::hintBox)
+        return 0;
+    return element.is(ElemType::Operator) ? operatorIconRoom : iconRoom;
+}
+
+/// A line's width is estimated from its length; only an edit field measures it.
+void breakLines(MeasuredText& measured, int limit, bool exact)
+{
+    const std::string& text = measured.text;
+    const int charWidth = slotMetrics(measured.font).charWidth;
+    std::size_t lastBreak = 0;
+    int characters = 0;
+    const auto startLine = [&](std::size_t start, std::size_t reached) {
+        if (start != measured.lineStarts.back() || isLineEnd(text[start]))
+            measured.lineStarts.push_back(start);
+        characters = static_cast<int>(characterCount(std::string_view(text).substr(start, reached - start)));
+    };
+
+    for (std::size_t at = 0; at < text.size(); at = nextCharacter(text, at), ++characters) {
+        const std::size_t lineStart = measured.lineStarts.back();
+        if (isLineEnd(text[at])) {
+            if (text[at] != '\n' || at == 0 || text[at - 1] != '\r')
+                startLine(at, at);
+            continue;
+        }
+        if (isBreakPoint(static_cast<unsigned char>(text[at])))
+            lastBreak = at;
+        if ((exact ? measured.extent(lineStart, at) : characters * charWidth) + lineSlack > limit)
+            startLine(lastBreak > lineStart ? lastBreak : at, at);
+    }
+}
+
+char32_t closingQuote(char32_t opening)
+{
+    switch (opening) {
+    case U'“': return U'”';
+    case U'‘': return U'’';
+    case '"':
+    case '\'': return opening;
+    default: return 0;
+    }
+}
+
+} // namespace
+
+std::size_t MeasuredText::lineEnd(int line) const { return line < lineBreaks() ? lineStarts[line + 1] : text.size(); }
+
+int MeasuredText::lineOf(std::size_t position) const
+{
+    return static_cast<int>(std::lower_bound(lineStarts.begin() + 1, lineStarts.end(), position) - lineStarts.begin()) -
+           1;
+}
+
+std::string MeasuredText::shown(std::size_t from, std::size_t to) const
+{
+    std::string result;
+    while (from < std::min(to, text.size())) {
+        const std::size_t at = from;
+        const char32_t c = decodeUtf8(text, from);
+        const bool endsPair = c == '\n' && at > 0 && text[at - 1] == '\r';
+        if (c > ' ')
+            appendUtf8(result, c);
+        else if (c == ' ')
+            appendUtf8(result, showsBlanks ? middleDot : c);
+        else if (showsControls)
+            appendUtf8(result, isLineEnd(text[at]) && !endsPair ? pilcrow : middleDot);
+        else if (!isLineEnd(text[at]))
+            result += ' ';
+    }
+    return result;
+}
+
+int MeasuredText::extent(std::size_t from, std::size_t to) const { return textWidth(font, shown(from, to)); }
+
+std::size_t MeasuredText::positionAt(int line, int x) const
+{
+    line = std::clamp(line, 0, lineBreaks());
+    const std::size_t start = lineStarts[line];
+    std::size_t at = start;
+    for (int left = 0; at < lineEnd(line);) {
+        const std::size_t next = nextCharacter(text, at);
+        const int right = extent(start, next);
+        if ((left + right) / 2 >= x)
+            break;
+        left = right;
+        at = next;
+    }
+    return at;
+}
+
+std::string elementLabel(int row) { return row == editElement ? editBuf : elemTitle(row); }
+
+bool hasIconRoom(const Element& element)
+{
+    return element.icon != 0 || element.pixelText != 0 || element.is(ElemType::Url);
+}
+
+FontSlot labelFont(int row)
+{
+    if (isGroupBox(elem(row)))
+        return FontSlot::Small;
+    return elem(row).flags.has(ElemFlag::Monospaced) ? FontSlot::Mono : FontSlot::Label;
+}
+
+MeasuredText sizeElementText(FontSlot font, std::string text, int row)
+{
+    const Element& element = elem(row);
+    MeasuredText measured;
+    measured.font = font;
+    measured.showsControls = row != 0 && row == editElement;
+    measured.showsBlanks = element.is(ElemType::Literal);
+    if (!textIsHidden(row))
+        measured.text = std::move(text);
+    breakLines(measured, lineLimit(element), isEditField(element));
+
+    int widest = narrowestLabel;
+    for (int line = 0; line <= measured.lineBreaks(); ++line)
+        widest = std::max(widest, measured.extent(measured.lineStarts[line], measured.lineEnd(line)));
+    measured.width = widest + roomForIcon(row);
+    return measured;
+}
+
+std::vector<TagPart> classifyTagText(std::string_view text)
+{
+    std::vector<TagPart> parts;
+    TagPart part = TagPart::Name;
+    char32_t closer = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        const char32_t c = decodeUtf8(text, at);
+        if (part == TagPart::Value) {
+            part = c == closer ? TagPart::AfterValue : part;
+        } else if (isBreakPoint(c) || c == '\n') {
+            part = part == TagPart::Name || part == TagPart::AfterValue ? TagPart::Separator : part;
+        } else if (part == TagPart::Equals && closingQuote(c) != 0) {
+            part = TagPart::Value;
+            closer = closingQuote(c);
+        } else if (c == '=') {
+            part = TagPart::Equals;
+        } else if (part == TagPart::Separator) {
+            part = TagPart::Attribute;
+        }
+        parts.resize(at, part);
+    }
+    return parts;
+}
+
+} // namespace tavrik

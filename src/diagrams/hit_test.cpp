@@ -1,0 +1,140 @@
+#include "diagrams/hit_test.h"
+
+#include "diagrams/fixed_rows.h"
+#include "diagrams/frame_items.h"
+#include "diagrams/interaction.h"
+#include "diagrams/page_extents.h"
+#include "diagrams/palette.h"
+#include "elements/element_rows.h"
+#include "panels/venue_expansion.h"
+#include "shell/flag_words.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace tavrik {
+namespace {
+
+bool rowTouches(int row, int x, int y) { return touches(paintedRect(elem(row)), x, y); }
+
+/// Of the rows on show, the one drawn last that passes a test; 0 for none.
+template <typename Test>
+int topmostShown(Test test)
+{
+    for (int row = std::min(shownEnd, levelEnd[curLevel]) - 1; row >= std::max(firstShown, 1); --row) {
+        if (takesRow(elem(row)) && test(row))
+            return row;
+    }
+    return 0;
+}
+
+int buttonAt(int x, int y)
+{
+    using namespace fixedRow;
+    for (const int row : {wireLeft, wireRight}) {
+        if (uiState == UiState::Wiring && rowTouches(row, x, y))
+            return row;
+    }
+    for (const int row : {scrollTop, scrollUp, scrollDown, scrollEnd}) {
+        if (stripButtonsShown && rowTouches(row, x, y))
+            return row;
+    }
+    return 0;
+}
+
+int resizeHandleAt(int x, int y)
+{
+    return topmostShown([=](int row) {
+        const Element& element = elem(row);
+        return isFrameOrItem(element) && itemKind(element) != ItemKind::TextBlock &&
+               touches(resizeHandleRect(element), x, y);
+    });
+}
+
+int foldBoxAt(int x, int y)
+{
+    return topmostShown([=](int row) {
+        const Element& element = elem(row);
+        return row != hoverElement &&
+               (element.flags.has(ElemFlag::Folded) || !element.routeFlags.has(RouteFlag::Leaf)) &&
+               touches(foldBoxRect(element), x, y);
+    });
+}
+
+HitCode hitOnBox(HitKind kind, int row, int x)
+{
+    if (x >= elem(row).left && x < elem(row).left + iconZoneWidth)
+        hitZone = HitZone::TitleIcon;
+    return {kind, row};
+}
+
+/// The hovered element takes the whole height of its box, from one side of the canvas to the other.
+HitCode hitOnElements(int x, int y)
+{
+    const Element& hovered = elem(hoverElement);
+    if (hoverElement >= levelFirst[curLevel] && hoverElement < levelEnd[curLevel] && y >= hovered.top &&
+        y <= hovered.bottom) {
+        if (x < hovered.right)
+            return hitOnBox(HitKind::Element, hoverElement, x);
+        if (x <= hovered.right + wireHandleWidth && uiState != UiState::Wiring)
+            hitZone = HitZone::WireHandle;
+        return {HitKind::Element, hoverElement};
+    }
+    const int row = topmostShown([=](int shown) { return rowTouches(shown, x, y); });
+    return row != 0 ? hitOnBox(HitKind::Element, row, x) : HitCode{};
+}
+
+} // namespace
+
+std::vector<int> openFrames()
+{
+    std::vector<int> frames;
+    const int count = static_cast<int>(openPanelList.size());
+    int entry = count > 0 ? openPanelList.front().next : 0;
+    for (; entry > 0 && entry < count && std::ssize(frames) < count; entry = openPanelList[entry].next)
+        frames.push_back(openPanelList[entry].frameElem);
+    return frames;
+}
+
+int groupMemberAt(int x, int y)
+{
+    int found = 0;
+    for (const int frame : openFrames()) {
+        int topmost = 0;
+        bool covered = false;
+        for (int row = frame, end = ruleEnd(frame); row < end; ++row) {
+            if (rowTouches(row, x, y)) {
+                topmost = row;
+                covered |= isGroupBox(elem(row));
+            }
+        }
+        found = covered ? topmost : found;
+    }
+    return found;
+}
+
+HitCode hitTest(int x, int y)
+{
+    hitZone = HitZone::Text;
+    if (thumbDragging || (std::abs(x - thumbX) < thumbHalfW && std::abs(y - thumbY) < thumbHalfH))
+        return {HitKind::ViewportMarker};
+    if (const int row = buttonAt(x, y))
+        return {HitKind::Button, row};
+    if (const int row = wireAnchor == 0 ? groupMemberAt(x, y) : 0)
+        return {HitKind::GroupMember, row};
+    if (const int row = stripMemberAt(x, y))
+        return hitOnBox(HitKind::PaletteEntry, row, x);
+    if (canvasFlags.has(CanvasFlag::SheetMode))
+        return {};
+    if (const int row = panelsAsRules ? 0 : resizeHandleAt(x, y))
+        return {HitKind::ResizeHandle, row};
+    if (dropRelation != DropRelation::None && dropRelation != DropRelation::Replace)
+        return {HitKind::Element, dropTarget};
+    if (const int row = foldBoxAt(x, y))
+        return {HitKind::FoldBox, row};
+    if (editElement == fixedRow::editBox && rowTouches(fixedRow::editBox, x, y))
+        return {HitKind::Element, fixedRow::editBox};
+    return hitOnElements(x, y);
+}
+
+} // namespace tavrik

@@ -1,0 +1,88 @@
+#include "diagrams/palette.h"
+
+#include "data/font_names.h"
+#include "diagrams/element_text.h"
+#include "elements/element_rows.h"
+#include "platform/text.h"
+#include "shell/flag_words.h"
+
+#include <algorithm>
+
+namespace tavrik {
+namespace {
+
+constexpr int paletteLevel = 1;
+
+PanelGroup measureGroup(int entry)
+{
+    PanelGroup group{.first = entry + 1};
+    for (int row = group.first; row < levelEnd[paletteLevel] && elem(row).level > elem(entry).level; ++row) {
+        Element& member = elem(row);
+        member.width = sizeElementText(FontSlot::Label, paletteCaption(row), row).width;
+        if (!hasIconRoom(member))
+            member.width += iconRoom;
+        group.widest = std::max(group.widest, member.width);
+        ++group.count;
+    }
+    return group;
+}
+
+} // namespace
+
+PanelGroup findPanelGroup(std::string_view name)
+{
+    int position = 0;
+    for (int row = levelFirst[paletteLevel]; row < levelEnd[paletteLevel]; ++row) {
+        if (!elem(row).is(ElemType::PanelGroup))
+            continue;
+        if (startsWithNoCase(elemTitle(row), name)) {
+            sys4Flags.set(Sys4Word::paletteGroup, position);
+            return measureGroup(row);
+        }
+        ++position;
+    }
+    return {};
+}
+
+void pickFontByName(std::string_view name)
+{
+    if (const auto found = std::ranges::find(fontNames, name); found != fontNames.end())
+        sys4Flags.set(Sys4Word::paletteGroup, static_cast<int>(found - fontNames.begin()));
+}
+
+int chosenPanelGroup() { return sys4Flags.get(Sys4Word::paletteGroup); }
+
+std::string paletteCaption(int row)
+{
+    if (std::string title = elemTitle(row); !title.empty())
+        return title;
+    switch (elem(row).kind()) {
+    case ElemType::Succeed: return "else";
+    case ElemType::Jump: return "repeat";
+    case ElemType::Arc: return "arc";
+    case ElemType::Place: return "place";
+    case ElemType::Transition: return "transition";
+    default: return {};
+    }
+}
+
+int stripMemberAt(int x, int y)
+{
+    const Rect& box = sideStrip.box;
+    if (!canvasFlags.has(CanvasFlag::SideStrip) || x <= box.left || x >= box.right ||
+        y <= box.top + SideStrip::headerHeight || y >= box.bottom - SideStrip::footerHeight)
+        return 0;
+    for (int row = stripGroup.first; row < stripGroup.first + stripGroup.count; ++row) {
+        if (touches(paintedRect(elem(row)), x, y))
+            return row;
+    }
+    return 0;
+}
+
+void scrollSideStrip(int members)
+{
+    sideStrip.firstListed =
+        std::clamp(sideStrip.firstListed + members, 0, std::max(stripGroup.count - sideStrip.rows, 0));
+}
+
+} // namespace tavrik

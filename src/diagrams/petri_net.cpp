@@ -1,0 +1,116 @@
+#include "diagrams/petri_net.h"
+
+#include "elements/element_rows.h"
+#include "platform/text.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+namespace tavrik {
+namespace {
+
+bool isPetriNode(int row) { return row > 0 && (elem(row).is(ElemType::Place) || elem(row).is(ElemType::Transition)); }
+
+PetriNode nodeAt(int row) { return {elem(row).is(ElemType::Transition), elem(row).image}; }
+
+/// Finds the rows at the two ends of an arc; 0 for an end that hangs loose.
+///
+/// An arc normally follows its source and leads to its target. A return arc stands beside its target, in the same
+/// fork, and shares a label with its source.
+class ArcEnds {
+public:
+    ArcEnds(int head, int end) : longestPath_(end - head)
+    {
+        for (int row = head; row < end; ++row) {
+            if (isPetriNode(row) && elem(row).join > 0)
+                nodeOfJoin_.try_emplace(elem(row).join, row);
+            if (isPetriNode(row) && elem(row).fork > 0)
+                nodeOfFork_.try_emplace(elem(row).fork, row);
+        }
+    }
+
+    int sourceOf(const Element& arc) const
+    {
+        if (arc.routeFlags.has(RouteFlag::ReturnArc))
+            return lookUp(nodeOfJoin_, arc.join);
+        return isPetriNode(arc.groupParent) ? arc.groupParent : lookUp(nodeOfJoin_, elem(arc.groupParent).join);
+    }
+
+    int targetOf(const Element& arc) const
+    {
+        if (arc.routeFlags.has(RouteFlag::ReturnArc))
+            return lookUp(nodeOfFork_, arc.fork);
+        int row = arc.pass;
+        for (int step = 0; row > 0 && step < longestPath_; ++step, row = elem(row).pass) {
+            if (const int node = isPetriNode(row) ? row : lookUp(nodeOfFork_, elem(row).fork))
+                return node;
+        }
+        return 0;
+    }
+
+private:
+    static int lookUp(const std::unordered_map<int, int>& rows, int slot)
+    {
+        const auto found = rows.find(slot);
+        return found == rows.end() ? 0 : found->second;
+    }
+
+    int longestPath_;
+    std::unordered_map<int, int> nodeOfJoin_;
+    std::unordered_map<int, int> nodeOfFork_;
+};
+
+double weightOf(int arc, NameNumbers& names)
+{
+    const std::string text(trim(elemTitle(arc)));
+    if (text.empty())
+        return 1;
+    if (const auto number = parseDouble(text); number && std::isfinite(*number))
+        return *number;
+    return names.try_emplace(text, static_cast<int>(names.size()) + 1).first->second;
+}
+
+void countNodes(PetriNet& net, int head, int end)
+{
+    for (int row = head; row < end; ++row) {
+        net.transitions += elem(row).is(ElemType::Transition) ? 1 : 0;
+        if (!elem(row).is(ElemType::Place))
+            continue;
+        ++net.places;
+        if (std::string name = elemTitle(row); !name.empty())
+            net.placeNames.try_emplace(std::move(name), net.places);
+    }
+}
+
+} // namespace
+
+PetriNet readPetriNet(int head)
+{
+    PetriNet net;
+    const int end = ruleEnd(head);
+    countNodes(net, head, end);
+
+    const ArcEnds ends(head, end);
+    for (int row = head; row < end; ++row) {
+        if (!elem(row).is(ElemType::Arc))
+            continue;
+        const int source = ends.sourceOf(elem(row));
+        const int target = ends.targetOf(elem(row));
+        if (source != 0 && target != 0)
+            net.arcs.push_back({row, nodeAt(source), nodeAt(target)});
+    }
+    std::ranges::stable_sort(net.arcs, {}, &PetriArc::target);
+
+    NameNumbers inputWeightNames;
+    for (PetriArc& arc : net.arcs) {
+        arc.weight = weightOf(arc.row, arc.target.isTransition ? inputWeightNames : net.weightNames);
+        for (const PetriNode node : {arc.source, arc.target}) {
+            int& count = node.isTransition ? net.transitions : net.places;
+            count = node.number <= highestPetriNumber ? std::max(count, node.number) : count;
+        }
+    }
+    return net;
+}
+
+} // namespace tavrik

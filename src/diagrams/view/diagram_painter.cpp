@@ -1,0 +1,241 @@
+#include "diagrams/view/diagram_painter.h"
+
+#include "diagrams/fixed_rows.h"
+#include "diagrams/frame_items.h"
+#include "diagrams/geometry.h"
+#include "diagrams/interaction.h"
+#include "diagrams/view/connectors.h"
+#include "diagrams/view/element_box.h"
+#include "diagrams/view/floating_boxes.h"
+#include "diagrams/view/overlays.h"
+#include "diagrams/view/paint_set.h"
+#include "diagrams/view/panel_element.h"
+#include "elements/documents.h"
+#include "elements/element_rows.h"
+#include "panels/mimic_chain.h"
+#include "platform/scope.h"
+#include "shell/flag_words.h"
+
+#include <algorithm>
+
+namespace tavrik {
+namespace {
+
+constexpr Point hintLineAt{20, 6};
+constexpr Color hintLineColor = 0x787878;
+constexpr Brush brushPicture{0xFEFFFF};
+constexpr int runFrameMargin = 3;
+/// Page lines and page labels, measured from the right edge and from the break.
+constexpr int pageLineInset = 96, pageLabelInset = 146, printedLabelInset = 120, pageLineRise = 4;
+
+bool hasDocument() { return docSlotCount > firstDocTab; }
+
+/// The rows of the current level that reach into a band of the page.
+class DiagramBand {
+public:
+    DiagramBand(int top, int bottom) : top_(top), bottom_(bottom), first_(levelFirst[curLevel]), end_(first_)
+    {
+        const int levelStop = levelEnd[curLevel];
+        while (first_ < levelStop && (!takesRow(elem(first_)) || bottomOf(first_) < top))
+            ++first_;
+        for (end_ = first_; end_ < levelStop && (!takesRow(elem(end_)) || elem(end_).y <= bottom);)
+            ++end_;
+    }
+
+    int first() const { return first_; }
+    int end() const { return end_; }
+
+    void draw(Painter& painter) const
+    {
+        drawBars(painter, top_, bottom_);
+        forEachRow([&](int row) {
+            if (elem(row).routeFlags.has(RouteFlag::LinkElbow))
+                drawLinkElbow(painter, row);
+            if (!liesOnTop(row))
+                drawRow(painter, row);
+        });
+        forEachRow([&](int row) {
+            if (liesOnTop(row))
+                drawRow(painter, row);
+        });
+        forEachRow([&](int row) {
+            drawFoldBox(painter, row);
+            drawRunFrame(painter, row);
+        });
+    }
+
+private:
+    static bool hasPhysicalSize(int row)
+    {
+        return !panelsAsRules && (elem(row).is(ElemType::Frame) || elem(elem(row).ruleHead).is(ElemType::Frame));
+    }
+
+    static int bottomOf(int row)
+    {
+        const Element& element = elem(row);
+        return element.y + (hasPhysicalSize(row) ? element.pnl2 + element.pnl4 : boxHeight(element.lineCount));
+    }
+
+    static bool liesOnTop(int row)
+    {
+        if (hasPhysicalSize(row))
+            return !elem(row).is(ElemType::Frame) && (row == curElement || elem(row).flags.has(ElemFlag::Selected));
+        return row == editElement || row == hoverElement || row == curElement || row == dragElement ||
+               row == wireAnchor;
+    }
+
+    static void drawRow(Painter& painter, int row)
+    {
+        if (hasPhysicalSize(row))
+            drawElement(painter, row, {viewOrgX, viewOrgY});
+        else if (!elem(row).is(ElemType::PageBreak) || !sys1Flags.has(Sys1::PagePainting))
+            drawElementBox(painter, row);
+    }
+
+    /// The hovered element shows the wire icon in its place.
+    static void drawFoldBox(Painter& painter, int row)
+    {
+        const Element& element = elem(row);
+        const bool folded = element.flags.has(ElemFlag::Folded);
+        const bool hasBranch = !element.routeFlags.has(RouteFlag::Leaf) && element.pass == row + 1;
+        const bool hidesWireIcon = row == hoverElement && uiState != UiState::Wiring && editElement == 0;
+        if (!(folded || hasBranch) || hasPhysicalSize(row) || hidesWireIcon ||
+            (element.is(ElemType::Jump) && row != editElement) ||
+            (element.pass > 0 && elem(element.pass).flags.has(ElemFlag::Hidden)) ||
+            elem(element.ruleHead).subtype == ruleSubtype::petriNet)
+            return;
+
+        const Rect box = foldBoxRect(element);
+        const Rect sign = box.grown(-2, -2);
+        const Point centre{box.left + box.width() / 2, box.top + box.height() / 2};
+        painter.setPen(penBlack);
+        painter.setBrush(brushWhite);
+        painter.rectangle(box);
+        painter.line(sign.left, centre.y, sign.right, centre.y);
+        if (folded)
+            painter.line(centre.x, sign.top, centre.x, sign.bottom);
+    }
+
+    /// Frames the element at which an automaton or the Mimic chain waits.
+    static void drawRunFrame(Painter& painter, int row)
+    {
+        if (chainMarkNode == 0 || elem(row).nodeAddress != chainMarkNode)
+            return;
+        painter.setPen(penMark);
+        painter.setBrush(brushHollow);
+        painter.rectangle(paintedRect(elem(row)).grown(runFrameMargin, runFrameMargin));
+    }
+
+    /// The rows of open panels float above the diagram and are drawn with the overlays.
+    template <typename Action>
+    void forEachRow(Action action) const
+    {
+        for (int row = first_; row < end_; ++row) {
+            if (takesRow(elem(row)) && !isGroupBox(elem(elem(row).ruleHead)))
+                action(row);
+        }
+    }
+
+    int top_;
+    int bottom_;
+    int first_;
+    int end_;
+};
+
+void drawWiringBanner(Painter& painter)
+{
+    constexpr int indent = 50, pitch = 50, lines = 30;
+    painter.setFont(FontSlot::Tilted);
+    painter.setTextColor(penSilver.color);
+    for (int line = 0; line < lines; ++line)
+        painter.text(canvasRect.left + indent, line * pitch, "WIRING MODE - right click to clear");
+}
+
+void drawHintLine(Painter& painter)
+{
+    const bool editing =
+        editElement >= levelFirst[curLevel] || sys2Flags.has({Sys2::ElementInFormula, Sys2::CellInFormula});
+    painter.setFont(FontSlot::Label);
+    painter.setTextColor(hintLineColor);
+    painter.text(canvasRect.left + hintLineAt.x, hintLineAt.y - viewOrgY,
+                 editing ? "Left click on background to KEEP changes.      Right click to CANCEL changes."
+                         : "Left or right click icons to edit element contents.");
+}
+
+void drawPageLines(Painter& painter)
+{
+    painter.setFont(FontSlot::Label);
+    painter.setPen(penPageLine);
+    painter.setTextColor(colorDim);
+    for (int page = 1; page < pageBreakCount(); ++page) {
+        const int y = pageBreaks[page] - viewOrgY - pageLineRise;
+        if (y < canvasRect.top || y > canvasRect.bottom + labelHeight())
+            continue;
+        painter.line(hintLineAt.x, y, canvasRect.right - pageLineInset, y);
+        painter.text(canvasRect.right - pageLabelInset, y - labelHeight(), "Page " + std::to_string(page));
+    }
+}
+
+/// Draws a band of the diagram on white, and leaves alone what the hit test knows of the screen's origin.
+void drawOffScreen(Painter& painter, const Rect& area, Point origin, const DiagramBand& band)
+{
+    const ScopedValue rect(canvasRect, area);
+    const ScopedValue originX(viewOrgX, origin.x);
+    const ScopedValue originY(viewOrgY, origin.y);
+    const ScopedValue hover(hoverElement, 0);
+    painter.fill(area, colorWhite);
+    if (hasDocument())
+        band.draw(painter);
+}
+
+} // namespace
+
+void paintDiagram(Painter& painter)
+{
+    painter.fill(canvasRect, viewFlags.has(ViewFlag::CanvasActive) ? colorWhite : brushBack.color);
+    firstShown = shownEnd = 0;
+    if (!hasDocument())
+        return;
+    viewOrgX = currentDoc().scrollX;
+    viewOrgY = currentDoc().scrollY;
+    if (uiState == UiState::Wiring)
+        drawWiringBanner(painter);
+    drawHintLine(painter);
+
+    const DiagramBand band(viewOrgY, viewOrgY + canvasRect.bottom + boxHeight(0));
+    firstShown = band.first();
+    shownEnd = band.end();
+    const bool overlays = viewFlags.has(ViewFlag::Overlays);
+    if (editElement != fixedRow::cellEditor) {
+        if (overlays)
+            drawPageLines(painter);
+        band.draw(painter);
+    }
+    if (editElement == fixedRow::editBox)
+        drawOpenEditBox(painter);
+    if (overlays)
+        drawOverlays(painter);
+    drawRubberBand(painter);
+}
+
+void paintDiagramPicture(Painter& painter, int width, int height)
+{
+    const ScopedValue page(brushPage, brushPicture);
+    const Point origin{currentDoc().scrollX, currentDoc().scrollY};
+    drawOffScreen(painter, {0, 0, width, height}, origin, DiagramBand(origin.y, origin.y + height));
+}
+
+void paintDiagramPage(Painter& painter, int page, int width, int height)
+{
+    const ScopedValue printing(sys1Flags, sys1Flags | Sys1::PagePainting);
+    const int index = std::clamp(page, 1, pageBreakCount());
+    const int top = pageBreaks[index - 1];
+    const int bottom = index < pageBreakCount() ? pageBreaks[index] - 1 : top + height;
+    drawOffScreen(painter, {0, 0, width, height}, {0, top}, DiagramBand(top, bottom));
+
+    painter.setFont(FontSlot::Label);
+    painter.setTextColor(hintLineColor);
+    painter.text(width - printedLabelInset, height - labelHeight() - pageLineRise, "Page " + std::to_string(index));
+}
+
+} // namespace tavrik

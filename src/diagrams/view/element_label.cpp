@@ -1,0 +1,125 @@
+#include "diagrams/view/element_label.h"
+
+#include "diagrams/edit_buffer.h"
+#include "diagrams/fixed_rows.h"
+#include "diagrams/frame_items.h"
+#include "diagrams/geometry.h"
+#include "diagrams/view/element_pictures.h"
+#include "diagrams/view/paint_set.h"
+#include "elements/element_rows.h"
+#include "shell/flag_words.h"
+
+#include <algorithm>
+
+namespace tavrik {
+namespace {
+
+constexpr int indentWithoutIcons = 4;
+constexpr int caretOverhang = 2;
+
+/// The icon of a row's state, or else its own.
+NodeId iconOf(int row)
+{
+    const Element& element = elem(row);
+    if (element.flags.has(ElemFlag::Monospaced))
+        return element.icon;
+    if (element.flags.has(ElemFlag::Fixed))
+        return elem(fixedRow::lockIcon).icon;
+    if (element.flags.has(ElemFlag::Selected))
+        return elem(fixedRow::selectedIcon).icon;
+    if (element.is(ElemType::Literal) && element.flags.has(ElemFlag::SearchIcon) && row > levelFirst[curLevel])
+        return elem(fixedRow::searchIcon).icon;
+    return element.icon;
+}
+
+/// Returns how far the text moves right.
+int drawLabelIcon(Painter& painter, int row, Point at)
+{
+    const Element& element = elem(row);
+    if (sys1Flags.has(Sys1::RunOnDll))
+        return indentWithoutIcons;
+    const bool inPanel = row >= firstPanelRow;
+    if (row == fixedRow::hintBox || isGroupBox(element) || (inPanel && element.is(ElemType::Group)) ||
+        !hasIconRoom(element))
+        return 0;
+
+    const NodeId icon = iconOf(row);
+    if (element.pixelText != 0 && icon == element.icon)
+        drawPixelImage(painter, row, at);
+    else if (!(inPanel && element.is(ElemType::Popup)))
+        drawIconPixels(painter, icon, at);
+    return iconRoom;
+}
+
+Color colorOf(TagPart part)
+{
+    if (part == TagPart::Name)
+        return colorMaroon;
+    return part == TagPart::Attribute ? colorSteel : colorBlack;
+}
+
+void drawTagLine(Painter& painter, const MeasuredText& text, const std::vector<TagPart>& parts, int line, Point at)
+{
+    const std::size_t start = text.lineStarts[line];
+    for (std::size_t from = start, to = start; from < text.lineEnd(line); from = to) {
+        while (to < text.lineEnd(line) && parts[to] == parts[from])
+            ++to;
+        painter.setTextColor(colorOf(parts[from]));
+        painter.text(at.x + text.extent(start, from), at.y, text.shown(from, to));
+    }
+}
+
+void drawCaretAndSelection(Painter& painter, const MeasuredText& text, Point at)
+{
+    const CharMetrics metrics = slotMetrics(text.font);
+    const auto position = [&](int boundary) { return std::min<std::size_t>(boundary - 1, text.text.size()); };
+    const auto xOf = [&](int line, std::size_t byte) { return at.x + text.extent(text.lineStarts[line], byte); };
+
+    const std::size_t caret = position(editCaret);
+    const int caretLine = text.lineOf(caret);
+    const int caretTop = at.y + metrics.lineHeight * caretLine;
+    painter.setPen(penMark);
+    painter.line(xOf(caretLine, caret), caretTop - caretOverhang, xOf(caretLine, caret),
+                 caretTop + metrics.charHeight + caretOverhang);
+
+    painter.setPen(penBlack);
+    const std::size_t anchor = editAnchor > 0 ? position(editAnchor) : caret;
+    for (int line = 0; line <= text.lineBreaks(); ++line) {
+        const std::size_t from = std::max(std::min(anchor, caret), text.lineStarts[line]);
+        const std::size_t to = std::min(std::max(anchor, caret), text.lineEnd(line));
+        const int y = at.y + metrics.lineHeight * line + metrics.charHeight - caretOverhang;
+        if (from < to)
+            painter.line(xOf(line, from), y, xOf(line, to), y);
+    }
+}
+
+} // namespace
+
+void drawElementText(Painter& painter, int row, const MeasuredText& text, Point at)
+{
+    at.x += drawLabelIcon(painter, row, at);
+    drawLabelLines(painter, row, text, at);
+}
+
+void drawLabelLines(Painter& painter, int row, const MeasuredText& text, Point at)
+{
+    const Element& element = elem(row);
+    const bool isMarkup = element.is(ElemType::Tag) || element.is(ElemType::TestText);
+    const std::vector<TagPart> parts = isMarkup ? classifyTagText(text.text) : std::vector<TagPart>();
+    if (element.routeFlags.has(RouteFlag::BuiltinCall) && element.targetRule >= builtinClassFirst)
+        painter.setTextColor(colorSteel);
+
+    painter.setFont(text.font);
+    const int lineHeight = painter.metrics().lineHeight;
+    for (int line = 0; line <= text.lineBreaks(); ++line) {
+        const int y = at.y + lineHeight * line;
+        if (isMarkup)
+            drawTagLine(painter, text, parts, line, {at.x, y});
+        else
+            painter.text(at.x, y, text.shown(text.lineStarts[line], text.lineEnd(line)));
+    }
+    if (row == editElement && editCaret > 0)
+        drawCaretAndSelection(painter, text, at);
+}
+
+} // namespace tavrik

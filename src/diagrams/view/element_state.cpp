@@ -1,0 +1,192 @@
+#include "diagrams/view/element_state.h"
+
+#include "diagrams/frame_items.h"
+#include "diagrams/geometry.h"
+#include "diagrams/interaction.h"
+#include "elements/documents.h"
+#include "elements/element_rows.h"
+#include "panels/panel_state.h"
+#include "shell/flag_words.h"
+#include "ui/icons.h"
+
+namespace tavrik {
+namespace {
+
+constexpr Color shadeBottom = 0xE8E8E8;
+constexpr Color hoverTop = 0xD9E5EB;
+constexpr Color hoverBottom = 0x99B9C9;
+constexpr int capsuleEndWidth = 16;
+
+bool isDiagramRow(int row) { return row >= levelFirst[curLevel] && row < firstPanelRow; }
+
+/// Whether a row belongs to what a pending move or copy has picked up.
+bool isCarried(int row)
+{
+    return (uiState == UiState::MovePending || uiState == UiState::CopyPending) && branchTab == curDocSlot &&
+           (row == wireAnchor || elem(row).flags.has(ElemFlag::Marked));
+}
+
+/// The brush of a state that has one of its own.
+std::optional<Brush> stateBrush(int row)
+{
+    const Element& element = elem(row);
+    if (row == editElement)
+        return brushInfo;
+    if (!isDiagramRow(row))
+        return std::nullopt;
+    if (element.flags.has(ElemFlag::Found))
+        return brushInfo;
+    if (element.routeFlags.has(RouteFlag::Conflict))
+        return brushMaroon;
+    if (element.flags.has(ElemFlag::Inactive))
+        return brushLight;
+    if (element.routeFlags.has(RouteFlag::Greyed))
+        return brushPage;
+    if (uiState == UiState::Wiring && element.ruleHead != elem(wireAnchor).ruleHead)
+        return brushHollow;
+    return std::nullopt;
+}
+
+/// The icon right of the hovered box invites the click that starts wiring.
+void drawWireIcon(Painter& painter, const Rect& box, int row)
+{
+    if (row == hoverElement && isDiagramRow(row) && uiState != UiState::Wiring && editElement < firstDocumentRow)
+        painter.image(Rect{0, 0, iconSize, iconSize}.moved(box.right + 1, box.top + textInset), namedImage("wire"));
+}
+
+Rect insideOf(const Rect& box) { return {box.left + 1, box.top + 1, box.right, box.bottom}; }
+
+void drawShadow(Painter& painter, const Rect& box)
+{
+    painter.setPen(penPlace);
+    drawElbow(painter, {box.left + 1, box.bottom}, {box.right, box.top}, Elbow::HorizontalFirst);
+}
+
+void drawShadedBox(Painter& painter, const Rect& box, bool hasStateBrush, int row)
+{
+    if (row == editElement) {
+        painter.setPen(penGrey);
+        painter.rectangle({box.left, box.top, box.right + 1, box.bottom + 1});
+    } else if (row == hoverElement || row == selElement) {
+        painter.rectangle(box);
+        painter.gradient(insideOf(box), hoverTop, hoverBottom, Qt::Vertical);
+        painter.setTextColor(colorLabel);
+    } else {
+        painter.rectangle(box);
+        if (!hasStateBrush)
+            painter.gradient(insideOf(box), colorWhite, shadeBottom, Qt::Vertical);
+    }
+    drawShadow(painter, box);
+    drawWireIcon(painter, box, row);
+}
+
+void drawOutline(Painter& painter, const Rect& box, BoxShape shape)
+{
+    if (shape == BoxShape::Capsule)
+        painter.roundRect(box, capsuleEndWidth, box.height());
+    else
+        painter.rectangle(box);
+}
+
+} // namespace
+
+void drawElementState(Painter& painter, const Rect& box, const BoxStyle& style, int row)
+{
+    const Element& element = elem(row);
+    const std::optional<Brush> ofState = stateBrush(row);
+    const bool greyPen = element.flags.has(ElemFlag::Monospaced) || element.routeFlags.has(RouteFlag::Greyed);
+    const bool overSheet = canvasFlags.has(CanvasFlag::SheetMode) && isDiagramRow(row);
+    const bool onDark = ofState && ofState->color == brushMaroon.color && style.shape != BoxShape::None;
+    painter.setPen(greyPen ? penGrey : style.pen);
+    painter.setBrush(ofState.value_or(overSheet ? brushPale : style.brush));
+    painter.setTextColor(onDark ? colorWhite : style.textColor);
+
+    switch (style.shape) {
+    case BoxShape::None:
+        return;
+    case BoxShape::Shaded:
+        drawShadedBox(painter, box, ofState.has_value(), row);
+        break;
+    case BoxShape::Face:
+        painter.rectangle(box);
+        painter.fill(insideOf(box), colorFace);
+        drawShadow(painter, box);
+        break;
+    case BoxShape::Flat:
+        painter.setBrush(style.brush);
+        painter.rectangle(box);
+        break;
+    case BoxShape::Capsule:
+        painter.setPen(penBlack);
+        drawOutline(painter, box, style.shape);
+        drawWireIcon(painter, box, row);
+        break;
+    case BoxShape::Button:
+        row == editElement ? painter.rectangle(box) : draw3DBox(painter, style.brush, box, row);
+        break;
+    case BoxShape::Field:
+        painter.rectangle(box);
+        break;
+    }
+    if (isCarried(row)) {
+        painter.setBrush(brushHatch);
+        drawOutline(painter, box, style.shape);
+    }
+}
+
+void draw3DBox(Painter& painter, Brush brush, const Rect& box, int row)
+{
+    Element& element = elem(row);
+    const auto [left, top, right, bottom] = box;
+    const Flags<ItemFlag> flags = itemFlags(element);
+    painter.setBrush(brush);
+    painter.rectangle(box);
+
+    if (flags.has(ItemFlag::Pressed)) {
+        if (row != hoverElement && !flags.has(ItemFlag::Sticky))
+            element.pnl10 = static_cast<int>(flags.without(ItemFlag::Pressed).raw());
+        painter.setPen(penGrey);
+        drawElbow(painter, {left + 1, bottom - 2}, {right - 1, top + 1}, Elbow::VerticalFirst);
+        drawElbow(painter, {left, bottom - 1}, {right - 1, top}, Elbow::HorizontalFirst);
+        painter.setPen(penWhite);
+    } else {
+        painter.setPen(penWhite);
+        drawElbow(painter, {left, bottom - 2}, {right - 1, top}, Elbow::VerticalFirst);
+        painter.setPen(penGrey);
+    }
+    drawElbow(painter, {left + 1, bottom - 2}, {right - 2, top}, Elbow::HorizontalFirst);
+    painter.setPen(penBlack);
+}
+
+void drawSunkenFrame(Painter& painter, const Rect& box)
+{
+    const auto [left, top, right, bottom] = box;
+    painter.setPen(penNull);
+    painter.rectangle(box);
+    painter.setPen(penBlack);
+    drawElbow(painter, {left, bottom - 2}, {right + 1, top}, Elbow::VerticalFirst);
+    painter.setPen(penGrey);
+    drawElbow(painter, {left - 1, bottom - 1}, {right + 1, top - 1}, Elbow::VerticalFirst);
+    painter.setPen(penWhite);
+    drawElbow(painter, {left - 1, bottom}, {right, top - 1}, Elbow::HorizontalFirst);
+}
+
+void drawSunkenBox(Painter& painter, const Rect& box, int row)
+{
+    painter.setBrush(row == hoverElement ? brushInfo : brushWhite);
+    drawSunkenFrame(painter, box);
+}
+
+void drawDot(Painter& painter, Point centre, int radius)
+{
+    painter.setBrush(brushPage);
+    painter.rectangle(Rect{centre.x, centre.y, centre.x, centre.y}.grown(radius, radius));
+}
+
+void drawElbow(Painter& painter, Point from, Point to, Elbow order)
+{
+    const Point points[] = {from, order == Elbow::VerticalFirst ? Point{from.x, to.y} : Point{to.x, from.y}, to};
+    painter.polyline(points);
+}
+
+} // namespace tavrik

@@ -1,0 +1,70 @@
+#include "diagrams/view/manager_dialog.h"
+
+#include "diagrams/layout.h"
+#include "shell/flag_words.h"
+#include "shell/fonts.h"
+#include "shell/not_built.h"
+#include "shell/shell.h"
+#include "ui/dialogs.h"
+#include "ui/views.h"
+#include "ui_manager_dialog.h"
+
+namespace tavrik {
+namespace {
+
+class ManagerDialog : public QDialog {
+public:
+    explicit ManagerDialog(QWidget* parent) : QDialog(parent)
+    {
+        ui_.setupUi(this);
+        ui_.pages->tabBar()->setFont(slotFont(FontSlot::SmallItalic));
+        setUpHelpPages();
+        setUpMapsPage();
+        for (QPushButton* button : {ui_.close, ui_.execute, ui_.addDirectory, ui_.removeDirectory, ui_.setFilter})
+            connect(button, &QPushButton::clicked, this, &QDialog::close);
+    }
+
+private:
+    void setUpHelpPages()
+    {
+        for (QPushButton* button : {ui_.generate, ui_.reset})
+            connect(button, &QPushButton::clicked, [] { notBuilt("pyHelpPage"); });
+        for (QPushButton* button : {ui_.fromHtml, ui_.webPage})
+            connect(button, &QPushButton::clicked, [] { notBuilt("htmlPanelPage"); });
+    }
+
+    void setUpMapsPage()
+    {
+        bind(ui_.buildTrace, sys2Flags, Sys2::Trace);
+        bind(ui_.buildTraceDetail, sys1Flags, Sys1::TraceDetail);
+        bind(ui_.compilerTrace, sys2Flags, Sys2::CompilerDetail);
+        bind(ui_.pushPops, sys2Flags, Sys2::PushPop);
+        bind(ui_.runOnDll, sys1Flags, Sys1::RunOnDll);
+        bind(ui_.simulateInternet, sys1Flags, Sys1::SimulateInternet);
+        bind(ui_.ignoreWhitespace, sys1Flags, Sys1::IgnoreWhitespace);
+        bind(ui_.connectToBrowser, sys2Flags, Sys2::ConnectToBrowser);
+        bind(ui_.listBrowserTraps, sys2Flags, Sys2::ListBrowserTraps);
+
+        // This switch takes the icons out of the boxes, which changes their widths.
+        connect(ui_.runOnDll, &QCheckBox::toggled, [] {
+            layoutElems();
+            shell().redraw(Pane::Diagram);
+        });
+    }
+
+    /// A box changes its own bit, and does so at once.
+    template <typename Bit>
+    void bind(QCheckBox* box, Flags<Bit>& flags, Bit bit)
+    {
+        box->setChecked(flags.has(bit));
+        connect(box, &QCheckBox::toggled, [&flags, bit](bool on) { flags.set(bit, on); });
+    }
+
+    Ui::ManagerDialog ui_;
+};
+
+} // namespace
+
+void openDgmManager() { showModeless(dialogs().dgmManager, new ManagerDialog(views().frame)); }
+
+} // namespace tavrik

@@ -1,0 +1,170 @@
+#include "diagrams/view/overlays.h"
+
+#include "diagrams/fixed_rows.h"
+#include "diagrams/frame_items.h"
+#include "diagrams/hit_test.h"
+#include "diagrams/interaction.h"
+#include "diagrams/page_extents.h"
+#include "diagrams/view/floating_boxes.h"
+#include "diagrams/view/paint_set.h"
+#include "diagrams/view/panel_element.h"
+#include "diagrams/view/side_strip.h"
+#include "elements/documents.h"
+#include "elements/element_rows.h"
+#include "elements/xml_text.h"
+#include "platform/text.h"
+#include "shell/flag_words.h"
+
+namespace tavrik {
+namespace {
+
+constexpr int residentLevel = 2;
+constexpr int scrollButtonPitch = 24;
+constexpr int hintRise = 6;
+constexpr int idHintIndent = 12;
+
+bool hoversShownElement() { return hoverElement >= firstShown && hoverElement < shownEnd; }
+
+/// Whether the deeper of two elements lies in the branch of the other.
+bool shareBranch(int anchor, int hovered)
+{
+    const int upper = elem(anchor).level < elem(hovered).level ? anchor : hovered;
+    const int lower = upper == anchor ? hovered : anchor;
+    for (int row = lower; row > upper; row = elem(row).localParent) {
+        if (elem(row).localParent == upper)
+            return true;
+    }
+    return lower == upper;
+}
+
+void drawWireButton(Painter& painter, int button, int row, int inset = -elemPad)
+{
+    const Element& element = elem(row);
+    const int x = button == fixedRow::wireRight ? element.right - iconSize : element.left + inset;
+    drawElementFrame(painter, button, {x, element.top + textInset});
+}
+
+/// The right button joins the ends of two elements; the left one leads back to the start of the hovered element.
+void drawHoveredWireButton(Painter& painter)
+{
+    using namespace fixedRow;
+    const Element& anchor = elem(wireAnchor);
+    const Element& hovered = elem(hoverElement);
+    if (hovered.is(ElemType::Arc) || hovered.is(ElemType::Jump))
+        return;
+    if (elem(hovered.ruleHead).subtype == ruleSubtype::petriNet)
+        return drawWireButton(painter, wireLeft, hoverElement);
+    if (hoverElement == wireAnchor)
+        return drawWireButton(painter, wireLeft, hoverElement, 2);
+    if (!shareBranch(wireAnchor, hoverElement))
+        return drawWireButton(painter, wireRight, hoverElement);
+
+    const bool bothInLoops = elem(anchor.groupParent).is(ElemType::Jump) && elem(hovered.groupParent).is(ElemType::Jump);
+    if (!bothInLoops && !(anchor.is(ElemType::Jump) && hoverElement < wireAnchor))
+        drawWireButton(painter, hoverElement > wireAnchor ? wireRight : wireLeft, hoverElement);
+}
+
+void drawWireButtons(Painter& painter)
+{
+    constexpr Rect nowhere{0, 0, -1, -1};
+    setPaintedRect(elem(fixedRow::wireLeft), nowhere);
+    setPaintedRect(elem(fixedRow::wireRight), nowhere);
+    if (uiState != UiState::Wiring || editElement >= firstDocumentRow || !hoversShownElement())
+        return;
+    if (wireAnchor >= firstShown && wireAnchor < shownEnd)
+        drawWireButton(painter, fixedRow::wireRight, wireAnchor);
+    drawHoveredWireButton(painter);
+}
+
+/// Elements without a box cannot turn tan, so they are underlined or framed.
+void drawHoverMark(Painter& painter)
+{
+    constexpr int arrowLength = 5;
+    const Element& hovered = elem(hoverElement);
+    if (!hoversShownElement() || isGroupBox(hovered) || (isFrameOrItem(hovered) && !panelsAsRules))
+        return;
+    const auto [left, top, right, bottom] = paintedRect(hovered);
+    const int lineY = top + connectorOffset();
+    painter.setPen(penMark);
+    if (hovered.is(ElemType::Arc)) {
+        const bool back = hovered.routeFlags.has(RouteFlag::ReturnArc);
+        for (const int y : {lineY - 1, lineY + 1})
+            painter.line(back ? left + arrowLength : left, y, back ? right : right - arrowLength, y);
+    } else if (hovered.is(ElemType::Jump)) {
+        painter.fill({left, bottom - elemPad, right, bottom - elemPad + 2}, colorMark);
+    } else if (canvasFlags.has(CanvasFlag::MapsView) && !hovered.is(ElemType::Database) &&
+               !hovered.is(ElemType::FileFilter)) {
+        painter.setBrush(brushHollow);
+        painter.rectangle({left, top, right, bottom + 1});
+    }
+}
+
+void drawScrollButtons(Painter& painter)
+{
+    for (int row = fixedRow::scrollTop; row <= fixedRow::scrollEnd; ++row)
+        drawElementFrame(painter, row, {stripButtonsX, stripButtonsY + (row - fixedRow::scrollTop) * scrollButtonPitch});
+}
+
+void drawOpenPanels(Painter& painter)
+{
+    for (const int frame : openFrames()) {
+        if (frame < levelFirst[residentLevel] || frame >= levelEnd[curLevel])
+            continue;
+        for (int row = frame, end = ruleEnd(frame); row < end; ++row) {
+            if (isGroupBox(elem(row)))
+                drawElement(painter, row);
+        }
+    }
+}
+
+void drawViewportMarker(Painter& painter)
+{
+    painter.setPen(penMark);
+    painter.setBrush(brushHollow);
+    painter.rectangle(Rect{thumbX, thumbY, thumbX + 1, thumbY + 1}.grown(thumbHalfW, thumbHalfH));
+}
+
+void drawHint(Painter& painter)
+{
+    const Element& hovered = elem(hoverElement);
+    if (dropPending() || uiState == UiState::Wiring || !hoversShownElement() || isGroupBox(hovered))
+        return;
+    const bool showsId = currentDoc().displayFlags.has(DisplayFlag::ShrinkElements);
+    std::string hint = showsId ? getElemId(hoverElement) : getElemRef(hoverElement);
+    if (!showsId && hitZone == HitZone::TitleIcon)
+        hint = hovered.is(ElemType::Group) ? getElemPreset(hoverElement) : getElemCode(hoverElement);
+    hint = std::string(trimRight(plainText(hint)));
+    if (!hint.empty())
+        drawHintBox(painter, hint, {hovered.left + (showsId ? idHintIndent : iconRoom), hovered.top - hintRise});
+}
+
+} // namespace
+
+void drawOverlays(Painter& painter)
+{
+    const bool editing = editElement != 0;
+    drawWireButtons(painter);
+    if (!editing)
+        drawHoverMark(painter);
+    if (!editing && !thumbDragging && canvasFlags.has(CanvasFlag::SideStrip)) {
+        drawSideStrip(painter);
+        if (stripButtonsShown)
+            drawScrollButtons(painter);
+    }
+    drawOpenPanels(painter);
+    if (editElement <= firstDocumentRow)
+        drawViewportMarker(painter);
+    if (!editing)
+        drawHint(painter);
+}
+
+void drawRubberBand(Painter& painter)
+{
+    if (uiState != UiState::SheetRange || bandX0 == bandX1)
+        return;
+    painter.setPen(penBand);
+    painter.setBrush(brushHollow);
+    painter.rectangle({bandX0, bandY0, bandX1, bandY1});
+}
+
+} // namespace tavrik

@@ -1,0 +1,95 @@
+#include "diagrams/view/snapshot.h"
+
+#include "diagrams/page_extents.h"
+#include "diagrams/view/diagram_painter.h"
+#include "documents/pictures.h"
+#include "documents/view/rich_edit.h"
+#include "elements/element_rows.h"
+#include "elements/messages.h"
+#include "panels/panel_table.h"
+#include "panels/view/panel_view.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "shell/folders.h"
+#include "ui/canvas.h"
+#include "ui/views.h"
+
+#include <QDataStream>
+
+#include <algorithm>
+
+namespace tavrik {
+namespace {
+
+/// Room for the marks right of the last box, and for its shadow.
+constexpr int pictureMargin = 2 * elemGap;
+
+/// The part of a view's picture that the rows were painted on.
+QImage cutToRows(const QImage& picture, int first, int end)
+{
+    QRect painted(0, 0, 1, 1);
+    for (int row = first; row < end; ++row) {
+        if (!elem(row).flags.has(ElemFlag::Hidden))
+            painted |= QRect(0, 0, std::max(elem(row).right, 0) + pictureMargin, std::max(elem(row).bottom, 0) + elemGap);
+    }
+    return picture.copy(painted & picture.rect());
+}
+
+QImage diagramPicture()
+{
+    QImage picture(std::max(canvasClient.width(), 1), std::max(canvasClient.height(), 1), QImage::Format_RGB32);
+    shell().redraw(Pane::Diagram);
+    {
+        Painter painter(picture);
+        paintDiagramPicture(painter, picture.width(), picture.height());
+    }
+    return cutToRows(picture, firstShown, shownEnd);
+}
+
+QImage panelPicture()
+{
+    views().panel->redraw();
+    for (QObject* child : views().panel->findChildren<QWidget*>()) {
+        if (const auto* canvas = dynamic_cast<Canvas*>(child))
+            return cutToRows(canvas->image().scaled(canvas->size()), currentPanel().firstElem, currentPanel().endElem);
+    }
+    return {};
+}
+
+} // namespace
+
+bool snapshotDiagram(RichEdit& target)
+{
+    const QImage picture = viewKind == ViewKind::Panel ? panelPicture() : diagramPicture();
+    target.doc().insertImage(picture);
+    target.doc().insertLineBreak();
+
+    const std::string folder = joinPath(szDataRoot, "DataSpace/Bitmaps");
+    if (const std::error_code error = makeFolders(folder)) {
+        printOutf("!Cannot create %s: %s\n", folder, error.message());
+        return false;
+    }
+    return saveBitmapFile(picture.convertToFormat(QImage::Format_RGB888), joinPath(folder, "last.bmp"));
+}
+
+bool writeTileBmp(const QImage& picture, const std::string& path)
+{
+    constexpr quint16 signature = 0x4D42, planes = 1, bitsPerPixel = 32;
+    constexpr quint32 infoSize = 40, pixelOffset = 54;
+    const QImage rows = picture.convertToFormat(QImage::Format_RGB32).mirrored();
+
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out << signature << static_cast<quint32>(pixelOffset + rows.sizeInBytes()) << quint32{0} << pixelOffset;
+    out << infoSize << qint32{rows.width()} << qint32{rows.height()} << planes << bitsPerPixel;
+    bytes.append(pixelOffset - bytes.size(), '\0');
+    bytes.append(reinterpret_cast<const char*>(rows.constBits()), rows.sizeInBytes());
+
+    const std::error_code error = writeFileAtomic(path, std::string_view(bytes.constData(), bytes.size()));
+    if (error)
+        printOutf("!Cannot write %s: %s\n", path, error.message());
+    return !error;
+}
+
+} // namespace tavrik

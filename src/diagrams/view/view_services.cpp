@@ -1,0 +1,76 @@
+#include "diagrams/view/view_services.h"
+
+#include "diagrams/element_edit.h"
+#include "diagrams/interaction.h"
+#include "documents/view/formula_window.h"
+#include "documents/view/guide_window.h"
+#include "documents/view/trace_window.h"
+#include "panels/view/panel_view.h"
+#include "shell/fonts.h"
+#include "shell/qt_text.h"
+#include "ui/painter.h"
+#include "ui/views.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QScreen>
+
+#include <algorithm>
+
+namespace tavrik {
+namespace {
+
+QLabel* newNoticeBar(QWidget& owner)
+{
+    constexpr Color barColor = 0x0051CA;
+    constexpr int sideMargin = 30, rise = 40, height = 24, textIndent = 20;
+
+    auto* bar = new QLabel(&owner);
+    QPalette colors;
+    colors.setColor(QPalette::Window, toQColor(barColor));
+    colors.setColor(QPalette::WindowText, Qt::white);
+    bar->setPalette(colors);
+    bar->setAutoFillBackground(true);
+    bar->setFont(slotFont(FontSlot::Small));
+    bar->setTextFormat(Qt::PlainText);
+    bar->setIndent(textIndent);
+    bar->setGeometry(sideMargin, owner.height() - rise, owner.width() - 2 * sideMargin, height);
+    return bar;
+}
+
+} // namespace
+
+void showNotice(std::string_view text)
+{
+    static QPointer<QLabel> bar;
+    delete bar;
+    QWidget* owner = views().trace;
+    if (views().guide && views().guide->isVisible())
+        owner = views().guide;
+    if (text.empty() || !owner)
+        return;
+    bar = newNoticeBar(*owner);
+    bar->setText(toQString(text));
+    bar->show();
+    bar->repaint();
+}
+
+void placeNearView(QWidget& dialog)
+{
+    constexpr QPoint inset{6, 38};
+    const QPoint corner = views().panel->mapToGlobal(inset);
+    const QSize size = dialog.frameSize();
+    const QRect screen = views().panel->screen()->availableGeometry();
+    const int y = corner.y() + std::max(mouseY - size.height() / 2, 0);
+    dialog.move(std::max(std::min(corner.x(), screen.right() + 1 - size.width()), screen.left()),
+                std::max(std::min(y, screen.bottom() + 1 - size.height()), screen.top()));
+}
+
+void openElementInFormula(int row)
+{
+    formulaElement = row;
+    views().formula->showElement(row, FormulaLayout::Element);
+    shell().showPane(Pane::Formula);
+}
+
+} // namespace tavrik
