@@ -5,7 +5,10 @@
 
 namespace tavrik {
 
-void deleteTreeNode(NodeId slotRoot) { freeSubtree(slotRoot); }
+void deleteTreeNode(NodeId slotRoot)
+{
+    freeSubtree(slotRoot);
+}
 
 void dumpElements(NodeId slotRoot)
 {

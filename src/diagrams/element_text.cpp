@@ -26,8 +26,14 @@ constexpr int roomWithoutIcons = 8;
 constexpr char32_t pilcrow = U'¶';
 constexpr char32_t middleDot = U'·';
 
-bool isLineEnd(char c) { return c == '\n' || c == '\r'; }
-bool isBreakPoint(char32_t c) { return c == ' ' || c == '\t' || c == ',' || c == '/'; }
+bool isLineEnd(char c)
+{
+    return c == '\n' || c == '\r';
+}
+bool isBreakPoint(char32_t c)
+{
+    return c == ' ' || c == '\t' || c == ',' || c == '/';
+}
 
 int lineLimit(const Element& element)
 {
@@ -83,17 +89,24 @@ void breakLines(MeasuredText& measured, int limit, bool exact)
 char32_t closingQuote(char32_t opening)
 {
     switch (opening) {
-    case U'“': return U'”';
-    case U'‘': return U'’';
+    case U'“':
+        return U'”';
+    case U'‘':
+        return U'’';
     case '"':
-    case '\'': return opening;
-    default: return 0;
+    case '\'':
+        return opening;
+    default:
+        return 0;
     }
 }
 
 } // namespace
 
-std::size_t MeasuredText::lineEnd(int line) const { return line < lineBreaks() ? lineStarts[line + 1] : text.size(); }
+std::size_t MeasuredText::lineEnd(int line) const
+{
+    return line < lineBreaks() ? lineStarts[line + 1] : text.size();
+}
 
 int MeasuredText::lineOf(std::size_t position) const
 {
@@ -120,7 +133,10 @@ std::string MeasuredText::shown(std::size_t from, std::size_t to) const
     return result;
 }
 
-int MeasuredText::extent(std::size_t from, std::size_t to) const { return textWidth(font, shown(from, to)); }
+int MeasuredText::extent(std::size_t from, std::size_t to) const
+{
+    return textWidth(font, shown(from, to));
+}
 
 std::size_t MeasuredText::positionAt(int line, int x) const
 {
@@ -138,7 +154,10 @@ std::size_t MeasuredText::positionAt(int line, int x) const
     return at;
 }
 
-std::string elementLabel(int row) { return row == editElement ? editBuf : elemTitle(row); }
+std::string elementLabel(int row)
+{
+    return row == editElement ? editBuf : elemTitle(row);
+}
 
 bool hasIconRoom(const Element& element)
 {

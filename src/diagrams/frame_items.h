@@ -19,10 +19,19 @@ enum class ItemFlag : Word {
     List = 0x1000, ///< a click selects a line
 };
 
-inline ItemKind itemKind(const Element& element) { return static_cast<ItemKind>(element.pnl7); }
-inline Flags<ItemFlag> itemFlags(const Element& element) { return Flags<ItemFlag>::fromRaw(Word(element.pnl10)); }
+inline ItemKind itemKind(const Element& element)
+{
+    return static_cast<ItemKind>(element.pnl7);
+}
+inline Flags<ItemFlag> itemFlags(const Element& element)
+{
+    return Flags<ItemFlag>::fromRaw(Word(element.pnl10));
+}
 
-inline bool isGroupBox(const Element& element) { return element.routeFlags.has(RouteFlag::GroupBox); }
+inline bool isGroupBox(const Element& element)
+{
+    return element.routeFlags.has(RouteFlag::GroupBox);
+}
 
 inline bool isFrameOrItem(const Element& element)
 {

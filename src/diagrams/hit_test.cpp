@@ -15,7 +15,10 @@
 namespace tavrik {
 namespace {
 
-bool rowTouches(int row, int x, int y) { return touches(paintedRect(elem(row)), x, y); }
+bool rowTouches(int row, int x, int y)
+{
+    return touches(paintedRect(elem(row)), x, y);
+}
 
 /// Of the rows on show, the one drawn last that passes a test; 0 for none.
 template <typename Test>

@@ -16,14 +16,21 @@ constexpr std::string_view configurationDocument = "tavrik";
 std::string_view ruleListName(int subtype)
 {
     switch (subtype) {
-    case ruleSubtype::petriNet: return "BS_PETRI";
-    case ruleSubtype::testSet: return "BS_TEST";
-    case ruleSubtype::application: return "BS_RUN";
-    case ruleSubtype::sheet: return "BS_SHEET";
+    case ruleSubtype::petriNet:
+        return "BS_PETRI";
+    case ruleSubtype::testSet:
+        return "BS_TEST";
+    case ruleSubtype::application:
+        return "BS_RUN";
+    case ruleSubtype::sheet:
+        return "BS_SHEET";
     case ruleSubtype::menu:
-    case ruleSubtype::reference: return "BK_PANEL";
-    case ruleSubtype::dependency: return "BS_CPP";
-    default: return "BK_RULE";
+    case ruleSubtype::reference:
+        return "BK_PANEL";
+    case ruleSubtype::dependency:
+        return "BS_CPP";
+    default:
+        return "BK_RULE";
     }
 }
 
@@ -37,22 +44,32 @@ bool isGrammarItem(const Element& element)
 std::string_view listNameOf(const Element& element)
 {
     switch (element.kind()) {
-    case ElemType::Literal: return element.flags.has(ElemFlag::Picked) ? "" : "BK_ATOM";
-    case ElemType::Jump: return element.pass > 0 && isGrammarItem(elem(element.pass)) ? "setoption" : "BK_LOOP";
-    case ElemType::Transition: return "BK_TRANS";
-    case ElemType::Succeed: return "BK_ELSE";
+    case ElemType::Literal:
+        return element.flags.has(ElemFlag::Picked) ? "" : "BK_ATOM";
+    case ElemType::Jump:
+        return element.pass > 0 && isGrammarItem(elem(element.pass)) ? "setoption" : "BK_LOOP";
+    case ElemType::Transition:
+        return "BK_TRANS";
+    case ElemType::Succeed:
+        return "BK_ELSE";
     case ElemType::Tag:
     case ElemType::Data:
     case ElemType::CData:
     case ElemType::Instruction:
     case ElemType::XmlComment:
-    case ElemType::Doctype: return "BK_TAG";
-    case ElemType::Frame: return panelsAsRules ? "BK_PANEL" : "";
-    case ElemType::FrameItem: return panelsAsRules && itemKind(element) == ItemKind::Button ? "IT_BUTTON" : "";
+    case ElemType::Doctype:
+        return "BK_TAG";
+    case ElemType::Frame:
+        return panelsAsRules ? "BK_PANEL" : "";
+    case ElemType::FrameItem:
+        return panelsAsRules && itemKind(element) == ItemKind::Button ? "IT_BUTTON" : "";
     case ElemType::Formula:
-    case ElemType::Call: return "";
-    case ElemType::Rule: return ruleListName(element.subtype);
-    default: return "default";
+    case ElemType::Call:
+        return "";
+    case ElemType::Rule:
+        return ruleListName(element.subtype);
+    default:
+        return "default";
     }
 }
 

@@ -50,19 +50,28 @@ void pickFontByName(std::string_view name)
         sys4Flags.set(Sys4Word::paletteGroup, static_cast<int>(found - fontNames.begin()));
 }
 
-int chosenPanelGroup() { return sys4Flags.get(Sys4Word::paletteGroup); }
+int chosenPanelGroup()
+{
+    return sys4Flags.get(Sys4Word::paletteGroup);
+}
 
 std::string paletteCaption(int row)
 {
     if (std::string title = elemTitle(row); !title.empty())
         return title;
     switch (elem(row).kind()) {
-    case ElemType::Succeed: return "else";
-    case ElemType::Jump: return "repeat";
-    case ElemType::Arc: return "arc";
-    case ElemType::Place: return "place";
-    case ElemType::Transition: return "transition";
-    default: return {};
+    case ElemType::Succeed:
+        return "else";
+    case ElemType::Jump:
+        return "repeat";
+    case ElemType::Arc:
+        return "arc";
+    case ElemType::Place:
+        return "place";
+    case ElemType::Transition:
+        return "transition";
+    default:
+        return {};
     }
 }
 

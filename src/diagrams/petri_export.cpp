@@ -35,7 +35,10 @@ std::optional<std::string> netName(int head)
     return std::nullopt;
 }
 
-RowMatrix zeroMatrix(int rows, int columns) { return RowMatrix(rows + 1, std::vector<double>(columns + 1)); }
+RowMatrix zeroMatrix(int rows, int columns)
+{
+    return RowMatrix(rows + 1, std::vector<double>(columns + 1));
+}
 
 void addWeight(RowMatrix& matrix, int row, int column, const PetriArc& arc)
 {

@@ -10,9 +10,15 @@
 namespace tavrik {
 namespace {
 
-bool isPetriNode(int row) { return row > 0 && (elem(row).is(ElemType::Place) || elem(row).is(ElemType::Transition)); }
+bool isPetriNode(int row)
+{
+    return row > 0 && (elem(row).is(ElemType::Place) || elem(row).is(ElemType::Transition));
+}
 
-PetriNode nodeAt(int row) { return {elem(row).is(ElemType::Transition), elem(row).image}; }
+PetriNode nodeAt(int row)
+{
+    return {elem(row).is(ElemType::Transition), elem(row).image};
+}
 
 /// Finds the rows at the two ends of an arc; 0 for an end that hangs loose.
 ///

@@ -26,8 +26,14 @@ bool isNameStart(char c)
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || static_cast<signed char>(c) < 0;
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isLineEnd(char c) { return lineEnds.find(c) != std::string_view::npos; }
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+bool isLineEnd(char c)
+{
+    return lineEnds.find(c) != std::string_view::npos;
+}
 
 /// Finds the names of unindented statements: those before a statement's "=" are defined, those after it used.
 class DependencyScanner {
@@ -140,7 +146,10 @@ std::string fixedLine(ElemType type, std::string_view name)
 
 } // namespace
 
-std::vector<PyDefinition> pyDefinitions(std::string_view text) { return DependencyScanner(text).scan(); }
+std::vector<PyDefinition> pyDefinitions(std::string_view text)
+{
+    return DependencyScanner(text).scan();
+}
 
 bool scanPyDepend(std::string_view text)
 {

@@ -14,10 +14,16 @@ constexpr int maxAttempts = 256;
 constexpr int firstLaneX = 20;
 constexpr int lanePitch = 10;
 
-bool isJoin(int slot) { return slot < libSlotsBuilt; }
+bool isJoin(int slot)
+{
+    return slot < libSlotsBuilt;
+}
 
 /// Where the element right of this one begins, when nothing holds it back.
-int rightEnd(const Element& element) { return element.x + element.width + elemSpacing; }
+int rightEnd(const Element& element)
+{
+    return element.x + element.width + elemSpacing;
+}
 
 /// The columns at the left edge in which wrapped rows begin. A wrapped fork keeps its lane down to its last branch.
 class Lanes {

@@ -144,9 +144,18 @@ ElementPlace::ElementPlace(int elementRow) : row(elementRow)
     box = {left, top, left + element.width + 2 * elemPad, top + boxHeight(element.lineCount)};
 }
 
-int ElementPlace::textLeft() const { return box.left + elemPad; }
-int ElementPlace::textRight() const { return box.right - elemPad; }
-int ElementPlace::textTop() const { return box.top + textInset; }
+int ElementPlace::textLeft() const
+{
+    return box.left + elemPad;
+}
+int ElementPlace::textRight() const
+{
+    return box.right - elemPad;
+}
+int ElementPlace::textTop() const
+{
+    return box.top + textInset;
+}
 
 bool drawBoxlessElement(Painter& painter, const ElementPlace& place)
 {

@@ -28,7 +28,10 @@ constexpr int runFrameMargin = 3;
 /// Page lines and page labels, measured from the right edge and from the break.
 constexpr int pageLineInset = 96, pageLabelInset = 146, printedLabelInset = 120, pageLineRise = 4;
 
-bool hasDocument() { return docSlotCount > firstDocTab; }
+bool hasDocument()
+{
+    return docSlotCount > firstDocTab;
+}
 
 /// The rows of the current level that reach into a band of the page.
 class DiagramBand {

@@ -31,15 +31,23 @@ BoxStyle frameItemStyle(const Element& item)
 BoxStyle bodyStyle(const Element& element)
 {
     switch (element.kind()) {
-    case ElemType::FrameItem: return frameItemStyle(element);
-    case ElemType::FileFilter: return {.pen = penBlack, .textColor = colorBlack};
-    case ElemType::FileEntry: return {.shape = BoxShape::None, .textColor = colorBlue};
-    case ElemType::Folder: return {.shape = BoxShape::None, .textColor = colorBlack};
+    case ElemType::FrameItem:
+        return frameItemStyle(element);
+    case ElemType::FileFilter:
+        return {.pen = penBlack, .textColor = colorBlack};
+    case ElemType::FileEntry:
+        return {.shape = BoxShape::None, .textColor = colorBlue};
+    case ElemType::Folder:
+        return {.shape = BoxShape::None, .textColor = colorBlack};
     case ElemType::Operator:
-    case ElemType::Panel: return {.textColor = colorOchre};
-    case ElemType::CodeLine: return {.textColor = colorBlack};
-    case ElemType::Setting: return {.textColor = colorTeal};
-    default: return {};
+    case ElemType::Panel:
+        return {.textColor = colorOchre};
+    case ElemType::CodeLine:
+        return {.textColor = colorBlack};
+    case ElemType::Setting:
+        return {.textColor = colorTeal};
+    default:
+        return {};
     }
 }
 
@@ -47,19 +55,28 @@ BoxStyle styleOf(const Element& element)
 {
     switch (element.kind()) {
     case ElemType::Literal:
-    case ElemType::Place: return {BoxShape::Capsule, penBlack};
+    case ElemType::Place:
+        return {BoxShape::Capsule, penBlack};
     case ElemType::Instruction:
-    case ElemType::Doctype: return {.pen = penBlue};
+    case ElemType::Doctype:
+        return {.pen = penBlue};
     case ElemType::Data:
-    case ElemType::CData: return {.pen = penBlack};
-    case ElemType::Remark: return {.shape = BoxShape::None, .textColor = colorMauve};
-    case ElemType::XmlComment: return {.pen = penGreen, .textColor = colorGreen};
-    case ElemType::PageBreak: return {.pen = penGrey, .brush = brushInfo};
+    case ElemType::CData:
+        return {.pen = penBlack};
+    case ElemType::Remark:
+        return {.shape = BoxShape::None, .textColor = colorMauve};
+    case ElemType::XmlComment:
+        return {.pen = penGreen, .textColor = colorGreen};
+    case ElemType::PageBreak:
+        return {.pen = penGrey, .brush = brushInfo};
     case ElemType::Inert:
-    case ElemType::Database: return {.pen = penGrey, .textColor = colorDim};
+    case ElemType::Database:
+        return {.pen = penGrey, .textColor = colorDim};
     case ElemType::Url:
-    case ElemType::Desktop: return {.shape = BoxShape::None, .textColor = colorBlack};
-    default: return element.routeFlags.has(RouteFlag::Entry) ? BoxStyle{} : bodyStyle(element);
+    case ElemType::Desktop:
+        return {.shape = BoxShape::None, .textColor = colorBlack};
+    default:
+        return element.routeFlags.has(RouteFlag::Entry) ? BoxStyle{} : bodyStyle(element);
     }
 }
 

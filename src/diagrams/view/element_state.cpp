@@ -17,7 +17,10 @@ constexpr Color hoverTop = 0xD9E5EB;
 constexpr Color hoverBottom = 0x99B9C9;
 constexpr int capsuleEndWidth = 16;
 
-bool isDiagramRow(int row) { return row >= levelFirst[curLevel] && row < firstPanelRow; }
+bool isDiagramRow(int row)
+{
+    return row >= levelFirst[curLevel] && row < firstPanelRow;
+}
 
 /// Whether a row belongs to what a pending move or copy has picked up.
 bool isCarried(int row)
@@ -54,7 +57,10 @@ void drawWireIcon(Painter& painter, const Rect& box, int row)
         painter.image(Rect{0, 0, iconSize, iconSize}.moved(box.right + 1, box.top + textInset), namedImage("wire"));
 }
 
-Rect insideOf(const Rect& box) { return {box.left + 1, box.top + 1, box.right, box.bottom}; }
+Rect insideOf(const Rect& box)
+{
+    return {box.left + 1, box.top + 1, box.right, box.bottom};
+}
 
 void drawShadow(Painter& painter, const Rect& box)
 {

@@ -39,10 +39,14 @@ Color inkOf(char letter, Color own)
     constexpr Color dark = 0x202020;
     constexpr Color light = 0xC0C0C0;
     switch (letter) {
-    case 'D': return dark;
-    case 'L': return light;
-    case 'W': return colorWhite;
-    default: return own;
+    case 'D':
+        return dark;
+    case 'L':
+        return light;
+    case 'W':
+        return colorWhite;
+    default:
+        return own;
     }
 }
 

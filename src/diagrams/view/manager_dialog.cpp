@@ -65,6 +65,9 @@ private:
 
 } // namespace
 
-void openDgmManager() { showModeless(dialogs().dgmManager, new ManagerDialog(views().frame)); }
+void openDgmManager()
+{
+    showModeless(dialogs().dgmManager, new ManagerDialog(views().frame));
+}
 
 } // namespace tavrik

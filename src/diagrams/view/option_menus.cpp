@@ -14,7 +14,10 @@ bool takeMark(std::string& entry, char mark)
     return marked;
 }
 
-void runAsCommand(int, const std::string& text) { shell().operations().runCommand(text, {}); }
+void runAsCommand(int, const std::string& text)
+{
+    shell().operations().runCommand(text, {});
+}
 
 } // namespace
 

@@ -23,7 +23,10 @@ constexpr int scrollButtonPitch = 24;
 constexpr int hintRise = 6;
 constexpr int idHintIndent = 12;
 
-bool hoversShownElement() { return hoverElement >= firstShown && hoverElement < shownEnd; }
+bool hoversShownElement()
+{
+    return hoverElement >= firstShown && hoverElement < shownEnd;
+}
 
 /// Whether the deeper of two elements lies in the branch of the other.
 bool shareBranch(int anchor, int hovered)
@@ -59,7 +62,8 @@ void drawHoveredWireButton(Painter& painter)
     if (!shareBranch(wireAnchor, hoverElement))
         return drawWireButton(painter, wireRight, hoverElement);
 
-    const bool bothInLoops = elem(anchor.groupParent).is(ElemType::Jump) && elem(hovered.groupParent).is(ElemType::Jump);
+    const bool bothInLoops =
+        elem(anchor.groupParent).is(ElemType::Jump) && elem(hovered.groupParent).is(ElemType::Jump);
     if (!bothInLoops && !(anchor.is(ElemType::Jump) && hoverElement < wireAnchor))
         drawWireButton(painter, hoverElement > wireAnchor ? wireRight : wireLeft, hoverElement);
 }
@@ -102,7 +106,8 @@ void drawHoverMark(Painter& painter)
 void drawScrollButtons(Painter& painter)
 {
     for (int row = fixedRow::scrollTop; row <= fixedRow::scrollEnd; ++row)
-        drawElementFrame(painter, row, {stripButtonsX, stripButtonsY + (row - fixedRow::scrollTop) * scrollButtonPitch});
+        drawElementFrame(painter, row,
+                         {stripButtonsX, stripButtonsY + (row - fixedRow::scrollTop) * scrollButtonPitch});
 }
 
 void drawOpenPanels(Painter& painter)

@@ -76,7 +76,10 @@ void drawMember(Painter& painter, int row, const Rect& box)
     drawElementText(painter, row, sizeElementText(FontSlot::Label, paletteCaption(row), row), at);
 }
 
-Rect memberSize(int row) { return {0, 0, elem(row).width + 2 * elemPad, boxHeight(0)}; }
+Rect memberSize(int row)
+{
+    return {0, 0, elem(row).width + 2 * elemPad, boxHeight(0)};
+}
 
 void captureTiles()
 {

@@ -30,7 +30,8 @@ QImage cutToRows(const QImage& picture, int first, int end)
     QRect painted(0, 0, 1, 1);
     for (int row = first; row < end; ++row) {
         if (!elem(row).flags.has(ElemFlag::Hidden))
-            painted |= QRect(0, 0, std::max(elem(row).right, 0) + pictureMargin, std::max(elem(row).bottom, 0) + elemGap);
+            painted |=
+                QRect(0, 0, std::max(elem(row).right, 0) + pictureMargin, std::max(elem(row).bottom, 0) + elemGap);
     }
     return picture.copy(painted & picture.rect());
 }
