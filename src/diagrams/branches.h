@@ -8,4 +8,16 @@ void unhideBranch(int top, int row);
 /// Folds the branch after an element, or unfolds it, and shows the result.
 void toggleFold(int row);
 
+/// Deselects the elements of a row's rule, or with 0 those of the whole level.
+void clearMarks(int row = 0);
+
+/// Whether a row stands in a Petri net.
+bool inPetriNet(int row);
+
+/// Whether a row is a frame or one of its controls, and these show at their physical size.
+bool isPhysicalFrame(int row);
+
+/// Scrolls the diagram to the next element that a search has marked, wrapping round at the end.
+void showNextFoundElement();
+
 } // namespace tavrik

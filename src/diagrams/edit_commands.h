@@ -12,6 +12,9 @@ namespace tavrik {
 /// Expands the venue again, lays it out and repaints the diagram.
 void showEditedDiagram();
 
+/// Lets the Undo and Redo buttons and menu items follow the journal.
+void refreshUndoControls();
+
 /// Commit an open in-place edit, step through the journal and show the result.
 void undoLastEdit();
 void redoLastEdit();

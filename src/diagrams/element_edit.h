@@ -24,6 +24,9 @@ bool endElementEdit(EditEnd mode = EditEnd::Commit);
 /// The boundary of `editBuf` that lies under the mouse when the text is shown as that row's; 0 outside an edit.
 int caretUnderMouse(int row);
 
+/// Whether a row is a text field of an open panel: what is typed into it becomes its program, not its label.
+bool isPanelField(int row);
+
 /// The panel or frame last opened for editing while panels are shown at their physical size.
 inline int caretClickElement = 0;
 
@@ -42,6 +45,12 @@ inline bool cellEditMode = false;
 
 /// Stores the Formula pane's text in the texts of `row`, or with 0 in those of `formulaElement`.
 void applyElementProperty(int row = 0);
+
+/// What applyElementProperty does once it has the Formula pane's text.
+void storeFormulaText(int row, std::string_view text);
+
+/// Shows again the Pad, the Formula pane or the panel that was up before a property edit.
+void showPadOrPanel();
 
 /// The trimmed text between the mark "§[name]" and the next "§".
 std::optional<std::string> getMarkedSection(std::string_view text, std::string_view name);

@@ -72,13 +72,15 @@ struct PickedElement {
 /// The elements picked for a move, a copy or printing.
 inline std::vector<PickedElement> pickList;
 
+/// Makes a row the only picked element, and the anchor of the move or copy that now waits for its place.
+void pickElement(int row, bool withBranch, UiState pending);
+
 /// Takes the pick marks off the elements of `pickList`, in their rows and their nodes, and empties the list.
 void unpickAll();
 
 inline int branchTab = 0;   ///< The diagram tab in which the branch was picked; its marks show only there.
 inline int palettePick = 0; ///< The palette entry picked last.
 inline int dragElement = 0; ///< The element carried by a drag, drawn on top.
-inline int cmdTarget = 0;   ///< The element that a named command left for a follow-up click.
 
 inline int infoElement = 0;    ///< The element that the hint box and "Element Parameters" describe.
 inline int runRuleElement = 0; ///< The group box or group member pressed last.
@@ -92,6 +94,9 @@ inline int resizeW0 = 0, resizeH0 = 0; ///< The size of the element when its res
 /// The buttons "Top", "Up", "Down" and "End", which a double click on the background brings up.
 inline bool stripButtonsShown = false;
 inline int stripButtonsX = 0, stripButtonsY = 0;
+
+/// The element that the F3 search reached last.
+inline int markCursor = 0;
 
 enum class LearnState { Off, Started, Recording };
 inline LearnState learnState = LearnState::Off;

@@ -67,10 +67,10 @@ QAction* findCommand(const QWidget& owner, Cmd id)
     return nullptr;
 }
 
-bool runPopup(QMenu& menu, const std::function<void()>& afterClosing)
+bool runPopup(QMenu& menu, const std::function<void()>& afterClosing, int belowCursor)
 {
     blockActions(menu, true);
-    QAction* chosen = menu.isEmpty() ? nullptr : menu.exec(QCursor::pos());
+    QAction* chosen = menu.isEmpty() ? nullptr : menu.exec(QCursor::pos() + QPoint(0, belowCursor));
     blockActions(menu, false);
     if (afterClosing)
         afterClosing();

@@ -32,6 +32,6 @@ QAction* findCommand(const QWidget& owner, Cmd id);
 
 /// Shows a popup menu at the mouse and waits. The chosen action is triggered only after `afterClosing` has run, so
 /// a mouse handler can clean up before the command arrives. False when nothing was chosen.
-bool runPopup(QMenu& menu, const std::function<void()>& afterClosing = {});
+bool runPopup(QMenu& menu, const std::function<void()>& afterClosing = {}, int belowCursor = 0);
 
 } // namespace tavrik

@@ -1,19 +1,20 @@
 #pragma once
 
-#include "shell/not_built.h"
-#include "shell/shell.h"
-#include "ui/canvas.h"
+#include "diagrams/view/editor_canvas.h"
 
 namespace tavrik {
 
-class SheetCanvas : public Canvas, public CommandTarget {
+/// Shows the current sheet and edits its cells in place.
+class SheetCanvas : public EditorCanvas {
 public:
-    explicit SheetCanvas(QWidget* parent) : Canvas(parent) { notBuilt("SheetCanvas"); }
+    explicit SheetCanvas(QWidget* parent) : EditorCanvas(parent) {}
 
-    bool command(Cmd, const CommandArgument& = {}) override { return false; }
+    bool command(Cmd id, const CommandArgument& argument = {}) override;
 
 protected:
-    void draw(Painter&) override {}
+    void draw(Painter& painter) override;
+    bool handleKey(const QKeyEvent& event) override;
+    void showEditedText() override;
 };
 
 } // namespace tavrik

@@ -1,19 +1,28 @@
 #pragma once
 
-#include "shell/not_built.h"
-#include "shell/shell.h"
-#include "ui/canvas.h"
+#include "diagrams/view/editor_canvas.h"
+
+#include <QTimer>
 
 namespace tavrik {
 
-class DiagramCanvas : public Canvas, public CommandTarget {
+/// Shows and edits the current display level: a diagram, a venue, or one of the views Maps, Mimic, Depend and Policy.
+class DiagramCanvas : public EditorCanvas {
 public:
-    explicit DiagramCanvas(QWidget* parent) : Canvas(parent) { notBuilt("DiagramCanvas"); }
+    explicit DiagramCanvas(QWidget* parent);
+    ~DiagramCanvas() override;
 
-    bool command(Cmd, const CommandArgument& = {}) override { return false; }
+    bool command(Cmd id, const CommandArgument& argument = {}) override;
 
 protected:
-    void draw(Painter&) override {}
+    void draw(Painter& painter) override;
+    bool handleKey(const QKeyEvent& event) override;
+    void showEditedText() override;
+
+private:
+    void hoverTimerProc();
+
+    QTimer hoverTimer_;
 };
 
 } // namespace tavrik

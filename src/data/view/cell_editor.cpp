@@ -1,0 +1,143 @@
+#include "data/view/cell_editor.h"
+
+#include "data/data_slots.h"
+#include "data/sheet_rows.h"
+#include "data/view/sheet_geometry.h"
+#include "data/view/sheet_scrolling.h"
+#include "diagrams/element_edit.h"
+#include "diagrams/fixed_rows.h"
+#include "diagrams/interaction.h"
+#include "elements/attr_line.h"
+#include "elements/element_rows.h"
+#include "elements/messages.h"
+#include "elements/tree_edit.h"
+#include "panels/view/panel_commands.h"
+#include "shell/flag_words.h"
+#include "shell/folders.h"
+#include "shell/shell.h"
+
+namespace tavrik {
+namespace {
+
+// An element's image value holds a cell as a key: the position above twelve bits of column.
+constexpr int columnBits = 12;
+constexpr int lastColumn = (1 << columnBits) - 1;
+constexpr int lastPosition = (1 << (32 - columnBits)) - 1;
+
+int keyOf(Cell cell)
+{
+    return static_cast<int>(static_cast<Word>(cell.position) << columnBits | (cell.column & lastColumn));
+}
+
+Cell cellOf(int key)
+{
+    return {static_cast<int>(static_cast<Word>(key) >> columnBits), key & lastColumn};
+}
+
+bool isCell(Cell cell)
+{
+    return cell.position >= 1 && cell.column >= 1 && cell.column <= lastColumn;
+}
+
+Cell neighbour(Cell cell, CellStep step)
+{
+    cell.position += (step == CellStep::Down) - (step == CellStep::Up);
+    cell.column += (step == CellStep::Right) - (step == CellStep::Left);
+    return cell;
+}
+
+NodeId formulaAt(NodeId header, int key)
+{
+    for (const NodeId row : children(header)) {
+        if (const RlValues values = rlOf(row); values.kind() == ElemType::Formula && values.image == key)
+            return row;
+    }
+    return 0;
+}
+
+NodeId documentDatasetHeader()
+{
+    if (docDatasetSlot == 0 || docDatasets.at(docDatasetSlot).root == 0)
+        openDocDataset(szDataRoot + "/DataSpace/new.vqzt", false);
+    return datasetHeader(docDatasets.at(docDatasetSlot).root);
+}
+
+} // namespace
+
+std::optional<Cell> editedCell()
+{
+    return editElement == fixedRow::cellEditor ? std::optional(cellOf(elem(editElement).image)) : std::nullopt;
+}
+
+void openCellEditor(Cell cell)
+{
+    endElementEdit();
+    if (cell.position > lastPosition) {
+        printOutf("!Only the first %d rows of a sheet can be edited in place.\n", lastPosition - 1);
+        return;
+    }
+    const DataSlot& sheet = curSheetSlot();
+    const NodeId row = isCell(cell) ? getSheetRowN(sheet.root, MissingRows::Create, cell.position) : 0;
+    if (row != 0 && loadElem(row, fixedRow::cellEditor, keyOf(cell))) {
+        Element& editor = elem(fixedRow::cellEditor);
+        editor.image = keyOf(cell);
+        editor.left = columnOffset(cell.column == 1 ? 0 : cell.column - 1 - sheet.firstColumn);
+        cellEditMode = false;
+        cellSpan = 0;
+        beginElementEdit(fixedRow::cellEditor);
+    }
+    shell().redraw(Pane::Sheet);
+}
+
+void stepCellEditor(CellStep step)
+{
+    if (const auto from = editedCell()) {
+        const Cell to = neighbour(*from, step);
+        if (isCell(to))
+            revealCell(to.position, to.column);
+        openCellEditor(to);
+    }
+}
+
+void editCell()
+{
+    endElementEdit();
+    const NodeId header = documentDatasetHeader();
+    if (header == 0)
+        return;
+    hitTestCell(HitColumns::All);
+    const int line = (mouseY - sheetTop - 2) / sheetRowPitch();
+    const Cell cell{line - docDatasets.at(docDatasetSlot).firstRow, hitColumn};
+    if (!isCell(cell))
+        return;
+
+    const int key = keyOf(cell);
+    NodeId node = formulaAt(header, key);
+    if (node == 0)
+        node = appendChild(header, AttrLine(RlValues{.type = ElemType::Formula, .image = key}, "").str());
+    loadElem(node, fixedRow::documentCell, key);
+    cellEditMode = true;
+    curElement = editElement = fixedRow::documentCell;
+    sys2Flags.set({Sys2::CellInFormula, Sys2::PropertyEdit});
+    shell().setToolbarContext(true);
+    openPropertyPanel(".Cell", fixedRow::documentCell);
+    shell().redraw(Pane::Sheet);
+}
+
+void dropFormulaOnCell()
+{
+    const NodeId header = datasetHeader(curSheetSlot().root);
+    const Cell cell{hitRow, hitColumn};
+    const RlValues picked = rlOf(pickedNode);
+    if (header == 0 || !isCell(cell) || picked.kind() != ElemType::Formula)
+        return;
+    const int key = keyOf(cell);
+    if (const NodeId taken = formulaAt(header, key)) {
+        printOutf(":33:=  %8x  %8x    [%s]", key, taken, lineOf(taken));
+    } else if (const NodeId last = lastChild(header)) {
+        AttrLine line(RlValues{.type = picked.type, .image = key}, "");
+        insertNode(line.setRaw("cp", rawAttrOf(pickedNode, "cp")).str(), last, RelCode::After);
+    }
+}
+
+} // namespace tavrik

@@ -1,0 +1,92 @@
+#include "data/view/sheet_canvas.h"
+
+#include "data/view/cell_editor.h"
+#include "data/view/sheet_painter.h"
+#include "diagrams/edit_buffer.h"
+#include "diagrams/element_edit.h"
+#include "diagrams/fixed_rows.h"
+#include "elements/element_rows.h"
+#include "panels/view/close_commands.h"
+#include "shell/commands.h"
+
+#include <QKeyEvent>
+
+#include <optional>
+
+namespace tavrik {
+namespace {
+
+/// Left and Right leave a cell only from the ends of its text.
+std::optional<CellStep> cellStepOf(int key)
+{
+    switch (key) {
+    case Qt::Key_Up:
+        return CellStep::Up;
+    case Qt::Key_Down:
+        return CellStep::Down;
+    case Qt::Key_Tab:
+        return CellStep::Right;
+    case Qt::Key_Backtab:
+        return CellStep::Left;
+    case Qt::Key_Left:
+        return editCaret <= 1 ? std::optional(CellStep::Left) : std::nullopt;
+    case Qt::Key_Right:
+        return editCaret > std::ssize(editBuf) ? std::optional(CellStep::Right) : std::nullopt;
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+bool SheetCanvas::command(Cmd id, const CommandArgument&)
+{
+    switch (id) {
+    case Cmd::NewDataset:
+        return shell().command(id);
+    case Cmd::Close:
+        closeCurrent();
+        return true;
+    case Cmd::CutButton:
+        editCut();
+        break;
+    case Cmd::CopyButton:
+        editCopy();
+        break;
+    case Cmd::PasteButton:
+        editPaste();
+        break;
+    default:
+        return false;
+    }
+    showEditedText();
+    return true;
+}
+
+void SheetCanvas::draw(Painter& painter)
+{
+    if (inSheetMode())
+        publishSize();
+    paintSheet(painter, size());
+}
+
+bool SheetCanvas::handleKey(const QKeyEvent& event)
+{
+    if (const auto step = editElement == fixedRow::cellEditor ? cellStepOf(event.key()) : std::nullopt) {
+        stepCellEditor(*step);
+        return true;
+    }
+    const bool breaksLine =
+        editElement == fixedRow::editBox || event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier);
+    return isEnterKey(event) && editCaret != 0 && !breaksLine && endElementEdit();
+}
+
+void SheetCanvas::showEditedText()
+{
+    if (editElement == fixedRow::editBox)
+        shell().redraw(Pane::Diagram);
+    else
+        redraw();
+}
+
+} // namespace tavrik

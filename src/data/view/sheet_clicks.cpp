@@ -1,0 +1,228 @@
+#include "data/view/sheet_clicks.h"
+
+#include "data/data_slots.h"
+#include "data/sheet_rows.h"
+#include "data/view/sheet_geometry.h"
+#include "diagrams/edit_buffer.h"
+#include "diagrams/element_edit.h"
+#include "diagrams/interaction.h"
+#include "elements/element_rows.h"
+#include "shell/commands.h"
+#include "shell/shell.h"
+#include "ui/dialogs.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace tavrik {
+namespace {
+
+constexpr int namesPosition = 1;
+constexpr int columnDragThreshold = 15; ///< Less than this is a slip of the hand between two clicks.
+
+/// Where the drag under way began. A double click starts none.
+std::optional<SheetHit> pressed;
+
+Flags<SheetFlag>& currentSheetFlags()
+{
+    return sheetFlags.at(curSheet());
+}
+
+/// The mark of a hit column; null for the gutter and beyond the last field.
+ColumnMark* markOf(int column)
+{
+    return column >= 1 && column <= maxSheetColumns ? &curSheetSlot().columnMark[column - 1] : nullptr;
+}
+
+void announceColumnMarks()
+{
+    for (QDialog* dialog : {dialogs().columns.data(), dialogs().picker.data()}) {
+        if (auto* listener = dynamic_cast<CommandTarget*>(dialog))
+            listener->command(Cmd::Refresh);
+    }
+}
+
+void clearAllMarks()
+{
+    curSheetSlot().columnMark.fill(ColumnMark::None);
+    clearSheetRowSelection();
+    currentSheetFlags() = {};
+    announceColumnMarks();
+}
+
+/// A drag that follows does to the other rows what the press did to this one.
+void toggleRow(int position)
+{
+    const bool wasSelected = isSheetRowSelected(position - 1);
+    currentSheetFlags().set(SheetFlag::RowJustDeselected, wasSelected);
+    if (wasSelected) {
+        deselectSheetRow(position - 1);
+        surveySheetRowSelection();
+    } else {
+        selectSheetRow(position - 1);
+    }
+}
+
+/// The mouse skips rows when it moves fast, so all since the press are covered.
+void dragOverRows(int from, int to)
+{
+    const bool deselecting = currentSheetFlags().has(SheetFlag::RowJustDeselected);
+    for (int position = std::min(from, to); position <= std::max(from, to); ++position)
+        (deselecting ? deselectSheetRow : selectSheetRow)(position - 1);
+    if (deselecting)
+        surveySheetRowSelection();
+}
+
+void dragOverColumns(int from, int to)
+{
+    if (std::abs(mouseX - downX) <= columnDragThreshold)
+        return;
+    for (int column = std::min(from, to); column <= std::max(from, to); ++column) {
+        if (ColumnMark* mark = markOf(column); mark && *mark == ColumnMark::None) {
+            *mark = ColumnMark::X;
+            announceColumnMarks();
+        }
+    }
+}
+
+void cycleColumnMark(int column)
+{
+    if (ColumnMark* mark = markOf(column)) {
+        *mark = *mark == ColumnMark::Z ? ColumnMark::None : static_cast<ColumnMark>(static_cast<int>(*mark) + 1);
+        announceColumnMarks();
+    }
+}
+
+/// The editor's box grows over the next columns while its text is wider than its own.
+bool onEditedCell(const SheetHit& hit)
+{
+    const auto edited = editedCell();
+    return edited && hit.onRow() && hit.cell.position == edited->position && hit.cell.column >= edited->column &&
+           hit.cell.column < edited->column + std::max(1, cellSpan);
+}
+
+void pressWhileEditing(const SheetHit& hit)
+{
+    if (onEditedCell(hit))
+        editPlaceCaret(caretUnderMouse(editElement));
+    else if (hit.onRow())
+        openCellEditor(hit.cell);
+    else
+        editCell();
+}
+
+void dragOverCells(const SheetHit& hit)
+{
+    if (editedCell()) {
+        editCaret = caretUnderMouse(editElement);
+    } else if (uiState == UiState::SheetRange || hit.cell != pressed->cell) {
+        uiState = UiState::SheetRange;
+        bandX1 = mouseX;
+        bandY1 = mouseY;
+    }
+}
+
+} // namespace
+
+SheetHit hitSheet(int x, int y)
+{
+    // During a drag the point may lie outside the canvas.
+    hitTestCell(QPoint(std::max(x, 1), std::max(y, sheetTop + 2)), HitColumns::All);
+    const DataSlot& sheet = curSheetSlot();
+    const int line = hitRow - sheet.firstRow;
+    if (line > namesPosition)
+        return {SheetBand::Rows, {hitRow, hitColumn}};
+    if (line == namesPosition)
+        return {SheetBand::Names, {namesPosition, hitColumn}};
+    return {line == -sheet.frozenRows ? SheetBand::Header : SheetBand::Frozen, {0, hitColumn}};
+}
+
+void pressSheet()
+{
+    const SheetHit hit = hitSheet(mouseX, mouseY);
+    pressed = hit;
+    shell().setFileMenu(hitRow > 0 ? "DataFrame" : "Spreadsheet");
+    if (hit.band == SheetBand::Header || hit.inGutter()) {
+        endElementEdit();
+        if (hit.inGutter() && hit.band == SheetBand::Header)
+            clearAllMarks();
+        else if (hit.onRow())
+            toggleRow(hit.cell.position);
+    } else if (editedCell()) {
+        pressWhileEditing(hit);
+    } else if (uiState == UiState::InsertPending) {
+        dropFormulaOnCell();
+    }
+    shell().setToolbarContext(true);
+    shell().redraw(Pane::Sheet);
+}
+
+void doubleClickSheet()
+{
+    const SheetHit hit = hitSheet(mouseX, mouseY);
+    pressed.reset();
+    if (onEditedCell(hit))
+        editSelectWord();
+    else if (hit.inGutter())
+        endElementEdit();
+    else if (hit.band == SheetBand::Header)
+        cycleColumnMark(hit.cell.column);
+    else if (hit.band == SheetBand::Frozen)
+        editCell();
+    else
+        openCellEditor(hit.cell);
+    shell().redraw(Pane::Sheet);
+}
+
+void dragInSheet()
+{
+    if (!pressed)
+        return;
+    const SheetHit hit = hitSheet(mouseX, mouseY);
+    if (pressed->inGutter()) {
+        if (pressed->band == SheetBand::Rows && hit.band == SheetBand::Rows)
+            dragOverRows(pressed->cell.position, hit.cell.position);
+    } else if (pressed->band == SheetBand::Header) {
+        dragOverColumns(pressed->cell.column, hit.cell.column);
+    } else if (pressed->onRow()) {
+        dragOverCells(hit);
+    }
+}
+
+void hoverInSheet()
+{
+    constexpr int hoverRowOffset = 2;
+    if (!isDatasetView(viewKind))
+        return;
+    hitTestCell();
+    if (hoverColumn == hitColumn && hoverRow == hitRow - hoverRowOffset)
+        return;
+    hoverColumn = hitColumn;
+    hoverRow = hitRow - hoverRowOffset;
+    shell().redraw(Pane::Sheet);
+}
+
+void finishSheetRange()
+{
+    const SheetHit start = hitSheet(bandX0, bandY0);
+    const SheetHit end = hitSheet(bandX1, bandY1);
+    const auto [left, right] = std::minmax(start.cell.column, end.cell.column);
+    const auto [top, bottom] = std::minmax(start.cell.position, end.cell.position);
+
+    DataSlot& sheet = curSheetSlot();
+    for (int column = 1; column <= maxSheetColumns; ++column)
+        *markOf(column) = column >= left && column <= right ? ColumnMark::X : ColumnMark::None;
+    announceColumnMarks();
+
+    // The rows that are scrolled away under the names row are not part of what was seen.
+    clearSheetRowSelection();
+    if (top <= namesPosition)
+        selectSheetRow(0);
+    for (int position = std::max(top, sheet.firstRow + namesPosition + 1); position <= bottom; ++position)
+        selectSheetRow(position - 1);
+
+    clearSelection();
+    shell().redraw(Pane::Sheet);
+}
+
+} // namespace tavrik

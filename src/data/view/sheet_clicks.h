@@ -1,0 +1,30 @@
+#pragma once
+
+#include "data/view/cell_editor.h"
+
+/// The mouse in the spreadsheet: marking rows and columns, and opening cells. The point is `mouseX`, `mouseY`.
+namespace tavrik {
+
+/// The horizontal bands of the grid, from the top.
+enum class SheetBand { Header, Frozen, Names, Rows };
+
+struct SheetHit {
+    SheetBand band = SheetBand::Header;
+    Cell cell; ///< Column 0 is the gutter. The position counts only in the names row and below.
+
+    bool inGutter() const { return cell.column == 0; }
+    bool onRow() const { return band == SheetBand::Names || band == SheetBand::Rows; }
+};
+
+/// What lies at a point of the sheet canvas. Also sets `hitColumn` and `hitRow`.
+SheetHit hitSheet(int x, int y);
+
+void pressSheet();
+void doubleClickSheet();
+void dragInSheet();
+void hoverInSheet();
+
+/// Marks the columns and rows that the rubber band covers.
+void finishSheetRange();
+
+} // namespace tavrik

@@ -1,0 +1,110 @@
+#include "data/view/sheet_scrolling.h"
+
+#include "data/data_slots.h"
+#include "data/view/sheet_canvas.h"
+#include "data/view/sheet_geometry.h"
+#include "diagrams/page_extents.h"
+#include "diagrams/scrolling.h"
+#include "ui/views.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace tavrik {
+namespace {
+
+constexpr int pixelsPerPagedRow = 20;
+constexpr int lastFirstColumn = maxSheetColumns - 2;
+constexpr int lastFirstRow = 100'000'000; ///< Keeps the row's y within an int.
+
+void scrollSheetToColumn(int firstColumn)
+{
+    curSheetSlot().firstColumn = std::clamp(firstColumn, 0, lastFirstColumn);
+    setPageExtents();
+}
+
+/// How many fields lie wholly left of an x of the whole sheet.
+int fieldsLeftOf(int x)
+{
+    int fields = 0;
+    for (int edge = gutterChars; fields < lastFirstColumn; ++fields) {
+        edge += fieldWidth(fields);
+        if (edge >= x)
+            break;
+    }
+    return fields;
+}
+
+void widenColumn(int field, int characters)
+{
+    using Width = std::uint8_t;
+    DataSlot& sheet = curSheetSlot();
+    if (field < 0 || field >= maxSheetColumns)
+        return;
+    const int width = std::clamp<int>(sheet.columnWidth[field] + characters, 1, std::numeric_limits<Width>::max());
+    sheet.columnWidth[field] = static_cast<Width>(width);
+    if (field == 0)
+        sheet.numberColumnWidth = width;
+}
+
+} // namespace
+
+void scrollSheetToRow(int firstRow)
+{
+    curSheetSlot().firstRow = std::clamp(firstRow, 0, lastFirstRow);
+    setPageExtents();
+}
+
+void pageSheet(int pages)
+{
+    scrollSheetToRow(curSheetSlot().firstRow + pages * (viewHeight / pixelsPerPagedRow));
+}
+
+void scrollSheetToMarker()
+{
+    // The marker rests one and a half rows down, and at the gutter's edge, while nothing is scrolled.
+    const int x = scaled(thumbX - gutterChars * sheetCharWidth(), diagramRight, viewWidth);
+    const int y = scaled(thumbY - sheetRowPitch() * 3 / 2, docHeight, viewHeight);
+    DataSlot& sheet = curSheetSlot();
+    sheet.firstColumn = fieldsLeftOf(x);
+    sheet.firstRow = std::clamp(y / sheetRowPitch(), 0, lastFirstRow);
+}
+
+void revealCell(int position, int column)
+{
+    DataSlot& sheet = curSheetSlot();
+    const int firstDataPosition = 2; // the names row and field 0 never scroll
+    if (position >= firstDataPosition) {
+        const int shownRows = std::max(1, visibleSheetRows - sheet.frozenRows - firstDataPosition);
+        const int atTop = position - firstDataPosition;
+        scrollSheetToRow(std::clamp(sheet.firstRow, atTop - shownRows + 1, atTop));
+    }
+    if (const int field = column - 1; field >= 1) {
+        sheet.firstColumn = std::min(sheet.firstColumn, field - 1);
+        while (sheet.firstColumn < field - 1 && columnOffset(field - sheet.firstColumn + 1) > views().sheet->width())
+            ++sheet.firstColumn;
+        scrollSheetToColumn(sheet.firstColumn);
+    }
+}
+
+void turnWheelInSheet(int notches)
+{
+    DataSlot& sheet = curSheetSlot();
+    hitTestCell();
+    const int namesLine = sheet.firstRow + 1;
+    if (hitColumn == 0) {
+        sheet.frozenRows = std::max(0, sheet.frozenRows + notches);
+    } else if (hitRow == sheet.firstRow - sheet.frozenRows) {
+        scrollSheetToColumn(sheet.firstColumn + notches);
+    } else if (hitRow == namesLine) {
+        widenColumn(hitColumn - 1, notches);
+        setPageExtents();
+    } else if (hitRow > namesLine) {
+        scrollSheetToRow(sheet.firstRow + notches);
+    } else { // the frozen band counts its scrolled rows negative
+        int& bandRow = docDatasets.at(docDatasetSlot).firstRow;
+        bandRow = std::min(0, bandRow - notches);
+    }
+}
+
+} // namespace tavrik

@@ -1,0 +1,154 @@
+#include "diagrams/drags.h"
+
+#include "diagrams/branches.h"
+#include "diagrams/element_edit.h"
+#include "diagrams/interaction.h"
+#include "diagrams/open_panels.h"
+#include "elements/element_rows.h"
+#include "panels/venue_expansion.h"
+#include "shell/flag_words.h"
+
+#include <algorithm>
+
+namespace tavrik {
+namespace {
+
+constexpr int gridStep = 4;
+
+/// The element that was pressed. `curElement` follows the mouse over open panels, so it cannot serve.
+int draggedRow = 0;
+
+/// Calls `visit(row, element)` for the rows of the dragged element's rule.
+template <typename Visit>
+void forEachInDraggedRule(Visit visit)
+{
+    const int head = elem(draggedRow).ruleHead ? elem(draggedRow).ruleHead : draggedRow;
+    for (int row = head, end = ruleEnd(head); row < end; ++row)
+        visit(row, elem(row));
+}
+
+void followGroupDrag(int dx, int dy)
+{
+    forEachInDraggedRule([=](int, Element& element) {
+        if (element.routeFlags.has(RouteFlag::GroupBox)) {
+            element.x = element.mouseWorkA + dx;
+            element.y = element.mouseWorkB + dy;
+        }
+    });
+}
+
+void followFrameDrag(int dx, int dy)
+{
+    forEachInDraggedRule([=](int, Element& element) {
+        if (element.flags.has(ElemFlag::Selected)) {
+            element.pnl3 = element.mouseWorkA + dx;
+            element.pnl4 = element.mouseWorkB + dy;
+        }
+    });
+}
+
+void finishFrameDrag()
+{
+    if (!elem(elem(draggedRow).ruleHead).is(ElemType::Frame))
+        return;
+    forEachInDraggedRule([](int row, Element& element) {
+        if (element.flags.has(ElemFlag::Selected)) {
+            element.pnl3 = snapToGrid(element.pnl3);
+            element.pnl4 = snapToGrid(element.pnl4);
+            putElem(row);
+        }
+    });
+}
+
+void finishResize()
+{
+    Element& element = elem(draggedRow);
+    element.pnl1 = snapToGrid(element.pnl1);
+    element.pnl2 = snapToGrid(element.pnl2);
+    putElem(draggedRow);
+    curElement = 0;
+}
+
+} // namespace
+
+int snapToGrid(int value)
+{
+    const int rest = (value % gridStep + gridStep) % gridStep;
+    return value - rest + (rest < gridStep / 2 ? 0 : gridStep);
+}
+
+void beginGroupDrag(int row)
+{
+    draggedRow = row;
+    forEachInDraggedRule([](int, Element& element) {
+        element.mouseWorkA = element.x;
+        element.mouseWorkB = element.y;
+    });
+    hoverElement = 0;
+    uiState = UiState::GroupDrag;
+}
+
+void beginFrameDrag(int row)
+{
+    endElementEdit();
+    clearMarks(row);
+    draggedRow = curElement = row;
+    Element& element = elem(row);
+    element.flags.set(ElemFlag::Selected);
+    element.mouseWorkA = element.pnl3;
+    element.mouseWorkB = element.pnl4;
+    sys1Flags.set(Sys1::MarksShown);
+    uiState = UiState::FrameDrag;
+}
+
+void beginResize(int row)
+{
+    draggedRow = row;
+    const Element& element = elem(row);
+    resizeW0 = element.pnl1 ? element.pnl1 : element.right - element.left;
+    resizeH0 = element.pnl2 ? element.pnl2 : element.bottom - element.top;
+    uiState = UiState::Resize;
+}
+
+bool followDrag()
+{
+    const int dx = mouseX - bandX0;
+    const int dy = mouseY - bandY0;
+    switch (uiState) {
+    case UiState::GroupDrag:
+        followGroupDrag(dx, dy);
+        return true;
+    case UiState::FrameDrag:
+        followFrameDrag(dx, dy);
+        return true;
+    case UiState::Resize:
+        elem(draggedRow).pnl1 = std::max(gridStep, resizeW0 + dx);
+        elem(draggedRow).pnl2 = std::max(gridStep, resizeH0 + dy);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void finishDrag()
+{
+    switch (uiState) {
+    case UiState::GroupDrag:
+        curElement = hoverElement;
+        setListEntry(draggedRow, elem(draggedRow).x, elem(draggedRow).y);
+        break;
+    case UiState::FrameDrag:
+        finishFrameDrag();
+        relayoutVenue();
+        break;
+    case UiState::Resize:
+        finishResize();
+        relayoutVenue();
+        break;
+    default:
+        return;
+    }
+    clearSelection();
+}
+
+} // namespace tavrik

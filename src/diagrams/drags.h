@@ -1,0 +1,21 @@
+#pragma once
+
+/// Dragging open panels, frame controls and corner handles. A drag runs from `bandX0`, `bandY0` to the mouse.
+namespace tavrik {
+
+/// Starts moving the group boxes of the open panel that a row heads.
+void beginGroupDrag(int row);
+/// Selects a control of a frame and starts moving it.
+void beginFrameDrag(int row);
+void beginResize(int row);
+
+/// Lets the dragged elements follow the mouse; the caller repaints. False when none is being dragged.
+bool followDrag();
+
+/// Stores where the drag has left things, and shows the result. Does nothing when none is under way.
+void finishDrag();
+
+/// The multiple of the panel grid's step that is nearest to a position or size.
+int snapToGrid(int value);
+
+} // namespace tavrik

@@ -1,0 +1,193 @@
+#include "diagrams/dropping.h"
+
+#include "diagrams/branches.h"
+#include "diagrams/edit_commands.h"
+#include "diagrams/element_edit.h"
+#include "diagrams/geometry.h"
+#include "elements/attr_line.h"
+#include "elements/documents.h"
+#include "elements/element_rows.h"
+#include "elements/journal.h"
+#include "elements/tree_edit.h"
+#include "panels/lib_slots.h"
+#include "panels/venue_expansion.h"
+#include "shell/commands.h"
+#include "shell/flag_words.h"
+#include "shell/shell.h"
+
+#include <cstdlib>
+
+namespace tavrik {
+namespace {
+
+constexpr int paletteLevel = 1;
+constexpr int sideZone = 5; ///< How far inside a box its left and right edges take a drop.
+constexpr int edgeZone = 3; ///< The same for its top and bottom edges.
+constexpr int barZone = 6;
+constexpr ElemType ruleLinkType = withSubtype(ElemType::Url, 0x80);
+
+DropRelation relationWithin(const Rect& box, int x, int y)
+{
+    if (x <= box.left + sideZone)
+        return DropRelation::AsParent;
+    if (x >= box.right - sideZone)
+        return DropRelation::OnlyChild;
+    if (y <= box.top + edgeZone)
+        return DropRelation::Before;
+    return y >= box.bottom - edgeZone ? DropRelation::After : DropRelation::Replace;
+}
+
+/// The last element of the link whose bar passes a point of the document; 0 for none.
+int linkBarAt(int x, int y)
+{
+    const int lineY = y - connectorOffset();
+    for (int slot = 1; slot < libSlotCount; ++slot) {
+        const LibSlot& link = libSlots[slot];
+        if (link.last >= levelFirst[curLevel] && elem(link.first).routeFlags.has(RouteFlag::Labelled) &&
+            std::abs(x - link.barX) <= barZone && lineY >= elem(link.first).y && lineY <= elem(link.last).y)
+            return link.last;
+    }
+    return 0;
+}
+
+/// A rule that was picked without its branch is placed as a link to it.
+void insertLinkToRule(NodeId rule)
+{
+    AttrLine line(ruleLinkType, titleOf(rule));
+    const NodeId link = newTextNode(line.setRaw("cp", rawAttrOf(rule, "cp")).str());
+    insertElementCopy(link, dropTarget, dropRelation);
+    freeSubtree(link);
+}
+
+void place(const PickedElement& picked, bool moving)
+{
+    if (picked.withBranch)
+        (moving ? moveBranch : pasteBranch)(picked.node, dropTarget, dropRelation);
+    else if (rlOf(picked.node).type == ElemType::Rule)
+        insertLinkToRule(picked.node);
+    else
+        (moving ? moveElement : insertElementCopy)(picked.node, dropTarget, dropRelation);
+}
+
+void insertIntoEmptyDiagram()
+{
+    if (const NodeId root = documentRoot(curDocSlot)) {
+        const NodeId top = firstChild(root) ? firstChild(root) : appendChild(root, AttrLine(ElemType::None, "").str());
+        insertElementCopyAtNode(pickedNode, top, DropRelation::OnlyChild);
+    }
+}
+
+/// Places and transitions come with the arc that leads to them.
+void insertWithArc()
+{
+    const bool beside = dropRelation == DropRelation::Before || dropRelation == DropRelation::After;
+    const int parent = elem(dropTarget).groupParent;
+    const int target = beside && parent != 0 && elem(parent).is(ElemType::Arc) ? parent : dropTarget;
+    const UndoBracket oneStep;
+    const NodeId arc = waitTemplateRow ? insertElementCopy(elem(waitTemplateRow).nodeAddress, target, dropRelation) : 0;
+    if (arc != 0)
+        insertElementCopyAtNode(pickedNode, arc, DropRelation::OnlyChild);
+}
+
+bool needsArc(ElemType picked)
+{
+    return inPetriNet(dropTarget) && (picked == ElemType::Place || picked == ElemType::Transition) &&
+           (dropRelation == DropRelation::Before || dropRelation == DropRelation::After ||
+            dropRelation == DropRelation::OnlyChild);
+}
+
+void insertIntoMaps(ElemType picked)
+{
+    if (picked == ElemType::Database)
+        shell().commandTo(Pane::Diagram, Cmd::ChooseElementFolder);
+    else
+        insertElementCopy(pickedNode, dropTarget, dropRelation);
+    clearSelection();
+}
+
+void insertAtDropPlace()
+{
+    const ElemType picked = typeOf(pickedNode);
+    if (dropRelation == DropRelation::OntoBar && picked != ElemType::Place) {
+        insertElementCopy(pickedNode, dropTarget, dropRelation);
+        clearSelection();
+    } else if (needsArc(picked)) {
+        insertWithArc();
+    } else if (canvasFlags.has(CanvasFlag::MapsView)) {
+        insertIntoMaps(picked);
+    } else if (dropRelation == DropRelation::Replace && picked != ElemType::Frame) {
+        changeElementType(pickedNode, dropTarget);
+    } else {
+        insertElementCopy(pickedNode, dropTarget, dropRelation);
+    }
+}
+
+/// The rows have changed under the mouse, so the place has to be chosen again.
+void showDropResult()
+{
+    curElement = dropTarget = 0;
+    dropRelation = DropRelation::None;
+    refreshUndoControls();
+    showEditedDiagram();
+}
+
+} // namespace
+
+void chooseDropPlace(int x, int y)
+{
+    for (int row = shownEnd - 1; row >= firstShown; --row) {
+        const Rect box = paintedRect(elem(row));
+        if (!elem(row).flags.has(ElemFlag::Hidden) && touches(box, x, y)) {
+            dropTarget = row;
+            dropRelation = relationWithin(box, x, y);
+            return;
+        }
+    }
+    dropTarget = linkBarAt(x + currentDoc().scrollX, y + currentDoc().scrollY);
+    dropRelation = dropTarget ? DropRelation::OntoBar : DropRelation::None;
+}
+
+void dropPicked()
+{
+    const bool moving = uiState == UiState::MovePending;
+    std::vector<PickedElement> picks = pickList;
+    if (picks.empty()) // without an anchor, a group of new elements waits to be placed
+        picks.push_back({pickedNode, moving && wireAnchor == 0});
+    unpickAll();
+    clearSelection();
+    std::erase_if(picks, [moving](const PickedElement& picked) {
+        return !isNode(picked.node) || (moving && picked.node == elem(dropTarget).nodeAddress);
+    });
+    if (!picks.empty()) {
+        const UndoBracket oneStep;
+        for (const PickedElement& picked : picks)
+            place(picked, moving);
+    }
+    showDropResult();
+}
+
+void pickPaletteEntry(int row)
+{
+    endElementEdit();
+    palettePick = row;
+    if (row < levelFirst[paletteLevel] || row >= levelEnd[paletteLevel])
+        return;
+    cancelPending();
+    uiState = UiState::InsertPending;
+    hoverElement = curElement = wireAnchor = row;
+    pickedNode = elem(row).nodeAddress;
+    if (isPhysicalFrame(row))
+        panelsAsRules = true;
+    relayoutVenue();
+}
+
+void insertPaletteEntry()
+{
+    if (levelFirst[curLevel] == levelEnd[curLevel])
+        insertIntoEmptyDiagram();
+    else
+        insertAtDropPlace();
+    showDropResult();
+}
+
+} // namespace tavrik

@@ -1,0 +1,222 @@
+#include "diagrams/element_edit.h"
+
+#include "diagrams/branches.h"
+#include "diagrams/edit_buffer.h"
+#include "diagrams/edit_commands.h"
+#include "diagrams/element_text.h"
+#include "diagrams/fixed_rows.h"
+#include "diagrams/geometry.h"
+#include "diagrams/hover.h"
+#include "elements/attr_line.h"
+#include "elements/data_row.h"
+#include "elements/element_rows.h"
+#include "elements/journal.h"
+#include "panels/venue_expansion.h"
+#include "platform/text.h"
+#include "shell/commands.h"
+#include "shell/flag_words.h"
+#include "shell/shell.h"
+
+#include <algorithm>
+
+namespace tavrik {
+namespace {
+
+constexpr int itemMask = 0xFFF;
+constexpr int textFieldKind = 9; ///< The seventh panel value of a control that takes text.
+constexpr int cellTextInset = 4;
+
+/// The node that the edited row showed when the edit began. An expansion may give the row to another one.
+NodeId editedNode = 0;
+
+bool isDocumentRow(int row)
+{
+    return row >= firstDocumentRow && row < firstPanelRow;
+}
+
+bool isListRow(const Element& element)
+{
+    return element.is(ElemType::DataRow) || element.is(ElemType::ProgramRow) || element.is(ElemType::ListRow);
+}
+
+bool isEditable(int row)
+{
+    const bool always = row == fixedRow::overlayBox || row == fixedRow::hintBox || row == fixedRow::cellEditor;
+    return isElemRow(row) && (always || !elem(row).flags.has(ElemFlag::Fixed));
+}
+
+std::string textToEdit(int row)
+{
+    const Element& element = elem(row);
+    if (isPanelField(row))
+        return plainText(getElemCode(row));
+    if (row == fixedRow::editBox || element.nodeAddress == 0)
+        return elemTitle(row);
+
+    const std::string id = rawAttrOf(element.nodeAddress, "id");
+    if (const int item = element.image & itemMask; isListRow(element) && item > 0)
+        return plainText(rowField(id, item - 1));
+    if (element.is(ElemType::Tag)) // its quote marks show as curly quotes
+        return fromCodePoints(toCodePoints(xmlUnescape(id)));
+    return plainText(id);
+}
+
+std::string withStraightQuotes(std::string_view text)
+{
+    std::u32string characters = toCodePoints(text);
+    for (char32_t& character : characters) {
+        if (character == U'“' || character == U'”')
+            character = '"';
+        else if (character == U'‘' || character == U'’')
+            character = '\'';
+    }
+    return fromCodePoints(characters);
+}
+
+void commitReference(int row)
+{
+    setElemRef(row, escapeText(editBuf));
+    putElem(row);
+    shell().redraw(Pane::Diagram);
+}
+
+void commitLabel(int row)
+{
+    if (isPanelField(row)) {
+        setElemCode(row, escapeText(editBuf));
+        putElem(row);
+    } else {
+        commitTitle(row, elem(row).is(ElemType::Tag) ? withStraightQuotes(editBuf) : editBuf);
+    }
+}
+
+/// The panel view stores what is typed into its own rows as it is typed.
+void commitText()
+{
+    if (editCaret == 0 || editBuf == editOriginal())
+        return;
+    if (editElement == fixedRow::editBox) {
+        commitReference(elem(fixedRow::editBox).image);
+    } else if (editElement == fixedRow::cellEditor) {
+        if (isNode(editedNode))
+            commitTitle(editElement, editBuf);
+    } else if (isDocumentRow(editElement)) {
+        if (const int row = elem(editElement).nodeAddress == editedNode ? editElement : rowOfNode(editedNode))
+            commitLabel(row);
+    }
+    refreshUndoControls();
+}
+
+void deleteEditedItem()
+{
+    const Element& element = elem(editElement);
+    if (editElement == 0 || element.nodeAddress == 0)
+        return;
+    setElemId(editElement, deleteItemMark);
+    putElemItem(editElement, element.nodeAddress, element.image);
+}
+
+bool formulaPaneHoldsTexts()
+{
+    return formulaElement != 0 && formulaElement < firstPanelRow;
+}
+
+void closeEdit()
+{
+    const bool wasCell = editElement == fixedRow::cellEditor;
+    elem(fixedRow::cellEditor).image = 0;
+    curElement = editElement = runRuleElement = infoElement = 0;
+    editPlaceCaret(0);
+    forgetCurrentItem();
+    if (wasCell)
+        shell().redraw(Pane::Sheet);
+}
+
+int iconRoomOf(int row)
+{
+    const Element& element = elem(row);
+    const bool hasIcon = element.icon != 0 || element.pixelText != 0 || element.is(ElemType::Url);
+    const bool showsIcon =
+        row != fixedRow::hintBox && !element.routeFlags.has(RouteFlag::GroupBox) && !sys1Flags.has(Sys1::RunOnDll);
+    return hasIcon && showsIcon ? iconRoom : 0;
+}
+
+} // namespace
+
+bool isPanelField(int row)
+{
+    return isDocumentRow(row) && elem(row).routeFlags.has(RouteFlag::GroupBox) && elem(row).pnl7 == textFieldKind;
+}
+
+void beginElementEdit(int row)
+{
+    if (!isEditable(row))
+        return;
+    if (editElement != 0) {
+        const int item = elem(row).image;
+        endElementEdit(row == fixedRow::editBox ? EditEnd::CommitTextOnly : EditEnd::Commit);
+        elem(row).image = item;
+    } else if (row != fixedRow::cellEditor) {
+        cancelPending();
+    }
+
+    if (isPhysicalFrame(row))
+        caretClickElement = row;
+    curElement = editElement = row;
+    editedNode = elem(row).nodeAddress;
+    startEditBuffer(textToEdit(row));
+    editPlaceCaret(caretUnderMouse(row));
+    shell().setToolbarContext(true);
+
+    if (row < firstDocumentRow)
+        return;
+    relayoutVenue();
+    if (elem(row).is(ElemType::Group))
+        shell().commandTo(Pane::Diagram, Cmd::PickMethod);
+}
+
+bool endElementEdit(EditEnd mode)
+{
+    switch (mode) {
+    case EditEnd::Cancel:
+        cellEditMode = false;
+        if (formulaPaneHoldsTexts() || sys2Flags.has(Sys2::PropertyEdit))
+            showPadOrPanel();
+        formulaElement = 0;
+        break;
+    case EditEnd::CommitFormula:
+        applyElementProperty();
+        break;
+    case EditEnd::DeleteItem:
+        deleteEditedItem();
+        break;
+    case EditEnd::Commit:
+    case EditEnd::CommitTextOnly:
+        if (editElement == 0)
+            return false;
+        if (mode == EditEnd::Commit && viewKind == ViewKind::Diagram && formulaPaneHoldsTexts())
+            applyElementProperty();
+        commitText();
+        break;
+    }
+    closeEdit();
+    shell().setToolbarContext(true);
+    return true;
+}
+
+int caretUnderMouse(int row)
+{
+    if (editElement == 0)
+        return 0;
+    const Element& element = elem(row);
+    if (row == fixedRow::cellEditor) {
+        const MeasuredText line{.text = editBuf, .font = FontSlot::Small};
+        return static_cast<int>(line.positionAt(0, mouseX - element.left - cellTextInset)) + 1;
+    }
+    const MeasuredText text = sizeElementText(FontSlot::Label, editBuf, row);
+    const int line = (mouseY - element.top - textInset) / slotMetrics(FontSlot::Label).lineHeight;
+    const int x = mouseX - element.left - elemPad - iconRoomOf(row);
+    return static_cast<int>(text.positionAt(std::clamp(line, 0, text.lineBreaks()), x)) + 1;
+}
+
+} // namespace tavrik

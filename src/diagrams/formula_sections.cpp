@@ -1,0 +1,119 @@
+// Takes an element's texts back from the Formula pane.
+
+#include "diagrams/cursor_kind.h"
+#include "diagrams/element_edit.h"
+#include "diagrams/fixed_rows.h"
+#include "elements/element_rows.h"
+#include "elements/xml_text.h"
+#include "panels/panel_builder.h"
+#include "panels/panel_state.h"
+#include "panels/panel_table.h"
+#include "panels/panel_values.h"
+#include "shell/commands.h"
+#include "shell/flag_words.h"
+#include "shell/shell.h"
+#include "shell/state.h"
+
+#include <algorithm>
+
+namespace tavrik {
+namespace {
+
+constexpr std::string_view sectionMark = "§";
+
+struct Section {
+    std::string_view name;
+    void (*store)(int row, std::string_view escaped);
+};
+
+constexpr Section sections[] = {
+    {"Identity", setElemId},  {"Reference", setElemRef},  {"Presets", setElemPreset}, {"Program", setElemCode},
+    {"Payload", setElemTime}, {"Description", setElemId}, {"Product", setElemId},     {"Cell", setElemId},
+    {"Show", setElemCode},    {"Code", setElemTime},
+};
+
+std::string_view withoutSurroundingBlanks(std::string_view text)
+{
+    const auto isBlank = [](char byte) { return static_cast<unsigned char>(byte) <= ' '; };
+    while (!text.empty() && isBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+void storeSections(int row, std::string_view text)
+{
+    for (const Section& section : sections) {
+        if (const auto body = getMarkedSection(text, section.name))
+            section.store(row, escapeText(*body));
+    }
+    putElem(row);
+}
+
+/// The program of the property panel's field says which of the element's texts it stands for.
+void storeProperty(std::string_view text)
+{
+    const std::string field = getElemCode(selElement);
+    if (field.starts_with(".$cp"))
+        setElemCode(propElement, escapeText(text));
+    else if (field.starts_with(".$dt"))
+        setElemTime(propElement, escapeText(text));
+    putElem(propElement);
+    refreshPropertyPanel();
+}
+
+void storeCell()
+{
+    const int row = editElement == fixedRow::cellEditor ? editElement : fixedRow::documentCell;
+    if (const Element& cell = elem(row); cell.nodeAddress != 0)
+        putElemItem(row, cell.nodeAddress, cell.image);
+    cellEditMode = false;
+    shell().redraw(Pane::Sheet);
+}
+
+} // namespace
+
+std::optional<std::string> getMarkedSection(std::string_view text, std::string_view name)
+{
+    const std::string heading = std::string(sectionMark).append("[").append(name).append("]");
+    const std::size_t start = text.find(heading);
+    if (start == std::string_view::npos)
+        return std::nullopt;
+    text.remove_prefix(start + heading.size());
+    // A section sign without a bracket is part of the text.
+    return std::string(withoutSurroundingBlanks(text.substr(0, text.find(std::string(sectionMark) + '['))));
+}
+
+void applyElementProperty(int row)
+{
+    shell().commandTo(Pane::Diagram, Cmd::ApplyFormulaText, row);
+}
+
+void storeFormulaText(int row, std::string_view text)
+{
+    setCursorKind(CursorKind::Arrow);
+    if (formulaElement == formulaHoldsProperty)
+        storeProperty(text);
+    else if (padFileSlot == formulaEditor && (row != 0 || formulaElement >= firstDocumentRow))
+        storeSections(row ? row : formulaElement, text);
+    showPadOrPanel();
+    if (cellEditMode)
+        storeCell();
+    formulaElement = 0;
+}
+
+void showPadOrPanel()
+{
+    sys2Flags.clear(Sys2::PropertyEdit);
+    if (lastToolName == "Panel" && panelCount > 0) {
+        curPanel = std::clamp(lastToolPanel, 0, panelCount - 1);
+        shell().showPane(Pane::Panel);
+    } else if (lastToolName == "Formula") {
+        shell().showPane(Pane::Formula);
+    } else if (lastToolIndex < padCount) {
+        shell().showPane(editorPane(lastToolIndex));
+    }
+}
+
+} // namespace tavrik

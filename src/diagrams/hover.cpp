@@ -1,0 +1,97 @@
+#include "diagrams/hover.h"
+
+#include "diagrams/cursor_kind.h"
+#include "diagrams/fixed_rows.h"
+#include "diagrams/geometry.h"
+#include "diagrams/interaction.h"
+#include "diagrams/scrolling.h"
+#include "elements/element_rows.h"
+#include "panels/lib_slots.h"
+#include "shell/hit_zone.h"
+#include "shell/shell.h"
+
+#include <optional>
+
+namespace tavrik {
+namespace {
+
+/// What the picture of the hover depends on. The mouse moves far more often than this changes.
+struct ShownHover {
+    int row = 0;
+    int hovered = 0;
+    HitZone zone = HitZone::Text;
+
+    bool operator==(const ShownHover&) const = default;
+};
+
+std::optional<ShownHover> lastShown = ShownHover{};
+int curLibSlot = 0;
+
+bool mouseOnWiringButton()
+{
+    return touches(paintedRect(elem(fixedRow::wireLeft)), mouseX, mouseY) ||
+           touches(paintedRect(elem(fixedRow::wireRight)), mouseX, mouseY);
+}
+
+CursorKind cursorOver(int row)
+{
+    if (row == 0 || row == fixedRow::noHover)
+        return CursorKind::Arrow;
+    if (row == editElement)
+        return hitZone == HitZone::TitleIcon ? CursorKind::Hand : CursorKind::IBeam;
+    const bool takesWire = !elem(row).is(ElemType::Arc) && !elem(row).is(ElemType::Jump);
+    return uiState == UiState::Wiring && takesWire && !mouseOnWiringButton() ? CursorKind::Cross : CursorKind::Hand;
+}
+
+void hoverOver(int row)
+{
+    if (row == 0)
+        hoverStage = HoverStage::None;
+    else if (!isScrollButton(row) && (!lastShown || lastShown->row != row))
+        hoverStage = HoverStage::Changed;
+
+    hoverElement = row;
+    if (row == 0 || row != editElement)
+        infoElement = row;
+    if (!isScrollButton(row))
+        stripButtonsShown = false;
+    if (row == 0 || !dropPending())
+        setCursorKind(cursorOver(row));
+}
+
+void markLink(int slot)
+{
+    libSlots.at(curLibSlot).mark = 0;
+    curLibSlot = slot;
+    libSlots.at(curLibSlot).mark = slot != 0;
+}
+
+} // namespace
+
+void setCurrentItem(int row)
+{
+    const bool buttonsWereShown = stripButtonsShown;
+    markLink(0);
+    if (row == 0 || !elem(row).is(ElemType::Connector))
+        hoverOver(row);
+
+    const ShownHover shown{row, hoverElement, row ? hitZone : HitZone::Text};
+    if (shown == lastShown && buttonsWereShown == stripButtonsShown)
+        return;
+    lastShown = shown;
+    shell().redraw(Pane::Diagram);
+}
+
+void setCurrentLink(int slot)
+{
+    markLink(slot);
+    forgetCurrentItem();
+    shell().redraw(Pane::Diagram);
+}
+
+void forgetCurrentItem()
+{
+    lastShown.reset();
+}
+
+} // namespace tavrik

@@ -1,0 +1,173 @@
+#include "diagrams/view/canvas_commands.h"
+
+#include "data/maps_index.h"
+#include "data/view/load_file.h"
+#include "data/view/save_as.h"
+#include "diagrams/cursor_kind.h"
+#include "diagrams/dependencies.h"
+#include "diagrams/edit_buffer.h"
+#include "diagrams/edit_commands.h"
+#include "diagrams/element_edit.h"
+#include "diagrams/element_report.h"
+#include "diagrams/geometry.h"
+#include "diagrams/view/diagram_printing.h"
+#include "diagrams/view/editor_canvas.h"
+#include "diagrams/view/folder_clicks.h"
+#include "documents/view/formula_window.h"
+#include "documents/view/pad_window.h"
+#include "elements/element_rows.h"
+#include "elements/xml_text.h"
+#include "panels/venue_expansion.h"
+#include "panels/view/close_commands.h"
+#include "shell/commands.h"
+#include "shell/not_built.h"
+#include "shell/state.h"
+#include "ui/views.h"
+
+namespace tavrik {
+namespace {
+
+/// Marks the rows of a branch, in the rows only, so that it shows hatched while it waits for its place.
+void markBranch(int row)
+{
+    elem(row).flags.set(ElemFlag::Marked);
+    for (int below = row + 1; below < levelEnd[curLevel] && elem(below).level > elem(row).level; ++below)
+        elem(below).flags.set(ElemFlag::Marked);
+}
+
+void pickBranch(int row, UiState pending)
+{
+    pickElement(row, true, pending);
+    markBranch(row);
+    redrawActiveCanvas();
+}
+
+void copyElement(int row)
+{
+    if (elem(row).is(ElemType::Rule))
+        pickBranch(row, UiState::CopyPending);
+    else
+        pickElement(row, false, UiState::CopyPending);
+    setCursorKind(CursorKind::Drop);
+}
+
+void removeElement(int row, void (*remove)(NodeId))
+{
+    cancelPending();
+    remove(elem(row).nodeAddress);
+    curElement = hoverElement = 0;
+    showEditedDiagram();
+}
+
+void toggleFlag(int row, ElemFlag flag)
+{
+    elem(row).flags.toggle(flag);
+    putElem(row);
+    relayoutVenue();
+}
+
+void expandDependencies(int row)
+{
+    orderDependencies(row);
+    refreshVenue();
+}
+
+void installFormula(int row)
+{
+    if (activePad >= padCount)
+        return;
+    setElemCode(row, escapeText(views().pads.at(activePad)->selectedText()));
+    putElem(row);
+    relayoutVenue();
+}
+
+struct ElementCommand {
+    Cmd id;
+    void (*run)(int row);
+};
+
+constexpr ElementCommand elementCommands[] = {
+    {Cmd::CopyElement, copyElement},
+    {Cmd::CopyBranch, [](int row) { pickBranch(row, UiState::CopyPending); }},
+    {Cmd::MoveBranch, [](int row) { pickBranch(row, UiState::MovePending); }},
+    {Cmd::DeleteElement, [](int row) { removeElement(row, deleteElement); }},
+    {Cmd::DeleteBranch, [](int row) { removeElement(row, deleteBranch); }},
+    {Cmd::BreakRightConnection, breakRightConnection},
+    {Cmd::ToggleDisabled, [](int row) { toggleFlag(row, ElemFlag::Locked); }},
+    {Cmd::ToggleWrap, [](int row) { toggleFlag(row, ElemFlag::Wrap); }},
+    {Cmd::ExpandDependencies, expandDependencies},
+    {Cmd::InstallFormula, installFormula},
+};
+
+void togglePhysicalPanels()
+{
+    panelsAsRules = !panelsAsRules;
+    refreshVenue();
+}
+
+void cutText()
+{
+    editCut();
+    endElementEdit();
+    relayoutVenue();
+}
+
+void copyText()
+{
+    editCopy();
+    redrawActiveCanvas();
+}
+
+void pasteText()
+{
+    editPaste();
+    relayoutVenue();
+}
+
+struct PlainCommand {
+    Cmd id;
+    void (*run)();
+};
+
+constexpr PlainCommand plainCommands[] = {
+    {Cmd::LoadOverlay, [] { loadFile(FileKind::Overlay); }},
+    {Cmd::SaveOverlay, [] { saveDataset(); }},
+    {Cmd::ChooseElementFolder, addDirectory},
+    {Cmd::RefreshMaps, [] { loadMaps(mapsPath); }},
+    {Cmd::TogglePanel, togglePhysicalPanels},
+    {Cmd::ElementParameters, [] { reportElement(infoElement); }},
+    {Cmd::PickMethod, [] { notBuilt("showMethodPicker"); }},
+    {Cmd::CutButton, cutText},
+    {Cmd::CopyButton, copyText},
+    {Cmd::PasteButton, pasteText},
+    {Cmd::Close, closeCurrent},
+    {Cmd::Undo, undoLastEdit},
+    {Cmd::Redo, redoLastEdit},
+    {Cmd::Print, printDiagram},
+};
+
+} // namespace
+
+bool runCanvasCommand(Cmd id, const CommandArgument& argument)
+{
+    if (id == Cmd::ApplyFormulaText) {
+        storeFormulaText(argument.number, views().formula->text());
+        return true;
+    }
+    for (const ElementCommand& command : elementCommands) {
+        if (command.id != id)
+            continue;
+        if (curElement >= levelFirst[curLevel] && curElement < levelEnd[curLevel])
+            command.run(curElement);
+        return true;
+    }
+    for (const PlainCommand& command : plainCommands) {
+        if (command.id == id) {
+            command.run();
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace tavrik

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "diagrams/hit_test.h"
+
+#include <string_view>
+
+class QMenu;
+
+namespace tavrik {
+
+class CommandTarget;
+
+/// A right press in the diagram: shows the menu for what was hit, or cancels what is under way.
+void showDiagramMenu(HitCode hit, bool control);
+
+/// Adds Cut, Copy and Paste for the text being edited. Each caption follows `indent`.
+void addClipboardItems(QMenu& menu, CommandTarget& owner, std::string_view indent = {});
+
+} // namespace tavrik

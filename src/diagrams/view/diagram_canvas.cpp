@@ -1,0 +1,129 @@
+#include "diagrams/view/diagram_canvas.h"
+
+#include "data/view/cell_editor.h"
+#include "data/view/sheet_painter.h"
+#include "diagrams/edit_buffer.h"
+#include "diagrams/edit_commands.h"
+#include "diagrams/element_edit.h"
+#include "diagrams/fixed_rows.h"
+#include "diagrams/hover.h"
+#include "diagrams/layout.h"
+#include "diagrams/view/canvas_commands.h"
+#include "diagrams/view/cursors.h"
+#include "diagrams/view/diagram_painter.h"
+#include "elements/element_rows.h"
+#include "panels/venue_expansion.h"
+#include "shell/flag_words.h"
+#include "ui/views.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+
+namespace tavrik {
+namespace {
+
+constexpr std::chrono::milliseconds hoverTick{200};
+
+/// Comments and programs run over several lines; anything else takes a line break only with a modifier.
+bool enterCommits(const QKeyEvent& event)
+{
+    const Element& edited = elem(editElement);
+    if (isPanelField(editElement))
+        return true;
+    return !(event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)) && !edited.is(ElemType::Comment) &&
+           !edited.is(ElemType::Operator);
+}
+
+void advanceHoverStage()
+{
+    if (hoverStage == HoverStage::Changed) {
+        hoverStage = HoverStage::Waiting;
+    } else if (hoverStage == HoverStage::Waiting) {
+        hoverStage = HoverStage::Settled;
+        views().diagram->redraw();
+    }
+}
+
+/// Of the windows under the cursor, only the workbench's own can be raised.
+void raiseWindowUnderCursor()
+{
+    constexpr int titleBarZone = 50;
+    const QWidget* active = QApplication::activeWindow();
+    QWidget* under = QApplication::topLevelAt(QCursor::pos());
+    if (!under || under == active || QApplication::activeModalWidget() || QApplication::activePopupWidget())
+        return;
+    if (!active || QCursor::pos().y() > active->frameGeometry().top() + titleBarZone) {
+        under->raise();
+        under->activateWindow();
+    }
+}
+
+} // namespace
+
+DiagramCanvas::DiagramCanvas(QWidget* parent) : EditorCanvas(parent)
+{
+    cursorKindChanged = showCursorKind;
+    connect(&hoverTimer_, &QTimer::timeout, this, [this] { hoverTimerProc(); });
+    hoverTimer_.start(hoverTick);
+}
+
+DiagramCanvas::~DiagramCanvas()
+{
+    cursorKindChanged = nullptr;
+}
+
+bool DiagramCanvas::command(Cmd id, const CommandArgument& argument)
+{
+    return runCanvasCommand(id, argument);
+}
+
+void DiagramCanvas::draw(Painter& painter)
+{
+    if (!inSheetMode()) {
+        publishSize();
+        paintDiagram(painter);
+    } else if (isVisible()) {
+        publishSize();
+        paintSheet(painter, size());
+    }
+}
+
+bool DiagramCanvas::handleKey(const QKeyEvent& event)
+{
+    if (isEnterKey(event) && editCaret != 0 && enterCommits(event)) {
+        endElementEdit();
+        relayoutVenue();
+    } else if (isTabKey(event) && editElement == fixedRow::cellEditor) {
+        stepCellEditor(event.key() == Qt::Key_Tab ? CellStep::Right : CellStep::Left);
+    } else if (event.key() == Qt::Key_Left && editElement == 0 && curElement >= levelFirst[curLevel]) {
+        beginElementEdit(curElement);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void DiagramCanvas::showEditedText()
+{
+    if (editElement >= firstDocumentRow)
+        layoutElems(editElement);
+    redraw();
+}
+
+void DiagramCanvas::hoverTimerProc()
+{
+    if (underMouse()) {
+        advanceHoverStage();
+        return;
+    }
+    if (editElement == fixedRow::overlayBox) {
+        endElementEdit();
+        redraw();
+    }
+    if (learnState == LearnState::Started)
+        learnState = LearnState::Recording;
+    if (sys1Flags.has(Sys1::RaiseUnderCursor))
+        raiseWindowUnderCursor();
+}
+
+} // namespace tavrik

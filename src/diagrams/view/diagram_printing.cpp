@@ -1,0 +1,103 @@
+#include "diagrams/view/diagram_printing.h"
+
+#include "diagrams/geometry.h"
+#include "diagrams/interaction.h"
+#include "diagrams/layout.h"
+#include "diagrams/view/diagram_canvas.h"
+#include "diagrams/view/diagram_painter.h"
+#include "elements/element_rows.h"
+#include "elements/messages.h"
+#include "panels/venue_expansion.h"
+#include "platform/scope.h"
+#include "shell/flag_words.h"
+#include "ui/views.h"
+
+#include <QPrintDialog>
+#include <QPrinter>
+
+#include <algorithm>
+
+namespace tavrik {
+namespace {
+
+constexpr int printScale = 5; ///< Canvas pixels to the millimetre.
+constexpr int oversampling = 3; ///< Printed dots to the canvas pixel, so that text comes out sharp.
+
+/// Hides, in the rows only, the rules that are not picked, and returns their heads.
+std::vector<int> hideUnpickedRules()
+{
+    std::vector<int> hidden;
+    std::vector<int> pickedHeads;
+    for (const PickedElement& picked : pickList)
+        pickedHeads.push_back(elem(rowOfNode(picked.node)).ruleHead);
+    for (int row = levelFirst[curLevel]; !pickList.empty() && row < levelEnd[curLevel]; ++row) {
+        Element& head = elem(row);
+        if (head.routeFlags.has(RouteFlag::Entry) && !head.flags.has(ElemFlag::Hidden) &&
+            std::find(pickedHeads.begin(), pickedHeads.end(), row) == pickedHeads.end()) {
+            head.flags.set(ElemFlag::Hidden);
+            hidden.push_back(row);
+        }
+    }
+    return hidden;
+}
+
+QImage pageImage(int page, QSize size)
+{
+    QImage image(size * oversampling, QImage::Format_RGB32);
+    image.setDevicePixelRatio(oversampling);
+    image.fill(Qt::white);
+    Painter painter(image);
+    paintDiagramPage(painter, page, size.width(), size.height());
+    return image;
+}
+
+void printPages(QPrinter& printer, QSize pageSize)
+{
+    QPainter paper;
+    if (!paper.begin(&printer)) {
+        printOut("!Cannot start the print job.\n");
+        return;
+    }
+    const int first = std::max(1, printer.fromPage());
+    const int last = printer.toPage() ? std::min(printer.toPage(), pageBreakCount()) : pageBreakCount();
+    for (int page = first; page <= last; ++page) {
+        if (page > first)
+            printer.newPage();
+        paper.drawImage(paper.viewport(), pageImage(page, pageSize));
+    }
+}
+
+} // namespace
+
+void printDiagram()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName("Test Document");
+    QPrintDialog dialog(&printer, views().diagram);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dialog.setMinMax(1, pageBreakCount());
+    dialog.setFromTo(1, pageBreakCount());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    if (printer.printRange() == QPrinter::AllPages) // the paper decides how many there are
+        printer.setFromTo(0, 0);
+    printDiagramOn(printer);
+}
+
+void printDiagramOn(QPrinter& printer)
+{
+    const QSize pageSize = (printer.pageLayout().paintRect(QPageLayout::Millimeter).size() * printScale).toSize();
+    const std::vector<int> hidden = hideUnpickedRules();
+    {
+        const ScopedValue noScreen(viewFlags, viewFlags.without({ViewFlag::ScreenLayout, ViewFlag::Overlays}));
+        const ScopedValue noRemarks(hideRemarks, hideRemarks || !pickList.empty());
+        pageHeight = pageSize.height();
+        layoutElems();
+        printPages(printer, pageSize);
+    }
+    for (const int head : hidden)
+        elem(head).flags.clear(ElemFlag::Hidden);
+    relayoutVenue();
+}
+
+} // namespace tavrik

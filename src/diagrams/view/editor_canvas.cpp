@@ -1,0 +1,241 @@
+#include "diagrams/view/editor_canvas.h"
+
+#include "data/view/sheet_scrolling.h"
+#include "diagrams/branches.h"
+#include "diagrams/edit_buffer.h"
+#include "diagrams/edit_commands.h"
+#include "diagrams/element_edit.h"
+#include "diagrams/layout.h"
+#include "diagrams/page_extents.h"
+#include "diagrams/view/cursors.h"
+#include "diagrams/view/mouse_buttons.h"
+#include "diagrams/view/mouse_moves.h"
+#include "elements/element_rows.h"
+#include "shell/flag_words.h"
+
+#include <QMouseEvent>
+#include <QWheelEvent>
+
+namespace tavrik {
+namespace {
+
+constexpr int linesLeftInView = 2; ///< The end of a scrolled text never leaves its box.
+
+void noteMouse(const QSinglePointEvent& event)
+{
+    const QPoint at = event.position().toPoint();
+    mouseX = at.x();
+    mouseY = at.y();
+}
+
+/// A control character counts only while Ctrl is held.
+bool isTypeable(char32_t character, const QKeyEvent& event)
+{
+    constexpr char32_t deleteCharacter = 0x7F;
+    if (character < ' ')
+        return character != 0 && event.modifiers().testFlag(Qt::ControlModifier);
+    return character != deleteCharacter;
+}
+
+} // namespace
+
+bool inSheetMode()
+{
+    return canvasFlags.has(CanvasFlag::SheetMode);
+}
+
+void redrawActiveCanvas()
+{
+    shell().redraw(inSheetMode() ? Pane::Sheet : Pane::Diagram);
+}
+
+bool isEnterKey(const QKeyEvent& event)
+{
+    return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
+}
+
+bool isTabKey(const QKeyEvent& event)
+{
+    return event.key() == Qt::Key_Tab || event.key() == Qt::Key_Backtab;
+}
+
+EditorCanvas::EditorCanvas(QWidget* parent) : Canvas(parent)
+{
+    setAttribute(Qt::WA_InputMethodEnabled); // for dead keys and compose sequences
+    setContextMenuPolicy(Qt::PreventContextMenu);
+}
+
+void EditorCanvas::redraw()
+{
+    if (viewFlags.hasAll({ViewFlag::ScreenLayout, ViewFlag::Overlays}))
+        Canvas::redraw();
+}
+
+void EditorCanvas::publishSize() const
+{
+    canvasClient = canvasRect = clientRect();
+}
+
+void EditorCanvas::fitExtents()
+{
+    publishSize();
+    setPageExtents();
+    redraw();
+}
+
+void EditorCanvas::resizeEvent(QResizeEvent*)
+{
+    if (isVisible())
+        fitExtents();
+}
+
+void EditorCanvas::showEvent(QShowEvent*)
+{
+    fitExtents();
+}
+
+void EditorCanvas::keyPressEvent(QKeyEvent* event)
+{
+    if (!handleKey(*event) && !handleCommonKey(event->key()) && !(editCaret != 0 && handleEditingKey(*event)))
+        event->ignore();
+}
+
+void EditorCanvas::inputMethodEvent(QInputMethodEvent* event)
+{
+    if (editCaret != 0 && !event->commitString().isEmpty() && editInsertText(event->commitString().toStdString()))
+        showEditedText();
+}
+
+bool EditorCanvas::handleCommonKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Escape:
+        escape();
+        break;
+    case Qt::Key_Insert:
+        overwriteMode = !overwriteMode;
+        break;
+    case Qt::Key_F3:
+        showNextFoundElement();
+        layoutElems();
+        break;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        scrollTextLines(key == Qt::Key_Up ? -1 : 1);
+        break;
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        if (isDatasetView(viewKind))
+            pageSheet(key == Qt::Key_PageUp ? -1 : 1);
+        break;
+    case Qt::Key_Home:
+        goHome();
+        break;
+    case Qt::Key_End:
+        break;
+    case Qt::Key_Left:
+        editCaretLeft();
+        break;
+    case Qt::Key_Right:
+        editCaretRight();
+        break;
+    default:
+        return false;
+    }
+    redraw();
+    return true;
+}
+
+bool EditorCanvas::handleEditingKey(const QKeyEvent& event)
+{
+    const std::u32string typed = event.text().toStdU32String();
+    if (event.key() == Qt::Key_Delete) {
+        editDeleteForward();
+    } else if (event.key() == Qt::Key_Backspace) {
+        editBackspace();
+    } else if (isEnterKey(event)) {
+        editInsertChar('\n');
+    } else if (!typed.empty() && isTypeable(typed.front(), event)) {
+        for (const char32_t character : typed)
+            editInsertChar(character);
+    } else {
+        return false;
+    }
+    showEditedText();
+    return true;
+}
+
+void EditorCanvas::escape()
+{
+    if (!endElementEdit())
+        cancelPending();
+    curElement = 0;
+    if (!inSheetMode())
+        layoutElems();
+}
+
+void EditorCanvas::goHome()
+{
+    if (editCaret != 0)
+        editPlaceCaret(1);
+    if (isDatasetView(viewKind))
+        scrollSheetToRow(0);
+}
+
+void EditorCanvas::scrollTextLines(int lines)
+{
+    Element& element = elem(curElement);
+    int& firstLine = element.pnl6;
+    if (curElement != 0 && (lines < 0 ? firstLine > 0 : firstLine < element.lineCount - linesLeftInView))
+        firstLine += lines;
+}
+
+void EditorCanvas::mousePressEvent(QMouseEvent* event)
+{
+    noteMouse(*event);
+    setFocus();
+    const Click click{*this, event->modifiers().testFlag(Qt::ControlModifier)};
+    if (event->button() == Qt::LeftButton)
+        leftPress(click);
+    else if (event->button() == Qt::RightButton)
+        rightPress(click);
+}
+
+void EditorCanvas::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        leftRelease();
+        refreshUndoControls();
+    } else if (event->button() == Qt::RightButton) {
+        rightRelease();
+    }
+}
+
+void EditorCanvas::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        mousePressEvent(event);
+        return;
+    }
+    noteMouse(*event);
+    doubleClick();
+}
+
+void EditorCanvas::mouseMoveEvent(QMouseEvent* event)
+{
+    noteMouse(*event);
+    const CursorUpdate update;
+    mouseMoved(event->buttons().testFlag(Qt::LeftButton));
+}
+
+void EditorCanvas::wheelEvent(QWheelEvent* event)
+{
+    noteMouse(*event);
+    wheelRest_ += event->angleDelta().y();
+    const int notchesUp = wheelRest_ / QWheelEvent::DefaultDeltasPerStep;
+    wheelRest_ %= QWheelEvent::DefaultDeltasPerStep;
+    if (notchesUp != 0)
+        wheelTurned(-notchesUp);
+}
+
+} // namespace tavrik

@@ -1,0 +1,239 @@
+#include "diagrams/view/mouse_buttons.h"
+
+#include "data/view/picker.h"
+#include "data/view/sheet_clicks.h"
+#include "data/view/sheet_menus.h"
+#include "diagrams/branches.h"
+#include "diagrams/drags.h"
+#include "diagrams/dropping.h"
+#include "diagrams/edit_buffer.h"
+#include "diagrams/element_edit.h"
+#include "diagrams/fixed_rows.h"
+#include "diagrams/hit_test.h"
+#include "diagrams/interaction.h"
+#include "diagrams/open_panels.h"
+#include "diagrams/scrolling.h"
+#include "diagrams/view/context_menus.h"
+#include "diagrams/view/editor_canvas.h"
+#include "diagrams/view/element_clicks.h"
+#include "diagrams/view/system_buttons.h"
+#include "diagrams/wiring.h"
+#include "elements/documents.h"
+#include "elements/element_rows.h"
+#include "panels/venue_expansion.h"
+#include "shell/flag_words.h"
+#include "shell/not_built.h"
+
+namespace tavrik {
+namespace {
+
+constexpr int buttonKind = 3; ///< The seventh panel value of a push button.
+
+/// From a double click to the corner of the scroll buttons, which puts "Down" under the mouse.
+constexpr Point scrollButtonsOffset{30, 60};
+
+/// Notes where a press began, and finds what it fell on.
+HitCode beginPress()
+{
+    bandX0 = mouseX;
+    bandY0 = mouseY;
+    downOrgX = currentDoc().scrollX;
+    downOrgY = currentDoc().scrollY;
+    const HitCode hit = hitTest(mouseX, mouseY);
+    curElement = hit.row;
+    return hit;
+}
+
+bool isGroupBox(int row)
+{
+    return row != 0 && elem(row).routeFlags.has(RouteFlag::GroupBox);
+}
+
+void pressGroup(HitCode hit)
+{
+    dropRelation = DropRelation::None;
+    runRuleElement = hit.row;
+    moveEntryToEnd(hit.row);
+    const Element& element = elem(hit.row);
+    if (element.routeFlags.has(RouteFlag::Entry))
+        beginGroupDrag(hit.row);
+    else if (isPanelField(hit.row))
+        beginElementEdit(hit.row);
+    else if (element.pnl7 == buttonKind)
+        notBuilt("runAutomaton"); // from element.pass
+}
+
+/// The click that a move, copy, insert or wiring waits for. False when the press is an ordinary one after all.
+bool completePending(HitCode hit)
+{
+    if (uiState == UiState::Wiring) {
+        if (hit.row != fixedRow::wireLeft && hit.row != fixedRow::wireRight)
+            return false;
+        finishWiring(hoverElement, hit.row == fixedRow::wireLeft ? WireSide::Left : WireSide::Right);
+        return true;
+    }
+    if (!dropPending())
+        return false;
+
+    chooseDropPlace(mouseX, mouseY);
+    const bool inserting = uiState == UiState::InsertPending;
+    if (inserting && (dropTarget != 0 || levelFirst[curLevel] == levelEnd[curLevel])) {
+        insertPaletteEntry();
+    } else if (dropTarget != 0) {
+        dropPicked();
+    } else { // the background can still be dragged to reach the place
+        curElement = 0;
+        showWholeMarker();
+    }
+    return true;
+}
+
+void commitOpenProperties(EditorCanvas& canvas)
+{
+    if (sys2Flags.has(Sys2::ElementInFormula)) {
+        endElementEdit(EditEnd::CommitFormula);
+        relayoutVenue();
+        shell().setFileMenu("Diagram");
+        canvas.setFocus();
+    } else if (sys2Flags.has(Sys2::CellInFormula)) {
+        applyElementProperty(fixedRow::cellEditor);
+    }
+    sys2Flags.clear({Sys2::ElementInFormula, Sys2::CellInFormula});
+}
+
+void pressBackground(EditorCanvas& canvas)
+{
+    endElementEdit();
+    commitOpenProperties(canvas);
+    shell().setToolbarContext(true);
+    curElement = formulaElement = dragElement = 0;
+    closePicker();
+    if (uiState != UiState::Wiring) {
+        showWholeMarker();
+        uiState = UiState::Background;
+        wireAnchor = 0;
+    }
+}
+
+void pressDiagram(HitCode hit, const Click& click)
+{
+    if (hit.kind == HitKind::GroupMember || isGroupBox(hit.row)) {
+        pressGroup(hit);
+        return;
+    }
+    runRuleElement = 0;
+    if (editElement != 0 && editElement < firstPanelRow) {
+        clickWhileEditing(hit);
+        return;
+    }
+    if (completePending(hit))
+        return;
+
+    if (hit.row != 0 && elem(hit.row).is(ElemType::Inert))
+        ; // deaf to clicks
+    else if (hit.kind == HitKind::FoldBox && !inPetriNet(hit.row))
+        toggleFold(hit.row);
+    else if (hit.kind == HitKind::ResizeHandle)
+        beginResize(hit.row);
+    else if (hit.kind == HitKind::Element)
+        clickElement(hit.row, click.control);
+    else
+        pressBackground(click.canvas);
+    closePanelsWaitingFor(PanelClosing::OnClick);
+}
+
+/// A press on anything but one of the buttons puts them away.
+bool pressScrollButtons(HitCode hit)
+{
+    const bool onButton = hit.kind == HitKind::Button && isScrollButton(hit.row);
+    if (onButton && !(hit.row == fixedRow::scrollDown && fetchNextPage()))
+        pressScrollButton(hit.row);
+    stripButtonsShown = onButton;
+    redrawActiveCanvas();
+    return onButton;
+}
+
+/// True when the marker was being dragged, which leaves nothing else to release.
+bool releaseMarker()
+{
+    const bool wasDragged = thumbDragging;
+    if (restMarker())
+        redrawActiveCanvas();
+    return wasDragged;
+}
+
+} // namespace
+
+void leftPress(const Click& click)
+{
+    downX = mouseX;
+    downY = mouseY;
+    if (editElement >= firstPanelRow) // a field of the panel view, which has lost the keyboard
+        endElementEdit(EditEnd::CommitTextOnly);
+    const HitCode hit = beginPress();
+    if (stripButtonsShown && pressScrollButtons(hit))
+        return;
+
+    if (hit.kind == HitKind::ViewportMarker) {
+        grabMarker();
+        redrawActiveCanvas();
+    } else if (inSheetMode()) {
+        pressSheet();
+    } else if (hit.kind == HitKind::PaletteEntry) {
+        pickPaletteEntry(hit.row);
+    } else if (!pressOperatorButton()) {
+        pressDiagram(hit, click);
+    }
+}
+
+void leftRelease()
+{
+    if (releaseMarker())
+        return;
+    if (uiState == UiState::SheetRange)
+        finishSheetRange();
+    else
+        finishDrag();
+    runRuleElement = 0;
+}
+
+void doubleClick()
+{
+    const HitCode hit = hitTest(mouseX, mouseY);
+    if (inSheetMode()) {
+        doubleClickSheet();
+        return;
+    }
+    curElement = hit.row;
+    if (hit.kind == HitKind::Element) {
+        doubleClickElement(hit.row);
+    } else if (hit.kind == HitKind::Button && isScrollButton(hit.row)) { // the second of two quick presses
+        pressScrollButtons(hit);
+    } else if (hit.kind == HitKind::Nothing) {
+        stripButtonsShown = true;
+        stripButtonsX = mouseX - scrollButtonsOffset.x;
+        stripButtonsY = mouseY - scrollButtonsOffset.y;
+        hoverElement = fixedRow::scrollDown;
+        redrawActiveCanvas();
+    }
+}
+
+void rightPress(const Click& click)
+{
+    closePicker();
+    if (editElement >= firstPanelRow)
+        endElementEdit(EditEnd::CommitTextOnly);
+    const HitCode hit = beginPress();
+    if (inSheetMode())
+        showSheetMenu();
+    else
+        showDiagramMenu(hit, click.control);
+}
+
+void rightRelease()
+{
+    releaseMarker();
+    redrawActiveCanvas();
+}
+
+} // namespace tavrik

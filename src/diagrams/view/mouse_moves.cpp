@@ -1,0 +1,201 @@
+#include "diagrams/view/mouse_moves.h"
+
+#include "data/view/sheet_clicks.h"
+#include "data/view/sheet_scrolling.h"
+#include "diagrams/cursor_kind.h"
+#include "diagrams/drags.h"
+#include "diagrams/dropping.h"
+#include "diagrams/edit_buffer.h"
+#include "diagrams/element_edit.h"
+#include "diagrams/fixed_rows.h"
+#include "diagrams/hit_test.h"
+#include "diagrams/hover.h"
+#include "diagrams/interaction.h"
+#include "diagrams/open_panels.h"
+#include "diagrams/palette.h"
+#include "diagrams/scrolling.h"
+#include "diagrams/view/editor_canvas.h"
+#include "diagrams/view/system_buttons.h"
+#include "elements/element_rows.h"
+#include "shell/flag_words.h"
+
+namespace tavrik {
+namespace {
+
+bool underMouse(const Rect& rect)
+{
+    return touches(rect, mouseX, mouseY);
+}
+
+bool mouseInStrip()
+{
+    return canvasFlags.has(CanvasFlag::SideStrip) && editElement == 0 && underMouse(sideStrip.box);
+}
+
+/// The element drawn last under the mouse. The hovered one reaches further right, over its wiring handle.
+int elementUnderMouse(int hoverReach)
+{
+    for (int row = shownEnd - 1; row >= firstShown; --row) {
+        const Element& element = elem(row);
+        if (element.routeFlags.has(RouteFlag::GroupBox) || element.flags.has(ElemFlag::Hidden))
+            continue;
+        Rect box = paintedRect(element);
+        box.right += row == hoverElement ? hoverReach : 0;
+        if (underMouse(box))
+            return row;
+    }
+    return 0;
+}
+
+void hoverWithZone(int row)
+{
+    hitZone = mouseX < elem(row).left + iconZoneWidth ? HitZone::TitleIcon : HitZone::Text;
+    setCurrentItem(row);
+}
+
+// Each of these returns whether it has dealt with the move.
+
+bool hoverScrollButtons()
+{
+    if (!stripButtonsShown)
+        return false;
+    for (int row = fixedRow::scrollTop; row <= fixedRow::scrollEnd; ++row) {
+        if (underMouse(paintedRect(elem(row)))) {
+            setCurrentItem(row);
+            return true;
+        }
+    }
+    Rect column = paintedRect(elem(fixedRow::scrollEnd));
+    column.top = elem(fixedRow::scrollTop).top;
+    return underMouse(column);
+}
+
+bool hoverOpenPanels()
+{
+    if (const int member = wireAnchor == 0 ? groupMemberAt(mouseX, mouseY) : 0) {
+        curElement = member;
+        setCurrentItem(member);
+        return true;
+    }
+    closePanelsWaitingFor(PanelClosing::OnLeave);
+    return false;
+}
+
+bool hoverWhileWiring()
+{
+    if (uiState != UiState::Wiring)
+        return false;
+    if (const int row = elementUnderMouse(0))
+        setCurrentItem(row);
+    return true;
+}
+
+bool hoverPalette()
+{
+    if (mouseInStrip()) {
+        if (const int member = uiState == UiState::InsertPending ? 0 : stripMemberAt(mouseX, mouseY))
+            hoverWithZone(member);
+        return true;
+    }
+    const int button = uiState == UiState::InsertPending ? 0 : operatorButtonUnderMouse();
+    if (button != 0)
+        setCurrentItem(button);
+    return button != 0;
+}
+
+bool hoverDropPlace()
+{
+    if (!dropPending())
+        return false;
+    if (canvasFlags.has(CanvasFlag::SideStrip))
+        chooseDropPlace(mouseX, mouseY);
+    if (dropRelation == DropRelation::None) {
+        setCursorKind(CursorKind::NoDrop);
+        return true;
+    }
+    setCursorKind(dropRelation == DropRelation::Replace ? CursorKind::Replace : CursorKind::Drop);
+    setCurrentItem(dropTarget);
+    return true;
+}
+
+bool hoverWhileEditing()
+{
+    if (editElement == 0 || editElement >= firstPanelRow)
+        return false;
+    if (underMouse(paintedRect(elem(fixedRow::editBox))))
+        setCurrentItem(fixedRow::editBox);
+    else if (underMouse(paintedRect(elem(editElement))))
+        setCursorKind(CursorKind::IBeam);
+    return true;
+}
+
+bool hoverElements()
+{
+    if (const int row = elementUnderMouse(wireHandleWidth)) {
+        hoverWithZone(row);
+    } else {
+        hitZone = HitZone::Text;
+        setCurrentItem(fixedRow::noHover);
+    }
+    return true;
+}
+
+void hover()
+{
+    for (const auto step : {hoverScrollButtons, hoverOpenPanels, hoverWhileWiring, hoverPalette, hoverDropPlace,
+                            hoverWhileEditing, hoverElements}) {
+        if (step())
+            return;
+    }
+}
+
+bool drag()
+{
+    if (thumbDragging) {
+        followMarkerDrag();
+        if (inSheetMode())
+            scrollSheetToMarker();
+        else
+            scrollDiagramToMarker();
+    } else if (inSheetMode()) {
+        dragInSheet();
+    } else if (followDrag()) {
+        // The dragged elements have moved.
+    } else if (curElement == 0) {
+        stripButtonsShown = false;
+        dragBackground();
+    } else if (editCaret != 0) {
+        editCaret = caretUnderMouse(editElement);
+    } else {
+        return false;
+    }
+    redrawActiveCanvas();
+    return true;
+}
+
+} // namespace
+
+void mouseMoved(bool leftButtonDown)
+{
+    dropRelation = DropRelation::None;
+    if (leftButtonDown && drag())
+        return;
+    if (inSheetMode())
+        hoverInSheet();
+    else
+        hover();
+}
+
+void wheelTurned(int notches)
+{
+    stripButtonsShown = false;
+    if (inSheetMode())
+        turnWheelInSheet(notches);
+    else if (mouseInStrip())
+        scrollSideStrip(notches);
+    else
+        scrollDiagramByNotches(notches);
+    redrawActiveCanvas();
+}
+
+} // namespace tavrik

@@ -1,0 +1,12 @@
+#pragma once
+
+/// Mouse moves and the wheel of both canvases. The point is `mouseX`, `mouseY`.
+namespace tavrik {
+
+/// Carries on the drag that a press began, or else follows what lies under the mouse.
+void mouseMoved(bool leftButtonDown);
+
+/// Notches count downwards.
+void wheelTurned(int notches);
+
+} // namespace tavrik

@@ -1,0 +1,14 @@
+#pragma once
+
+namespace tavrik {
+
+/// The wiring button that was clicked: at the left or at the right end of the element.
+enum class WireSide { Left, Right };
+
+/// Enters wiring mode with a row as the anchor, where the view and the element allow it.
+void beginWiring(int row);
+
+/// Links `wireAnchor` with a row in the way that their places in the rule call for, and leaves wiring mode.
+void finishWiring(int row, WireSide side);
+
+} // namespace tavrik
