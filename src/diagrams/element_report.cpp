@@ -21,8 +21,8 @@ void showParameters(int row, const Element& e)
 {
     const auto type = static_cast<unsigned>(withSubtype(e.type, e.subtype));
     showTable("?\n\nElement parameters", "'element', 'level', 'type', 'undo', 'label', 'flags', 'image'",
-              fmt::sprintf("'%04x','%03x','%x','%x','%x','%x','%x'", row, e.level, type, e.undo, e.label,
-                           e.flags.raw(), e.image));
+              fmt::sprintf("'%04x','%03x','%x','%x','%x','%x','%x'", row, e.level, type, e.undo, e.label, e.flags.raw(),
+                           e.image));
 }
 
 void showRouting(const Element& e)

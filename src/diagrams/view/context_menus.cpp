@@ -22,7 +22,6 @@
 #include "ui/tab_strip.h"
 #include "ui/views.h"
 
-
 namespace tavrik {
 namespace {
 
@@ -129,7 +128,8 @@ void addTypeItems(QMenu& menu, int row)
 void popUpFor(int row, QMenu& menu, int offset = 0)
 {
     setCursorKind(CursorKind::Arrow);
-    runPopup(menu, [row] { curElement = menuElement = row; }, offset);
+    runPopup(
+        menu, [row] { curElement = menuElement = row; }, offset);
 }
 
 void showElementMenu(int row)

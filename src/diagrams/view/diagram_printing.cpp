@@ -20,7 +20,7 @@
 namespace tavrik {
 namespace {
 
-constexpr int printScale = 5; ///< Canvas pixels to the millimetre.
+constexpr int printScale = 5;   ///< Canvas pixels to the millimetre.
 constexpr int oversampling = 3; ///< Printed dots to the canvas pixel, so that text comes out sharp.
 
 /// Hides, in the rows only, the rules that are not picked, and returns their heads.

@@ -83,7 +83,8 @@ struct OperatorButton {
 };
 
 constexpr OperatorButton operatorButtons[] = {
-    {"exec", runStep}, {"execbut", runAsButton}, {"execlist", runToList}, {"execsave", runAndKeep}, {"munge", runOnSheet},
+    {"exec", runStep},        {"execbut", runAsButton}, {"execlist", runToList},
+    {"execsave", runAndKeep}, {"munge", runOnSheet},
 };
 
 } // namespace
