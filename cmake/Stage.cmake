@@ -21,6 +21,7 @@ add_custom_command(
     COMMENT "Making the icons")
 
 add_custom_target(stage ALL DEPENDS share.stamp icons.stamp)
+add_dependencies(stage python_builds)
 add_dependencies(vqzt stage)
 
 # Everything that a user needs, without the tests.

@@ -4,6 +4,7 @@
 #include "diagrams/layout.h"
 #include "diagrams/view/diagram_canvas.h"
 #include "diagrams/view/view_services.h"
+#include "documents/output.h"
 #include "elements/documents.h"
 #include "frame/active_view.h"
 #include "frame/dispatch.h"
@@ -136,6 +137,11 @@ void Frame::redraw(Pane pane)
 void Frame::layoutDiagram()
 {
     layoutElems();
+}
+
+void Frame::showRunOutput(Pane pane, std::string_view text)
+{
+    tavrik::showRunOutput(pane == Pane::Report ? OutputDoc::Report : OutputDoc::Trace, text);
 }
 
 void Frame::showNotice(std::string_view text)

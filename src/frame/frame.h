@@ -33,6 +33,7 @@ public:
     void redraw(Pane pane) override;
     void layoutDiagram() override;
     void showNotice(std::string_view text) override;
+    void showRunOutput(Pane pane, std::string_view text) override;
     bool confirm(std::string_view question) override;
     std::optional<std::string> askText(std::string_view prompt, std::string_view proposal = {}) override;
     std::optional<std::string> askOpenFile(const FileRequest& request) override;

@@ -13,4 +13,7 @@ inline std::deque<std::string> lineQueue;
 /// The bytes of one BMP file for each queued "bitmap" line, oldest first.
 inline std::deque<std::string> bitmapRing;
 
+/// Runs the queued lines in order.
+void runQueuedLines();
+
 } // namespace tavrik

@@ -43,6 +43,8 @@ enum class Sys2 : std::uint32_t {
 };
 
 enum class Sys3 : std::uint32_t {
+    ListOwnNames = 0x8000, ///< lists of Python names include those that begin "tr_"
+    ListDataOnly = 0x10000,
     PublicKeyCrypt = 0x20000,
     EmbedAsButton = 0x40000,
     EncryptCode = 0x80000,

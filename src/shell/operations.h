@@ -32,6 +32,12 @@ public:
     /// Runs one operation line, such as "gen(load,df)".
     virtual bool execVqzt(std::string_view line) = 0;
 
+    /// Runs the line of a `tr.run` call, such as "run(get,AA3,)", and returns its result text.
+    virtual std::string answerRun(std::string_view line) = 0;
+
+    /// The answer to `tr.ask` for trflip, trplot, trlist, tryes or trno; false for any other word.
+    virtual bool answerAsk(std::string_view word) = 0;
+
     /// Applies a property, settings or set word.
     virtual bool execInset(std::string_view word, std::string_view value = {}, int number = 0) = 0;
 

@@ -55,6 +55,9 @@ public:
     /// Shows a notice over the bottom pane while work goes on; an empty text removes it.
     virtual void showNotice(std::string_view text) = 0;
 
+    /// Shows what a Python statement printed, in Trace or in Report.
+    virtual void showRunOutput(Pane pane, std::string_view text) = 0;
+
     /// Questions. Closing the dialog counts as Cancel.
     virtual bool confirm(std::string_view question) = 0;
     virtual std::optional<std::string> askText(std::string_view prompt, std::string_view proposal = {}) = 0;

@@ -16,8 +16,9 @@ public:
     HeadlessShell();
     ~HeadlessShell() override;
 
-    std::string trace;  ///< every message
+    std::string trace;  ///< every message, and what Python printed
     std::string errors; ///< the red ones
+    std::string report; ///< what Python printed into Report
     std::vector<Cmd> commands;
     std::vector<std::string> operationLines; ///< operation lines, words and named commands, in order
     std::deque<std::string> answers;         ///< one for each question; with none left, the user cancels
@@ -28,6 +29,7 @@ public:
     void redraw(Pane) override {}
     void layoutDiagram() override {}
     void showNotice(std::string_view) override {}
+    void showRunOutput(Pane pane, std::string_view text) override { (pane == Pane::Report ? report : trace) += text; }
     bool confirm(std::string_view) override { return nextAnswer().has_value(); }
     std::optional<std::string> askText(std::string_view, std::string_view) override { return nextAnswer(); }
     std::optional<std::string> askOpenFile(const FileRequest&) override { return nextAnswer(); }
@@ -40,6 +42,8 @@ public:
     void saveSettings() override {}
 
     bool execVqzt(std::string_view line) override { return record(line); }
+    std::string answerRun(std::string_view line) override { return record(line) ? "ran" : ""; }
+    bool answerAsk(std::string_view word) override { return word == "tryes"; }
     bool execInset(std::string_view word, std::string_view, int) override { return record(word); }
     void runCommand(std::string_view name, std::string_view) override { record(name); }
     bool execElement(Flags<ExecFlag>, std::string_view text) override { return record(text); }

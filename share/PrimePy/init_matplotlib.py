@@ -1,0 +1,3 @@
+import pytavrik as tr_support
+plt = tr_support.lazy_module('matplotlib.pyplot')
+tr_draw = tr_support.draw

@@ -1,0 +1,2 @@
+import pytavrik as tr_support
+np = tr_support.lazy_module('numpy')

@@ -1,0 +1,179 @@
+#include "pylink/channel.h"
+
+#include "elements/messages.h"
+#include "platform/scope.h"
+#include "pylink/line_queue.h"
+#include "pylink/request_pipe.h"
+#include "shell/shell.h"
+
+#include <QSocketNotifier>
+
+namespace tavrik {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+milliseconds timeUntil(Clock::time_point moment)
+{
+    return std::max(milliseconds(0), std::chrono::ceil<milliseconds>(moment - Clock::now()));
+}
+
+void showLateText(std::string_view text, bool isError)
+{
+    if (isError)
+        printAs(MsgClass::Error, text);
+    else
+        shell().showRunOutput(Pane::Trace, text);
+}
+
+} // namespace
+
+Channel::Channel(CommandMap map, std::optional<ChildProcess> process)
+    : map_(std::move(map)), process_(std::move(process))
+{
+}
+
+Channel::~Channel() = default;
+
+bool Channel::alive()
+{
+    return !process_ || process_->running();
+}
+
+bool Channel::exchange(const Request& request, const TextHandler& onText)
+{
+    takeLateReplies();
+    // An operation that Python has called for may itself ask Python, which is still waiting for it.
+    if (!exchanging_ && !overdue_ && alive()) {
+        const ScopedValue busy(exchanging_, true);
+        silence_ = {};
+        const bool answered = send(request) && receive(request.op, onText);
+        if (std::exchange(noticeShown_, false))
+            shell().showNotice({});
+        if (answered)
+            return true;
+        giveUp();
+    }
+    const bool embeddedRun = !process_ && request.op == MapOp::Run;
+    printOutf("!Unable to communicate with Bridge. [%d]%s\n", static_cast<int>(request.op), embeddedRun ? "" : ".");
+    return false;
+}
+
+bool Channel::send(const Request& request)
+{
+    map_.beginRequest(request.text.size());
+    std::string_view rest = request.text;
+    while (rest.size() + CommandMap::requestPadding > CommandMap::chunkSize) {
+        const std::string_view chunk = rest.substr(0, CommandMap::chunkSize);
+        rest.remove_prefix(chunk.size());
+        map_.setOp(MapOp::More);
+        map_.setText(chunk);
+        map_.requestEvent.set();
+        if (!awaitReply(exchangeLimits.reply))
+            return false;
+    }
+    map_.setOp(request.op);
+    map_.set(MapFlag::NoEcho, !request.echo);
+    map_.setText(rest);
+    map_.requestEvent.set();
+    return true;
+}
+
+bool Channel::receive(MapOp op, const TextHandler& onText)
+{
+    const bool embeddedRun = !process_ && op == MapOp::Run;
+    do {
+        if (!embeddedRun)
+            silence_ = {};
+        if (!awaitReply(embeddedRun ? exchangeLimits.embeddedRun : exchangeLimits.reply))
+            return false;
+    } while (takeText(onText));
+    return true;
+}
+
+bool Channel::awaitReply(milliseconds limit)
+{
+    const int processEnd = process_ ? process_->descriptor() : -1;
+    for (auto nextTick = Clock::now() + exchangeLimits.tick;;) {
+        waitReadable({map_.replyEvent.descriptor(), requestPipeDescriptor(), processEnd}, timeUntil(nextTick));
+        if (map_.replyEvent.wait({}))
+            return true;
+        servePipeRequests();
+        if (!alive())
+            return false;
+        if (Clock::now() < nextTick)
+            continue;
+        if (silence_ >= limit)
+            return false;
+        silence_ += exchangeLimits.tick;
+        const double busySeconds = std::chrono::duration<double>(silence_).count();
+        shell().showNotice(fmt::sprintf("Python is busy:  %3.1f  seconds", busySeconds));
+        noticeShown_ = true;
+        nextTick = Clock::now() + exchangeLimits.tick;
+    }
+}
+
+/// True when more texts follow.
+bool Channel::takeText(const TextHandler& onText)
+{
+    if (map_.op() != MapOp::History && !map_.text().empty())
+        onText(map_.text(), map_.has(MapFlag::Error));
+    if (!map_.has(MapFlag::More))
+        return false;
+    map_.set(MapFlag::Ack);
+    map_.requestEvent.set();
+    return true;
+}
+
+void Channel::giveUp()
+{
+    overdue_ = true;
+    if (!lateReplies_) {
+        lateReplies_ = std::make_unique<QSocketNotifier>(map_.replyEvent.descriptor(), QSocketNotifier::Read);
+        QObject::connect(lateReplies_.get(), &QSocketNotifier::activated, [this] {
+            takeLateReplies();
+            runQueuedLines();
+        });
+    }
+    lateReplies_->setEnabled(true);
+}
+
+void Channel::takeLateReplies()
+{
+    while (overdue_ && map_.replyEvent.wait({})) {
+        if (map_.op() == MapOp::More) {
+            // The server holds the start of a long request, and drops it when the end names no operation.
+            map_.setOp(MapOp::None);
+            map_.requestEvent.set();
+        } else if (!takeText(showLateText)) {
+            overdue_ = false;
+            lateReplies_->setEnabled(false);
+        }
+    }
+}
+
+void Channel::awaitOverdue(milliseconds time)
+{
+    const auto deadline = Clock::now() + time;
+    while (overdue_ && Clock::now() < deadline) {
+        waitReadable({map_.replyEvent.descriptor(), requestPipeDescriptor()}, timeUntil(deadline));
+        servePipeRequests();
+        takeLateReplies();
+    }
+}
+
+void Channel::requestQuit()
+{
+    quitting_ = process_ && primed && !exchanging_ && !overdue_;
+    if (quitting_)
+        send({MapOp::Quit});
+}
+
+void Channel::awaitEnd(milliseconds time)
+{
+    if (quitting_ && alive())
+        waitReadable({process_->descriptor()}, time);
+}
+
+} // namespace tavrik

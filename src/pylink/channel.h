@@ -1,0 +1,77 @@
+#pragma once
+
+#include "platform/child_process.h"
+#include "runner/command_map.h"
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+class QSocketNotifier;
+
+namespace tavrik {
+
+/// How long the workbench waits for Python before it gives the user the window back.
+struct ExchangeLimits {
+    std::chrono::milliseconds tick{500};          ///< silence is counted, and the busy notice renewed, in these steps
+    std::chrono::milliseconds embeddedRun{40000}; ///< all the silence of one run of the embedded interpreter
+    std::chrono::milliseconds reply{20000};       ///< any other reply
+};
+
+inline ExchangeLimits exchangeLimits;
+
+/// The client's side of one interpreter's Command Map.
+///
+/// A request that outlasts its time is given up, but the interpreter goes on with it. The channel is then overdue:
+/// what still arrives goes to Trace, and other requests fail until the old one has ended.
+class Channel {
+public:
+    /// Takes each text of a reply as it arrives; the text is gone after the call.
+    using TextHandler = std::function<void(std::string_view text, bool isError)>;
+
+    struct Request {
+        MapOp op;
+        std::string_view text;
+        bool echo = true;
+    };
+
+    /// Without a process, the server is the embedded interpreter's thread.
+    explicit Channel(CommandMap map, std::optional<ChildProcess> process = {});
+    ~Channel();
+
+    /// Sends a request and waits for its reply, serving `tr` calls meanwhile. False, after a message, without one.
+    bool exchange(const Request& request, const TextHandler& onText);
+
+    /// Where the last reply's pause offset or history block can be read.
+    const CommandMap& map() const { return map_; }
+
+    /// Gives an overdue request up to this long to end.
+    void awaitOverdue(std::chrono::milliseconds time);
+
+    /// Asks an idle bridge to end. One that is busy or has never run Python just ends with this object.
+    void requestQuit();
+    /// Waits for a bridge that was asked to end.
+    void awaitEnd(std::chrono::milliseconds time);
+
+    bool primed = false; ///< Python has been started and has run the start-up statements
+
+private:
+    bool send(const Request& request);
+    bool receive(MapOp op, const TextHandler& onText);
+    bool awaitReply(std::chrono::milliseconds limit);
+    bool takeText(const TextHandler& onText);
+    void giveUp();
+    void takeLateReplies();
+    bool alive();
+
+    CommandMap map_;
+    std::optional<ChildProcess> process_;
+    std::unique_ptr<QSocketNotifier> lateReplies_;
+    std::chrono::milliseconds silence_{};
+    bool exchanging_ = false;
+    bool overdue_ = false;
+    bool quitting_ = false;
+    bool noticeShown_ = false;
+};
+
+} // namespace tavrik

@@ -1,0 +1,149 @@
+#include "pylink/client.h"
+
+#include "elements/messages.h"
+#include "platform/files.h"
+#include "platform/text.h"
+#include "pylink/interpreters.h"
+#include "pylink/line_queue.h"
+#include "pylink/link.h"
+#include "runner/ring_log.h"
+#include "shell/hit_zone.h"
+#include "shell/shell.h"
+
+namespace tavrik {
+namespace {
+
+constexpr std::string_view couldNotProcess = "vqzt_exec";
+constexpr std::size_t quotedRequestLength = 100;
+
+void printTraceback(int index, std::string_view text)
+{
+    const std::size_t noModule = text.find("NameError: name 'tr' is not defined");
+    if (index == embeddedInterpreter || noModule == std::string_view::npos)
+        return printAs(MsgClass::Error, text);
+    printOutf("!%sError: Try 'import tavrik as tr', else tavrik.pyd is missing from 'site-packages'.\n",
+              text.substr(0, noModule));
+}
+
+void printCouldNotProcess(int index, std::string_view script)
+{
+    if (index == embeddedInterpreter)
+        printOutf("!A could-not-process error was returned: %s.\n", firstCharacters(script, quotedRequestLength));
+    else
+        printOut("!Bridge returned a could-not-process error.\n");
+}
+
+/// Runs the script up to its first pause point, and leaves the rest of it in `script`.
+RunStatus runStretch(int index, std::string_view& script, Echo echo)
+{
+    RunStatus status = RunStatus::Ok;
+    const auto show = [&](std::string_view text, bool isError) {
+        if (isError)
+            printTraceback(index, text);
+        else if (text == couldNotProcess)
+            printCouldNotProcess(index, script);
+        else
+            return shell().showRunOutput(hitZone == HitZone::TitleIcon ? Pane::Report : Pane::Trace, text);
+        status = RunStatus::PythonError;
+    };
+    const auto channel = primedChannel(index);
+    if (!channel || !channel->exchange({MapOp::Run, script, echo == Echo::On}, show))
+        return RunStatus::NoAnswer;
+    script.remove_prefix(std::min(channel->map().pauseOffset().value_or(script.size()), script.size()));
+    return status;
+}
+
+struct Answer {
+    std::string text;
+    std::string traceback;
+    bool failed = false;
+};
+
+Answer ask(int index, MapOp op, std::string_view statement)
+{
+    Answer answer;
+    const auto collect = [&](std::string_view text, bool isError) {
+        (isError ? answer.traceback : answer.text) += text;
+    };
+    const auto channel = primedChannel(index);
+    answer.failed = !channel || !channel->exchange({op, statement}, collect) || !answer.traceback.empty();
+    if (answer.failed)
+        answer.text.clear();
+    if (op == MapOp::Query)
+        pyErrorFlag = answer.failed;
+    return answer;
+}
+
+std::string withoutBlankLines(std::string_view text)
+{
+    std::string kept;
+    for (char c : text) {
+        if (c == '\r' || c == '\v')
+            c = '\n';
+        if (c != '\n' || !kept.ends_with('\n'))
+            kept += c;
+    }
+    return kept;
+}
+
+} // namespace
+
+RunStatus runScriptOn(int index, std::string_view script, Echo echo)
+{
+    const std::string copy(script); // an operation may change the caller's text
+    std::string_view rest = copy;
+    RunStatus status = RunStatus::Ok;
+    do {
+        if (const RunStatus stretch = runStretch(index, rest, echo); stretch != RunStatus::Ok)
+            status = stretch;
+        runQueuedLines();
+    } while (!rest.empty() && status != RunStatus::NoAnswer);
+    pyErrorFlag = status != RunStatus::Ok;
+    return status;
+}
+
+std::optional<std::string> checkedQueryOn(int index, std::string_view statement)
+{
+    Answer answer = ask(index, MapOp::Query, statement);
+    if (!answer.failed)
+        return std::move(answer.text);
+    if (!answer.traceback.empty())
+        printTraceback(index, answer.traceback);
+    return std::nullopt;
+}
+
+RunStatus runScript(std::string_view script, Echo echo)
+{
+    return runScriptOn(currentInterpreter(), script, echo);
+}
+
+std::string evalText(std::string_view statement)
+{
+    return ask(currentInterpreter(), MapOp::Eval, statement).text;
+}
+
+std::string evalQuery(std::string_view statement)
+{
+    return ask(currentInterpreter(), MapOp::Query, statement).text;
+}
+
+std::optional<std::string> checkedQuery(std::string_view statement)
+{
+    return checkedQueryOn(currentInterpreter(), statement);
+}
+
+void runScriptFile(int index, const std::string& path)
+{
+    if (const auto script = readTextFile(path))
+        runScriptOn(index, withoutBlankLines(*script));
+}
+
+std::vector<std::string> fetchHistory(int index)
+{
+    const auto channel = primedChannel(index);
+    if (!channel || !channel->exchange({MapOp::History}, {}))
+        return {};
+    return RingLog::fromBlock(channel->map().data()).lines();
+}
+
+} // namespace tavrik

@@ -1,0 +1,223 @@
+#include "pylink/interpreters.h"
+
+#include "elements/base64.h"
+#include "elements/bundle.h"
+#include "elements/messages.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "pylink/installations.h"
+#include "pylink/line_queue.h"
+#include "pylink/link.h"
+#include "pylink/priming.h"
+#include "pylink/request_pipe.h"
+#include "runner/builds.h"
+#include "runner/map_server.h"
+#include "shell/folders.h"
+#include "shell/shell.h"
+#include "shell/state.h"
+
+#include <QTime>
+
+#include <thread>
+
+namespace tavrik {
+namespace {
+
+constexpr std::chrono::milliseconds timeToInterrupt{2000};
+constexpr std::chrono::milliseconds timeToQuit{100};
+
+/// Shared with whoever is in an exchange, which a restart must not pull the map from under.
+std::array<std::shared_ptr<Channel>, maxInterpreters> channels;
+
+/// Never deleted: its thread may be running Python code when the process ends.
+MapServer* embeddedServer = nullptr;
+
+bool isInterpreter(int index)
+{
+    return index >= 0 && index < std::ssize(interpTable);
+}
+
+std::string captureScript(int type)
+{
+    return fmt::sprintf("import sys\nfrom %s import StringIO\nold_stdout = sys.stdout\n"
+                        "sys.stdout = tr_buf = StringIO()\nvalue = tr_buf.getvalue()\ntr_buf.close()\n"
+                        "sys.stdout = tr_buf = StringIO()\nvqzt_value='redirected'\n",
+                        type == 2 ? "cStringIO" : "io");
+}
+
+MapNames makeNames(int index)
+{
+    constexpr std::size_t digestLength = 19;
+    const QTime now = QTime::currentTime();
+    const auto name = [&](int object) {
+        const std::string moment = fmt::sprintf("%02d:%02d.%03d+%d", now.minute(), now.second(), now.msec(), object);
+        std::string text = replaceAll(sha1B64(moment).substr(0, digestLength), "/", "_");
+        text.replace(0, 2, {static_cast<char>('g' + object), static_cast<char>('a' + index)});
+        return fmt::format("{}-{}", text, currentProcessId());
+    };
+    return {name(0), joinPath(privateFolder(), name(1)), joinPath(privateFolder(), name(2))};
+}
+
+bool reportNoMap()
+{
+    printOut("!Command Map is Not Available\n");
+    return false;
+}
+
+bool startEmbeddedServer()
+{
+    if (embeddedServer)
+        return true;
+    const MapNames names = makeNames(embeddedInterpreter);
+    auto clientMap = CommandMap::create(names);
+    auto serverMap = CommandMap::open(names);
+    if (!clientMap || !serverMap)
+        return reportNoMap();
+
+    const InterpreterRec& record = interpTable[embeddedInterpreter];
+    const std::string moduleFolder = joinPath(joinPath(szInstallDir, packageFolder), record.module);
+    embeddedServer = new MapServer(std::move(*serverMap), {captureScript(record.type), moduleFolder});
+    channels[embeddedInterpreter] = std::make_shared<Channel>(std::move(*clientMap));
+    std::thread([] {
+        for (;;)
+            embeddedServer->serve();
+    }).detach();
+    return true;
+}
+
+/// Makes the bridge load this installation's Python library, not that of the one it was built against.
+ChildProcess::Variables bridgeEnvironment(const InterpreterRec& record)
+{
+    constexpr char variable[] = "LD_LIBRARY_PATH";
+    const std::string folder = libraryFolder(record);
+    if (folder.empty())
+        return {};
+    const char* inherited = std::getenv(variable);
+    return {{variable, inherited && *inherited ? folder + ":" + inherited : folder}};
+}
+
+bool startBridge(int index)
+{
+    channels[index].reset();
+    const MapNames names = makeNames(index);
+    auto map = CommandMap::create(names);
+    if (!map)
+        return reportNoMap();
+
+    const InterpreterRec& record = interpTable[index];
+    const std::string program = joinPath(joinPath(szInstallDir, bridgeFolder), record.bridge);
+    auto process = ChildProcess::start({program, names.mapping, names.requestEvent, names.replyEvent,
+                                        packText(captureScript(record.type)), record.bridge},
+                                       bridgeEnvironment(record));
+    if (!process) {
+        printOutf("!Unable to start %s.\n", program);
+        return false;
+    }
+    channels[index] = std::make_shared<Channel>(std::move(*map), std::move(process));
+    return true;
+}
+
+/// The thread can't be killed, so the running statement is interrupted, and priming empties the namespace. If the
+/// statement doesn't stop in time, priming follows when it has.
+bool restartEmbedded()
+{
+    if (!startEmbeddedServer())
+        return false;
+    embeddedServer->interrupt();
+    channels[embeddedInterpreter]->awaitOverdue(timeToInterrupt);
+    channels[embeddedInterpreter]->primed = false;
+    lineQueue.clear();
+    bitmapRing.clear();
+    return true;
+}
+
+void fillInterpreterTable()
+{
+    interpTable = findInterpreters();
+    interpList.clear();
+    for (const InterpreterRec& record : interpTable)
+        interpList += fmt::sprintf("%d;%s;%s;%s;", record.type, record.path, record.bridge, record.module);
+    padInterp.fill(embeddedInterpreter);
+}
+
+/// An installation may bring support files as packed bundles, which are unpacked once.
+void unpackSupportFiles()
+{
+    constexpr std::uint64_t emptyBundleSize = 100;
+    const std::string folder = joinPath(szInstallDir, "Temp");
+    const std::vector<std::string> names = listFiles(folder, ".c");
+    const auto first =
+        std::ranges::find_if(names, [](const std::string& name) { return equalsNoCase(name, "dat0.c"); });
+    if (first == names.end() || fileSize(joinPath(folder, *first)) <= emptyBundleSize)
+        return;
+    for (const std::string& name : names) {
+        const std::string path = joinPath(folder, name);
+        const auto showNotice = [](const std::string& text) { shell().showNotice(text); };
+        if (startsWithNoCase(name, "Dat") && unpackFiles(path, szInstallDir, showNotice))
+            removeFile(path);
+    }
+}
+
+} // namespace
+
+int currentInterpreter()
+{
+    const int index = padInterp.at(activePad);
+    return isInterpreter(index) ? index : embeddedInterpreter;
+}
+
+bool wasStarted(int index)
+{
+    return isInterpreter(index) && channels[index];
+}
+
+std::shared_ptr<Channel> primedChannel(int index)
+{
+    if (!wasStarted(index))
+        return nullptr;
+    std::shared_ptr<Channel> channel = channels[index];
+    return channel->primed || primeInterpreter(index, *channel) ? channel : nullptr;
+}
+
+bool startPythonLink()
+{
+    fillInterpreterTable();
+    unpackSupportFiles();
+    openRequestPipe();
+    shell().showNotice("Bridging to Embedded Python");
+    const bool started = restartInterpreter(embeddedInterpreter);
+    for (int index = embeddedInterpreter + 1; isInterpreter(index); ++index) {
+        const InterpreterRec& record = interpTable[index];
+        shell().showNotice(fmt::sprintf("Bridging to Python:  %s\t%s", record.version, record.path));
+        startBridge(index);
+    }
+    shell().showNotice({});
+    return started;
+}
+
+void stopPythonLink()
+{
+    const auto bridges = std::span(channels).subspan(embeddedInterpreter + 1);
+    for (const auto& bridge : bridges) {
+        if (bridge)
+            bridge->requestQuit();
+    }
+    for (auto& bridge : bridges) {
+        if (bridge)
+            std::exchange(bridge, nullptr)->awaitEnd(timeToQuit);
+    }
+    if (embeddedServer)
+        embeddedServer->interrupt();
+    closeRequestPipe();
+}
+
+bool restartInterpreter(int index, BridgeConsole console)
+{
+    if (!isInterpreter(index) || !(index == embeddedInterpreter ? restartEmbedded() : startBridge(index)))
+        return false;
+    if (console == BridgeConsole::Shown && !channels[index]->exchange({MapOp::Show}, {}))
+        return false;
+    return primedChannel(index) != nullptr;
+}
+
+} // namespace tavrik

@@ -1,0 +1,18 @@
+#include "pylink/line_queue.h"
+
+#include "shell/shell.h"
+
+#include <utility>
+
+namespace tavrik {
+
+void runQueuedLines()
+{
+    // An operation may run a script of its own, which must not find the lines that come after that operation.
+    while (!lineQueue.empty()) {
+        for (const std::string& line : std::exchange(lineQueue, {}))
+            shell().operations().execVqzt(line);
+    }
+}
+
+} // namespace tavrik

@@ -1,0 +1,18 @@
+#pragma once
+
+// What the parts of the Python link need of each other.
+
+#include "pylink/channel.h"
+#include "pylink/client.h"
+
+namespace tavrik {
+
+/// The channel of an interpreter, primed; null when it was never started or can't be primed. A bridge starts its
+/// Python only here, on first use, so that idle installations cost next to nothing.
+std::shared_ptr<Channel> primedChannel(int index);
+
+/// `runScript` and `checkedQuery` for a given interpreter.
+RunStatus runScriptOn(int index, std::string_view script, Echo echo = Echo::On);
+std::optional<std::string> checkedQueryOn(int index, std::string_view statement);
+
+} // namespace tavrik

@@ -1,0 +1,85 @@
+#pragma once
+
+// The Command Map: shared memory and two events through which the workbench (the client) drives one interpreter
+// (the server). The two take turns, and each ends its turn by setting the event that the other waits for.
+
+#include "platform/event.h"
+#include "platform/shared_memory.h"
+
+#include <cstdint>
+#include <string_view>
+
+namespace tavrik {
+
+/// The low byte of the command word.
+enum class MapOp : std::uint8_t {
+    None = 0,
+    Run = 1,     ///< a script, statement by statement
+    Query = 2,   ///< one statement, without its comments
+    Eval = 3,    ///< one statement as it stands; errors stay silent
+    Init = 4,    ///< starts the Python installed in the given folder
+    History = 5, ///< the reply is the block of a RingLog
+    Quit = 6,
+    More = 7, ///< a chunk of a long request; the server acknowledges it with an empty reply
+    Show = 8,
+};
+
+enum class MapFlag : std::uint32_t {
+    Ack = 0x100,     ///< the client has taken an intermediate text
+    More = 0x200,    ///< the text is intermediate, and the server waits for the client
+    NoEcho = 0x1000, ///< the statements stay out of the logs
+    Paused = 0x4000, ///< in the pause status: the run stopped after a pause point
+    Error = 0x10000, ///< the text is an error message
+};
+
+/// The events' names are paths.
+struct MapNames {
+    std::string mapping;
+    std::string requestEvent;
+    std::string replyEvent;
+};
+
+class CommandMap {
+public:
+    /// The most text that one turn carries.
+    static constexpr std::size_t chunkSize = 0x100000;
+    /// What the request length counts beyond the text.
+    static constexpr std::size_t requestPadding = 4;
+
+    static std::optional<CommandMap> create(const MapNames& names);
+    static std::optional<CommandMap> open(const MapNames& names);
+
+    /// Clears the header for a request of this many bytes of text.
+    void beginRequest(std::size_t textLength);
+    std::size_t requestTextLength() const;
+
+    MapOp op() const;
+    /// Writes the command word afresh, without flags.
+    void setOp(MapOp op);
+    bool has(MapFlag flag) const;
+    void set(MapFlag flag, bool on = true);
+
+    /// How much of the script a paused run has taken; nothing when it did not pause.
+    std::optional<std::size_t> pauseOffset() const;
+    void setPauseOffset(std::size_t offset);
+
+    /// The whole data area, and its text up to the zero byte.
+    std::string_view data() const;
+    std::string_view text() const;
+    /// At most `chunkSize` bytes.
+    void setText(std::string_view text);
+
+    Event requestEvent; ///< set by the client
+    Event replyEvent;   ///< set by the server
+
+private:
+    struct Header;
+
+    static std::optional<CommandMap> assemble(std::optional<SharedMemory>, std::optional<Event>, std::optional<Event>);
+    CommandMap(SharedMemory memory, Event request, Event reply);
+    Header& header() const;
+
+    SharedMemory memory_;
+};
+
+} // namespace tavrik

@@ -1,0 +1,210 @@
+#include "runner/interpreter.h"
+
+#include "platform/text.h"
+#include "runner/python_api.h"
+
+#include <thread>
+#include <utility>
+
+namespace tavrik {
+namespace {
+
+/// Takes what the last statement printed and starts a fresh buffer.
+constexpr char captureText[] = "vqzt_value = tr_buf.getvalue()\ntr_buf.close()\nsys.stdout = tr_buf = StringIO()\n";
+
+class InterpreterLock {
+public:
+    InterpreterLock() = default;
+    InterpreterLock(const InterpreterLock&) = delete;
+    ~InterpreterLock() { PyGILState_Release(state_); }
+
+private:
+    PyGILState_STATE state_ = PyGILState_Ensure();
+};
+
+// Python finds its library, and a virtual environment, from the path of its program. The process's locale and
+// signal handlers are left alone.
+#if PY_VERSION_HEX >= 0x03080000
+bool initialize(const std::string& program)
+{
+    PyPreConfig encoding;
+    PyPreConfig_InitPythonConfig(&encoding);
+    encoding.configure_locale = 0;
+    encoding.utf8_mode = 1;
+    if (PyStatus_Exception(Py_PreInitialize(&encoding)))
+        return false;
+
+    PyConfig config;
+    PyConfig_InitPythonConfig(&config);
+    config.install_signal_handlers = 0;
+    config.configure_c_stdio = 0;
+    const bool started = !PyStatus_Exception(PyConfig_SetBytesString(&config, &config.program_name, program.c_str())) &&
+                         !PyStatus_Exception(Py_InitializeFromConfig(&config));
+    PyConfig_Clear(&config);
+    return started;
+}
+#else
+bool initialize(const std::string& program)
+{
+    // Python keeps the pointer.
+#if PY_MAJOR_VERSION >= 3
+    Py_SetProgramName(Py_DecodeLocale(program.c_str(), nullptr));
+#else
+    Py_SetProgramName(strdup(program.c_str()));
+#endif
+    Py_InitializeEx(0);
+    PyEval_InitThreads();
+    return true;
+}
+#endif
+
+/// A function of a module; null when either is missing.
+Object importFunction(const char* moduleName, const char* name)
+{
+    const Object module(PyImport_ImportModule(moduleName));
+    Object function(module ? PyObject_GetAttrString(module.get(), name) : nullptr);
+    PyErr_Clear();
+    return function && PyCallable_Check(function.get()) ? std::move(function) : nullptr;
+}
+
+/// The heading of a traceback and the frames of the support module tell the user nothing.
+bool isShown(std::string_view entry)
+{
+    const std::string_view firstLine = entry.substr(0, entry.find('\n'));
+    return !entry.starts_with("Traceback (most recent call last)") &&
+           !(entry.starts_with("  File \"") && contains(firstLine, "/pytavrik.py\""));
+}
+
+} // namespace
+
+// These references are kept for the life of the process.
+struct Interpreter::State {
+    PyObject* mainDict = nullptr;
+    PyObject* runDict = nullptr; ///< holds the capture buffer, out of the user's sight
+    PyObject* runScript = nullptr;
+    PyObject* formatException = nullptr;
+    std::string captureScript;
+    decltype(PyThread_get_thread_ident()) thread = 0;
+
+    // Guarded by the interpreter's lock.
+    bool running = false;
+    bool exceptionSent = false;
+};
+
+std::string Interpreter::version()
+{
+    return std::to_string(PY_MAJOR_VERSION) + "." + std::to_string(PY_MINOR_VERSION);
+}
+
+Interpreter::Interpreter() : state_(std::make_unique<State>()) {}
+
+Interpreter::~Interpreter() = default;
+
+bool Interpreter::ready() const
+{
+    return state_->runScript && state_->formatException;
+}
+
+Interpreter::Start Interpreter::start(const std::string& home, const std::string& moduleFolder)
+{
+    if (ready())
+        return Start::Ready;
+    if (!Py_IsInitialized()) {
+        if (!initialize(home + "/bin/python" + version()))
+            return Start::Failed;
+        PyList_Insert(PySys_GetObject(const_cast<char*>("path")), 0, textObject(moduleFolder).get());
+        state_->mainDict = PyModule_GetDict(PyImport_AddModule("__main__"));
+        state_->runDict = PyDict_New();
+        state_->thread = PyThread_get_thread_ident();
+        PyEval_SaveThread();
+    }
+    const InterpreterLock lock;
+    state_->formatException = importFunction("traceback", "format_exception").release();
+    state_->runScript = importFunction("pytavrik", "run_script").release();
+    if (!state_->runScript)
+        return Start::NoSupportModule;
+    return ready() ? Start::Ready : Start::Failed;
+}
+
+Interpreter::Outcome Interpreter::redirectOutput(const std::string& captureScript)
+{
+    const InterpreterLock lock;
+    state_->captureScript = captureScript;
+    return capture(captureScript);
+}
+
+Interpreter::Outcome Interpreter::capture(const std::string& script)
+{
+    const Object result(
+        PyObject_CallFunctionObjArgs(state_->runScript, textObject(script).get(), state_->runDict, nullptr));
+    if (!result)
+        return {.traceback = takeTraceback()};
+    return {.output = bytesOf(PyDict_GetItemString(result.get(), "vqzt_value"))};
+}
+
+Interpreter::Outcome Interpreter::run(const std::string& statement)
+{
+    if (statement.find('\0') != std::string::npos)
+        return {"", "SyntaxError: source code cannot contain null bytes\n"};
+    const InterpreterLock lock;
+    if (interrupted_)
+        return {"", ""};
+
+    PyObject* const names = state_->mainDict;
+    PyCompilerFlags flags{};
+    flags.cf_flags = PyCF_SOURCE_IS_UTF8;
+    state_->running = true;
+    const bool raised = !Object(PyRun_StringFlags(statement.c_str(), Py_single_input, names, names, &flags));
+    state_->running = false;
+    const std::string traceback = raised ? takeTraceback() : std::string();
+
+    if (std::exchange(state_->exceptionSent, false)) {
+        // An interruption that came too late for the statement is spent here, not on the next one.
+        const Object spent(PyRun_String("[0 for _ in (0,)]", Py_eval_input, state_->runDict, state_->runDict));
+        PyErr_Clear();
+    }
+    Outcome outcome = capture(captureText);
+    if (!outcome.traceback.empty())
+        capture(state_->captureScript); // the statement has closed standard output
+    outcome.traceback.insert(0, traceback);
+    return outcome;
+}
+
+// PyErr_Print is of no use here: it would end the process for `exit()`.
+std::string Interpreter::takeTraceback()
+{
+    PyObject* parts[3] = {};
+    PyErr_Fetch(&parts[0], &parts[1], &parts[2]);
+    PyErr_NormalizeException(&parts[0], &parts[1], &parts[2]);
+    const Object type(parts[0]), value(parts[1]), frames(parts[2]);
+    const auto orNone = [](const Object& object) { return object ? object.get() : Py_None; };
+    const Object entries(
+        PyObject_CallFunctionObjArgs(state_->formatException, orNone(type), orNone(value), orNone(frames), nullptr));
+
+    std::string traceback;
+    for (Py_ssize_t i = 0; entries && i < PyList_Size(entries.get()); ++i) {
+        if (const auto entry = bytesOf(PyList_GetItem(entries.get(), i)); entry && isShown(*entry))
+            traceback += *entry;
+    }
+    PyErr_Clear();
+    if (traceback.empty())
+        traceback = std::string(type ? PyExceptionClass_Name(type.get()) : "Exception") + "\n";
+    return traceback;
+}
+
+void Interpreter::interrupt()
+{
+    interrupted_ = true;
+    if (!Py_IsInitialized())
+        return;
+    // The lock may be long in coming, so another thread waits for it.
+    std::thread([this] {
+        const InterpreterLock lock;
+        if (state_->running && interrupted_) {
+            PyThreadState_SetAsyncExc(state_->thread, PyExc_KeyboardInterrupt);
+            state_->exceptionSent = true;
+        }
+    }).detach();
+}
+
+} // namespace tavrik

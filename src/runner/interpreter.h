@@ -1,0 +1,54 @@
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace tavrik {
+
+/// The process's one Python interpreter. Only this class knows the C API, so only it is compiled for each version.
+///
+/// One thread calls everything but `interrupt`. It holds the interpreter's lock during a call and not between calls,
+/// so the user's threads keep running. Python is never finalised: numpy could not be loaded again.
+class Interpreter {
+public:
+    enum class Start { Ready, NoSupportModule, Failed };
+
+    struct Outcome {
+        std::optional<std::string> output; ///< what was printed; nothing when the capture is out of order
+        std::string traceback;             ///< empty unless an exception was raised
+    };
+
+    /// "3.11"
+    static std::string version();
+
+    Interpreter();
+    ~Interpreter();
+
+    /// Starts the Python installed in `home`, unless it runs already, with `moduleFolder` first on its path.
+    Start start(const std::string& home, const std::string& moduleFolder);
+    bool ready() const;
+
+    /// Runs the script that sends standard output into the capture buffer.
+    Outcome redirectOutput(const std::string& captureScript);
+
+    /// Runs one statement in `__main__` as the interactive prompt would.
+    Outcome run(const std::string& statement);
+
+    /// Raises KeyboardInterrupt in the running statement, without waiting; statements are skipped until `resume`.
+    void interrupt();
+    void resume() { interrupted_ = false; }
+    bool interrupted() const { return interrupted_; }
+
+private:
+    struct State;
+
+    Outcome capture(const std::string& script);
+    std::string takeTraceback();
+
+    std::unique_ptr<State> state_;
+    std::atomic<bool> interrupted_ = false;
+};
+
+} // namespace tavrik

@@ -1,0 +1,194 @@
+#include "runner/map_server.h"
+
+#include "platform/text.h"
+#include "runner/scanner.h"
+
+#include <algorithm>
+
+namespace tavrik {
+namespace {
+
+/// As much of the text as one turn carries: whole lines if possible, else whole characters.
+std::string_view firstPiece(std::string_view text)
+{
+    if (text.size() <= CommandMap::chunkSize)
+        return text;
+    const std::size_t lineFeed = text.rfind('\n', CommandMap::chunkSize - 1);
+    const bool wholeLines = lineFeed != std::string_view::npos;
+    return text.substr(0, wholeLines ? lineFeed + 1 : previousCharacter(text, CommandMap::chunkSize));
+}
+
+} // namespace
+
+void MapServer::serve()
+{
+    for (MapOp op = MapOp::None; op != MapOp::Quit;) {
+        const std::string request = receiveRequest();
+        op = map_.op();
+        interpreter_.resume();
+        dispatch(op, request);
+        map_.set(MapFlag::Ack, false);
+        map_.set(MapFlag::More, false);
+        map_.replyEvent.set();
+    }
+}
+
+std::string MapServer::receiveRequest()
+{
+    std::string request;
+    for (;;) {
+        map_.requestEvent.wait();
+        const std::size_t length = map_.requestTextLength();
+        request += map_.data().substr(0, length - std::min(length, request.size()));
+        map_.setText({});
+        if (map_.op() != MapOp::More)
+            return request;
+        map_.replyEvent.set();
+    }
+}
+
+void MapServer::dispatch(MapOp op, const std::string& request)
+{
+    switch (op) {
+    case MapOp::Run:
+        return execStatements(request);
+    case MapOp::Query:
+        return execQuery(request);
+    case MapOp::Eval:
+        return execCall(request);
+    case MapOp::Init:
+        return primePython(request);
+    case MapOp::History:
+        return sendHistory();
+    case MapOp::Show:
+        return setup_.showConsole ? setup_.showConsole() : void();
+    default:
+        return;
+    }
+}
+
+void MapServer::primePython(const std::string& home)
+{
+    const Interpreter::Start start = interpreter_.start(home, setup_.moduleFolder);
+    if (start == Interpreter::Start::NoSupportModule) {
+        history_.append("missing pytavrik\n");
+        return reportError("pytavrik is missing\n", Delivery::WithReply);
+    }
+    if (start == Interpreter::Start::Failed)
+        return reportError("Failed to prime Python\n", Delivery::WithReply);
+
+    const Interpreter::Outcome outcome = interpreter_.redirectOutput(setup_.captureScript);
+    if (outcome.output)
+        consoleOut(";Python stdin and stdout were: " + *outcome.output + "\n\n");
+    else
+        report(outcome, Delivery::WithReply);
+    history_.clear();
+}
+
+void MapServer::execStatements(std::string_view script)
+{
+    if (!checkReady())
+        return;
+    const bool echo = !map_.has(MapFlag::NoEcho);
+    StatementScanner scanner(script);
+    while (const std::optional<Statement> statement = scanner.next()) {
+        if (statement->text.size() - 1 > maxStatementSize)
+            return reportError("Oversize line\n", Delivery::WithReply);
+        if (echo) {
+            history_.append(statement->text);
+            if (setup_.consoleOut)
+                setup_.consoleOut(statement->text);
+        }
+        const Interpreter::Outcome outcome = interpreter_.run(statement->text);
+        report(outcome, scanner.atEnd() ? Delivery::WithReply : Delivery::Now);
+        if (interpreter_.interrupted())
+            return;
+        if (statement->pauses && outcome.traceback.empty())
+            return map_.setPauseOffset(scanner.position());
+    }
+}
+
+void MapServer::execQuery(std::string_view text)
+{
+    const std::string statement = withoutComments(text);
+    if (!trim(statement).empty() && checkReady())
+        report(interpreter_.run(statement), Delivery::WithReply);
+}
+
+void MapServer::execCall(const std::string& statement)
+{
+    if (statement.empty() || !interpreter_.ready())
+        return;
+    const Interpreter::Outcome outcome = interpreter_.run(statement);
+    if (!outcome.output)
+        consoleOut("!execCall error\n");
+    else if (outcome.traceback.empty())
+        deliver(*outcome.output, false, Delivery::WithReply);
+}
+
+void MapServer::sendHistory()
+{
+    if (setup_.consoleOut) {
+        setup_.consoleOut("?Retrieve History Buffer (head: " + std::to_string(history_.head()) +
+                          "  tail: " + std::to_string(history_.tail()) + ")");
+    }
+    map_.setText(history_.block());
+}
+
+bool MapServer::checkReady()
+{
+    if (!interpreter_.ready())
+        reportError("Failed to prime Python\n", Delivery::WithReply);
+    return interpreter_.ready();
+}
+
+void MapServer::report(const Interpreter::Outcome& outcome, Delivery delivery)
+{
+    const bool raised = !outcome.traceback.empty();
+    if (outcome.output)
+        deliver(*outcome.output, false, raised ? Delivery::Now : delivery);
+    else if (!raised)
+        consoleOut("!Requested variable not defined during evaluation of script.\n");
+    if (raised)
+        reportError(outcome.traceback, delivery);
+}
+
+void MapServer::reportError(std::string_view lines, Delivery delivery)
+{
+    for (const std::string_view line : splitLines(lines))
+        consoleOut(std::string("!").append(line).append("\n"));
+    deliver(lines, true, delivery);
+}
+
+void MapServer::deliver(std::string_view text, bool isError, Delivery delivery)
+{
+    // A zero byte would end the text in the map.
+    const std::string whole = replaceAll(text, std::string_view("\0", 1), "\\x00");
+    for (std::string_view rest = whole; !rest.empty();) {
+        const std::string_view piece = firstPiece(rest);
+        rest.remove_prefix(piece.size());
+        map_.setText(piece);
+        map_.set(MapFlag::Error, isError);
+        if (!rest.empty() || delivery == Delivery::Now)
+            handOver();
+    }
+}
+
+void MapServer::handOver()
+{
+    map_.set(MapFlag::More);
+    map_.replyEvent.set();
+    map_.requestEvent.wait();
+    map_.setText({});
+    map_.set(MapFlag::Error, false);
+}
+
+void MapServer::consoleOut(std::string_view text)
+{
+    if (setup_.consoleOut)
+        setup_.consoleOut(text);
+    else
+        history_.append(text);
+}
+
+} // namespace tavrik

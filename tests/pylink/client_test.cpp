@@ -1,0 +1,165 @@
+#include "link_test.h"
+#include "platform/files.h"
+#include "pylink/line_queue.h"
+#include "pylink/python_literal.h"
+#include "shell/hit_zone.h"
+
+#include <QTest>
+
+namespace tavrik::test {
+namespace {
+
+using namespace testing;
+
+/// Each test runs on the embedded interpreter and on a bridge.
+class Client : public LinkTest, public WithParamInterface<int> {
+protected:
+    void SetUp() override
+    {
+        LinkTest::SetUp();
+        ASSERT_TRUE(wasStarted(GetParam()));
+        padInterp[0] = GetParam();
+        ASSERT_EQ(evalText("1"), "1\n");
+    }
+
+    /// An operation line "gen(peek,NAME,)" notes the value that NAME has when the line runs.
+    bool execVqzt(std::string_view line) override
+    {
+        if (!line.starts_with("gen(peek,"))
+            return HeadlessShell::execVqzt(line);
+        runScript("pass");
+        return HeadlessShell::execVqzt(evalText(line.substr(9, 1)));
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Python, Client, Values(0, 1), [](auto test) { return test.param ? "Bridge" : "Embedded"; });
+
+TEST_P(Client, RunsStatementsAsThePromptDoes)
+{
+    EXPECT_EQ(run("x=2\nif x>1:\n  print('größer')\nelse:\n  print('small')\nx*21"), "größer\n42\n");
+    EXPECT_EQ(evalText("print(os.getcwd())"), homeFolder() + "\n");
+    const ScopedValue toReport(hitZone, HitZone::TitleIcon);
+    EXPECT_EQ(run("x"), "");
+    EXPECT_EQ(report, "2\n");
+}
+
+TEST_P(Client, AnErrorIsRedAndTheRestStillRuns)
+{
+    EXPECT_EQ(runScript("print('a'); 1/0\ntr.gen(x)\nprint('b')"), RunStatus::PythonError);
+    EXPECT_TRUE(pyErrorFlag);
+    EXPECT_THAT(errors, AllOf(StartsWith("  File"), EndsWith("ZeroDivisionError: division by zero\n")));
+    EXPECT_EQ(trace, "a\n" + errors + "b\n");
+    EXPECT_EQ(run("1"), "1\n");
+    EXPECT_FALSE(pyErrorFlag);
+}
+
+TEST_P(Client, SurvivesStatementsThatWouldEndOrBlockAPrompt)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"exit()", "SystemExit"},
+        {"input()", "EOFError"},
+        {"sys.stdout.close()", "ValueError"},
+        {"def f(:", "SyntaxError"},
+        {std::string("1\0+", 3), "null bytes"},
+        {"x='" + std::string(32664, 'x') + "'", "Oversize line"},
+        {"tr.set()", "tavrik.error: Invalid argument"},
+        {"getattr(tr, 'job')('x' * 40000)", "tavrik.error: The argument is too long"},
+    };
+    for (const auto& [statement, error] : cases) {
+        run(statement);
+        EXPECT_THAT(errors, AllOf(HasSubstr(error), Not(HasSubstr("pytavrik"))));
+        EXPECT_EQ(run("6*7"), "42\n") << "after " << error;
+    }
+    EXPECT_EQ(run("x='" + std::string(32663, 'x') + "'"), "");
+}
+
+TEST_P(Client, QueriesKeepErrorsOutOfTheirResults)
+{
+    EXPECT_EQ(evalQuery("\n'#' * 2 # twice\n"), "'##'\n");
+    EXPECT_EQ(evalText("print('lost'); missing"), "");
+    EXPECT_EQ(evalQuery("missing"), "");
+    EXPECT_TRUE(pyErrorFlag);
+    EXPECT_EQ(trace, "");
+    EXPECT_EQ(checkedQuery("missing"), std::nullopt);
+    EXPECT_THAT(errors, HasSubstr("NameError"));
+    EXPECT_EQ(checkedQuery("x = 1"), "");
+}
+
+TEST_P(Client, LongTextsAndOddCharactersTravelWhole)
+{
+    const std::string odd = "it's C:\\new \"ü\"\r\n\t%s";
+    EXPECT_EQ(evalText("print(" + pythonLiteral(odd) + ")"), odd + "\n");
+    for (const std::size_t size : {0x100000 - 11, 0x100000 - 10, 0x100000 - 7, 0x280000})
+        EXPECT_EQ(evalText("len('" + std::string(size, 'x') + "')"), std::to_string(size) + "\n");
+    EXPECT_EQ(evalText("print('€' * 1000000)").size(), 3000001u);
+}
+
+TEST_P(Client, QueuedOperationsRunInOrderBeforeTheScriptGoesOn)
+{
+    EXPECT_EQ(run("a=1\ntr.set(flag, on, 255)\ntr.gen.peek(a); tr.gen(last)\na=2\ntr.gen.peek(a)\nprint('done')"),
+              "done\n");
+    EXPECT_THAT(operationLines, ElementsAre("setup:on", "set(flag,ff)\n", "1\n", "gen(last,,)\n", "2\n"));
+
+    operationLines.clear();
+    run("tr.gen(early); 1/0");
+    EXPECT_THAT(operationLines, ElementsAre("gen(early,,)\n"));
+}
+
+TEST_P(Client, CallsThatAnswerAreServedAtOnce)
+{
+    EXPECT_EQ(run("tr.run.get(AA3)\ntr.ask(tryes), tr.ask(), tr.job(100 %d), tr.job()"),
+              "'ran'\n(1, 0, '100 %d', 'tr_none')\n");
+    EXPECT_THAT(operationLines, ElementsAre("run(get,AA3,)\n"));
+    EXPECT_EQ(run("tr.bitmap(b'BM\\0\\xff')"), "'!SENT BACK\\n'\n");
+    EXPECT_THAT(std::exchange(bitmapRing, {}), ElementsAre(std::string("BM\0\xff", 4)));
+}
+
+TEST_P(Client, ALateReplyGoesToTraceAndAnswersNothingElse)
+{
+    const std::string gate = homeFolder() + "/gate" + std::to_string(GetParam());
+    run("import time\ndef wait():\n  while not os.path.exists(" + pythonLiteral(gate) + "): time.sleep(0.002)");
+    {
+        const auto limits = impatience();
+        EXPECT_EQ(runScript("wait(); print('late')\ntr.gen(later)"), RunStatus::NoAnswer);
+    }
+    EXPECT_THAT(errors, StartsWith("Unable to communicate with Bridge. [1]"));
+    EXPECT_EQ(evalText("1"), "");
+    EXPECT_THAT(errors, EndsWith("Unable to communicate with Bridge. [3].\n"));
+
+    ASSERT_FALSE(writeFileAtomic(gate, ""));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !operationLines.empty(); }, 30000));
+    EXPECT_THAT(trace, EndsWith("late\n"));
+    EXPECT_EQ(evalText("2"), "2\n");
+}
+
+TEST_P(Client, RestartEndsAnEndlessLoopAndForgetsTheNames)
+{
+    run("z=1");
+    {
+        const auto limits = impatience();
+        EXPECT_EQ(runScript("while True: pass\nwhile True: pass"), RunStatus::NoAnswer);
+    }
+    EXPECT_TRUE(restartInterpreter(GetParam()));
+    EXPECT_THAT(run("z"), HasSubstr("NameError"));
+    EXPECT_EQ(run("tr.job(back)"), "'back'\n");
+}
+
+TEST_P(Client, TheHistoryHoldsWhatWasEchoed)
+{
+    runScriptFile(GetParam(), writeHomeFile("script.py", "if 1:\r\n\r\n  a=1\r\n"));
+    runScript("hidden=1", Echo::Off);
+    const std::vector<std::string> lines = fetchHistory(GetParam());
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_THAT(std::vector(lines.end() - 2, lines.end()), ElementsAre("if 1:\n", "  a=1\n"));
+}
+
+TEST(PythonLiteral, KnowsAnIdentifier)
+{
+    for (const char* name : {"df", "_1", "größe"})
+        EXPECT_TRUE(isPythonIdentifier(name)) << name;
+    for (const char* name : {"", "1a", "a.b", "a')", "class"})
+        EXPECT_FALSE(isPythonIdentifier(name)) << name;
+}
+
+} // namespace
+} // namespace tavrik::test

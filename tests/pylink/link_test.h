@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/scope.h"
+#include "pylink/channel.h"
+#include "pylink/client.h"
+#include "pylink/interpreters.h"
+#include "shell/folders.h"
+#include "support/environment.h"
+#include "support/headless_shell.h"
+
+#include <gmock/gmock.h>
+
+namespace tavrik::test {
+
+/// The real interpreters, without a window.
+class LinkTest : public testing::Test, protected HeadlessShell {
+protected:
+    void SetUp() override
+    {
+        szInstallDir = stageFolder();
+        szPath = homeFolder();
+        ASSERT_TRUE(startPythonLink());
+        ASSERT_EQ(errors, "");
+    }
+
+    void TearDown() override { stopPythonLink(); }
+
+    /// What the script adds to Trace.
+    std::string run(std::string_view script)
+    {
+        trace = errors = "";
+        runScript(script);
+        return trace;
+    }
+
+    /// Until the result goes, the link gives up on Python after a moment.
+    static ScopedValue<ExchangeLimits> impatience()
+    {
+        constexpr std::chrono::milliseconds moment{20};
+        return {exchangeLimits, ExchangeLimits{moment, moment, moment}};
+    }
+};
+
+} // namespace tavrik::test
