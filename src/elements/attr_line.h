@@ -4,7 +4,6 @@
 #include "elements/tree.h"
 #include "elements/xml_text.h"
 
-#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,6 +28,7 @@ struct RlValues {
 
     /// The type without its subtype.
     ElemType kind() const { return baseType(type); }
+    bool operator==(const RlValues&) const = default;
 };
 
 /// The rl values of a line; none when it has no rl attribute.
@@ -42,8 +42,6 @@ std::optional<std::string_view> rawAttr(std::string_view line, std::string_view 
 std::optional<std::string> getAttrValue(std::string_view line, std::string_view name);
 /// The unescaped value of an attribute anywhere in a text, such as the href inside the id of a markup tag.
 std::optional<std::string> getMarkupAttr(std::string_view text, std::string_view name);
-
-using PnlValues = std::array<int, 12>;
 
 /// An attribute line that is being read, changed or built. What is not changed stays byte for byte:
 ///     AttrLine(ElemType::Rule, name).set("cp", program).str()

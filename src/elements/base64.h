@@ -29,6 +29,8 @@ constexpr size_t defaultUnpackCapacity = size_t{1} << 25;
 
 /// The words of a packed text; none when there would be more than `capacity`.
 std::optional<std::vector<std::uint16_t>> unpackWords(std::string_view packed, size_t capacity = defaultUnpackCapacity);
+/// The unpacked words as little-endian bytes.
+std::optional<std::string> unpackBytes(std::string_view packed);
 /// The text that packText packed, up to its first zero byte; none when it is too long.
 std::optional<std::string> unpackText(std::string_view packed);
 

@@ -4,6 +4,7 @@
 #include "elements/types.h"
 #include "platform/flags.h"
 
+#include <array>
 #include <limits>
 #include <string>
 
@@ -179,6 +180,19 @@ struct Element {
     ElemType kind() const { return baseType(type); }
     bool is(ElemType base) const { return kind() == base; }
 };
+
+/// The values of a pnl attribute, in its order.
+using PnlValues = std::array<int, 12>;
+
+PnlValues pnlOf(const Element& element);
+void setPnl(Element& element, const PnlValues& values);
+void freeRowTexts(Element& element);
+
+/// Whether a row's id, or its id and cp, are lists of items.
+inline bool holdsItems(const Element& element)
+{
+    return element.is(ElemType::DataRow) || element.is(ElemType::ProgramRow);
+}
 
 // The element table: work rows from 1, the rows of the display levels, then the rows of the open panels.
 inline constexpr int firstDocumentRow = 80;

@@ -13,9 +13,9 @@ namespace tavrik {
 
 /// One journalled change of the node store.
 struct WordChange {
-    enum class Target { StoreWord, NodeLabel, NodeFlags };
+    enum class Target { StoreWord, NodeLabel, NodeFlags, NodeLine };
     Target target = Target::StoreWord;
-    Word address = 0; ///< a word index, or the node whose label or flags changed
+    Word address = 0; ///< a word index, or the node whose label, flags or line changed
     Word before = 0;
     Word after = 0;
 };
@@ -64,6 +64,8 @@ public:
 };
 
 bool undoOpen();
+/// Empties both live journals and forgets the undo ids in use.
+void resetJournals();
 
 // Writes that go into the open bracket; outside one they just write.
 

@@ -16,6 +16,9 @@ inline int nextLabel = 1;
 /// The label numbers that are taken.
 using LabelSet = std::bitset<4096>;
 
+/// The lowest number from 1 that is not taken; 0 when all are.
+int lowestFreeNumber(const LabelSet& taken);
+
 /// The rule node that a node stands under; without one, its topmost ancestor in the document.
 NodeId findRuleNode(NodeId node);
 /// The labels in use around a node: those of its top-level ancestor's whole tree.

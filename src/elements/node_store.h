@@ -16,12 +16,10 @@ constexpr Word wordsPerNode = 4;
 constexpr Word indexMask = 0x0FFFFFFF;
 constexpr int tagShift = 28;
 
-/// The root entries of all documents are this node and its younger siblings.
+/// The root entries of all documents are the younger siblings of this node.
 constexpr NodeId storeRoot = 4;
-/// Nodes that were just made or cut out of a tree name this node as their older sibling.
-constexpr NodeId looseRoot = 8;
 
-inline std::vector<Word> nodeStore;
+inline std::vector<Word> nodeStore(storeRoot + wordsPerNode);
 
 /// Starts an empty store. Every node and text handle given out before becomes invalid.
 void initNodeStore();

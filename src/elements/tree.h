@@ -42,7 +42,7 @@ inline bool isFirstChild(NodeId node)
 inline NodeId olderSibling(NodeId node)
 {
     const Word back = getWord(node + node_word::back);
-    return (back & linkTag) || back == looseRoot ? 0 : back;
+    return (back & linkTag) ? 0 : back;
 }
 
 /// 0 for a leaf, with or without an up-link.

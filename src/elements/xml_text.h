@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,15 +17,35 @@ constexpr char closeDoubleMark = '\x94';
 
 /// Whether the byte at `position` is one of the four quote marks.
 bool isQuoteMark(std::string_view text, size_t position);
+constexpr char straightQuote(char mark)
+{
+    return mark == openSingleMark || mark == closeSingleMark ? '\'' : '"';
+}
+/// The position of the partner of the straight quote or opening mark at `opening`; npos when it has none.
+size_t findClosingQuote(std::string_view text, size_t opening);
 /// Turns the quote marks into straight quotes, which leaves valid UTF-8.
 std::string straightenQuotes(std::string_view text);
 
 /// Escapes plain text: whatever a user typed or came from outside. Every "&" is escaped, so xmlUnescape gives
 /// the text back.
 std::string escapeText(std::string_view plain);
+void appendEscapedText(std::string& out, std::string_view plain);
+
+struct Reference {
+    char32_t character;
+    size_t length;
+};
+
+/// The numeric reference, or one of XML's five named ones, that a text starts with.
+std::optional<Reference> referenceAt(std::string_view text);
+/// Whether the "&" that a text starts with begins one of those.
+bool beginsReference(std::string_view text);
+/// The same, but any name will do, such as "&nbsp;".
+bool beginsAnyReference(std::string_view text);
 
 enum class EscapeMode {
     Plain,
+    MarkupText, ///< from a foreign page, whose own named references are spared too
     Tag,        ///< the inside of a tag: its attribute values are put in quote marks
     Key,        ///< a symbol key: up to the first blank quotes become marks; the rest is copied
     ProgramRow, ///< as Plain, and a backslash followed by "n" becomes a line feed

@@ -1,0 +1,191 @@
+#include "elements/data_row.h"
+
+#include "elements/xml_text.h"
+#include "platform/text.h"
+
+#include <algorithm>
+
+namespace tavrik {
+
+namespace {
+
+constexpr auto npos = std::string_view::npos;
+constexpr std::string_view doubleQuote = "&quot;";
+
+/// A quote character and the reference that may stand for it.
+struct Quote {
+    char character;
+    std::string_view reference;
+
+    /// The length of this quote at `position`, 0 when there is none.
+    size_t lengthAt(std::string_view text, size_t position) const
+    {
+        if (position >= text.size())
+            return 0;
+        if (text[position] == character)
+            return 1;
+        return text[position] == '&' && text.substr(position).starts_with(reference) ? reference.size() : 0;
+    }
+};
+
+constexpr Quote dataQuotes[] = {{'"', doubleQuote}, {'\'', "&apos;"}};
+constexpr Quote programQuotes[] = {{'`', "&#x60;"}};
+
+/// The parts of a quoted field, as positions in the text that it starts.
+struct QuotedField {
+    char quote;
+    size_t valueBegin;
+    size_t valueEnd;
+    size_t end; ///< of the comma behind it, or of the text
+};
+
+size_t skipSpaces(std::string_view text, size_t position)
+{
+    while (position < text.size() && text[position] == ' ')
+        ++position;
+    return position;
+}
+
+std::optional<QuotedField> closeField(std::string_view text, const Quote& quote, size_t valueBegin)
+{
+    for (size_t position = valueBegin; position < text.size(); ++position) {
+        const size_t length = quote.lengthAt(text, position);
+        if (length == 0)
+            continue;
+        if (const size_t twin = quote.lengthAt(text, position + length)) {
+            position += length + twin - 1;
+            continue;
+        }
+        const size_t end = skipSpaces(text, position + length);
+        if (end < text.size() && text[end] != ',')
+            break;
+        return QuotedField{quote.character, valueBegin, position, end};
+    }
+    return std::nullopt;
+}
+
+/// Most fields are numbers or words, which this tells at a glance.
+bool mayOpenQuote(char c)
+{
+    return c == '&' || c == '"' || c == '\'' || c == '`' || c == ' ';
+}
+
+std::optional<QuotedField> quotedField(std::string_view text, RowQuotes quotes)
+{
+    if (text.empty() || !mayOpenQuote(text.front()))
+        return std::nullopt;
+    const size_t start = skipSpaces(text, 0);
+    for (const Quote& quote : quotes == RowQuotes::Data ? std::span<const Quote>(dataQuotes) : programQuotes)
+        if (const size_t length = quote.lengthAt(text, start))
+            return closeField(text, quote, start + length);
+    return std::nullopt;
+}
+
+bool needsCare(char c)
+{
+    return c == ',' || c == '"' || c == '\'' || c == '&' || c == '<' || c == '>' || static_cast<unsigned char>(c) < ' ';
+}
+
+} // namespace
+
+std::optional<std::string_view> FieldScanner::next()
+{
+    if (position_ > row_.size())
+        return std::nullopt;
+    const std::string_view rest = row_.substr(position_);
+    const auto quoted = quotedField(rest, quotes_);
+    const std::string_view field = rest.substr(0, quoted ? quoted->end : rest.find(','));
+    position_ += field.size() + 1;
+    return field;
+}
+
+std::vector<std::string_view> splitRow(std::string_view row, RowQuotes quotes)
+{
+    std::vector<std::string_view> fields;
+    fields.reserve(static_cast<size_t>(std::ranges::count(row, ',')) + 1);
+    for (FieldScanner scanner(row, quotes); const auto field = scanner.next();)
+        fields.push_back(*field);
+    return fields;
+}
+
+std::string_view rowField(std::string_view row, size_t index, RowQuotes quotes)
+{
+    for (FieldScanner scanner(row, quotes); const auto field = scanner.next();)
+        if (index-- == 0)
+            return *field;
+    return {};
+}
+
+std::string joinRow(std::span<const std::string_view> fields)
+{
+    return join(fields, ",");
+}
+
+std::string joinRow(std::span<const std::string> fields)
+{
+    return join(fields, ",");
+}
+
+std::string withRowField(std::string_view row, size_t index, std::string_view field, RowQuotes quotes)
+{
+    std::vector<std::string_view> fields = splitRow(row, quotes);
+    fields.resize(std::max(fields.size(), index + 1));
+    fields[index] = field;
+    return joinRow(fields);
+}
+
+bool isQuotedField(std::string_view field)
+{
+    const auto quoted = quotedField(field, RowQuotes::Data);
+    return quoted && quoted->end == field.size();
+}
+
+std::string fieldValue(std::string_view field)
+{
+    const auto quoted = quotedField(field, RowQuotes::Data);
+    if (!quoted || quoted->end != field.size())
+        return field.find('&') == npos ? std::string(field) : xmlUnescape(field);
+    const std::string value = xmlUnescape(field.substr(quoted->valueBegin, quoted->valueEnd - quoted->valueBegin));
+    return replaceAll(value, std::string(2, quoted->quote), std::string(1, quoted->quote));
+}
+
+std::string storedField(std::string_view value)
+{
+    std::string field;
+    appendStoredField(field, value);
+    return field;
+}
+
+void appendStoredField(std::string& row, std::string_view value)
+{
+    if (std::ranges::none_of(value, needsCare)) {
+        row += value;
+    } else if (value.find_first_of(",\"'") == npos) {
+        appendEscapedText(row, value);
+    } else {
+        row += doubleQuote;
+        appendEscapedText(row, replaceAll(value, "\"", "\"\""));
+        row += doubleQuote;
+    }
+}
+
+std::vector<std::string> rowValues(std::string_view row)
+{
+    std::vector<std::string> values;
+    for (FieldScanner scanner(row); const auto field = scanner.next();)
+        values.push_back(fieldValue(*field));
+    return values;
+}
+
+std::string storedRow(std::span<const std::string> values)
+{
+    std::string row;
+    for (const std::string& value : values) {
+        if (&value != values.data())
+            row += ',';
+        appendStoredField(row, value);
+    }
+    return row;
+}
+
+} // namespace tavrik

@@ -1,0 +1,240 @@
+#include "elements/journal.h"
+
+#include "elements/attr_line.h"
+#include "elements/data_row.h"
+#include "elements/element_rows.h"
+#include "elements/messages.h"
+
+#include <algorithm>
+#include <bitset>
+#include <utility>
+
+namespace tavrik {
+
+namespace {
+
+/// Beyond this many records, the oldest are forgotten.
+constexpr size_t journalCapacity = 8192;
+constexpr int firstUndoId = 2;
+constexpr int undoIdLimit = 0xE000;
+
+int bracketDepth = 0;
+WordJournal openRecord;
+std::bitset<undoIdLimit> undoIds;
+int nextUndoId = firstUndoId;
+
+enum class Direction { Undo, Redo };
+
+template <typename Record>
+void addRecord(Record record)
+{
+    EditJournal& journal = editJournal();
+    journal.records.resize(journal.position);
+    journal.records.emplace_back(std::move(record));
+    if (journal.records.size() > journalCapacity)
+        journal.records.pop_front();
+    journal.position = journal.records.size();
+}
+
+void pushWordUndo(WordChange::Target target, Word address, Word before, Word after)
+{
+    if (undoOpen() && before != after)
+        openRecord.push_back({target, address, before, after});
+}
+
+void apply(const WordChange& change, Word value)
+{
+    switch (change.target) {
+    case WordChange::Target::StoreWord:
+        return putWord(change.address, value);
+    case WordChange::Target::NodeLabel:
+        return setLabel(change.address, static_cast<int>(value));
+    case WordChange::Target::NodeFlags:
+        return setFlags(change.address, Flags<ElemFlag>::fromRaw(value));
+    case WordChange::Target::NodeLine:
+        return setLine(change.address, textOf(value));
+    }
+}
+
+void replay(const WordJournal& changes, Direction direction)
+{
+    if (direction == Direction::Undo)
+        std::for_each(changes.rbegin(), changes.rend(), [](const WordChange& change) { apply(change, change.before); });
+    else
+        std::for_each(changes.begin(), changes.end(), [](const WordChange& change) { apply(change, change.after); });
+}
+
+/// Changes the items that differ between two lists, and leaves what else has happened to the row since.
+std::string withChangedItems(std::string list, std::string_view from, std::string_view to, RowQuotes quotes)
+{
+    std::vector<std::string_view> oldItems = splitRow(from, quotes);
+    std::vector<std::string_view> newItems = splitRow(to, quotes);
+    const size_t count = std::max(oldItems.size(), newItems.size());
+    oldItems.resize(count);
+    newItems.resize(count);
+    for (size_t index = 0; index < count; ++index)
+        if (oldItems[index] != newItems[index])
+            list = withRowField(list, index, newItems[index], quotes);
+    return list;
+}
+
+void replay(const TextEdit& edit, Direction direction)
+{
+    AttrLine line = parseNodeAttrs(isNode(edit.node) ? edit.node : 0);
+    const RlValues values = line.rl();
+    if (values.undo != edit.undoId)
+        return printOutf("!System Error: BSN=%x\n", edit.undoId);
+
+    const AttrLine from(direction == Direction::Undo ? edit.lineAfter : edit.lineBefore);
+    const AttrLine to(direction == Direction::Undo ? edit.lineBefore : edit.lineAfter);
+    const bool isList = values.kind() == ElemType::DataRow || values.kind() == ElemType::ProgramRow;
+    for (const auto& [name, quotes] : {std::pair("id", RowQuotes::Data), std::pair("cp", RowQuotes::Program)}) {
+        if (from.raw(name) == to.raw(name))
+            continue;
+        if (isList && line.raw(name) != from.raw(name))
+            line.setRaw(name, withChangedItems(line.raw(name), from.raw(name), to.raw(name), quotes));
+        else
+            line.setRaw(name, to.raw(name));
+    }
+    setLine(edit.node, line.str());
+}
+
+void replayRecord(size_t index, Direction direction)
+{
+    std::visit([direction](const auto& record) { replay(record, direction); }, editJournal().records[index]);
+}
+
+/// An id only has to tell a node from a later user of its place, so when all are taken they go round again.
+int takeUndoId()
+{
+    while (nextUndoId < undoIdLimit && undoIds.test(static_cast<size_t>(nextUndoId)))
+        ++nextUndoId;
+    if (nextUndoId == undoIdLimit) {
+        undoIds.reset();
+        nextUndoId = firstUndoId;
+    }
+    return nextUndoId++;
+}
+
+} // namespace
+
+UndoBracket::UndoBracket()
+{
+    ++bracketDepth;
+}
+
+UndoBracket::~UndoBracket()
+{
+    if (--bracketDepth == 0)
+        addRecord(std::exchange(openRecord, {}));
+}
+
+bool undoOpen()
+{
+    return bracketDepth > 0;
+}
+
+void resetJournals()
+{
+    sheetJournal = documentJournal = {};
+    undoIds.reset();
+    nextUndoId = firstUndoId;
+}
+
+void setWordUndo(Word index, Word value)
+{
+    pushWordUndo(WordChange::Target::StoreWord, index, getWord(index), value);
+    putWord(index, value);
+}
+
+void setLabelUndo(NodeId node, int label)
+{
+    const int before = rlOf(node).label;
+    if (before == label)
+        return;
+    pushWordUndo(WordChange::Target::NodeLabel, node, static_cast<Word>(before), static_cast<Word>(label));
+    setLabel(node, label);
+}
+
+void setFlagsUndo(NodeId node, Flags<ElemFlag> flags)
+{
+    pushWordUndo(WordChange::Target::NodeFlags, node, rlOf(node).flags.raw(), flags.raw());
+    setFlags(node, flags);
+}
+
+void setElemLabelUndo(int row, int label)
+{
+    elem(row).label = label;
+    setLabelUndo(elem(row).nodeAddress, label & labelMask);
+}
+
+void setLineUndo(NodeId node, std::string_view line)
+{
+    // The journal keeps copies of its own: the node's chain is freed whenever the line is rewritten.
+    if (undoOpen())
+        pushWordUndo(WordChange::Target::NodeLine, node, storeText(lineOf(node)), storeText(line));
+    setLine(node, line);
+}
+
+int recordTextUndo(NodeId node, std::string_view lineBefore)
+{
+    const int undoId = assignUndoId(node);
+    addRecord(TextEdit{node, undoId, std::string(lineBefore), lineOf(node)});
+    return undoId;
+}
+
+bool commitTitle(int row, std::string_view plain)
+{
+    Element& element = elem(row);
+    const NodeId node = element.nodeAddress;
+    if (!isNode(node))
+        return false;
+    const std::string before = lineOf(node);
+    const bool editsItem = holdsItems(element) && row < firstDocumentRow;
+    if (!editsItem && plain == titleOf(node))
+        return false;
+    setElemId(row, escapeText(plain));
+    if (editsItem)
+        putElemItem(row, node, element.image);
+    else
+        setRawAttr(node, "id", getElemId(row));
+    if (lineOf(node) == before)
+        return false;
+    element.undo = recordTextUndo(node, before);
+    return true;
+}
+
+void noteUndoId(int id)
+{
+    if (id > 0 && id < undoIdLimit)
+        undoIds.set(static_cast<size_t>(id));
+}
+
+int assignUndoId(NodeId node)
+{
+    RlValues values = rlOf(node);
+    if (values.undo == 0) {
+        values.undo = takeUndoId();
+        setRl(node, values);
+    }
+    noteUndoId(values.undo);
+    return values.undo;
+}
+
+bool undoEdit()
+{
+    if (!editJournal().canUndo())
+        return false;
+    replayRecord(--editJournal().position, Direction::Undo);
+    return true;
+}
+
+bool redoEdit()
+{
+    if (!editJournal().canRedo())
+        return false;
+    replayRecord(editJournal().position++, Direction::Redo);
+    return true;
+}
+
+} // namespace tavrik
