@@ -1,8 +1,11 @@
 #pragma once
 
-#include "elements/types.h"
+#include "elements/element_type.h"
+#include "elements/tree_edit.h"
 
 #include <bitset>
+#include <map>
+#include <vector>
 
 namespace tavrik {
 
@@ -19,12 +22,18 @@ using LabelSet = std::bitset<4096>;
 /// The lowest number from 1 that is not taken; 0 when all are.
 int lowestFreeNumber(const LabelSet& taken);
 
+/// The nodes that carry each label of a subtree, in preorder.
+using LabelCarriers = std::map<int, std::vector<NodeId>>;
+LabelCarriers labelCarriers(NodeId root);
+
 /// The rule node that a node stands under; without one, its topmost ancestor in the document.
 NodeId findRuleNode(NodeId node);
 /// The labels in use around a node: those of its top-level ancestor's whole tree.
 LabelSet markRuleLabels(NodeId node);
 /// A label that the rule of `node` does not use yet; 0, after a message, when none is left.
 int newLabel(NodeId node);
+/// The label of a node, which gets a new one when it has none.
+int ensureLabel(NodeId node);
 /// Clears the labels that occur only once in the node's rule, and returns the rule node.
 NodeId pruneLabels(NodeId node);
 /// Gives the labels of a subtree the lowest numbers that are not `taken`. Returns its end leaf: the last leaf
@@ -36,6 +45,9 @@ void replaceLabel(NodeId root, int label, int replacement);
 void moveLabel(NodeId root, NodeId to, NodeId from);
 /// Hands the children of `node` to the first other leaf of its rule that carries its label; false when there is none.
 bool attachByLabel(NodeId node);
+
+/// Makes an untitled succeed or jump node and links it.
+NodeId newLinkNode(ElemType type, int label, NodeId target, RelCode relation);
 
 // The link commands of the diagram editor. Their arguments are rows of the current display level.
 

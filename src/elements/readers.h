@@ -1,6 +1,6 @@
 #pragma once
 
-#include "elements/types.h"
+#include "elements/tree.h"
 
 #include <functional>
 #include <optional>
@@ -14,6 +14,8 @@ namespace tavrik {
 
 /// Counts the nodes that the readers make. A loader sets it to 0 first and refuses a document that is too large.
 inline int elemsRead = 0;
+/// addDocNode, counted in elemsRead.
+NodeId addReadNode(std::string_view line, int level, NodeKind kind);
 
 /// Reads an element file, or any other XML. Returns the node made last (0 when none); nothing when the file cannot
 /// be opened.

@@ -1,0 +1,297 @@
+#include "elements/readers.h"
+
+#include "elements/attr_line.h"
+#include "elements/base64.h"
+#include "elements/char_class.h"
+#include "elements/documents.h"
+#include "elements/markup_scanner.h"
+#include "elements/messages.h"
+#include "elements/tree_edit.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "platform/text.h"
+
+#include <algorithm>
+#include <fmt/format.h>
+#include <utility>
+
+namespace tavrik {
+
+namespace {
+
+constexpr auto npos = std::string_view::npos;
+constexpr std::string_view elementName = "vqzt";
+constexpr std::string_view bareLine = "rl=\"0\"";
+
+/// Follows the quotes of the tags of a text, to tell what a quote mark stands for.
+class QuoteTracker {
+public:
+    void pass(char c, char following)
+    {
+        if (!inTag_)
+            inTag_ = c == '<' && hasClass(following, CharClass::Letter);
+        else if (quote_)
+            quote_ = c == quote_ ? 0 : quote_;
+        else if (c == '"' || c == '\'')
+            quote_ = c;
+        else
+            inTag_ = c != '>';
+        openedByMark_ = openedByMark_ && quote_;
+    }
+
+    /// A mark is a straight quote, unless that would end a value which a straight quote began.
+    std::string passMark(char mark)
+    {
+        const char quote = straightQuote(mark);
+        if (quote == quote_ && !openedByMark_)
+            return quote == '"' ? "&quot;" : "&apos;";
+        openedByMark_ = openedByMark_ || !quote_;
+        pass(quote, 0);
+        return std::string(1, quote);
+    }
+
+private:
+    bool inTag_ = false;
+    char quote_ = 0;
+    bool openedByMark_ = false;
+};
+
+/// The bytes of an element file as UTF-8 with straight quotes.
+std::string decodeElementText(std::string bytes)
+{
+    if (isValidUtf8(bytes))
+        return decodeText(std::move(bytes));
+    const bool isUtf8 = isValidUtf8(straightenQuotes(bytes));
+    std::string text;
+    QuoteTracker quotes;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (isUtf8 ? isQuoteMark(bytes, i) : isQuoteMark({&bytes[i], 1}, 0)) {
+            text += quotes.passMark(bytes[i]);
+            continue;
+        }
+        quotes.pass(bytes[i], bytes[i + 1]);
+        if (isUtf8)
+            text += bytes[i];
+        else
+            appendUtf8(text, windows1252Character(static_cast<unsigned char>(bytes[i])));
+    }
+    return decodeText(std::move(text));
+}
+
+std::optional<std::string> fileText(const std::string& path)
+{
+    std::optional<std::string> bytes = readFile(normalPath(path));
+    if (!bytes) {
+        printOutf("!Cannot locate XML file: %s\n", path);
+        return std::nullopt;
+    }
+    return decodeElementText(std::move(*bytes));
+}
+
+std::string memoryText(std::string_view given)
+{
+    std::string text(given);
+    std::erase_if(text, [](char c) { return static_cast<unsigned char>(c) < ' '; });
+    return decodeElementText(std::move(text));
+}
+
+/// The inside of a tag with one blank for each run of white space outside its quotes.
+std::string withSingleBlanks(std::string_view body)
+{
+    std::string text;
+    text.reserve(body.size());
+    for (size_t i = 0; i < body.size(); ++i) {
+        const char c = body[i];
+        if (c == '"' || c == '\'') {
+            const size_t closing = std::min(body.find(c, i + 1), body.size() - 1);
+            text += body.substr(i, closing - i + 1);
+            i = closing;
+        } else if (!hasClass(c, CharClass::Blank)) {
+            text += c;
+        } else if (!text.empty() && text.back() != ' ') {
+            text += ' ';
+        }
+    }
+    return text;
+}
+
+bool isElement(const MarkupToken& token)
+{
+    return token.type == ElemType::Tag && token.body.starts_with(elementName);
+}
+
+bool makesNode(const MarkupToken& token)
+{
+    if (token.type == ElemType::Data)
+        return std::ranges::any_of(token.body, [](char c) { return static_cast<unsigned char>(c) > ' '; });
+    return token.form != TagForm::Closing;
+}
+
+/// The attribute line of a token's node.
+std::string lineFor(MarkupToken token)
+{
+    if (isElement(token)) {
+        std::string line = withSingleBlanks(token.body).erase(0, elementName.size() + 1);
+        return line.empty() ? std::string(bareLine) : line;
+    }
+    const std::string tag = token.type == ElemType::Tag ? withSingleBlanks(token.body) : "";
+    if (token.type == ElemType::Tag)
+        token.body = tag;
+    return fmt::format(R"(rl="{:x}" id="{}")", static_cast<int>(token.type), token.escaped());
+}
+
+int levelAfter(const MarkupToken& token, int level)
+{
+    const int step = token.form == TagForm::Opening ? 1 : token.form == TagForm::Closing ? -1 : 0;
+    return std::clamp(level + step, 0, deepestLevel);
+}
+
+/// Moves a scanner to the outermost element when that is one of ours; otherwise the text is foreign XML.
+bool skipToElements(MarkupScanner& scanner)
+{
+    MarkupScanner before = scanner;
+    for (MarkupScanner ahead = scanner; const auto token = ahead.next(); before = ahead) {
+        if (token->type != ElemType::Tag || token->form == TagForm::Closing)
+            continue;
+        if (isElement(*token))
+            scanner = before;
+        return isElement(*token);
+    }
+    return false;
+}
+
+struct ReadResult {
+    NodeId last = 0;
+    bool complete = true;
+};
+
+ReadResult readTree(std::string_view text)
+{
+    MarkupScanner scanner(text, MarkupScanner::Dialect::Xml);
+    bool needsRoot = !skipToElements(scanner);
+    NodeId last = 0;
+    int level = 0;
+    while (const auto token = scanner.next()) {
+        if (makesNode(*token)) {
+            if (std::exchange(needsRoot, false))
+                addReadNode(bareLine, 0, NodeKind::Markup);
+            last = addReadNode(lineFor(*token), level, isElement(*token) ? NodeKind::Element : NodeKind::Markup);
+        }
+        level = levelAfter(*token, level);
+    }
+    return {last, level == 0 && !scanner.cutShort()};
+}
+
+/// Returns whether the text was complete.
+bool readDataset(std::string_view text, NodeId root)
+{
+    constexpr int rowLevel = 2;
+    MarkupScanner scanner(text, MarkupScanner::Dialect::Xml);
+    NodeId previous = root;
+    RelCode relation = RelCode::OnlyChild;
+    int level = 0;
+    while (const auto token = scanner.next()) {
+        if (makesNode(*token) && token->type == ElemType::Data && previous != root) {
+            insertNamed(lineFor(*token), previous, RelCode::OnlyChild, NodeKind::Markup);
+            ++elemsRead;
+        } else if (makesNode(*token) && isElement(*token)) {
+            const AttrLine line(lineFor(*token));
+            const bool isProgram = line.rl().kind() == ElemType::ProgramRow;
+            previous =
+                insertNamed(line.str(), previous, relation, isProgram ? NodeKind::ProgramRow : NodeKind::Element);
+            relation = level >= rowLevel ? RelCode::After : relation;
+            ++elemsRead;
+        }
+        level = isElement(*token) ? levelAfter(*token, level) : level;
+    }
+    return level == 0 && !scanner.cutShort();
+}
+
+void reportIncomplete(const std::string& path)
+{
+    printOutf("!XML file ends inside an element: %s\n", path);
+}
+
+/// Adds the elements that stand anywhere in the text of a button.
+void readButtonElements(std::string_view text)
+{
+    int level = 1;
+    for (size_t start = text.find('<'); start != npos; start = text.find('<', start + 1)) {
+        if (text.substr(start).starts_with("</vqzt"))
+            level = std::max(level - 1, 1);
+        if (!text.substr(start).starts_with("<vqzt "))
+            continue;
+        MarkupScanner scanner(text.substr(start), MarkupScanner::Dialect::Xml);
+        const auto token = scanner.next();
+        if (!token)
+            return;
+        const AttrLine line(lineFor(*token));
+        level = line.rl().kind() == ElemType::Rule ? 0 : level;
+        addReadNode(line.str(), level, NodeKind::Element);
+        level = std::max(levelAfter(*token, level), 1);
+        start += token->body.size();
+    }
+}
+
+} // namespace
+
+NodeId addReadNode(std::string_view line, int level, NodeKind kind)
+{
+    ++elemsRead;
+    return addDocNode(line, level, kind);
+}
+
+std::optional<NodeId> readElemFile(const std::string& path)
+{
+    const auto text = fileText(path);
+    if (!text)
+        return std::nullopt;
+    const ReadResult result = readTree(*text);
+    if (!result.complete)
+        reportIncomplete(path);
+    return result.last;
+}
+
+NodeId readElemText(std::string_view text)
+{
+    return readTree(memoryText(text)).last;
+}
+
+bool readElemFileAt(const std::string& path, const std::function<NodeId()>& openRoot)
+{
+    const auto text = fileText(path);
+    if (text && !readDataset(*text, openRoot()))
+        reportIncomplete(path);
+    return text.has_value();
+}
+
+void readElemTextAt(std::string_view text, NodeId root)
+{
+    readDataset(memoryText(text), root);
+}
+
+std::optional<NodeId> readRtfNode(const std::string& path)
+{
+    constexpr std::string_view markerStart = "$[!mark,";
+    constexpr std::string_view markerEnd = "$[!last]";
+    constexpr int rtfSubtype = 0x77;
+
+    const auto rtf = readFile(normalPath(path));
+    if (!rtf) {
+        printOutf("!Cannot locate RTF file: %s\n", path);
+        return std::nullopt;
+    }
+    const NodeId first = addReadNode(AttrLine(withSubtype(ElemType::Rule, rtfSubtype), "").str(), 0, NodeKind::Element);
+    for (size_t start = rtf->find(markerStart); start != npos; start = rtf->find(markerStart, start)) {
+        const size_t headEnd = rtf->find(']', start);
+        start = rtf->find(markerEnd, headEnd);
+        if (start == npos)
+            break;
+        std::string packed = rtf->substr(headEnd + 1, start - headEnd - 1);
+        std::erase_if(packed, [](char c) { return hasClass(c, CharClass::LineEnd); });
+        readButtonElements(decodeElementText(unpackBytes(packed).value_or("")));
+    }
+    return first;
+}
+
+} // namespace tavrik

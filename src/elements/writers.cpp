@@ -1,0 +1,79 @@
+#include "elements/writers.h"
+
+#include "elements/attr_line.h"
+#include "elements/documents.h"
+#include "elements/file_output.h"
+#include "elements/messages.h"
+#include "elements/xml_writer.h"
+
+namespace tavrik {
+
+namespace {
+
+constexpr std::string_view plainRootLine = R"(rl="0" id="")";
+
+bool isWritten(const std::optional<RlValues>& values, SaveScope scope)
+{
+    if (scope == SaveScope::MapsIndex)
+        return values && (values->kind() == ElemType::Database || values->kind() == ElemType::FileFilter);
+    return !values || values->kind() != ElemType::None;
+}
+
+/// A root that says nothing is always written the same way.
+std::string rootLine(NodeId root)
+{
+    const AttrLine line = parseNodeAttrs(root);
+    const bool saysNothing = line.rl().type == ElemType::None && line.raw("id").empty() && !line.has("cp");
+    return saysNothing ? std::string(plainRootLine) : line.str();
+}
+
+} // namespace
+
+std::string renderXml(NodeId rootEntry, SaveScope scope)
+{
+    XmlWriter writer;
+    const NodeId root = firstChild(rootEntry);
+    bool inForeignRule = false;
+    std::string line;
+    for (const auto [node, level] : descendants(rootEntry)) {
+        const bool foreign = kindOf(node) == NodeKind::Markup;
+        if (node == root && !foreign) {
+            writer.addRoot(rootLine(root));
+            continue;
+        }
+        fetchText(lineHandle(node), line);
+        const std::optional<RlValues> values = parseRl(line);
+        // Rules that were put into a foreign page are no part of it.
+        inForeignRule = foreign && ((inForeignRule && level > 0) || (values && values->kind() == ElemType::Rule));
+        if (!inForeignRule && isWritten(values, scope))
+            writer.add(node, line, level);
+        else // The children of a further empty root join those of the first.
+            writer.closeFrom(level == 0 && !foreign ? 1 : level);
+    }
+    return writer.finish();
+}
+
+std::string renderSubtree(NodeId node)
+{
+    XmlWriter writer;
+    for (const auto [each, level] : subtree(node))
+        writer.add(each, lineOf(each), level);
+    return writer.finish();
+}
+
+bool saveXml(const std::string& path, int slot, SaveScope scope)
+{
+    const NodeId entry = documentRoot(slot);
+    if (!entry) {
+        printOutf("!Error: creating file image\nThere is no document to save as %s\n", path);
+        return false;
+    }
+    const std::string text = renderXml(entry, scope);
+    if (!writeSz(text, path))
+        return false;
+    if (verboseLevel != 0)
+        printOutf("\n..Save XML file: [%s]  %d bytes\n", path, text.size());
+    return true;
+}
+
+} // namespace tavrik
