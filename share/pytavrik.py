@@ -92,6 +92,100 @@ def read_sheet(path, sheet):
     return pandas.read_excel(path, sheet_name=sheet)
 
 
+# The tags of a column file's cells. data/column_file.h describes the file.
+_INTEGER, _FLOAT, _TEXT, _WIDE_NUMBER = range(4)
+
+
+def _read_texts(source):
+    import numpy
+    length = int(numpy.fromfile(source, numpy.int64, 1)[0])
+    return numpy.fromfile(source, numpy.uint8, length).tobytes().decode('utf-8', 'replace').split('\0')[:-1]
+
+
+def _read_column(source, rows, keep_integers):
+    """The next column as an array: of numbers when it holds nothing else, otherwise of objects."""
+    import numpy
+    tags = numpy.fromfile(source, numpy.uint8, rows)
+    integers = numpy.fromfile(source, numpy.int64, rows)
+    texts = numpy.array(_read_texts(source), object)
+    floats = integers.view(numpy.float64)
+    is_integer = tags == _INTEGER
+    if is_integer.all():
+        return integers
+    if not len(texts) and not (keep_integers and is_integer.any()):
+        return numpy.where(is_integer, integers, floats)
+    if (tags == _TEXT).all():
+        return texts[integers]
+
+    cells = numpy.empty(rows, object)
+    cells[is_integer] = integers[is_integer]
+    cells[tags == _FLOAT] = floats[tags == _FLOAT]
+    cells[tags == _TEXT] = texts[integers[tags == _TEXT]]
+    for row in numpy.flatnonzero(tags == _WIDE_NUMBER):
+        text = texts[integers[row]]
+        cells[row] = int(text) if text.lstrip('+-').isdigit() else float(text)
+    return cells
+
+
+def sheet_value(path, kind):
+    """The cells of a column file as a 'DataFrame', 'Series', 'list', 'array' or 'matrix'."""
+    import numpy
+    with open(path, 'rb', 0) as source:
+        rows, count = numpy.fromfile(source, numpy.int64, 2).tolist()
+        names = [name or numpy.nan for name in _read_texts(source)]
+        columns = [_read_column(source, rows, kind == 'list') for _ in range(count)]
+
+    if kind in ('DataFrame', 'Series'):
+        import pandas
+        if kind == 'Series':
+            return pandas.Series(columns[0], name=names[0]) if columns else pandas.Series(dtype=float)
+        frame = pandas.DataFrame(dict(enumerate(columns)), index=pandas.RangeIndex(rows), copy=False)
+        frame.columns = names  # they need not be unique
+        return frame
+
+    if kind != 'list' and columns and all(column.dtype != object for column in columns):
+        table = numpy.column_stack(columns)
+    else:
+        table = [list(row) for row in zip(*[column.tolist() for column in columns])]
+    return table if kind == 'list' else numpy.asarray(table) if kind == 'array' else numpy.asmatrix(table)
+
+
+def write_frame(frame, path):
+    """Writes a DataFrame as CSV, its index first."""
+    frame.to_csv(path, encoding='utf-8')
+
+
+def write_frame_values(frame, path):
+    """Writes a DataFrame as CSV, without its index."""
+    frame.to_csv(path, encoding='utf-8', index=False)
+
+
+def write_series(series, path):
+    """Writes a Series as CSV records of two fields, index and value."""
+    series.set_axis(series.index.to_flat_index()).to_csv(path, encoding='utf-8', header=False)
+
+
+def write_table(value, path):
+    """Writes a list, array, matrix, Series or DataFrame as CSV; the last two with their column names first."""
+    if hasattr(value, 'to_frame'):
+        value = value.to_frame()
+    if hasattr(value, 'columns'):
+        rows = [list(value.columns)] + value.astype(object).values.tolist()
+    else:
+        rows = _innermost_lists(value.tolist() if hasattr(value, 'tolist') else value)
+    with io.open(path, 'w', encoding='utf-8', errors='replace', newline='') as table:
+        for row in rows:
+            table.write(u','.join(u'"%s"' % (u'%s' % (cell,)).replace('"', '""') for cell in row) + u'\n')
+
+
+def _innermost_lists(value):
+    if not isinstance(value, (list, tuple)):
+        return [[value]]
+    if not value or not all(isinstance(item, (list, tuple)) for item in value):
+        return [value]
+    return [row for item in value for row in _innermost_lists(item)]
+
+
 def _metadata(path):
     """The header fields of an installed distribution."""
     for candidate in (os.path.join(path, 'METADATA'), os.path.join(path, 'PKG-INFO'), path):

@@ -166,6 +166,7 @@ bool loadUserDocument(const std::string& file, ReaderKind kind)
         return false;
     }
     docSlotCount = slot + 1;
+    lastDocSlot = slot;
     rebuildOpenDocList();
     showFreshDocument(slot);
     shell().setFileMenu("Diagram");

@@ -63,7 +63,7 @@ private:
         setElemCode(builderRow, escapeText(script()));
         elem(builderRow).behaviourFlags = {};
         selElement = builderRow;
-        shell().operations().execInsertLines({}, script());
+        shell().operations().execElement({}, script());
     }
 
     void save() const
