@@ -101,7 +101,7 @@ std::span<const std::string_view> RowReader::fields(NodeId row)
     fields_.clear();
     FieldScanner scanner(list, quotes);
     while (auto field = scanner.next()) {
-        while (field->starts_with(' '))
+        while (quotes == RowQuotes::Data && field->starts_with(' '))
             field->remove_prefix(1);
         fields_.push_back(*field);
     }
