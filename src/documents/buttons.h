@@ -15,6 +15,7 @@ struct DocButton {
     QTextCursor place; ///< selects the button's character
     const ButtonMarker* marker = nullptr;
 
+    Document& document() const { return *static_cast<Document*>(place.document()); }
     int markPos() const { return place.selectionStart(); }
     /// False once the button has been deleted or replaced.
     bool exists() const;
@@ -31,11 +32,14 @@ std::vector<DocButton> docButtons(const Document& document);
 void insertMarker(Document& document, std::string_view payload, std::string_view caption, std::string_view key,
                   ButtonKind kind);
 
+/// Inserts a button as it is, with the picture of its kind, whichever view is active.
+void restoreMarker(QTextCursor& cursor, ButtonMarker marker);
+
 /// Replaces `range` by a collapsed passage.
 void insertPassage(QTextCursor range, std::string_view passage, std::string_view name);
 
 /// Gives a button a new payload, caption and key; it keeps its picture, and the handle stays valid.
-void rewriteMarker(Document& document, DocButton& button, std::string_view payload, std::string_view caption);
+void rewriteMarker(DocButton& button, std::string_view payload, std::string_view caption);
 
 /// Writes the element being edited back into `curButton`.
 void execSetButton();

@@ -39,6 +39,12 @@ public:
     void insertImage(const QImage& image);
     void insertLineBreak();
 
+    /// Replaces everything by an RTF file's content, or by its text when it is no RTF. The result counts as unmodified.
+    void load(std::string_view fileContent);
+
+    /// Forgets the edits made so far.
+    void markPristine();
+
     /// Plain text with line feeds for line ends; pictures and buttons are left out.
     std::string text() const;
     std::string selectedText() const;

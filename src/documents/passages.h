@@ -30,6 +30,7 @@ void encapsulatePassage(MarkerDoc which, std::string_view name);
 
 /// Turns the first passage of that name, or every passage for an empty name, into a button.
 void collapsePassage(MarkerDoc which, std::string_view name = {});
+void collapsePassageAt(MarkerDoc which, int tagPosition);
 
 /// Turns a collapsed passage back into its text and its inner buttons. Other buttons stay as they are.
 void expandMarker(std::string_view key, MarkerDoc which);

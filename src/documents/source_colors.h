@@ -51,9 +51,16 @@ ScannedLine scanSourceLine(QStringView line, Language language, ScanState previo
 
 bool hasClass(QChar c, CharClass wanted);
 
-/// Colours whole lines. Only formats change, never the text. Each returns the state at the end.
+/// Where the line ended when it was last coloured.
+ScanState endStateOf(const QTextBlock& line);
+
+/// Colours whole lines, as part of the last undo step. Only formats change, never the text. Each returns the state at
+/// the end.
 ScanState colorSourceLine(const QTextBlock& line, Language language, const AttributeTest& hasAttribute = {});
 ScanState colorSource(const QTextCursor& range, Language language, const AttributeTest& hasAttribute = {});
+
+/// Gives a whole line the colour of plain text.
+void colorPlainLine(const QTextBlock& line);
 
 /// Source as a small XHTML page with coloured spans.
 std::string pyToHtml(std::string_view source, Language language = Language::Python);

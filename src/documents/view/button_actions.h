@@ -5,7 +5,7 @@
 namespace tavrik {
 
 /// Does what a click on the button asks for.
-void pressButton(MarkerDoc which, const DocButton& button);
+void pressButton(const DocButton& button);
 
 /// Performs the buttons of a passage in order. True when the run stopped at a dialog button and waits for the user.
 /// Under the names "AutoRun" and "Actuate" it saves venues and loads datasets without asking.
@@ -13,6 +13,9 @@ bool runMarkedText(std::string_view text, std::string_view name);
 
 /// Goes on with the run that waits, if any; true when it stops again.
 bool resumeMarkedText();
+
+/// Drops the run that waits, if any.
+void abandonMarkedText();
 
 /// Runs the first collapsed passage whose caption begins with "AutoRun".
 void runAutoRun(MarkerDoc which);

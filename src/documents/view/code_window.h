@@ -21,7 +21,8 @@ public:
     void typeText(std::string_view text);
 
 protected:
-    explicit CodeWindow(QWidget* parent);
+    /// `editor` is the window's number among the Pads and the Formula window.
+    CodeWindow(int editor, QWidget* parent);
 
     /// Colours one line, and tells how it ended.
     virtual ScanState colorLine(const QTextBlock& line);
@@ -40,8 +41,10 @@ private:
     ScanState insertTyped(const QString& text);
     void editAndRecolor(QKeyEvent* event);
     void breakLine();
+    void closeBlock();
     void breakLineAndRun();
     void leavePicker();
+    void typeCharacter(const QString& text);
     void drivePickers(QChar typed, ScanState state);
     void notePickerPlace();
     void insertFileName();

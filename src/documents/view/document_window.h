@@ -22,11 +22,11 @@ public:
     void updateUndoRedo();
 
 protected:
-    /// Where a window remembers its files; the Pads and the Formula window remember none.
+    /// Where a window remembers its RTF file. The Pads and the Formula window have only a title.
     struct RtfPaths {
         std::string* offered = nullptr;
         std::string* file = nullptr;
-        std::string* title = nullptr;
+        std::string* title = nullptr; ///< what the frame's caption shows
     };
 
     DocumentWindow(Document& document, QWidget* parent, RtfPaths paths);
@@ -35,7 +35,9 @@ protected:
     virtual std::string_view viewName() const = 0;
     virtual bool isActiveView() const = 0;
     virtual void fillContextMenu(QMenu& menu) = 0;
-    virtual void clearText();
+
+    /// Has the frame show the document's file name, if this is the active view.
+    void refreshCaption();
 
     /// Cut, Copy, Paste and Delete, then a separator.
     void addClipboardItems(QMenu& menu);
@@ -45,12 +47,13 @@ protected:
 
     void contextMenuEvent(QContextMenuEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     std::optional<std::string> askRtfToOpen() const;
     std::string offeredSaveName() const;
     void rememberFile(const std::string& path);
-    void refreshCaption();
+    void newDocument();
     void pasteClipboard();
 
     RtfPaths paths_;

@@ -19,12 +19,14 @@ protected:
     bool isActiveView() const override;
     Language language() const override;
     void fillContextMenu(QMenu& menu) override;
-    void clearText() override;
-    void run(int mode) override;
+    void run(RunMode mode) override;
     void runStatement(const QTextBlock& lastLine) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
     void setLanguage(const std::string& name);
+    void showWordAtCaret();
+    void showTypeOfSelection();
 
     int number_;
 };

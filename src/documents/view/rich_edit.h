@@ -26,8 +26,13 @@ public:
     void deleteSelection();
 
 protected:
-    /// Sets the font by its cell height, the left margin, and tab stops every `tabColumns` characters.
-    void setLook(int fontHeight, int leftMargin, int tabColumns);
+    struct Look {
+        int fontHeight;
+        int leftMargin;
+        int tabColumns;
+    };
+
+    void setLook(const Look& look);
 
     /// Called when a button was inserted or rewritten.
     virtual void buttonWritten() {}

@@ -2,6 +2,7 @@
 
 #include "documents/source_colors.h"
 #include "documents/view/document_window.h"
+#include "documents/view/run_selection.h"
 
 namespace tavrik {
 
@@ -22,7 +23,7 @@ protected:
     virtual Language language() const { return Language::Python; }
 
     /// Runs the selection, or else the whole text.
-    virtual void run(int mode);
+    virtual void run(RunMode mode);
 
     /// Replaces the selection by coloured source.
     void insertSource(std::string_view source, const AttributeTest& hasAttribute = {});
@@ -30,12 +31,9 @@ protected:
     void pasteText(const QMimeData& source) override;
 
 private:
-    void saveSource(const std::string& source);
-    void saveSelectionAsHtml();
+    void saveText();
     void saveClipboardBitmap();
     void pasteHtml();
-    void copySelectionToReport();
-    void showTypeOfSelection();
 };
 
 } // namespace tavrik

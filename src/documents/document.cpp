@@ -1,0 +1,144 @@
+#include "documents/document.h"
+
+#include "documents/flat_text.h"
+#include "documents/rtf_reader.h"
+#include "platform/text.h"
+#include "shell/qt_text.h"
+
+#include <QUrl>
+
+#include <algorithm>
+
+namespace tavrik {
+
+Document::Document(QObject* parent) : QTextDocument(parent), selection_(this) {}
+
+void Document::setEditor(Editor editor) {
+    editor_ = std::move(editor);
+}
+
+QTextCursor Document::selection() const {
+    return editor_.selection ? editor_.selection() : selection_;
+}
+
+void Document::select(const QTextCursor& range) {
+    if (editor_.select)
+        editor_.select(range);
+    else
+        selection_ = range;
+}
+
+void Document::select(int start, int end) {
+    select(range(start, end));
+}
+
+void Document::moveToStart() {
+    select(0, 0);
+}
+
+void Document::moveToEnd() {
+    select(characterCount(), characterCount());
+}
+
+QTextCursor Document::range(int start, int end) const {
+    const int last = characterCount() - 1;
+    QTextCursor cursor(const_cast<Document*>(this));
+    cursor.setPosition(std::clamp(start, 0, last));
+    cursor.setPosition(std::clamp(end, 0, last), QTextCursor::KeepAnchor);
+    return cursor;
+}
+
+QTextCursor Document::wholeRange() const {
+    return range(0, characterCount());
+}
+
+void Document::insertRtf(std::string_view rtf) {
+    QTextCursor cursor = selection();
+    insertContent(cursor, readRtf(rtf));
+    select(cursor);
+}
+
+void Document::insertPlain(std::string_view text) {
+    QTextCursor cursor = selection();
+    insertLines(cursor, toQString(text), textFormatOf(cursor.charFormat()), Break::Paragraph);
+    select(cursor);
+}
+
+void Document::insertImage(const QImage& image) {
+    Embedded record;
+    record.picture = image;
+    QTextCursor cursor = selection();
+    insertEmbedded(cursor, embed(std::move(record)));
+    select(cursor);
+}
+
+void Document::insertLineBreak() {
+    QTextCursor cursor = selection();
+    insertBreak(cursor, Break::Line);
+    select(cursor);
+}
+
+void Document::load(std::string_view fileContent) {
+    QTextCursor cursor = wholeRange();
+    cursor.beginEditBlock();
+    cursor.removeSelectedText();
+    cursor.setBlockFormat({});
+    cursor.setBlockCharFormat({});
+    if (trimLeft(fileContent).starts_with("{\\rtf"))
+        insertContent(cursor, readRtfDocument(trimLeft(fileContent)));
+    else
+        insertLines(cursor, toQString(decodeText(std::string(fileContent))), {}, Break::Paragraph);
+    cursor.endEditBlock();
+    moveToStart();
+    markPristine();
+}
+
+void Document::markPristine() {
+    clearUndoRedoStacks();
+    setModified(false);
+}
+
+std::string Document::text() const {
+    return visibleText(wholeRange());
+}
+
+std::string Document::selectedText() const {
+    return visibleText(selection());
+}
+
+void Document::announceButton() {
+    if (editor_.buttonWritten)
+        editor_.buttonWritten();
+}
+
+/// Only embedded pictures are served: a document never makes the program read another file.
+QVariant Document::loadResource(int, const QUrl& name) {
+    if (const Embedded* record = embeddedNamed(name.toString()); record && record->isVisible())
+        return record->picture;
+    QImage nothing(1, 1, QImage::Format_ARGB32);
+    nothing.fill(Qt::transparent);
+    return nothing;
+}
+
+// These are never destroyed: a text layout cannot be taken down once the application object has gone.
+
+Document& traceDocument() {
+    static auto* const document = new Document;
+    return *document;
+}
+
+Document& reportDocument() {
+    static auto* const document = new Document;
+    return *document;
+}
+
+Document& guideDocument() {
+    static auto* const document = new Document;
+    return *document;
+}
+
+Document& markerDocument(MarkerDoc which) {
+    return which == MarkerDoc::Report ? reportDocument() : guideDocument();
+}
+
+} // namespace tavrik

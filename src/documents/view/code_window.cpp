@@ -1,0 +1,284 @@
+#include "documents/view/code_window.h"
+
+#include "data/view/picker.h"
+#include "diagrams/interaction.h"
+#include "documents/flat_text.h"
+#include "documents/source_text.h"
+#include "documents/view/formula_window.h"
+#include "documents/view/pad_window.h"
+#include "platform/scope.h"
+#include "platform/text.h"
+#include "pylink/client.h"
+#include "pylink/python_literal.h"
+#include "shell/flag_words.h"
+#include "shell/not_built.h"
+#include "shell/qt_text.h"
+#include "shell/state.h"
+#include "ui/views.h"
+
+#include <QKeyEvent>
+#include <QRegularExpression>
+
+namespace tavrik {
+
+namespace {
+
+constexpr int indentStep = 4;
+
+bool tellPicker(PickerKey key) {
+    auto* picker = dynamic_cast<EditorPicker*>(dialogs().picker.data());
+    if (picker)
+        picker->editorKey(key);
+    return picker != nullptr;
+}
+
+bool isReturn(const QKeyEvent& event) {
+    return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
+}
+
+/// Control with Alt is how some keyboards type their third level.
+bool typesText(const QKeyEvent& event) {
+    const bool shortcut =
+        event.modifiers().testFlag(Qt::ControlModifier) != event.modifiers().testFlag(Qt::AltModifier);
+    return !shortcut && !event.text().isEmpty() && event.text().front().isPrint();
+}
+
+/// The text before the caret, back to the last blank or closing bracket.
+QString wordBefore(const QTextCursor& caret) {
+    static const QRegularExpression separator(uR"([)\]}\s])"_qs);
+    const QString line = caret.block().text().left(caret.positionInBlock());
+    return line.mid(line.lastIndexOf(separator) + 1);
+}
+
+} // namespace
+
+CodeWindow::CodeWindow(int editor, QWidget* parent)
+    : SourceWindow(*new Document, parent, {.title = &padFileName.at(editor)}) {
+    doc().setParent(this);
+    setLook({.fontHeight = 16, .leftMargin = 8, .tabColumns = indentStep});
+}
+
+bool CodeWindow::command(Cmd id, const CommandArgument& argument) {
+    if (id == Cmd::ShowHistory && argument.number >= padCount) {
+        views().formula->showHistory();
+        shell().showPane(Pane::Formula);
+    } else if (id == Cmd::InsertFileName) {
+        insertFileName();
+    } else if (id == Cmd::InsertVariableName) {
+        closePicker();
+        notBuilt("showVariablePicker");
+    } else {
+        return SourceWindow::command(id, argument);
+    }
+    return true;
+}
+
+void CodeWindow::typeChar(char32_t character) {
+    if (character == closePickerChar) {
+        leavePicker();
+    } else if (character == deleteBackwardsChar) {
+        textCursor().deletePreviousChar();
+    } else {
+        typeCharacter(QString::fromUcs4(&character, 1));
+    }
+}
+
+void CodeWindow::typeText(std::string_view text) {
+    insertTyped(toQString(text));
+}
+
+ScanState CodeWindow::colorLine(const QTextBlock& line) {
+    if (std::exchange(attributesLine_, line.blockNumber()) != line.blockNumber())
+        attributes_.clear();
+    return colorSourceLine(line, language(), attributes_.test());
+}
+
+void CodeWindow::runStatement(const QTextBlock& lastLine) {
+    if (const auto statement = statementEndingAt(lastLine, language()))
+        runSource(visibleText(*statement), RunMode::Statement);
+}
+
+void CodeWindow::selectWord(CharClass part) {
+    const QTextCursor selection = textCursor();
+    int start = selection.selectionStart();
+    int end = selection.selectionEnd();
+    while (hasClass(doc().characterAt(start - 1), part))
+        --start;
+    while (hasClass(doc().characterAt(end), part))
+        ++end;
+    doc().select(start, end);
+}
+
+void CodeWindow::keyPressEvent(QKeyEvent* event) {
+    // Colouring and running wait for Python, which may let another key in.
+    if (typing_)
+        return;
+    const ScopedValue guard(typing_, true);
+
+    if (sendKeyToPicker(*event))
+        return;
+    if (isReturn(*event)) {
+        closePicker();
+        if (event->modifiers().testFlag(Qt::ControlModifier))
+            breakLineAndRun();
+        else
+            breakLine();
+    } else if (event->key() == Qt::Key_Tab) {
+        insertTyped(QString(indentStep, u' '));
+    } else if (event->key() == Qt::Key_Escape) {
+        leavePicker();
+    } else if (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete) {
+        closePicker();
+        editAndRecolor(event);
+    } else if (typesText(*event)) {
+        typeCharacter(event->text());
+    } else {
+        SourceWindow::keyPressEvent(event);
+    }
+}
+
+void CodeWindow::inputMethodEvent(QInputMethodEvent* event) {
+    SourceWindow::inputMethodEvent(event);
+    if (!event->commitString().isEmpty())
+        colorLine(textCursor().block());
+}
+
+void CodeWindow::mouseDoubleClickEvent(QMouseEvent* event) {
+    SourceWindow::mouseDoubleClickEvent(event);
+    setTextCursor(cursorForPosition(event->pos()));
+    selectWord(CharClass::Name);
+}
+
+bool CodeWindow::sendKeyToPicker(const QKeyEvent& event) {
+    if (!dialogs().picker || event.modifiers().testAnyFlags(Qt::ControlModifier | Qt::ShiftModifier))
+        return false;
+    if (isReturn(event))
+        return contains(curWord, ".") && tellPicker(PickerKey::Return);
+    constexpr std::pair<Qt::Key, PickerKey> keys[] = {
+        {Qt::Key_Up, PickerKey::Up}, {Qt::Key_Down, PickerKey::Down}, {Qt::Key_Tab, PickerKey::Tab}};
+    return std::ranges::any_of(keys, [&](auto key) { return key.first == event.key() && tellPicker(key.second); });
+}
+
+ScanState CodeWindow::insertTyped(const QString& text) {
+    doc().insertPlain(text.toStdString());
+    return colorLine(textCursor().block());
+}
+
+void CodeWindow::typeCharacter(const QString& text) {
+    const ScanState state = insertTyped(text);
+    if (language() == Language::Python)
+        drivePickers(text.back(), state);
+}
+
+void CodeWindow::editAndRecolor(QKeyEvent* event) {
+    const int length = doc().characterCount();
+    QTextCursor undoStep = textCursor();
+    undoStep.beginEditBlock();
+    SourceWindow::keyPressEvent(event);
+    undoStep.endEditBlock();
+    ensureCursorVisible();
+    if (doc().characterCount() != length)
+        colorLine(textCursor().block());
+}
+
+/// Enter indents the new line like the last one, and runs what is finished.
+void CodeWindow::breakLine() {
+    const QString typed = textCursor().block().text();
+    if (!hasSelection() && !typed.isEmpty() && indentOf(typed) == typed.size()) {
+        closeBlock();
+        return;
+    }
+    doc().insertPlain("\n");
+    const QTextBlock line = textCursor().block();
+    const QTextBlock above = line.previous();
+    colorLine(above);
+
+    const int indent = indentOf(above.text());
+    const bool atLineEnd = line.text().isEmpty();
+    const int blanks = opensBlock(above) ? indent + indentStep : atLineEnd ? indent : 0;
+    QTextCursor caret = textCursor();
+    caret.joinPreviousEditBlock();
+    caret.insertText(QString(blanks, u' '));
+    caret.endEditBlock();
+    colorLine(line);
+
+    if (blanks == 0 && atLineEnd && !above.text().isEmpty() && line.next().text().size() <= 1)
+        runStatement(above);
+}
+
+/// Enter on a line of blanks takes one level of them back and runs the block above.
+void CodeWindow::closeBlock() {
+    const QTextBlock line = textCursor().block();
+    const int end = line.position() + line.length() - 1;
+    doc().select(std::max(line.position(), end - indentStep), end);
+    deleteSelection();
+    if (language() == Language::Python && line.previous().isValid())
+        runStatement(line.previous());
+}
+
+void CodeWindow::breakLineAndRun() {
+    doc().insertPlain("\n");
+    const QTextBlock above = textCursor().block().previous();
+    if (!above.text().isEmpty() && indentOf(above.text()) == 0)
+        runStatement(above);
+}
+
+void CodeWindow::leavePicker() {
+    closePicker();
+    moveCursor(QTextCursor::EndOfBlock);
+    setFocus();
+}
+
+void CodeWindow::drivePickers(QChar typed, ScanState state) {
+    const QTextCursor caret = textCursor();
+    if (typed == u'$' && state == ScanState::Plain && caret.atBlockEnd()) {
+        if (dialogs().description && !(typeMode & typeModePlaceholders))
+            return;
+        closePicker();
+        notePickerPlace();
+        notBuilt("showPlaceholderList");
+        return;
+    }
+
+    const bool isName = hasClass(typed, CharClass::Name);
+    const bool followsDigit = doc().characterAt(caret.position() - 2).isDigit();
+    if (state != ScanState::Plain || followsDigit || !(isName || QStringView(u".[]'\"").contains(typed))) {
+        closePicker();
+        return;
+    }
+    const QString word = wordBefore(caret);
+    curWord = word.toStdString();
+    if (word.isEmpty() || word.contains(u'$') || !(word.front().isLetter() || word.front() == u'_'))
+        return;
+    if (dialogs().picker && isName && tellPicker(PickerKey::Refresh))
+        return;
+    closePicker();
+    if (viewKind != ViewKind::Trace && !sys3Flags.has(Sys3::NoCommandAssist)) {
+        notePickerPlace();
+        if (typed == u'.')
+            notBuilt("showMethodPicker"); // for every character that gets here
+    }
+}
+
+/// The pickers open next to this screen position.
+void CodeWindow::notePickerPlace() {
+    const QPoint place = viewport()->mapToGlobal(cursorRect().topLeft());
+    mouseX = place.x();
+    mouseY = place.y();
+}
+
+void CodeWindow::insertFileName() {
+    const std::string folder(trim(evalQuery("print(__import__('os').getcwd())\n")));
+    if (const auto path = shell().askOpenFile({"Choose File Name", "CSV Format (*.csv);;All Files (*)", folder, {}}))
+        typeText(pythonLiteral(*path));
+    else
+        printOut("?Operation was canceled.\n");
+}
+
+CodeWindow& activeEditor() {
+    if (activePad == formulaEditor)
+        return *views().formula;
+    return *views().pads.at(activePad);
+}
+
+} // namespace tavrik

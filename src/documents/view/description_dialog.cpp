@@ -1,0 +1,92 @@
+#include "documents/view/description_dialog.h"
+
+#include "documents/button_payloads.h"
+#include "documents/source_text.h"
+#include "documents/view/button_actions.h"
+#include "documents/view/speech.h"
+#include "pylink/client.h"
+#include "shell/flag_words.h"
+#include "shell/qt_text.h"
+#include "shell/shell.h"
+#include "ui/dialogs.h"
+#include "ui/views.h"
+#include "ui_description_dialog.h"
+
+#include <QMainWindow>
+
+namespace tavrik {
+
+namespace {
+
+/// The program learns the answer through `tr.ask`.
+void runWithAnswer(const std::string& program, Flags<AskFlag> answer) {
+    constexpr Flags<AskFlag> answers{AskFlag::Yes, AskFlag::No};
+    askFlags = askFlags.without(answers) | answer;
+    if (!program.empty())
+        runScript(program);
+    askFlags.clear(answers);
+}
+
+class DescriptionDialog : public QDialog {
+public:
+    DescriptionDialog() : QDialog(views().frame) {
+        ui_.setupUi(this);
+        connect(ui_.next, &QPushButton::clicked, this, [this] { answer({}); });
+        connect(ui_.yes, &QPushButton::clicked, this, [this] { answer(AskFlag::Yes); });
+        connect(ui_.no, &QPushButton::clicked, this, [this] { answer(AskFlag::No); });
+        connect(ui_.speak, &QPushButton::clicked, this, [this] { toggleSpeaking(); });
+        connect(this, &QDialog::finished, this, abandonMarkedText);
+        ui_.next->setFocus();
+    }
+
+    void present(std::string_view payload, bool spoken) {
+        description_ = payloadText(payload, "id");
+        program_ = runnableSource(payloadText(payload, "cp"));
+        ui_.description->setPlainText(toQString(description_));
+        showSpeaking();
+        if (description_.empty())
+            runWithAnswer(std::string(program_), {});
+        else if (spoken)
+            speak();
+    }
+
+private:
+    void answer(Flags<AskFlag> answer) {
+        runWithAnswer(std::string(program_), answer);
+        resumeMarkedText();
+    }
+
+    void toggleSpeaking() {
+        sys3Flags.toggle(Sys3::TextToVoice);
+        shell().setToolbarContext(false);
+        showSpeaking();
+        speak();
+    }
+
+    void showSpeaking() { ui_.speak->setText(sys3Flags.has(Sys3::TextToVoice) ? "Quiet" : "Speak"); }
+
+    void speak() {
+        if (sys3Flags.has(Sys3::TextToVoice))
+            vocalize(description_);
+    }
+
+    Ui::DescriptionDialog ui_{};
+    std::string description_;
+    std::string program_;
+};
+
+} // namespace
+
+void showDescription(std::string_view payload, Narration narration) {
+    const bool opening = !dialogs().description;
+    if (opening)
+        showModeless(dialogs().description, new DescriptionDialog);
+    static_cast<DescriptionDialog&>(*dialogs().description).present(payload, opening || narration == Narration::Spoken);
+}
+
+void closeDescription() {
+    if (dialogs().description)
+        dialogs().description->close();
+}
+
+} // namespace tavrik

@@ -1,0 +1,181 @@
+#include "documents/view/document_window.h"
+
+#include "data/recent_files.h"
+#include "data/view/picker.h"
+#include "documents/rtf_writer.h"
+#include "documents/view/find_dialog.h"
+#include "documents/view/format_dialogs.h"
+#include "elements/file_output.h"
+#include "elements/messages.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "shell/folders.h"
+#include "shell/state.h"
+#include "ui/menus.h"
+#include "ui/prompts.h"
+
+#include <QMenu>
+
+namespace tavrik {
+
+namespace {
+
+constexpr const char* rtfFilter = "RTF File (*.rtf);;All Files (*)";
+
+} // namespace
+
+DocumentWindow::DocumentWindow(Document& document, QWidget* parent, RtfPaths paths)
+    : RichEdit(document, parent), paths_(paths) {
+    connect(this, &QTextEdit::undoAvailable, this, &DocumentWindow::updateUndoRedo);
+    connect(this, &QTextEdit::redoAvailable, this, &DocumentWindow::updateUndoRedo);
+    connect(this, &QTextEdit::copyAvailable, this, [this](bool selected) {
+        if (selected && isActiveView())
+            shell().setToolbarContext(true);
+    });
+}
+
+bool DocumentWindow::command(Cmd id, const CommandArgument& argument) {
+    using Handler = void (*)(DocumentWindow&, const CommandArgument&);
+    static constexpr std::pair<Cmd, Handler> handlers[] = {
+        {Cmd::OpenRtf, [](auto& window, auto& path) { window.openRtfFile(path.text); }},
+        {Cmd::SaveRtf, [](auto& window, auto&) { window.saveRtfFile(); }},
+        {Cmd::ClearText, [](auto& window, auto&) { window.newDocument(); }},
+        {Cmd::Print, [](auto& window, auto&) { printDocument(window); }},
+        {Cmd::Undo, [](auto& window, auto&) { window.undo(); }},
+        {Cmd::Redo, [](auto& window, auto&) { window.redo(); }},
+        {Cmd::Cut, [](auto& window, auto&) { window.cut(); }},
+        {Cmd::Copy, [](auto& window, auto&) { window.copy(); }},
+        {Cmd::Paste, [](auto& window, auto&) { window.pasteClipboard(); }},
+        {Cmd::DeleteText, [](auto& window, auto&) { window.deleteSelection(); }},
+        {Cmd::SelectAll, [](auto& window, auto&) { window.selectAll(); }},
+        {Cmd::Find, [](auto& window, auto&) { showFindDialog(window); }},
+        {Cmd::SetFont, [](auto& window, auto&) { chooseDocFont(window); }},
+        {Cmd::Paragraph, [](auto& window, auto&) { paragraphDialog(window); }},
+        {Cmd::FocusEditor, [](auto& window, auto&) { window.setFocus(); }},
+        {Cmd::SetBackground, [](auto& window, auto& active) { window.setActiveBackground(active.number != 0); }},
+    };
+    for (const auto& [handled, handler] : handlers) {
+        if (handled == id) {
+            handler(*this, argument);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool DocumentWindow::openRtfFile(std::string path) {
+    if (path.empty())
+        path = askRtfToOpen().value_or("");
+    if (path.empty())
+        return false;
+    path = normalPath(path);
+    const auto content = readFile(path);
+    if (!content) {
+        printOutf("!Cannot locate: %s\n", path);
+        return false;
+    }
+    doc().load(*content);
+    addRecentFile(path);
+    rememberFile(path);
+    return true;
+}
+
+bool DocumentWindow::saveRtfFile() {
+    const auto path = shell().askSaveFile({"Save RTF File", rtfFilter, offeredSaveName(), "rtf"});
+    if (!path || !writeSz(documentToRtf(doc()), *path))
+        return false;
+    doc().setModified(false);
+    rememberFile(*path);
+    return true;
+}
+
+bool DocumentWindow::confirmSaveModified() {
+    if (!doc().isModified())
+        return true;
+    const Answer answer = askYesNoCancel("Pad Content", "The data in the control is modified. Want to save it ?");
+    return answer == Answer::No || (answer == Answer::Yes && saveRtfFile());
+}
+
+void DocumentWindow::updateUndoRedo() {
+    if (isActiveView())
+        shell().setUndoRedoEnabled(doc().isUndoAvailable(), doc().isRedoAvailable());
+}
+
+void DocumentWindow::addClipboardItems(QMenu& menu) {
+    addCommand(menu, *this, Cmd::Cut, "Cut", "text_cut")->setEnabled(hasSelection());
+    addCommand(menu, *this, Cmd::Copy, "Copy", "text_copy")->setEnabled(hasSelection());
+    addCommand(menu, *this, Cmd::Paste, "Paste", "text_paste")->setEnabled(canPaste());
+    addCommand(menu, *this, Cmd::DeleteText, "Delete", "text_delete")->setEnabled(hasSelection());
+    menu.addSeparator();
+}
+
+void DocumentWindow::addFormatItems(QMenu& menu) {
+    addItem(menu, Cmd::Find, "Search...");
+    addItem(menu, Cmd::SetFont, "Set Font...");
+    addItem(menu, Cmd::Paragraph, "Paragraph...");
+}
+
+void DocumentWindow::addItem(QMenu& menu, Cmd id, std::string_view text, bool enabled) {
+    addCommand(menu, *this, id, text)->setEnabled(enabled);
+}
+
+void DocumentWindow::contextMenuEvent(QContextMenuEvent*) {
+    closePicker();
+    QMenu menu(this);
+    fillContextMenu(menu);
+    runPopup(menu);
+}
+
+void DocumentWindow::mousePressEvent(QMouseEvent* event) {
+    closePicker();
+    RichEdit::mousePressEvent(event);
+}
+
+void DocumentWindow::mouseReleaseEvent(QMouseEvent* event) {
+    RichEdit::mouseReleaseEvent(event);
+    if (viewKind != ViewKind::Report && isActiveView())
+        shell().setToolbarContext(hasSelection());
+}
+
+std::optional<std::string> DocumentWindow::askRtfToOpen() const {
+    std::string start = joinPath(szDataRoot, "DataSpace");
+    if (QGuiApplication::keyboardModifiers().testFlag(Qt::ControlModifier))
+        start = szInstallDir;
+    else if (paths_.offered && !paths_.offered->empty())
+        start = *paths_.offered;
+    return shell().askOpenFile({"Open RTF File", rtfFilter, start, {}});
+}
+
+std::string DocumentWindow::offeredSaveName() const {
+    return paths_.file && !paths_.file->empty() ? *paths_.file : joinPath(szPath, "new.rtf");
+}
+
+void DocumentWindow::rememberFile(const std::string& path) {
+    for (std::string* remembered : {paths_.offered, paths_.file, paths_.title}) {
+        if (remembered)
+            *remembered = path;
+    }
+    refreshCaption();
+}
+
+void DocumentWindow::refreshCaption() {
+    if (isActiveView())
+        shell().setFileMenu(viewName(), true);
+}
+
+void DocumentWindow::newDocument() {
+    if (!confirmSaveModified())
+        return;
+    doc().load({});
+    paths_.title->clear();
+    refreshCaption();
+}
+
+void DocumentWindow::pasteClipboard() {
+    if (canPaste())
+        paste();
+    else
+        printOut("!Clipboard format not supported.");
+}
+
+} // namespace tavrik

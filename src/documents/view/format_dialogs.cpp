@@ -1,0 +1,124 @@
+#include "documents/view/format_dialogs.h"
+
+#include "documents/printing.h"
+#include "documents/rich_content.h"
+#include "documents/view/rich_edit.h"
+#include "ui_paragraph_dialog.h"
+
+#include <QColorDialog>
+#include <QFontDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace tavrik {
+
+namespace {
+
+constexpr double pixelsPerPoint = double(twipsPerPoint) / twipsPerPixel;
+
+/// "First" is where the first line starts; "Left" is how much further in the other lines do.
+class ParagraphDialog : public QDialog {
+public:
+    ParagraphDialog(const QTextBlockFormat& format, QWidget* parent) : QDialog(parent) {
+        ui_.setupUi(this);
+        connect(ui_.buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+        connect(ui_.buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+        for (const auto& [button, alignment] : alignments())
+            button->setChecked(format.alignment().testFlag(alignment));
+        ui_.singleSpacing->setChecked(true);
+        for (const auto& [button, percent] : spacings()) {
+            if (format.lineHeightType() == QTextBlockFormat::ProportionalHeight && format.lineHeight() == percent)
+                button->setChecked(true);
+        }
+        ui_.first->setValue(qRound((format.leftMargin() + format.textIndent()) / pixelsPerPoint));
+        ui_.left->setValue(qRound(-format.textIndent() / pixelsPerPoint));
+        ui_.right->setValue(qRound(format.rightMargin() / pixelsPerPoint));
+    }
+
+    QTextBlockFormat format() const {
+        QTextBlockFormat format;
+        for (const auto& [button, alignment] : alignments()) {
+            if (button->isChecked())
+                format.setAlignment(alignment);
+        }
+        for (const auto& [button, percent] : spacings()) {
+            if (button->isChecked())
+                format.setLineHeight(percent, QTextBlockFormat::ProportionalHeight);
+        }
+        format.setLeftMargin((ui_.first->value() + ui_.left->value()) * pixelsPerPoint);
+        format.setTextIndent(-ui_.left->value() * pixelsPerPoint);
+        format.setRightMargin(ui_.right->value() * pixelsPerPoint);
+        return format;
+    }
+
+private:
+    std::vector<std::pair<QRadioButton*, Qt::AlignmentFlag>> alignments() const {
+        return {{ui_.alignLeft, Qt::AlignLeft},
+                {ui_.alignRight, Qt::AlignRight},
+                {ui_.alignCenter, Qt::AlignHCenter},
+                {ui_.alignJustify, Qt::AlignJustify}};
+    }
+
+    /// In percent of a line.
+    std::vector<std::pair<QRadioButton*, int>> spacings() const {
+        return {{ui_.singleSpacing, 100}, {ui_.mediumSpacing, 150}, {ui_.doubleSpacing, 200}};
+    }
+
+    Ui::ParagraphDialog ui_{};
+};
+
+/// Qt's font dialog has no colour, so a button for it joins OK and Cancel.
+void addColorButton(QFontDialog& dialog, QColor& color) {
+    QPushButton* button = dialog.findChild<QDialogButtonBox*>()->addButton("Color...", QDialogButtonBox::ActionRole);
+    const auto showColor = [button, &color] {
+        QPixmap swatch(button->iconSize());
+        swatch.fill(color);
+        button->setIcon(swatch);
+    };
+    showColor();
+    QObject::connect(button, &QPushButton::clicked, &dialog, [&dialog, &color, showColor] {
+        if (const QColor chosen = QColorDialog::getColor(color, &dialog); chosen.isValid())
+            color = chosen;
+        showColor();
+    });
+}
+
+} // namespace
+
+void paragraphDialog(RichEdit& editor) {
+    ParagraphDialog dialog(editor.textCursor().blockFormat(), editor.window());
+    if (dialog.exec() == QDialog::Accepted)
+        editor.textCursor().mergeBlockFormat(dialog.format());
+}
+
+void chooseDocFont(RichEdit& editor) {
+    const QTextCharFormat present = editor.currentCharFormat();
+    QColor color = present.hasProperty(QTextFormat::ForegroundBrush) ? present.foreground().color() : defaultTextColor;
+    QFontDialog dialog(editor.window());
+    dialog.setOption(QFontDialog::DontUseNativeDialog);
+    dialog.setCurrentFont(present.font().resolve(editor.doc().defaultFont()));
+    addColorButton(dialog, color);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+
+    const QFont font = dialog.selectedFont();
+    QTextCharFormat chosen;
+    chosen.setFontFamilies({font.family()});
+    chosen.setFontPointSize(font.pointSizeF());
+    chosen.setFontWeight(font.bold() ? QFont::Bold : QFont::Normal);
+    chosen.setFontItalic(font.italic());
+    chosen.setFontUnderline(font.underline());
+    chosen.setFontStrikeOut(font.strikeOut());
+    chosen.setForeground(color);
+    editor.mergeCurrentCharFormat(chosen);
+}
+
+void printDocument(RichEdit& editor) {
+    QPrinter printer;
+    QPrintDialog dialog(&printer, editor.window());
+    if (dialog.exec() == QDialog::Accepted)
+        printPages(editor.doc(), printer);
+}
+
+} // namespace tavrik

@@ -1,0 +1,140 @@
+#include "documents/view/pad_window.h"
+
+#include "diagrams/view/option_menus.h"
+#include "documents/flat_text.h"
+#include "documents/source_text.h"
+#include "documents/sql.h"
+#include "elements/element.h"
+#include "elements/element_rows.h"
+#include "platform/text.h"
+#include "pylink/client.h"
+#include "pylink/interpreters.h"
+#include "shell/hit_zone.h"
+#include "shell/not_built.h"
+#include "shell/state.h"
+#include "ui/menus.h"
+#include "ui/tab_strip.h"
+#include "ui/views.h"
+
+#include <QMenu>
+
+namespace tavrik {
+
+namespace {
+
+/// The tab shows the number of any interpreter but the embedded one and the first bridge.
+constexpr int firstNumberedInterpreter = 2;
+
+bool editsChoiceField() {
+    constexpr int choiceSubtype = 5;
+    const Element& element = elem(curElement);
+    return baseType(element.type) == ElemType::TextField && element.subtype == choiceSubtype;
+}
+
+} // namespace
+
+PadWindow::PadWindow(int number, QWidget* parent) : CodeWindow(number, parent), number_(number) {}
+
+bool PadWindow::command(Cmd id, const CommandArgument& argument) {
+    if (id == Cmd::ShowHistory && argument.number < padCount)
+        recolorPad();
+    else if (id == Cmd::SetAsDefault)
+        showWordAtCaret();
+    else if (id == Cmd::TypeOfSelected)
+        showTypeOfSelection();
+    else
+        return CodeWindow::command(id, argument);
+    return true;
+}
+
+void PadWindow::recolorPad() {
+    std::string caption = language() == Language::Sql ? "SQL" : "Python";
+    if (padInterp.at(number_) >= firstNumberedInterpreter)
+        caption += fmt::format(" {}", padInterp.at(number_));
+    views().padTabs->setCaption(number_, caption);
+
+    const bool modified = doc().isModified();
+    colorSource(doc().wholeRange(), language());
+    doc().setModified(modified);
+    doc().moveToStart();
+}
+
+bool PadWindow::isActiveView() const {
+    return isPadView(viewKind) && activePad == number_;
+}
+
+Language PadWindow::language() const {
+    return isSqlPad(number_) ? Language::Sql : Language::Python;
+}
+
+void PadWindow::fillContextMenu(QMenu& menu) {
+    addClipboardItems(menu);
+    menu.insertAction(findCommand(menu, Cmd::DeleteText), addCommand(menu, *this, Cmd::PasteHtml, "Paste HTML"));
+    if (editElement) {
+        if (editsChoiceField())
+            addItem(menu, Cmd::SetAsDefault, "Set as default");
+        return;
+    }
+    addItem(menu, Cmd::InsertVariableName, "Choose and Insert Variable Name");
+    addItem(menu, Cmd::InsertFileName, "Choose and Insert File Name");
+    addItem(menu, Cmd::CopyToReport, "Copy Selected to Report", hasSelection());
+    addItem(menu, Cmd::SelectAll, "Select All");
+    menu.addSeparator();
+    addItem(menu, Cmd::TypeOfSelected, "Type of Selected", hasSelection());
+    addItem(menu, Cmd::CopySelectionAsHtml, "Save Selected to Clipboard as HTML", hasSelection());
+    menu.addSeparator();
+    menuFromList(menu, "typemenu", [this](int, const std::string& name) { setLanguage(name); });
+}
+
+void PadWindow::run(RunMode mode) {
+    if (language() == Language::Python) {
+        CodeWindow::run(mode);
+        return;
+    }
+    QTextBlock line = textCursor().block();
+    if (line.text().isEmpty() && indentOf(line.previous().text()) > 0)
+        line = line.previous();
+    if (!hasSelection() && !line.text().isEmpty())
+        doc().select(statementEndingAt(line, Language::Sql).value_or(textCursor()));
+    runSql(selectedText());
+}
+
+void PadWindow::runStatement(const QTextBlock& lastLine) {
+    if (language() == Language::Python) {
+        CodeWindow::runStatement(lastLine);
+    } else if (const auto statement = statementEndingAt(lastLine, Language::Sql)) {
+        hitZone = HitZone::Text;
+        runSql(visibleText(*statement));
+    }
+}
+
+/// With text in the Pad there is something to run, selected or not.
+void PadWindow::mouseMoveEvent(QMouseEvent* event) {
+    CodeWindow::mouseMoveEvent(event);
+    if (viewKind == ViewKind::Pad && isActiveView())
+        shell().setToolbarContext(!doc().isEmpty());
+}
+
+void PadWindow::setLanguage(const std::string& name) {
+    padLang.at(number_) = name;
+    recolorPad();
+    shell().showPane(editorPane(number_));
+    refreshCaption();
+}
+
+void PadWindow::showWordAtCaret() {
+    selectWord(CharClass::WordPart);
+    printOutf("lParam: %d  %d     [%s]\n", textCursor().selectionStart(), textCursor().selectionEnd(), selectedText());
+}
+
+void PadWindow::showTypeOfSelection() {
+    const std::string selected(trim(selectedText()));
+    if (language() == Language::Sql) {
+        notBuilt("showObjectBrowser");
+        return;
+    }
+    hitZone = HitZone::Text;
+    runScript(fmt::format("type({})\n", selected.substr(0, selected.find_first_of(whiteSpace))));
+}
+
+} // namespace tavrik

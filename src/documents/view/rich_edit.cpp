@@ -1,0 +1,99 @@
+#include "documents/view/rich_edit.h"
+
+#include "documents/rich_content.h"
+#include "documents/rtf_writer.h"
+#include "shell/fonts.h"
+#include "shell/qt_text.h"
+#include "shell/state.h"
+
+#include "ui/painter.h"
+
+#include <QMimeData>
+#include <QTextFrame>
+
+namespace tavrik {
+
+namespace {
+
+const QString rtfMimeType = QStringLiteral("text/rtf");
+
+/// RTF measures fonts in half points, so a document's own font must be a whole number of them.
+QFont documentFont(int cellHeight) {
+    constexpr double halfPointsPerPixel = 2.0 * twipsPerPixel / twipsPerPoint;
+    QFont font = fontOfCellHeight(monoFace, cellHeight);
+    font.setPointSizeF(std::round(QFontInfo(font).pixelSize() * halfPointsPerPixel) / 2);
+    return font;
+}
+
+} // namespace
+
+RichEdit::RichEdit(Document& document, QWidget* parent) : QTextEdit(parent), document_(&document) {
+    for (const std::string_view face : {"Consolas", "Lucida Console", "Verdana"})
+        QFont::insertSubstitution(toQString(face), toQString(substituteFace(face)));
+
+    setDocument(&document);
+    setFrameShape(QFrame::NoFrame);
+    setActiveBackground(true);
+    document.setEditor({[this] { return textCursor(); }, [this](const QTextCursor& range) { setTextCursor(range); },
+                        [this] { buttonWritten(); }});
+}
+
+RichEdit::~RichEdit() {
+    if (document_)
+        document_->setEditor({});
+}
+
+void RichEdit::setActiveBackground(bool active) {
+    QPalette colors = palette();
+    colors.setColor(QPalette::Base, active ? QColor(Qt::white) : toQColor(inactiveBkColor));
+    colors.setColor(QPalette::Text, defaultTextColor);
+    // The selection stays visible while a dialog has the focus.
+    for (const auto role : {QPalette::Highlight, QPalette::HighlightedText})
+        colors.setColor(QPalette::Inactive, role, colors.color(QPalette::Active, role));
+    setPalette(colors);
+}
+
+void RichEdit::deleteSelection() {
+    textCursor().removeSelectedText();
+}
+
+void RichEdit::setLook(const Look& look) {
+    const QFont font = documentFont(look.fontHeight);
+    setFont(font);
+    doc().setDefaultFont(font);
+    setTabStopDistance(look.tabColumns * QFontMetricsF(font).horizontalAdvance(u' '));
+
+    QTextFrameFormat page = doc().rootFrame()->frameFormat();
+    page.setLeftMargin(look.leftMargin);
+    doc().rootFrame()->setFrameFormat(page);
+    doc().markPristine();
+}
+
+void RichEdit::pasteText(const QMimeData& source) {
+    if (source.hasFormat(rtfMimeType))
+        doc().insertRtf(source.data(rtfMimeType).toStdString());
+    else
+        doc().insertPlain(source.text().toStdString());
+}
+
+QMimeData* RichEdit::createMimeDataFromSelection() const {
+    auto* selection = new QMimeData;
+    selection->setText(toQString(selectedText()));
+    selection->setData(rtfMimeType, QByteArray::fromStdString(selectionToRtf(textCursor())));
+    return selection;
+}
+
+bool RichEdit::canInsertFromMimeData(const QMimeData* source) const {
+    return source && (source->hasImage() || source->hasText() || source->hasFormat(rtfMimeType));
+}
+
+void RichEdit::insertFromMimeData(const QMimeData* source) {
+    if (!canInsertFromMimeData(source))
+        return;
+    if (source->hasImage())
+        doc().insertImage(qvariant_cast<QImage>(source->imageData()));
+    else
+        pasteText(*source);
+}
+
+} // namespace tavrik

@@ -1,0 +1,53 @@
+#include "documents/view/run_selection.h"
+
+#include "documents/button_payloads.h"
+#include "documents/buttons.h"
+#include "documents/source_text.h"
+#include "panels/element_export.h"
+#include "panels/view/panel_commands.h"
+#include "pylink/client.h"
+#include "shell/flag_words.h"
+#include "shell/hit_zone.h"
+
+namespace tavrik {
+
+namespace {
+
+void copyToMimicIfAsked(const std::string& source) {
+    if (sys3Flags.has(Sys3::CopyToMimic))
+        copyElementsToRule(source);
+}
+
+void sendToReport(const std::string& source) {
+    hitZone = HitZone::TitleIcon;
+    if (sys3Flags.hasAll({Sys3::EmbedAsButton, Sys3::ResultsToReport})) {
+        insertMarker(reportDocument(), programPayload(source), {}, {}, ButtonKind::Execute);
+    } else if (sys3Flags.has(Sys3::EmbedAsButton)) {
+        copyElementXml(ButtonKind::Operator, source, "Code");
+    } else if (sys3Flags.has(Sys3::ResultsToReport)) {
+        copyToMimicIfAsked(source);
+        runScript(source);
+    }
+}
+
+} // namespace
+
+void runSource(std::string_view source, RunMode mode) {
+    const std::string script = runnableSource(source);
+    if (script.empty())
+        return;
+    if (mode != RunMode::Statement && mode != RunMode::ToTrace) {
+        sendToReport(script);
+        return;
+    }
+    hitZone = HitZone::Text;
+    runScript(script);
+    if (mode == RunMode::ToTrace)
+        copyToMimicIfAsked(script);
+}
+
+void runSelection(const Document& document, RunMode mode) {
+    runSource(document.selection().hasSelection() ? document.selectedText() : document.text(), mode);
+}
+
+} // namespace tavrik

@@ -1,0 +1,61 @@
+#include "documents/view/trace_window.h"
+
+#include "documents/output.h"
+#include "shell/state.h"
+
+#include <QMenu>
+#include <QScrollBar>
+
+namespace tavrik {
+
+namespace {
+
+QColor colorOf(MsgClass msgClass) {
+    switch (msgClass) {
+    case MsgClass::Error:
+        return Qt::red;
+    case MsgClass::Remark:
+        return Qt::darkGreen;
+    case MsgClass::Notice:
+        return Qt::blue;
+    case MsgClass::Plain:
+        break;
+    }
+    return Qt::black;
+}
+
+} // namespace
+
+TraceWindow::TraceWindow(QWidget* parent)
+    : SourceWindow(traceDocument(), parent, {&traceOpenPath, &reportRtfPath, &szTraceTitle}) {
+    setLook({.fontHeight = 15, .leftMargin = 20, .tabColumns = 4});
+    previousSink_ = setMessageSink([this](MsgClass msgClass, std::string_view text) { receive(msgClass, text); });
+    connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, [this](int, int bottom) {
+        if (textCursor().atEnd())
+            verticalScrollBar()->setValue(bottom);
+    });
+}
+
+TraceWindow::~TraceWindow() {
+    setMessageSink(std::move(previousSink_));
+}
+
+bool TraceWindow::isActiveView() const {
+    return viewKind == ViewKind::Trace;
+}
+
+void TraceWindow::fillContextMenu(QMenu& menu) {
+    addClipboardItems(menu);
+    addItem(menu, Cmd::SelectAll, "Select All");
+    menu.addSeparator();
+    addFormatItems(menu);
+    addItem(menu, Cmd::Print, "Print...");
+    addItem(menu, Cmd::OpenRtf, "Load RTF File...");
+}
+
+/// On the GUI thread this appends at once; from any other it is queued.
+void TraceWindow::receive(MsgClass msgClass, std::string_view text) {
+    QMetaObject::invokeMethod(this, [msgClass, text = std::string(text)] { appendToTrace(text, colorOf(msgClass)); });
+}
+
+} // namespace tavrik
