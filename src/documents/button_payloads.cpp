@@ -36,7 +36,8 @@ struct AttributePlace {
     std::size_t valueEnd;
 };
 
-std::optional<AttributePlace> findAttribute(std::string_view payload, std::string_view name, std::size_t from = 0) {
+std::optional<AttributePlace> findAttribute(std::string_view payload, std::string_view name, std::size_t from = 0)
+{
     const std::string opening = fmt::format(" {}=", name);
     // Stepping from value to value keeps a look-alike at the end of one, as in cp="f(x, id=", from matching.
     for (std::size_t open = payload.find('"', from); open != npos;) {
@@ -50,12 +51,14 @@ std::optional<AttributePlace> findAttribute(std::string_view payload, std::strin
     return std::nullopt;
 }
 
-std::string_view rawValue(std::string_view payload, std::string_view name) {
+std::string_view rawValue(std::string_view payload, std::string_view name)
+{
     const auto place = findAttribute(payload, name);
     return place ? payload.substr(place->value, place->valueEnd - place->value) : std::string_view();
 }
 
-std::string withoutAttribute(std::string_view payload, std::string_view name) {
+std::string withoutAttribute(std::string_view payload, std::string_view name)
+{
     std::string rest;
     std::size_t from = 0;
     while (const auto place = findAttribute(payload, name, from)) {
@@ -66,19 +69,22 @@ std::string withoutAttribute(std::string_view payload, std::string_view name) {
 }
 
 /// The payload without its dt texts and under the row's id.
-std::string renamed(std::string_view payload) {
+std::string renamed(std::string_view payload)
+{
     std::string text = withoutAttribute(payload, "dt");
     if (const auto id = findAttribute(text, "id"))
         text.replace(id->value, id->valueEnd - id->value, escapeXml(getElemId(fixedRow::button)));
     return text;
 }
 
-std::string captionOfRow() {
+std::string captionOfRow()
+{
     const std::string text = plainText(getElemTime(fixedRow::button));
     return text.substr(0, text.find_first_of(whiteSpace));
 }
 
-std::string elementOfRow() {
+std::string elementOfRow()
+{
     std::string element = fmt::format("<vqzt rl=\"{:x}\"", programType);
     for (const RowText& text : rowTexts)
         element += fmt::format(" {}=\"{}\"", text.attribute, escapeXml(text.get(fixedRow::button)));
@@ -86,7 +92,8 @@ std::string elementOfRow() {
 }
 
 /// The attribute lines of the payload's elements, in order.
-std::vector<std::string_view> elementLines(std::string_view payload) {
+std::vector<std::string_view> elementLines(std::string_view payload)
+{
     std::vector<std::string_view> lines;
     for (std::size_t start = 0; (start = payload.find("rl=\"", start)) != npos;) {
         const std::size_t end = payload.find(">\n", start);
@@ -100,20 +107,24 @@ std::vector<std::string_view> elementLines(std::string_view payload) {
 
 } // namespace
 
-std::string payloadText(std::string_view payload, std::string_view attribute) {
+std::string payloadText(std::string_view payload, std::string_view attribute)
+{
     return plainText(rawValue(payload, attribute));
 }
 
-std::string programPayload(std::string_view program) {
+std::string programPayload(std::string_view program)
+{
     return fmt::format(R"(<vqzt rl="{:x}" id="" dt="" cp="{}"/>)", programType, escapeText(program));
 }
 
-void loadButtonRow(std::string_view payload) {
+void loadButtonRow(std::string_view payload)
+{
     for (const RowText& text : rowTexts)
         text.set(fixedRow::button, rawValue(payload, text.attribute));
 }
 
-std::optional<ButtonContent> editedButtonContent(const ButtonMarker& marker) {
+std::optional<ButtonContent> editedButtonContent(const ButtonMarker& marker)
+{
     switch (marker.kind) {
     case ButtonKind::Venue:
         return ButtonContent{marker.payload(), captionOfRow()};
@@ -134,7 +145,8 @@ std::optional<ButtonContent> editedButtonContent(const ButtonMarker& marker) {
     }
 }
 
-bool loadDatasetPayload(std::string_view name, std::string_view payload) {
+bool loadDatasetPayload(std::string_view name, std::string_view payload)
+{
     NodeId previous = openDataSlot(name, {SlotOpen::Replace, SlotOpen::Bare});
     if (!previous)
         return false;

@@ -12,11 +12,13 @@ namespace tavrik {
 
 namespace {
 
-bool writersAreOff() {
+bool writersAreOff()
+{
     return viewKind == ViewKind::Trace;
 }
 
-void insertButton(QTextCursor& cursor, ButtonMarker marker, const QImage& picture, QSizeF size = {}) {
+void insertButton(QTextCursor& cursor, ButtonMarker marker, const QImage& picture, QSizeF size = {})
+{
     Embedded record;
     record.marker = std::move(marker);
     record.picture = picture;
@@ -26,19 +28,22 @@ void insertButton(QTextCursor& cursor, ButtonMarker marker, const QImage& pictur
 
 } // namespace
 
-bool DocButton::exists() const {
+bool DocButton::exists() const
+{
     const Embedded* record = place.hasSelection() ? embeddedAt(document(), markPos()) : nullptr;
     return record && record->marker && &*record->marker == marker;
 }
 
-std::optional<DocButton> buttonAt(const Document& document, int position) {
+std::optional<DocButton> buttonAt(const Document& document, int position)
+{
     const Embedded* record = embeddedAt(document, position);
     if (!record || !record->marker)
         return std::nullopt;
     return DocButton{document.range(position, position + 1), &*record->marker};
 }
 
-std::vector<DocButton> docButtons(const Document& document) {
+std::vector<DocButton> docButtons(const Document& document)
+{
     std::vector<DocButton> buttons;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         const QString text = block.text();
@@ -50,13 +55,15 @@ std::vector<DocButton> docButtons(const Document& document) {
     return buttons;
 }
 
-void restoreMarker(QTextCursor& cursor, ButtonMarker marker) {
+void restoreMarker(QTextCursor& cursor, ButtonMarker marker)
+{
     const QImage picture = buttonPicture(marker.kind);
     insertButton(cursor, std::move(marker), picture);
 }
 
 void insertMarker(Document& document, std::string_view payload, std::string_view caption, std::string_view key,
-                  ButtonKind kind) {
+                  ButtonKind kind)
+{
     if (writersAreOff())
         return;
     QTextCursor cursor = document.selection();
@@ -68,12 +75,14 @@ void insertMarker(Document& document, std::string_view payload, std::string_view
         printOutf("!Unassigned:  %d\n", static_cast<int>(kind));
 }
 
-void insertPassage(QTextCursor range, std::string_view passage, std::string_view name) {
+void insertPassage(QTextCursor range, std::string_view passage, std::string_view name)
+{
     if (!writersAreOff())
         insertButton(range, ButtonMarker::make(passage, name, name, ButtonKind::Collapsed), passagePicture(name));
 }
 
-void rewriteMarker(DocButton& button, std::string_view payload, std::string_view caption) {
+void rewriteMarker(DocButton& button, std::string_view payload, std::string_view caption)
+{
     if (writersAreOff())
         return;
     Document& document = button.document();
@@ -85,7 +94,8 @@ void rewriteMarker(DocButton& button, std::string_view payload, std::string_view
     document.announceButton();
 }
 
-void execSetButton() {
+void execSetButton()
+{
     if (!curButton || !curButton->exists()) {
         printOut("!The button being edited is no longer in the document.\n");
         return;

@@ -13,34 +13,41 @@ namespace tavrik {
 
 Document::Document(QObject* parent) : QTextDocument(parent), selection_(this) {}
 
-void Document::setEditor(Editor editor) {
+void Document::setEditor(Editor editor)
+{
     editor_ = std::move(editor);
 }
 
-QTextCursor Document::selection() const {
+QTextCursor Document::selection() const
+{
     return editor_.selection ? editor_.selection() : selection_;
 }
 
-void Document::select(const QTextCursor& range) {
+void Document::select(const QTextCursor& range)
+{
     if (editor_.select)
         editor_.select(range);
     else
         selection_ = range;
 }
 
-void Document::select(int start, int end) {
+void Document::select(int start, int end)
+{
     select(range(start, end));
 }
 
-void Document::moveToStart() {
+void Document::moveToStart()
+{
     select(0, 0);
 }
 
-void Document::moveToEnd() {
+void Document::moveToEnd()
+{
     select(characterCount(), characterCount());
 }
 
-QTextCursor Document::range(int start, int end) const {
+QTextCursor Document::range(int start, int end) const
+{
     const int last = characterCount() - 1;
     QTextCursor cursor(const_cast<Document*>(this));
     cursor.setPosition(std::clamp(start, 0, last));
@@ -48,23 +55,27 @@ QTextCursor Document::range(int start, int end) const {
     return cursor;
 }
 
-QTextCursor Document::wholeRange() const {
+QTextCursor Document::wholeRange() const
+{
     return range(0, characterCount());
 }
 
-void Document::insertRtf(std::string_view rtf) {
+void Document::insertRtf(std::string_view rtf)
+{
     QTextCursor cursor = selection();
     insertContent(cursor, readRtf(rtf));
     select(cursor);
 }
 
-void Document::insertPlain(std::string_view text) {
+void Document::insertPlain(std::string_view text)
+{
     QTextCursor cursor = selection();
     insertLines(cursor, toQString(text), textFormatOf(cursor.charFormat()), Break::Paragraph);
     select(cursor);
 }
 
-void Document::insertImage(const QImage& image) {
+void Document::insertImage(const QImage& image)
+{
     Embedded record;
     record.picture = image;
     QTextCursor cursor = selection();
@@ -72,13 +83,15 @@ void Document::insertImage(const QImage& image) {
     select(cursor);
 }
 
-void Document::insertLineBreak() {
+void Document::insertLineBreak()
+{
     QTextCursor cursor = selection();
     insertBreak(cursor, Break::Line);
     select(cursor);
 }
 
-void Document::load(std::string_view fileContent) {
+void Document::load(std::string_view fileContent)
+{
     QTextCursor cursor = wholeRange();
     cursor.beginEditBlock();
     cursor.removeSelectedText();
@@ -93,26 +106,31 @@ void Document::load(std::string_view fileContent) {
     markPristine();
 }
 
-void Document::markPristine() {
+void Document::markPristine()
+{
     clearUndoRedoStacks();
     setModified(false);
 }
 
-std::string Document::text() const {
+std::string Document::text() const
+{
     return visibleText(wholeRange());
 }
 
-std::string Document::selectedText() const {
+std::string Document::selectedText() const
+{
     return visibleText(selection());
 }
 
-void Document::announceButton() {
+void Document::announceButton()
+{
     if (editor_.buttonWritten)
         editor_.buttonWritten();
 }
 
 /// Only embedded pictures are served: a document never makes the program read another file.
-QVariant Document::loadResource(int, const QUrl& name) {
+QVariant Document::loadResource(int, const QUrl& name)
+{
     if (const Embedded* record = embeddedNamed(name.toString()); record && record->isVisible())
         return record->picture;
     QImage nothing(1, 1, QImage::Format_ARGB32);
@@ -122,22 +140,26 @@ QVariant Document::loadResource(int, const QUrl& name) {
 
 // These are never destroyed: a text layout cannot be taken down once the application object has gone.
 
-Document& traceDocument() {
+Document& traceDocument()
+{
     static auto* const document = new Document;
     return *document;
 }
 
-Document& reportDocument() {
+Document& reportDocument()
+{
     static auto* const document = new Document;
     return *document;
 }
 
-Document& guideDocument() {
+Document& guideDocument()
+{
     static auto* const document = new Document;
     return *document;
 }
 
-Document& markerDocument(MarkerDoc which) {
+Document& markerDocument(MarkerDoc which)
+{
     return which == MarkerDoc::Report ? reportDocument() : guideDocument();
 }
 

@@ -9,7 +9,9 @@ namespace tavrik {
 namespace {
 
 /// Calls `visit` with the selected part of each block and the position at which that part starts.
-template <typename Visit> void forEachLine(const QTextCursor& range, Visit visit) {
+template <typename Visit>
+void forEachLine(const QTextCursor& range, Visit visit)
+{
     const int start = range.selectionStart();
     const int end = range.selectionEnd();
     for (QTextBlock block = range.document()->findBlock(start); block.isValid() && block.position() <= end;
@@ -19,7 +21,8 @@ template <typename Visit> void forEachLine(const QTextCursor& range, Visit visit
     }
 }
 
-QString spelling(const Embedded* record) {
+QString spelling(const Embedded* record)
+{
     if (!record)
         return {};
     std::string text = record->marker ? record->marker->head() : record->hiddenText;
@@ -32,7 +35,8 @@ QString spelling(const Embedded* record) {
 
 } // namespace
 
-std::string flatText(const QTextCursor& range) {
+std::string flatText(const QTextCursor& range)
+{
     QString flat;
     forEachLine(range, [&](const QTextBlock& block, const QString& text, int position) {
         if (position > range.selectionStart())
@@ -48,7 +52,8 @@ std::string flatText(const QTextCursor& range) {
     return flat.toStdString();
 }
 
-std::string visibleText(const QTextCursor& range) {
+std::string visibleText(const QTextCursor& range)
+{
     QString visible;
     forEachLine(range, [&](const QTextBlock&, const QString& text, int position) {
         if (position > range.selectionStart())

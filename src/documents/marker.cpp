@@ -16,12 +16,14 @@ constexpr std::string_view kindNames[] = {"Unassigned0", "Venue",       "Operato
                                           "Series",      "Unassigned7", "Folder",   "Access",  "Next",    "OK"};
 
 /// A comma or a closing bracket would end the field early.
-std::string headerField(std::string_view text) {
+std::string headerField(std::string_view text)
+{
     return replaceAll(replaceAll(text, ",", "_"), "]", "_");
 }
 
 /// The part of `rest` that belongs to the marker whose head precedes it: its picture, if any, and its stop.
-std::size_t tailLength(std::string_view rest, ButtonMarker& marker) {
+std::size_t tailLength(std::string_view rest, ButtonMarker& marker)
+{
     const std::size_t picture = rest.starts_with(' ') ? 1 : 0;
     marker.hasStop = rest.substr(picture).starts_with(ButtonMarker::stopText);
     if (marker.hasStop)
@@ -31,24 +33,28 @@ std::size_t tailLength(std::string_view rest, ButtonMarker& marker) {
 
 } // namespace
 
-std::string_view buttonKindName(ButtonKind kind) {
+std::string_view buttonKindName(ButtonKind kind)
+{
     const auto index = static_cast<std::size_t>(kind);
     return index < std::size(kindNames) ? kindNames[index] : "Button";
 }
 
-bool kindHasStop(ButtonKind kind) {
+bool kindHasStop(ButtonKind kind)
+{
     return kind != ButtonKind::Unassigned0 && kind != ButtonKind::Series && kind != ButtonKind::Unassigned7;
 }
 
 ButtonMarker ButtonMarker::make(std::string_view payload, std::string_view caption, std::string_view key,
-                                ButtonKind kind) {
+                                ButtonKind kind)
+{
     // Passages are stored in the Windows code page when they fit; their opening section sign then tells it from UTF-8.
     const auto narrow = kind == ButtonKind::Collapsed ? toWindows1252(payload) : std::nullopt;
     return {kind, key.empty() ? newStamp(StampKind::Ticks) : headerField(key), headerField(caption),
             packText(narrow ? *narrow : payload), kindHasStop(kind)};
 }
 
-std::optional<ButtonMarker> ButtonMarker::parse(std::string_view head) {
+std::optional<ButtonMarker> ButtonMarker::parse(std::string_view head)
+{
     if (!head.starts_with(markText) || !head.ends_with(lastText))
         return std::nullopt;
     const std::string_view inside = head.substr(markText.size(), head.size() - markText.size() - lastText.size());
@@ -65,22 +71,26 @@ std::optional<ButtonMarker> ButtonMarker::parse(std::string_view head) {
                         std::string(inside.substr(headerEnd + 1))};
 }
 
-std::string ButtonMarker::head() const {
+std::string ButtonMarker::head() const
+{
     return fmt::format("{}{},{},{}]{}{}", markText, static_cast<int>(kind), key, caption, packed, lastText);
 }
 
-std::string ButtonMarker::payload() const {
+std::string ButtonMarker::payload() const
+{
     auto bytes = unpackText(packed);
     if (!bytes)
         printOut("!The button's content is too large to unpack.\n");
     return decodeText(std::move(bytes).value_or(""));
 }
 
-bool ButtonMarker::hasKey(std::string_view other) const {
+bool ButtonMarker::hasKey(std::string_view other) const
+{
     return firstCharacters(key, keyLength) == firstCharacters(other, keyLength);
 }
 
-std::vector<std::variant<std::string, ButtonMarker>> splitMarkedText(std::string_view text) {
+std::vector<std::variant<std::string, ButtonMarker>> splitMarkedText(std::string_view text)
+{
     std::vector<std::variant<std::string, ButtonMarker>> pieces;
     std::size_t mark = 0;
     while ((mark = text.find(ButtonMarker::markText, mark)) != std::string_view::npos) {

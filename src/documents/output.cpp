@@ -14,7 +14,8 @@ constexpr std::string_view plotEchoes[] = {"<PixelAccess", "<matplotlib", "[<mat
 
 } // namespace
 
-void appendToTrace(std::string_view text, const QColor& color) {
+void appendToTrace(std::string_view text, const QColor& color)
+{
     Document& trace = traceDocument();
     QTextCharFormat format;
     format.setForeground(color);
@@ -26,7 +27,8 @@ void appendToTrace(std::string_view text, const QColor& color) {
         trace.moveToEnd();
 }
 
-void showRunOutput(OutputDoc target, std::string_view text) {
+void showRunOutput(OutputDoc target, std::string_view text)
+{
     if (text.empty())
         return;
     if (target == OutputDoc::Trace)
@@ -35,7 +37,8 @@ void showRunOutput(OutputDoc target, std::string_view text) {
         reportDocument().insertPlain(std::string(text) + '\n');
 }
 
-void showRunBitmap(OutputDoc target, std::string_view bmpBytes) {
+void showRunBitmap(OutputDoc target, std::string_view bmpBytes)
+{
     Document& document = target == OutputDoc::Trace ? traceDocument() : reportDocument();
     if (target == OutputDoc::Trace)
         document.moveToEnd();

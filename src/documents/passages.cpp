@@ -22,7 +22,8 @@ struct Passage {
     std::optional<int> end; ///< behind the bar; none when the bar is missing
 };
 
-std::vector<Passage> findPassages(const Document& document) {
+std::vector<Passage> findPassages(const Document& document)
+{
     // The raw text has one character for each position.
     const QString text = document.toRawText();
     std::vector<Passage> passages;
@@ -34,7 +35,8 @@ std::vector<Passage> findPassages(const Document& document) {
     return passages;
 }
 
-void collapse(Document& document, const Passage& passage) {
+void collapse(Document& document, const Passage& passage)
+{
     if (!passage.end)
         return;
     const QTextCursor place = document.range(passage.start, *passage.end);
@@ -43,11 +45,13 @@ void collapse(Document& document, const Passage& passage) {
 
 } // namespace
 
-std::string MarkerEntry::line() const {
+std::string MarkerEntry::line() const
+{
     return fmt::format("{}\t{}", kind ? buttonKindName(*kind) : "Passage", name);
 }
 
-std::vector<MarkerEntry> listMarkers(MarkerDoc which) {
+std::vector<MarkerEntry> listMarkers(MarkerDoc which)
+{
     const Document& document = markerDocument(which);
     std::vector<MarkerEntry> entries;
     for (const DocButton& button : docButtons(document)) {
@@ -60,7 +64,8 @@ std::vector<MarkerEntry> listMarkers(MarkerDoc which) {
     return entries;
 }
 
-void encapsulatePassage(MarkerDoc which, std::string_view name) {
+void encapsulatePassage(MarkerDoc which, std::string_view name)
+{
     QTextCursor cursor = markerDocument(which).selection();
     const int start = cursor.selectionStart();
     cursor.beginEditBlock();
@@ -71,7 +76,8 @@ void encapsulatePassage(MarkerDoc which, std::string_view name) {
     cursor.endEditBlock();
 }
 
-void collapsePassageAt(MarkerDoc which, int tagPosition) {
+void collapsePassageAt(MarkerDoc which, int tagPosition)
+{
     Document& document = markerDocument(which);
     for (const Passage& passage : findPassages(document)) {
         if (passage.start == tagPosition)
@@ -79,7 +85,8 @@ void collapsePassageAt(MarkerDoc which, int tagPosition) {
     }
 }
 
-void collapsePassage(MarkerDoc which, std::string_view name) {
+void collapsePassage(MarkerDoc which, std::string_view name)
+{
     Document& document = markerDocument(which);
     std::vector<Passage> chosen;
     for (const Passage& passage : findPassages(document)) {
@@ -94,7 +101,8 @@ void collapsePassage(MarkerDoc which, std::string_view name) {
     undoStep.endEditBlock();
 }
 
-void expandMarker(const DocButton& button) {
+void expandMarker(const DocButton& button)
+{
     if (!button.exists() || button.marker->kind != ButtonKind::Collapsed)
         return;
     auto pieces = splitMarkedText(button.marker->payload());
@@ -112,18 +120,21 @@ void expandMarker(const DocButton& button) {
     cursor.endEditBlock();
 }
 
-void expandMarker(std::string_view key, MarkerDoc which) {
+void expandMarker(std::string_view key, MarkerDoc which)
+{
     if (key.empty()) {
         printOut("!Debug: missing index tag!\n");
         return;
     }
     const std::vector<DocButton> buttons = docButtons(markerDocument(which));
-    const auto found = std::ranges::find_if(buttons, [&](const DocButton& button) { return button.marker->hasKey(key); });
+    const auto found =
+        std::ranges::find_if(buttons, [&](const DocButton& button) { return button.marker->hasKey(key); });
     if (found != buttons.end())
         expandMarker(*found);
 }
 
-void expandAllMarkers(MarkerDoc which) {
+void expandAllMarkers(MarkerDoc which)
+{
     Document& document = markerDocument(which);
     const std::vector<DocButton> buttons = docButtons(document);
     QTextCursor undoStep(&document);

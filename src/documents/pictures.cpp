@@ -22,7 +22,8 @@ constexpr std::size_t rowAlignment = 4;
 
 /// The file header and the start of the info header.
 struct BmpHeader {
-    explicit BmpHeader(std::string_view bytes) {
+    explicit BmpHeader(std::string_view bytes)
+    {
         const auto read = [&bytes](auto&... fields) {
             ((fields = qFromLittleEndian<std::remove_reference_t<decltype(fields)>>(bytes.data()),
               bytes.remove_prefix(sizeof fields)),
@@ -39,7 +40,8 @@ struct BmpHeader {
     quint32 compression, imageSize;
 };
 
-QList<QRgb> readPalette(std::string_view bytes, const BmpHeader& header) {
+QList<QRgb> readPalette(std::string_view bytes, const BmpHeader& header)
+{
     QList<QRgb> palette(paletteSize, qRgb(0, 0, 0));
     std::size_t at = fileHeaderSize + header.size;
     for (int index = 0; index < paletteSize && at + paletteEntrySize <= header.bitsOffset; ++index) {
@@ -50,7 +52,8 @@ QList<QRgb> readPalette(std::string_view bytes, const BmpHeader& header) {
 }
 
 /// Null when the header promises more than the bytes hold.
-QImage readPixels(std::string_view bytes, const BmpHeader& header) {
+QImage readPixels(std::string_view bytes, const BmpHeader& header)
+{
     if (header.width <= 0 || header.bitsOffset > bytes.size())
         return {};
     const std::size_t rows = std::abs(qint64(header.height));
@@ -67,7 +70,8 @@ QImage readPixels(std::string_view bytes, const BmpHeader& header) {
     return image;
 }
 
-std::string_view withoutQuotes(std::string_view literal) {
+std::string_view withoutQuotes(std::string_view literal)
+{
     const auto control = std::ranges::find_if(literal, [](unsigned char c) { return c < ' '; });
     literal = literal.substr(0, control - literal.begin());
     if (literal.starts_with("b'") || literal.starts_with("b\""))
@@ -77,7 +81,8 @@ std::string_view withoutQuotes(std::string_view literal) {
     return literal;
 }
 
-std::string decodeEscapes(std::string_view text) {
+std::string decodeEscapes(std::string_view text)
+{
     constexpr std::string_view letters = "\\'rnt";
     constexpr std::string_view meanings = "\\'\r\n\t";
     std::string bytes;
@@ -99,7 +104,8 @@ std::string decodeEscapes(std::string_view text) {
 
 } // namespace
 
-bool loadDibFromBytes(Document& document, std::string_view bmpBytes) {
+bool loadDibFromBytes(Document& document, std::string_view bmpBytes)
+{
     QImage image;
     if (bmpBytes.size() >= fileHeaderSize + infoHeaderSize) {
         const BmpHeader header(bmpBytes);
@@ -119,11 +125,13 @@ bool loadDibFromBytes(Document& document, std::string_view bmpBytes) {
     return true;
 }
 
-bool loadDibFromHex(Document& document, std::string_view literal) {
+bool loadDibFromHex(Document& document, std::string_view literal)
+{
     return !literal.empty() && loadDibFromBytes(document, decodeEscapes(withoutQuotes(literal)));
 }
 
-bool saveBitmapFile(const QImage& image, const std::string& path) {
+bool saveBitmapFile(const QImage& image, const std::string& path)
+{
     QBuffer bmp;
     if (!image.save(&bmp, "BMP")) {
         printOutf("!Unable to save Bitmap file: [%s]\n", path);

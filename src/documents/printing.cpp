@@ -4,7 +4,8 @@
 
 namespace tavrik {
 
-void printPages(const Document& document, QPagedPaintDevice& printer) {
+void printPages(const Document& document, QPagedPaintDevice& printer)
+{
     const QTextCursor selection = document.selection();
     Document pages;
     pages.setDefaultFont(document.defaultFont());

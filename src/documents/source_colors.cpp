@@ -14,7 +14,8 @@ namespace {
 constexpr std::string_view htmlTextColor = "#333333";
 
 /// Spans that look right already are left alone, which keeps a keystroke's undo step small.
-void applyInks(QTextCursor& cursor, QTextBlock line, const ScannedLine& scanned) {
+void applyInks(QTextCursor& cursor, QTextBlock line, const ScannedLine& scanned)
+{
     const QList<QTextLayout::FormatRange> present = line.textFormats();
     auto first = present.begin();
     for (const InkSpan& span : scanned.spans) {
@@ -36,19 +37,23 @@ void applyInks(QTextCursor& cursor, QTextBlock line, const ScannedLine& scanned)
     line.setUserState(static_cast<int>(scanned.end));
 }
 
-std::string htmlOf(QStringView text) {
+std::string htmlOf(QStringView text)
+{
     QString html = text.toString().toHtmlEscaped().replace(u'\t', u"    "_qs).replace(u' ', u"&nbsp;"_qs);
-    std::ranges::replace_if(html, [](QChar c) { return c < u' '; }, QChar(u'·'));
+    std::ranges::replace_if(
+        html, [](QChar c) { return c < u' '; }, QChar(u'·'));
     return html.toStdString();
 }
 
-std::string spanSwitch(std::string_view color) {
+std::string spanSwitch(std::string_view color)
+{
     return fmt::format("</span><span  style=\"color:{};\">", color);
 }
 
 } // namespace
 
-QColor inkColor(Ink ink) {
+QColor inkColor(Ink ink)
+{
     switch (ink) {
     case Ink::Keyword:
         return {194, 21, 69};
@@ -68,15 +73,18 @@ QColor inkColor(Ink ink) {
     return Qt::black;
 }
 
-ScanState endStateOf(const QTextBlock& line) {
+ScanState endStateOf(const QTextBlock& line)
+{
     return line.isValid() && line.userState() >= 0 ? static_cast<ScanState>(line.userState()) : ScanState::Plain;
 }
 
-ScanState colorSourceLine(const QTextBlock& line, Language language, const AttributeTest& hasAttribute) {
+ScanState colorSourceLine(const QTextBlock& line, Language language, const AttributeTest& hasAttribute)
+{
     return colorSource(QTextCursor(line), language, hasAttribute);
 }
 
-ScanState colorSource(const QTextCursor& range, Language language, const AttributeTest& hasAttribute) {
+ScanState colorSource(const QTextCursor& range, Language language, const AttributeTest& hasAttribute)
+{
     // The attribute test may wait for Python and repaint meanwhile, so all scanning precedes the edit block.
     const QTextBlock first = range.document()->findBlock(range.selectionStart());
     ScanState state = endStateOf(first.previous());
@@ -92,14 +100,16 @@ ScanState colorSource(const QTextCursor& range, Language language, const Attribu
     return state;
 }
 
-void colorPlainLine(const QTextBlock& line) {
+void colorPlainLine(const QTextBlock& line)
+{
     QTextCursor cursor(line);
     cursor.joinPreviousEditBlock();
     applyInks(cursor, line, {{{0, line.length() - 1, Ink::Plain}}});
     cursor.endEditBlock();
 }
 
-std::string pyToHtml(std::string_view source, Language language) {
+std::string pyToHtml(std::string_view source, Language language)
+{
     std::string html = fmt::format("<html xmlns=\"http://www.w3.org/1999/xhtml\">\n"
                                    "<head><meta charset=\"utf-8\"/><title></title></head>\n<body>\n"
                                    "<span style=\"font-family:Consolas;font-size:11pt;\">\n"
@@ -125,7 +135,8 @@ std::string pyToHtml(std::string_view source, Language language) {
     return html + "</span>\n</span>\n</body></html>\n";
 }
 
-AttributeTest AttributeCache::test() {
+AttributeTest AttributeCache::test()
+{
     return [this](const std::string& object, const std::string& attribute) {
         const std::string query = fmt::sprintf("hasattr(%s,'%s')\n", object, attribute);
         if (!known_.contains(query))

@@ -15,7 +15,8 @@ constexpr std::pair<QStringView, ScanState> quotes[] = {
     {u"'", ScanState::SingleQuoted},
 };
 
-Ink pythonInk(int keywordClass) {
+Ink pythonInk(int keywordClass)
+{
     constexpr int lastStatementClass = 10;
     constexpr int builtinClass = 20;
     if (keywordClass <= 0)
@@ -25,7 +26,8 @@ Ink pythonInk(int keywordClass) {
                                               : Ink::OtherWord;
 }
 
-Ink sqlInk(int keywordClass) {
+Ink sqlInk(int keywordClass)
+{
     constexpr int firstSecondaryClass = 10;
     constexpr int firstClauseClass = 20;
     if (keywordClass <= 0)
@@ -38,9 +40,12 @@ Ink sqlInk(int keywordClass) {
 class LineScanner {
 public:
     LineScanner(QStringView line, Language language, const AttributeTest& hasAttribute)
-        : line_(line), language_(language), hasAttribute_(hasAttribute) {}
+        : line_(line), language_(language), hasAttribute_(hasAttribute)
+    {
+    }
 
-    ScannedLine scan(ScanState previous) {
+    ScannedLine scan(ScanState previous)
+    {
         if (language_ == Language::Sql) {
             isSql_ = !isTripleQuoted(previous) && isSqlLine(line_.toString().toStdString());
             result_.italic = !isSql_;
@@ -55,7 +60,8 @@ public:
     }
 
 private:
-    void scanToken() {
+    void scanToken()
+    {
         const QStringView rest = line_.sliced(at_);
         if (rest.front() == u'#' || (isSql_ && rest.startsWith(u"--"))) {
             result_.end = ScanState::Comment;
@@ -71,7 +77,8 @@ private:
         add(at_ + 1, Ink::Plain);
     }
 
-    void scanString(qsizetype end, QStringView quote, ScanState state) {
+    void scanString(qsizetype end, QStringView quote, ScanState state)
+    {
         while (end < line_.size() && !line_.sliced(end).startsWith(quote))
             end += line_[end] == u'\\' && !isSql_ ? 2 : 1;
         result_.end = end < line_.size() ? ScanState::Plain : state;
@@ -79,7 +86,8 @@ private:
         add(std::min(end + quote.size(), line_.size()), isTripleQuoted(state) ? Ink::Comment : Ink::String);
     }
 
-    void scanName() {
+    void scanName()
+    {
         qsizetype end = at_ + 1;
         while (end < line_.size() && hasClass(line_[end], CharClass::Name))
             ++end;
@@ -98,7 +106,8 @@ private:
         add(end, ink);
     }
 
-    Ink wordInk(const std::string& name) const {
+    Ink wordInk(const std::string& name) const
+    {
         if (name.starts_with("vqzt"))
             return Ink::OtherWord;
         if (language_ == Language::Python)
@@ -107,13 +116,15 @@ private:
     }
 
     /// Names may hold "-" and "$", so only a chain of identifiers is ever evaluated.
-    Ink attributeInk(const std::string& name) const {
+    Ink attributeInk(const std::string& name) const
+    {
         if (object_.empty())
             return Ink::Attribute;
         return chainIsSafe_ && isPythonIdentifier(name) && hasAttribute_(object_, name) ? Ink::Attribute : Ink::Plain;
     }
 
-    void add(qsizetype end, Ink ink) {
+    void add(qsizetype end, Ink ink)
+    {
         const int length = int(end - at_);
         if (!result_.spans.empty() && result_.spans.back().ink == ink)
             result_.spans.back().length += length;
@@ -135,13 +146,15 @@ private:
 
 } // namespace
 
-bool hasClass(QChar c, CharClass wanted) {
+bool hasClass(QChar c, CharClass wanted)
+{
     if (c.unicode() <= u'~')
         return hasClass(c.toLatin1(), wanted);
     return c.isLetter() && hasClass('a', wanted);
 }
 
-ScannedLine scanSourceLine(QStringView line, Language language, ScanState previous, const AttributeTest& hasAttribute) {
+ScannedLine scanSourceLine(QStringView line, Language language, ScanState previous, const AttributeTest& hasAttribute)
+{
     return LineScanner(line, language, hasAttribute).scan(previous);
 }
 

@@ -12,7 +12,8 @@ namespace tavrik {
 namespace {
 
 /// A line without its strings and comments.
-QString codeOf(const QTextBlock& line, Language language) {
+QString codeOf(const QTextBlock& line, Language language)
+{
     const QString text = line.text();
     QString code;
     for (const InkSpan& span : scanSourceLine(text, language, endStateOf(line.previous())).spans) {
@@ -22,14 +23,16 @@ QString codeOf(const QTextBlock& line, Language language) {
     return code.trimmed();
 }
 
-int bracketBalance(QStringView code) {
+int bracketBalance(QStringView code)
+{
     const auto count = [code](QStringView brackets) {
         return int(std::ranges::count_if(code, [brackets](QChar c) { return brackets.contains(c); }));
     };
     return count(u"([{") - count(u")]}");
 }
 
-bool startsStatement(const QTextBlock& line) {
+bool startsStatement(const QTextBlock& line)
+{
     const QString text = line.text();
     const QTextBlock previous = line.previous();
     return !text.isEmpty() && !text.front().isSpace() && !continuesCompound(text.toStdString()) &&
@@ -37,13 +40,15 @@ bool startsStatement(const QTextBlock& line) {
            !previous.text().endsWith(u'\\');
 }
 
-QString straightQuotes(QString text) {
+QString straightQuotes(QString text)
+{
     return text.replace(u'‘', u'\'').replace(u'’', u'\'').replace(u'“', u'"').replace(u'”', u'"');
 }
 
 } // namespace
 
-std::string cleanTranscript(std::string_view text) {
+std::string cleanTranscript(std::string_view text)
+{
     static const QRegularExpression pythonPrompt(uR"(^>>>( |$))"_qs);
     static const QRegularExpression continuationPrompt(uR"(^\.\.\.( |$))"_qs);
     static const QRegularExpression ipythonPrompt(uR"(^(In \[[^\]]*\]| {3,}\.{3,4}): )"_qs);
@@ -70,9 +75,11 @@ std::string cleanTranscript(std::string_view text) {
     return lines.join(u'\n').toStdString();
 }
 
-std::string runnableSource(std::string_view source) {
+std::string runnableSource(std::string_view source)
+{
     std::string text = replaceAll(source, "\r\n", "\n");
-    std::ranges::replace_if(text, [](char c) { return c == '\r' || c == '\v'; }, '\n');
+    std::ranges::replace_if(
+        text, [](char c) { return c == '\r' || c == '\v'; }, '\n');
     std::string runnable;
     ScanState state = ScanState::Plain;
     for (const std::string_view line : splitLines(text)) {
@@ -83,21 +90,25 @@ std::string runnableSource(std::string_view source) {
     return runnable;
 }
 
-int indentOf(QStringView line) {
+int indentOf(QStringView line)
+{
     return int(std::ranges::find_if(line, [](QChar c) { return c != u' '; }) - line.begin());
 }
 
-bool opensBlock(const QTextBlock& line) {
+bool opensBlock(const QTextBlock& line)
+{
     const QString code = codeOf(line, Language::Python);
     return code.endsWith(u':') && bracketBalance(code) <= 0;
 }
 
-bool continuesCompound(std::string_view line) {
+bool continuesCompound(std::string_view line)
+{
     constexpr std::string_view clauses[] = {"else", "elif", "except", "finally"};
     return std::ranges::count(clauses, leadingRun(line, CharClass::Name)) > 0;
 }
 
-std::optional<QTextCursor> statementEndingAt(const QTextBlock& line, Language language) {
+std::optional<QTextCursor> statementEndingAt(const QTextBlock& line, Language language)
+{
     const QString lastCode = codeOf(line, language);
     if (isTripleQuoted(endStateOf(line)) || lastCode.endsWith(u'\\') || lastCode.startsWith(u'@'))
         return std::nullopt;

@@ -22,19 +22,22 @@ constexpr auto npos = std::string_view::npos;
 enum class SqlClass { Python = 0, First = 3, Connect = 4, Commit = 5, Close = 6, Query = 7, Last = 9 };
 
 /// The SQL class of the first word, unless Python is assigning to it, indexing it or the like.
-int firstWordClass(std::string_view text) {
+int firstWordClass(std::string_view text)
+{
     const std::string_view word = leadingRun(text, CharClass::Name);
     const std::string_view rest = trimLeft(text.substr(word.size()), " \t");
     return word.empty() || rest.find_first_of(".=:,[") == 0 ? 0 : sqlKeywordClass(word);
 }
 
-SqlClass statementClass(std::string_view text) {
+SqlClass statementClass(std::string_view text)
+{
     const auto found = static_cast<SqlClass>(firstWordClass(text));
     return found >= SqlClass::First && found <= SqlClass::Last ? found : SqlClass::Python;
 }
 
 /// The position behind the string that opens at `at`. SQL has no escapes: its doubled quote reads as two strings.
-std::size_t stringEnd(std::string_view text, std::size_t at, bool python) {
+std::size_t stringEnd(std::string_view text, std::size_t at, bool python)
+{
     const std::string triple(3, text[at]);
     const std::string_view quote = text.substr(at, python && text.substr(at).starts_with(triple) ? triple.size() : 1);
     for (at += quote.size(); at < text.size(); at += python && text[at] == '\\' ? 2 : 1) {
@@ -46,12 +49,14 @@ std::size_t stringEnd(std::string_view text, std::size_t at, bool python) {
     return text.size();
 }
 
-bool nextLineContinues(std::string_view rest, bool python) {
+bool nextLineContinues(std::string_view rest, bool python)
+{
     rest = trimLeft(rest, "\n");
     return rest.starts_with(' ') || rest.starts_with('\t') || (python && continuesCompound(rest));
 }
 
-std::size_t statementLength(std::string_view text, bool python) {
+std::size_t statementLength(std::string_view text, bool python)
+{
     int depth = 0;
     bool compound = false;
     std::size_t at = 0;
@@ -61,7 +66,8 @@ std::size_t statementLength(std::string_view text, bool python) {
             at = stringEnd(text, at, python);
         } else if (text.substr(at).starts_with(python ? "#" : "--")) {
             at = std::min(text.find('\n', at), text.size());
-        } else if ((c == ';' && !compound) || (c == '\n' && depth <= 0 && !nextLineContinues(text.substr(at), python))) {
+        } else if ((c == ';' && !compound) ||
+                   (c == '\n' && depth <= 0 && !nextLineContinues(text.substr(at), python))) {
             break;
         } else {
             depth += int(c == '(' || c == '[' || c == '{') - int(c == ')' || c == ']' || c == '}');
@@ -73,7 +79,8 @@ std::size_t statementLength(std::string_view text, bool python) {
     return at;
 }
 
-void addScripts(std::vector<std::string>& scripts, SqlClass sqlClass, std::string_view statement) {
+void addScripts(std::vector<std::string>& scripts, SqlClass sqlClass, std::string_view statement)
+{
     switch (sqlClass) {
     case SqlClass::Python:
         scripts.push_back(runnableSource(statement));
@@ -100,18 +107,21 @@ void addScripts(std::vector<std::string>& scripts, SqlClass sqlClass, std::strin
 
 } // namespace
 
-int sqlKeywordClass(std::string_view word) {
+int sqlKeywordClass(std::string_view word)
+{
     return keywordLookup("1" + toLower(word));
 }
 
-bool isSqlLine(std::string_view line) {
+bool isSqlLine(std::string_view line)
+{
     const std::string_view text = trimLeft(line);
     const bool indented = text.size() < line.size();
     // A clause word such as "from" continues a statement when indented, and is Python's at the margin.
     return text.starts_with("--") || statementClass(text) != SqlClass::Python || (indented && firstWordClass(text) > 0);
 }
 
-std::vector<std::string> sqlToPython(std::string_view text) {
+std::vector<std::string> sqlToPython(std::string_view text)
+{
     std::vector<std::string> scripts;
     while (!(text = trimLeft(text, "; \t\n")).empty()) {
         if (text.starts_with("--") || text.starts_with('#')) {
@@ -127,7 +137,8 @@ std::vector<std::string> sqlToPython(std::string_view text) {
     return scripts;
 }
 
-bool runSql(std::string_view text) {
+bool runSql(std::string_view text)
+{
     return std::ranges::all_of(sqlToPython(text),
                                [](const std::string& script) { return runScript(script) == RunStatus::Ok; });
 }

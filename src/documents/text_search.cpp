@@ -2,7 +2,8 @@
 
 namespace tavrik {
 
-bool findText(Document& document, const TextSearch& search, SearchFrom from) {
+bool findText(Document& document, const TextSearch& search, SearchFrom from)
+{
     QTextDocument::FindFlags flags;
     flags.setFlag(QTextDocument::FindCaseSensitively, search.matchCase);
     flags.setFlag(QTextDocument::FindWholeWords, search.wholeWord);
@@ -18,7 +19,8 @@ bool findText(Document& document, const TextSearch& search, SearchFrom from) {
     return !match.isNull();
 }
 
-void replaceSelection(Document& document, const TextSearch& search, const QString& replacement) {
+void replaceSelection(Document& document, const TextSearch& search, const QString& replacement)
+{
     if (!document.selection().hasSelection())
         return;
     document.insertPlain(replacement.toStdString());

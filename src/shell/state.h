@@ -61,6 +61,11 @@ inline std::string captureFolder;
 inline constexpr std::string_view versionText = "3.0.2.22";
 inline constexpr std::uint32_t versionWord = 0x20302022;
 
+/// The number of the last "typepad" gen word. Its lowest bit lets "$" open the placeholder list even while the
+/// Description dialog is open.
+inline int typeMode = 0;
+inline constexpr int typeModePlaceholders = 0x1;
+
 /// False until the deferred start-up has reached the Python link.
 inline bool startupDone = false;
 

@@ -32,7 +32,8 @@ enum class Trigger { Click, Run, SilentRun };
 /// The buttons that remain of a run that stopped at a dialog button.
 std::deque<ButtonMarker> markedTextResume;
 
-void saveVenue(const std::string& payload, Trigger trigger) {
+void saveVenue(const std::string& payload, Trigger trigger)
+{
     // The id comes from the document, so only its last part may name a file.
     const std::string title = fileNameOf(payloadText(payload, "id"));
     const bool systemVenue = trigger == Trigger::Click && title.starts_with('~');
@@ -51,7 +52,8 @@ void saveVenue(const std::string& payload, Trigger trigger) {
         printOut("?Tavrik will need to restart to incorporate new Venue.\n");
 }
 
-void loadDataset(const std::string& payload, Trigger trigger) {
+void loadDataset(const std::string& payload, Trigger trigger)
+{
     std::string name = payloadText(payload, "id");
     if (name.empty())
         name = "no_id";
@@ -64,7 +66,8 @@ void loadDataset(const std::string& payload, Trigger trigger) {
         shell().redraw(Pane::Sheet);
 }
 
-void execute(const std::string& payload, Trigger trigger) {
+void execute(const std::string& payload, Trigger trigger)
+{
     hitZone = HitZone::Text;
     const std::string program = runnableSource(payloadText(payload, "cp"));
     if (program.empty())
@@ -75,7 +78,8 @@ void execute(const std::string& payload, Trigger trigger) {
         runScript(program);
 }
 
-void performButton(const ButtonMarker& marker, Trigger trigger) {
+void performButton(const ButtonMarker& marker, Trigger trigger)
+{
     switch (marker.kind) {
     case ButtonKind::Venue:
         saveVenue(marker.payload(), trigger);
@@ -95,18 +99,21 @@ void performButton(const ButtonMarker& marker, Trigger trigger) {
     }
 }
 
-bool isDialogButton(ButtonKind kind) {
+bool isDialogButton(ButtonKind kind)
+{
     return kind == ButtonKind::Next || kind == ButtonKind::Access || kind == ButtonKind::Ok;
 }
 
 /// The run owns its buttons, so a program that starts another run cannot pull them from under it.
-bool runButtons(std::deque<ButtonMarker> buttons, Trigger trigger) {
+bool runButtons(std::deque<ButtonMarker> buttons, Trigger trigger)
+{
     while (!buttons.empty()) {
         const ButtonMarker marker = std::move(buttons.front());
         buttons.pop_front();
         if (isDialogButton(marker.kind)) {
             markedTextResume = std::move(buttons);
-            showDescription(marker.payload(), marker.kind == ButtonKind::Next ? Narration::Spoken : Narration::OnOpening);
+            showDescription(marker.payload(),
+                            marker.kind == ButtonKind::Next ? Narration::Spoken : Narration::OnOpening);
             return true;
         }
         performButton(marker, trigger);
@@ -117,7 +124,8 @@ bool runButtons(std::deque<ButtonMarker> buttons, Trigger trigger) {
 
 } // namespace
 
-void pressButton(const DocButton& button) {
+void pressButton(const DocButton& button)
+{
     const ButtonMarker& marker = *button.marker;
     switch (marker.kind) {
     case ButtonKind::Collapsed: {
@@ -139,7 +147,8 @@ void pressButton(const DocButton& button) {
     }
 }
 
-bool runMarkedText(std::string_view text, std::string_view name) {
+bool runMarkedText(std::string_view text, std::string_view name)
+{
     std::deque<ButtonMarker> buttons;
     for (auto& piece : splitMarkedText(text)) {
         if (auto* marker = std::get_if<ButtonMarker>(&piece))
@@ -149,15 +158,18 @@ bool runMarkedText(std::string_view text, std::string_view name) {
     return runButtons(std::move(buttons), silent ? Trigger::SilentRun : Trigger::Run);
 }
 
-bool resumeMarkedText() {
+bool resumeMarkedText()
+{
     return runButtons(std::exchange(markedTextResume, {}), Trigger::SilentRun);
 }
 
-void abandonMarkedText() {
+void abandonMarkedText()
+{
     markedTextResume.clear();
 }
 
-void runAutoRun(MarkerDoc which) {
+void runAutoRun(MarkerDoc which)
+{
     for (const DocButton& button : docButtons(markerDocument(which))) {
         if (button.marker->kind == ButtonKind::Collapsed && startsWithNoCase(button.marker->caption, autoRunName)) {
             runMarkedText(button.marker->payload(), autoRunName);
@@ -166,7 +178,8 @@ void runAutoRun(MarkerDoc which) {
     }
 }
 
-void loadButtonElement() {
+void loadButtonElement()
+{
     if (!curButton)
         return;
     loadButtonRow(curButton->marker->payload());

@@ -7,22 +7,24 @@
 #include "documents/passages.h"
 #include "documents/view/speech.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QDesktopServices>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTextBlock>
-#include <QAbstractTextDocumentLayout>
 
 namespace tavrik {
 
 namespace {
 
-bool hasPicture(const DocButton& button) {
+bool hasPicture(const DocButton& button)
+{
     return embeddedAt(button.document(), button.markPos())->isVisible();
 }
 
 /// A link in a document from outside opens a page or a mail, never a file or a program.
-std::optional<QUrl> webAddress(const QString& link) {
+std::optional<QUrl> webAddress(const QString& link)
+{
     const QUrl url = QUrl::fromUserInput(link);
     const bool isWeb = url.scheme() == u"http" || url.scheme() == u"https" || url.scheme() == u"mailto";
     return isWeb ? std::optional(url) : std::nullopt;
@@ -31,26 +33,30 @@ std::optional<QUrl> webAddress(const QString& link) {
 } // namespace
 
 ButtonWindow::ButtonWindow(MarkerDoc which, QWidget* parent, RtfPaths paths)
-    : DocumentWindow(markerDocument(which), parent, paths), which_(which) {
+    : DocumentWindow(markerDocument(which), parent, paths), which_(which)
+{
     setLook({.fontHeight = 16, .leftMargin = 20, .tabColumns = 2});
     viewport()->setMouseTracking(true);
 }
 
-bool ButtonWindow::command(Cmd id, const CommandArgument& argument) {
+bool ButtonWindow::command(Cmd id, const CommandArgument& argument)
+{
     if (id != Cmd::Vocalize)
         return DocumentWindow::command(id, argument);
     vocalize(flatText(textCursor()));
     return true;
 }
 
-bool ButtonWindow::openRtfFile(std::string path) {
+bool ButtonWindow::openRtfFile(std::string path)
+{
     if (!DocumentWindow::openRtfFile(std::move(path)))
         return false;
     curDoc = which_;
     return true;
 }
 
-QRect ButtonWindow::buttonRect(const DocButton& button) const {
+QRect ButtonWindow::buttonRect(const DocButton& button) const
+{
     const QTextBlock block = doc().findBlock(button.markPos());
     const QPointF origin = doc().documentLayout()->blockBoundingRect(block).topLeft() -
                            QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
@@ -66,7 +72,8 @@ QRect ButtonWindow::buttonRect(const DocButton& button) const {
     return QRectF(corner + QPointF(0, std::max(0.0, line.ascent() - size.height())), size).toRect();
 }
 
-std::optional<DocButton> ButtonWindow::hitTestButton(QPoint point) const {
+std::optional<DocButton> ButtonWindow::hitTestButton(QPoint point) const
+{
     // Only the text near the point is searched: a button without a picture reaches down into the next lines.
     const int first = cursorForPosition(point - QPoint(buttonSize.width(), buttonSize.height())).block().position();
     const int nearest = cursorForPosition(point).position();
@@ -79,19 +86,22 @@ std::optional<DocButton> ButtonWindow::hitTestButton(QPoint point) const {
     return hit;
 }
 
-void ButtonWindow::buttonWritten() {
+void ButtonWindow::buttonWritten()
+{
     shell().setFileMenu(viewName());
     setFocus();
 }
 
-void ButtonWindow::contextMenuEvent(QContextMenuEvent* event) {
+void ButtonWindow::contextMenuEvent(QContextMenuEvent* event)
+{
     curButton = hitTestButton(event->pos());
     if (curButton)
         doc().select(curButton->place);
     DocumentWindow::contextMenuEvent(event);
 }
 
-void ButtonWindow::keyPressEvent(QKeyEvent* event) {
+void ButtonWindow::keyPressEvent(QKeyEvent* event)
+{
     if (!event->matches(QKeySequence::InsertParagraphSeparator) || isReadOnly()) {
         DocumentWindow::keyPressEvent(event);
         return;
@@ -100,7 +110,8 @@ void ButtonWindow::keyPressEvent(QKeyEvent* event) {
     doc().insertPlain("\n");
 }
 
-void ButtonWindow::mousePressEvent(QMouseEvent* event) {
+void ButtonWindow::mousePressEvent(QMouseEvent* event)
+{
     curDoc = which_;
     if (event->button() == Qt::LeftButton) {
         curButton = hitTestButton(event->pos());
@@ -112,14 +123,16 @@ void ButtonWindow::mousePressEvent(QMouseEvent* event) {
         DocumentWindow::mousePressEvent(event);
 }
 
-void ButtonWindow::mouseDoubleClickEvent(QMouseEvent* event) {
+void ButtonWindow::mouseDoubleClickEvent(QMouseEvent* event)
+{
     if (hitTestButton(event->pos()))
         mousePressEvent(event);
     else
         DocumentWindow::mouseDoubleClickEvent(event);
 }
 
-void ButtonWindow::mouseMoveEvent(QMouseEvent* event) {
+void ButtonWindow::mouseMoveEvent(QMouseEvent* event)
+{
     if (holdingButton_)
         return;
     DocumentWindow::mouseMoveEvent(event);
@@ -128,7 +141,8 @@ void ButtonWindow::mouseMoveEvent(QMouseEvent* event) {
     viewport()->setCursor(clickable ? Qt::PointingHandCursor : Qt::IBeamCursor);
 }
 
-void ButtonWindow::mouseReleaseEvent(QMouseEvent* event) {
+void ButtonWindow::mouseReleaseEvent(QMouseEvent* event)
+{
     const bool wasHolding = std::exchange(holdingButton_, false);
     if (!wasHolding)
         DocumentWindow::mouseReleaseEvent(event);
@@ -141,7 +155,8 @@ void ButtonWindow::mouseReleaseEvent(QMouseEvent* event) {
     clicked();
 }
 
-void ButtonWindow::openLink(QPoint point) {
+void ButtonWindow::openLink(QPoint point)
+{
     if (const auto address = webAddress(anchorAt(point)); address && !hasSelection())
         QDesktopServices::openUrl(*address);
 }

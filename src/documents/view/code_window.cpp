@@ -25,26 +25,30 @@ namespace {
 
 constexpr int indentStep = 4;
 
-bool tellPicker(PickerKey key) {
+bool tellPicker(PickerKey key)
+{
     auto* picker = dynamic_cast<EditorPicker*>(dialogs().picker.data());
     if (picker)
         picker->editorKey(key);
     return picker != nullptr;
 }
 
-bool isReturn(const QKeyEvent& event) {
+bool isReturn(const QKeyEvent& event)
+{
     return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
 }
 
 /// Control with Alt is how some keyboards type their third level.
-bool typesText(const QKeyEvent& event) {
+bool typesText(const QKeyEvent& event)
+{
     const bool shortcut =
         event.modifiers().testFlag(Qt::ControlModifier) != event.modifiers().testFlag(Qt::AltModifier);
     return !shortcut && !event.text().isEmpty() && event.text().front().isPrint();
 }
 
 /// The text before the caret, back to the last blank or closing bracket.
-QString wordBefore(const QTextCursor& caret) {
+QString wordBefore(const QTextCursor& caret)
+{
     static const QRegularExpression separator(uR"([)\]}\s])"_qs);
     const QString line = caret.block().text().left(caret.positionInBlock());
     return line.mid(line.lastIndexOf(separator) + 1);
@@ -53,12 +57,14 @@ QString wordBefore(const QTextCursor& caret) {
 } // namespace
 
 CodeWindow::CodeWindow(int editor, QWidget* parent)
-    : SourceWindow(*new Document, parent, {.title = &padFileName.at(editor)}) {
+    : SourceWindow(*new Document, parent, {.title = &padFileName.at(editor)})
+{
     doc().setParent(this);
     setLook({.fontHeight = 16, .leftMargin = 8, .tabColumns = indentStep});
 }
 
-bool CodeWindow::command(Cmd id, const CommandArgument& argument) {
+bool CodeWindow::command(Cmd id, const CommandArgument& argument)
+{
     if (id == Cmd::ShowHistory && argument.number >= padCount) {
         views().formula->showHistory();
         shell().showPane(Pane::Formula);
@@ -73,7 +79,8 @@ bool CodeWindow::command(Cmd id, const CommandArgument& argument) {
     return true;
 }
 
-void CodeWindow::typeChar(char32_t character) {
+void CodeWindow::typeChar(char32_t character)
+{
     if (character == closePickerChar) {
         leavePicker();
     } else if (character == deleteBackwardsChar) {
@@ -83,22 +90,26 @@ void CodeWindow::typeChar(char32_t character) {
     }
 }
 
-void CodeWindow::typeText(std::string_view text) {
+void CodeWindow::typeText(std::string_view text)
+{
     insertTyped(toQString(text));
 }
 
-ScanState CodeWindow::colorLine(const QTextBlock& line) {
+ScanState CodeWindow::colorLine(const QTextBlock& line)
+{
     if (std::exchange(attributesLine_, line.blockNumber()) != line.blockNumber())
         attributes_.clear();
     return colorSourceLine(line, language(), attributes_.test());
 }
 
-void CodeWindow::runStatement(const QTextBlock& lastLine) {
+void CodeWindow::runStatement(const QTextBlock& lastLine)
+{
     if (const auto statement = statementEndingAt(lastLine, language()))
         runSource(visibleText(*statement), RunMode::Statement);
 }
 
-void CodeWindow::selectWord(CharClass part) {
+void CodeWindow::selectWord(CharClass part)
+{
     const QTextCursor selection = textCursor();
     int start = selection.selectionStart();
     int end = selection.selectionEnd();
@@ -109,7 +120,8 @@ void CodeWindow::selectWord(CharClass part) {
     doc().select(start, end);
 }
 
-void CodeWindow::keyPressEvent(QKeyEvent* event) {
+void CodeWindow::keyPressEvent(QKeyEvent* event)
+{
     // Colouring and running wait for Python, which may let another key in.
     if (typing_)
         return;
@@ -137,19 +149,22 @@ void CodeWindow::keyPressEvent(QKeyEvent* event) {
     }
 }
 
-void CodeWindow::inputMethodEvent(QInputMethodEvent* event) {
+void CodeWindow::inputMethodEvent(QInputMethodEvent* event)
+{
     SourceWindow::inputMethodEvent(event);
     if (!event->commitString().isEmpty())
         colorLine(textCursor().block());
 }
 
-void CodeWindow::mouseDoubleClickEvent(QMouseEvent* event) {
+void CodeWindow::mouseDoubleClickEvent(QMouseEvent* event)
+{
     SourceWindow::mouseDoubleClickEvent(event);
     setTextCursor(cursorForPosition(event->pos()));
     selectWord(CharClass::Name);
 }
 
-bool CodeWindow::sendKeyToPicker(const QKeyEvent& event) {
+bool CodeWindow::sendKeyToPicker(const QKeyEvent& event)
+{
     if (!dialogs().picker || event.modifiers().testAnyFlags(Qt::ControlModifier | Qt::ShiftModifier))
         return false;
     if (isReturn(event))
@@ -159,18 +174,21 @@ bool CodeWindow::sendKeyToPicker(const QKeyEvent& event) {
     return std::ranges::any_of(keys, [&](auto key) { return key.first == event.key() && tellPicker(key.second); });
 }
 
-ScanState CodeWindow::insertTyped(const QString& text) {
+ScanState CodeWindow::insertTyped(const QString& text)
+{
     doc().insertPlain(text.toStdString());
     return colorLine(textCursor().block());
 }
 
-void CodeWindow::typeCharacter(const QString& text) {
+void CodeWindow::typeCharacter(const QString& text)
+{
     const ScanState state = insertTyped(text);
     if (language() == Language::Python)
         drivePickers(text.back(), state);
 }
 
-void CodeWindow::editAndRecolor(QKeyEvent* event) {
+void CodeWindow::editAndRecolor(QKeyEvent* event)
+{
     const int length = doc().characterCount();
     QTextCursor undoStep = textCursor();
     undoStep.beginEditBlock();
@@ -182,7 +200,8 @@ void CodeWindow::editAndRecolor(QKeyEvent* event) {
 }
 
 /// Enter indents the new line like the last one, and runs what is finished.
-void CodeWindow::breakLine() {
+void CodeWindow::breakLine()
+{
     const QString typed = textCursor().block().text();
     if (!hasSelection() && !typed.isEmpty() && indentOf(typed) == typed.size()) {
         closeBlock();
@@ -207,7 +226,8 @@ void CodeWindow::breakLine() {
 }
 
 /// Enter on a line of blanks takes one level of them back and runs the block above.
-void CodeWindow::closeBlock() {
+void CodeWindow::closeBlock()
+{
     const QTextBlock line = textCursor().block();
     const int end = line.position() + line.length() - 1;
     doc().select(std::max(line.position(), end - indentStep), end);
@@ -216,20 +236,23 @@ void CodeWindow::closeBlock() {
         runStatement(line.previous());
 }
 
-void CodeWindow::breakLineAndRun() {
+void CodeWindow::breakLineAndRun()
+{
     doc().insertPlain("\n");
     const QTextBlock above = textCursor().block().previous();
     if (!above.text().isEmpty() && indentOf(above.text()) == 0)
         runStatement(above);
 }
 
-void CodeWindow::leavePicker() {
+void CodeWindow::leavePicker()
+{
     closePicker();
     moveCursor(QTextCursor::EndOfBlock);
     setFocus();
 }
 
-void CodeWindow::drivePickers(QChar typed, ScanState state) {
+void CodeWindow::drivePickers(QChar typed, ScanState state)
+{
     const QTextCursor caret = textCursor();
     if (typed == u'$' && state == ScanState::Plain && caret.atBlockEnd()) {
         if (dialogs().description && !(typeMode & typeModePlaceholders))
@@ -261,13 +284,15 @@ void CodeWindow::drivePickers(QChar typed, ScanState state) {
 }
 
 /// The pickers open next to this screen position.
-void CodeWindow::notePickerPlace() {
+void CodeWindow::notePickerPlace()
+{
     const QPoint place = viewport()->mapToGlobal(cursorRect().topLeft());
     mouseX = place.x();
     mouseY = place.y();
 }
 
-void CodeWindow::insertFileName() {
+void CodeWindow::insertFileName()
+{
     const std::string folder(trim(evalQuery("print(__import__('os').getcwd())\n")));
     if (const auto path = shell().askOpenFile({"Choose File Name", "CSV Format (*.csv);;All Files (*)", folder, {}}))
         typeText(pythonLiteral(*path));
@@ -275,7 +300,8 @@ void CodeWindow::insertFileName() {
         printOut("?Operation was canceled.\n");
 }
 
-CodeWindow& activeEditor() {
+CodeWindow& activeEditor()
+{
     if (activePad == formulaEditor)
         return *views().formula;
     return *views().pads.at(activePad);

@@ -4,6 +4,7 @@
 #include "documents/source_text.h"
 #include "documents/view/button_actions.h"
 #include "documents/view/speech.h"
+#include "panels/panel_state.h"
 #include "pylink/client.h"
 #include "shell/flag_words.h"
 #include "shell/qt_text.h"
@@ -19,27 +20,30 @@ namespace tavrik {
 namespace {
 
 /// The program learns the answer through `tr.ask`.
-void runWithAnswer(const std::string& program, Flags<AskFlag> answer) {
-    constexpr Flags<AskFlag> answers{AskFlag::Yes, AskFlag::No};
-    askFlags = askFlags.without(answers) | answer;
+void runWithAnswer(const std::string& program, Word answer)
+{
+    constexpr Word answers = askYesBit | askNoBit;
+    askFlags = (askFlags & ~answers) | answer;
     if (!program.empty())
         runScript(program);
-    askFlags.clear(answers);
+    askFlags &= ~answers;
 }
 
 class DescriptionDialog : public QDialog {
 public:
-    DescriptionDialog() : QDialog(views().frame) {
+    DescriptionDialog() : QDialog(views().frame)
+    {
         ui_.setupUi(this);
         connect(ui_.next, &QPushButton::clicked, this, [this] { answer({}); });
-        connect(ui_.yes, &QPushButton::clicked, this, [this] { answer(AskFlag::Yes); });
-        connect(ui_.no, &QPushButton::clicked, this, [this] { answer(AskFlag::No); });
+        connect(ui_.yes, &QPushButton::clicked, this, [this] { answer(askYesBit); });
+        connect(ui_.no, &QPushButton::clicked, this, [this] { answer(askNoBit); });
         connect(ui_.speak, &QPushButton::clicked, this, [this] { toggleSpeaking(); });
         connect(this, &QDialog::finished, this, abandonMarkedText);
         ui_.next->setFocus();
     }
 
-    void present(std::string_view payload, bool spoken) {
+    void present(std::string_view payload, bool spoken)
+    {
         description_ = payloadText(payload, "id");
         program_ = runnableSource(payloadText(payload, "cp"));
         ui_.description->setPlainText(toQString(description_));
@@ -51,12 +55,14 @@ public:
     }
 
 private:
-    void answer(Flags<AskFlag> answer) {
+    void answer(Word answer)
+    {
         runWithAnswer(std::string(program_), answer);
         resumeMarkedText();
     }
 
-    void toggleSpeaking() {
+    void toggleSpeaking()
+    {
         sys3Flags.toggle(Sys3::TextToVoice);
         shell().setToolbarContext(false);
         showSpeaking();
@@ -65,7 +71,8 @@ private:
 
     void showSpeaking() { ui_.speak->setText(sys3Flags.has(Sys3::TextToVoice) ? "Quiet" : "Speak"); }
 
-    void speak() {
+    void speak()
+    {
         if (sys3Flags.has(Sys3::TextToVoice))
             vocalize(description_);
     }
@@ -77,14 +84,16 @@ private:
 
 } // namespace
 
-void showDescription(std::string_view payload, Narration narration) {
+void showDescription(std::string_view payload, Narration narration)
+{
     const bool opening = !dialogs().description;
     if (opening)
         showModeless(dialogs().description, new DescriptionDialog);
     static_cast<DescriptionDialog&>(*dialogs().description).present(payload, opening || narration == Narration::Spoken);
 }
 
-void closeDescription() {
+void closeDescription()
+{
     if (dialogs().description)
         dialogs().description->close();
 }

@@ -25,7 +25,8 @@ constexpr const char* rtfFilter = "RTF File (*.rtf);;All Files (*)";
 } // namespace
 
 DocumentWindow::DocumentWindow(Document& document, QWidget* parent, RtfPaths paths)
-    : RichEdit(document, parent), paths_(paths) {
+    : RichEdit(document, parent), paths_(paths)
+{
     connect(this, &QTextEdit::undoAvailable, this, &DocumentWindow::updateUndoRedo);
     connect(this, &QTextEdit::redoAvailable, this, &DocumentWindow::updateUndoRedo);
     connect(this, &QTextEdit::copyAvailable, this, [this](bool selected) {
@@ -34,7 +35,8 @@ DocumentWindow::DocumentWindow(Document& document, QWidget* parent, RtfPaths pat
     });
 }
 
-bool DocumentWindow::command(Cmd id, const CommandArgument& argument) {
+bool DocumentWindow::command(Cmd id, const CommandArgument& argument)
+{
     using Handler = void (*)(DocumentWindow&, const CommandArgument&);
     static constexpr std::pair<Cmd, Handler> handlers[] = {
         {Cmd::OpenRtf, [](auto& window, auto& path) { window.openRtfFile(path.text); }},
@@ -63,7 +65,8 @@ bool DocumentWindow::command(Cmd id, const CommandArgument& argument) {
     return false;
 }
 
-bool DocumentWindow::openRtfFile(std::string path) {
+bool DocumentWindow::openRtfFile(std::string path)
+{
     if (path.empty())
         path = askRtfToOpen().value_or("");
     if (path.empty())
@@ -80,7 +83,8 @@ bool DocumentWindow::openRtfFile(std::string path) {
     return true;
 }
 
-bool DocumentWindow::saveRtfFile() {
+bool DocumentWindow::saveRtfFile()
+{
     const auto path = shell().askSaveFile({"Save RTF File", rtfFilter, offeredSaveName(), "rtf"});
     if (!path || !writeSz(documentToRtf(doc()), *path))
         return false;
@@ -89,19 +93,22 @@ bool DocumentWindow::saveRtfFile() {
     return true;
 }
 
-bool DocumentWindow::confirmSaveModified() {
+bool DocumentWindow::confirmSaveModified()
+{
     if (!doc().isModified())
         return true;
     const Answer answer = askYesNoCancel("Pad Content", "The data in the control is modified. Want to save it ?");
     return answer == Answer::No || (answer == Answer::Yes && saveRtfFile());
 }
 
-void DocumentWindow::updateUndoRedo() {
+void DocumentWindow::updateUndoRedo()
+{
     if (isActiveView())
         shell().setUndoRedoEnabled(doc().isUndoAvailable(), doc().isRedoAvailable());
 }
 
-void DocumentWindow::addClipboardItems(QMenu& menu) {
+void DocumentWindow::addClipboardItems(QMenu& menu)
+{
     addCommand(menu, *this, Cmd::Cut, "Cut", "text_cut")->setEnabled(hasSelection());
     addCommand(menu, *this, Cmd::Copy, "Copy", "text_copy")->setEnabled(hasSelection());
     addCommand(menu, *this, Cmd::Paste, "Paste", "text_paste")->setEnabled(canPaste());
@@ -109,35 +116,41 @@ void DocumentWindow::addClipboardItems(QMenu& menu) {
     menu.addSeparator();
 }
 
-void DocumentWindow::addFormatItems(QMenu& menu) {
+void DocumentWindow::addFormatItems(QMenu& menu)
+{
     addItem(menu, Cmd::Find, "Search...");
     addItem(menu, Cmd::SetFont, "Set Font...");
     addItem(menu, Cmd::Paragraph, "Paragraph...");
 }
 
-void DocumentWindow::addItem(QMenu& menu, Cmd id, std::string_view text, bool enabled) {
+void DocumentWindow::addItem(QMenu& menu, Cmd id, std::string_view text, bool enabled)
+{
     addCommand(menu, *this, id, text)->setEnabled(enabled);
 }
 
-void DocumentWindow::contextMenuEvent(QContextMenuEvent*) {
+void DocumentWindow::contextMenuEvent(QContextMenuEvent*)
+{
     closePicker();
     QMenu menu(this);
     fillContextMenu(menu);
     runPopup(menu);
 }
 
-void DocumentWindow::mousePressEvent(QMouseEvent* event) {
+void DocumentWindow::mousePressEvent(QMouseEvent* event)
+{
     closePicker();
     RichEdit::mousePressEvent(event);
 }
 
-void DocumentWindow::mouseReleaseEvent(QMouseEvent* event) {
+void DocumentWindow::mouseReleaseEvent(QMouseEvent* event)
+{
     RichEdit::mouseReleaseEvent(event);
     if (viewKind != ViewKind::Report && isActiveView())
         shell().setToolbarContext(hasSelection());
 }
 
-std::optional<std::string> DocumentWindow::askRtfToOpen() const {
+std::optional<std::string> DocumentWindow::askRtfToOpen() const
+{
     std::string start = joinPath(szDataRoot, "DataSpace");
     if (QGuiApplication::keyboardModifiers().testFlag(Qt::ControlModifier))
         start = szInstallDir;
@@ -146,11 +159,13 @@ std::optional<std::string> DocumentWindow::askRtfToOpen() const {
     return shell().askOpenFile({"Open RTF File", rtfFilter, start, {}});
 }
 
-std::string DocumentWindow::offeredSaveName() const {
+std::string DocumentWindow::offeredSaveName() const
+{
     return paths_.file && !paths_.file->empty() ? *paths_.file : joinPath(szPath, "new.rtf");
 }
 
-void DocumentWindow::rememberFile(const std::string& path) {
+void DocumentWindow::rememberFile(const std::string& path)
+{
     for (std::string* remembered : {paths_.offered, paths_.file, paths_.title}) {
         if (remembered)
             *remembered = path;
@@ -158,12 +173,14 @@ void DocumentWindow::rememberFile(const std::string& path) {
     refreshCaption();
 }
 
-void DocumentWindow::refreshCaption() {
+void DocumentWindow::refreshCaption()
+{
     if (isActiveView())
         shell().setFileMenu(viewName(), true);
 }
 
-void DocumentWindow::newDocument() {
+void DocumentWindow::newDocument()
+{
     if (!confirmSaveModified())
         return;
     doc().load({});
@@ -171,7 +188,8 @@ void DocumentWindow::newDocument() {
     refreshCaption();
 }
 
-void DocumentWindow::pasteClipboard() {
+void DocumentWindow::pasteClipboard()
+{
     if (canPaste())
         paste();
     else

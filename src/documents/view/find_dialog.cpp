@@ -11,7 +11,8 @@ namespace {
 
 class FindDialog : public QDialog {
 public:
-    explicit FindDialog(RichEdit& target) : QDialog(target.window()), document_(target.doc()) {
+    explicit FindDialog(RichEdit& target) : QDialog(target.window()), document_(target.doc())
+    {
         ui_.setupUi(this);
         connect(ui_.find, &QPushButton::clicked, this,
                 [this] { find(ui_.fromTop->isChecked() ? SearchFrom::Top : SearchFrom::SelectionStart); });
@@ -32,7 +33,8 @@ private:
 
 } // namespace
 
-void showFindDialog(RichEdit& target) {
+void showFindDialog(RichEdit& target)
+{
     showModeless(dialogs().find, new FindDialog(target));
 }
 

@@ -19,7 +19,8 @@ constexpr double pixelsPerPoint = double(twipsPerPoint) / twipsPerPixel;
 /// "First" is where the first line starts; "Left" is how much further in the other lines do.
 class ParagraphDialog : public QDialog {
 public:
-    ParagraphDialog(const QTextBlockFormat& format, QWidget* parent) : QDialog(parent) {
+    ParagraphDialog(const QTextBlockFormat& format, QWidget* parent) : QDialog(parent)
+    {
         ui_.setupUi(this);
         connect(ui_.buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
         connect(ui_.buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -36,7 +37,8 @@ public:
         ui_.right->setValue(qRound(format.rightMargin() / pixelsPerPoint));
     }
 
-    QTextBlockFormat format() const {
+    QTextBlockFormat format() const
+    {
         QTextBlockFormat format;
         for (const auto& [button, alignment] : alignments()) {
             if (button->isChecked())
@@ -53,7 +55,8 @@ public:
     }
 
 private:
-    std::vector<std::pair<QRadioButton*, Qt::AlignmentFlag>> alignments() const {
+    std::vector<std::pair<QRadioButton*, Qt::AlignmentFlag>> alignments() const
+    {
         return {{ui_.alignLeft, Qt::AlignLeft},
                 {ui_.alignRight, Qt::AlignRight},
                 {ui_.alignCenter, Qt::AlignHCenter},
@@ -61,7 +64,8 @@ private:
     }
 
     /// In percent of a line.
-    std::vector<std::pair<QRadioButton*, int>> spacings() const {
+    std::vector<std::pair<QRadioButton*, int>> spacings() const
+    {
         return {{ui_.singleSpacing, 100}, {ui_.mediumSpacing, 150}, {ui_.doubleSpacing, 200}};
     }
 
@@ -69,7 +73,8 @@ private:
 };
 
 /// Qt's font dialog has no colour, so a button for it joins OK and Cancel.
-void addColorButton(QFontDialog& dialog, QColor& color) {
+void addColorButton(QFontDialog& dialog, QColor& color)
+{
     QPushButton* button = dialog.findChild<QDialogButtonBox*>()->addButton("Color...", QDialogButtonBox::ActionRole);
     const auto showColor = [button, &color] {
         QPixmap swatch(button->iconSize());
@@ -86,13 +91,15 @@ void addColorButton(QFontDialog& dialog, QColor& color) {
 
 } // namespace
 
-void paragraphDialog(RichEdit& editor) {
+void paragraphDialog(RichEdit& editor)
+{
     ParagraphDialog dialog(editor.textCursor().blockFormat(), editor.window());
     if (dialog.exec() == QDialog::Accepted)
         editor.textCursor().mergeBlockFormat(dialog.format());
 }
 
-void chooseDocFont(RichEdit& editor) {
+void chooseDocFont(RichEdit& editor)
+{
     const QTextCharFormat present = editor.currentCharFormat();
     QColor color = present.hasProperty(QTextFormat::ForegroundBrush) ? present.foreground().color() : defaultTextColor;
     QFontDialog dialog(editor.window());
@@ -114,7 +121,8 @@ void chooseDocFont(RichEdit& editor) {
     editor.mergeCurrentCharFormat(chosen);
 }
 
-void printDocument(RichEdit& editor) {
+void printDocument(RichEdit& editor)
+{
     QPrinter printer;
     QPrintDialog dialog(&printer, editor.window());
     if (dialog.exec() == QDialog::Accepted)

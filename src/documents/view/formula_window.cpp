@@ -36,7 +36,8 @@ constexpr Section elementSections[] = {{"Identity", getElemId},
 constexpr Section cellSections[] = {{"Cell", getElemId}, {"Show", getElemCode, true}, {"Code", getElemTime, true}};
 constexpr Section descriptionSections[] = {{"Description", getElemId}, {"Program", getElemCode, true}};
 
-std::span<const Section> sectionsOf(FormulaLayout layout) {
+std::span<const Section> sectionsOf(FormulaLayout layout)
+{
     if (layout == FormulaLayout::Element)
         return elementSections;
     if (layout == FormulaLayout::Cell)
@@ -44,16 +45,19 @@ std::span<const Section> sectionsOf(FormulaLayout layout) {
     return descriptionSections;
 }
 
-QString headingOf(const Section& section) {
+QString headingOf(const Section& section)
+{
     return u"§[%1]"_qs.arg(toQString(section.name));
 }
 
-bool isHeading(const QTextBlock& line) {
+bool isHeading(const QTextBlock& line)
+{
     return line.text().startsWith(u"§[");
 }
 
 /// A text without headings is a program.
-bool holdsPython(QTextBlock line) {
+bool holdsPython(QTextBlock line)
+{
     while (line.isValid() && !isHeading(line))
         line = line.previous();
     for (const auto layout : {FormulaLayout::Element, FormulaLayout::Cell, FormulaLayout::Description}) {
@@ -69,11 +73,13 @@ bool holdsPython(QTextBlock line) {
 
 FormulaWindow::FormulaWindow(QWidget* parent) : CodeWindow(formulaEditor, parent) {}
 
-bool FormulaWindow::command(Cmd id, const CommandArgument& argument) {
+bool FormulaWindow::command(Cmd id, const CommandArgument& argument)
+{
     return ((id == Cmd::Cut || id == Cmd::DeleteText) && isOnHeading()) || CodeWindow::command(id, argument);
 }
 
-void FormulaWindow::showElement(int row, FormulaLayout layout) {
+void FormulaWindow::showElement(int row, FormulaLayout layout)
+{
     QTextCharFormat headingFormat;
     headingFormat.setForeground(headingColor);
     QTextCharFormat textFormat;
@@ -99,18 +105,21 @@ void FormulaWindow::showElement(int row, FormulaLayout layout) {
     doc().markPristine();
 }
 
-bool FormulaWindow::isActiveView() const {
+bool FormulaWindow::isActiveView() const
+{
     return viewKind == ViewKind::Formula;
 }
 
-void FormulaWindow::fillContextMenu(QMenu& menu) {
+void FormulaWindow::fillContextMenu(QMenu& menu)
+{
     addClipboardItems(menu);
     menuFromList(menu, "Transfers");
     menu.addSeparator();
     addItem(menu, Cmd::Print, "Print...");
 }
 
-void FormulaWindow::run(RunMode) {
+void FormulaWindow::run(RunMode)
+{
     if (const auto program = getMarkedSection(text(), "Program")) {
         // An empty text would stand for the program of the selected panel element.
         if (!program->empty())
@@ -120,7 +129,8 @@ void FormulaWindow::run(RunMode) {
     }
 }
 
-ScanState FormulaWindow::colorLine(const QTextBlock& line) {
+ScanState FormulaWindow::colorLine(const QTextBlock& line)
+{
     if (isHeading(line))
         return ScanState::Plain;
     if (holdsPython(line))
@@ -129,26 +139,31 @@ ScanState FormulaWindow::colorLine(const QTextBlock& line) {
     return ScanState::Plain;
 }
 
-void FormulaWindow::keyPressEvent(QKeyEvent* event) {
+void FormulaWindow::keyPressEvent(QKeyEvent* event)
+{
     if (!wouldEditHeading(*event))
         CodeWindow::keyPressEvent(event);
 }
 
-void FormulaWindow::inputMethodEvent(QInputMethodEvent* event) {
+void FormulaWindow::inputMethodEvent(QInputMethodEvent* event)
+{
     if (!isOnHeading())
         CodeWindow::inputMethodEvent(event);
 }
 
-void FormulaWindow::insertFromMimeData(const QMimeData* source) {
+void FormulaWindow::insertFromMimeData(const QMimeData* source)
+{
     if (!isOnHeading())
         CodeWindow::insertFromMimeData(source);
 }
 
-bool FormulaWindow::isOnHeading() const {
+bool FormulaWindow::isOnHeading() const
+{
     return isHeading(doc().findBlock(textCursor().selectionStart()));
 }
 
-bool FormulaWindow::wouldEditHeading(const QKeyEvent& event) const {
+bool FormulaWindow::wouldEditHeading(const QKeyEvent& event) const
+{
     const QTextCursor caret = textCursor();
     if (event.key() == Qt::Key_Backspace)
         return isOnHeading() || (!hasSelection() && caret.atBlockStart() && isHeading(caret.block().previous()));

@@ -12,9 +12,12 @@
 namespace tavrik {
 
 GuideWindow::GuideWindow(QWidget* parent)
-    : ButtonWindow(MarkerDoc::Guide, parent, {&guideOpenPath, &guideRtfPath, &szGuideTitle}) {}
+    : ButtonWindow(MarkerDoc::Guide, parent, {&guideOpenPath, &guideRtfPath, &szGuideTitle})
+{
+}
 
-bool GuideWindow::command(Cmd id, const CommandArgument& argument) {
+bool GuideWindow::command(Cmd id, const CommandArgument& argument)
+{
     if (id == Cmd::ExecuteSio)
         executeSio(argument.text);
     else if (id == Cmd::Run)
@@ -24,7 +27,8 @@ bool GuideWindow::command(Cmd id, const CommandArgument& argument) {
     return true;
 }
 
-bool GuideWindow::openRtfFile(std::string path) {
+bool GuideWindow::openRtfFile(std::string path)
+{
     if (!ButtonWindow::openRtfFile(std::move(path)))
         return false;
     {
@@ -40,13 +44,15 @@ bool GuideWindow::openRtfFile(std::string path) {
     return true;
 }
 
-void GuideWindow::runPendingAutoRun() {
+void GuideWindow::runPendingAutoRun()
+{
     if (std::exchange(autoRunPending_, false))
         runAutoRun(MarkerDoc::Guide);
 }
 
 /// A guide in the package comes in through openRtfFile, which runs its AutoRun passage.
-void GuideWindow::executeSio(const std::string& path) {
+void GuideWindow::executeSio(const std::string& path)
+{
     shell().setFileMenu(viewName(), true);
     curDoc = MarkerDoc::Guide;
     execSioFile(&doc(), path);
@@ -54,11 +60,13 @@ void GuideWindow::executeSio(const std::string& path) {
     shell().showPane(Pane::Guide);
 }
 
-bool GuideWindow::isActiveView() const {
+bool GuideWindow::isActiveView() const
+{
     return viewKind == ViewKind::Guide;
 }
 
-void GuideWindow::fillContextMenu(QMenu& menu) {
+void GuideWindow::fillContextMenu(QMenu& menu)
+{
     addClipboardItems(menu);
     addItem(menu, Cmd::SelectAll, "Select All");
     addItem(menu, Cmd::Vocalize, "Vocalize Selected Text", hasSelection());
@@ -68,7 +76,8 @@ void GuideWindow::fillContextMenu(QMenu& menu) {
     addItem(menu, Cmd::OpenRtf, "Load RTF File...");
 }
 
-void GuideWindow::clicked() {
+void GuideWindow::clicked()
+{
     if (curButton)
         pressButton(*curButton);
 }

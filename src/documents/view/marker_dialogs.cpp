@@ -21,13 +21,15 @@ namespace {
 constexpr std::string_view textualName = "Textual";
 constexpr std::string_view passageKinds[] = {textualName, autoRunName, processName, actuateName};
 
-QListWidgetItem* addEntry(QListWidget& list, const QString& text) {
+QListWidgetItem* addEntry(QListWidget& list, const QString& text)
+{
     return new QListWidgetItem(namedIcon("passage"), text, &list);
 }
 
 class PassageDialog : public QDialog {
 public:
-    explicit PassageDialog(MarkerDoc which) : QDialog(views().frame), which_(which) {
+    explicit PassageDialog(MarkerDoc which) : QDialog(views().frame), which_(which)
+    {
         ui_.setupUi(this);
         for (const std::string_view kind : passageKinds)
             addEntry(*ui_.kinds, u"Encapsulate %1 Passage"_qs.arg(toQString(kind)));
@@ -48,14 +50,16 @@ public:
     }
 
 private:
-    void fillMarkerList() {
+    void fillMarkerList()
+    {
         entries_ = listMarkers(which_);
         ui_.markers->clear();
         for (const MarkerEntry& entry : entries_)
             new QTreeWidgetItem(ui_.markers, toQString(entry.line()).split(u'\t'));
     }
 
-    const MarkerEntry* chosenEntry() const {
+    const MarkerEntry* chosenEntry() const
+    {
         if (ui_.markers->selectedItems().isEmpty()) {
             printOut("!Please make a selection.");
             return nullptr;
@@ -63,12 +67,14 @@ private:
         return &entries_.at(ui_.markers->indexOfTopLevelItem(ui_.markers->selectedItems().front()));
     }
 
-    void encapsulate(std::string_view kind) {
+    void encapsulate(std::string_view kind)
+    {
         encapsulatePassage(which_, kind == textualName ? newStamp(StampKind::Ticks) : std::string(kind));
         fillMarkerList();
     }
 
-    void expandChosen() {
+    void expandChosen()
+    {
         if (const MarkerEntry* entry = chosenEntry(); entry && entry->kind && entry->place.hasSelection()) {
             if (const auto button = buttonAt(markerDocument(which_), entry->place.selectionStart()))
                 expandMarker(*button);
@@ -76,18 +82,21 @@ private:
         fillMarkerList();
     }
 
-    void collapseChosen() {
+    void collapseChosen()
+    {
         if (const MarkerEntry* entry = chosenEntry(); entry && !entry->kind)
             collapsePassageAt(which_, entry->place.selectionStart());
         fillMarkerList();
     }
 
-    void expandAll() {
+    void expandAll()
+    {
         expandAllMarkers(which_);
         fillMarkerList();
     }
 
-    void collapseAll() {
+    void collapseAll()
+    {
         collapsePassage(which_);
         fillMarkerList();
         runAutoRun(which_);
@@ -100,7 +109,8 @@ private:
 
 class SpreadsheetManagementDialog : public QDialog {
 public:
-    explicit SpreadsheetManagementDialog(MarkerDoc which) : QDialog(views().frame) {
+    explicit SpreadsheetManagementDialog(MarkerDoc which) : QDialog(views().frame)
+    {
         ui_.setupUi(this);
         ui_.lines->addItems({"These features are not available", " in this release. Stay tuned."});
         addEntry(*ui_.layers, "Data Set");
@@ -118,18 +128,21 @@ private:
     Ui::SpreadsheetManagementDialog ui_{};
 };
 
-void showPlaced(QPointer<QDialog>& slot, QDialog* dialog) {
+void showPlaced(QPointer<QDialog>& slot, QDialog* dialog)
+{
     placeDialog(*dialog);
     showModeless(slot, dialog);
 }
 
 } // namespace
 
-void showPassageManagement(MarkerDoc which) {
-    showPlaced(dialogs().passages, new PassageDialog(which));
+void showPassageManagement(MarkerDoc which)
+{
+    showPlaced(dialogs().tool, new PassageDialog(which));
 }
 
-void showSpreadsheetManagement(MarkerDoc which) {
+void showSpreadsheetManagement(MarkerDoc which)
+{
     showPlaced(dialogs().columns, new SpreadsheetManagementDialog(which));
 }
 

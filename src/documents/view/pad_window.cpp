@@ -25,7 +25,8 @@ namespace {
 /// The tab shows the number of any interpreter but the embedded one and the first bridge.
 constexpr int firstNumberedInterpreter = 2;
 
-bool editsChoiceField() {
+bool editsChoiceField()
+{
     constexpr int choiceSubtype = 5;
     const Element& element = elem(curElement);
     return baseType(element.type) == ElemType::TextField && element.subtype == choiceSubtype;
@@ -35,7 +36,8 @@ bool editsChoiceField() {
 
 PadWindow::PadWindow(int number, QWidget* parent) : CodeWindow(number, parent), number_(number) {}
 
-bool PadWindow::command(Cmd id, const CommandArgument& argument) {
+bool PadWindow::command(Cmd id, const CommandArgument& argument)
+{
     if (id == Cmd::ShowHistory && argument.number < padCount)
         recolorPad();
     else if (id == Cmd::SetAsDefault)
@@ -47,7 +49,8 @@ bool PadWindow::command(Cmd id, const CommandArgument& argument) {
     return true;
 }
 
-void PadWindow::recolorPad() {
+void PadWindow::recolorPad()
+{
     std::string caption = language() == Language::Sql ? "SQL" : "Python";
     if (padInterp.at(number_) >= firstNumberedInterpreter)
         caption += fmt::format(" {}", padInterp.at(number_));
@@ -59,15 +62,18 @@ void PadWindow::recolorPad() {
     doc().moveToStart();
 }
 
-bool PadWindow::isActiveView() const {
+bool PadWindow::isActiveView() const
+{
     return isPadView(viewKind) && activePad == number_;
 }
 
-Language PadWindow::language() const {
+Language PadWindow::language() const
+{
     return isSqlPad(number_) ? Language::Sql : Language::Python;
 }
 
-void PadWindow::fillContextMenu(QMenu& menu) {
+void PadWindow::fillContextMenu(QMenu& menu)
+{
     addClipboardItems(menu);
     menu.insertAction(findCommand(menu, Cmd::DeleteText), addCommand(menu, *this, Cmd::PasteHtml, "Paste HTML"));
     if (editElement) {
@@ -86,7 +92,8 @@ void PadWindow::fillContextMenu(QMenu& menu) {
     menuFromList(menu, "typemenu", [this](int, const std::string& name) { setLanguage(name); });
 }
 
-void PadWindow::run(RunMode mode) {
+void PadWindow::run(RunMode mode)
+{
     if (language() == Language::Python) {
         CodeWindow::run(mode);
         return;
@@ -99,7 +106,8 @@ void PadWindow::run(RunMode mode) {
     runSql(selectedText());
 }
 
-void PadWindow::runStatement(const QTextBlock& lastLine) {
+void PadWindow::runStatement(const QTextBlock& lastLine)
+{
     if (language() == Language::Python) {
         CodeWindow::runStatement(lastLine);
     } else if (const auto statement = statementEndingAt(lastLine, Language::Sql)) {
@@ -109,25 +117,29 @@ void PadWindow::runStatement(const QTextBlock& lastLine) {
 }
 
 /// With text in the Pad there is something to run, selected or not.
-void PadWindow::mouseMoveEvent(QMouseEvent* event) {
+void PadWindow::mouseMoveEvent(QMouseEvent* event)
+{
     CodeWindow::mouseMoveEvent(event);
     if (viewKind == ViewKind::Pad && isActiveView())
         shell().setToolbarContext(!doc().isEmpty());
 }
 
-void PadWindow::setLanguage(const std::string& name) {
+void PadWindow::setLanguage(const std::string& name)
+{
     padLang.at(number_) = name;
     recolorPad();
     shell().showPane(editorPane(number_));
     refreshCaption();
 }
 
-void PadWindow::showWordAtCaret() {
+void PadWindow::showWordAtCaret()
+{
     selectWord(CharClass::WordPart);
     printOutf("lParam: %d  %d     [%s]\n", textCursor().selectionStart(), textCursor().selectionEnd(), selectedText());
 }
 
-void PadWindow::showTypeOfSelection() {
+void PadWindow::showTypeOfSelection()
+{
     const std::string selected(trim(selectedText()));
     if (language() == Language::Sql) {
         notBuilt("showObjectBrowser");

@@ -17,7 +17,8 @@ namespace tavrik {
 namespace {
 
 /// False when no element was being edited.
-bool cancelElementEdit() {
+bool cancelElementEdit()
+{
     if (!sys2Flags.has({Sys2::ElementInFormula, Sys2::CellInFormula}))
         return false;
     endElementEdit(EditEnd::Cancel);
@@ -25,7 +26,8 @@ bool cancelElementEdit() {
 }
 
 /// The selection is the passage itself, or its name.
-void collapseSelectedPassage(const Document& report) {
+void collapseSelectedPassage(const Document& report)
+{
     const std::string selected = report.selectedText();
     if (selected.starts_with("§["))
         collapsePassageAt(MarkerDoc::Report, report.selection().selectionStart());
@@ -36,12 +38,14 @@ void collapseSelectedPassage(const Document& report) {
 } // namespace
 
 ReportWindow::ReportWindow(QWidget* parent)
-    : ButtonWindow(MarkerDoc::Report, parent, {&reportOpenPath, &szReportFile, &szReportTitle}) {
+    : ButtonWindow(MarkerDoc::Report, parent, {&reportOpenPath, &szReportFile, &szReportTitle})
+{
     // The pointer icon moves with the caret.
     connect(this, &QTextEdit::cursorPositionChanged, viewport(), qOverload<>(&QWidget::update));
 }
 
-bool ReportWindow::command(Cmd id, const CommandArgument& argument) {
+bool ReportWindow::command(Cmd id, const CommandArgument& argument)
+{
     switch (id) {
     case Cmd::CollapsePassage:
         collapseSelectedPassage(doc());
@@ -65,11 +69,13 @@ bool ReportWindow::command(Cmd id, const CommandArgument& argument) {
     return true;
 }
 
-bool ReportWindow::isActiveView() const {
+bool ReportWindow::isActiveView() const
+{
     return viewKind == ViewKind::Report;
 }
 
-void ReportWindow::fillContextMenu(QMenu& menu) {
+void ReportWindow::fillContextMenu(QMenu& menu)
+{
     cancelElementEdit();
     if (curButton) {
         addItem(menu, Cmd::EditButton, "Edit", startupDone);
@@ -88,7 +94,8 @@ void ReportWindow::fillContextMenu(QMenu& menu) {
     addFormatItems(menu);
 }
 
-void ReportWindow::clicked() {
+void ReportWindow::clicked()
+{
     if (!curButton) {
         if (cancelElementEdit())
             shell().setFileMenu(viewName());
@@ -100,7 +107,8 @@ void ReportWindow::clicked() {
 }
 
 /// While the user works elsewhere, an icon shows where results and buttons will land.
-void ReportWindow::paintEvent(QPaintEvent* event) {
+void ReportWindow::paintEvent(QPaintEvent* event)
+{
     ButtonWindow::paintEvent(event);
     if (curDoc != MarkerDoc::Report || isActiveView())
         return;

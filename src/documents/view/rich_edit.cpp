@@ -18,7 +18,8 @@ namespace {
 const QString rtfMimeType = QStringLiteral("text/rtf");
 
 /// RTF measures fonts in half points, so a document's own font must be a whole number of them.
-QFont documentFont(int cellHeight) {
+QFont documentFont(int cellHeight)
+{
     constexpr double halfPointsPerPixel = 2.0 * twipsPerPixel / twipsPerPoint;
     QFont font = fontOfCellHeight(monoFace, cellHeight);
     font.setPointSizeF(std::round(QFontInfo(font).pixelSize() * halfPointsPerPixel) / 2);
@@ -27,7 +28,8 @@ QFont documentFont(int cellHeight) {
 
 } // namespace
 
-RichEdit::RichEdit(Document& document, QWidget* parent) : QTextEdit(parent), document_(&document) {
+RichEdit::RichEdit(Document& document, QWidget* parent) : QTextEdit(parent), document_(&document)
+{
     for (const std::string_view face : {"Consolas", "Lucida Console", "Verdana"})
         QFont::insertSubstitution(toQString(face), toQString(substituteFace(face)));
 
@@ -38,12 +40,14 @@ RichEdit::RichEdit(Document& document, QWidget* parent) : QTextEdit(parent), doc
                         [this] { buttonWritten(); }});
 }
 
-RichEdit::~RichEdit() {
+RichEdit::~RichEdit()
+{
     if (document_)
         document_->setEditor({});
 }
 
-void RichEdit::setActiveBackground(bool active) {
+void RichEdit::setActiveBackground(bool active)
+{
     QPalette colors = palette();
     colors.setColor(QPalette::Base, active ? QColor(Qt::white) : toQColor(inactiveBkColor));
     colors.setColor(QPalette::Text, defaultTextColor);
@@ -53,11 +57,13 @@ void RichEdit::setActiveBackground(bool active) {
     setPalette(colors);
 }
 
-void RichEdit::deleteSelection() {
+void RichEdit::deleteSelection()
+{
     textCursor().removeSelectedText();
 }
 
-void RichEdit::setLook(const Look& look) {
+void RichEdit::setLook(const Look& look)
+{
     const QFont font = documentFont(look.fontHeight);
     setFont(font);
     doc().setDefaultFont(font);
@@ -69,25 +75,29 @@ void RichEdit::setLook(const Look& look) {
     doc().markPristine();
 }
 
-void RichEdit::pasteText(const QMimeData& source) {
+void RichEdit::pasteText(const QMimeData& source)
+{
     if (source.hasFormat(rtfMimeType))
         doc().insertRtf(source.data(rtfMimeType).toStdString());
     else
         doc().insertPlain(source.text().toStdString());
 }
 
-QMimeData* RichEdit::createMimeDataFromSelection() const {
+QMimeData* RichEdit::createMimeDataFromSelection() const
+{
     auto* selection = new QMimeData;
     selection->setText(toQString(selectedText()));
     selection->setData(rtfMimeType, QByteArray::fromStdString(selectionToRtf(textCursor())));
     return selection;
 }
 
-bool RichEdit::canInsertFromMimeData(const QMimeData* source) const {
+bool RichEdit::canInsertFromMimeData(const QMimeData* source) const
+{
     return source && (source->hasImage() || source->hasText() || source->hasFormat(rtfMimeType));
 }
 
-void RichEdit::insertFromMimeData(const QMimeData* source) {
+void RichEdit::insertFromMimeData(const QMimeData* source)
+{
     if (!canInsertFromMimeData(source))
         return;
     if (source->hasImage())

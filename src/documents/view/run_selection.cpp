@@ -13,12 +13,14 @@ namespace tavrik {
 
 namespace {
 
-void copyToMimicIfAsked(const std::string& source) {
+void copyToMimicIfAsked(const std::string& source)
+{
     if (sys3Flags.has(Sys3::CopyToMimic))
         copyElementsToRule(source);
 }
 
-void sendToReport(const std::string& source) {
+void sendToReport(const std::string& source)
+{
     hitZone = HitZone::TitleIcon;
     if (sys3Flags.hasAll({Sys3::EmbedAsButton, Sys3::ResultsToReport})) {
         insertMarker(reportDocument(), programPayload(source), {}, {}, ButtonKind::Execute);
@@ -32,7 +34,8 @@ void sendToReport(const std::string& source) {
 
 } // namespace
 
-void runSource(std::string_view source, RunMode mode) {
+void runSource(std::string_view source, RunMode mode)
+{
     const std::string script = runnableSource(source);
     if (script.empty())
         return;
@@ -46,7 +49,8 @@ void runSource(std::string_view source, RunMode mode) {
         copyToMimicIfAsked(script);
 }
 
-void runSelection(const Document& document, RunMode mode) {
+void runSelection(const Document& document, RunMode mode)
+{
     runSource(document.selection().hasSelection() ? document.selectedText() : document.text(), mode);
 }
 

@@ -35,12 +35,14 @@ constexpr SourceFormat sqlFormat{"Save SQL Source File", "SQL Files (*.sql)", "s
 constexpr SourceFormat htmlFormat{"Save Python Source as Highlighted HTML", "HTML/PHP Files (*.htm *.html *.php)",
                                   "html", "\n..Save Python Source file as Highlighted HTML: [%s]  %d bytes"};
 
-const SourceFormat& formatOf(Language language) {
+const SourceFormat& formatOf(Language language)
+{
     return language == Language::Sql ? sqlFormat : pythonFormat;
 }
 
 /// The path, once the file is written.
-std::optional<std::string> askAndSave(const std::string& text, const SourceFormat& format, const std::string& offered) {
+std::optional<std::string> askAndSave(const std::string& text, const SourceFormat& format, const std::string& offered)
+{
     const auto path = shell().askSaveFile({format.title, format.filter, offered, std::string(format.suffix)});
     if (!path || !writeSz(text, *path))
         return std::nullopt;
@@ -50,14 +52,16 @@ std::optional<std::string> askAndSave(const std::string& text, const SourceForma
     return path;
 }
 
-std::string_view htmlFragment(std::string_view html) {
+std::string_view htmlFragment(std::string_view html)
+{
     constexpr std::string_view opening = "<!--StartFragment-->";
     if (const std::size_t start = html.find(opening); start != std::string_view::npos)
         html.remove_prefix(start + opening.size());
     return html.substr(0, html.find("<!--EndFragment-->"));
 }
 
-std::string withCharacterReferences(std::string_view html) {
+std::string withCharacterReferences(std::string_view html)
+{
     std::string ascii;
     for (const char32_t c : toCodePoints(html))
         ascii += c <= U'~' ? std::string(1, char(c)) : fmt::format("&#{};", std::uint32_t(c));
@@ -66,7 +70,8 @@ std::string withCharacterReferences(std::string_view html) {
 
 } // namespace
 
-bool SourceWindow::command(Cmd id, const CommandArgument& argument) {
+bool SourceWindow::command(Cmd id, const CommandArgument& argument)
+{
     switch (id) {
     case Cmd::Run:
         run(static_cast<RunMode>(argument.number));
@@ -101,34 +106,40 @@ bool SourceWindow::command(Cmd id, const CommandArgument& argument) {
     return true;
 }
 
-void SourceWindow::setSource(std::string_view source) {
+void SourceWindow::setSource(std::string_view source)
+{
     selectAll();
     insertSource(source);
     doc().moveToStart();
     doc().setModified(false);
 }
 
-void SourceWindow::showHistory() {
+void SourceWindow::showHistory()
+{
     setSource(join(fetchHistory(currentInterpreter()), ""));
 }
 
-void SourceWindow::run(RunMode mode) {
+void SourceWindow::run(RunMode mode)
+{
     runSelection(doc(), mode);
 }
 
-void SourceWindow::insertSource(std::string_view source, const AttributeTest& hasAttribute) {
+void SourceWindow::insertSource(std::string_view source, const AttributeTest& hasAttribute)
+{
     const int start = textCursor().selectionStart();
     doc().insertPlain(source);
     colorSource(doc().range(start, textCursor().position()), language(), hasAttribute);
 }
 
-void SourceWindow::pasteText(const QMimeData& source) {
+void SourceWindow::pasteText(const QMimeData& source)
+{
     AttributeCache attributes;
     insertSource(cleanTranscript(source.text().toStdString()), attributes.test());
 }
 
 /// A Pad that shows an RTF file is not offered that file for its plain text.
-void SourceWindow::saveText() {
+void SourceWindow::saveText()
+{
     std::string& file = padFileName.at(activePad);
     const auto path =
         askAndSave(text(), formatOf(language()), file.empty() || extensionOf(file) == ".rtf" ? szPath : file);
@@ -139,7 +150,8 @@ void SourceWindow::saveText() {
     refreshCaption();
 }
 
-void SourceWindow::saveClipboardBitmap() {
+void SourceWindow::saveClipboardBitmap()
+{
     const QImage image = QGuiApplication::clipboard()->image();
     if (image.isNull()) {
         printOut("!Clipboard does not contain a Bitmap.\n");
@@ -150,7 +162,8 @@ void SourceWindow::saveClipboardBitmap() {
         saveBitmapFile(image, *path);
 }
 
-void SourceWindow::pasteHtml() {
+void SourceWindow::pasteHtml()
+{
     const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();
     if (!clipboard || !clipboard->hasHtml()) {
         printOut("!Clipboard format not supported.");

@@ -19,7 +19,8 @@ namespace {
 constexpr std::size_t longestSpokenText = 4000;
 
 /// Made on first use, since loading an engine takes time. Null when there is none that works.
-QTextToSpeech* voice() {
+QTextToSpeech* voice()
+{
     static QPointer<QTextToSpeech> speech;
     if (!speech && !QTextToSpeech::availableEngines().isEmpty()) {
         speech = new QTextToSpeech;
@@ -28,18 +29,21 @@ QTextToSpeech* voice() {
     return speech && speech->state() != QTextToSpeech::Error ? speech.data() : nullptr;
 }
 
-void say(QTextToSpeech& speech, std::string_view text) {
+void say(QTextToSpeech& speech, std::string_view text)
+{
     // The voices know ASCII only. A line end becomes a blank, so that it does not join two words.
     std::string spoken(text);
     std::erase_if(spoken, [](unsigned char c) { return c > '~'; });
-    std::ranges::replace_if(spoken, [](char c) { return c < ' '; }, ' ');
+    std::ranges::replace_if(
+        spoken, [](char c) { return c < ' '; }, ' ');
     speech.stop();
     speech.say(toQString(spoken));
 }
 
 } // namespace
 
-bool vocalize(std::string_view text) {
+bool vocalize(std::string_view text)
+{
     if (contains(text, trimRight(ButtonMarker::markText, ","))) {
         printOut("!Must not include a button, hidden or visible, in the selection to be vocalize.\n");
         return false;
@@ -53,7 +57,8 @@ bool vocalize(std::string_view text) {
     return true;
 }
 
-void speakAndWait(std::string_view text) {
+void speakAndWait(std::string_view text)
+{
     QTextToSpeech* speech = voice();
     if (!speech)
         return;

@@ -10,7 +10,8 @@ namespace tavrik {
 
 namespace {
 
-QColor colorOf(MsgClass msgClass) {
+QColor colorOf(MsgClass msgClass)
+{
     switch (msgClass) {
     case MsgClass::Error:
         return Qt::red;
@@ -27,7 +28,8 @@ QColor colorOf(MsgClass msgClass) {
 } // namespace
 
 TraceWindow::TraceWindow(QWidget* parent)
-    : SourceWindow(traceDocument(), parent, {&traceOpenPath, &reportRtfPath, &szTraceTitle}) {
+    : SourceWindow(traceDocument(), parent, {&traceOpenPath, &reportRtfPath, &szTraceTitle})
+{
     setLook({.fontHeight = 15, .leftMargin = 20, .tabColumns = 4});
     previousSink_ = setMessageSink([this](MsgClass msgClass, std::string_view text) { receive(msgClass, text); });
     connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, [this](int, int bottom) {
@@ -36,15 +38,18 @@ TraceWindow::TraceWindow(QWidget* parent)
     });
 }
 
-TraceWindow::~TraceWindow() {
+TraceWindow::~TraceWindow()
+{
     setMessageSink(std::move(previousSink_));
 }
 
-bool TraceWindow::isActiveView() const {
+bool TraceWindow::isActiveView() const
+{
     return viewKind == ViewKind::Trace;
 }
 
-void TraceWindow::fillContextMenu(QMenu& menu) {
+void TraceWindow::fillContextMenu(QMenu& menu)
+{
     addClipboardItems(menu);
     addItem(menu, Cmd::SelectAll, "Select All");
     menu.addSeparator();
@@ -54,7 +59,8 @@ void TraceWindow::fillContextMenu(QMenu& menu) {
 }
 
 /// On the GUI thread this appends at once; from any other it is queued.
-void TraceWindow::receive(MsgClass msgClass, std::string_view text) {
+void TraceWindow::receive(MsgClass msgClass, std::string_view text)
+{
     QMetaObject::invokeMethod(this, [msgClass, text = std::string(text)] { appendToTrace(text, colorOf(msgClass)); });
 }
 
