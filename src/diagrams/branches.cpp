@@ -1,6 +1,7 @@
 #include "diagrams/branches.h"
 
 #include "diagrams/edit_commands.h"
+#include "diagrams/frame_items.h"
 #include "diagrams/page_extents.h"
 #include "elements/documents.h"
 #include "elements/element_rows.h"
@@ -74,7 +75,7 @@ bool inPetriNet(int row)
 
 bool isPhysicalFrame(int row)
 {
-    return !panelsAsRules && (elem(row).is(ElemType::Frame) || elem(row).is(ElemType::FrameItem));
+    return !panelsAsRules && isFrameOrItem(elem(row));
 }
 
 void showNextFoundElement()

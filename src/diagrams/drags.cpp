@@ -2,6 +2,7 @@
 
 #include "diagrams/branches.h"
 #include "diagrams/element_edit.h"
+#include "diagrams/frame_items.h"
 #include "diagrams/interaction.h"
 #include "diagrams/open_panels.h"
 #include "elements/element_rows.h"
@@ -30,7 +31,7 @@ void forEachInDraggedRule(Visit visit)
 void followGroupDrag(int dx, int dy)
 {
     forEachInDraggedRule([=](int, Element& element) {
-        if (element.routeFlags.has(RouteFlag::GroupBox)) {
+        if (isGroupBox(element)) {
             element.x = element.mouseWorkA + dx;
             element.y = element.mouseWorkB + dy;
         }

@@ -137,7 +137,7 @@ void chooseDropPlace(int x, int y)
 {
     for (int row = shownEnd - 1; row >= firstShown; --row) {
         const Rect box = paintedRect(elem(row));
-        if (!elem(row).flags.has(ElemFlag::Hidden) && touches(box, x, y)) {
+        if (takesRow(elem(row)) && touches(box, x, y)) {
             dropTarget = row;
             dropRelation = relationWithin(box, x, y);
             return;

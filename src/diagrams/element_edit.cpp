@@ -5,6 +5,7 @@
 #include "diagrams/edit_commands.h"
 #include "diagrams/element_text.h"
 #include "diagrams/fixed_rows.h"
+#include "diagrams/frame_items.h"
 #include "diagrams/geometry.h"
 #include "diagrams/hover.h"
 #include "elements/attr_line.h"
@@ -23,7 +24,6 @@ namespace tavrik {
 namespace {
 
 constexpr int itemMask = 0xFFF;
-constexpr int textFieldKind = 9; ///< The seventh panel value of a control that takes text.
 constexpr int cellTextInset = 4;
 
 /// The node that the edited row showed when the edit began. An expansion may give the row to another one.
@@ -48,7 +48,7 @@ bool isEditable(int row)
 std::string textToEdit(int row)
 {
     const Element& element = elem(row);
-    if (isPanelField(row))
+    if (isEditField(elem(row)))
         return plainText(getElemCode(row));
     if (row == fixedRow::editBox || element.nodeAddress == 0)
         return elemTitle(row);
@@ -82,7 +82,7 @@ void commitReference(int row)
 
 void commitLabel(int row)
 {
-    if (isPanelField(row)) {
+    if (isEditField(elem(row))) {
         setElemCode(row, escapeText(editBuf));
         putElem(row);
     } else {
@@ -135,18 +135,11 @@ void closeEdit()
 int iconRoomOf(int row)
 {
     const Element& element = elem(row);
-    const bool hasIcon = element.icon != 0 || element.pixelText != 0 || element.is(ElemType::Url);
-    const bool showsIcon =
-        row != fixedRow::hintBox && !element.routeFlags.has(RouteFlag::GroupBox) && !sys1Flags.has(Sys1::RunOnDll);
-    return hasIcon && showsIcon ? iconRoom : 0;
+    const bool showsIcon = row != fixedRow::hintBox && !isGroupBox(element) && !sys1Flags.has(Sys1::RunOnDll);
+    return hasIconRoom(element) && showsIcon ? iconRoom : 0;
 }
 
 } // namespace
-
-bool isPanelField(int row)
-{
-    return isDocumentRow(row) && elem(row).routeFlags.has(RouteFlag::GroupBox) && elem(row).pnl7 == textFieldKind;
-}
 
 void beginElementEdit(int row)
 {

@@ -24,9 +24,6 @@ bool endElementEdit(EditEnd mode = EditEnd::Commit);
 /// The boundary of `editBuf` that lies under the mouse when the text is shown as that row's; 0 outside an edit.
 int caretUnderMouse(int row);
 
-/// Whether a row is a text field of an open panel: what is typed into it becomes its program, not its label.
-bool isPanelField(int row);
-
 /// The panel or frame last opened for editing while panels are shown at their physical size.
 inline int caretClickElement = 0;
 

@@ -2,24 +2,18 @@
 
 #include "data/data_slots.h"
 #include "data/sheet_metrics.h"
+#include "diagrams/scrolling.h"
 #include "elements/documents.h"
 #include "elements/element_rows.h"
 #include "shell/flag_words.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <numeric>
 
 namespace tavrik {
 namespace {
 
 constexpr int smallestThumb = 40;
-
-/// A distance in the document as a distance in the view.
-int scaled(int distance, int viewSize, int documentSize)
-{
-    return documentSize > 0 ? static_cast<int>(std::int64_t{distance} * viewSize / documentSize) : 0;
-}
 
 /// A document counts as at least as large as the view.
 void sizeMarker()

@@ -27,9 +27,9 @@ void scrollSheetToColumn(int firstColumn)
 int fieldsLeftOf(int x)
 {
     int fields = 0;
-    for (int edge = gutterChars; fields < lastFirstColumn; ++fields) {
+    for (int edge = 0; fields < lastFirstColumn; ++fields) {
         edge += fieldWidth(fields);
-        if (edge >= x)
+        if (edge > x)
             break;
     }
     return fields;

@@ -269,12 +269,6 @@ void pressBackground()
     runPopup(menu, resetAfterBackgroundMenu, belowCursor);
 }
 
-/// The hovered element answers for its whole row, but a right click beside the edited one cancels the edit.
-bool besideEditedElement(HitCode hit)
-{
-    return editElement != 0 && hit.row == editElement && !touches(paintedRect(elem(hit.row)), mouseX, mouseY);
-}
-
 } // namespace
 
 void addClipboardItems(QMenu& menu, CommandTarget& owner, std::string_view indent)
@@ -287,8 +281,6 @@ void addClipboardItems(QMenu& menu, CommandTarget& owner, std::string_view inden
 
 void showDiagramMenu(HitCode hit, bool control)
 {
-    if (besideEditedElement(hit))
-        hit = {};
     if (editElement == 0 && hit.row >= levelFirst[curLevel] && showViewMenu(hit.row))
         return;
     if ((hit.row != 0 && elem(hit.row).flags.has(ElemFlag::Fixed)) || hit.kind == HitKind::ViewportMarker)

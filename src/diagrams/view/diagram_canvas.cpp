@@ -6,6 +6,7 @@
 #include "diagrams/edit_commands.h"
 #include "diagrams/element_edit.h"
 #include "diagrams/fixed_rows.h"
+#include "diagrams/frame_items.h"
 #include "diagrams/hover.h"
 #include "diagrams/layout.h"
 #include "diagrams/view/canvas_commands.h"
@@ -28,7 +29,7 @@ constexpr std::chrono::milliseconds hoverTick{200};
 bool enterCommits(const QKeyEvent& event)
 {
     const Element& edited = elem(editElement);
-    if (isPanelField(editElement))
+    if (isEditField(edited))
         return true;
     return !(event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)) && !edited.is(ElemType::Comment) &&
            !edited.is(ElemType::Operator);

@@ -6,7 +6,6 @@
 #include "diagrams/edit_buffer.h"
 #include "diagrams/element_edit.h"
 #include "diagrams/fixed_rows.h"
-#include "diagrams/geometry.h"
 #include "diagrams/interaction.h"
 #include "diagrams/view/folder_clicks.h"
 #include "diagrams/view/system_buttons.h"
@@ -200,8 +199,7 @@ void doubleClickElement(int row)
 
 void clickWhileEditing(HitCode hit)
 {
-    // The hovered element answers for its whole row, and the hover stands still during an edit.
-    const bool onElement = hit.kind == HitKind::Element && touches(paintedRect(elem(hit.row)), mouseX, mouseY);
+    const bool onElement = hit.kind == HitKind::Element;
     if (onElement && hit.row == editElement) {
         editPlaceCaret(caretUnderMouse(editElement));
         shell().redraw(Pane::Diagram);

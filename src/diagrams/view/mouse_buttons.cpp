@@ -9,6 +9,8 @@
 #include "diagrams/edit_buffer.h"
 #include "diagrams/element_edit.h"
 #include "diagrams/fixed_rows.h"
+#include "diagrams/frame_items.h"
+#include "diagrams/geometry.h"
 #include "diagrams/hit_test.h"
 #include "diagrams/interaction.h"
 #include "diagrams/open_panels.h"
@@ -27,8 +29,6 @@
 namespace tavrik {
 namespace {
 
-constexpr int buttonKind = 3; ///< The seventh panel value of a push button.
-
 /// From a double click to the corner of the scroll buttons, which puts "Down" under the mouse.
 constexpr Point scrollButtonsOffset{30, 60};
 
@@ -39,14 +39,12 @@ HitCode beginPress()
     bandY0 = mouseY;
     downOrgX = currentDoc().scrollX;
     downOrgY = currentDoc().scrollY;
+    // The hovered element answers for its whole row, but the hover stands still during an edit.
+    if (editElement != 0 && !touches(paintedRect(elem(hoverElement)), mouseX, mouseY))
+        hoverElement = fixedRow::noHover;
     const HitCode hit = hitTest(mouseX, mouseY);
     curElement = hit.row;
     return hit;
-}
-
-bool isGroupBox(int row)
-{
-    return row != 0 && elem(row).routeFlags.has(RouteFlag::GroupBox);
 }
 
 void pressGroup(HitCode hit)
@@ -57,9 +55,9 @@ void pressGroup(HitCode hit)
     const Element& element = elem(hit.row);
     if (element.routeFlags.has(RouteFlag::Entry))
         beginGroupDrag(hit.row);
-    else if (isPanelField(hit.row))
+    else if (isEditField(element))
         beginElementEdit(hit.row);
-    else if (element.pnl7 == buttonKind)
+    else if (itemKind(element) == ItemKind::Button)
         notBuilt("runAutomaton"); // from element.pass
 }
 
@@ -115,9 +113,21 @@ void pressBackground(EditorCanvas& canvas)
     }
 }
 
+void pressWhileIdle(HitCode hit, const Click& click)
+{
+    if (hit.kind == HitKind::FoldBox && !inPetriNet(hit.row))
+        toggleFold(hit.row);
+    else if (hit.kind == HitKind::ResizeHandle)
+        beginResize(hit.row);
+    else if (hit.kind == HitKind::Element)
+        clickElement(hit.row, click.control);
+    else
+        pressBackground(click.canvas);
+}
+
 void pressDiagram(HitCode hit, const Click& click)
 {
-    if (hit.kind == HitKind::GroupMember || isGroupBox(hit.row)) {
+    if (hit.kind == HitKind::GroupMember || (hit.row != 0 && isGroupBox(elem(hit.row)))) {
         pressGroup(hit);
         return;
     }
@@ -129,16 +139,8 @@ void pressDiagram(HitCode hit, const Click& click)
     if (completePending(hit))
         return;
 
-    if (hit.row != 0 && elem(hit.row).is(ElemType::Inert))
-        ; // deaf to clicks
-    else if (hit.kind == HitKind::FoldBox && !inPetriNet(hit.row))
-        toggleFold(hit.row);
-    else if (hit.kind == HitKind::ResizeHandle)
-        beginResize(hit.row);
-    else if (hit.kind == HitKind::Element)
-        clickElement(hit.row, click.control);
-    else
-        pressBackground(click.canvas);
+    if (hit.row == 0 || !elem(hit.row).is(ElemType::Inert))
+        pressWhileIdle(hit, click);
     closePanelsWaitingFor(PanelClosing::OnClick);
 }
 

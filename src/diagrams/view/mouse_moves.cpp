@@ -8,6 +8,7 @@
 #include "diagrams/edit_buffer.h"
 #include "diagrams/element_edit.h"
 #include "diagrams/fixed_rows.h"
+#include "diagrams/frame_items.h"
 #include "diagrams/hit_test.h"
 #include "diagrams/hover.h"
 #include "diagrams/interaction.h"
@@ -37,7 +38,7 @@ int elementUnderMouse(int hoverReach)
 {
     for (int row = shownEnd - 1; row >= firstShown; --row) {
         const Element& element = elem(row);
-        if (element.routeFlags.has(RouteFlag::GroupBox) || element.flags.has(ElemFlag::Hidden))
+        if (isGroupBox(element) || !takesRow(element))
             continue;
         Rect box = paintedRect(element);
         box.right += row == hoverElement ? hoverReach : 0;

@@ -1,0 +1,288 @@
+#include "diagrams/edit_buffer.h"
+#include "diagrams/fixed_rows.h"
+#include "diagrams/interaction.h"
+#include "diagrams/page_extents.h"
+#include "diagrams/palette.h"
+#include "diagrams/view/diagram_printing.h"
+#include "elements/writers.h"
+#include "panels/lib_slots.h"
+#include "platform/files.h"
+#include "shell/commands.h"
+#include "shell/shell.h"
+#include "support/canvas_test.h"
+
+#include <QPrinter>
+
+namespace tavrik::test {
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+
+constexpr std::string_view grammar =
+    R"(<vqzt rl="10" id="r"><vqzt rl="1" id="a"><vqzt rl="1" id="b"/></vqzt><vqzt rl="1" id="c"/></vqzt>)";
+
+class DiagramEditing : public CanvasTest {
+protected:
+    void SetUp() override
+    {
+        start();
+        openDiagram(grammar);
+    }
+
+    static std::string saved() { return renderXml(documentRoot(curDocSlot)); }
+    static QPoint background() { return {60, diagram().height() - 60}; }
+    static QPoint rightEdge(std::string_view title) { return {boxOf(title).right() - 2, boxOf(title).center().y()}; }
+    static QPoint bottomEdge(std::string_view title) { return {boxOf(title).center().x(), boxOf(title).bottom() - 1}; }
+
+    static void wire(std::string_view from, std::string_view to, int button)
+    {
+        hover(diagram(), textEnd(from));
+        click(diagram(), {boxOf(from).right() + 5, boxOf(from).center().y()});
+        ASSERT_EQ(uiState, UiState::Wiring);
+        hover(diagram(), textEnd(to));
+        click(diagram(), boxOf(button).center());
+    }
+
+    static void pickFromPalette(ElemType type)
+    {
+        for (int row = stripGroup.first; row < stripGroup.first + stripGroup.count; ++row) {
+            if (elem(row).is(type))
+                return click(diagram(), boxOf(row).center());
+        }
+        FAIL() << "the palette lacks the type";
+    }
+
+    static std::string manyRules(int count)
+    {
+        std::string rules;
+        for (int rule = 0; rule < count; ++rule)
+            rules += fmt::format(R"(<vqzt rl="10" id="r{}"><vqzt rl="1" id="a"/></vqzt>)", rule);
+        return rules;
+    }
+};
+
+TEST_F(DiagramEditing, FoldsABranch)
+{
+    const QPoint minus(boxOf("a").right() + elemGap, boxOf("a").center().y());
+    hover(diagram(), minus - QPoint(0, 25));
+    click(diagram(), minus);
+    EXPECT_THAT(saved(), HasSubstr(R"(rl="1 0 0 20" id="a")"));
+    hover(diagram(), boxOf("a").center() + QPoint(80, 0));
+    EXPECT_EQ(hoverElement, fixedRow::noHover) << "b is gone";
+
+    click(diagram(), minus);
+    EXPECT_THAT(saved(), HasSubstr(R"(rl="1" id="a")"));
+}
+
+TEST_F(DiagramEditing, EditsALabelAndUndoesIt)
+{
+    click(diagram(), textEnd("c"));
+    QTest::keyClick(&diagram(), Qt::Key_Home);
+    type(diagram(), "x<\n");
+    EXPECT_THAT(saved(), HasSubstr(R"(id="x&lt;c")"));
+    undo();
+    EXPECT_EQ(outline(), "r(a(b) c)");
+    redo();
+    EXPECT_EQ(outline(), "r(a(b) x<c)");
+}
+
+TEST_F(DiagramEditing, KeepsOrDropsAnEditAsTheHintSays)
+{
+    click(diagram(), textEnd("a"));
+    type(diagram(), "é");
+    click(diagram(), textEnd("b")); // in the same row
+    type(diagram(), "1");
+    click(diagram(), background());
+    click(diagram(), textEnd("c"));
+    type(diagram(), "2");
+    click(diagram(), background(), Qt::RightButton);
+    EXPECT_EQ(outline(), "r(aé(b1) c)");
+
+    doubleClick(diagram(), textEnd("b1"));
+    EXPECT_EQ(editSelectedText(), "b1");
+    QTest::keyClick(&diagram(), Qt::Key_Shift);
+    type(diagram(), "\t\n");
+    EXPECT_EQ(editElement, 0);
+    EXPECT_EQ(outline(), "r(aé(b1) c)") << "neither Tab nor Enter deletes the selection";
+}
+
+TEST_F(DiagramEditing, CutsAndPastesThroughTheEditMenu)
+{
+    doubleClick(diagram(), textEnd("b"));
+    chooseOn("b", "Copy");
+    click(diagram(), textEnd("c"));
+    chooseOn("c", "Paste");
+    type(diagram(), "\n");
+    EXPECT_EQ(outline(), "r(a(b) cb)");
+}
+
+TEST_F(DiagramEditing, EditsTextsInTheFormulaPane)
+{
+    click(diagram(), boxOf("c").topLeft() + QPoint(10, 10), Qt::LeftButton, Qt::ControlModifier);
+    QTextEdit& formula = editor(Pane::Formula);
+    ASSERT_TRUE(formula.isVisible());
+    ASSERT_TRUE(formula.find("[Program]") || formula.find("[Program]", QTextDocument::FindBackward));
+    formula.moveCursor(QTextCursor::NextBlock);
+    formula.insertPlainText("x<1");
+    click(diagram(), background());
+    EXPECT_THAT(saved(), HasSubstr(R"(id="c" cp="x&lt;1")"));
+}
+
+TEST_F(DiagramEditing, WiresTwoBranchesTogetherAndInsertsAtTheirBar)
+{
+    wire("b", "c", fixedRow::wireRight);
+    EXPECT_EQ(outline(), "r(a(b:L) c:L)");
+    EXPECT_EQ(libSlots[1].barX, 240);
+    EXPECT_EQ(elem(rowOf("c")).advance, 80);
+    EXPECT_THAT(saved(), Not(HasSubstr("80000")));
+
+    pickFromPalette(ElemType::Call);
+    click(diagram(), rightEdge("b"));
+    EXPECT_THAT(outline(), testing::MatchesRegex(R"(r\(a\(b\([^ ()]+:L\)\) c:L\))"));
+    undo();
+    click(diagram(), {libSlots[1].barX, boxOf("c").top()});
+    EXPECT_THAT(outline(), testing::MatchesRegex(R"(r\(a\(b:L\) c:L\([^ ():]+\)\))"));
+}
+
+TEST_F(DiagramEditing, WiringLeavesTheLastRightClickedElementAlone)
+{
+    expectPopup([](QMenu& menu) { menu.close(); });
+    click(diagram(), textEnd("c"), Qt::RightButton);
+    wire("a", "b", fixedRow::wireRight);
+    EXPECT_EQ(outline(), "r(a(b:L <6>:L) c)");
+    undo();
+
+    wire("b", "a", fixedRow::wireLeft);
+    EXPECT_THAT(outline(), HasSubstr("<9>:L"));
+    undo();
+    EXPECT_EQ(outline(), "r(a(b) c)");
+}
+
+TEST_F(DiagramEditing, DeletesAndUndoes)
+{
+    const std::string before = saved();
+    chooseOn("a", "Delete Element");
+    EXPECT_EQ(outline(), "r(b c)");
+    undo();
+    chooseOn("a", "Delete Branch");
+    EXPECT_EQ(outline(), "r(c)");
+    undo();
+    EXPECT_EQ(saved(), before);
+}
+
+TEST_F(DiagramEditing, MovesAndCopies)
+{
+    const std::string before = saved();
+    chooseOn("a", "Move Branch");
+    click(diagram(), rightEdge("b"));
+    EXPECT_EQ(saved(), before);
+    EXPECT_THAT(traceErrors(), HasSubstr("into itself"));
+
+    chooseOn("a", "Copy Element");
+    click(diagram(), {diagram().width() / 2, boxOf("a").center().y()}); // beside everything
+    click(diagram(), background(), Qt::RightButton);
+    EXPECT_EQ(saved(), before);
+    EXPECT_TRUE(pickList.empty());
+
+    const struct {
+        std::string command;
+        QPoint (*place)(std::string_view);
+        std::string result;
+    } cases[] = {
+        {"Move Branch", rightEdge, "r(c(a(b)))"},
+        {"Move Branch", bottomEdge, "r(c a(b))"},
+        {"Copy Branch", rightEdge, "r(a(b) c(a(b)))"},
+        {"Copy Element", bottomEdge, "r(a(b) c a)"},
+    };
+    for (const auto& [command, place, result] : cases) {
+        chooseOn("a", command);
+        click(diagram(), place("c"));
+        EXPECT_EQ(outline(), result) << command;
+        undo();
+        EXPECT_EQ(saved(), before) << command;
+    }
+}
+
+TEST_F(DiagramEditing, BuildsAPetriNetFromThePalette)
+{
+    openDiagram(R"(<vqzt rl="7010" id="n"><vqzt rl="1e 0 0 0 1" id="p"/></vqzt>)");
+    pickFromPalette(ElemType::Transition);
+    click(diagram(), rightEdge("p"));
+    const int transition = levelEnd[curLevel] - 1;
+    EXPECT_TRUE(elem(transition - 1).is(ElemType::Arc));
+    EXPECT_TRUE(elem(transition).is(ElemType::Transition));
+    EXPECT_EQ(elem(transition).image, 1);
+    undo();
+    EXPECT_EQ(outline(), "n(p)");
+}
+
+TEST_F(DiagramEditing, InsertsIntoAnEmptiedDiagram)
+{
+    chooseOn("r", "Delete Branch");
+    pickFromPalette(elem(stripGroup.first).kind());
+    click(diagram(), background());
+    EXPECT_EQ(levelEnd[curLevel] - levelFirst[curLevel], 1);
+}
+
+TEST_F(DiagramEditing, ScrollsByDragWheelMarkerAndButtons)
+{
+    openDiagram(manyRules(200));
+    const QPoint free(diagram().width() / 2 - 40, 300);
+    drag(diagram(), free, free - QPoint(0, 100));
+    EXPECT_EQ(currentDoc().scrollY, 100);
+
+    turnWheel(diagram(), free, -60);
+    EXPECT_EQ(currentDoc().scrollY, 100);
+    turnWheel(diagram(), free, -60);
+    EXPECT_EQ(currentDoc().scrollY, 120 + 2 * labelHeight());
+
+    const QPoint marker(thumbX, thumbY);
+    drag(diagram(), marker, marker + QPoint(0, viewHeight / 2));
+    EXPECT_NEAR(currentDoc().scrollY, docHeight / 2 + 150, 50);
+
+    doubleClick(diagram(), free);
+    click(diagram(), boxOf(fixedRow::scrollTop).center());
+    EXPECT_EQ(currentDoc().scrollY, 0);
+    click(diagram(), boxOf(fixedRow::scrollEnd).center());
+    EXPECT_EQ(shownEnd, levelEnd[curLevel]);
+}
+
+TEST_F(DiagramEditing, DragsAndResizesAControlOnTheGrid)
+{
+    openDiagram(R"(<vqzt rl="e" id="f" pnl="c8 78 0 0 0 0 0 0 ffffff 0 0 0">)"
+                R"(<vqzt rl="f" id="ok" pnl="40 18 8 8 0 0 3 0 ffffff 0 0 0"/></vqzt>)");
+    expectPopup({"Show Physical Dimensions"});
+    click(diagram(), background(), Qt::RightButton);
+    drag(diagram(), boxOf("ok").center(), boxOf("ok").center() + QPoint(13, 14));
+    drag(diagram(), boxOf("ok").bottomRight(), boxOf("ok").bottomRight() + QPoint(15, 1));
+    EXPECT_THAT(saved(), HasSubstr(R"(id="ok" pnl="50 18 14 18 )"));
+}
+
+TEST_F(DiagramEditing, PrintsEveryPageOrOnlyThePickedRule)
+{
+    openDiagram(manyRules(100));
+    const auto printedPages = [] {
+        QPrinter printer;
+        printer.setOutputFileName(QString::fromStdString(dataRoot() + "/print.pdf"));
+        printDiagramOn(printer);
+        return QByteArray::fromStdString(readFile(dataRoot() + "/print.pdf").value_or("")).count("/Type /Page\n");
+    };
+    EXPECT_EQ(printedPages(), 3);
+    chooseOn("r1", "Copy Element");
+    EXPECT_EQ(printedPages(), 1);
+    EXPECT_GT(elem(rowOf("r99")).y, elem(rowOf("r98")).y);
+}
+
+TEST_F(DiagramEditing, ReportsAnElementsParameters)
+{
+    hover(diagram(), textEnd("c"));
+    clearTrace();
+    shell().commandTo(Pane::Diagram, Cmd::ElementParameters);
+    EXPECT_THAT(trace(), testing::AllOf(HasSubstr("group parent"), HasSubstr("older sibling"), HasSubstr("Label: c"),
+                                        Not(HasSubstr("Program:"))));
+    EXPECT_EQ(traceErrors(), "");
+}
+
+} // namespace
+} // namespace tavrik::test

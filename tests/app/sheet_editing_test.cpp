@@ -1,0 +1,137 @@
+#include "data/view/cell_editor.h"
+#include "diagrams/edit_buffer.h"
+#include "shell/clipboard.h"
+#include "support/canvas_test.h"
+
+namespace tavrik::test {
+namespace {
+
+class SheetEditing : public CanvasTest {
+protected:
+    void SetUp() override { start(); }
+
+    void openLongSheet()
+    {
+        std::string csv = "x,y,z\n";
+        for (int row = 0; row < 300; ++row)
+            csv += fmt::format("{0}1,{0}2,{0}3\n", row + 1);
+        openSheet(csv);
+    }
+
+    static void press(Qt::Key key) { QTest::keyClick(&sheet(), key); }
+
+    static std::vector<int> selectedRows()
+    {
+        std::vector<int> indexes;
+        for (int index = 0; index < curSheetSlot().rowCount; ++index) {
+            if (isSheetRowSelected(index))
+                indexes.push_back(index);
+        }
+        return indexes;
+    }
+};
+
+TEST_F(SheetEditing, MarksAColumnAndEditsACell)
+{
+    openSheet("x,y\n1,2\n3,4\n");
+    for (const ColumnMark mark : {ColumnMark::X, ColumnMark::Y, ColumnMark::Z, ColumnMark::None}) {
+        doubleClick(sheet(), cellAt(0, 1));
+        EXPECT_EQ(curSheetSlot().columnMark[1], mark);
+    }
+
+    doubleClick(sheet(), cellAt(2, 1));
+    press(Qt::Key_Home);
+    type(sheet(), "9\t");
+    EXPECT_EQ(editBuf, "2");
+    type(sheet(), "\n");
+    EXPECT_EQ(sheetRow(2), "0,91,2");
+    undo();
+    EXPECT_EQ(sheetRow(2), "0,1,2");
+}
+
+TEST_F(SheetEditing, StepsFromCellToCell)
+{
+    openSheet("x,y\n\"a,b\",2\n");
+    doubleClick(sheet(), cellAt(2, 1));
+    EXPECT_EQ(editBuf, "\"a,b\"");
+    press(Qt::Key_Down);
+    type(sheet(), "5,6\n");
+    EXPECT_EQ(sheetRow(3), ",5,6") << "a row is appended, and a typed comma spills into the next cell";
+
+    doubleClick(sheet(), cellAt(2, 2));
+    doubleClick(sheet(), cellAt(2, 2));
+    setClipboardText("1,000");
+    expectPopup({"Paste"});
+    click(sheet(), cellAt(2, 2), Qt::RightButton);
+    click(sheet(), cellAt(2, 0));
+    press(Qt::Key_Home);
+    press(Qt::Key_Left);
+    EXPECT_EQ(editedCell(), std::nullopt);
+    EXPECT_EQ(sheetRow(2), "0,\"a,b\",1000");
+}
+
+TEST_F(SheetEditing, EditsWhatIsShownWhileScrolled)
+{
+    openLongSheet();
+    turnWheel(sheet(), cellAt(5, 1), -120 * 100);
+    doubleClick(sheet(), cellAt(1, 1));
+    type(sheet(), "\t");
+    EXPECT_EQ(editBuf, "y") << "the names row stays put";
+    click(sheet(), cellAt(14, 3));
+    EXPECT_EQ(editBuf, "1133");
+
+    for (int step = 0; step < 100; ++step)
+        press(Qt::Key_Down);
+    const int line = editedCell().value().position - curSheetSlot().firstRow;
+    EXPECT_LE((line + 1) * sheetRowPitch(), sheet().height());
+}
+
+TEST_F(SheetEditing, SelectsRowsAndRanges)
+{
+    openLongSheet();
+    drag(sheet(), cellAt(15, 3), cellAt(13, 2));
+    EXPECT_EQ(selectedRows(), (std::vector{12, 13, 14}));
+    EXPECT_THAT(
+        std::span(curSheetSlot().columnMark).first(5),
+        testing::ElementsAre(ColumnMark::None, ColumnMark::None, ColumnMark::X, ColumnMark::X, ColumnMark::None));
+
+    click(sheet(), cellAt(14, -1));
+    drag(sheet(), cellAt(3, -1), cellAt(6, -1));
+    EXPECT_EQ(selectedRows(), (std::vector{2, 3, 4, 5, 12, 14}));
+
+    click(sheet(), cellAt(0, -1));
+    EXPECT_TRUE(selectedRows().empty());
+    EXPECT_FALSE(curSheetSlot().anyColumnMarked());
+}
+
+TEST_F(SheetEditing, TheWheelKeepsColumnWidthsInRange)
+{
+    openSheet("x,y\n1,2\n");
+    turnWheel(sheet(), cellAt(1, 1), 120 * 50);
+    EXPECT_EQ(curSheetSlot().columnWidth[1], 1);
+    turnWheel(sheet(), cellAt(1, 1), -120 * 500);
+    EXPECT_EQ(curSheetSlot().columnWidth[1], 255);
+}
+
+TEST_F(SheetEditing, MenusActOnTheClickedColumn)
+{
+    openSheet("x,y\n1,2\n");
+    expectPopup({"Mark Column as Y"});
+    click(sheet(), cellAt(0, 2), Qt::RightButton);
+    EXPECT_EQ(curSheetSlot().columnMark[2], ColumnMark::Y);
+}
+
+TEST_F(SheetEditing, ACellOfTheFrozenBandGetsOneProgram)
+{
+    openSheet("x,y\n1,2\n");
+    turnWheel(sheet(), cellAt(1, -1), -120 * 3);
+    doubleClick(sheet(), cellAt(2, 1));
+    doubleClick(sheet(), cellAt(2, 1));
+    int programs = 0;
+    for (const NodeId row : children(datasetHeader(docDatasets[docDatasetSlot].root)))
+        programs += typeOf(row) == ElemType::Formula;
+    EXPECT_EQ(programs, 1);
+}
+
+} // namespace
+} // namespace tavrik::test

@@ -1,0 +1,111 @@
+#include "diagrams/cursor_kind.h"
+#include "diagrams/drags.h"
+#include "diagrams/edit_buffer.h"
+#include "diagrams/element_edit.h"
+#include "elements/element_rows.h"
+#include "support/headless_shell.h"
+
+#include <gtest/gtest.h>
+
+namespace tavrik {
+namespace {
+
+class EditBuffer : public testing::Test {
+protected:
+    EditBuffer()
+    {
+        editElement = 0;
+        overwriteMode = false;
+    }
+
+    static void open(std::string text, int anchor, int caret)
+    {
+        startEditBuffer(std::move(text));
+        editAnchor = anchor;
+        editCaret = caret;
+    }
+
+    test::HeadlessShell shell_;
+};
+
+TEST_F(EditBuffer, WorksByCodePoint)
+{
+    startEditBuffer("é€z");
+    overwriteMode = true;
+    editInsertChar(U'ü');
+    EXPECT_EQ(editBuf, "ü€z");
+    editDeleteForward();
+    EXPECT_EQ(editBuf, "üz");
+    editCaretRight();
+    editInsertChar('!'); // nothing is left to overwrite
+    EXPECT_EQ(editBuf, "üz!");
+    editCaretLeft();
+    editCaretLeft();
+    editBackspace();
+    editBackspace();
+    EXPECT_EQ(editBuf, "z!");
+}
+
+TEST_F(EditBuffer, BackspaceRemovesOnlyTheSelectionWhicheverWayItWasMade)
+{
+    for (const auto& [anchor, caret] : {std::pair(2, 4), std::pair(4, 2)}) {
+        open("abcd", anchor, caret);
+        editBackspace();
+        EXPECT_EQ(editBuf, "ad");
+        EXPECT_EQ(editCaret, 2);
+    }
+}
+
+TEST_F(EditBuffer, SelectsTheWordAroundTheCaret)
+{
+    open("my_var.x2 + 1", 5, 5);
+    editSelectWord();
+    EXPECT_EQ(editSelectedText(), "my_var.x2");
+}
+
+TEST_F(EditBuffer, RefusesTextThatWouldNotFitOnceEscaped)
+{
+    const std::string nearlyFull(maxEditedValue - 2, 'a');
+    open(nearlyFull, 1, 2);
+    EXPECT_FALSE(editInsertChar('<'));
+    EXPECT_EQ(editBuf, nearlyFull);
+    EXPECT_FALSE(shell_.errors.empty());
+    EXPECT_TRUE(editInsertText("bcd"));
+}
+
+TEST_F(EditBuffer, AnEqualsSignOpensQuotesInATagButNotInsideThem)
+{
+    editElement = firstDocumentRow;
+    elem(editElement).type = ElemType::Tag;
+    startEditBuffer("");
+    for (const char character : std::string("a b=c=d"))
+        editInsertChar(character);
+    EXPECT_EQ(editBuf, "a b=“c=d”");
+}
+
+TEST(MarkedSection, IsTheTrimmedTextUpToTheNextMark)
+{
+    const std::string_view text = "§[Identity]\r\n façade \r\n§[Program]\nprint('§ 1')\n\n";
+    EXPECT_EQ(getMarkedSection(text, "Identity"), "façade");
+    EXPECT_EQ(getMarkedSection(text, "Program"), "print('§ 1')");
+    EXPECT_EQ(getMarkedSection(text, "Payload"), std::nullopt);
+}
+
+TEST(CanvasCursor, ComesBackAfterBeingBusy)
+{
+    setCursorKind(CursorKind::Hand);
+    {
+        const BusyCursor busy;
+        EXPECT_EQ(cursorKind(), CursorKind::Busy);
+    }
+    EXPECT_EQ(cursorKind(), CursorKind::Hand);
+}
+
+TEST(PanelGrid, SnapsToTheNearestStep)
+{
+    for (const auto& [value, snapped] : {std::pair(13, 12), std::pair(14, 16), std::pair(15, 16), std::pair(-3, -4)})
+        EXPECT_EQ(snapToGrid(value), snapped);
+}
+
+} // namespace
+} // namespace tavrik
