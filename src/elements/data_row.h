@@ -1,7 +1,5 @@
 #pragma once
 
-#include "elements/types.h"
-
 #include <optional>
 #include <span>
 #include <string>
@@ -52,9 +50,5 @@ void appendStoredField(std::string& row, std::string_view value);
 /// The values of all fields of a row, and the row for such values.
 std::vector<std::string> rowValues(std::string_view row);
 std::string storedRow(std::span<const std::string> values);
-
-/// The name of field `column` (counted from 1) of the names row of the dataset under a slot root, without blanks,
-/// quotes, "#" and bracketed parts. Empty when the row is shorter; none when the tree is no dataset.
-std::optional<std::string> sheetColumnName(NodeId slotRoot, int column);
 
 } // namespace tavrik
