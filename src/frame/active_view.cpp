@@ -13,6 +13,7 @@
 #include "frame/tabs.h"
 #include "frame/toolbar.h"
 #include "frame/toolbar_context.h"
+#include "panels/panel_state.h"
 #include "panels/panel_table.h"
 #include "shell/flag_words.h"
 #include "shell/folders.h"
@@ -267,6 +268,8 @@ bool setFileMenu(std::string_view name, bool force)
     szViewName = name;
     menuPadSlot = padFileSlot;
     toolbarMode = ToolbarMode::View;
+    if (kind == ViewKind::Panel)
+        askFlags = 0;
     mainFrame().menus().showFileMenu(kind);
     choosePalette(name);
     rememberLeftView(name);

@@ -7,6 +7,7 @@
 #include "frame/menu_bar.h"
 #include "frame/tabs.h"
 #include "frame/view_switching.h"
+#include "panels/mimic_chain.h"
 #include "panels/venue_entries.h"
 #include "panels/view/panel_commands.h"
 #include "shell/not_built.h"
@@ -30,7 +31,7 @@ void openDocumentTab(int index)
 
 void openPanel(NodeId definition, int menuEntry)
 {
-    // notBuilt("autoWaitState"): a panel command disables the waits of the automaton interpreter.
+    autoWaitState = WaitState::Refused;
     if (definition)
         showMenu(definition, menuEntry);
 }
