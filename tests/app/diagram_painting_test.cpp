@@ -1,0 +1,164 @@
+#include "data/data_slots.h"
+#include "diagrams/hit_test.h"
+#include "diagrams/interaction.h"
+#include "diagrams/page_extents.h"
+#include "diagrams/palette.h"
+#include "diagrams/petri_export.h"
+#include "diagrams/view/diagram_painter.h"
+#include "diagrams/view/manager_dialog.h"
+#include "diagrams/view/option_menus.h"
+#include "diagrams/view/snapshot.h"
+#include "documents/view/report_window.h"
+#include "elements/documents.h"
+#include "elements/element_rows.h"
+#include "elements/readers.h"
+#include "platform/files.h"
+#include "shell/flag_words.h"
+#include "shell/state.h"
+#include "support/app_test.h"
+#include "support/diagram_text.h"
+#include "ui/canvas.h"
+#include "ui/dialogs.h"
+#include "ui/views.h"
+
+#include <QCheckBox>
+
+namespace tavrik::test {
+namespace {
+
+using testing::HasSubstr;
+
+constexpr std::string_view smallGrammar = "10:r\n 1:a\n  1:b\n 1:c";
+
+class DiagramPainting : public AppTest {
+protected:
+    void open(std::string_view outline)
+    {
+        start();
+        drop({writeHomeFile("diagram.xml", diagramText(outline))});
+        head = levelFirst[curLevel];
+        clearTrace();
+    }
+
+    static QColor pixel(int x, int y) { return dynamic_cast<Canvas&>(view(Pane::Diagram)).image().pixelColor(x, y); }
+
+    int head = 0;
+};
+
+TEST_F(DiagramPainting, WhatIsPaintedCanBeHit)
+{
+    open(smallGrammar);
+    const Element& a = elem(head + 1);
+    const int lineY = a.top + connectorOffset();
+    EXPECT_EQ(a.bottom - a.top, labelHeight() + 8);
+    EXPECT_EQ(pixel(80, lineY + 15), Qt::black) << "the fork's bar";
+
+    EXPECT_EQ(hitTest(a.left, a.top), (HitCode{HitKind::Element, head + 1}));
+    EXPECT_EQ(hitZone, HitZone::TitleIcon);
+    EXPECT_EQ(hitTest(a.right + elemGap, lineY), (HitCode{HitKind::FoldBox, head + 1}));
+    EXPECT_EQ(hitTest(thumbX, thumbY).kind, HitKind::ViewportMarker);
+    EXPECT_EQ(hitTest(thumbX + thumbHalfW, thumbY), HitCode{});
+
+    const Element& member = elem(stripGroup.first + 1);
+    EXPECT_EQ(hitTest(member.right, member.bottom), (HitCode{HitKind::PaletteEntry, stripGroup.first + 1}));
+
+    hoverElement = head + 1;
+    EXPECT_EQ(hitTest(a.right + elemGap, lineY), (HitCode{HitKind::Element, head + 1}));
+    EXPECT_EQ(hitZone, HitZone::WireHandle);
+    uiState = UiState::Wiring;
+    hitTest(a.right + elemGap, lineY);
+    EXPECT_EQ(hitZone, HitZone::Text);
+}
+
+TEST_F(DiagramPainting, ARowHalfScrolledOutIsStillDrawn)
+{
+    open(smallGrammar);
+    currentDoc().scrollY = elem(head).y + 10;
+    shell().redraw(Pane::Diagram);
+    EXPECT_EQ(hitTest(40, 5), (HitCode{HitKind::Element, head}));
+}
+
+TEST_F(DiagramPainting, EachElementIsPrintedOnOnePage)
+{
+    open("10:one\n14:\n10:two");
+    QImage page(600, 400, QImage::Format_RGB32);
+    elem(head + 2).top = -1;
+    {
+        Painter painter(page);
+        paintDiagramPage(painter, 1, page.width(), page.height());
+        EXPECT_EQ(elem(head + 2).top, -1);
+        paintDiagramPage(painter, 2, page.width(), page.height());
+    }
+    EXPECT_EQ(elem(head + 2).top, 0);
+    EXPECT_EQ(currentDoc().scrollY, 0);
+}
+
+TEST_F(DiagramPainting, ASnapshotReachesTheReportAndItsFile)
+{
+    open(smallGrammar);
+    ASSERT_TRUE(snapshotDiagram(*views().report));
+    EXPECT_THAT(views().report->toHtml().toStdString(), HasSubstr("<img"));
+    const std::string path = dataRoot() + "/DataSpace/Bitmaps/last.bmp";
+    EXPECT_EQ(QImage(path.c_str()).width(), elem(head + 2).right + 2 * elemGap);
+    EXPECT_EQ(readFile(path).value().at(28), 24);
+
+    captureFolder = homeFolder();
+    sys3Flags.set(Sys3::CaptureTiles);
+    shell().redraw(Pane::Diagram);
+    const auto tiles = listFiles(captureFolder, ".bmp");
+    ASSERT_EQ(std::ssize(tiles), stripGroup.count);
+    EXPECT_EQ(QImage((captureFolder + "/" + tiles[0]).c_str()).height(), boxHeight(0) + 1);
+}
+
+TEST_F(DiagramPainting, APetriNetBecomesMatrices)
+{
+    open("7010:n\n 1e 0 0 0 1:it's\n  c:2\n   15 0 0 0 1:\n    c:3\n     1e 0 0 0 2:sink");
+    ASSERT_TRUE(formulatePN(head, true));
+    EXPECT_THAT(trace(), HasSubstr("Petri Net Places: 2  Transitions: 1"));
+    EXPECT_EQ(traceErrors(), "");
+    EXPECT_EQ(python("print(n_in.tolist(), n_out.tolist(), n.tolist())"), "[[2.0, 0.0]] [[0.0, 3.0]] [[-2.0, 3.0]]");
+    EXPECT_EQ(curSheetName(), "test");
+    EXPECT_EQ(curSheetSlot().rowCount, 2);
+    EXPECT_EQ(python(genNameDict(NameTable::Places, head, true).value() + "print(n_place_d2n)"),
+              "{\"it's\": 1, 'sink': 2}");
+}
+
+TEST_F(DiagramPainting, ALargeNetIsSentInPieces)
+{
+    std::string outline = "7010:big\n";
+    for (int node = 1; node <= 100; ++node)
+        outline += fmt::sprintf(" 1e 0 0 0 %x:\n  c:%d\n   15 0 0 0 %x:\n", node, node, node);
+    open(outline);
+    ASSERT_TRUE(formulatePN(head, false));
+    EXPECT_EQ(python("print(big.shape, big.sum(), big_in[99, 99], type(big).__name__)"),
+              "(100, 100) -5050.0 100.0 matrix");
+}
+
+TEST_F(DiagramPainting, AnOptionListBecomesAMenu)
+{
+    start();
+    buildSlot = 0;
+    readElemText(diagramText("b:trial\n 7:!More\n 7:one\n 7:;?two\n 7:\n 7:three"));
+    QMenu menu;
+    std::string chosen;
+    menuFromList(menu, "trial", [&](int index, const std::string& text) { chosen = text + std::to_string(index); });
+    ASSERT_EQ(menu.actions().size(), 3);
+    EXPECT_FALSE(findMenuItem(menu, {"More", "two"})->isEnabled());
+    findMenuItem(menu, {"three"})->trigger();
+    EXPECT_EQ(chosen, "three4");
+}
+
+TEST_F(DiagramPainting, TheManagerChangesOnlyTheTickedBit)
+{
+    start();
+    openDgmManager();
+    sys2Flags.set(Sys2::VerboseBuild);
+    const auto before = sys2Flags;
+    dialogs().dgmManager->findChild<QCheckBox*>("listBrowserTraps")->click();
+    EXPECT_EQ(sys2Flags, before | Sys2::ListBrowserTraps);
+    pressButton(*dialogs().dgmManager, "Close");
+    EXPECT_FALSE(dialogs().dgmManager);
+}
+
+} // namespace
+} // namespace tavrik::test

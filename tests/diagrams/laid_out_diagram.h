@@ -1,0 +1,53 @@
+#pragma once
+
+#include "diagrams/geometry.h"
+#include "diagrams/layout.h"
+#include "elements/documents.h"
+#include "elements/element_rows.h"
+#include "elements/readers.h"
+#include "panels/venue_expansion.h"
+#include "support/diagram_text.h"
+#include "support/headless_shell.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace tavrik::test {
+
+/// A document that is expanded and laid out without a window.
+class LaidOutDiagram : public testing::Test {
+protected:
+    LaidOutDiagram() { resetStore(); }
+
+    static void load(std::string_view outline)
+    {
+        firstDocTab = curDocSlot = 1;
+        docSlotCount = 2;
+        initDocSlot(curDocSlot, "diagram", "diagram");
+        readElemText(diagramText(outline));
+        relayout();
+    }
+
+    static void relayout()
+    {
+        ASSERT_TRUE(expandVenue());
+        layoutElems();
+    }
+
+    static int row(std::string_view title)
+    {
+        for (int row = levelFirst[curLevel]; row < levelEnd[curLevel]; ++row) {
+            if (elemTitle(row) == title)
+                return row;
+        }
+        ADD_FAILURE() << "no element " << title;
+        return 0;
+    }
+
+    static Element& at(std::string_view title) { return elem(row(title)); }
+    static int rowHeight() { return labelHeight() + 14; }
+
+    HeadlessShell shell_;
+};
+
+} // namespace tavrik::test

@@ -1,0 +1,151 @@
+#include "diagrams/element_text.h"
+#include "diagrams/laid_out_diagram.h"
+#include "diagrams/page_extents.h"
+#include "panels/lib_slots.h"
+
+namespace tavrik::test {
+namespace {
+
+using testing::ElementsAre;
+
+class Layout : public LaidOutDiagram {
+protected:
+    static Point place(std::string_view title) { return {at(title).x, at(title).y}; }
+
+    static void expectNoOverlap()
+    {
+        const auto boxOf = [](const Element& e) {
+            return QRect(e.x + elemGap, e.y, e.width + 2 * elemPad, boxHeight(e.lineCount));
+        };
+        for (int a = levelFirst[curLevel]; a < levelEnd[curLevel]; ++a) {
+            for (int b = a + 1; b < levelEnd[curLevel]; ++b)
+                ASSERT_FALSE(boxOf(elem(a)).intersects(boxOf(elem(b)))) << elemTitle(a) << " / " << elemTitle(b);
+        }
+    }
+};
+
+TEST_F(Layout, AFirstChildContinuesTheRowAndSiblingsStack)
+{
+    load("10:r\n 1:a\n  1:b\n 1:c");
+    EXPECT_EQ(place("r"), (Point{0, rowHeight()}));
+    EXPECT_EQ(place("a"), (Point{80, rowHeight()}));
+    EXPECT_EQ(place("b"), (Point{160, rowHeight()}));
+    EXPECT_EQ(place("c"), (Point{80, 2 * rowHeight()}));
+    EXPECT_EQ(at("c").width, 52);
+    EXPECT_EQ(libSlots[at("c").fork].barX, 80);
+}
+
+TEST_F(Layout, BranchesRunOnToTheirJoinBar)
+{
+    load("10:r\n 1:a\n  1 0 1:b\n 1 0 1:c\n  1:d");
+    EXPECT_EQ(libSlots[at("c").join].barX, 240);
+    EXPECT_EQ(at("c").advance, 80);
+    EXPECT_EQ(at("d").x, 240);
+}
+
+TEST_F(Layout, OverlappingBarsKeepApart)
+{
+    load("10:r\n 1 0 1:a\n 1 0 2:b\n 1 0 1:c\n 1 0 2:d");
+    EXPECT_EQ(libSlots[at("b").join].barX - libSlots[at("a").join].barX, laneGap);
+}
+
+TEST_F(Layout, SharedContinuationsAreRoutedOnce)
+{
+    load(successiveChoices("r", 60));
+    EXPECT_EQ(shell_.errors, "");
+    expectNoOverlap();
+}
+
+TEST_F(Layout, ALongRuleWrapsAsOftenAsItMust)
+{
+    std::string outline = "10:r\n";
+    for (int level = 1; level <= 30; ++level)
+        outline += std::string(level, ' ') + "1:e" + std::to_string(level) + "\n";
+    load(outline);
+    EXPECT_EQ(at("e30").y, rowHeight());
+
+    currentDoc().pageWidth = 400;
+    layoutElems();
+    for (int row = levelFirst[curLevel]; row < levelEnd[curLevel]; ++row)
+        EXPECT_LE(elem(row).x + elem(row).width, 420) << elemTitle(row);
+    expectNoOverlap();
+}
+
+TEST_F(Layout, ARowIsAsTallAsItsTallestLabel)
+{
+    load("10:r\n 4:1&#x0a;2&#x0a;3&#x0a;4\n  4:1&#x0a;2&#x0a;3\n 1:below");
+    EXPECT_EQ(at("below").y, 2 * rowHeight() + 3 * (labelHeight() + 2));
+}
+
+TEST_F(Layout, LineMarksAndPetriNodesAreNarrow)
+{
+    load("7010:n\n 1e 0 0 0 3:\n  c:\n   6:");
+    const int place = row("n") + 1;
+    EXPECT_EQ(elem(place).tagText, "p3");
+    EXPECT_EQ(elem(place).width, 20 + textWidth(FontSlot::Small, "p3") + 2);
+    EXPECT_EQ(elem(place + 1).width, 10);
+    EXPECT_EQ(elem(place + 2).width, 0);
+}
+
+TEST_F(Layout, PagesBreakWhenFullAndWhereAsked)
+{
+    std::string outline = "10:first\n14:\n";
+    for (int rule = 0; rule < 40; ++rule)
+        outline += "10:r\n";
+    load(outline);
+    const int asked = 3 * rowHeight();
+    EXPECT_THAT(pageBreaks, ElementsAre(0, asked, asked + (952 / rowHeight() + 1) * rowHeight()));
+}
+
+TEST_F(Layout, TheMarkerRestsMidViewForASmallDiagram)
+{
+    canvasClient = {0, 0, 600, 400};
+    load("10:r\n 1:a");
+    EXPECT_EQ((Point{thumbX, thumbY}), (Point{300, 200}));
+
+    canvasClient = {};
+    layoutElems();
+    EXPECT_EQ(thumbH, 40);
+}
+
+TEST_F(Layout, LabelsBreakAtSeparatorsOrElseMidWord)
+{
+    load("4:note");
+    const int note = row("note");
+    const std::string word(30, 'x');
+    EXPECT_THAT(sizeElementText(FontSlot::Label, word + "," + word, note).lineStarts, ElementsAre(0, 30));
+
+    std::string accents;
+    for (int count = 0; count < 100; ++count)
+        accents += "é";
+    const MeasuredText unbroken = sizeElementText(FontSlot::Label, accents, note);
+    EXPECT_GT(unbroken.lineBreaks(), 0);
+    for (const std::size_t start : unbroken.lineStarts)
+        EXPECT_EQ(start % 2, 0u);
+
+    EXPECT_EQ(sizeElementText(FontSlot::Label, std::string(300, '\n'), note).lineBreaks(), 300);
+}
+
+TEST_F(Layout, AnEditedLabelShowsItsLineEnds)
+{
+    load("4:note");
+    EXPECT_EQ(sizeElementText(FontSlot::Label, "a\r\nb", row("note")).shown(0, 4), "ab");
+
+    editElement = row("note");
+    const MeasuredText text = sizeElementText(FontSlot::Label, "a\r\nb", editElement);
+    EXPECT_EQ(text.shown(0, 4), "a¶·b");
+    EXPECT_EQ(text.lineBreaks(), 1);
+    EXPECT_EQ(text.lineOf(1), 0);
+    EXPECT_EQ(text.lineOf(2), 1);
+    EXPECT_EQ(text.positionAt(1, 1000), 4u);
+}
+
+TEST(TagText, IsColouredByItsParts)
+{
+    using enum TagPart;
+    EXPECT_THAT(classifyTagText("a b=\"= \" c"),
+                ElementsAre(Name, Separator, Attribute, Equals, Value, Value, Value, AfterValue, Separator, Attribute));
+}
+
+} // namespace
+} // namespace tavrik::test
