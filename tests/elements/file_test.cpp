@@ -1,0 +1,141 @@
+#include "store_test.h"
+
+#include "elements/base64.h"
+#include "elements/bundle.h"
+#include "elements/writers.h"
+#include "platform/files.h"
+#include "support/environment.h"
+
+namespace tavrik::test {
+namespace {
+
+using testing::HasSubstr;
+
+class Files : public StoreTest {
+protected:
+    static std::string openedAndSaved(std::string_view content)
+    {
+        const NodeId entry = initDocSlot(0, "doc", "doc");
+        readElemFile(writeHomeFile("in.xml", content));
+        return renderXml(entry);
+    }
+
+    static std::string htmlAsXml(std::string_view page)
+    {
+        initDocSlot(1, "tavrik", "tavrik");
+        readElemFile(sourcePath("share/TOS/html4.xml"));
+        const NodeId entry = initDocSlot(0, "doc", "doc");
+        readHtmlText(page);
+        std::string xml = renderXml(entry);
+        std::erase_if(xml, [](char c) { return c == '\n' || c == '\t'; });
+        return xml;
+    }
+};
+
+TEST_F(Files, WhatIsOpenedAndSavedLosesNothing)
+{
+    const char* texts[] = {
+        "<vqzt rl=\"0\" id=\"\">\n</vqzt>\n",
+        "<vqzt rl=\"1\" id=\"root\">\n\t<vqzt rl=\"230 2\" id=\"Ó – &amp;lt;\" cp=\"a\n  b > c\" />\n</vqzt>\n",
+        "<vqzt rl=\"0\" id=\"\">\n\t<vqzt rl=\"10\" id=\"R\">\n\t\t<vqzt rl=\"_go 1f\" id=\"a\"/>\n\t\t<!-- note -->\n"
+        "\t\t<vqzt rl=\"1\" id=\"b\"/>\n\t</vqzt>\n</vqzt>\n",
+        "<!DOCTYPE r PUBLIC \"a b\" [<!ENTITY e \"v\">]>\n<xsl:a k=\"x &amp; &quot;y&quot;\" q='—'>\n"
+        "\t<![CDATA[p q r &amp; <s>]]>\n\t<b.c>1 &amp;lt; 2&e;\n<i/>\"end\"</b.c>\n</xsl:a>\n"};
+    for (const char* text : texts)
+        EXPECT_EQ(openedAndSaved(text), text);
+    EXPECT_EQ(errors, "");
+}
+
+TEST_F(Files, WhatIsTidiedOnTheWay)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {R"(<?xml version="1.0"?><r k="1"><!--n--><e/><t>x &amp; y</t></r>)",
+         "<?xml version=\"1.0\"?>\n<r k=\"1\">\n\t<!--n-->\n\t<e/>\n\t<t>x &amp; y</t>\n</r>\n"},
+        {"\xEF\xBB\xBF<?xml version=\"1.0\"?><!--c--><vqzt><vqzt\n rl=\"1 1f\"\n\tid=\"a&b\"/></vqzt></vqzt>",
+         "<vqzt rl=\"0\" id=\"\">\n\t<vqzt rl=\"1 00\" id=\"a&amp;b\"/>\n</vqzt>\n"},
+        {R"(<vqzt><vqzt rl="1" id="a"/><vqzt rl="0"><vqzt rl="1" id="b"/></vqzt></vqzt><vqzt><vqzt rl="1" id="c"/></vqzt>)",
+         "<vqzt rl=\"0\" id=\"\">\n\t<vqzt rl=\"1\" id=\"a\"/>\n\t<vqzt rl=\"1\" id=\"b\"/>\n\t<vqzt rl=\"1\" "
+         "id=\"c\"/>\n</vqzt>\n"},
+        {"<vqzt rl=\x93"
+         "1\x94 id=\x93"
+         "CAF\xC9\x94 cp=\"\x93\xE9\x94\"/>",
+         "<vqzt rl=\"1\" id=\"CAFÉ\" cp=\"&quot;é&quot;\">\n</vqzt>\n"},
+        {"<?xml encoding='ISO-8859-1'?><a>\xE9</a>", "<?xml encoding='UTF-8'?>\n<a>é</a>\n"}};
+    for (const auto& [text, saved] : cases)
+        EXPECT_EQ(openedAndSaved(text), saved);
+}
+
+TEST_F(Files, LargeDocumentsAreSavedWhole)
+{
+    std::string text = "<vqzt rl=\"0\" id=\"\">\n";
+    for (int i = 0; i < 40'000; ++i)
+        text += "\t<vqzt rl=\"1\" id=\"x\"/>\n";
+    text += "</vqzt>\n";
+    elemsRead = 0;
+    EXPECT_TRUE(openedAndSaved(text) == text);
+    EXPECT_EQ(elemsRead, 40'001);
+}
+
+TEST_F(Files, FailuresAreReported)
+{
+    openedAndSaved("<vqzt><vqzt rl=\"1\" id=\"cut");
+    EXPECT_THAT(errors, HasSubstr("ends inside an element"));
+    EXPECT_FALSE(readElemFile(homeFolder() + "/missing.xml"));
+    EXPECT_THAT(errors, HasSubstr("Cannot locate XML file"));
+    EXPECT_FALSE(saveXml(homeFolder() + "/no/folder.xml", 0));
+    EXPECT_THAT(errors, HasSubstr("Cannot open the device 3"));
+
+    const std::string older = writeHomeFile("older.xml", "kept");
+    EXPECT_FALSE(saveXml(older, 5));
+    EXPECT_EQ(readFile(older), "kept");
+    EXPECT_EQ(printed, "");
+}
+
+TEST_F(Files, TagSoupBecomesATree)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"<p>a<BR>b</br>c</p><script>x<y</script>", "<p>a<BR/>bc</p><script>x&lt;y</script>"},
+        {"<dl><dt>a<dd>b<dd>c</dd></dl>", "<dl><dt>a</dt><dd>b</dd><dd>c</dd></dl>"},
+        {"<div><p>open  &nbsp;<breadcrumb>x</breadcrumb></div>",
+         "<div><p/>open &nbsp;<breadcrumb>x</breadcrumb></div>"},
+        {"<tr><td>a</td><tr><td>b</td>", "<tr><td>a</td></tr><tr><td>b</td></tr>"},
+        {"</b><a href=x?a&b><!-- </a> --></a>", "<a href=\"x?a&amp;b\"><!-- </a> --></a>"}};
+    for (const auto& [page, xml] : cases)
+        EXPECT_EQ(htmlAsXml(page), xml);
+    htmlAsXml("<script>x<y</script>");
+    EXPECT_EQ(lineOf(node("x<y")), R"(rl="107" id="x&lt;y")");
+}
+
+TEST_F(Files, DatasetsAndButtonsYieldTheirElements)
+{
+    const NodeId root = newTextNode(R"(id="slot")");
+    readElemTextAt(R"(<?xml?><vqzt id="root"><vqzt id="head"><vqzt id="a"/><!--x--><vqzt id="b"/></vqzt></vqzt>)",
+                   root);
+    EXPECT_EQ(shape(root), "slot(root(head(a b)))");
+
+    const auto button = [](std::string_view text) { return "$[!mark,1]" + packText(text) + "$[!last]"; };
+    const NodeId entry = initDocSlot(0, "doc", "doc");
+    readRtfNode(writeHomeFile("a.rtf", button(R"(if a<b: <vqzt rl="1" id="a>"/>)") +
+                                           button(R"(<vqzt rl="10" id="R"><vqzt rl="1" id="b"/></vqzt>)") +
+                                           "$[!mark,2]"));
+    EXPECT_EQ(shape(entry), "((a>) R(b))");
+}
+
+TEST_F(Files, BundlesStayInsideTheInstallFolder)
+{
+    const std::string install = homeFolder() + "/install";
+    ASSERT_FALSE(makeFolders(install));
+    const auto unpack = [&](std::string_view bundle) { return unpackFiles(writeHomeFile("dat0.c", bundle), install); };
+    EXPECT_TRUE(unpack("!lib\\\"\r\n^5$sbGVo#AAABv*lib\\a.txt\"*empty\""));
+    EXPECT_EQ(readFile(install + "/lib/a.txt"), "hello");
+    EXPECT_EQ(readFile(install + "/empty"), "");
+    EXPECT_EQ(errors, "");
+
+    EXPECT_FALSE(unpack("^5$sbGVo#AAABv*..\\a.txt\""));
+    EXPECT_FALSE(fileExists(homeFolder() + "/a.txt"));
+    for (const char* cutShort : {"^5$sbG", "^5$sbGVo", "^5$sbGVo*name"})
+        EXPECT_FALSE(unpack(cutShort));
+}
+
+} // namespace
+} // namespace tavrik::test

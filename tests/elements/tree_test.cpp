@@ -1,0 +1,167 @@
+#include "store_test.h"
+
+#include "elements/find_path.h"
+#include "elements/labels.h"
+#include "elements/reduce.h"
+#include "elements/slot_table.h"
+
+namespace tavrik::test {
+namespace {
+
+using Trees = StoreTest;
+
+TEST_F(Trees, TextsComeBackWholeAndTheirNodesAreReused)
+{
+    for (const size_t length : {0, 11, 12, 13, 24, 500'000}) {
+        std::string bytes(length, 'x');
+        bytes.replace(length / 2, 1, length ? 1 : 0, '\0');
+        const TextId handle = storeText(bytes);
+        EXPECT_EQ(textOf(handle), bytes);
+        EXPECT_FALSE(isNode(handle));
+        const size_t size = nodeStore.size();
+        freeText(handle);
+        freeText(handle);
+        storeText(bytes);
+        EXPECT_EQ(nodeStore.size(), size);
+        EXPECT_NE(newNode(), newNode());
+    }
+    EXPECT_EQ(lineOf(0x0FFFFFF0), "");
+}
+
+TEST_F(Trees, EveryRelationLinksANewNode)
+{
+    const std::pair<RelCode, const char*> cases[] = {
+        {RelCode::Before, "R(n a(b) c)"},     {RelCode::After, "R(a(b) n c)"}, {RelCode::Parent, "R(n(a(b)) c)"},
+        {RelCode::OnlyChild, "R(a(n(b)) c)"}, {RelCode::Replace, "R(n(b) c)"}, {RelCode::FirstChild, "R(a(n b) c)"}};
+    for (const auto& [relation, after] : cases)
+        expectEdit(
+            "R(a(b) c)", [&] { insertNode(R"(rl="1" id="n")", node("a"), relation); }, after);
+}
+
+TEST_F(Trees, DetachingKeepsEveryContinuation)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"R(x(b c) d)", "R(b c d)"},  {"R(a(x:5(c)) b:5)", "R(a:5(c) b:5)"},
+        {"R(x:5(c) b:5)", "R(b(c))"}, {"R(a:5 b:5 x:5(c))", "R(a:5(c) b:5)"},
+        {"R(x:5(c) b)", "R(c b)"},    {"R(a:4(x:5) b:4 c:5(d))", "R(a:5 b:5 c:5(d))"}};
+    for (const auto& [before, after] : cases)
+        expectEdit(
+            before, [] { detachNode(node("x")); }, after);
+}
+
+TEST_F(Trees, SubtreesMoveAndAreRenumbered)
+{
+    const auto move = [](const char* target, RelCode relation) {
+        return [=] { moveSubtree(node("x"), node(target), relation); };
+    };
+    expectEdit("R(a x(y) b)", move("a", RelCode::Before), "R(x(y) a b)");
+    expectEdit("R(a:1(b) c:1 x(y))", move("a", RelCode::OnlyChild), "R(a(x(y:1(b))) c:1)");
+    expectEdit("R(a(b) x(y))", move("b", RelCode::Parent), "R(a(x(y(b))))");
+    expectEdit("R(a(b) x(y))", move("a", RelCode::Replace), "R(x(y(b)))");
+    expectEdit("R(a x(y) b)", move("nothing", RelCode::None), "R(a b)");
+    expectEdit("R(a x(y))", move("y", RelCode::After), "R(a x(y))");
+    expectEdit("R(a:1 b:2) S(x(p:7 q:9 r:7))", move("b", RelCode::After), "R(a:1 b:2 x(p:3 q:4 r:3)) S");
+}
+
+TEST_F(Trees, CopiesKeepTextsButNoUndoIdAndPassUpLinksBy)
+{
+    build("R(a(b:5) c:5(d))");
+    setUpLink(node("b"), node("d"));
+    setAttr(node("a"), "def", "kept");
+    assignUndoId(node("a"));
+    const NodeId copy = copySubtree(node("a"));
+    EXPECT_EQ(shape(copy), "a(b:5)");
+    EXPECT_EQ(lineOf(copy), R"(rl="1" id="a" def="kept")");
+    EXPECT_EQ(lineOf(copyNodeLine(node("b"))), R"(rl="1" id="b")");
+    freeSubtree(node("a"));
+    EXPECT_EQ(shape(node("R")), "R(c:5(d))");
+}
+
+TEST_F(Trees, LinkCommands)
+{
+    const auto join = [] { joinLabels(row("y"), row("x")); };
+    expectEdit("R(x(a) y(b))", join, "R(x:2 y:2(a b))");
+    expectEdit("R(x:4 a:4(c) y:5 b:5)", join, "R(x:4 a:4 y:4 b:4(c))");
+    expectEdit("R(x(a(y)))", join, "R(x:2(a(y:2)))");
+    expectEdit(
+        "R(a(x y))", [] { appendJumpNode(row("y"), row("a")); }, "R(a:2(^:2 x y))");
+    expectEdit(
+        "R(x(y))", [] { makeJumpNode(row("x"), row("y")); }, "R(x(y:2) !:2)");
+}
+
+TEST_F(Trees, ReductionKeepsTheLanguage)
+{
+    const auto reduce = [] { reduceRule(row("R"), {}, {.expand = [] {}}); };
+    const std::pair<const char*, const char*> cases[] = {
+        {"R(a(b) a(c))", "R(a(b c))"},  {"R(a(b(c)) x a(b(d)))", "R(a(b(c d)) x)"},
+        {"R(a b a(c))", "R(a b a(c))"}, {"R(a b a)", "R(a b)"},
+        {"R(! a)", "R(a !)"},           {"R(a:5 a(b:5(c)))", "R(a(b:5 !:5(c)))"},
+        {"R(!(a) b)", "R(b a)"},        {"R(a:5(^:5 b !))", "R(a:5(^:5 b !))"}};
+    for (const auto& [before, after] : cases)
+        expectEdit(before, reduce, after);
+
+    for (const char* differing : {R"(rl="1" id="a" cp="go")", R"(rl="1 0 0 2000" id="a")"}) {
+        const NodeId rule = build("R(a(b) a(c))");
+        setLine(node("a"), differing);
+        reduce();
+        EXPECT_EQ(shape(rule), "R(a(b) a(c))");
+    }
+}
+
+TEST_F(Trees, LeftRecursionBecomesALoop)
+{
+    const auto fold = [] { foldRecursion(firstDocumentRow, {.expand = [] {}}); };
+    expectEdit("R(R(b) a)", fold, "R(a:2(^:2 b !))");
+    expectEdit("R(a c R(b))", fold, "R(a:2 c:2(^:2 b !))");
+    expectEdit("R(R(b:5) a:5(z))", fold, "R(a(z:2(^:2 b(z) !)))");
+    expectEdit("R(a b)", fold, "R(a b)");
+    EXPECT_EQ(errors, "");
+    expectEdit("R(R(a) R(b) c)", fold, "R(R(a) R(b) c)");
+    EXPECT_EQ(errors, "This rule must first be reduced.\n");
+}
+
+TEST_F(Trees, ANewEditDropsWhatCouldBeRedone)
+{
+    const NodeId rule = build("R(a)");
+    insertNode(R"(rl="1" id="b")", node("a"), RelCode::After);
+    EXPECT_TRUE(undoEdit());
+    EXPECT_FALSE(undoEdit());
+    insertNode(R"(rl="1" id="c")", node("a"), RelCode::After);
+    EXPECT_FALSE(redoEdit());
+    EXPECT_EQ(shape(rule), "R(a c)");
+}
+
+TEST_F(Trees, DocumentsAreDeletedByTheirWholeName)
+{
+    for (const char* name : {"a.html", "a.htm", "b.xml"}) {
+        initDocSlot(docSlotCount++, name, name);
+        addDocNode(name, 0);
+    }
+    liveDocSlot = 2;
+    EXPECT_FALSE(deleteDoc("a.h"));
+    EXPECT_TRUE(deleteDoc("a.htm"));
+    EXPECT_EQ(docSlotCount, 2);
+    EXPECT_EQ(lineOf(firstChild(documentRoot(0))), "a.html");
+    EXPECT_EQ(lineOf(firstChild(documentRoot(liveDocSlot))), "b.xml");
+    EXPECT_EQ(findByKind("b"), documentRoot(1));
+}
+
+TEST_F(Trees, PathsSelectNodes)
+{
+    initDocSlot(0, "/tmp/page.xml", "");
+    readElemText(R"(<a><b k="1"/><c><b k="x/y"/></c><b k="3"/><bb/></a>)");
+    const std::pair<const char*, const char*> cases[] = {{"a/b", R"(b k="1";b k="3";)"}, {"a/b[2]", R"(b k="3";)"},
+                                                         {"a/c/*", R"(b k="x/y";)"},     {"/b[2]$1", R"(b k="x/y";)"},
+                                                         {"/[x/y]", R"(b k="x/y";)"},    {"b", ""}};
+    for (const auto& [path, expected] : cases) {
+        ASSERT_TRUE(findPath(SlotContent::Nodes, std::string("//tmp/page.xml/") + path, firstQuerySlot));
+        std::string titles;
+        for (const NodeId found : slotRow(firstQuerySlot).words())
+            titles += titleOf(found) + ';';
+        EXPECT_EQ(titles, expected) << path;
+    }
+    EXPECT_FALSE(findPath(SlotContent::Nodes, "/missing/a", firstQuerySlot));
+}
+
+} // namespace
+} // namespace tavrik::test
