@@ -14,11 +14,24 @@ _main = sys.modules['__main__'].__dict__
 _compiled = {}
 
 
+class _Capture(io.StringIO):
+    """Collects one statement's output, and stops an endless printing loop before it has taken all memory."""
+
+    limit = 1 << 26
+
+    def write(self, text):
+        if self.tell() > self.limit:
+            raise IOError('the statement has printed too much')
+        return io.StringIO.write(self, text)
+
+
 def run_script(text, names):
     """Runs the text with the dictionary as its globals, and returns the dictionary."""
     if text not in _compiled:
         _compiled[text] = compile(text, '<capture>', 'exec')
     eval(_compiled[text], names)
+    if names.get('StringIO') is io.StringIO:
+        names['StringIO'] = _Capture
     return names
 
 

@@ -99,10 +99,16 @@ void MapServer::execStatements(std::string_view script)
             if (setup_.consoleOut)
                 setup_.consoleOut(statement->text);
         }
-        const Interpreter::Outcome outcome = interpreter_.run(statement->text);
-        report(outcome, scanner.atEnd() ? Delivery::WithReply : Delivery::Now);
+        Interpreter::Outcome outcome = interpreter_.run(statement->text);
         if (interpreter_.interrupted())
             return;
+        if (outcome.output && outcome.output->size() > CommandMap::chunkSize) {
+            // More would keep the window busy for minutes. A query's answer is never cut.
+            deliver(firstPiece(*outcome.output), false, Delivery::Now);
+            reportError("The rest of this output is too long to show.\n", Delivery::Now);
+            outcome.output->clear();
+        }
+        report(outcome, scanner.atEnd() ? Delivery::WithReply : Delivery::Now);
         if (statement->pauses && outcome.traceback.empty())
             return map_.setPauseOffset(scanner.position());
     }

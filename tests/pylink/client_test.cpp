@@ -59,6 +59,7 @@ TEST_P(Client, SurvivesStatementsThatWouldEndOrBlockAPrompt)
         {"exit()", "SystemExit"},
         {"input()", "EOFError"},
         {"sys.stdout.close()", "ValueError"},
+        {"while True: print('x' * 9999)", "too long to show"},
         {"def f(:", "SyntaxError"},
         {std::string("1\0+", 3), "null bytes"},
         {"x='" + std::string(32664, 'x') + "'", "Oversize line"},
@@ -112,6 +113,12 @@ TEST_P(Client, CallsThatAnswerAreServedAtOnce)
     EXPECT_THAT(operationLines, ElementsAre("run(get,AA3,)\n"));
     EXPECT_EQ(run("tr.bitmap(b'BM\\0\\xff')"), "'!SENT BACK\\n'\n");
     EXPECT_THAT(std::exchange(bitmapRing, {}), ElementsAre(std::string("BM\0\xff", 4)));
+}
+
+TEST_P(Client, AThreadOfTheUsersIsServedBetweenRuns)
+{
+    run("import threading\nthreading.Timer(0.02, tr.run, ['tick']).start()");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !operationLines.empty(); }, 30000));
 }
 
 TEST_P(Client, ALateReplyGoesToTraceAndAnswersNothingElse)

@@ -1,0 +1,104 @@
+#include "pylink/interpreters.h"
+#include "shell/hit_zone.h"
+#include "support/app_test.h"
+#include "ui/dialogs.h"
+
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QListWidget>
+#include <QTreeWidget>
+
+namespace tavrik::test {
+namespace {
+
+using namespace testing;
+
+class PythonApp : public AppTest {
+protected:
+    QDialog& openComponents()
+    {
+        pressTool("Control and Communications");
+        pressTool("Python Components");
+        return *dialogs().tool;
+    }
+
+    static std::vector<std::string> entities(const QTreeWidget& list)
+    {
+        std::vector<std::string> names;
+        for (int row = 0; row < list.topLevelItemCount(); ++row)
+            names.push_back(list.topLevelItem(row)->text(0).toStdString());
+        return names;
+    }
+
+    static void doubleClickRow(QAbstractItemView& list, int row)
+    {
+        const QPoint at = list.visualRect(list.model()->index(row, 0)).center();
+        click(*list.viewport(), at);
+        QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, at);
+    }
+
+    static qsizetype pictureCount(Pane pane)
+    {
+        return editor(pane).toPlainText().count(QChar::ObjectReplacementCharacter);
+    }
+};
+
+TEST_F(PythonApp, OutputTracebacksAndFiguresReachTheirDocuments)
+{
+    start();
+    clearTrace();
+    EXPECT_THAT(python("print('a')\n1/0\nprint('b')"), AllOf(StartsWith("a\n"), EndsWith("\nb")));
+    EXPECT_THAT(traceErrors(), MatchesRegex(".*ZeroDivisionError: division by zero\n*"));
+
+    constexpr std::string_view plot = "plt.plot([1,2,3])\nplt.show()";
+    EXPECT_THAT(python(plot), StartsWith("[<matplotlib.lines.Line2D"));
+    EXPECT_EQ(pictureCount(Pane::Trace), 1);
+
+    const qsizetype before = pictureCount(Pane::Report);
+    hitZone = HitZone::TitleIcon;
+    EXPECT_EQ(python(plot), "");
+    EXPECT_EQ(pictureCount(Pane::Report), before + 1);
+    EXPECT_THAT(text(Pane::Report), Not(HasSubstr("Line2D")));
+}
+
+TEST_F(PythonApp, TheComponentsDialogListsSortsAndPrintsObjects)
+{
+    start();
+    python("df=pd.DataFrame({'a':[1],'b c':[2]})\nZed='last'");
+    QDialog& dialog = openComponents();
+    auto& objects = *dialog.findChild<QTreeWidget*>();
+    EXPECT_THAT(entities(objects), IsSupersetOf({"df", "df.a", "df['b c']", "os", "np"}));
+    EXPECT_THAT(entities(objects), Not(Contains("tr_gain")));
+
+    dialog.findChild<QCheckBox*>("ownNames")->click();
+    dialog.findChild<QCheckBox*>("dataOnly")->click();
+    EXPECT_THAT(entities(objects), AllOf(Contains("tr_gain"), Not(Contains("os"))));
+
+    click(*objects.header()->viewport(), {20, 5});
+    EXPECT_EQ(entities(objects).back(), "Zed");
+    click(*objects.header()->viewport(), {60, 5});
+    clearTrace();
+    doubleClickRow(objects, 0);
+    EXPECT_THAT(trace(), HasSubstr("last"));
+
+    pressButton(dialog, "Modules");
+    EXPECT_THAT(entities(objects), Contains(StartsWith("numpy ")));
+}
+
+TEST_F(PythonApp, APadMovesToABridgeWhichRestartsEmpty)
+{
+    start();
+    const std::string workbench = python("os.getpid()");
+    QDialog& dialog = openComponents();
+    doubleClickRow(*dialog.findChild<QListWidget*>(), 1);
+    EXPECT_EQ(currentInterpreter(), 1);
+    EXPECT_THAT(python("z=1\nos.getpid()"), AllOf(MatchesRegex("[0-9]+"), Ne(workbench)));
+
+    pressButton(dialog, "Restart");
+    EXPECT_THAT(python("z"), HasSubstr("NameError"));
+    pressButton(dialog, "Prime");
+    EXPECT_EQ(python("print(np.sum([1,2]))"), "3");
+}
+
+} // namespace
+} // namespace tavrik::test
