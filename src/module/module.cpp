@@ -75,12 +75,12 @@ PyObject* show(PyObject*, PyObject* arguments)
     PyObject* figure = nullptr;
     if (!PyArg_ParseTuple(arguments, "O", &figure))
         return invalidArgument();
-    const Object main(PyImport_ImportModule("__main__"));
-    const Object draw(main ? PyObject_GetAttrString(main.get(), "tr_draw") : nullptr);
+    const PyRef main(PyImport_ImportModule("__main__"));
+    const PyRef draw(main ? PyObject_GetAttrString(main.get(), "tr_draw") : nullptr);
     PyErr_Clear();
     if (!draw || !PyCallable_Check(draw.get()))
         return noneResult(true);
-    return noneResult(Object(PyObject_CallFunctionObjArgs(draw.get(), figure, nullptr)) != nullptr);
+    return noneResult(PyRef(PyObject_CallFunctionObjArgs(draw.get(), figure, nullptr)) != nullptr);
 }
 
 PyObject* bitmap(PyObject*, PyObject* arguments)

@@ -59,10 +59,10 @@ bool initialize(const std::string& program)
 #endif
 
 /// A function of a module; null when either is missing.
-Object importFunction(const char* moduleName, const char* name)
+PyRef importFunction(const char* moduleName, const char* name)
 {
-    const Object module(PyImport_ImportModule(moduleName));
-    Object function(module ? PyObject_GetAttrString(module.get(), name) : nullptr);
+    const PyRef module(PyImport_ImportModule(moduleName));
+    PyRef function(module ? PyObject_GetAttrString(module.get(), name) : nullptr);
     PyErr_Clear();
     return function && PyCallable_Check(function.get()) ? std::move(function) : nullptr;
 }
@@ -135,7 +135,7 @@ Interpreter::Outcome Interpreter::redirectOutput(const std::string& captureScrip
 
 Interpreter::Outcome Interpreter::capture(const std::string& script)
 {
-    const Object result(
+    const PyRef result(
         PyObject_CallFunctionObjArgs(state_->runScript, textObject(script).get(), state_->runDict, nullptr));
     if (!result)
         return {.traceback = takeTraceback()};
@@ -154,13 +154,13 @@ Interpreter::Outcome Interpreter::run(const std::string& statement)
     PyCompilerFlags flags{};
     flags.cf_flags = PyCF_SOURCE_IS_UTF8;
     state_->running = true;
-    const bool raised = !Object(PyRun_StringFlags(statement.c_str(), Py_single_input, names, names, &flags));
+    const bool raised = !PyRef(PyRun_StringFlags(statement.c_str(), Py_single_input, names, names, &flags));
     state_->running = false;
     const std::string traceback = raised ? takeTraceback() : std::string();
 
     if (std::exchange(state_->exceptionSent, false)) {
         // An interruption that came too late for the statement is spent here, not on the next one.
-        const Object spent(PyRun_String("[0 for _ in (0,)]", Py_eval_input, state_->runDict, state_->runDict));
+        const PyRef spent(PyRun_String("[0 for _ in (0,)]", Py_eval_input, state_->runDict, state_->runDict));
         PyErr_Clear();
     }
     Outcome outcome = capture(captureText);
@@ -176,9 +176,9 @@ std::string Interpreter::takeTraceback()
     PyObject* parts[3] = {};
     PyErr_Fetch(&parts[0], &parts[1], &parts[2]);
     PyErr_NormalizeException(&parts[0], &parts[1], &parts[2]);
-    const Object type(parts[0]), value(parts[1]), frames(parts[2]);
-    const auto orNone = [](const Object& object) { return object ? object.get() : Py_None; };
-    const Object entries(
+    const PyRef type(parts[0]), value(parts[1]), frames(parts[2]);
+    const auto orNone = [](const PyRef& object) { return object ? object.get() : Py_None; };
+    const PyRef entries(
         PyObject_CallFunctionObjArgs(state_->formatException, orNone(type), orNone(value), orNone(frames), nullptr));
 
     std::string traceback;

@@ -91,7 +91,7 @@ void MapServer::execStatements(std::string_view script)
         return;
     const bool echo = !map_.has(MapFlag::NoEcho);
     StatementScanner scanner(script);
-    while (const std::optional<Statement> statement = scanner.next()) {
+    while (const std::optional<ScannedStatement> statement = scanner.next()) {
         if (statement->text.size() - 1 > maxStatementSize)
             return reportError("Oversize line\n", Delivery::WithReply);
         if (echo) {

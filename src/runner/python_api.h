@@ -13,28 +13,28 @@
 
 namespace tavrik {
 
-struct ReleaseObject {
+struct ReleasePyRef {
     void operator()(PyObject* object) const { Py_DECREF(object); }
 };
 
 /// An owned reference.
-using Object = std::unique_ptr<PyObject, ReleaseObject>;
+using PyRef = std::unique_ptr<PyObject, ReleasePyRef>;
 
 /// A new `str`.
-inline Object textObject(std::string_view text)
+inline PyRef textObject(std::string_view text)
 {
     const auto size = static_cast<Py_ssize_t>(text.size());
 #if PY_MAJOR_VERSION >= 3
-    return Object(PyUnicode_DecodeUTF8(text.data(), size, "replace"));
+    return PyRef(PyUnicode_DecodeUTF8(text.data(), size, "replace"));
 #else
-    return Object(PyString_FromStringAndSize(text.data(), size));
+    return PyRef(PyString_FromStringAndSize(text.data(), size));
 #endif
 }
 
 /// The bytes of a byte string, or a Unicode string as UTF-8. Nothing for any other object.
 inline std::optional<std::string> bytesOf(PyObject* object)
 {
-    Object encoded;
+    PyRef encoded;
     if (object && PyUnicode_Check(object)) {
         encoded.reset(PyUnicode_AsEncodedString(object, "utf-8", "backslashreplace"));
         object = encoded.get();

@@ -112,7 +112,7 @@ bool isPythonNameChar(char c)
            static_cast<unsigned char>(c) > lastAscii;
 }
 
-std::optional<Statement> StatementScanner::next()
+std::optional<ScannedStatement> StatementScanner::next()
 {
     while (!atEnd()) {
         scanStatement();

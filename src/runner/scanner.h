@@ -9,7 +9,7 @@
 
 namespace tavrik {
 
-struct Statement {
+struct ScannedStatement {
     std::string text;    ///< without comments, rewritten, ending in a line feed
     bool pauses = false; ///< it calls `tr.gen` or `tr.run`, whose operations must run before the script goes on
 };
@@ -21,7 +21,7 @@ public:
     explicit StatementScanner(std::string_view script) : script_(script) {}
 
     /// The next statement; nothing at the end. A block in three double quotes that stands alone is a comment.
-    std::optional<Statement> next();
+    std::optional<ScannedStatement> next();
 
     /// The number of bytes taken, the last statement's line end included.
     std::size_t position() const { return position_; }
@@ -40,7 +40,7 @@ private:
 
     std::string_view script_;
     std::size_t position_ = 0;
-    Statement statement_;
+    ScannedStatement statement_;
     int depth_ = 0;             ///< open brackets
     std::size_t lineStart_ = 0; ///< where the current logical line begins in the statement
 };

@@ -69,7 +69,7 @@ TEST(Scanner, RewritesCallsOfTheModuleOnly)
     for (const auto& [call, rewritten, pauses] : cases) {
         const std::string script = call + "\nrest";
         StatementScanner scanner(script);
-        const Statement statement = scanner.next().value();
+        const ScannedStatement statement = scanner.next().value();
         EXPECT_EQ(statement.text, rewritten + "\n");
         EXPECT_EQ(statement.pauses, pauses) << call;
         EXPECT_EQ(script.substr(scanner.position()), "rest");
