@@ -3,9 +3,9 @@
 #include "data/data_slots.h"
 #include "data/sheet_rows.h"
 #include "diagrams/fixed_rows.h"
-#include "elements/attr_line.h"
 #include "elements/element_rows.h"
-#include "elements/tree_edit.h"
+#include "elements/element_type.h"
+#include "elements/readers.h"
 #include "elements/xml_text.h"
 #include "platform/text.h"
 
@@ -91,20 +91,6 @@ std::string elementOfRow()
     return element + "/>";
 }
 
-/// The attribute lines of the payload's elements, in order.
-std::vector<std::string_view> elementLines(std::string_view payload)
-{
-    std::vector<std::string_view> lines;
-    for (std::size_t start = 0; (start = payload.find("rl=\"", start)) != npos;) {
-        const std::size_t end = payload.find(">\n", start);
-        if (end == npos)
-            break;
-        lines.push_back(trimRight(payload.substr(start, end - start), "/ "));
-        start = end;
-    }
-    return lines;
-}
-
 } // namespace
 
 std::string payloadText(std::string_view payload, std::string_view attribute)
@@ -147,16 +133,10 @@ std::optional<ButtonContent> editedButtonContent(const ButtonMarker& marker)
 
 bool loadDatasetPayload(std::string_view name, std::string_view payload)
 {
-    NodeId previous = openDataSlot(name, {SlotOpen::Replace, SlotOpen::Bare});
-    if (!previous)
+    const NodeId root = openDataSlot(name, {SlotOpen::Replace, SlotOpen::Bare});
+    if (!root)
         return false;
-    // The headers nest; from the first data row on, the elements are siblings.
-    RelCode relation = RelCode::FirstChild;
-    for (const std::string_view line : elementLines(payload)) {
-        previous = insertNamed(line, previous, relation);
-        if (typeOf(previous) == ElemType::DataRow)
-            relation = RelCode::After;
-    }
+    readElemTextAt(payload, root);
     sizeSheetColumns(curSheet());
     return true;
 }

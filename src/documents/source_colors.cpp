@@ -140,7 +140,7 @@ AttributeTest AttributeCache::test()
     return [this](const std::string& object, const std::string& attribute) {
         const std::string query = fmt::sprintf("hasattr(%s,'%s')\n", object, attribute);
         if (!known_.contains(query))
-            known_[query] = evalText(query).starts_with("True");
+            known_[query] = isPythonReady() && evalText(query).starts_with("True");
         return known_[query];
     };
 }

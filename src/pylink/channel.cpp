@@ -45,7 +45,7 @@ bool Channel::exchange(const Request& request, const TextHandler& onText)
 {
     takeLateReplies();
     // An operation that Python has called for may itself ask Python, which is still waiting for it.
-    if (!exchanging_ && !overdue_ && alive()) {
+    if (isReady()) {
         const ScopedValue busy(exchanging_, true);
         silence_ = {};
         const bool answered = send(request) && receive(request.op, onText);

@@ -45,6 +45,9 @@ public:
     /// Where the last reply's pause offset or history block can be read.
     const CommandMap& map() const { return map_; }
 
+    /// Whether a request sent now would be served.
+    bool isReady() { return !exchanging_ && !overdue_ && alive(); }
+
     /// Gives an overdue request up to this long to end.
     void awaitOverdue(std::chrono::milliseconds time);
 

@@ -117,6 +117,12 @@ RunStatus runScript(std::string_view script, Echo echo)
     return runScriptOn(currentInterpreter(), script, echo);
 }
 
+bool isPythonReady()
+{
+    const auto channel = primedChannel(currentInterpreter());
+    return channel && channel->isReady();
+}
+
 std::string evalText(std::string_view statement)
 {
     return ask(currentInterpreter(), MapOp::Eval, statement).text;

@@ -27,6 +27,9 @@ inline bool pyErrorFlag = false;
 /// One statement holds at most 32667 bytes.
 RunStatus runScript(std::string_view script, Echo echo = Echo::On);
 
+/// False while the interpreter is busy or gone. A question that is only a nicety is then not worth the error message.
+bool isPythonReady();
+
 /// Runs one statement exactly as given and returns all that it printed: for an expression, its repr and a line feed.
 /// An error shows nothing and gives the empty text.
 std::string evalText(std::string_view statement);

@@ -64,7 +64,7 @@ private:
     void toggleSpeaking()
     {
         sys3Flags.toggle(Sys3::TextToVoice);
-        shell().setToolbarContext(false);
+        shell().setToolbarContext(true);
         showSpeaking();
         speak();
     }

@@ -1,0 +1,75 @@
+#include "bench.h"
+#include "documents/view/pad_window.h"
+#include "elements/messages.h"
+#include "shell/flag_words.h"
+#include "support/app_test.h"
+#include "ui/views.h"
+
+#include <numeric>
+
+namespace tavrik::bench {
+namespace {
+
+class DocumentsBench : public test::AppTest {
+protected:
+    void SetUp() override { start(); }
+};
+
+TEST_F(DocumentsBench, TraceMessages)
+{
+    shell().showPane(Pane::Trace);
+    std::vector<double> times;
+    for (int batch = 0; batch < 10; ++batch) {
+        times.push_back(milliseconds([] {
+            for (int message = 0; message < 2000; ++message)
+                printOutf("?message number %d of this batch\n", message);
+            QCoreApplication::processEvents();
+        }));
+    }
+    report("20,000 Trace messages", std::reduce(times.begin(), times.end()), 2000);
+    report("the last 2,000 of them, against the first", times.back(), 200, times.front());
+}
+
+TEST_F(DocumentsBench, Keystroke)
+{
+    sys3Flags.set(Sys3::NoCommandAssist);
+    shell().showPane(Pane::Pad0);
+    PadWindow& pad = *views().pads[0];
+    std::string source;
+    for (int line = 0; line < 5000; ++line)
+        source += fmt::format("for i in range({}): print('line', i)  # comment\n", line);
+    pad.setSource(source);
+    pad.doc().moveToEnd();
+    for (const int line : {10, 4990}) {
+        pad.setTextCursor(QTextCursor(pad.doc().findBlockByNumber(line)));
+        const double time = milliseconds(
+            [&] {
+                QTest::keyClick(&pad, 'x');
+                QCoreApplication::processEvents();
+            },
+            21);
+        report(fmt::format("a keystroke in line {} of a 5,000-line Pad", line), time, 16);
+    }
+}
+
+TEST_F(DocumentsBench, Table)
+{
+    shell().showPane(Pane::Report);
+    std::string rtf = "{\\rtf1";
+    for (int row = 0; row < 200; ++row) {
+        rtf += "\\trowd";
+        for (int column = 1; column <= 10; ++column)
+            rtf += fmt::format("\\cellx{}\\trgaph100", column * 900);
+        for (int column = 1; column <= 10; ++column)
+            rtf += fmt::format("\\pard\\intbl\\qr {}\\cell", row * column);
+        rtf += "\\row";
+    }
+    const double time = milliseconds([&] {
+        reportDocument().insertRtf(rtf);
+        QCoreApplication::processEvents();
+    });
+    report("a 200x10 table into the Report", time, 300);
+}
+
+} // namespace
+} // namespace tavrik::bench

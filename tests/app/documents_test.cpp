@@ -1,0 +1,306 @@
+#include "data/data_slots.h"
+#include "diagrams/fixed_rows.h"
+#include "documents/button_payloads.h"
+#include "documents/passages.h"
+#include "documents/rtf_writer.h"
+#include "documents/view/button_actions.h"
+#include "documents/view/formula_window.h"
+#include "documents/view/guide_window.h"
+#include "documents/view/marker_dialogs.h"
+#include "documents/view/pad_window.h"
+#include "documents/view/report_window.h"
+#include "documents/view/speech.h"
+#include "elements/element_rows.h"
+#include "elements/messages.h"
+#include "platform/files.h"
+#include "platform/text.h"
+#include "shell/clipboard.h"
+#include "shell/flag_words.h"
+#include "support/app_test.h"
+#include "ui/dialogs.h"
+#include "ui/tab_strip.h"
+#include "ui/views.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSpinBox>
+
+#include <thread>
+
+namespace tavrik::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+class Documents : public AppTest {
+protected:
+    void SetUp() override
+    {
+        start();
+        sys3Flags.set(Sys3::NoCommandAssist);
+        shell().showPane(Pane::Pad3);
+        clearTrace();
+    }
+
+    static PadWindow& pad() { return *views().pads[3]; }
+
+    static ReportWindow& showReport()
+    {
+        shell().showPane(Pane::Report);
+        reportDocument().load({});
+        return *views().report;
+    }
+
+    static std::vector<std::string> traceLines()
+    {
+        std::vector<std::string> lines;
+        const std::string all = trace();
+        for (const std::string_view line : splitLines(all)) {
+            if (!line.empty())
+                lines.emplace_back(line);
+        }
+        return lines;
+    }
+
+    static QPoint centerOfButton(ButtonWindow& window, int index)
+    {
+        QCoreApplication::processEvents();
+        return window.buttonRect(docButtons(window.doc()).at(index)).center();
+    }
+
+    static void rightClick(QTextEdit& editor, QPoint at)
+    {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, editor.viewport()->mapToGlobal(at));
+        QApplication::sendEvent(editor.viewport(), &event);
+    }
+
+    static std::string spelled(ButtonKind kind, std::string_view payload)
+    {
+        return ButtonMarker::make(payload, "", "", kind).head() + " $[!stop]";
+    }
+};
+
+TEST_F(Documents, EnterRunsEachFinishedStatementOnce)
+{
+    type(pad(), "print(6*7)\nprint(1)\nfor i in range(2):\n");
+    EXPECT_THAT(pad().text(), testing::EndsWith(":\n    "));
+    type(pad(), "print(i)\n\n");
+    EXPECT_THAT(traceLines(), ElementsAre("42", "1", "0", "1"));
+    EXPECT_THAT(pad().text(), testing::EndsWith("    print(i)\n"));
+    EXPECT_EQ(pad().doc().range(0, 1).charFormat().foreground().color(), inkColor(Ink::Builtin));
+
+    const std::string before = pad().text();
+    type(pad(), "if");
+    pad().undo();
+    pad().undo();
+    EXPECT_EQ(pad().text(), before);
+}
+
+TEST_F(Documents, AFileRunsAsInPythonAndIsSavedUnchanged)
+{
+    const std::string source = "def f():\n\ta = '''x\n\ny'''\n\n\treturn a\n\nprint(repr(f()))\n" +
+                               replaceAll(std::string(4000, '#'), "#", "# filler ç\n");
+    pad().command(Cmd::LoadText, source);
+    pad().command(Cmd::Run, static_cast<int>(RunMode::ToTrace));
+    EXPECT_THAT(traceLines(), ElementsAre("'x\\n\\ny'"));
+
+    const std::string path = dataRoot() + "/saved.py";
+    expectFileDialog(path);
+    pad().command(Cmd::SaveText);
+    EXPECT_EQ(readFile(path), source);
+}
+
+TEST_F(Documents, PastedTranscriptsLoseTheirPrompts)
+{
+    setClipboardText(">>> a=1\n>>> a\n1\n>>> b=2");
+    pad().command(Cmd::Paste);
+    EXPECT_EQ(pad().text(), "a=1\na\n#1\nb=2");
+}
+
+TEST_F(Documents, AnSqlPadRunsOnSqlite)
+{
+    expectPopup({"SQL"});
+    rightClick(pad(), {});
+    EXPECT_EQ(views().padTabs->caption(3), "SQL");
+    type(pad(), "connect\ncreate table t(a,b)\ninsert into t values(1,'x'),(2,'O''B\\n')\ncommit\n"
+                "select * from t where b='x'\nselect length(b) from t where a=2\n");
+    EXPECT_THAT(traceLines(), ElementsAre("(1, 'x')", "(5,)"));
+
+    pad().setSource("select * from missing\nprint('not reached')");
+    pad().selectAll();
+    pad().command(Cmd::Run, static_cast<int>(RunMode::ToTrace));
+    EXPECT_THAT(trace(), testing::AllOf(HasSubstr("no such table"), Not(HasSubstr("not reached"))));
+}
+
+TEST_F(Documents, AGuideRunsItsAutoRunPassageOnce)
+{
+    views().guide->command(
+        Cmd::OpenRtf, writeDataFile("a.gd.rtf", R"({\rtf1\ansi \'a7[AutoRun]{\v$[!mark,4,k1,]HY8HpxCB0HBjCI9HJwG5p)"
+                                                R"(Ch0DI0CIpD4v$[!last]} {\v$[!stop]}\'a6Hello})"));
+    EXPECT_EQ(text(Pane::Guide), "Hello");
+    EXPECT_THAT(traceLines(), ElementsAre("42"));
+    EXPECT_FALSE(guideDocument().isModified());
+}
+
+TEST_F(Documents, AnEmbeddedProgramSurvivesSavingAndTheClipboard)
+{
+    ReportWindow& report = showReport();
+    pad().setSource("print(\"a<b\")");
+    pad().selectAll();
+    expectPopup({"Embed Execute"});
+    rightClick(report, {});
+    const std::string path = dataRoot() + "/r.rtf";
+    expectFileDialog(path);
+    report.command(Cmd::SaveRtf);
+    report.command(Cmd::ClearText);
+    report.command(Cmd::OpenRtf, path);
+
+    clearTrace();
+    click(*report.viewport(), centerOfButton(report, 0));
+    expectPopup({"Cut"});
+    rightClick(report, centerOfButton(report, 0));
+    EXPECT_TRUE(docButtons(report.doc()).empty());
+    report.command(Cmd::Undo);
+    report.doc().moveToEnd();
+    type(report, " typed ");
+    report.command(Cmd::Paste);
+    click(*report.viewport(), centerOfButton(report, 0));
+    click(*report.viewport(), centerOfButton(report, 1));
+    EXPECT_THAT(traceLines(), ElementsAre("a<b", "a<b", "a<b"));
+}
+
+TEST_F(Documents, PassageManagementCollapsesAndExpands)
+{
+    ReportWindow& report = showReport();
+    type(report, "hi");
+    report.selectAll();
+    showPassageManagement();
+    QDialog& dialog = *dialogs().tool;
+    auto& kinds = *dialog.findChild<QListWidget*>();
+    const QPoint autoRun = kinds.visualItemRect(kinds.item(1)).center();
+    click(*kinds.viewport(), autoRun);
+    QTest::mouseDClick(kinds.viewport(), Qt::LeftButton, {}, autoRun);
+    EXPECT_EQ(report.text(), "§[AutoRun]hi¦");
+    pressButton(dialog, "Collapse All");
+    EXPECT_EQ(report.text(), "");
+    pressButton(dialog, "Expand All");
+    EXPECT_EQ(report.text(), "§[AutoRun]hi¦");
+}
+
+TEST_F(Documents, ARunWaitsAtEachDialogButton)
+{
+    const auto description = [] { return dialogs().description->findChild<QPlainTextEdit*>()->toPlainText(); };
+    ASSERT_TRUE(runMarkedText(
+        spelled(ButtonKind::Next, R"x(<vqzt id="One?" cp="print(tr.ask('tryes'))"/>)x") +
+            spelled(ButtonKind::Venue, R"(<vqzt rl="b" id="../../out.vn.xml"/>)") +
+            spelled(ButtonKind::Dataset,
+                    "<vqzt rl=\"54\" id=\"kept\">\n<vqzt rl=\"54\" id=\"kept\">\n"
+                    "<vqzt rl=\"55 0 0 0\" id=\"0,a\"/>\n<vqzt rl=\"55\" id=\"1,5\"/>\n</vqzt>\n</vqzt>\n") +
+            spelled(ButtonKind::Ok, R"(<vqzt id="Two"/>)") +
+            spelled(ButtonKind::Execute, programPayload("print('end')")),
+        "Process"));
+    EXPECT_EQ(description(), "One?");
+    pressButton(*dialogs().description, "Yes");
+    EXPECT_EQ(description(), "Two");
+    EXPECT_TRUE(fileExists(dataRoot() + "/Venues/out.vn.xml"));
+    EXPECT_EQ(curSheetName(), "kept");
+    EXPECT_EQ(curSheetSlot().rowCount, 2);
+    pressButton(*dialogs().description, "Next");
+    EXPECT_FALSE(dialogs().description);
+    EXPECT_THAT(traceLines(), ElementsAre("1", "end"));
+}
+
+TEST_F(Documents, FormulaHeadingsCannotBeEdited)
+{
+    FormulaWindow& formula = *views().formula;
+    shell().showPane(Pane::Formula);
+    setElemId(fixedRow::button, "{name}");
+    setElemCode(fixedRow::button, "x=1&#x0a;&#x0a;print(x+1)");
+    formula.showElement(fixedRow::button, FormulaLayout::Element);
+    const std::string shown =
+        "§[Identity]\n{name}\n\n§[Reference]\n\n§[Presets]\n\n§[Program]\nx=1\n\nprint(x+1)\n\n§[Payload]\n";
+    EXPECT_EQ(formula.text(), shown);
+
+    setClipboardText("pasted");
+    type(formula, "a\n\t");
+    formula.command(Cmd::Paste);
+    formula.moveCursor(QTextCursor::NextBlock);
+    QTest::keyClick(&formula, Qt::Key_Backspace);
+    formula.moveCursor(QTextCursor::NextBlock);
+    QTest::keyClick(&formula, Qt::Key_Delete);
+    EXPECT_EQ(formula.text(), shown);
+
+    formula.command(Cmd::Run);
+    EXPECT_THAT(traceLines(), ElementsAre("2"));
+}
+
+TEST_F(Documents, FindAndReplace)
+{
+    pad().setSource("cat Cat catalog");
+    pad().doc().moveToEnd();
+    pad().command(Cmd::Find);
+    QDialog& dialog = *dialogs().find;
+    dialog.findChild<QLineEdit*>("what")->setText("cat");
+    dialog.findChild<QLineEdit*>("replacement")->setText("dog");
+    dialog.findChild<QCheckBox*>("wholeWord")->setChecked(true);
+    for (const auto& [button, start] :
+         {std::pair{"Find", 0}, {"Find Next", 4}, {"Find Next", 4}, {"Find Prev", 0}, {"Replace", 4}}) {
+        pressButton(dialog, button);
+        EXPECT_EQ(pad().textCursor().selectionStart(), start) << button;
+    }
+    EXPECT_EQ(pad().text(), "dog Cat catalog");
+}
+
+TEST_F(Documents, FormatDialogsChangeTheSelection)
+{
+    ReportWindow& report = showReport();
+    type(report, "text");
+    report.selectAll();
+    expectDialog([](QDialog& dialog) {
+        dialog.findChild<QSpinBox*>("first")->setValue(36);
+        dialog.findChild<QRadioButton*>("alignRight")->setChecked(true);
+        pressButton(dialog, "OK");
+    });
+    report.command(Cmd::Paragraph);
+    expectDialog([](QDialog& dialog) {
+        for (QCheckBox* effect : dialog.findChildren<QCheckBox*>())
+            effect->click();
+        pressButton(dialog, "OK");
+    });
+    report.command(Cmd::SetFont);
+    EXPECT_THAT(documentToRtf(report.doc()), testing::AllOf(HasSubstr("\\qr\\li720"), HasSubstr("\\ul\\strike text")));
+}
+
+TEST_F(Documents, NothingIsLostToACancelledSaveOrAFailedLoad)
+{
+    ReportWindow& report = showReport();
+    type(report, "precious");
+    const std::string file = szReportFile;
+    expectButton("Yes");
+    expectDialog([](QDialog& dialog) { dialog.reject(); });
+    report.command(Cmd::ClearText);
+    report.command(Cmd::OpenRtf, dataRoot() + "/missing.rtf");
+    EXPECT_EQ(report.text(), "precious");
+    EXPECT_EQ(szReportFile, file);
+    EXPECT_THAT(traceErrors(), HasSubstr("missing.rtf"));
+}
+
+TEST_F(Documents, MessagesFromOtherThreadsReachTheTrace)
+{
+    std::thread([] { printOut("!from afar"); }).join();
+    EXPECT_TRUE(waitUntil([] { return traceErrors() == "from afar"; }));
+}
+
+TEST_F(Documents, SpeechRefusesButtonsAndLongTexts)
+{
+    EXPECT_TRUE(vocalize("hello"));
+    EXPECT_FALSE(vocalize(std::string(4001, 'a')));
+    EXPECT_FALSE(vocalize(spelled(ButtonKind::Ok, "x")));
+}
+
+} // namespace
+} // namespace tavrik::test

@@ -1,0 +1,182 @@
+#include "documents/buttons.h"
+#include "documents/embedded.h"
+#include "documents/flat_text.h"
+#include "documents/pictures.h"
+#include "documents/printing.h"
+#include "documents/rtf_text.h"
+#include "documents/rtf_writer.h"
+#include "platform/files.h"
+#include "support/environment.h"
+#include "support/headless_shell.h"
+
+#include <QBuffer>
+#include <QPdfWriter>
+#include <QTextTable>
+#include <gmock/gmock.h>
+
+namespace tavrik {
+namespace {
+
+using testing::HasSubstr;
+
+constexpr std::string_view printsFortyTwo = "HY8HpxCB0HBjCI9HJwG5pCh0DI0CIpD4v";
+
+std::string flat(const Document& document)
+{
+    return flatText(document.wholeRange());
+}
+
+QTextCharFormat formatAt(const Document& document, int position)
+{
+    return document.range(position, position + 1).charFormat();
+}
+
+TEST(RtfReader, ReadsText)
+{
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {R"({\rtf1 a\par b\line c})", "a\rb\vc"},
+        {R"({\rtf1\ansi{\colortbl;\red1\green2\blue3;}\cf1\line )", "\v"},
+        {R"({\rtf1 \\\{\}\tab x})", "\\{}\tx"},
+        {R"({\rtf1 \'e7\u8364?\uc2\u955\'3f\'3f!\uc0\u-10179\u-8704})", "ç€λ!😀"},
+        {"{\\rtf1 raw ç\r\nends}", "raw çends"},
+        {R"({\rtf1{\fonttbl{\f0{\*\panose 02}Arial;}}{\info{\title T}}{\*\x {y\bin2 }}}}\nosuch7 z})", "z"},
+        {R"(}}a{\b b\)", "ab"},
+    };
+    for (const auto& [rtf, text] : cases) {
+        Document document;
+        document.insertRtf(rtf);
+        EXPECT_EQ(flat(document), text) << rtf;
+    }
+}
+
+TEST(RtfWriter, FormatsTablesLinksAndPicturesSurviveSaving)
+{
+    Document document;
+    document.insertRtf(R"({\rtf1{\fonttbl{\f0 Verdana;}}{\colortbl;\red9\green8\blue7;}\qc\li300\sl360\slmult1)"
+                       R"({\cf1\b\i\ul\strike\fs30 A}\par\pard )" +
+                       escapeRtf("{ç}\\\n") + rtfHyperlink("http://a.b/c") +
+                       R"(\par\trowd\cellx1500\cellx4500\pard\intbl 1\cell\qr 2\cell\row)"
+                       R"(\trowd\cellx1500\cellx4500\pard\intbl 3\par 4\cell\cell\row\pard end})");
+    QImage red(3, 2, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    document.insertImage(red);
+
+    Document loaded;
+    loaded.load(documentToRtf(document));
+    EXPECT_EQ(flat(loaded), "A\r{ç}\\\vhttp://a.b/c\r1\r2\r3\r4\r\rend ");
+    EXPECT_EQ(documentToRtf(loaded), documentToRtf(document));
+
+    const QFont font = formatAt(loaded, 0).font();
+    EXPECT_TRUE(font.bold() && font.italic() && font.underline() && font.strikeOut());
+    EXPECT_EQ(font.pointSize(), 15);
+    EXPECT_EQ(font.family(), "Verdana");
+    EXPECT_EQ(formatAt(loaded, 0).foreground().color(), QColor(9, 8, 7));
+    EXPECT_EQ(loaded.begin().blockFormat().alignment(), Qt::AlignHCenter);
+    EXPECT_EQ(loaded.begin().blockFormat().lineHeight(), 150);
+    EXPECT_EQ(loaded.begin().next().blockFormat().leftMargin(), 0);
+    EXPECT_EQ(formatAt(loaded, 8).anchorHref(), "http://a.b/c");
+
+    const auto* table = qobject_cast<QTextTable*>(loaded.rootFrame()->childFrames().value(0));
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->rows(), 2);
+    EXPECT_EQ(table->format().columnWidthConstraints().at(1).rawValue(), 200);
+    EXPECT_EQ(table->cellAt(0, 1).firstCursorPosition().blockFormat().alignment(), Qt::AlignRight);
+    EXPECT_EQ(embeddedAt(loaded, loaded.characterCount() - 2)->picture.pixelColor(2, 1), QColor(Qt::red));
+}
+
+TEST(RtfWriter, WhatCannotBeShownIsSavedBack)
+{
+    constexpr std::string_view metafile = R"({\pict\wmetafile8\picw9 0102})";
+    constexpr std::string_view object = R"({\object\objemb{\*\objdata 0102}{\result x}})";
+    Document document;
+    document.load(fmt::format(R"({{\rtf1 {}{}{{\v secret $[!mark,4,k,]AAA}}shown}})", metafile, object));
+    EXPECT_EQ(document.text(), "shown");
+    EXPECT_TRUE(docButtons(document).empty());
+    EXPECT_THAT(documentToRtf(document),
+                testing::AllOf(HasSubstr(metafile), HasSubstr(object), HasSubstr("{\\v secret $[!mark,4,k,]AAA}")));
+}
+
+TEST(RtfReader, FoldsMarkersHoweverTheyWereSaved)
+{
+    const std::string_view spellings[] = {
+        R"({\v$[!mark,4,k1,]%s$[!last]} {\v$[!stop]})",
+        R"(\v $[!mark,4,k1,]%s$[!last]$[!stop]\v0 )",
+        "{\\v$[!ma\r\nrk,4,k1,]}{\\v\\b %s$[!last]}{\\pict\\wmetafile8 00}{\\v$[!stop]}",
+    };
+    for (const std::string_view spelling : spellings) {
+        const std::string button = fmt::sprintf(spelling, printsFortyTwo);
+        Document document;
+        document.load("{\\rtf1 a" + button + button + "b}");
+        const auto buttons = docButtons(document);
+        ASSERT_EQ(buttons.size(), 2U) << spelling;
+        EXPECT_EQ(document.characterCount(), 5);
+        EXPECT_THAT(buttons[1].marker->payload(), HasSubstr("print(42)"));
+        EXPECT_THAT(documentToRtf(document),
+                    HasSubstr(fmt::format(R"({{\v$[!mark,4,k1,]{}$[!last]}}{{\pict\pngblip)", printsFortyTwo)));
+    }
+}
+
+std::string paletteBitmap()
+{
+    QImage image(5, 2, QImage::Format_Indexed8);
+    image.setColorTable(QList<QRgb>(256, qRgb(0, 0, 0)));
+    image.setColor('\'', qRgb(0, 0, 255));
+    image.fill(0);
+    image.setPixel(4, 0, '\'');
+    QBuffer bmp;
+    image.save(&bmp, "BMP");
+    return bmp.data().toStdString();
+}
+
+TEST(Pictures, BitmapsLoadFromBytesAndFromALiteral)
+{
+    std::string literal = "b\"";
+    for (const unsigned char byte : paletteBitmap())
+        literal += byte == '\'' ? "'" : fmt::format("\\x{:02x}", byte);
+    Document document;
+    ASSERT_TRUE(loadDibFromBytes(document, paletteBitmap()));
+    ASSERT_TRUE(loadDibFromHex(document, literal + "\"\n"));
+    EXPECT_EQ(embeddedAt(document, 0)->picture.pixelColor(4, 0), QColor(Qt::blue));
+    EXPECT_EQ(embeddedAt(document, 0)->picture, embeddedAt(document, 1)->picture);
+}
+
+TEST(Pictures, BadBitmapsAndFailedSavesAreReported)
+{
+    const test::HeadlessShell shell;
+    Document document;
+    const std::string whole = paletteBitmap();
+    for (const std::size_t length : {0UL, 20UL, 60UL, whole.size() - 1})
+        EXPECT_FALSE(loadDibFromBytes(document, whole.substr(0, length))) << length;
+
+    const std::string path = test::homeFolder() + "/deep.bmp";
+    QImage deep(2, 2, QImage::Format_RGB32);
+    deep.fill(Qt::white);
+    ASSERT_TRUE(saveBitmapFile(deep, path));
+    EXPECT_FALSE(loadDibFromBytes(document, *readFile(path)));
+    EXPECT_THAT(shell.trace, HasSubstr("BITMAPFILEHEADER: 4d42  46  36\n"));
+    EXPECT_TRUE(document.isEmpty());
+    EXPECT_FALSE(saveBitmapFile(deep, path + "/inside.bmp"));
+}
+
+TEST(Printing, PrintsEveryPageOrOnlyTheSelection)
+{
+    Document document;
+    for (int line = 0; line < 150; ++line)
+        document.insertPlain("line\n");
+    insertMarker(document, "x", "", "", ButtonKind::Execute);
+    const auto print = [&] {
+        QBuffer pdf;
+        pdf.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&pdf);
+        printPages(document, writer);
+        return pdf.data();
+    };
+    const QByteArray whole = print();
+    EXPECT_GE(whole.count("/Type /Page\n"), 3);
+    EXPECT_TRUE(whole.contains("/Width 60"));
+    document.select(0, 10);
+    EXPECT_EQ(print().count("/Type /Page\n"), 1);
+}
+
+} // namespace
+} // namespace tavrik
