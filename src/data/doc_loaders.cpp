@@ -10,6 +10,7 @@
 #include "elements/element_rows.h"
 #include "elements/messages.h"
 #include "elements/readers.h"
+#include "elements/reduce.h"
 #include "elements/slot_table.h"
 #include "elements/tree_edit.h"
 #include "panels/venue_expansion.h"
@@ -25,30 +26,12 @@
 namespace tavrik {
 namespace {
 
-bool isRedundantSucceed(NodeId node)
-{
-    if (!firstChild(node) || typeOf(node) != ElemType::Succeed || labelOf(node))
-        return false;
-    if (isFirstChild(node) && !youngerSibling(node))
-        return true;
-    for (const NodeId child : children(node)) {
-        if (typeOf(child) == ElemType::Jump)
-            return false;
-    }
-    return true;
-}
-
 /// Takes out the succeed elements that the grammar reader puts in and the diagram doesn't need.
 void reduceGrammar(NodeId rootEntry)
 {
-    for (const NodeId rule : subtreeNodes(rootEntry)) {
-        if (rule == rootEntry || typeOf(rule) != ElemType::Rule)
-            continue;
-        const std::vector<NodeId> nodes = subtreeNodes(rule);
-        for (std::size_t i = 1; i < nodes.size(); ++i) {
-            if (isRedundantSucceed(nodes[i]))
-                detachNode(nodes[i++]);
-        }
+    for (const auto [node, level] : descendants(rootEntry)) {
+        if (typeOf(node) == ElemType::Rule)
+            dropIdleSucceeds(node);
     }
 }
 
