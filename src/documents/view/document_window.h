@@ -33,7 +33,8 @@ protected:
 
     /// The name under which the frame knows this kind of window.
     virtual std::string_view viewName() const = 0;
-    virtual bool isActiveView() const = 0;
+    /// A window that is still being constructed is not.
+    virtual bool isActiveView() const { return false; }
     virtual void fillContextMenu(QMenu& menu) = 0;
 
     /// Has the frame show the document's file name, if this is the active view.
