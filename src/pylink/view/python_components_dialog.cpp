@@ -66,6 +66,8 @@ PythonComponentsDialog::PythonComponentsDialog(QWidget* parent)
     ui_->objects->setSortingEnabled(true);
     for (const InterpreterRec& record : interpTable)
         ui_->interpreters->addItem(toQString(record.version + "\t" + record.path));
+    if (QListWidgetItem* line = ui_->interpreters->item(embeddedInterpreter))
+        line->setText(line->text() + "  (embedded)");
     connectCommands();
     listPyGlobals();
 }
