@@ -180,7 +180,8 @@ TEST_F(DiagramEditing, MovesAndCopies)
     EXPECT_THAT(traceErrors(), HasSubstr("into itself"));
 
     chooseOn("a", "Copy Element");
-    click(diagram(), {diagram().width() / 2, boxOf("a").center().y()}); // beside everything
+    hover(diagram(), textEnd("c"));
+    click(diagram(), textEnd("c") + QPoint(60, 0)); // in its row, but beside it
     click(diagram(), background(), Qt::RightButton);
     EXPECT_EQ(saved(), before);
     EXPECT_TRUE(pickList.empty());
