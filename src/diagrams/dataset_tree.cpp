@@ -1,14 +1,9 @@
 #include "diagrams/dataset_tree.h"
 
 #include "elements/messages.h"
-#include "elements/tree_edit.h"
+#include "elements/tree.h"
 
 namespace tavrik {
-
-void deleteTreeNode(NodeId slotRoot)
-{
-    freeSubtree(slotRoot);
-}
 
 void dumpElements(NodeId slotRoot)
 {

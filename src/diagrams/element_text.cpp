@@ -116,6 +116,10 @@ int MeasuredText::lineOf(std::size_t position) const
 
 std::string MeasuredText::shown(std::size_t from, std::size_t to) const
 {
+    const bool startsLaterLine = std::binary_search(lineStarts.begin() + 1, lineStarts.end(), from);
+    if (startsLaterLine && text[from] == ' ' && !showsControls && !showsBlanks)
+        ++from; // the blank at which the line wrapped would indent it
+
     std::string result;
     while (from < std::min(to, text.size())) {
         const std::size_t at = from;

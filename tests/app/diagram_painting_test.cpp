@@ -1,6 +1,8 @@
 #include "data/data_slots.h"
+#include "data/depend_file.h"
 #include "diagrams/hit_test.h"
 #include "diagrams/interaction.h"
+#include "diagrams/option_lists.h"
 #include "diagrams/page_extents.h"
 #include "diagrams/palette.h"
 #include "diagrams/petri_export.h"
@@ -9,9 +11,10 @@
 #include "diagrams/view/option_menus.h"
 #include "diagrams/view/snapshot.h"
 #include "documents/view/report_window.h"
+#include "elements/attr_line.h"
 #include "elements/documents.h"
 #include "elements/element_rows.h"
-#include "elements/readers.h"
+#include "elements/tree_edit.h"
 #include "platform/files.h"
 #include "shell/flag_words.h"
 #include "shell/state.h"
@@ -134,11 +137,23 @@ TEST_F(DiagramPainting, ALargeNetIsSentInPieces)
               "(100, 100) -5050.0 100.0 matrix");
 }
 
+TEST_F(DiagramPainting, PythonSourceBecomesADependencyTree)
+{
+    start();
+    ASSERT_TRUE(loadPyForDepend(writeHomeFile("flow.py", "import os\nx=1\ny=x\nw=5\nif w:\n  v=w\nx=2\nz=x\n")));
+    std::string tree;
+    for (int row = levelFirst[curLevel] + 1; row < levelEnd[curLevel]; ++row)
+        tree += elemTitle(row) + std::to_string(elem(row).level) + " ";
+    EXPECT_EQ(tree, "x1 y2 z2 ");
+}
+
 TEST_F(DiagramPainting, AnOptionListBecomesAMenu)
 {
     start();
-    buildSlot = 0;
-    readElemText(diagramText("b:trial\n 7:!More\n 7:one\n 7:;?two\n 7:\n 7:three"));
+    EXPECT_THAT(optionList("typemenu"), testing::ElementsAre("Python", "SQL"));
+    const NodeId list = appendChild(findDocument("tavrik"), AttrLine(ElemType::Tag, "trial").str());
+    for (const char* entry : {"!More", "one", ";?two", "", "three"})
+        appendChild(list, AttrLine(ElemType::Data, entry).str());
     QMenu menu;
     std::string chosen;
     menuFromList(menu, "trial", [&](int index, const std::string& text) { chosen = text + std::to_string(index); });

@@ -160,7 +160,7 @@ void drawHintLine(Painter& painter)
         editElement >= levelFirst[curLevel] || sys2Flags.has({Sys2::ElementInFormula, Sys2::CellInFormula});
     painter.setFont(FontSlot::Label);
     painter.setTextColor(hintLineColor);
-    painter.text(canvasRect.left + hintLineAt.x, hintLineAt.y - viewOrgY,
+    painter.text(canvasRect.left + hintLineAt.x, hintLineAt.y,
                  editing ? "Left click on background to KEEP changes.      Right click to CANCEL changes."
                          : "Left or right click icons to edit element contents.");
 }
