@@ -37,6 +37,7 @@ enum class ElemFlag : Word {
     Inactive = 0x800000,
     TimerArmed = 0x1000000,
     IgnoreCase = 0x2000000,
+    RanToReport = 0x2000000, ///< a Mimic step that was recorded from a run into the Report
     Locked = 0x4000000,
 };
 

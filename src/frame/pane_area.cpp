@@ -23,7 +23,6 @@ namespace tavrik {
 
 namespace {
 
-constexpr int wholeShare = 125;
 constexpr int shareStep = 5;
 constexpr int minPadWidth = 250;
 constexpr int minLowerHeight = 100;

@@ -71,6 +71,8 @@ void redo()
 /// Outside the documents, the clipboard commands work on the text being edited in place.
 void useClipboard(Cmd id, void (*editInPlace)())
 {
+    if (viewKind == ViewKind::Panel)
+        shell().commandTo(Pane::Panel, id);
     if (sendToActiveDocument(id) || editElement == 0 || !(inDiagramEditor() || isDatasetView(viewKind)))
         return;
     editInPlace();

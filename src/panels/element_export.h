@@ -1,9 +1,10 @@
 #pragma once
 
-#include "elements/types.h"
+#include "panels/panel_builder.h"
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tavrik {
 
@@ -12,5 +13,8 @@ void copyElementsToRule(std::string_view code = {});
 
 /// The selected panel element and its subtree, or `code` as an "Execute" Operator, as the payload of a button.
 std::string elementPayload(std::string_view code = {});
+
+/// The elements of such a payload, the outermost of them at `topLevel`.
+std::vector<DefinitionLine> payloadElements(std::string_view payload, int topLevel);
 
 } // namespace tavrik

@@ -38,6 +38,7 @@ int nextResultNumber();
 /// First shown row of the series list at the panel's right edge; negative while the list is hidden.
 inline int seriesTop = -1;
 
+/// The frame item under the pressed mouse button.
 inline int pressedElement = 0;
 
 /// What the "comment" word last said about the element that Python is asking about.

@@ -48,4 +48,7 @@ bool resizePanel(int index, int rowCount);
 /// Removes a record and its rows and makes a neighbour current. The caller refreshes the tabs.
 void removePanel(int index);
 
+/// Ends the edit and drops the selection, before the rows that they name move or go out of sight.
+void releasePanelRows();
+
 } // namespace tavrik

@@ -8,10 +8,12 @@ namespace tavrik {
 enum class Cmd : int {
     None = 0,
     InsertFileName = 4,
+    EditInFormula = 6,
     LoadOverlay = 9,
     SaveVenue = 13,
     RecentFiles = 18,
     GateComponents = 20,
+    CopyElementTitle = 21,
     RerunSioBuild = 27,
     ChooseElementFolder = 29, ///< argument: the element's node
     SaveOverlay = 31,
@@ -22,9 +24,14 @@ enum class Cmd : int {
     ApplyFormulaToButton = 55,
     EditButton = 56,
     CollapsePassage = 57,
+    TransferSeries = 78,
     CaptureElementImages = 80,
     AnalyzePad = 81,
     AnalyzeSheet = 82,
+    ToggleSeries = 83,
+    PageSeriesDown = 84,
+    LockSeries = 85,
+    PageSeriesUp = 86,
     Exit = 100,
     RestoreFrameRect = 101,
     ExecuteSio = 105, ///< argument: a path, or none to ask for one
@@ -68,6 +75,7 @@ enum class Cmd : int {
     ResizeMode = 408,
     Perform = 417,
     ToggleEncryptCode = 424,
+    EmbedElement = 427,
     RefreshMaps = 507,
     RemoveDirectory = 508,
     FocusEditor = 510,
@@ -87,11 +95,14 @@ enum class Cmd : int {
     ToggleDisabled = 835,
     TypeOfSelected = 901,
     NoteSelection = 902,
+    ClearField = 902, ///< in the panel view
     ToggleWrap = 903,
     PasteHtml = 904,
     TogglePanel = 904,
     LoadRtfIntoBox = 907,
+    VerboseExecution = 908,
     Refresh = 909,
+    NewResultRegister = 909, ///< in the panel view
     ExpandDependencies = 913,
     CompileTopRule = 943,
     ManualVolume2 = 945,
@@ -117,6 +128,7 @@ enum class Cmd : int {
     Methods = 40002,
     Undo = 40006,
     Redo = 40007,
+    CopyElementCode = 40013,
     LoadText = 40019, ///< argument: the text for a Pad
     Paragraph = 40021,
     Find = 40022,

@@ -19,6 +19,7 @@ enum class Sys1 : std::uint32_t {
     ShowElementParameters = 0x800,
     MarksShown = 0x1000,
     PagePainting = 0x4000,
+    AskBeforeClosing = 0x8000, ///< closing a diagram asks whether it needs saving
     Maximized = 0x10000,
     NoViewportMarker = 0x80000,
     RaiseUnderCursor = 0x200000,

@@ -12,6 +12,7 @@
 namespace tavrik {
 
 /// A vista's shares of the pane area, in 125ths: the width of the left column and the height of the bottom strip.
+inline constexpr int wholeShare = 125;
 inline std::array<int, padCount> vistaWidthShare{};
 inline std::array<int, padCount> vistaHeightShare{};
 

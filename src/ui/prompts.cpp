@@ -20,6 +20,8 @@ int runMessageBox(QMessageBox::Icon icon, std::string_view title, std::string_vi
 {
     QMessageBox box(icon, toQString(title), toQString(text), buttons, views().frame);
     box.setTextFormat(Qt::PlainText);
+    if (placePrompt)
+        placePrompt(box);
     return box.exec();
 }
 
@@ -38,6 +40,8 @@ std::optional<TextRange> runInputDialog(std::string_view prompt, const TextRange
         widget->setVisible(fields == Fields::Two);
     QObject::connect(ui.buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(ui.buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    if (placePrompt)
+        placePrompt(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return TextRange{ui.starting->text().toStdString(), ui.ending->text().toStdString()};

@@ -4,11 +4,17 @@
 
 #include "shell/shell.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
+class QWidget;
+
 namespace tavrik {
+
+/// Moves a question or an input dialog to where the user is working. The panel view installs it.
+inline std::function<void(QWidget&)> placePrompt;
 
 enum class Answer { Yes, No, Cancel };
 

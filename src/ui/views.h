@@ -32,7 +32,6 @@ struct Views {
     SheetCanvas* sheet = nullptr;
 
     TabStrip* padTabs = nullptr;
-    TabStrip* panelTabs = nullptr;
     TabStrip* sheetTabs = nullptr;
     TabStrip* docTabs = nullptr;   ///< Report, Guide, Trace
     TabStrip* venueTabs = nullptr; ///< the open diagrams

@@ -12,7 +12,7 @@ void setVenueMenuBar(QMenuBar* bar);
 /// Removes the menus of all venues.
 void removeVenueMenus();
 
-/// Adds the groups and panels of the loaded venue "FOLDER/Venues/NAME.xml" as menus, in place of its earlier ones.
+/// Adds the groups and panels of the loaded venue "FOLDER/Venues/NAME.xml" as menus.
 /// False when it is not loaded.
 bool buildVenueMenus(std::string_view name, std::string_view folder);
 

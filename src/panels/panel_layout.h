@@ -1,0 +1,27 @@
+#pragma once
+
+#include "elements/element.h"
+
+namespace tavrik {
+
+constexpr int panelRowHeight = 24;
+/// The top of the page is kept clear for the banner.
+constexpr int panelPageTop = 32;
+
+/// The scroll position of the panel view and its range.
+inline int panelScrollX = 0, panelScrollXMax = 0;
+inline int panelScrollY = 0, panelScrollYMax = 0;
+
+/// While set, the next layout gives the first column field inside a frame the sheet's X column.
+inline bool columnFieldDue = false;
+
+/// Wraps and places the rows of the current panel for a view of that width, decides which of them show, limits the
+/// scroll position, and gives each row its rectangle in the view.
+void layoutPanel(int viewWidth);
+
+/// Whether the last layout put a row into the panel's body, or into the open inline group.
+inline bool isShown(const Element& element, Behaviour place) {
+    return element.behaviourFlags.has(place) && !element.flags.has(ElemFlag::Hidden);
+}
+
+} // namespace tavrik

@@ -1,0 +1,95 @@
+#include "panels/panel_table.h"
+
+#include "diagrams/element_edit.h"
+#include "elements/element.h"
+#include "elements/element_rows.h"
+#include "elements/messages.h"
+#include "panels/node_line.h"
+#include "panels/panel_state.h"
+
+#include <utility>
+
+namespace tavrik {
+namespace {
+
+int endOfPanelRows() { return panelCount == 0 ? firstPanelRow : panelTable[panelCount - 1].endElem; }
+
+void shiftLink(int& row, int distance) {
+    if (row != 0)
+        row += distance;
+}
+
+/// Moves the rows of the panels after `index`, with everything that points at them. The rows left behind are blank.
+void shiftLaterPanels(int index, int distance) {
+    std::vector<Element> moved;
+    const int first = panelTable[index].endElem;
+    for (int row = first; row < endOfPanelRows(); ++row)
+        moved.push_back(std::exchange(elem(row), {}));
+    int row = first + distance;
+    for (Element& element : moved) {
+        shiftLink(element.localParent, distance);
+        elem(row++) = std::move(element);
+    }
+    for (int later = index + 1; later < panelCount; ++later) {
+        Panel& panel = panelTable[later];
+        for (int* link : {&panel.firstElem, &panel.endElem, &panel.inlineGroup, &panel.inlineFrame})
+            shiftLink(*link, distance);
+    }
+}
+
+} // namespace
+
+std::optional<int> findPanel(std::string_view name) {
+    for (int index = 0; index < panelCount; ++index)
+        if (panelTable[index].name == name)
+            return index;
+    return std::nullopt;
+}
+
+bool appendPanel(std::string_view name, NodeId defNode, int menuEntry) {
+    if (panelCount == maxOpenPanels) {
+        printOutf("!No more than %d panels can be open. Please close one first.\n", maxOpenPanels);
+        return false;
+    }
+    const int first = endOfPanelRows();
+    curPanel = panelCount++;
+    currentPanel() = {.defNode = defNode, .firstElem = first, .endElem = first, .menuEntry = menuEntry, .name = std::string(name)};
+    return true;
+}
+
+bool resizePanel(int index, int rowCount) {
+    Panel& panel = panelTable.at(index);
+    const int growth = rowCount - (panel.endElem - panel.firstElem);
+    if (endOfPanelRows() + growth > elemTableSize) {
+        printOut("!The panel is too large to open beside the other open panels.\n");
+        return false;
+    }
+    releasePanelRows();
+    for (int row = panel.firstElem; row < panel.endElem; ++row) {
+        freeElemTexts(row);
+        elem(row) = {};
+    }
+    shiftLaterPanels(index, growth);
+    panel.endElem += growth;
+    panel.closeInlineGroup();
+    return true;
+}
+
+void removePanel(int index) {
+    if (index < 0 || index >= panelCount)
+        return;
+    resizePanel(index, 0);
+    std::shift_left(panelTable.begin() + index, panelTable.begin() + panelCount, 1);
+    panelTable[--panelCount] = {};
+    if (curPanel > index || (curPanel == panelCount && curPanel > 0))
+        --curPanel;
+}
+
+void releasePanelRows() {
+    if (editElement >= firstPanelRow)
+        endElementEdit();
+    selElement = hoverElement = 0;
+    askFlags &= ~askElementMask;
+}
+
+} // namespace tavrik

@@ -1,0 +1,136 @@
+#include "panels/view/close_commands.h"
+
+#include "data/data_slots.h"
+#include "data/doc_loaders.h"
+#include "data/series_sheet.h"
+#include "data/venue_files.h"
+#include "data/view/load_file.h"
+#include "diagrams/element_edit.h"
+#include "diagrams/interaction.h"
+#include "documents/document.h"
+#include "elements/documents.h"
+#include "elements/element_rows.h"
+#include "panels/panel_table.h"
+#include "platform/paths.h"
+#include "shell/commands.h"
+#include "shell/flag_words.h"
+#include "shell/shell.h"
+#include "shell/state.h"
+#include "ui/prompts.h"
+
+#include <fmt/printf.h>
+
+namespace tavrik {
+namespace {
+
+void clearDocument(Pane pane, std::string& fileName) {
+    fileName.clear();
+    shell().commandTo(pane, Cmd::ClearContent);
+}
+
+void closeCurrentPanel() {
+    if (panelCount == 0)
+        return;
+    removePanel(curPanel);
+    shell().redraw(Pane::Panel);
+    shell().showPane(panelCount > 0 ? Pane::Panel : editorPane(activePad));
+}
+
+/// The sheet whose tab takes the place of a closed one: the next, or else the one before. 0 when none is left.
+int neighbourSheet(int closed) {
+    int neighbour = 0;
+    for (int slot = 1; slot < dataSlotCount && neighbour < closed; ++slot)
+        if (dataSlots[slot].root != 0)
+            neighbour = slot;
+    return neighbour;
+}
+
+void closeCurrentSheet() {
+    const int slot = findDataSlot(curSheetName());
+    if (slot <= 0 || curSheetName() == seriesSheetName || curSheetName() == tableSheetName)
+        return;
+    endElementEdit();
+    closeDataSlot(slot);
+    if (const int neighbour = neighbourSheet(slot))
+        openDataSlot(dataSlots[neighbour].name);
+    else
+        loadParamFrame("NoName", "[[ColumnName],[0]]");
+    shell().redraw(Pane::Panel);
+    shell().showPane(Pane::Sheet);
+}
+
+/// The user slot behind the current diagram tab; the policy is shown through a slot that has only its path.
+std::optional<int> currentTabSlot() {
+    for (int slot = firstDocTab; slot < docSlotCount; ++slot)
+        if (slot == curDocSlot || (curDocSlot == policyDocSlot && docSlot(slot).path == docSlot(policyDocSlot).path))
+            return slot;
+    return std::nullopt;
+}
+
+void dropStandInSlot(int slot) {
+    std::shift_left(docSlots.begin() + slot, docSlots.begin() + docSlotCount, 1);
+    docSlot(--docSlotCount) = {};
+}
+
+/// The menus and named panels of a venue point into the tree that was open as a diagram.
+void reloadIfVenue(const std::string& path) {
+    const bool isSystem = fileNameOf(path).starts_with('~') && fileNameOf(folderOf(path)) == "Venues";
+    const bool isTicked = std::ranges::any_of(venueFiles, [&path](const auto& item) { return item.checked && item.path == path; });
+    if (!isSystem && !isTicked)
+        return;
+    loadVenueFile(path);
+    if (isSystem)
+        loadVenueList(folderOf(folderOf(path)), stemOf(path));
+    rebuildVenueMenus();
+}
+
+struct Closing {
+    std::string question;
+    void (*close)() = nullptr;
+};
+
+Closing closingOfActiveView() {
+    if (isPadView(viewKind))
+        return {fmt::sprintf("Delete Pad %d Content", padFileSlot + 1), [] { clearDocument(editorPane(activePad), padFileName.at(padFileSlot)); }};
+    if (isDatasetView(viewKind) && curSheetName() != seriesSheetName)
+        return {"Close Spreadsheet . DataFrame\n" + curSheetName(), closeCurrentSheet};
+    switch (viewKind) {
+    case ViewKind::Trace: return {"Delete (RichEdit) Trace Content", [] { clearDocument(Pane::Trace, reportRtfPath); }};
+    case ViewKind::Report: return {"Delete (RichEdit) Report Content", [] { clearDocument(Pane::Report, szReportFile); }};
+    case ViewKind::Guide: return {"Delete (RichEdit) Guide Content", [] { clearDocument(Pane::Guide, guideRtfPath); }};
+    case ViewKind::Diagram: return {"Remove Diagram without Saving\n" + currentDoc().path, closeDiagram};
+    case ViewKind::Panel: return {"Close current Panel", closeCurrentPanel};
+    default: return {"Operation cannot be performed on current window!"};
+    }
+}
+
+} // namespace
+
+void closeCurrent() {
+    const Closing closing = closingOfActiveView();
+    if (confirm(closing.question) && closing.close)
+        closing.close();
+}
+
+void closeDiagram() {
+    const std::optional<int> slot = currentTabSlot();
+    if (!slot || (sys1Flags.has(Sys1::AskBeforeClosing) &&
+                  askYesNoCancel("Save File", "Do you need to save this file before closing?") != Answer::No))
+        return;
+    endElementEdit();
+    cancelPending();
+    curElement = hoverElement = menuElement = 0;
+
+    if (*slot == curDocSlot) {
+        const std::string path = currentDoc().path;
+        deleteDoc(std::string(slotName(*slot)));
+        reloadIfVenue(path);
+    } else {
+        dropStandInSlot(*slot);
+    }
+    rebuildOpenDocList();
+    curDocSlot = lastDocSlot = std::min(*slot, docSlotCount - 1);
+    shell().command(Cmd::ShowDiagram);
+}
+
+} // namespace tavrik

@@ -1,0 +1,141 @@
+#include "panels/view/field_editing.h"
+
+#include "data/view/picker.h"
+#include "data/view/sheet_canvas.h"
+#include "diagrams/edit_buffer.h"
+#include "diagrams/element_edit.h"
+#include "diagrams/fixed_rows.h"
+#include "diagrams/geometry.h"
+#include "diagrams/interaction.h"
+#include "elements/element_rows.h"
+#include "elements/xml_text.h"
+#include "panels/panel_text.h"
+#include "panels/panel_values.h"
+#include "platform/text.h"
+#include "shell/view_kind.h"
+#include "ui/views.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+
+namespace tavrik {
+namespace {
+
+/// False when no picker that takes keys is open.
+bool tellPicker(PickerKey key) {
+    auto* picker = dynamic_cast<EditorPicker*>(dialogs().picker.data());
+    if (picker)
+        picker->editorKey(key);
+    return picker != nullptr;
+}
+
+/// Without a picker, Up and Down move the first shown line of the current element.
+void stepLine(PickerKey key) {
+    constexpr int linesKeptInView = 2;
+    Element& element = elem(curElement);
+    if (tellPicker(key) || curElement == 0)
+        return;
+    if (key == PickerKey::Up && element.pnl6 > 0)
+        --element.pnl6;
+    else if (key == PickerKey::Down && element.pnl6 < element.lineCount - linesKeptInView)
+        ++element.pnl6;
+}
+
+void leaveEdit() {
+    if (!endElementEdit())
+        clearSelection();
+    curElement = 0;
+}
+
+bool belongsToSheet(const QKeyEvent& event) {
+    const bool scrolls = event.key() == Qt::Key_PageUp || event.key() == Qt::Key_PageDown || event.key() == Qt::Key_Home;
+    return editElement == fixedRow::cellEditor || (scrolls && isDatasetView(viewKind) && !isEditingField());
+}
+
+/// Control characters are text only while Ctrl is held.
+void typeKeyText(const QKeyEvent& event) {
+    const std::string text = event.text().toStdString();
+    if (text.empty() || text.front() == '\0' || text.front() == '\x7F')
+        return;
+    if (static_cast<unsigned char>(text.front()) >= ' ' || event.modifiers().testFlag(Qt::ControlModifier))
+        typeIntoField(text);
+}
+
+void handleEditKey(const QKeyEvent& event) {
+    if (event.matches(QKeySequence::Cut))
+        return changeField(editCut);
+    if (event.matches(QKeySequence::Copy))
+        return editCopy();
+    if (event.matches(QKeySequence::Paste))
+        return changeField(editPaste);
+
+    switch (event.key()) {
+    case Qt::Key_Delete: return changeField(editDeleteForward);
+    case Qt::Key_Backspace: return changeField(editBackspace);
+    case Qt::Key_Home: return editPlaceCaret(1);
+    case Qt::Key_End: return editPlaceCaret(static_cast<int>(editBuf.size()) + 1);
+    case Qt::Key_Left: editCaretLeft(); return;
+    case Qt::Key_Right: editCaretRight(); return;
+    case Qt::Key_Tab: tellPicker(PickerKey::Tab); return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return typeIntoField("\n");
+    default: return typeKeyText(event);
+    }
+}
+
+} // namespace
+
+bool isEditingField() { return editElement >= firstPanelRow && editCaret != 0; }
+
+void beginEdit(int row, Point point) {
+    const int current = curElement;
+    endElementEdit(EditEnd::CommitTextOnly);
+    curElement = current;
+
+    // The caret is placed in the text as it showed when it was clicked.
+    const bool empty = showsHint(row);
+    editElement = formulaElement = row;
+    startEditBuffer(plainText(getElemPreset(row)));
+    editPlaceCaret(empty ? 1 : caretFromX(row, point));
+}
+
+int caretFromX(int row, Point point) {
+    const MeasuredText& text = wrappedText(row);
+    const int line = (point.y - elem(row).top - textInset) / slotMetrics(text.font).lineHeight;
+    const int x = point.x - elem(row).left - elemPad - rowIconRoom(row);
+    const bool belowText = text.lineBreaks() > 0 && line > text.lineBreaks();
+    return static_cast<int>(std::min(belowText ? text.text.size() : text.positionAt(line, x), editBuf.size())) + 1;
+}
+
+void changeField(void (*edit)()) {
+    if (!isEditingField())
+        return;
+    edit();
+    setFieldValue(editElement, editBuf);
+}
+
+void typeIntoField(std::string_view text) {
+    if (!isEditingField())
+        return;
+    editDeleteSelection();
+    for (const char32_t character : toCodePoints(text))
+        editInsertChar(character);
+    setFieldValue(editElement, editBuf);
+    curWord = editBuf;
+    tellPicker(PickerKey::Refresh);
+}
+
+void handlePanelKey(QKeyEvent& event) {
+    if (belongsToSheet(event))
+        QApplication::sendEvent(views().sheet, &event);
+    else if (event.key() == Qt::Key_Escape)
+        leaveEdit();
+    else if (event.key() == Qt::Key_Insert && event.modifiers() == Qt::NoModifier)
+        overwriteMode = !overwriteMode;
+    else if (event.key() == Qt::Key_Up || event.key() == Qt::Key_Down)
+        stepLine(event.key() == Qt::Key_Up ? PickerKey::Up : PickerKey::Down);
+    else if (isEditingField())
+        handleEditKey(event);
+}
+
+} // namespace tavrik

@@ -1,0 +1,140 @@
+#include "panels/view/operator_toolbar.h"
+
+#include "data/sio_package.h"
+#include "data/view/sio_loader.h"
+#include "diagrams/element_edit.h"
+#include "diagrams/page_extents.h"
+#include "documents/document.h"
+#include "documents/marker.h"
+#include "elements/element.h"
+#include "elements/element_rows.h"
+#include "elements/messages.h"
+#include "elements/xml_text.h"
+#include "panels/mimic_chain.h"
+#include "panels/panel_state.h"
+#include "panels/view/panel_commands.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "platform/text.h"
+#include "pylink/client.h"
+#include "shell/flag_words.h"
+#include "shell/hit_zone.h"
+#include "shell/operations.h"
+#include "shell/shell.h"
+#include "shell/state.h"
+
+#include <QStandardPaths>
+
+namespace tavrik {
+namespace {
+
+void runWithOutputIn(HitZone zone) {
+    sys3Flags.clear(Sys3::EmbedAsButton);
+    sys3Flags.set(Sys3::ResultsToReport);
+    hitZone = zone;
+    autoWaitState = WaitState::None;
+    shell().operations().execElement();
+}
+
+void runToReport() { runWithOutputIn(HitZone::TitleIcon); }
+
+void runAndReloadSheet() {
+    xFrameName.clear();
+    runWithOutputIn(HitZone::Text);
+    if (elem(selElement).behaviourFlags.has(Behaviour::SelectionMissing) || xFrameName.empty() || pyErrorFlag)
+        return;
+    runScript(fmt::sprintf("tr.gen.load(%s)", xFrameName));
+    setPageExtents();
+    shell().redraw(Pane::Sheet);
+}
+
+void runAndList() {
+    showSeriesList();
+    shell().operations().execElement(ExecFlag::ListResult);
+}
+
+void runAndKeep() { shell().operations().execElement(ExecFlag::KeepResult); }
+
+std::string withoutEmptyLines(std::string_view code) {
+    std::string lines;
+    for (const char c : code) {
+        if (c != '\r' && c != '\v' && c != '\n')
+            lines += c;
+        else if (!lines.ends_with('\n'))
+            lines += '\n';
+    }
+    return lines;
+}
+
+void embedCode() {
+    if (!startupDone)
+        return;
+    sys3Flags.set(Sys3::EmbedAsButton);
+    sys3Flags.clear(Sys3::ResultsToReport);
+    hitZone = HitZone::TitleIcon;
+    const std::string code = withoutEmptyLines(plainText(getElemCode(selElement)));
+    if (trim(code).empty())
+        printOut("!No code available for insertion.\n");
+    else
+        copyElementXml(ButtonKind::Operator, code, "Code");
+}
+
+/// Applies the property panel, then lists the members of the package that its element's script describes.
+void collectPackageMembers() {
+    constexpr std::string_view module = "tr.";
+    shell().operations().execInsertLines();
+    const std::string script = plainText(getElemCode(propElement));
+    for (const std::string_view line : splitLines(script))
+        if (line.starts_with("tr.inset(") && !contains(line, "buildSIO"))
+            shell().operations().execVqzt(line.substr(module.size()));
+}
+
+void buildPackage() {
+    collectPackageMembers();
+    saveSioFile({});
+}
+
+void tryPackage() {
+    constexpr std::uint64_t largestKept = 256;
+    const std::string folder = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation).toStdString();
+    if (folder.empty() || makeFolders(folder)) {
+        printOut("!Faailed to create test SIO file.\n");
+        return;
+    }
+    collectPackageMembers();
+    const std::string path = joinPath(folder, "testFileSIO.sio");
+    if (!saveSioFile(path))
+        return;
+    execSioFile(&guideDocument(), path);
+    if (fileSize(path) > largestKept)
+        removeFile(path);
+}
+
+struct ToolbarAction {
+    std::string_view label;
+    void (*run)();
+};
+
+constexpr ToolbarAction actions[] = {
+    {"exec", runToReport}, {"execbut", embedCode}, {"execlist", runAndList}, {"execsave", runAndKeep},
+    {"munge", runAndReloadSheet}, {"buildsio", buildPackage}, {"execsio", tryPackage},
+};
+
+} // namespace
+
+void pressToolbarButton(int button) {
+    sys2Flags.clear(Sys2::EchoProgram);
+    hitZone = HitZone::Text;
+    const auto action = std::ranges::find(actions, getElemId(button), &ToolbarAction::label);
+    if (action != std::end(actions))
+        action->run();
+}
+
+void showSeriesList() {
+    seriesTop = 0;
+    shell().setToolbarContext(true);
+    askFlags = (askFlags & ~askModeMask) | askListMode;
+    shell().redraw(Pane::Panel);
+}
+
+} // namespace tavrik

@@ -1,0 +1,238 @@
+#include "panels/view/panel_clicks.h"
+
+#include "data/data_slots.h"
+#include "data/view/picker.h"
+#include "diagrams/element_edit.h"
+#include "documents/view/speech.h"
+#include "elements/element_rows.h"
+#include "elements/messages.h"
+#include "elements/xml_text.h"
+#include "panels/mimic_chain.h"
+#include "panels/panel_hits.h"
+#include "panels/panel_layout.h"
+#include "panels/panel_rows.h"
+#include "panels/panel_state.h"
+#include "panels/panel_table.h"
+#include "panels/panel_values.h"
+#include "panels/program_traits.h"
+#include "panels/view/field_editing.h"
+#include "panels/view/operator_toolbar.h"
+#include "panels/view/series_list.h"
+#include "platform/text.h"
+#include "shell/commands.h"
+#include "shell/flag_words.h"
+#include "shell/operations.h"
+#include "shell/qt_text.h"
+#include "shell/shell.h"
+
+#include <QDesktopServices>
+#include <QTimer>
+#include <QUrl>
+
+namespace tavrik {
+namespace {
+
+constexpr std::size_t longestCommandName = 100;
+
+// Strip buttons
+
+void openReference(int row) {
+    constexpr std::chrono::milliseconds pause{500};
+    const std::string reference = plainText(getElemRef(row));
+    const std::vector<std::string> addresses = webAddressesIn(reference);
+    if (addresses.empty())
+        vocalize(reference);
+    for (int index = 0; index < std::ssize(addresses); ++index)
+        QTimer::singleShot(pause * index, [url = QUrl(toQString(addresses[index]))] { QDesktopServices::openUrl(url); });
+}
+
+void pressStripButton(int row, Behaviour button) {
+    sys2Flags.clear(Sys2::EchoProgram);
+    askFlags = 0;
+    switch (button) {
+    case Behaviour::ListButton:
+        showSeriesList();
+        shell().operations().execElement();
+        break;
+    case Behaviour::FlipButton:
+        elem(row).flags.toggle(ElemFlag::Flip);
+        break;
+    case Behaviour::PlotButton:
+        elem(row).flags.toggle(ElemFlag::Plot);
+        break;
+    case Behaviour::ExampleButton:
+        hitZone = HitZone::Text;
+        sys2Flags.set(Sys2::EchoProgram);
+        shell().operations().execElement(ExecFlag::DataText);
+        break;
+    default:
+        openReference(row);
+    }
+}
+
+// Controls
+
+void editField(int row, Point point) {
+    const Element& field = elem(row);
+    if (field.is(ElemType::TextField) && (field.routeFlags.has(RouteFlag::Disabled) || field.flags.has(ElemFlag::ReadOnly)))
+        return;
+    if (row != editElement)
+        closePicker();
+    beginEdit(row, point);
+}
+
+void toggleBox(int row) {
+    const Element& box = elem(row);
+    const bool isOption = elem(box.localParent).is(ElemType::OptionGroup);
+    if (!box.flags.has(ElemFlag::Locked) && box.level > 0)
+        setBoxChecked(row, isOption || box.is(ElemType::UncheckedBox));
+}
+
+/// A row collapses only over the kinds of rows that it can hold.
+void toggleCollapsed(int row) {
+    using enum ElemType;
+    Element& element = elem(row);
+    const Element& next = elem(row + 1);
+    const bool holdsNext =
+        isBox(next) || isOneOf(next.type, {TextField, OptionGroup, FrameItem, Comment}) ||
+        (next.is(CodeLine) && next.level > element.level) ||
+        (element.is(Operator) ? next.is(ResultField) : isOneOf(next.type, {Popup, Operator, Execute}));
+    if (element.flags.has(ElemFlag::Folded) || (holdsNext && currentPanel().holds(row + 1)))
+        element.flags.toggle(ElemFlag::Folded);
+}
+
+void openInlineGroup(int group) {
+    Panel& panel = currentPanel();
+    for (int row = group + 1, end = subtreeEnd(group, panel.endElem); row < end; ++row) {
+        if (elem(row).is(ElemType::Frame) && elem(row).localParent == group) {
+            panel.inlineGroup = group;
+            panel.inlineFrame = row;
+            columnFieldDue = true;
+            return;
+        }
+    }
+}
+
+// Programs
+
+/// A click on a row runs into Trace, and does not answer a waiting automaton.
+void prepareRun() {
+    chainMarkNode = 0;
+    askFlags = 0;
+    sys3Flags.clear({Sys3::EmbedAsButton, Sys3::ResultsToReport});
+    sys2Flags.clear(Sys2::EchoProgram);
+}
+
+void runLabelAsCommand(const std::string& label) {
+    if (label.empty() || characterCount(label) > longestCommandName)
+        printOutf("!There is a problem with executing Operator: \"%s\".", label);
+    else
+        shell().operations().runCommand(label);
+}
+
+void runOperator(int row) {
+    if (elem(row).flags.has(ElemFlag::Locked))
+        return;
+    prepareRun();
+    if (elem(row).cpText == 0) {
+        runLabelAsCommand(elemTitle(row));
+    } else if (elem(row).flags.has(ElemFlag::InsertsLines)) {
+        shell().operations().execInsertLines();
+    } else {
+        shell().operations().execElement();
+        leaveInlineGroup();
+    }
+}
+
+/// The program of an Execute element runs with the parameters of the Operator or code line before it.
+void runExecuteElement(int row) {
+    prepareRun();
+    while (selElement > currentPanel().firstElem && !isOneOf(elem(selElement).type, {ElemType::Operator, ElemType::CodeLine}))
+        --selElement;
+    if (elem(row).cpText != 0) {
+        shell().operations().execElement(ExecFlag::TextAsOwnProgram, getElemCode(row));
+    } else {
+        printOutf("The Operator \"%s\" ", elemTitle(selElement));
+        printOut("!does not contain executable code.\n");
+    }
+}
+
+void openDataset(int row) {
+    if (openDataSlot(elemTitle(row)) != 0)
+        shell().command(Cmd::ShowSheets);
+}
+
+void clickRow(int row, bool onIcon) {
+    switch (elem(row).kind()) {
+    case ElemType::CheckedBox:
+    case ElemType::UncheckedBox:
+        return toggleBox(row);
+    case ElemType::Popup:
+    case ElemType::CodeLine:
+    case ElemType::OptionGroup:
+        return toggleCollapsed(row);
+    case ElemType::Group:
+        return openInlineGroup(row);
+    case ElemType::Operator:
+        return onIcon ? toggleCollapsed(row) : runOperator(row);
+    case ElemType::Execute:
+        return runExecuteElement(row);
+    case ElemType::Link:
+        if (!onIcon)
+            openDataset(row);
+        return;
+    case ElemType::Comment:
+        if (onIcon)
+            vocalize(elemTitle(row));
+        return;
+    default:
+        return;
+    }
+}
+
+void endInput() {
+    closePicker();
+    endElementEdit();
+}
+
+} // namespace
+
+void clickPanel(Point point) {
+    if (seriesListHolds(point))
+        return;
+    if (const int button = toolbarButtonAt(point)) {
+        endInput();
+        return pressToolbarButton(button);
+    }
+    const PanelHit hit = panelHitAt(point);
+    if (hit.row == 0)
+        return hit.frame != 0 ? endInput() : clickEmptySpace();
+
+    const std::optional<Behaviour> stripButton = stripButtonIn(hit.row, hit.zone);
+    const bool edits = isField(elem(hit.row)) && !stripButton;
+    if (!edits)
+        endInput();
+    selElement = hoverElement = hit.row;
+    hitZone = hit.zone;
+    if (edits)
+        editField(hit.row, point);
+    else if (!stripButton)
+        clickRow(hit.row, hit.zone == HitZone::TitleIcon);
+    else if (!elem(hit.row).flags.has(ElemFlag::Locked))
+        pressStripButton(hit.row, *stripButton);
+}
+
+void clickEmptySpace() {
+    endInput();
+    currentPanel().closeInlineGroup();
+    selElement = hoverElement = 0;
+}
+
+void leaveInlineGroup() {
+    if (elem(selElement).behaviourFlags.has(Behaviour::InInlineGroup)) {
+        currentPanel().closeInlineGroup();
+        selElement = 0;
+    }
+}
+
+} // namespace tavrik

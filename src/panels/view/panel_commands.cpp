@@ -1,0 +1,145 @@
+#include "panels/view/panel_commands.h"
+
+#include "data/view/picker.h"
+#include "diagrams/element_edit.h"
+#include "documents/buttons.h"
+#include "documents/document.h"
+#include "elements/attr_line.h"
+#include "elements/messages.h"
+#include "panels/element_export.h"
+#include "panels/mimic_chain.h"
+#include "panels/panel_builder.h"
+#include "panels/panel_table.h"
+#include "panels/panel_values.h"
+#include "panels/venue_entries.h"
+#include "panels/view/panel_view.h"
+#include "platform/text.h"
+#include "shell/operations.h"
+#include "shell/settings.h"
+#include "shell/state.h"
+#include "ui/views.h"
+
+#include <QApplication>
+#include <QResizeEvent>
+
+namespace tavrik {
+namespace {
+
+constexpr std::string_view interimName = "Interim";
+
+bool isSystemPanel(NodeId definition) { return attrOf(definition, "cp").starts_with('.'); }
+
+std::string panelName(NodeId definition) {
+    if (mimicNode != 0)
+        return "Mimic";
+    if (!isSystemPanel(definition))
+        return plainText(shell().operations().elementLabel(definition).value_or("Panel"));
+    const std::string id = titleOf(definition);
+    return id.substr(0, id.find_first_of(whiteSpace));
+}
+
+/// Builds the open panel of that name anew, or a new one. A failure leaves the open panels as they were.
+template <typename Build> bool buildTab(const std::string& name, NodeId definition, int menuEntry, Build build) {
+    closePicker();
+    const int previous = curPanel;
+    const std::optional<int> open = findPanel(name);
+    if (open)
+        curPanel = *open;
+    else if (!appendPanel(name, definition, menuEntry))
+        return false;
+    if (build())
+        return true;
+    if (!open)
+        removePanel(curPanel);
+    curPanel = previous;
+    return false;
+}
+
+/// Widens the left column when a frame of the panel would not fit.
+void makeRoomForFrames() {
+    constexpr int margin = 60;
+    constexpr int largestShare = 100;
+    QWidget& panes = *views().panel->parentWidget();
+    const int needed = widestPanelFrame();
+    if (needed <= views().panel->width() || panes.width() <= 0)
+        return;
+    const int share = (std::min(needed, panes.width()) + margin) * wholeShare / panes.width();
+    vistaWidthShare.at(curPad) = std::min(share, largestShare);
+    QResizeEvent layOutAgain(panes.size(), panes.size());
+    QApplication::sendEvent(&panes, &layOutAgain);
+}
+
+void showPanelView() {
+    makeRoomForFrames();
+    views().panel->redraw();
+    shell().showPane(Pane::Panel);
+}
+
+void showDefinition(const std::string& name, NodeId definition, int menuEntry, void (*fillValues)()) {
+    if (!buildTab(name, definition, menuEntry, [definition] { return buildPanel(definition); }))
+        return;
+    fillValues();
+    showPanelView();
+}
+
+NodeId requireNamedPanel(std::string_view name) {
+    const NodeId definition = namedPanelNode(name);
+    if (definition == 0)
+        printOutf("!No system venue has the panel \"%s\".\n", name);
+    return definition;
+}
+
+} // namespace
+
+void showMenu(NodeId definition, int menuEntry) {
+    if (definition == 0)
+        return;
+    const std::string name = panelName(definition);
+    if (findPanel(name) && mimicNode == 0 && !isSystemPanel(definition))
+        printOut("!Panel with that name is already open.\n");
+    showDefinition(name, definition, menuEntry, syncPanelStates);
+}
+
+void showPropertyPanel(NodeId definition) {
+    if (definition != 0)
+        showDefinition(panelName(definition), definition, 0, refreshPropertyPanel);
+}
+
+void openPanelByName(std::string_view name) { showMenu(requireNamedPanel(name)); }
+
+void openPropertyPanel(std::string_view name, int row) {
+    propElement = row;
+    showPropertyPanel(requireNamedPanel(name));
+}
+
+void showInterimPanel(std::string_view text, bool embeddedRow) {
+    endElementEdit();
+    std::vector<DefinitionLine> lines{{0, AttrLine(ElemType::Panel, {}).str()}};
+    if (embeddedRow)
+        lines.push_back({1, AttrLine(ElemType::Popup, "Embedded").str()});
+    std::ranges::move(payloadElements(text, static_cast<int>(lines.size())), std::back_inserter(lines));
+
+    if (const auto open = findPanel(interimName))
+        removePanel(*open);
+    if (buildTab(std::string(interimName), 0, 0, [&lines] { return buildPanelFromLines(lines); }))
+        showPanelView();
+    else
+        views().panel->redraw();
+}
+
+void stepChain() {
+    const NodeId step = advanceChain();
+    shell().redraw(Pane::Diagram);
+    if (step != 0)
+        showDefinition("Mimic", step, 0, syncPanelStates);
+}
+
+void copyElementXml(ButtonKind kind, std::string_view code, std::string_view caption) {
+    const std::string payload = elementPayload(code);
+    if (autoWaitState == WaitState::Waiting || payload.empty())
+        return;
+    insertMarker(reportDocument(), payload, caption, {}, kind == ButtonKind::Unassigned0 ? ButtonKind::Operator : kind);
+    reportDocument().insertLineBreak();
+}
+
+} // namespace tavrik

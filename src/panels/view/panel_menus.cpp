@@ -1,0 +1,182 @@
+#include "panels/view/panel_menus.h"
+
+#include "data/view/file_dialogs.h"
+#include "data/view/picker.h"
+#include "diagrams/edit_buffer.h"
+#include "diagrams/element_edit.h"
+#include "diagrams/geometry.h"
+#include "documents/marker.h"
+#include "documents/view/formula_window.h"
+#include "elements/element_rows.h"
+#include "elements/xml_text.h"
+#include "panels/mimic_chain.h"
+#include "panels/panel_hits.h"
+#include "panels/panel_state.h"
+#include "panels/panel_table.h"
+#include "panels/panel_values.h"
+#include "panels/subtypes.h"
+#include "panels/view/close_commands.h"
+#include "panels/view/field_editing.h"
+#include "panels/view/panel_clicks.h"
+#include "panels/view/panel_commands.h"
+#include "panels/view/panel_view.h"
+#include "panels/view/series_list.h"
+#include "platform/paths.h"
+#include "platform/text.h"
+#include "shell/clipboard.h"
+#include "shell/commands.h"
+#include "shell/flag_words.h"
+#include "shell/folders.h"
+#include "shell/not_built.h"
+#include "shell/operations.h"
+#include "ui/menus.h"
+#include "ui/views.h"
+
+#include <QMenu>
+
+namespace tavrik {
+namespace {
+
+// Menus
+
+struct PopupItem {
+    Cmd id{};
+    std::string_view text{}; ///< Empty for a separator.
+    bool enabled = true;
+    std::string_view icon{};
+};
+
+void offer(std::initializer_list<PopupItem> items) {
+    QMenu menu(views().panel);
+    for (const PopupItem& item : items) {
+        if (item.text.empty())
+            menu.addSeparator();
+        else
+            addCommand(menu, *views().panel, item.id, item.text, item.icon)->setEnabled(item.enabled);
+    }
+    runPopup(menu);
+}
+
+/// The current folder may be written in angle brackets.
+std::string transferFolder() {
+    const std::string folder = replaceAll(szPath, "<", "");
+    return normalPath(folder.substr(0, folder.find('>')));
+}
+
+void rightClickField(const Element& field) {
+    const bool holdsScript = field.flags.has(ElemFlag::InsertsLines);
+    if (field.subtype == fieldSubtype::choice) {
+        notBuilt("elemRefDlgProc");
+    } else if (editElement != 0 && holdsScript) {
+        offer({{Cmd::Cut, "Cut", editHasSelection(), "menu_cut"}, {Cmd::Copy, "Copy", editHasSelection(), "menu_copy"},
+               {Cmd::Paste, "Paste", true, "menu_paste"}});
+    } else if (editElement != 0) {
+        notBuilt("varPickerProc");
+    } else if (holdsScript) {
+        buildTransfer(views().panel, transferFolder());
+    }
+}
+
+void rightClickRow(const PanelHit& hit) {
+    selElement = hit.row;
+    closePicker();
+    if (hit.zone == HitZone::TitleIcon) {
+        offer({{Cmd::CopyElementTitle, "Copy Element Title to Clipboard"}, {Cmd::CopyElementCode, "Copy Element Code to Clipboard"}});
+    } else if (elem(hit.row).is(ElemType::TextField)) {
+        rightClickField(elem(hit.row));
+    } else if (elem(hit.row).is(ElemType::Operator)) {
+        offer({{Cmd::VerboseExecution, "Verbose Execution"}, {}, {Cmd::NewResultRegister, "Do not reuse current register (tr...)"}});
+    }
+}
+
+bool inCloseSquare(int frame, Point point) {
+    return frame != 0 && point.x > elem(frame).right - iconZoneWidth && point.y < elem(frame).top + iconZoneWidth;
+}
+
+// Commands
+
+void runVerbosely() {
+    if (elem(selElement).flags.has(ElemFlag::Locked))
+        return;
+    if (elem(selElement).flags.has(ElemFlag::InsertsLines)) {
+        shell().operations().execInsertLines();
+        resultCounter = noResultNumber;
+    } else {
+        hitZone = HitZone::Text;
+        sys2Flags.set(Sys2::EchoProgram);
+        shell().operations().execElement();
+    }
+}
+
+void clearField() {
+    if (!elem(selElement).is(ElemType::TextField))
+        return;
+    if (selElement == editElement)
+        endElementEdit();
+    setFieldValue(selElement, {});
+}
+
+void embedElement() {
+    autoWaitState = WaitState::None;
+    copyElementXml(ButtonKind::Operator, {}, elemTitle(selElement));
+    leaveInlineGroup();
+}
+
+void editInFormula() {
+    endElementEdit();
+    sys2Flags.set(Sys2::ElementInFormula);
+    views().formula->setSource(plainText(getElemPreset(selElement)));
+    shell().showPane(Pane::Formula);
+    formulaElement = formulaHoldsProperty;
+}
+
+struct PanelCommand {
+    Cmd id;
+    void (*run)();
+};
+
+constexpr PanelCommand commands[] = {
+    {Cmd::VerboseExecution, runVerbosely},
+    {Cmd::NewResultRegister, [] { resultCounter = noResultNumber; }},
+    {Cmd::CopyElementTitle, [] { setClipboardText(elemTitle(selElement)); }},
+    {Cmd::CopyElementCode, [] { setClipboardText(plainText(getElemCode(selElement))); }},
+    {Cmd::Cut, [] { changeField(editCut); }},
+    {Cmd::Copy, [] { changeField(editCopy); }},
+    {Cmd::Paste, [] { changeField(editPaste); }},
+    {Cmd::Close, closeCurrent},
+    {Cmd::PageSeriesDown, [] { pageSeriesList(1); }},
+    {Cmd::PageSeriesUp, [] { pageSeriesList(-1); }},
+    {Cmd::ToggleSeries, [] { seriesTop = ~seriesTop; }},
+    {Cmd::ClearField, clearField},
+    {Cmd::EmbedElement, embedElement},
+    {Cmd::EditInFormula, editInFormula},
+};
+
+} // namespace
+
+void rightClickPanel(Point point) {
+    hitZone = HitZone::Text;
+    if (seriesListHolds(point)) {
+        return offer({{Cmd::PageSeriesDown, "Page Series Down"}, {Cmd::PageSeriesUp, "Page Series Up"},
+                      {Cmd::LockSeries, "Lock Series to Spreadsheet", false},
+                      {Cmd::TransferSeries, "Transfer Series to Spreadsheet", false}});
+    }
+    const PanelHit hit = panelHitAt(point);
+    if (inCloseSquare(hit.frame, point))
+        currentPanel().closeInlineGroup();
+    else if (hit.row != 0)
+        rightClickRow(hit);
+    else if (dialogs().picker)
+        clickEmptySpace();
+    else if (!endElementEdit())
+        offer({{Cmd::Close, "Close Panel"}});
+}
+
+bool runPanelCommand(Cmd id) {
+    const auto command = std::ranges::find(commands, id, &PanelCommand::id);
+    if (command != std::end(commands))
+        command->run();
+    return command != std::end(commands);
+}
+
+} // namespace tavrik

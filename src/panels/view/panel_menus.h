@@ -1,0 +1,14 @@
+#pragma once
+
+#include "shell/geometry.h"
+#include "shell/shell.h"
+
+namespace tavrik {
+
+/// Offers what goes with the thing at a point of the panel canvas: a menu, a picker or a file browser.
+void rightClickPanel(Point point);
+
+/// Carries out a command of the panel view; false for any other. The caller redraws.
+bool runPanelCommand(Cmd id);
+
+} // namespace tavrik

@@ -1,0 +1,79 @@
+#include "panels/view/panel_painter.h"
+
+#include "diagrams/geometry.h"
+#include "diagrams/view/element_state.h"
+#include "diagrams/view/paint_set.h"
+#include "diagrams/view/panel_element.h"
+#include "elements/element_rows.h"
+#include "elements/xml_text.h"
+#include "panels/panel_hits.h"
+#include "panels/panel_layout.h"
+#include "panels/panel_state.h"
+#include "panels/panel_table.h"
+#include "panels/view/series_list.h"
+#include "shell/flag_words.h"
+#include "shell/qt_text.h"
+#include "ui/painter.h"
+
+#include <QFontMetrics>
+
+namespace tavrik {
+namespace {
+
+constexpr Color colorBanner = 0xE2DED6;
+constexpr int bannerIndent = 20;
+/// From the corner of an Operator's box to the origin of its toolbar.
+constexpr Point toolbarOffset{-30, -5};
+
+void drawInlineFrame(Painter& painter, int row) {
+    drawElementState(painter, paintedRect(elem(row)), {.shape = BoxShape::Face, .pen = penGrey}, row);
+}
+
+void drawRows(Painter& painter, Behaviour place, const Rect& view) {
+    for (int row = currentPanel().firstElem; row < currentPanel().endElem; ++row) {
+        const Element& element = elem(row);
+        if (!isShown(element, place) || element.bottom + textInset < view.top || element.top > view.bottom)
+            continue;
+        if (element.is(ElemType::Frame))
+            drawInlineFrame(painter, row);
+        else
+            drawPanelRow(painter, row, view);
+    }
+}
+
+void drawToolbar(Painter& painter) {
+    const int toolbar = toolbarOf(selElement);
+    if (toolbar == 0)
+        return;
+    placeToolbar(toolbar, {elem(selElement).left + toolbarOffset.x, elem(selElement).top + toolbarOffset.y});
+    for (int row = toolbar, end = toolbarEnd(toolbar); row < end; ++row)
+        drawElement(painter, row);
+}
+
+void drawBanner(Painter& painter, const Rect& view) {
+    const int header = currentPanel().firstElem;
+    if (!currentPanel().holds(header) || elem(header).idText == 0)
+        return;
+    const std::string reference = plainText(getElemRef(header));
+    const QString title = toQString(elemTitle(header) + (reference.empty() ? "" : " - " + reference)).simplified();
+    const QFontMetrics metrics(slotFont(FontSlot::Label));
+    painter.fill({view.left, view.top, view.right, panelBannerHeight}, colorBanner);
+    painter.setFont(FontSlot::Label);
+    painter.setTextColor(colorLabel);
+    painter.text(bannerIndent, textInset, metrics.elidedText(title, Qt::ElideRight, view.width() - 2 * bannerIndent).toStdString());
+}
+
+} // namespace
+
+void paintPanel(Painter& painter, const Rect& view, const PanelPointer& pointer) {
+    painter.fill(view, viewFlags.has(ViewFlag::PanelActive) ? colorWhite : brushBack.color);
+    drawRows(painter, Behaviour::InBody, view);
+    drawRows(painter, Behaviour::InInlineGroup, view);
+    drawToolbar(painter);
+    drawBanner(painter, view);
+    drawSeriesList(painter, view);
+    drawPanelTips(painter, pointer);
+    drawAttentionMark(painter);
+}
+
+} // namespace tavrik

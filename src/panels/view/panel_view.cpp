@@ -1,0 +1,77 @@
+#include "panels/view/panel_view.h"
+
+#include "elements/element_rows.h"
+#include "panels/panel_layout.h"
+#include "panels/panel_state.h"
+#include "panels/panel_table.h"
+#include "panels/view/dialog_placement.h"
+#include "panels/view/panel_canvas.h"
+#include "panels/view/panel_menus.h"
+#include "platform/scope.h"
+#include "ui/prompts.h"
+#include "ui/tab_strip.h"
+
+#include <QVBoxLayout>
+
+namespace tavrik {
+
+PanelView::PanelView(QWidget* parent) : QWidget(parent), tabs_(new TabStrip(this)), canvas_(new PanelCanvas(tabs_)) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(tabs_);
+    tabs_->adopt(canvas_);
+    tabs_->onTabChosen = [this](int position, TabKind) {
+        selectPanel(position);
+        shell().showPane(Pane::Panel);
+    };
+    setFocusProxy(canvas_);
+    placePrompt = placeConfirm;
+}
+
+void PanelView::redraw() {
+    syncTabs();
+    if (shownPanel_ != currentPanel().name) {
+        shownPanel_ = currentPanel().name;
+        panelScrollX = panelScrollY = 0;
+    }
+    canvas_->redraw();
+}
+
+void PanelView::selectPanel(int index) {
+    if (index < 0 || index >= panelCount)
+        return;
+    if (index != curPanel)
+        releasePanelRows();
+    curPanel = index;
+    redraw();
+}
+
+QImage PanelView::picture() {
+    const ScopeExit restore([this] { redraw(); });
+    const ScopedValue noSelection(selElement, 0);
+    const ScopedValue noHover(hoverElement, 0);
+    redraw();
+    return canvas_->image().copy();
+}
+
+bool PanelView::command(Cmd id, const CommandArgument&) {
+    if (!runPanelCommand(id))
+        return false;
+    redraw();
+    return true;
+}
+
+void PanelView::syncTabs() {
+    while (tabs_->count() > panelCount)
+        tabs_->removeTab(tabs_->count() - 1);
+    for (int index = 0; index < panelCount; ++index) {
+        const std::string& name = panelTable[index].name;
+        if (index == tabs_->count())
+            tabs_->addTab(name, TabKind::Panel);
+        else if (tabs_->caption(index) != name)
+            tabs_->setCaption(index, name);
+    }
+    tabs_->select(curPanel);
+}
+
+} // namespace tavrik

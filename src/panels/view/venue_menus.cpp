@@ -1,0 +1,65 @@
+#include "panels/view/venue_menus.h"
+
+#include "elements/documents.h"
+#include "panels/venue_entries.h"
+#include "panels/venue_outline.h"
+#include "platform/paths.h"
+#include "shell/commands.h"
+#include "shell/shell.h"
+#include "ui/menus.h"
+
+#include <QMenuBar>
+#include <QPointer>
+
+namespace tavrik {
+namespace {
+
+QPointer<QMenuBar> menuBar;
+std::vector<QPointer<QMenu>> venueMenus;
+
+QAction* helpMenu() {
+    for (QAction* action : menuBar->actions())
+        if (action->text().remove(' ').remove('&') == "HELP")
+            return action;
+    return nullptr;
+}
+
+QMenu* makeMenu(const VenueMenuEntry& outline, QWidget* parent) {
+    auto* menu = new QMenu(literalCaption(outline.caption), parent);
+    for (const VenueMenuEntry& item : outline.items) {
+        if (item.isMenu)
+            menu->addMenu(makeMenu(item, menu));
+        else if (item.caption.empty())
+            menu->addSeparator();
+        else
+            addCommand(*menu, shell(), static_cast<Cmd>(firstVenueItemCommand + item.entry), item.caption);
+    }
+    return menu;
+}
+
+} // namespace
+
+void setVenueMenuBar(QMenuBar* bar) { menuBar = bar; }
+
+void removeVenueMenus() {
+    forgetVenuePanels();
+    for (const QPointer<QMenu>& menu : std::exchange(venueMenus, {})) {
+        if (!menu)
+            continue;
+        menuBar->removeAction(menu->menuAction());
+        menu->deleteLater(); // one of its items may be running
+    }
+}
+
+bool buildVenueMenus(std::string_view name, std::string_view folder) {
+    const NodeId root = findDocument(normalPath(joinPath(folder, "Venues/" + std::string(name) + ".xml")));
+    if (root == 0 || !menuBar)
+        return false;
+    for (const VenueMenuEntry& outline : registerVenuePanels(name, root)) {
+        venueMenus.emplace_back(makeMenu(outline, menuBar));
+        menuBar->insertMenu(helpMenu(), venueMenus.back());
+    }
+    return true;
+}
+
+} // namespace tavrik
