@@ -21,17 +21,27 @@ constexpr std::size_t longestCode = 0x6FFF;
 constexpr std::string_view lineEndReference = "&#x0a;";
 
 /// One past the selected element's last descendant. Without a selection there are no rows.
-int selectionEnd() { return currentPanel().holds(selElement) ? subtreeEnd(selElement, currentPanel().endElem) : selElement; }
+int selectionEnd()
+{
+    return currentPanel().holds(selElement) ? subtreeEnd(selElement, currentPanel().endElem) : selElement;
+}
 
 /// A field travels with its present value as its id.
-AttrLine lineOfRow(int row, Flags<ElemFlag> addedFlags) {
+AttrLine lineOfRow(int row, Flags<ElemFlag> addedFlags)
+{
     const Element& element = elem(row);
     const bool foldedAway = element.behaviourFlags.has(Behaviour::FoldedAway);
-    const RlValues values{.type = withSubtype(element.kind(), element.subtype), .undo = element.undo, .label = element.label,
-        .flags = (foldedAway ? element.flags.without(ElemFlag::Hidden) : element.flags) | addedFlags, .image = element.image};
+    const RlValues values{.type = withSubtype(element.kind(), element.subtype),
+                          .undo = element.undo,
+                          .label = element.label,
+                          .flags = (foldedAway ? element.flags.without(ElemFlag::Hidden) : element.flags) | addedFlags,
+                          .image = element.image};
     AttrLine line(values, {});
     line.setRaw("id", element.is(ElemType::TextField) ? getElemPreset(row) : getElemId(row));
-    for (const auto& [name, text] : {std::pair{"cp", getElemCode(row)}, {"im", getElemPreset(row)}, {"sy", getElemRef(row)}, {"dt", getElemTime(row)}})
+    for (const auto& [name, text] : {std::pair{"cp", getElemCode(row)},
+                                     {"im", getElemPreset(row)},
+                                     {"sy", getElemRef(row)},
+                                     {"dt", getElemTime(row)}})
         if (!text.empty())
             line.setRaw(name, text);
     return line;
@@ -40,7 +50,8 @@ AttrLine lineOfRow(int row, Flags<ElemFlag> addedFlags) {
 // The Mimic document
 
 /// The document's last Operator or menu item.
-NodeId mimicAnchor() {
+NodeId mimicAnchor()
+{
     NodeId anchor = 0;
     for (const auto [node, level] : descendants(documentRoot(actorDocSlot)))
         if (const ElemType type = rlOf(node).type; type == ElemType::Operator || type == menuItemType)
@@ -48,7 +59,8 @@ NodeId mimicAnchor() {
     return anchor;
 }
 
-std::string mimicLine(int row, Flags<ElemFlag> addedFlags) {
+std::string mimicLine(int row, Flags<ElemFlag> addedFlags)
+{
     const Element& element = elem(row);
     if (element.is(ElemType::TextField))
         return lineOfRow(row, {}).remove("im").str();
@@ -60,7 +72,8 @@ std::string mimicLine(int row, Flags<ElemFlag> addedFlags) {
     return line.str();
 }
 
-void insertSelection(NodeId anchor, RelCode relation, Flags<ElemFlag> addedFlags) {
+void insertSelection(NodeId anchor, RelCode relation, Flags<ElemFlag> addedFlags)
+{
     std::vector<NodeId> lastAtDepth;
     for (int row = selElement, end = selectionEnd(); row < end; ++row) {
         const auto depth = std::min<std::size_t>(elem(row).level - elem(selElement).level, lastAtDepth.size());
@@ -75,14 +88,17 @@ void insertSelection(NodeId anchor, RelCode relation, Flags<ElemFlag> addedFlags
 
 // Button payloads
 
-std::string codePayload(std::string_view code) {
+std::string codePayload(std::string_view code)
+{
     if (code.ends_with('\n'))
         code.remove_suffix(1);
-    const AttrLine line = AttrLine(ElemType::Operator, "Execute").set("cp", code).set("dt", newStamp(StampKind::Counter));
+    const AttrLine line =
+        AttrLine(ElemType::Operator, "Execute").set("cp", code).set("dt", newStamp(StampKind::Counter));
     return "<vqzt " + line.str() + "/>";
 }
 
-std::string selectionPayload() {
+std::string selectionPayload()
+{
     std::string payload;
     for (int row = selElement, end = selectionEnd(); row < end; ++row) {
         AttrLine line = lineOfRow(row, ElemFlag::Folded);
@@ -98,7 +114,8 @@ std::string selectionPayload() {
 
 /// The inside of the tag at the start of `text`, with runs of blanks outside its values made one; `text` moves past
 /// it. Nothing when the tag is not closed.
-std::optional<std::string> takeTag(std::string_view& text) {
+std::optional<std::string> takeTag(std::string_view& text)
+{
     std::string tag;
     char quote = 0;
     for (text.remove_prefix(1); !text.empty(); text.remove_prefix(1)) {
@@ -117,7 +134,8 @@ std::optional<std::string> takeTag(std::string_view& text) {
 
 } // namespace
 
-void copyElementsToRule(std::string_view code) {
+void copyElementsToRule(std::string_view code)
+{
     const NodeId anchor = documentRoot(actorDocSlot) != 0 ? mimicAnchor() : 0;
     if (autoWaitState == WaitState::Waiting || anchor == 0)
         return;
@@ -130,15 +148,18 @@ void copyElementsToRule(std::string_view code) {
     if (code.empty())
         insertSelection(anchor, relation, flags);
     else
-        insertNamed(AttrLine({.type = ElemType::Operator, .flags = flags}, "Code").set("cp", code).str(), anchor, relation);
+        insertNamed(AttrLine({.type = ElemType::Operator, .flags = flags}, "Code").set("cp", code).str(), anchor,
+                    relation);
     refreshVenue();
 }
 
-std::string elementPayload(std::string_view code) {
+std::string elementPayload(std::string_view code)
+{
     return replaceAll(replaceAll(code.empty() ? selectionPayload() : codePayload(code), "{", "\\{"), "}", "\\}");
 }
 
-std::vector<DefinitionLine> payloadElements(std::string_view payload, int topLevel) {
+std::vector<DefinitionLine> payloadElements(std::string_view payload, int topLevel)
+{
     constexpr std::string_view tagName = "vqzt";
     const std::string unescaped = replaceAll(replaceAll(payload, "\\{", "{"), "\\}", "}");
     std::string_view text = unescaped;

@@ -13,7 +13,8 @@
 
 namespace tavrik {
 
-const QImage& presetBitmap(int row) {
+const QImage& presetBitmap(int row)
+{
     constexpr std::string_view extension = ".bmp";
     static const QImage none;
     static std::map<std::string, QImage> pictures;

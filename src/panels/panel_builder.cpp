@@ -16,7 +16,8 @@ namespace tavrik {
 namespace {
 
 /// Fills a blank row with what every panel element has. It keeps node 0: nothing is written back into a venue.
-Element& fillPanelRow(int row, const DefinitionLine& line) {
+Element& fillPanelRow(int row, const DefinitionLine& line)
+{
     fillRowFromLine(row, parseRl(line.attributes).value_or(RlValues{}), line.attributes);
     Element& element = elem(row);
     element.level = line.level;
@@ -34,7 +35,8 @@ Element& fillPanelRow(int row, const DefinitionLine& line) {
     return element;
 }
 
-void readProgram(int row, RowSource source) {
+void readProgram(int row, RowSource source)
+{
     elem(row).behaviourFlags.set(programTraits(plainText(getElemCode(row)), source));
     elem(row).behaviourFlags.set(Behaviour::ExampleButton, elem(row).dtText != 0);
 }
@@ -48,27 +50,31 @@ struct PlannedRow {
 };
 
 /// A formula takes no row. An Operator that stands for a whole panel gets a header above it.
-std::vector<PlannedRow> planRows(NodeId definition) {
+std::vector<PlannedRow> planRows(NodeId definition)
+{
     std::vector<PlannedRow> rows;
     if (typeOf(definition) == ElemType::Operator)
         rows.push_back({{0, AttrLine(ElemType::Panel, "Mimic").str()}});
     const int topLevel = static_cast<int>(rows.size());
     for (const auto [node, level] : subtree(definition)) {
         if (typeOf(node) != ElemType::Formula)
-            rows.push_back({{topLevel + level, lineOf(node)}, firstChild(node) ? typeOf(firstChild(node)) : ElemType::None});
+            rows.push_back(
+                {{topLevel + level, lineOf(node)}, firstChild(node) ? typeOf(firstChild(node)) : ElemType::None});
         else if (!rows.empty())
             rows.back().formulaFollows = true;
     }
     return rows;
 }
 
-bool startsCollapsed(const Element& codeLine, ElemType firstChild) {
+bool startsCollapsed(const Element& codeLine, ElemType firstChild)
+{
     using enum ElemType;
     return codeLine.flags.has(ElemFlag::ReadOnly) && !sys1Flags.has(Sys1::ShowElementParameters) &&
            isOneOf(firstChild, {CheckedBox, UncheckedBox, TextField, CodeLine, OptionGroup, FrameItem, Comment});
 }
 
-void fillFromDefinition(int row, const PlannedRow& planned) {
+void fillFromDefinition(int row, const PlannedRow& planned)
+{
     using enum ElemType;
     Element& element = fillPanelRow(row, planned.line);
     if (element.is(Operator) && planned.formulaFollows)
@@ -88,7 +94,8 @@ void fillFromDefinition(int row, const PlannedRow& planned) {
 
 // Rows from text
 
-void fillElemFromDef(int row, const DefinitionLine& line) {
+void fillElemFromDef(int row, const DefinitionLine& line)
+{
     using enum ElemType;
     Element& element = fillPanelRow(row, line);
     element.flags = element.flags & ElemFlag::Locked;
@@ -110,7 +117,9 @@ void fillElemFromDef(int row, const DefinitionLine& line) {
         element.flags.set(ElemFlag::Folded);
 }
 
-template <typename Source, typename Fill> bool fillCurrentPanel(const std::vector<Source>& sources, Fill fill) {
+template <typename Source, typename Fill>
+bool fillCurrentPanel(const std::vector<Source>& sources, Fill fill)
+{
     if (!resizePanel(curPanel, static_cast<int>(sources.size())))
         return false;
     int row = currentPanel().firstElem;
@@ -121,8 +130,14 @@ template <typename Source, typename Fill> bool fillCurrentPanel(const std::vecto
 
 } // namespace
 
-bool buildPanel(NodeId definition) { return fillCurrentPanel(planRows(definition), fillFromDefinition); }
+bool buildPanel(NodeId definition)
+{
+    return fillCurrentPanel(planRows(definition), fillFromDefinition);
+}
 
-bool buildPanelFromLines(const std::vector<DefinitionLine>& lines) { return fillCurrentPanel(lines, fillElemFromDef); }
+bool buildPanelFromLines(const std::vector<DefinitionLine>& lines)
+{
+    return fillCurrentPanel(lines, fillElemFromDef);
+}
 
 } // namespace tavrik

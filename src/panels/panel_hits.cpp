@@ -14,7 +14,8 @@ constexpr int stripGap = 10;
 constexpr int toolbarNumberShift = 28;
 constexpr int paletteLevel = 1;
 
-std::optional<HitZone> zoneAt(int row, Point point) {
+std::optional<HitZone> zoneAt(int row, Point point)
+{
     const Rect box = paintedRect(elem(row));
     const bool inFirstLine = point.y >= box.top && point.y < box.top + panelRowHeight;
     if (touches(box, point.x, point.y)) {
@@ -28,7 +29,8 @@ std::optional<HitZone> zoneAt(int row, Point point) {
     return static_cast<HitZone>(static_cast<int>(HitZone::FirstStripButton) + offset / stripSlotWidth);
 }
 
-PanelHit hitAmong(Behaviour place, Point point) {
+PanelHit hitAmong(Behaviour place, Point point)
+{
     PanelHit hit;
     for (int row = currentPanel().firstElem; row < currentPanel().endElem; ++row) {
         const Element& element = elem(row);
@@ -46,7 +48,8 @@ PanelHit hitAmong(Behaviour place, Point point) {
 
 } // namespace
 
-std::vector<Behaviour> stripButtons(int row) {
+std::vector<Behaviour> stripButtons(int row)
+{
     using enum Behaviour;
     const Element& element = elem(row);
     const bool onlyLinks = element.is(ElemType::Operator) && element.behaviourFlags.has(InInlineGroup);
@@ -57,33 +60,43 @@ std::vector<Behaviour> stripButtons(int row) {
     return buttons;
 }
 
-int stripSlotLeft(int row, int slot) { return elem(row).right + stripGap + slot * stripSlotWidth; }
+int stripSlotLeft(int row, int slot)
+{
+    return elem(row).right + stripGap + slot * stripSlotWidth;
+}
 
-std::optional<Behaviour> stripButtonIn(int row, HitZone zone) {
+std::optional<Behaviour> stripButtonIn(int row, HitZone zone)
+{
     const std::vector<Behaviour> buttons = stripButtons(row);
     const int slot = stripSlotOf(zone);
     return slot >= 0 && slot < std::ssize(buttons) ? std::optional(buttons[slot]) : std::nullopt;
 }
 
-PanelHit panelHitAt(Point point) {
+PanelHit panelHitAt(Point point)
+{
     if (point.y < panelBannerHeight)
         return {};
     const PanelHit floating = hitAmong(Behaviour::InInlineGroup, point);
     return floating.row != 0 || floating.frame != 0 ? floating : hitAmong(Behaviour::InBody, point);
 }
 
-int toolbarOf(int row) {
+int toolbarOf(int row)
+{
     const Element& element = elem(row);
-    if (!currentPanel().holds(row) || !element.is(ElemType::Operator) || element.cpText == 0 || paintedRect(element).empty() ||
-        element.behaviourFlags.has({Behaviour::NoToolbar, Behaviour::HidesProgram}))
+    if (!currentPanel().holds(row) || !element.is(ElemType::Operator) || element.cpText == 0 ||
+        paintedRect(element).empty() || element.behaviourFlags.has({Behaviour::NoToolbar, Behaviour::HidesProgram}))
         return 0;
     const std::size_t number = element.behaviourFlags.raw() >> toolbarNumberShift;
     return number < operatorToolbars.size() ? operatorToolbars[number] : 0;
 }
 
-int toolbarEnd(int toolbar) { return subtreeEnd(toolbar, levelEnd[paletteLevel]); }
+int toolbarEnd(int toolbar)
+{
+    return subtreeEnd(toolbar, levelEnd[paletteLevel]);
+}
 
-void placeToolbar(int toolbar, Point origin) {
+void placeToolbar(int toolbar, Point origin)
+{
     for (int row = toolbar, end = toolbarEnd(toolbar); row < end; ++row) {
         elem(row).x = origin.x;
         elem(row).y = origin.y;
@@ -91,7 +104,8 @@ void placeToolbar(int toolbar, Point origin) {
     }
 }
 
-int toolbarButtonAt(Point point) {
+int toolbarButtonAt(Point point)
+{
     const int toolbar = toolbarOf(selElement);
     if (toolbar == 0 || point.y < panelBannerHeight)
         return 0;

@@ -21,7 +21,10 @@ std::vector<Behaviour> stripButtons(int row);
 int stripSlotLeft(int row, int slot);
 
 /// The slot that a zone stands for, if it is one of the strip.
-constexpr int stripSlotOf(HitZone zone) { return static_cast<int>(zone) - static_cast<int>(HitZone::FirstStripButton); }
+constexpr int stripSlotOf(HitZone zone)
+{
+    return static_cast<int>(zone) - static_cast<int>(HitZone::FirstStripButton);
+}
 
 /// The strip button of a row that a zone stands for.
 std::optional<Behaviour> stripButtonIn(int row, HitZone zone);

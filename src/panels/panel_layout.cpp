@@ -18,25 +18,42 @@ constexpr int indent = 30;
 constexpr int textBoxHeight = 20;
 constexpr int groupGap = 10;
 
-int linePitch() { return labelHeight() + textInset; }
+int linePitch()
+{
+    return labelHeight() + textInset;
+}
 
 /// What a picture or a frame item, whose fourth panel value is its height, needs beyond a line of text.
-int extraHeight(const Element& element) { return std::max(element.pnl4 - textBoxHeight, 0); }
+int extraHeight(const Element& element)
+{
+    return std::max(element.pnl4 - textBoxHeight, 0);
+}
 
 /// A comment's lines stand closer, since its font is smaller.
-int commentSaving(const Element& element) { return element.is(ElemType::Comment) ? textInset * (element.lineCount + 1) : 0; }
+int commentSaving(const Element& element)
+{
+    return element.is(ElemType::Comment) ? textInset * (element.lineCount + 1) : 0;
+}
 
-bool isPictureGroup(const Element& element) { return element.is(ElemType::Group) && element.pnl3 > 0; }
+bool isPictureGroup(const Element& element)
+{
+    return element.is(ElemType::Group) && element.pnl3 > 0;
+}
 
-int boxWidth(const Element& element) { return isPictureGroup(element) ? element.pnl3 : element.width + 2 * elemPad; }
+int boxWidth(const Element& element)
+{
+    return isPictureGroup(element) ? element.pnl3 : element.width + 2 * elemPad;
+}
 
-int boxHeightOf(const Element& element) {
+int boxHeightOf(const Element& element)
+{
     if (isPictureGroup(element))
         return element.pnl4;
     return textInset + std::max(linePitch() * (element.lineCount + 1) - commentSaving(element), textBoxHeight);
 }
 
-void measure(int row, int viewWidth) {
+void measure(int row, int viewWidth)
+{
     constexpr int operatorMargin = 120;
     constexpr int margin = 80;
     constexpr int narrowestLine = 80;
@@ -47,16 +64,21 @@ void measure(int row, int viewWidth) {
     element.lineCount = text.lineBreaks();
 }
 
-void markDisabled(Element& element) {
+void markDisabled(Element& element)
+{
     const Element& parent = elem(element.localParent);
-    const bool inherited = element.localParent != 0 && (parent.is(ElemType::UncheckedBox) || parent.routeFlags.has(RouteFlag::Disabled));
-    element.routeFlags.set(RouteFlag::Disabled, inherited || (element.is(ElemType::Operator) && element.flags.has(ElemFlag::Locked)));
+    const bool inherited =
+        element.localParent != 0 && (parent.is(ElemType::UncheckedBox) || parent.routeFlags.has(RouteFlag::Disabled));
+    element.routeFlags.set(RouteFlag::Disabled,
+                           inherited || (element.is(ElemType::Operator) && element.flags.has(ElemFlag::Locked)));
 }
 
-void fillColumnField(int row) {
+void fillColumnField(int row)
+{
     columnFieldDue = false;
     const DataSlot& sheet = curSheetSlot();
-    const auto field = std::find(sheet.columnMark.begin() + 1, sheet.columnMark.end(), ColumnMark::X) - sheet.columnMark.begin();
+    const auto field =
+        std::find(sheet.columnMark.begin() + 1, sheet.columnMark.end(), ColumnMark::X) - sheet.columnMark.begin();
     if (sheet.root == 0 || field == maxSheetColumns)
         return;
     if (const std::vector<std::string> names = sheetColumnNames(sheet.root); field < std::ssize(names))
@@ -69,22 +91,30 @@ struct Spacing {
     int below = 0;
 };
 
-Spacing spacingOf(int row) {
+Spacing spacingOf(int row)
+{
     const Element& element = elem(row);
     const bool repeatsType = elem(row - 1).is(element.kind());
     switch (element.kind()) {
     case ElemType::TextField:
-    case ElemType::ResultField: return {.above = 4, .below = 4};
-    case ElemType::CodeLine: return {.above = 6};
-    case ElemType::OptionGroup: return {.above = 2};
-    case ElemType::Comment: return {.above = 2, .below = -commentSaving(element)};
-    case ElemType::Operator: return {.above = repeatsType ? 0 : 2, .below = 2};
-    case ElemType::Results: return {.below = 4};
+    case ElemType::ResultField:
+        return {.above = 4, .below = 4};
+    case ElemType::CodeLine:
+        return {.above = 6};
+    case ElemType::OptionGroup:
+        return {.above = 2};
+    case ElemType::Comment:
+        return {.above = 2, .below = -commentSaving(element)};
+    case ElemType::Operator:
+        return {.above = repeatsType ? 0 : 2, .below = 2};
+    case ElemType::Results:
+        return {.below = 4};
     case ElemType::Popup: {
         const bool opensOnCode = !element.flags.has(ElemFlag::Folded) && elem(row + 1).is(ElemType::CodeLine);
         return {.above = repeatsType ? 6 : 12, .below = opensOnCode ? 8 : 4};
     }
-    default: return {};
+    default:
+        return {};
     }
 }
 
@@ -92,10 +122,13 @@ Spacing spacingOf(int row) {
 class PageLayout {
 public:
     PageLayout(const Panel& panel, int viewWidth)
-        : panel_(panel), viewWidth_(viewWidth), baseLevel_(elem(panel.firstElem + 1).level) {}
+        : panel_(panel), viewWidth_(viewWidth), baseLevel_(elem(panel.firstElem + 1).level)
+    {
+    }
 
     /// Returns the y of the last row.
-    int run() {
+    int run()
+    {
         for (int row = panel_.firstElem + 1; row < panel_.endElem; ++row) {
             elem(row).behaviourFlags.clear({Behaviour::InBody, Behaviour::InInlineGroup});
             markDisabled(elem(row));
@@ -107,20 +140,26 @@ public:
 
 private:
     /// Hides a row below a collapsed one, and shows it again.
-    bool decideShown(Element& element) {
-        if (element.flags.hasAll({ElemFlag::Hidden, ElemFlag::InsertsLines}) && !element.behaviourFlags.has(Behaviour::FoldedAway))
+    bool decideShown(Element& element)
+    {
+        if (element.flags.hasAll({ElemFlag::Hidden, ElemFlag::InsertsLines}) &&
+            !element.behaviourFlags.has(Behaviour::FoldedAway))
             return false;
         const bool foldedAway = foldLevel_ && element.level > *foldLevel_;
         element.behaviourFlags.set(Behaviour::FoldedAway, foldedAway);
         element.flags.set(ElemFlag::Hidden, foldedAway);
         if (foldedAway)
             return false;
-        const bool folds = element.flags.has(ElemFlag::Folded) && isOneOf(element.type, {ElemType::Popup, ElemType::ResultField, ElemType::CodeLine, ElemType::OptionGroup, ElemType::Operator});
+        const bool folds = element.flags.has(ElemFlag::Folded) &&
+                           isOneOf(element.type, {ElemType::Popup, ElemType::ResultField, ElemType::CodeLine,
+                                                  ElemType::OptionGroup, ElemType::Operator});
         foldLevel_ = folds ? std::optional(element.level) : std::nullopt;
-        return !element.is(ElemType::CodeLine) || !element.flags.has(ElemFlag::ReadOnly) || sys1Flags.has(Sys1::ShowElementParameters);
+        return !element.is(ElemType::CodeLine) || !element.flags.has(ElemFlag::ReadOnly) ||
+               sys1Flags.has(Sys1::ShowElementParameters);
     }
 
-    int placeInBody(int row) {
+    int placeInBody(int row)
+    {
         Element& element = elem(row);
         if (!decideShown(element))
             return row + 1;
@@ -142,7 +181,8 @@ private:
     }
 
     /// The groups under a group stand in one line with it.
-    void placeGroup(Element& group) {
+    void placeGroup(Element& group)
+    {
         constexpr int roomAbove = 6;
         if (elem(group.localParent).is(ElemType::Group)) {
             group.x = freeX_;
@@ -156,7 +196,8 @@ private:
     }
 
     /// A frame floats below the row that owns it: an Operator, or the group that was clicked. Returns the next row.
-    int placeFrame(int row) {
+    int placeFrame(int row)
+    {
         constexpr int frameLeft = 26;
         constexpr int contentLeft = 36;
         constexpr int padding = 4;
@@ -180,7 +221,8 @@ private:
             const int depth = element.is(ElemType::Operator) ? 0 : std::max(element.level - frame.level - 2, 0);
             element.x = contentLeft + (element.is(ElemType::FrameItem) ? element.pnl3 : depth * indent);
             element.y = y;
-            y += boxHeightOf(element) + extraHeight(element) + (isOneOf(element.type, {ElemType::Operator, ElemType::TextField}) ? elemPad : 0);
+            y += boxHeightOf(element) + extraHeight(element) +
+                 (isOneOf(element.type, {ElemType::Operator, ElemType::TextField}) ? elemPad : 0);
             right = std::max(right, element.x + elemGap + boxWidth(element));
         }
         for (int member = row; member < end; ++member) {
@@ -195,8 +237,8 @@ private:
 
     const Panel& panel_;
     int viewWidth_;
-    int baseLevel_;         ///< The level that is not indented.
-    int y_ = textInset;     ///< The next row stands `step_` below this.
+    int baseLevel_;     ///< The level that is not indented.
+    int y_ = textInset; ///< The next row stands `step_` below this.
     int step_ = 16;
     int freeX_ = 0;
     int pendingHeight_ = 0; ///< What the last line of groups needs beyond a row.
@@ -204,9 +246,13 @@ private:
     std::optional<int> foldLevel_;
 };
 
-bool isOnPage(const Element& element) { return element.behaviourFlags.has({Behaviour::InBody, Behaviour::InInlineGroup}); }
+bool isOnPage(const Element& element)
+{
+    return element.behaviourFlags.has({Behaviour::InBody, Behaviour::InInlineGroup});
+}
 
-Rect pageRect(const Element& element) {
+Rect pageRect(const Element& element)
+{
     if (element.is(ElemType::Frame))
         return Rect{0, 0, element.width, element.pnl6}.moved(element.x, element.y);
     return Rect{0, 0, boxWidth(element), boxHeightOf(element)}.moved(element.x + elemGap, element.y);
@@ -214,7 +260,8 @@ Rect pageRect(const Element& element) {
 
 } // namespace
 
-void layoutPanel(int viewWidth) {
+void layoutPanel(int viewWidth)
+{
     const Panel& panel = currentPanel();
     panelScrollYMax = PageLayout(panel, viewWidth).run();
     panelScrollXMax = 0;
@@ -226,7 +273,8 @@ void layoutPanel(int viewWidth) {
 
     for (int row = panel.firstElem; row < panel.endElem; ++row) {
         Element& element = elem(row);
-        setPaintedRect(element, isOnPage(element) ? pageRect(element).moved(-panelScrollX, panelPageTop - panelScrollY) : Rect{});
+        setPaintedRect(element, isOnPage(element) ? pageRect(element).moved(-panelScrollX, panelPageTop - panelScrollY)
+                                                  : Rect{});
     }
 }
 

@@ -20,7 +20,8 @@ inline bool columnFieldDue = false;
 void layoutPanel(int viewWidth);
 
 /// Whether the last layout put a row into the panel's body, or into the open inline group.
-inline bool isShown(const Element& element, Behaviour place) {
+inline bool isShown(const Element& element, Behaviour place)
+{
     return element.behaviourFlags.has(place) && !element.flags.has(ElemFlag::Hidden);
 }
 

@@ -12,15 +12,20 @@
 namespace tavrik {
 namespace {
 
-int endOfPanelRows() { return panelCount == 0 ? firstPanelRow : panelTable[panelCount - 1].endElem; }
+int endOfPanelRows()
+{
+    return panelCount == 0 ? firstPanelRow : panelTable[panelCount - 1].endElem;
+}
 
-void shiftLink(int& row, int distance) {
+void shiftLink(int& row, int distance)
+{
     if (row != 0)
         row += distance;
 }
 
 /// Moves the rows of the panels after `index`, with everything that points at them. The rows left behind are blank.
-void shiftLaterPanels(int index, int distance) {
+void shiftLaterPanels(int index, int distance)
+{
     std::vector<Element> moved;
     const int first = panelTable[index].endElem;
     for (int row = first; row < endOfPanelRows(); ++row)
@@ -39,25 +44,29 @@ void shiftLaterPanels(int index, int distance) {
 
 } // namespace
 
-std::optional<int> findPanel(std::string_view name) {
+std::optional<int> findPanel(std::string_view name)
+{
     for (int index = 0; index < panelCount; ++index)
         if (panelTable[index].name == name)
             return index;
     return std::nullopt;
 }
 
-bool appendPanel(std::string_view name, NodeId defNode, int menuEntry) {
+bool appendPanel(std::string_view name, NodeId defNode, int menuEntry)
+{
     if (panelCount == maxOpenPanels) {
         printOutf("!No more than %d panels can be open. Please close one first.\n", maxOpenPanels);
         return false;
     }
     const int first = endOfPanelRows();
     curPanel = panelCount++;
-    currentPanel() = {.defNode = defNode, .firstElem = first, .endElem = first, .menuEntry = menuEntry, .name = std::string(name)};
+    currentPanel() = {
+        .defNode = defNode, .firstElem = first, .endElem = first, .menuEntry = menuEntry, .name = std::string(name)};
     return true;
 }
 
-bool resizePanel(int index, int rowCount) {
+bool resizePanel(int index, int rowCount)
+{
     Panel& panel = panelTable.at(index);
     const int growth = rowCount - (panel.endElem - panel.firstElem);
     if (endOfPanelRows() + growth > elemTableSize) {
@@ -75,7 +84,8 @@ bool resizePanel(int index, int rowCount) {
     return true;
 }
 
-void removePanel(int index) {
+void removePanel(int index)
+{
     if (index < 0 || index >= panelCount)
         return;
     resizePanel(index, 0);
@@ -85,7 +95,8 @@ void removePanel(int index) {
         --curPanel;
 }
 
-void releasePanelRows() {
+void releasePanelRows()
+{
     if (editElement >= firstPanelRow)
         endElementEdit();
     selElement = hoverElement = 0;

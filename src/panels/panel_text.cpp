@@ -22,7 +22,8 @@ struct Wrapped {
 
 std::unordered_map<int, Wrapped> wrappedRows;
 
-std::string shownText(int row) {
+std::string shownText(int row)
+{
     if (row == editElement)
         return editBuf;
     if (!isField(elem(row)))
@@ -30,9 +31,13 @@ std::string shownText(int row) {
     return plainText(elem(row).imText != 0 ? getElemPreset(row) : getElemRef(row));
 }
 
-bool isBreakPoint(char c) { return c == ' ' || c == '\t' || c == ',' || c == '/'; }
+bool isBreakPoint(char c)
+{
+    return c == ' ' || c == '\t' || c == ',' || c == '/';
+}
 
-void breakLines(MeasuredText& measured, int limit) {
+void breakLines(MeasuredText& measured, int limit)
+{
     const std::string& text = measured.text;
     measured.lineStarts = {0};
     std::size_t breakAt = 0;
@@ -57,7 +62,8 @@ void breakLines(MeasuredText& measured, int limit) {
     }
 }
 
-int widestLineOf(const MeasuredText& measured) {
+int widestLineOf(const MeasuredText& measured)
+{
     int widest = narrowestText;
     for (int line = 0; line <= measured.lineBreaks(); ++line)
         widest = std::max(widest, measured.extent(measured.lineStarts[line], measured.lineEnd(line)));
@@ -66,20 +72,26 @@ int widestLineOf(const MeasuredText& measured) {
 
 } // namespace
 
-bool showsHint(int row) {
+bool showsHint(int row)
+{
     const Element& element = elem(row);
     return row != editElement && (element.is(ElemType::Comment) || (isField(element) && element.imText == 0));
 }
 
-int rowIconRoom(int row) { return hasIconRoom(elem(row)) && !elem(row).is(ElemType::Group) ? iconRoom : 0; }
+int rowIconRoom(int row)
+{
+    return hasIconRoom(elem(row)) && !elem(row).is(ElemType::Group) ? iconRoom : 0;
+}
 
-const MeasuredText& wrapPanelText(int row, int lineLimit) {
+const MeasuredText& wrapPanelText(int row, int lineLimit)
+{
     Wrapped& wrapped = wrappedRows[row];
     MeasuredText& measured = wrapped.measured;
     std::string text = shownText(row);
     const FontSlot font = showsHint(row) ? FontSlot::Italic : FontSlot::Label;
     const bool edited = row == editElement;
-    if (wrapped.lineLimit != lineLimit || measured.text != text || measured.font != font || measured.showsControls != edited) {
+    if (wrapped.lineLimit != lineLimit || measured.text != text || measured.font != font ||
+        measured.showsControls != edited) {
         measured = {.text = std::move(text), .font = font, .showsControls = edited};
         breakLines(measured, lineLimit);
         wrapped.lineLimit = lineLimit;
@@ -89,6 +101,9 @@ const MeasuredText& wrapPanelText(int row, int lineLimit) {
     return measured;
 }
 
-const MeasuredText& wrappedText(int row) { return wrappedRows[row].measured; }
+const MeasuredText& wrappedText(int row)
+{
+    return wrappedRows[row].measured;
+}
 
 } // namespace tavrik

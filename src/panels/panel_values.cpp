@@ -18,24 +18,30 @@
 namespace tavrik {
 namespace {
 
-template <typename Value> struct Keyed {
+template <typename Value>
+struct Keyed {
     std::string_view key;
     Value value;
 };
 
 /// The entry whose key begins a control's program.
-template <typename Value, std::size_t Count> const Value* valueFor(const Keyed<Value> (&table)[Count], std::string_view code) {
-    const auto found = std::ranges::find_if(table, [code](const Keyed<Value>& entry) { return code.starts_with(entry.key); });
+template <typename Value, std::size_t Count>
+const Value* valueFor(const Keyed<Value> (&table)[Count], std::string_view code)
+{
+    const auto found =
+        std::ranges::find_if(table, [code](const Keyed<Value>& entry) { return code.starts_with(entry.key); });
     return found == std::end(table) ? nullptr : &found->value;
 }
 
-void showBox(int row, bool checked) {
+void showBox(int row, bool checked)
+{
     elem(row).type = checked ? ElemType::CheckedBox : ElemType::UncheckedBox;
     loadElemIcon(row, defaultIconName(elem(row).type));
 }
 
 /// Of several ticked members of an option group, the last stays ticked.
-void settleOptionGroups() {
+void settleOptionGroups()
+{
     for (int row = currentPanel().endElem - 1; row >= currentPanel().firstElem; --row)
         if (elem(row).is(ElemType::CheckedBox))
             setBoxChecked(row, true);
@@ -44,13 +50,14 @@ void settleOptionGroups() {
 // The program's state
 
 constexpr Keyed<Sys3> settingFlags[] = {
-    {"SF3_NOCMDHELP", Sys3::NoCommandAssist}, {"SF3_CREATEDF", Sys3::CreateDataFrame},
+    {"SF3_NOCMDHELP", Sys3::NoCommandAssist},      {"SF3_CREATEDF", Sys3::CreateDataFrame},
     {"SF3_HIDESTARTPTR", Sys3::HideStartupOutput}, {"SF3_TOOLTIPS", Sys3::NoTooltips},
     {"SF3_TEXTVOICE", Sys3::TextToVoice},
 };
 
 /// A box whose program is "$s NAME" shows the setting of that name.
-void syncFlagBox(int row) {
+void syncFlagBox(int row)
+{
     const std::string code = plainText(getElemCode(row));
     const std::size_t blank = code.find(' ');
     if (!startsWithNoCase(code, "$s") || blank == std::string::npos)
@@ -61,7 +68,8 @@ void syncFlagBox(int row) {
 }
 
 /// A field starts with its id, but a choice whose program is `padWord` and a Pad's number with that Pad's language.
-void showInitialValue(int row, std::string_view padWord) {
+void showInitialValue(int row, std::string_view padWord)
+{
     const std::string code(trimLeft(getElemCode(row)));
     if (elem(row).subtype == fieldSubtype::choice && code.starts_with(padWord))
         setFieldValue(row, padLang.at((code[padWord.size()] - '0') & (padCount - 1)));
@@ -71,15 +79,26 @@ void showInitialValue(int row, std::string_view padWord) {
 
 // The properties of an element
 
-constexpr Keyed<ElemFlag> propertyFlags[] = {
-    {".$flg0", ElemFlag::ReadOnly}, {".$flg1", ElemFlag::Folded}, {".$flg2", ElemFlag::Locked}, {".$flg3", ElemFlag::Optional}};
+constexpr Keyed<ElemFlag> propertyFlags[] = {{".$flg0", ElemFlag::ReadOnly},
+                                             {".$flg1", ElemFlag::Folded},
+                                             {".$flg2", ElemFlag::Locked},
+                                             {".$flg3", ElemFlag::Optional}};
 
 constexpr Keyed<std::string (*)(int)> propertyTexts[] = {
     {".$id", getElemId}, {".$sy", getElemRef}, {".$im", getElemPreset}, {".$cp", getElemCode}, {".$dt", getElemTime}};
 
-std::string hex(Word value) { return fmt::sprintf("%X", value); }
-std::string hexUnless(Word none, Word value) { return value == none ? "None" : hex(value); }
-Word nodeWord(int row, Word place) { return getWord(elem(row).nodeAddress + place); }
+std::string hex(Word value)
+{
+    return fmt::sprintf("%X", value);
+}
+std::string hexUnless(Word none, Word value)
+{
+    return value == none ? "None" : hex(value);
+}
+Word nodeWord(int row, Word place)
+{
+    return getWord(elem(row).nodeAddress + place);
+}
 
 constexpr Keyed<std::string (*)(int)> propertyNumbers[] = {
     {".$lva0", [](int row) { return hex(elem(row).nodeAddress); }},
@@ -107,7 +126,8 @@ constexpr Keyed<std::string (*)(int)> propertyNumbers[] = {
 };
 
 /// The id of the palette's first element of a type.
-std::string typeTitle(ElemType type) {
+std::string typeTitle(ElemType type)
+{
     constexpr int paletteLevel = 1;
     for (int row = levelFirst[paletteLevel]; row < levelEnd[paletteLevel]; ++row)
         if (elem(row).is(type))
@@ -115,16 +135,22 @@ std::string typeTitle(ElemType type) {
     return "Element";
 }
 
-std::string kindTitle(const Element& target) {
+std::string kindTitle(const Element& target)
+{
     switch (target.kind()) {
-    case ElemType::Transition: return fmt::sprintf("Transition t%d", target.image);
-    case ElemType::Place: return fmt::sprintf("Place p%d", target.image);
-    case ElemType::Arc: return fmt::sprintf("Gate g%d", target.image);
-    default: return typeTitle(target.kind());
+    case ElemType::Transition:
+        return fmt::sprintf("Transition t%d", target.image);
+    case ElemType::Place:
+        return fmt::sprintf("Place p%d", target.image);
+    case ElemType::Arc:
+        return fmt::sprintf("Gate g%d", target.image);
+    default:
+        return typeTitle(target.kind());
     }
 }
 
-std::string propertyTitle(int target) {
+std::string propertyTitle(int target)
+{
     if (target == fixedRow::documentCell)
         return "Cell";
     if (target == fixedRow::button)
@@ -133,7 +159,8 @@ std::string propertyTitle(int target) {
     return kindTitle(elem(target)) + (id.empty() ? "" : ":  " + id);
 }
 
-void showProperty(int row, int target) {
+void showProperty(int row, int target)
+{
     const std::string code = getElemCode(row);
     const int subtype = elem(row).subtype;
     if (const auto* text = valueFor(propertyTexts, code); text && subtype == fieldSubtype::text)
@@ -146,7 +173,8 @@ void showProperty(int row, int target) {
 
 } // namespace
 
-void syncPanelStates() {
+void syncPanelStates()
+{
     settleOptionGroups();
     for (int row = currentPanel().firstElem; row < currentPanel().endElem; ++row) {
         if (isBox(elem(row)))
@@ -156,7 +184,8 @@ void syncPanelStates() {
     }
 }
 
-void refreshPropertyPanel() {
+void refreshPropertyPanel()
+{
     settleOptionGroups();
     for (int row = currentPanel().firstElem; row < currentPanel().endElem; ++row) {
         if (elem(row).is(ElemType::Panel))
@@ -168,7 +197,8 @@ void refreshPropertyPanel() {
     }
 }
 
-int widestPanelFrame() {
+int widestPanelFrame()
+{
     int widest = 0;
     for (int row = currentPanel().firstElem; row < currentPanel().endElem; ++row)
         if (elem(row).is(ElemType::Frame))
@@ -176,7 +206,8 @@ int widestPanelFrame() {
     return widest;
 }
 
-void setBoxChecked(int row, bool checked) {
+void setBoxChecked(int row, bool checked)
+{
     const int group = elem(row).localParent;
     if (checked && group != 0 && elem(group).is(ElemType::OptionGroup)) {
         const int end = subtreeEnd(group, currentPanel().endElem);
@@ -187,7 +218,8 @@ void setBoxChecked(int row, bool checked) {
     showBox(row, checked);
 }
 
-void setFieldValue(int row, std::string_view plain) {
+void setFieldValue(int row, std::string_view plain)
+{
     // Programs read a choice and a result name from the id, and every other value from the preset.
     const std::string escaped = escapeText(plain);
     setElemPreset(row, escaped);

@@ -9,7 +9,8 @@ namespace {
 constexpr auto nowhere = std::string_view::npos;
 
 /// Whether the program holds a call such as `.gen(word` or `.gen( 'word`.
-bool callsWith(std::string_view program, std::string_view call, std::string_view word) {
+bool callsWith(std::string_view program, std::string_view call, std::string_view word)
+{
     for (std::size_t at = program.find(call); at != nowhere; at = program.find(call, at + 1)) {
         std::string_view argument = trimLeft(program.substr(at + call.size()));
         if (argument.starts_with('"') || argument.starts_with('\''))
@@ -20,7 +21,8 @@ bool callsWith(std::string_view program, std::string_view call, std::string_view
     return false;
 }
 
-Flags<Behaviour> selectionsNeeded(std::string_view program) {
+Flags<Behaviour> selectionsNeeded(std::string_view program)
+{
     Flags<Behaviour> needed;
     char quote = 0;
     for (std::size_t at = 0; at < program.size(); ++at) {
@@ -44,7 +46,8 @@ Flags<Behaviour> selectionsNeeded(std::string_view program) {
 
 } // namespace
 
-Flags<Behaviour> programTraits(std::string_view program, RowSource source) {
+Flags<Behaviour> programTraits(std::string_view program, RowSource source)
+{
     const auto asks = [program](std::string_view word) { return callsWith(program, ".ask(", word); };
     const auto generates = [program](std::string_view word) { return callsWith(program, ".gen(", word); };
 
@@ -66,14 +69,16 @@ Flags<Behaviour> programTraits(std::string_view program, RowSource source) {
     return traits;
 }
 
-Flags<Behaviour> referenceTraits(std::string_view reference) {
+Flags<Behaviour> referenceTraits(std::string_view reference)
+{
     constexpr std::size_t longestLabel = 5;
     if (!webAddressesIn(reference).empty())
         return {Behaviour::WebLinks, Behaviour::LinksButton};
     return characterCount(reference) > longestLabel ? Behaviour::LinksButton : Flags<Behaviour>();
 }
 
-std::vector<std::string> webAddressesIn(std::string_view text) {
+std::vector<std::string> webAddressesIn(std::string_view text)
+{
     std::vector<std::string> addresses;
     while (true) {
         const std::size_t start = std::min(text.find("http://"), text.find("https://"));

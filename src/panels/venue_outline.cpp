@@ -16,7 +16,8 @@ constexpr int deepestMenu = 32;
 /// The variables that name menu items.
 std::vector<std::string> captionVariables;
 
-int entryForPath(const std::string& path) {
+int entryForPath(const std::string& path)
+{
     SlotRow& paths = slotRow(menuPathSlot);
     for (int entry = 1; entry < std::min(paths.count(), venueEntryLimit); ++entry)
         if (dynCmdElems[entry] == 0 && paths.text(entry) == path)
@@ -29,7 +30,8 @@ int entryForPath(const std::string& path) {
     return entry;
 }
 
-int registerPanel(NodeId definition, NodeId root, const std::string& menuPath, const std::string& caption) {
+int registerPanel(NodeId definition, NodeId root, const std::string& menuPath, const std::string& caption)
+{
     const int entry = entryForPath(menuPath + caption);
     if (entry == 0)
         return 0;
@@ -41,7 +43,8 @@ int registerPanel(NodeId definition, NodeId root, const std::string& menuPath, c
 }
 
 /// Items may lie at any depth below their menu's node.
-VenueMenuEntry readMenu(NodeId group, NodeId root, const std::string& parentPath, int depth) {
+VenueMenuEntry readMenu(NodeId group, NodeId root, const std::string& parentPath, int depth)
+{
     VenueMenuEntry menu{.caption = titleOf(group), .isMenu = true};
     const std::string path = parentPath + menu.caption + "/";
     TreeWalk walk = descendants(group);
@@ -67,7 +70,8 @@ VenueMenuEntry readMenu(NodeId group, NodeId root, const std::string& parentPath
 
 } // namespace
 
-std::vector<VenueMenuEntry> registerVenuePanels(std::string_view venueName, NodeId root) {
+std::vector<VenueMenuEntry> registerVenuePanels(std::string_view venueName, NodeId root)
+{
     const std::string path = std::string(venueName.substr(0, venueName.find('.'))) + "/";
     std::vector<VenueMenuEntry> menus;
     for (const NodeId top : children(root)) {
@@ -82,14 +86,16 @@ std::vector<VenueMenuEntry> registerVenuePanels(std::string_view venueName, Node
     return menus;
 }
 
-void forgetVenuePanels() {
+void forgetVenuePanels()
+{
     dynCmdElems.fill(0);
     for (const std::string& name : captionVariables)
         setVariable(name, {});
     captionVariables.clear();
 }
 
-std::string panelCaption(std::string_view id) {
+std::string panelCaption(std::string_view id)
+{
     constexpr std::size_t firstSentenceStart = 10;
     constexpr std::size_t longestCaption = 70;
     std::string_view caption = id;

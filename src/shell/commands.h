@@ -159,6 +159,7 @@ enum class Cmd : int {
     Copy = 49006,
     Cut = 49007,
     Paste = 49008,
+    ClearContent = 49009,
     SelectAll = 49010,
     ExpandPassage = 49011,
     DeleteText = 49014,

@@ -42,6 +42,11 @@ bool DocumentWindow::command(Cmd id, const CommandArgument& argument)
         {Cmd::OpenRtf, [](auto& window, auto& path) { window.openRtfFile(path.text); }},
         {Cmd::SaveRtf, [](auto& window, auto&) { window.saveRtfFile(); }},
         {Cmd::ClearText, [](auto& window, auto&) { window.newDocument(); }},
+        {Cmd::ClearContent,
+         [](auto& window, auto&) {
+             window.selectAll();
+             window.deleteSelection();
+         }},
         {Cmd::Print, [](auto& window, auto&) { printDocument(window); }},
         {Cmd::Undo, [](auto& window, auto&) { window.undo(); }},
         {Cmd::Redo, [](auto& window, auto&) { window.redo(); }},

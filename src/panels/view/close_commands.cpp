@@ -23,12 +23,14 @@
 namespace tavrik {
 namespace {
 
-void clearDocument(Pane pane, std::string& fileName) {
+void clearDocument(Pane pane, std::string& fileName)
+{
     fileName.clear();
     shell().commandTo(pane, Cmd::ClearContent);
 }
 
-void closeCurrentPanel() {
+void closeCurrentPanel()
+{
     if (panelCount == 0)
         return;
     removePanel(curPanel);
@@ -37,7 +39,8 @@ void closeCurrentPanel() {
 }
 
 /// The sheet whose tab takes the place of a closed one: the next, or else the one before. 0 when none is left.
-int neighbourSheet(int closed) {
+int neighbourSheet(int closed)
+{
     int neighbour = 0;
     for (int slot = 1; slot < dataSlotCount && neighbour < closed; ++slot)
         if (dataSlots[slot].root != 0)
@@ -45,7 +48,8 @@ int neighbourSheet(int closed) {
     return neighbour;
 }
 
-void closeCurrentSheet() {
+void closeCurrentSheet()
+{
     const int slot = findDataSlot(curSheetName());
     if (slot <= 0 || curSheetName() == seriesSheetName || curSheetName() == tableSheetName)
         return;
@@ -60,22 +64,26 @@ void closeCurrentSheet() {
 }
 
 /// The user slot behind the current diagram tab; the policy is shown through a slot that has only its path.
-std::optional<int> currentTabSlot() {
+std::optional<int> currentTabSlot()
+{
     for (int slot = firstDocTab; slot < docSlotCount; ++slot)
         if (slot == curDocSlot || (curDocSlot == policyDocSlot && docSlot(slot).path == docSlot(policyDocSlot).path))
             return slot;
     return std::nullopt;
 }
 
-void dropStandInSlot(int slot) {
+void dropStandInSlot(int slot)
+{
     std::shift_left(docSlots.begin() + slot, docSlots.begin() + docSlotCount, 1);
     docSlot(--docSlotCount) = {};
 }
 
 /// The menus and named panels of a venue point into the tree that was open as a diagram.
-void reloadIfVenue(const std::string& path) {
+void reloadIfVenue(const std::string& path)
+{
     const bool isSystem = fileNameOf(path).starts_with('~') && fileNameOf(folderOf(path)) == "Venues";
-    const bool isTicked = std::ranges::any_of(venueFiles, [&path](const auto& item) { return item.checked && item.path == path; });
+    const bool isTicked =
+        std::ranges::any_of(venueFiles, [&path](const auto& item) { return item.checked && item.path == path; });
     if (!isSystem && !isTicked)
         return;
     loadVenueFile(path);
@@ -89,30 +97,40 @@ struct Closing {
     void (*close)() = nullptr;
 };
 
-Closing closingOfActiveView() {
+Closing closingOfActiveView()
+{
     if (isPadView(viewKind))
-        return {fmt::sprintf("Delete Pad %d Content", padFileSlot + 1), [] { clearDocument(editorPane(activePad), padFileName.at(padFileSlot)); }};
+        return {fmt::sprintf("Delete Pad %d Content", padFileSlot + 1),
+                [] { clearDocument(editorPane(activePad), padFileName.at(padFileSlot)); }};
     if (isDatasetView(viewKind) && curSheetName() != seriesSheetName)
         return {"Close Spreadsheet . DataFrame\n" + curSheetName(), closeCurrentSheet};
     switch (viewKind) {
-    case ViewKind::Trace: return {"Delete (RichEdit) Trace Content", [] { clearDocument(Pane::Trace, reportRtfPath); }};
-    case ViewKind::Report: return {"Delete (RichEdit) Report Content", [] { clearDocument(Pane::Report, szReportFile); }};
-    case ViewKind::Guide: return {"Delete (RichEdit) Guide Content", [] { clearDocument(Pane::Guide, guideRtfPath); }};
-    case ViewKind::Diagram: return {"Remove Diagram without Saving\n" + currentDoc().path, closeDiagram};
-    case ViewKind::Panel: return {"Close current Panel", closeCurrentPanel};
-    default: return {"Operation cannot be performed on current window!"};
+    case ViewKind::Trace:
+        return {"Delete (RichEdit) Trace Content", [] { clearDocument(Pane::Trace, reportRtfPath); }};
+    case ViewKind::Report:
+        return {"Delete (RichEdit) Report Content", [] { clearDocument(Pane::Report, szReportFile); }};
+    case ViewKind::Guide:
+        return {"Delete (RichEdit) Guide Content", [] { clearDocument(Pane::Guide, guideRtfPath); }};
+    case ViewKind::Diagram:
+        return {"Remove Diagram without Saving\n" + currentDoc().path, closeDiagram};
+    case ViewKind::Panel:
+        return {"Close current Panel", closeCurrentPanel};
+    default:
+        return {"Operation cannot be performed on current window!"};
     }
 }
 
 } // namespace
 
-void closeCurrent() {
+void closeCurrent()
+{
     const Closing closing = closingOfActiveView();
     if (confirm(closing.question) && closing.close)
         closing.close();
 }
 
-void closeDiagram() {
+void closeDiagram()
+{
     const std::optional<int> slot = currentTabSlot();
     if (!slot || (sys1Flags.has(Sys1::AskBeforeClosing) &&
                   askYesNoCancel("Save File", "Do you need to save this file before closing?") != Answer::No))

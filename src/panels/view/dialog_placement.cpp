@@ -16,7 +16,8 @@
 namespace tavrik {
 namespace {
 
-void moveWithinScreen(QWidget& dialog, const QWidget& anchor, QPoint offset) {
+void moveWithinScreen(QWidget& dialog, const QWidget& anchor, QPoint offset)
+{
     dialog.adjustSize();
     const QRect screen = anchor.screen()->availableGeometry();
     const QPoint wanted = anchor.mapToGlobal(offset);
@@ -26,34 +27,44 @@ void moveWithinScreen(QWidget& dialog, const QWidget& anchor, QPoint offset) {
 }
 
 /// The view that a question is about, and where in it the dialog stands.
-std::pair<QWidget*, QPoint> confirmPlace() {
+std::pair<QWidget*, QPoint> confirmPlace()
+{
     constexpr QPoint inPanel{10, 26};
     constexpr QPoint inSheet{55, 40};
     constexpr QPoint inDocument{15, 15};
     constexpr QPoint belowTabs{15, 40};
     const Views& all = views();
     switch (viewKind) {
-    case ViewKind::Panel: return {&all.panel->canvas(), inPanel};
-    case ViewKind::Dataset: return {all.sheetTabs, inSheet};
-    case ViewKind::Trace: return {all.trace, inDocument};
-    case ViewKind::Report: return {all.report, inDocument};
-    case ViewKind::Diagram: return {all.venueTabs, belowTabs};
-    default: return {all.padTabs, belowTabs};
+    case ViewKind::Panel:
+        return {&all.panel->canvas(), inPanel};
+    case ViewKind::Dataset:
+        return {all.sheetTabs, inSheet};
+    case ViewKind::Trace:
+        return {all.trace, inDocument};
+    case ViewKind::Report:
+        return {all.report, inDocument};
+    case ViewKind::Diagram:
+        return {all.venueTabs, belowTabs};
+    default:
+        return {all.padTabs, belowTabs};
     }
 }
 
 } // namespace
 
-void placeConfirm(QWidget& dialog) {
+void placeConfirm(QWidget& dialog)
+{
     if (const auto [anchor, offset] = confirmPlace(); anchor && anchor->isVisible())
         moveWithinScreen(dialog, *anchor, offset);
 }
 
-void placeDialog(QWidget& dialog) {
+void placeDialog(QWidget& dialog)
+{
     constexpr QPoint belowElement{2, 34};
     constexpr QPoint inFrame{20, 130};
     if (viewKind == ViewKind::Panel)
-        moveWithinScreen(dialog, views().panel->canvas(), QPoint(elem(selElement).left, elem(selElement).top) + belowElement);
+        moveWithinScreen(dialog, views().panel->canvas(),
+                         QPoint(elem(selElement).left, elem(selElement).top) + belowElement);
     else
         moveWithinScreen(dialog, *views().frame, inFrame);
 }

@@ -22,7 +22,8 @@ namespace tavrik {
 namespace {
 
 /// False when no picker that takes keys is open.
-bool tellPicker(PickerKey key) {
+bool tellPicker(PickerKey key)
+{
     auto* picker = dynamic_cast<EditorPicker*>(dialogs().picker.data());
     if (picker)
         picker->editorKey(key);
@@ -30,7 +31,8 @@ bool tellPicker(PickerKey key) {
 }
 
 /// Without a picker, Up and Down move the first shown line of the current element.
-void stepLine(PickerKey key) {
+void stepLine(PickerKey key)
+{
     constexpr int linesKeptInView = 2;
     Element& element = elem(curElement);
     if (tellPicker(key) || curElement == 0)
@@ -41,19 +43,23 @@ void stepLine(PickerKey key) {
         ++element.pnl6;
 }
 
-void leaveEdit() {
+void leaveEdit()
+{
     if (!endElementEdit())
         clearSelection();
     curElement = 0;
 }
 
-bool belongsToSheet(const QKeyEvent& event) {
-    const bool scrolls = event.key() == Qt::Key_PageUp || event.key() == Qt::Key_PageDown || event.key() == Qt::Key_Home;
+bool belongsToSheet(const QKeyEvent& event)
+{
+    const bool scrolls =
+        event.key() == Qt::Key_PageUp || event.key() == Qt::Key_PageDown || event.key() == Qt::Key_Home;
     return editElement == fixedRow::cellEditor || (scrolls && isDatasetView(viewKind) && !isEditingField());
 }
 
 /// Control characters are text only while Ctrl is held.
-void typeKeyText(const QKeyEvent& event) {
+void typeKeyText(const QKeyEvent& event)
+{
     const std::string text = event.text().toStdString();
     if (text.empty() || text.front() == '\0' || text.front() == '\x7F')
         return;
@@ -61,7 +67,8 @@ void typeKeyText(const QKeyEvent& event) {
         typeIntoField(text);
 }
 
-void handleEditKey(const QKeyEvent& event) {
+void handleEditKey(const QKeyEvent& event)
+{
     if (event.matches(QKeySequence::Cut))
         return changeField(editCut);
     if (event.matches(QKeySequence::Copy))
@@ -70,24 +77,40 @@ void handleEditKey(const QKeyEvent& event) {
         return changeField(editPaste);
 
     switch (event.key()) {
-    case Qt::Key_Delete: return changeField(editDeleteForward);
-    case Qt::Key_Backspace: return changeField(editBackspace);
-    case Qt::Key_Home: return editPlaceCaret(1);
-    case Qt::Key_End: return editPlaceCaret(static_cast<int>(editBuf.size()) + 1);
-    case Qt::Key_Left: editCaretLeft(); return;
-    case Qt::Key_Right: editCaretRight(); return;
-    case Qt::Key_Tab: tellPicker(PickerKey::Tab); return;
+    case Qt::Key_Delete:
+        return changeField(editDeleteForward);
+    case Qt::Key_Backspace:
+        return changeField(editBackspace);
+    case Qt::Key_Home:
+        return editPlaceCaret(1);
+    case Qt::Key_End:
+        return editPlaceCaret(static_cast<int>(editBuf.size()) + 1);
+    case Qt::Key_Left:
+        editCaretLeft();
+        return;
+    case Qt::Key_Right:
+        editCaretRight();
+        return;
+    case Qt::Key_Tab:
+        tellPicker(PickerKey::Tab);
+        return;
     case Qt::Key_Return:
-    case Qt::Key_Enter: return typeIntoField("\n");
-    default: return typeKeyText(event);
+    case Qt::Key_Enter:
+        return typeIntoField("\n");
+    default:
+        return typeKeyText(event);
     }
 }
 
 } // namespace
 
-bool isEditingField() { return editElement >= firstPanelRow && editCaret != 0; }
+bool isEditingField()
+{
+    return editElement >= firstPanelRow && editCaret != 0;
+}
 
-void beginEdit(int row, Point point) {
+void beginEdit(int row, Point point)
+{
     const int current = curElement;
     endElementEdit(EditEnd::CommitTextOnly);
     curElement = current;
@@ -99,7 +122,8 @@ void beginEdit(int row, Point point) {
     editPlaceCaret(empty ? 1 : caretFromX(row, point));
 }
 
-int caretFromX(int row, Point point) {
+int caretFromX(int row, Point point)
+{
     const MeasuredText& text = wrappedText(row);
     const int line = (point.y - elem(row).top - textInset) / slotMetrics(text.font).lineHeight;
     const int x = point.x - elem(row).left - elemPad - rowIconRoom(row);
@@ -107,14 +131,16 @@ int caretFromX(int row, Point point) {
     return static_cast<int>(std::min(belowText ? text.text.size() : text.positionAt(line, x), editBuf.size())) + 1;
 }
 
-void changeField(void (*edit)()) {
+void changeField(void (*edit)())
+{
     if (!isEditingField())
         return;
     edit();
     setFieldValue(editElement, editBuf);
 }
 
-void typeIntoField(std::string_view text) {
+void typeIntoField(std::string_view text)
+{
     if (!isEditingField())
         return;
     editDeleteSelection();
@@ -125,7 +151,8 @@ void typeIntoField(std::string_view text) {
     tellPicker(PickerKey::Refresh);
 }
 
-void handlePanelKey(QKeyEvent& event) {
+void handlePanelKey(QKeyEvent& event)
+{
     if (belongsToSheet(event))
         QApplication::sendEvent(views().sheet, &event);
     else if (event.key() == Qt::Key_Escape)

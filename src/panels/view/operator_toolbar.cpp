@@ -28,7 +28,8 @@
 namespace tavrik {
 namespace {
 
-void runWithOutputIn(HitZone zone) {
+void runWithOutputIn(HitZone zone)
+{
     sys3Flags.clear(Sys3::EmbedAsButton);
     sys3Flags.set(Sys3::ResultsToReport);
     hitZone = zone;
@@ -36,9 +37,13 @@ void runWithOutputIn(HitZone zone) {
     shell().operations().execElement();
 }
 
-void runToReport() { runWithOutputIn(HitZone::TitleIcon); }
+void runToReport()
+{
+    runWithOutputIn(HitZone::TitleIcon);
+}
 
-void runAndReloadSheet() {
+void runAndReloadSheet()
+{
     xFrameName.clear();
     runWithOutputIn(HitZone::Text);
     if (elem(selElement).behaviourFlags.has(Behaviour::SelectionMissing) || xFrameName.empty() || pyErrorFlag)
@@ -48,14 +53,19 @@ void runAndReloadSheet() {
     shell().redraw(Pane::Sheet);
 }
 
-void runAndList() {
+void runAndList()
+{
     showSeriesList();
     shell().operations().execElement(ExecFlag::ListResult);
 }
 
-void runAndKeep() { shell().operations().execElement(ExecFlag::KeepResult); }
+void runAndKeep()
+{
+    shell().operations().execElement(ExecFlag::KeepResult);
+}
 
-std::string withoutEmptyLines(std::string_view code) {
+std::string withoutEmptyLines(std::string_view code)
+{
     std::string lines;
     for (const char c : code) {
         if (c != '\r' && c != '\v' && c != '\n')
@@ -66,7 +76,8 @@ std::string withoutEmptyLines(std::string_view code) {
     return lines;
 }
 
-void embedCode() {
+void embedCode()
+{
     if (!startupDone)
         return;
     sys3Flags.set(Sys3::EmbedAsButton);
@@ -80,7 +91,8 @@ void embedCode() {
 }
 
 /// Applies the property panel, then lists the members of the package that its element's script describes.
-void collectPackageMembers() {
+void collectPackageMembers()
+{
     constexpr std::string_view module = "tr.";
     shell().operations().execInsertLines();
     const std::string script = plainText(getElemCode(propElement));
@@ -89,12 +101,14 @@ void collectPackageMembers() {
             shell().operations().execVqzt(line.substr(module.size()));
 }
 
-void buildPackage() {
+void buildPackage()
+{
     collectPackageMembers();
     saveSioFile({});
 }
 
-void tryPackage() {
+void tryPackage()
+{
     constexpr std::uint64_t largestKept = 256;
     const std::string folder = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation).toStdString();
     if (folder.empty() || makeFolders(folder)) {
@@ -116,13 +130,14 @@ struct ToolbarAction {
 };
 
 constexpr ToolbarAction actions[] = {
-    {"exec", runToReport}, {"execbut", embedCode}, {"execlist", runAndList}, {"execsave", runAndKeep},
+    {"exec", runToReport},        {"execbut", embedCode},     {"execlist", runAndList}, {"execsave", runAndKeep},
     {"munge", runAndReloadSheet}, {"buildsio", buildPackage}, {"execsio", tryPackage},
 };
 
 } // namespace
 
-void pressToolbarButton(int button) {
+void pressToolbarButton(int button)
+{
     sys2Flags.clear(Sys2::EchoProgram);
     hitZone = HitZone::Text;
     const auto action = std::ranges::find(actions, getElemId(button), &ToolbarAction::label);
@@ -130,7 +145,8 @@ void pressToolbarButton(int button) {
         action->run();
 }
 
-void showSeriesList() {
+void showSeriesList()
+{
     seriesTop = 0;
     shell().setToolbarContext(true);
     askFlags = (askFlags & ~askModeMask) | askListMode;

@@ -9,12 +9,12 @@
 #include "panels/panel_layout.h"
 #include "panels/panel_rows.h"
 #include "panels/panel_state.h"
+#include "panels/subtypes.h"
 #include "panels/view/field_editing.h"
 #include "panels/view/panel_clicks.h"
 #include "panels/view/panel_menus.h"
 #include "panels/view/panel_painter.h"
 #include "panels/view/series_list.h"
-#include "panels/subtypes.h"
 #include "platform/scope.h"
 #include "shell/shell.h"
 #include "ui/dialogs.h"
@@ -30,20 +30,24 @@ constexpr int horizontalPage = 80;
 /// A panel that ends within this distance of the view's bottom can be scrolled.
 constexpr int scrollSlack = 200;
 
-Point trackMouse(const QSinglePointEvent& event) {
+Point trackMouse(const QSinglePointEvent& event)
+{
     const QPoint position = event.position().toPoint();
     mouseX = position.x();
     mouseY = position.y();
     return {mouseX, mouseY};
 }
 
-bool isClickable(const Element& element) {
+bool isClickable(const Element& element)
+{
     using enum ElemType;
     return isBox(element) || isField(element) ||
-           isOneOf(element.type, {Operator, Group, Popup, ElemType::Panel, CodeLine, OptionGroup, Results, FrameItem, Comment, Execute, Link});
+           isOneOf(element.type, {Operator, Group, Popup, ElemType::Panel, CodeLine, OptionGroup, Results, FrameItem,
+                                  Comment, Execute, Link});
 }
 
-void showRange(QScrollBar& bar, bool needed, int maximum, int position) {
+void showRange(QScrollBar& bar, bool needed, int maximum, int position)
+{
     const QSignalBlocker silent(bar);
     bar.setRange(0, maximum);
     bar.setValue(position);
@@ -53,7 +57,8 @@ void showRange(QScrollBar& bar, bool needed, int maximum, int position) {
 } // namespace
 
 PanelCanvas::PanelCanvas(QWidget* parent)
-    : Canvas(parent), vertical_(new QScrollBar(Qt::Vertical, this)), horizontal_(new QScrollBar(Qt::Horizontal, this)) {
+    : Canvas(parent), vertical_(new QScrollBar(Qt::Vertical, this)), horizontal_(new QScrollBar(Qt::Horizontal, this))
+{
     setAttribute(Qt::WA_InputMethodEnabled);
     horizontal_->setPageStep(horizontalPage);
     for (const auto& [bar, position] : {std::pair{vertical_, &panelScrollY}, {horizontal_, &panelScrollX}}) {
@@ -67,18 +72,21 @@ PanelCanvas::PanelCanvas(QWidget* parent)
     }
 }
 
-void PanelCanvas::draw(Painter& painter) {
+void PanelCanvas::draw(Painter& painter)
+{
     layoutPanel(width());
     updateScrollBars();
     paintPanel(painter, {0, 0, vertical_->isHidden() ? width() : vertical_->x(), height()}, pointer_);
 }
 
-void PanelCanvas::updateScrollBars() {
+void PanelCanvas::updateScrollBars()
+{
     showRange(*vertical_, height() - scrollSlack < panelScrollYMax, panelScrollYMax, panelScrollY);
     showRange(*horizontal_, width() < panelScrollXMax, panelScrollXMax, panelScrollX);
 }
 
-void PanelCanvas::resizeEvent(QResizeEvent* event) {
+void PanelCanvas::resizeEvent(QResizeEvent* event)
+{
     panelViewWidth = width();
     const int thickness = vertical_->sizeHint().width();
     vertical_->setGeometry(width() - thickness, 0, thickness, height());
@@ -87,7 +95,8 @@ void PanelCanvas::resizeEvent(QResizeEvent* event) {
     Canvas::resizeEvent(event);
 }
 
-void PanelCanvas::mousePressEvent(QMouseEvent* event) {
+void PanelCanvas::mousePressEvent(QMouseEvent* event)
+{
     if (busy_)
         return;
     const ScopedValue busy(busy_, true);
@@ -102,12 +111,14 @@ void PanelCanvas::mousePressEvent(QMouseEvent* event) {
     shell().redraw(Pane::Panel);
 }
 
-void PanelCanvas::mouseReleaseEvent(QMouseEvent*) {
+void PanelCanvas::mouseReleaseEvent(QMouseEvent*)
+{
     if (elem(selElement).is(ElemType::FrameItem))
         redraw();
 }
 
-void PanelCanvas::mouseDoubleClickEvent(QMouseEvent* event) {
+void PanelCanvas::mouseDoubleClickEvent(QMouseEvent* event)
+{
     const PanelHit hit = panelHitAt(trackMouse(*event));
     if (hit.row != 0 && hit.row == editElement) {
         editSelectWord();
@@ -117,7 +128,8 @@ void PanelCanvas::mouseDoubleClickEvent(QMouseEvent* event) {
     }
 }
 
-void PanelCanvas::mouseMoveEvent(QMouseEvent* event) {
+void PanelCanvas::mouseMoveEvent(QMouseEvent* event)
+{
     if (busy_ || dialogs().picker)
         return;
     const Point point = trackMouse(*event);
@@ -133,7 +145,8 @@ void PanelCanvas::mouseMoveEvent(QMouseEvent* event) {
         redraw();
 }
 
-void PanelCanvas::hover(Point point) {
+void PanelCanvas::hover(Point point)
+{
     if (const int button = toolbarButtonAt(point)) {
         hoverButton(button);
         return;
@@ -149,7 +162,8 @@ void PanelCanvas::hover(Point point) {
 }
 
 /// A tooltip may have to ask Python, so it is made once, when the mouse arrives.
-void PanelCanvas::hoverButton(int button) {
+void PanelCanvas::hoverButton(int button)
+{
     if (button == pointer_.toolbarButton)
         return;
     const ScopedValue busy(busy_, true);
@@ -157,7 +171,8 @@ void PanelCanvas::hoverButton(int button) {
     setCursorKind(CursorKind::Hand);
 }
 
-void PanelCanvas::leaveEvent(QEvent*) {
+void PanelCanvas::leaveEvent(QEvent*)
+{
     if (busy_)
         return;
     setCursorKind(CursorKind::Arrow);
@@ -165,7 +180,8 @@ void PanelCanvas::leaveEvent(QEvent*) {
         redraw();
 }
 
-void PanelCanvas::wheelEvent(QWheelEvent* event) {
+void PanelCanvas::wheelEvent(QWheelEvent* event)
+{
     if (busy_ || event->angleDelta().y() == 0)
         return;
     const int direction = event->angleDelta().y() < 0 ? 1 : -1;
@@ -176,14 +192,16 @@ void PanelCanvas::wheelEvent(QWheelEvent* event) {
     redraw();
 }
 
-void PanelCanvas::keyPressEvent(QKeyEvent* event) {
+void PanelCanvas::keyPressEvent(QKeyEvent* event)
+{
     if (busy_)
         return;
     handlePanelKey(*event);
     redraw();
 }
 
-void PanelCanvas::inputMethodEvent(QInputMethodEvent* event) {
+void PanelCanvas::inputMethodEvent(QInputMethodEvent* event)
+{
     if (busy_ || event->commitString().isEmpty())
         return;
     typeIntoField(event->commitString().toStdString());

@@ -36,17 +36,20 @@ constexpr std::size_t longestCommandName = 100;
 
 // Strip buttons
 
-void openReference(int row) {
+void openReference(int row)
+{
     constexpr std::chrono::milliseconds pause{500};
     const std::string reference = plainText(getElemRef(row));
     const std::vector<std::string> addresses = webAddressesIn(reference);
     if (addresses.empty())
         vocalize(reference);
     for (int index = 0; index < std::ssize(addresses); ++index)
-        QTimer::singleShot(pause * index, [url = QUrl(toQString(addresses[index]))] { QDesktopServices::openUrl(url); });
+        QTimer::singleShot(pause * index,
+                           [url = QUrl(toQString(addresses[index]))] { QDesktopServices::openUrl(url); });
 }
 
-void pressStripButton(int row, Behaviour button) {
+void pressStripButton(int row, Behaviour button)
+{
     sys2Flags.clear(Sys2::EchoProgram);
     askFlags = 0;
     switch (button) {
@@ -72,16 +75,19 @@ void pressStripButton(int row, Behaviour button) {
 
 // Controls
 
-void editField(int row, Point point) {
+void editField(int row, Point point)
+{
     const Element& field = elem(row);
-    if (field.is(ElemType::TextField) && (field.routeFlags.has(RouteFlag::Disabled) || field.flags.has(ElemFlag::ReadOnly)))
+    if (field.is(ElemType::TextField) &&
+        (field.routeFlags.has(RouteFlag::Disabled) || field.flags.has(ElemFlag::ReadOnly)))
         return;
     if (row != editElement)
         closePicker();
     beginEdit(row, point);
 }
 
-void toggleBox(int row) {
+void toggleBox(int row)
+{
     const Element& box = elem(row);
     const bool isOption = elem(box.localParent).is(ElemType::OptionGroup);
     if (!box.flags.has(ElemFlag::Locked) && box.level > 0)
@@ -89,7 +95,8 @@ void toggleBox(int row) {
 }
 
 /// A row collapses only over the kinds of rows that it can hold.
-void toggleCollapsed(int row) {
+void toggleCollapsed(int row)
+{
     using enum ElemType;
     Element& element = elem(row);
     const Element& next = elem(row + 1);
@@ -101,7 +108,8 @@ void toggleCollapsed(int row) {
         element.flags.toggle(ElemFlag::Folded);
 }
 
-void openInlineGroup(int group) {
+void openInlineGroup(int group)
+{
     Panel& panel = currentPanel();
     for (int row = group + 1, end = subtreeEnd(group, panel.endElem); row < end; ++row) {
         if (elem(row).is(ElemType::Frame) && elem(row).localParent == group) {
@@ -116,21 +124,24 @@ void openInlineGroup(int group) {
 // Programs
 
 /// A click on a row runs into Trace, and does not answer a waiting automaton.
-void prepareRun() {
+void prepareRun()
+{
     chainMarkNode = 0;
     askFlags = 0;
     sys3Flags.clear({Sys3::EmbedAsButton, Sys3::ResultsToReport});
     sys2Flags.clear(Sys2::EchoProgram);
 }
 
-void runLabelAsCommand(const std::string& label) {
+void runLabelAsCommand(const std::string& label)
+{
     if (label.empty() || characterCount(label) > longestCommandName)
         printOutf("!There is a problem with executing Operator: \"%s\".", label);
     else
         shell().operations().runCommand(label);
 }
 
-void runOperator(int row) {
+void runOperator(int row)
+{
     if (elem(row).flags.has(ElemFlag::Locked))
         return;
     prepareRun();
@@ -145,9 +156,11 @@ void runOperator(int row) {
 }
 
 /// The program of an Execute element runs with the parameters of the Operator or code line before it.
-void runExecuteElement(int row) {
+void runExecuteElement(int row)
+{
     prepareRun();
-    while (selElement > currentPanel().firstElem && !isOneOf(elem(selElement).type, {ElemType::Operator, ElemType::CodeLine}))
+    while (selElement > currentPanel().firstElem &&
+           !isOneOf(elem(selElement).type, {ElemType::Operator, ElemType::CodeLine}))
         --selElement;
     if (elem(row).cpText != 0) {
         shell().operations().execElement(ExecFlag::TextAsOwnProgram, getElemCode(row));
@@ -157,12 +170,14 @@ void runExecuteElement(int row) {
     }
 }
 
-void openDataset(int row) {
+void openDataset(int row)
+{
     if (openDataSlot(elemTitle(row)) != 0)
         shell().command(Cmd::ShowSheets);
 }
 
-void clickRow(int row, bool onIcon) {
+void clickRow(int row, bool onIcon)
+{
     switch (elem(row).kind()) {
     case ElemType::CheckedBox:
     case ElemType::UncheckedBox:
@@ -190,14 +205,16 @@ void clickRow(int row, bool onIcon) {
     }
 }
 
-void endInput() {
+void endInput()
+{
     closePicker();
     endElementEdit();
 }
 
 } // namespace
 
-void clickPanel(Point point) {
+void clickPanel(Point point)
+{
     if (seriesListHolds(point))
         return;
     if (const int button = toolbarButtonAt(point)) {
@@ -222,13 +239,15 @@ void clickPanel(Point point) {
         pressStripButton(hit.row, *stripButton);
 }
 
-void clickEmptySpace() {
+void clickEmptySpace()
+{
     endInput();
     currentPanel().closeInlineGroup();
     selElement = hoverElement = 0;
 }
 
-void leaveInlineGroup() {
+void leaveInlineGroup()
+{
     if (elem(selElement).behaviourFlags.has(Behaviour::InInlineGroup)) {
         currentPanel().closeInlineGroup();
         selElement = 0;

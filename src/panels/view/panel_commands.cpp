@@ -27,9 +27,13 @@ namespace {
 
 constexpr std::string_view interimName = "Interim";
 
-bool isSystemPanel(NodeId definition) { return attrOf(definition, "cp").starts_with('.'); }
+bool isSystemPanel(NodeId definition)
+{
+    return attrOf(definition, "cp").starts_with('.');
+}
 
-std::string panelName(NodeId definition) {
+std::string panelName(NodeId definition)
+{
     if (mimicNode != 0)
         return "Mimic";
     if (!isSystemPanel(definition))
@@ -39,7 +43,9 @@ std::string panelName(NodeId definition) {
 }
 
 /// Builds the open panel of that name anew, or a new one. A failure leaves the open panels as they were.
-template <typename Build> bool buildTab(const std::string& name, NodeId definition, int menuEntry, Build build) {
+template <typename Build>
+bool buildTab(const std::string& name, NodeId definition, int menuEntry, Build build)
+{
     closePicker();
     const int previous = curPanel;
     const std::optional<int> open = findPanel(name);
@@ -56,7 +62,8 @@ template <typename Build> bool buildTab(const std::string& name, NodeId definiti
 }
 
 /// Widens the left column when a frame of the panel would not fit.
-void makeRoomForFrames() {
+void makeRoomForFrames()
+{
     constexpr int margin = 60;
     constexpr int largestShare = 100;
     QWidget& panes = *views().panel->parentWidget();
@@ -69,20 +76,23 @@ void makeRoomForFrames() {
     QApplication::sendEvent(&panes, &layOutAgain);
 }
 
-void showPanelView() {
+void showPanelView()
+{
     makeRoomForFrames();
     views().panel->redraw();
     shell().showPane(Pane::Panel);
 }
 
-void showDefinition(const std::string& name, NodeId definition, int menuEntry, void (*fillValues)()) {
+void showDefinition(const std::string& name, NodeId definition, int menuEntry, void (*fillValues)())
+{
     if (!buildTab(name, definition, menuEntry, [definition] { return buildPanel(definition); }))
         return;
     fillValues();
     showPanelView();
 }
 
-NodeId requireNamedPanel(std::string_view name) {
+NodeId requireNamedPanel(std::string_view name)
+{
     const NodeId definition = namedPanelNode(name);
     if (definition == 0)
         printOutf("!No system venue has the panel \"%s\".\n", name);
@@ -91,7 +101,8 @@ NodeId requireNamedPanel(std::string_view name) {
 
 } // namespace
 
-void showMenu(NodeId definition, int menuEntry) {
+void showMenu(NodeId definition, int menuEntry)
+{
     if (definition == 0)
         return;
     const std::string name = panelName(definition);
@@ -100,19 +111,25 @@ void showMenu(NodeId definition, int menuEntry) {
     showDefinition(name, definition, menuEntry, syncPanelStates);
 }
 
-void showPropertyPanel(NodeId definition) {
+void showPropertyPanel(NodeId definition)
+{
     if (definition != 0)
         showDefinition(panelName(definition), definition, 0, refreshPropertyPanel);
 }
 
-void openPanelByName(std::string_view name) { showMenu(requireNamedPanel(name)); }
+void openPanelByName(std::string_view name)
+{
+    showMenu(requireNamedPanel(name));
+}
 
-void openPropertyPanel(std::string_view name, int row) {
+void openPropertyPanel(std::string_view name, int row)
+{
     propElement = row;
     showPropertyPanel(requireNamedPanel(name));
 }
 
-void showInterimPanel(std::string_view text, bool embeddedRow) {
+void showInterimPanel(std::string_view text, bool embeddedRow)
+{
     endElementEdit();
     std::vector<DefinitionLine> lines{{0, AttrLine(ElemType::Panel, {}).str()}};
     if (embeddedRow)
@@ -127,14 +144,16 @@ void showInterimPanel(std::string_view text, bool embeddedRow) {
         views().panel->redraw();
 }
 
-void stepChain() {
+void stepChain()
+{
     const NodeId step = advanceChain();
     shell().redraw(Pane::Diagram);
     if (step != 0)
         showDefinition("Mimic", step, 0, syncPanelStates);
 }
 
-void copyElementXml(ButtonKind kind, std::string_view code, std::string_view caption) {
+void copyElementXml(ButtonKind kind, std::string_view code, std::string_view caption)
+{
     const std::string payload = elementPayload(code);
     if (autoWaitState == WaitState::Waiting || payload.empty())
         return;

@@ -46,7 +46,8 @@ struct PopupItem {
     std::string_view icon{};
 };
 
-void offer(std::initializer_list<PopupItem> items) {
+void offer(std::initializer_list<PopupItem> items)
+{
     QMenu menu(views().panel);
     for (const PopupItem& item : items) {
         if (item.text.empty())
@@ -58,17 +59,20 @@ void offer(std::initializer_list<PopupItem> items) {
 }
 
 /// The current folder may be written in angle brackets.
-std::string transferFolder() {
+std::string transferFolder()
+{
     const std::string folder = replaceAll(szPath, "<", "");
     return normalPath(folder.substr(0, folder.find('>')));
 }
 
-void rightClickField(const Element& field) {
+void rightClickField(const Element& field)
+{
     const bool holdsScript = field.flags.has(ElemFlag::InsertsLines);
     if (field.subtype == fieldSubtype::choice) {
         notBuilt("elemRefDlgProc");
     } else if (editElement != 0 && holdsScript) {
-        offer({{Cmd::Cut, "Cut", editHasSelection(), "menu_cut"}, {Cmd::Copy, "Copy", editHasSelection(), "menu_copy"},
+        offer({{Cmd::Cut, "Cut", editHasSelection(), "menu_cut"},
+               {Cmd::Copy, "Copy", editHasSelection(), "menu_copy"},
                {Cmd::Paste, "Paste", true, "menu_paste"}});
     } else if (editElement != 0) {
         notBuilt("varPickerProc");
@@ -77,25 +81,31 @@ void rightClickField(const Element& field) {
     }
 }
 
-void rightClickRow(const PanelHit& hit) {
+void rightClickRow(const PanelHit& hit)
+{
     selElement = hit.row;
     closePicker();
     if (hit.zone == HitZone::TitleIcon) {
-        offer({{Cmd::CopyElementTitle, "Copy Element Title to Clipboard"}, {Cmd::CopyElementCode, "Copy Element Code to Clipboard"}});
+        offer({{Cmd::CopyElementTitle, "Copy Element Title to Clipboard"},
+               {Cmd::CopyElementCode, "Copy Element Code to Clipboard"}});
     } else if (elem(hit.row).is(ElemType::TextField)) {
         rightClickField(elem(hit.row));
     } else if (elem(hit.row).is(ElemType::Operator)) {
-        offer({{Cmd::VerboseExecution, "Verbose Execution"}, {}, {Cmd::NewResultRegister, "Do not reuse current register (tr...)"}});
+        offer({{Cmd::VerboseExecution, "Verbose Execution"},
+               {},
+               {Cmd::NewResultRegister, "Do not reuse current register (tr...)"}});
     }
 }
 
-bool inCloseSquare(int frame, Point point) {
+bool inCloseSquare(int frame, Point point)
+{
     return frame != 0 && point.x > elem(frame).right - iconZoneWidth && point.y < elem(frame).top + iconZoneWidth;
 }
 
 // Commands
 
-void runVerbosely() {
+void runVerbosely()
+{
     if (elem(selElement).flags.has(ElemFlag::Locked))
         return;
     if (elem(selElement).flags.has(ElemFlag::InsertsLines)) {
@@ -108,7 +118,8 @@ void runVerbosely() {
     }
 }
 
-void clearField() {
+void clearField()
+{
     if (!elem(selElement).is(ElemType::TextField))
         return;
     if (selElement == editElement)
@@ -116,13 +127,15 @@ void clearField() {
     setFieldValue(selElement, {});
 }
 
-void embedElement() {
+void embedElement()
+{
     autoWaitState = WaitState::None;
     copyElementXml(ButtonKind::Operator, {}, elemTitle(selElement));
     leaveInlineGroup();
 }
 
-void editInFormula() {
+void editInFormula()
+{
     endElementEdit();
     sys2Flags.set(Sys2::ElementInFormula);
     views().formula->setSource(plainText(getElemPreset(selElement)));
@@ -154,10 +167,12 @@ constexpr PanelCommand commands[] = {
 
 } // namespace
 
-void rightClickPanel(Point point) {
+void rightClickPanel(Point point)
+{
     hitZone = HitZone::Text;
     if (seriesListHolds(point)) {
-        return offer({{Cmd::PageSeriesDown, "Page Series Down"}, {Cmd::PageSeriesUp, "Page Series Up"},
+        return offer({{Cmd::PageSeriesDown, "Page Series Down"},
+                      {Cmd::PageSeriesUp, "Page Series Up"},
                       {Cmd::LockSeries, "Lock Series to Spreadsheet", false},
                       {Cmd::TransferSeries, "Transfer Series to Spreadsheet", false}});
     }
@@ -172,7 +187,8 @@ void rightClickPanel(Point point) {
         offer({{Cmd::Close, "Close Panel"}});
 }
 
-bool runPanelCommand(Cmd id) {
+bool runPanelCommand(Cmd id)
+{
     const auto command = std::ranges::find(commands, id, &PanelCommand::id);
     if (command != std::end(commands))
         command->run();

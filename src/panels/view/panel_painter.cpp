@@ -25,11 +25,13 @@ constexpr int bannerIndent = 20;
 /// From the corner of an Operator's box to the origin of its toolbar.
 constexpr Point toolbarOffset{-30, -5};
 
-void drawInlineFrame(Painter& painter, int row) {
+void drawInlineFrame(Painter& painter, int row)
+{
     drawElementState(painter, paintedRect(elem(row)), {.shape = BoxShape::Face, .pen = penGrey}, row);
 }
 
-void drawRows(Painter& painter, Behaviour place, const Rect& view) {
+void drawRows(Painter& painter, Behaviour place, const Rect& view)
+{
     for (int row = currentPanel().firstElem; row < currentPanel().endElem; ++row) {
         const Element& element = elem(row);
         if (!isShown(element, place) || element.bottom + textInset < view.top || element.top > view.bottom)
@@ -41,7 +43,8 @@ void drawRows(Painter& painter, Behaviour place, const Rect& view) {
     }
 }
 
-void drawToolbar(Painter& painter) {
+void drawToolbar(Painter& painter)
+{
     const int toolbar = toolbarOf(selElement);
     if (toolbar == 0)
         return;
@@ -50,7 +53,8 @@ void drawToolbar(Painter& painter) {
         drawElement(painter, row);
 }
 
-void drawBanner(Painter& painter, const Rect& view) {
+void drawBanner(Painter& painter, const Rect& view)
+{
     const int header = currentPanel().firstElem;
     if (!currentPanel().holds(header) || elem(header).idText == 0)
         return;
@@ -60,12 +64,14 @@ void drawBanner(Painter& painter, const Rect& view) {
     painter.fill({view.left, view.top, view.right, panelBannerHeight}, colorBanner);
     painter.setFont(FontSlot::Label);
     painter.setTextColor(colorLabel);
-    painter.text(bannerIndent, textInset, metrics.elidedText(title, Qt::ElideRight, view.width() - 2 * bannerIndent).toStdString());
+    painter.text(bannerIndent, textInset,
+                 metrics.elidedText(title, Qt::ElideRight, view.width() - 2 * bannerIndent).toStdString());
 }
 
 } // namespace
 
-void paintPanel(Painter& painter, const Rect& view, const PanelPointer& pointer) {
+void paintPanel(Painter& painter, const Rect& view, const PanelPointer& pointer)
+{
     painter.fill(view, viewFlags.has(ViewFlag::PanelActive) ? colorWhite : brushBack.color);
     drawRows(painter, Behaviour::InBody, view);
     drawRows(painter, Behaviour::InInlineGroup, view);

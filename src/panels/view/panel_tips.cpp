@@ -24,13 +24,15 @@ namespace {
 /// A tooltip stands this far above the row that it describes.
 constexpr int tipLift = 10;
 
-void drawTip(Painter& painter, std::string_view text, int x, int row) {
+void drawTip(Painter& painter, std::string_view text, int x, int row)
+{
     if (!trim(text).empty())
         drawHintBox(painter, std::string(trim(text)), {x, elem(row).top - tipLift});
 }
 
 /// The notes belong to the element that was selected when they first showed, and go when another one is.
-std::string runNotes() {
+std::string runNotes()
+{
     SlotRow& notes = slotRow(elementInfoSlot);
     if (notes.empty())
         return {};
@@ -45,7 +47,8 @@ std::string runNotes() {
     return join(lines, "\n");
 }
 
-std::string iconTip(int row) {
+std::string iconTip(int row)
+{
     const Element& element = elem(row);
     const bool collapsed = element.flags.has(ElemFlag::Folded);
     const bool secret = element.behaviourFlags.has(Behaviour::HidesProgram);
@@ -54,22 +57,31 @@ std::string iconTip(int row) {
         if (collapsed)
             return "Click to Expand";
         return secret || element.flags.has(ElemFlag::InsertsLines) ? "" : plainText(getElemCode(row));
-    case ElemType::TextField: return collapsed || secret ? "" : plainText(getElemTime(row));
-    case ElemType::Comment: return "Press to vocalize";
-    default: return {};
+    case ElemType::TextField:
+        return collapsed || secret ? "" : plainText(getElemTime(row));
+    case ElemType::Comment:
+        return "Press to vocalize";
+    default:
+        return {};
     }
 }
 
-std::string_view switchTip(int row, Behaviour button) {
+std::string_view switchTip(int row, Behaviour button)
+{
     switch (button) {
-    case Behaviour::ListButton: return "Display Series";
-    case Behaviour::FlipButton: return "Transpose output";
-    case Behaviour::PlotButton: return elem(row).flags.has(ElemFlag::Plot) ? "Disable plot output" : "Enable plot output";
-    default: return "Example";
+    case Behaviour::ListButton:
+        return "Display Series";
+    case Behaviour::FlipButton:
+        return "Transpose output";
+    case Behaviour::PlotButton:
+        return elem(row).flags.has(ElemFlag::Plot) ? "Disable plot output" : "Enable plot output";
+    default:
+        return "Example";
     }
 }
 
-void drawPointerTip(Painter& painter, int row, const PanelPointer& pointer) {
+void drawPointerTip(Painter& painter, int row, const PanelPointer& pointer)
+{
     const std::optional<Behaviour> button = stripButtonIn(row, pointer.zone);
     const int left = elem(row).left;
     if (pointer.toolbarButton != 0)
@@ -84,12 +96,14 @@ void drawPointerTip(Painter& painter, int row, const PanelPointer& pointer) {
 
 } // namespace
 
-std::string toolbarTip(int button) {
+std::string toolbarTip(int button)
+{
     const std::string tip = plainText(getElemRef(button));
     return tip == "Execute and save result" ? fmt::sprintf("%s in tr%d", tip, nextResultNumber()) : tip;
 }
 
-void drawPanelTips(Painter& painter, const PanelPointer& pointer) {
+void drawPanelTips(Painter& painter, const PanelPointer& pointer)
+{
     if (!currentPanel().holds(selElement) || editElement >= firstPanelRow || paintedRect(elem(selElement)).empty())
         return;
     if (const std::string notes = runNotes(); !notes.empty() && pointer == PanelPointer{})
@@ -98,7 +112,8 @@ void drawPanelTips(Painter& painter, const PanelPointer& pointer) {
         drawPointerTip(painter, selElement, pointer);
 }
 
-void drawAttentionMark(Painter& painter) {
+void drawAttentionMark(Painter& painter)
+{
     const int row = static_cast<int>(askFlags & askElementMask);
     if (!dialogs().description || !currentPanel().holds(row))
         return;

@@ -15,7 +15,8 @@
 
 namespace tavrik {
 
-PanelView::PanelView(QWidget* parent) : QWidget(parent), tabs_(new TabStrip(this)), canvas_(new PanelCanvas(tabs_)) {
+PanelView::PanelView(QWidget* parent) : QWidget(parent), tabs_(new TabStrip(this)), canvas_(new PanelCanvas(tabs_))
+{
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(tabs_);
@@ -28,7 +29,8 @@ PanelView::PanelView(QWidget* parent) : QWidget(parent), tabs_(new TabStrip(this
     placePrompt = placeConfirm;
 }
 
-void PanelView::redraw() {
+void PanelView::redraw()
+{
     syncTabs();
     if (shownPanel_ != currentPanel().name) {
         shownPanel_ = currentPanel().name;
@@ -37,7 +39,8 @@ void PanelView::redraw() {
     canvas_->redraw();
 }
 
-void PanelView::selectPanel(int index) {
+void PanelView::selectPanel(int index)
+{
     if (index < 0 || index >= panelCount)
         return;
     if (index != curPanel)
@@ -46,7 +49,8 @@ void PanelView::selectPanel(int index) {
     redraw();
 }
 
-QImage PanelView::picture() {
+QImage PanelView::picture()
+{
     const ScopeExit restore([this] { redraw(); });
     const ScopedValue noSelection(selElement, 0);
     const ScopedValue noHover(hoverElement, 0);
@@ -54,14 +58,16 @@ QImage PanelView::picture() {
     return canvas_->image().copy();
 }
 
-bool PanelView::command(Cmd id, const CommandArgument&) {
+bool PanelView::command(Cmd id, const CommandArgument&)
+{
     if (!runPanelCommand(id))
         return false;
     redraw();
     return true;
 }
 
-void PanelView::syncTabs() {
+void PanelView::syncTabs()
+{
     while (tabs_->count() > panelCount)
         tabs_->removeTab(tabs_->count() - 1);
     for (int index = 0; index < panelCount; ++index) {

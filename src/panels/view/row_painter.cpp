@@ -33,16 +33,22 @@ constexpr Color colorSelectedTabBottom = 0x99B9C9;
 constexpr int markerOverhang = 12;
 constexpr int noteGap = 6;
 
-bool isPointedAt(int row) { return row == selElement || row == hoverElement; }
+bool isPointedAt(int row)
+{
+    return row == selElement || row == hoverElement;
+}
 
-bool isReadOnlyNumber(const Element& element) {
-    return element.is(ElemType::TextField) && element.subtype == fieldSubtype::number && element.flags.has(ElemFlag::ReadOnly);
+bool isReadOnlyNumber(const Element& element)
+{
+    return element.is(ElemType::TextField) && element.subtype == fieldSubtype::number &&
+           element.flags.has(ElemFlag::ReadOnly);
 }
 
 // Boxes
 
 /// A section is a tab on a line that runs across the view.
-void drawSectionTab(Painter& painter, int row, const Rect& box, const Rect& view) {
+void drawSectionTab(Painter& painter, int row, const Rect& box, const Rect& view)
+{
     constexpr int margin = 4;
     constexpr int bandHeight = 4;
     const int base = box.bottom - 1;
@@ -51,18 +57,20 @@ void drawSectionTab(Painter& painter, int row, const Rect& box, const Rect& view
         painter.gradient(box, colorSelectedTabTop, colorSelectedTabBottom, Qt::Vertical);
     else
         painter.fill(box, brushLight.color);
-    const Point outline[] = {{view.left + margin, base}, {box.left, base}, {box.left, box.top},
+    const Point outline[] = {{view.left + margin, base}, {box.left, base},  {box.left, box.top},
                              {box.right, box.top},       {box.right, base}, {view.right - margin, base}};
     painter.setPen(penGrey);
     painter.polyline(outline);
 }
 
-void drawPushButton(Painter& painter, int row, const Rect& box) {
+void drawPushButton(Painter& painter, int row, const Rect& box)
+{
     const bool held = row == selElement && QGuiApplication::mouseButtons().testFlag(Qt::LeftButton);
     draw3DBox(painter, held ? Brush{colorPressed} : brushLight, box, row);
 }
 
-void drawBitmap(Painter& painter, const QImage& bitmap, Point corner) {
+void drawBitmap(Painter& painter, const QImage& bitmap, Point corner)
+{
     painter.setPen(penGrey);
     painter.setBrush(brushHollow);
     painter.rectangle(Rect{0, 0, bitmap.width(), bitmap.height()}.moved(corner.x, corner.y).grown(1, 1));
@@ -70,13 +78,16 @@ void drawBitmap(Painter& painter, const QImage& bitmap, Point corner) {
 }
 
 /// Returns the colour of the text that goes on the box.
-Color drawBox(Painter& painter, int row, const Rect& view) {
+Color drawBox(Painter& painter, int row, const Rect& view)
+{
     const Element& element = elem(row);
     const Rect box = paintedRect(element);
     switch (element.kind()) {
     case ElemType::TextField:
     case ElemType::ResultField:
-        drawElementState(painter, box, {BoxShape::Field, penGrey, element.flags.has(ElemFlag::ReadOnly) ? brushPale : brushWhite}, row);
+        drawElementState(painter, box,
+                         {BoxShape::Field, penGrey, element.flags.has(ElemFlag::ReadOnly) ? brushPale : brushWhite},
+                         row);
         return colorLabel;
     case ElemType::OptionGroup:
     case ElemType::Setting:
@@ -116,7 +127,8 @@ Color drawBox(Painter& painter, int row, const Rect& view) {
 // Icon and text
 
 /// The icon of a row's state, or else its own.
-std::string_view iconNameOf(int row) {
+std::string_view iconNameOf(int row)
+{
     const Element& element = elem(row);
     const bool collapsed = element.flags.has(ElemFlag::Folded);
     const bool hasChildren = element.behaviourFlags.has(Behaviour::HasChildren);
@@ -133,7 +145,8 @@ std::string_view iconNameOf(int row) {
     return iconName(element.icon);
 }
 
-void drawIcon(Painter& painter, int row, Point at) {
+void drawIcon(Painter& painter, int row, Point at)
+{
     const std::string_view name = iconNameOf(row);
     if (elem(row).pixelText != 0)
         drawPixelImage(painter, row, at);
@@ -141,7 +154,8 @@ void drawIcon(Painter& painter, int row, Point at) {
         painter.image(at.x, at.y, namedImage(name));
 }
 
-Color textColorOf(int row, Color ordinary) {
+Color textColorOf(int row, Color ordinary)
+{
     const Element& element = elem(row);
     const bool acts = isBox(element) || isOneOf(element.type, {ElemType::Operator, ElemType::Execute, ElemType::Link});
     if (element.routeFlags.has(RouteFlag::Disabled))
@@ -151,7 +165,8 @@ Color textColorOf(int row, Color ordinary) {
     return showsHint(row) ? colorHint : ordinary;
 }
 
-void drawRowText(Painter& painter, int row, Color color) {
+void drawRowText(Painter& painter, int row, Color color)
+{
     const Point at{elem(row).left + elemPad, elem(row).top + textInset};
     const MeasuredText& text = wrappedText(row);
     if (rowIconRoom(row) != 0)
@@ -164,13 +179,18 @@ void drawRowText(Painter& painter, int row, Color color) {
 // Beside the box
 
 /// Empty for a button that does not show.
-std::string_view stripIconName(int row, Behaviour button) {
+std::string_view stripIconName(int row, Behaviour button)
+{
     const Element& element = elem(row);
     switch (button) {
-    case Behaviour::ListButton: return "table_column";
-    case Behaviour::FlipButton: return element.flags.has(ElemFlag::Flip) ? "t" : "t1";
-    case Behaviour::PlotButton: return element.flags.has(ElemFlag::Plot) ? "plot" : "plot_gray";
-    case Behaviour::ExampleButton: return "store";
+    case Behaviour::ListButton:
+        return "table_column";
+    case Behaviour::FlipButton:
+        return element.flags.has(ElemFlag::Flip) ? "t" : "t1";
+    case Behaviour::PlotButton:
+        return element.flags.has(ElemFlag::Plot) ? "plot" : "plot_gray";
+    case Behaviour::ExampleButton:
+        return "store";
     default:
         if (element.behaviourFlags.has(Behaviour::WebLinks))
             return "web";
@@ -179,7 +199,8 @@ std::string_view stripIconName(int row, Behaviour button) {
 }
 
 /// Returns the x at which the strip ends.
-int drawStrip(Painter& painter, int row) {
+int drawStrip(Painter& painter, int row)
+{
     int slot = 0;
     int end = elem(row).right;
     for (const Behaviour button : stripButtons(row)) {
@@ -192,16 +213,19 @@ int drawStrip(Painter& painter, int row) {
     return end;
 }
 
-std::string selectionLetters(const Element& element) {
+std::string selectionLetters(const Element& element)
+{
     using enum Behaviour;
     std::string letters;
-    for (const auto& [bit, letter] : {std::pair{NeedsX, 'X'}, {NeedsY, 'Y'}, {NeedsZ, 'Z'}, {NeedsT, 'T'}, {NeedsFrame, 'D'}})
+    for (const auto& [bit, letter] :
+         {std::pair{NeedsX, 'X'}, {NeedsY, 'Y'}, {NeedsZ, 'Z'}, {NeedsT, 'T'}, {NeedsFrame, 'D'}})
         if (element.behaviourFlags.has(bit))
             letters += letter;
     return letters;
 }
 
-void drawNote(Painter& painter, int row, int x) {
+void drawNote(Painter& painter, int row, int x)
+{
     const Element& element = elem(row);
     const auto note = [&](FontSlot font, std::string_view text) {
         painter.setFont(font);
@@ -220,7 +244,8 @@ void drawNote(Painter& painter, int row, int x) {
 
 } // namespace
 
-void drawPanelRow(Painter& painter, int row, const Rect& view) {
+void drawPanelRow(Painter& painter, int row, const Rect& view)
+{
     const Element& element = elem(row);
     if (element.is(ElemType::Remark) && hideRemarks)
         return;

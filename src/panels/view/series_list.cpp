@@ -26,14 +26,17 @@ Rect seriesRect;
 int rowsThatFit = 0;
 
 /// Numbers line up on their point.
-int pointShift(Painter& painter, const NumberFormat& number, int pointOffset) {
+int pointShift(Painter& painter, const NumberFormat& number, int pointOffset)
+{
     if (!number.alignsOnPoint())
         return 0;
-    const std::string_view whole = number.pointPosition > 0 ? firstCharacters(number.shown, number.pointPosition) : number.shown;
+    const std::string_view whole =
+        number.pointPosition > 0 ? firstCharacters(number.shown, number.pointPosition) : number.shown;
     return std::max(painter.textWidth(std::string(pointOffset, '0')) - painter.textWidth(whole), 0);
 }
 
-void drawSeriesRow(Painter& painter, const DataSlot& sheet, NodeId row, Point at) {
+void drawSeriesRow(Painter& painter, const DataSlot& sheet, NodeId row, Point at)
+{
     const std::string fields = rawAttrOf(row, "id");
     for (int column = 0; column < listedColumns; ++column) {
         const int width = sheet.columnWidth[column] * sheetCharWidth();
@@ -49,7 +52,8 @@ void drawSeriesRow(Painter& painter, const DataSlot& sheet, NodeId row, Point at
 
 } // namespace
 
-void drawSeriesList(Painter& painter, const Rect& view) {
+void drawSeriesList(Painter& painter, const Rect& view)
+{
     seriesRect = {};
     rowsThatFit = (view.height() - sheetTop - bottomMargin) / sheetRowPitch();
     const DataSlot& sheet = dataSlots.at(seriesSlot);
@@ -76,11 +80,18 @@ void drawSeriesList(Painter& painter, const Rect& view) {
     seriesRect = {at.x, 0, view.right, at.y};
 }
 
-bool seriesListHolds(Point point) { return seriesRect.contains(point); }
+bool seriesListHolds(Point point)
+{
+    return seriesRect.contains(point);
+}
 
-bool wheelStepsSeries(Point point) { return seriesRect.moved(0, (curSheetSlot().frozenRows + 1) * sheetRowPitch()).contains(point); }
+bool wheelStepsSeries(Point point)
+{
+    return seriesRect.moved(0, (curSheetSlot().frozenRows + 1) * sheetRowPitch()).contains(point);
+}
 
-void pageSeriesList(int direction) {
+void pageSeriesList(int direction)
+{
     seriesTop = std::max(seriesTop + direction * std::max(rowsThatFit - rowsKeptOnPaging, 1), 0);
 }
 

@@ -17,14 +17,16 @@ namespace {
 QPointer<QMenuBar> menuBar;
 std::vector<QPointer<QMenu>> venueMenus;
 
-QAction* helpMenu() {
+QAction* helpMenu()
+{
     for (QAction* action : menuBar->actions())
         if (action->text().remove(' ').remove('&') == "HELP")
             return action;
     return nullptr;
 }
 
-QMenu* makeMenu(const VenueMenuEntry& outline, QWidget* parent) {
+QMenu* makeMenu(const VenueMenuEntry& outline, QWidget* parent)
+{
     auto* menu = new QMenu(literalCaption(outline.caption), parent);
     for (const VenueMenuEntry& item : outline.items) {
         if (item.isMenu)
@@ -39,9 +41,13 @@ QMenu* makeMenu(const VenueMenuEntry& outline, QWidget* parent) {
 
 } // namespace
 
-void setVenueMenuBar(QMenuBar* bar) { menuBar = bar; }
+void setVenueMenuBar(QMenuBar* bar)
+{
+    menuBar = bar;
+}
 
-void removeVenueMenus() {
+void removeVenueMenus()
+{
     forgetVenuePanels();
     for (const QPointer<QMenu>& menu : std::exchange(venueMenus, {})) {
         if (!menu)
@@ -51,7 +57,8 @@ void removeVenueMenus() {
     }
 }
 
-bool buildVenueMenus(std::string_view name, std::string_view folder) {
+bool buildVenueMenus(std::string_view name, std::string_view folder)
+{
     const NodeId root = findDocument(normalPath(joinPath(folder, "Venues/" + std::string(name) + ".xml")));
     if (root == 0 || !menuBar)
         return false;
