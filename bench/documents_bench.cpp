@@ -39,7 +39,7 @@ TEST_F(DocumentsBench, Keystroke)
     for (int line = 0; line < 5000; ++line)
         source += fmt::format("for i in range({}): print('line', i)  # comment\n", line);
     pad.setSource(source);
-    pad.doc().moveToEnd();
+    QTest::qWait(1000); // a long text is laid out in the background
     for (const int line : {10, 4990}) {
         pad.setTextCursor(QTextCursor(pad.doc().findBlockByNumber(line)));
         const double time = milliseconds(

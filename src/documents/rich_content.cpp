@@ -56,10 +56,10 @@ QTextTableFormat tableFormat(const TableRow& widest)
     }
     QTextTableFormat format;
     format.setColumnWidthConstraints(widths);
-    format.setBorder(1);
+    // The borders of two cells meet in one line. Qt can collapse them itself, but lays out three times slower then.
+    format.setBorder(0.5);
     format.setBorderBrush(tableGridColor);
     format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-    format.setBorderCollapse(true);
     format.setCellSpacing(0);
     // Qt pads a cell on all four sides, RTF at the left and right only; half the gap is a fair mean.
     format.setCellPadding(widest.cellGap / 2.0 / twipsPerPixel);

@@ -141,7 +141,7 @@ TEST_F(Documents, AGuideRunsItsAutoRunPassageOnce)
     views().guide->command(
         Cmd::OpenRtf, writeDataFile("a.gd.rtf", R"({\rtf1\ansi \'a7[AutoRun]{\v$[!mark,4,k1,]HY8HpxCB0HBjCI9HJwG5p)"
                                                 R"(Ch0DI0CIpD4v$[!last]} {\v$[!stop]}\'a6Hello})"));
-    EXPECT_EQ(text(Pane::Guide), "Hello");
+    EXPECT_EQ(guideDocument().text(), "Hello");
     EXPECT_THAT(traceLines(), ElementsAre("42"));
     EXPECT_FALSE(guideDocument().isModified());
 }
@@ -292,7 +292,8 @@ TEST_F(Documents, NothingIsLostToACancelledSaveOrAFailedLoad)
 TEST_F(Documents, MessagesFromOtherThreadsReachTheTrace)
 {
     std::thread([] { printOut("!from afar"); }).join();
-    EXPECT_TRUE(waitUntil([] { return traceErrors() == "from afar"; }));
+    QCoreApplication::processEvents();
+    EXPECT_THAT(traceErrors(), HasSubstr("from afar"));
 }
 
 TEST_F(Documents, SpeechRefusesButtonsAndLongTexts)

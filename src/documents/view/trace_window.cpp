@@ -32,10 +32,7 @@ TraceWindow::TraceWindow(QWidget* parent)
 {
     setLook({.fontHeight = 15, .leftMargin = 20, .tabColumns = 4});
     previousSink_ = setMessageSink([this](MsgClass msgClass, std::string_view text) { receive(msgClass, text); });
-    connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, [this](int, int bottom) {
-        if (textCursor().atEnd())
-            verticalScrollBar()->setValue(bottom);
-    });
+    connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, &TraceWindow::followEnd);
 }
 
 TraceWindow::~TraceWindow()
@@ -56,6 +53,19 @@ void TraceWindow::fillContextMenu(QMenu& menu)
     addFormatItems(menu);
     addItem(menu, Cmd::Print, "Print...");
     addItem(menu, Cmd::OpenRtf, "Load RTF File...");
+}
+
+/// A burst of messages scrolls once.
+void TraceWindow::followEnd()
+{
+    if (std::exchange(scrollPending_, true))
+        return;
+    const auto scroll = [this] {
+        scrollPending_ = false;
+        if (textCursor().atEnd())
+            verticalScrollBar()->triggerAction(QScrollBar::SliderToMaximum);
+    };
+    QMetaObject::invokeMethod(this, scroll, Qt::QueuedConnection);
 }
 
 /// On the GUI thread this appends at once; from any other it is queued.

@@ -18,8 +18,10 @@ protected:
 
 private:
     void receive(MsgClass msgClass, std::string_view text);
+    void followEnd();
 
     MessageSink previousSink_;
+    bool scrollPending_ = false;
 };
 
 } // namespace tavrik
