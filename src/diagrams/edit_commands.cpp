@@ -226,6 +226,7 @@ NodeId changeElementType(NodeId source, int target)
     const NodeId node = nodeOf(target);
     if (!canPlace(source, node, DropRelation::Replace))
         return 0;
+    assignUndoId(node); // Redo brings back the whole line, and a later edit of the title looks for the id in it
     const RlValues model = rlOf(source);
     RlValues values = rlOf(node);
     values.type = model.type;

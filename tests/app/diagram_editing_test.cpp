@@ -218,6 +218,21 @@ TEST_F(DiagramEditing, BuildsAPetriNetFromThePalette)
     EXPECT_EQ(outline(), "n(p)");
 }
 
+TEST_F(DiagramEditing, RedoesAChangeOfTypeAndTheEditAfterIt)
+{
+    pickFromPalette(ElemType::Call);
+    click(diagram(), boxOf("c").center());
+    click(diagram(), background(), Qt::RightButton);
+    click(diagram(), textEnd("c"));
+    type(diagram(), "d\n");
+    undo();
+    undo();
+    EXPECT_TRUE(elem(rowOf("c")).is(ElemType::Literal));
+    redo();
+    redo();
+    EXPECT_TRUE(elem(rowOf("cd")).is(ElemType::Call));
+}
+
 TEST_F(DiagramEditing, InsertsIntoAnEmptiedDiagram)
 {
     chooseOn("r", "Delete Branch");

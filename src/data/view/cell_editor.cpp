@@ -126,6 +126,7 @@ void editCell()
 
 void dropFormulaOnCell()
 {
+    hitTestCell();
     const NodeId header = datasetHeader(curSheetSlot().root);
     const Cell cell{hitRow, hitColumn};
     const RlValues picked = rlOf(pickedNode);

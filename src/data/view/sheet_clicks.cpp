@@ -150,8 +150,6 @@ void pressSheet()
             toggleRow(hit.cell.position);
     } else if (editedCell()) {
         pressWhileEditing(hit);
-    } else if (uiState == UiState::InsertPending) {
-        dropFormulaOnCell();
     }
     shell().setToolbarContext(true);
     shell().redraw(Pane::Sheet);
@@ -202,8 +200,11 @@ void hoverInSheet()
     shell().redraw(Pane::Sheet);
 }
 
-void finishSheetRange()
+void releaseSheet()
 {
+    pressed.reset();
+    if (uiState != UiState::SheetRange)
+        return;
     const SheetHit start = hitSheet(bandX0, bandY0);
     const SheetHit end = hitSheet(bandX1, bandY1);
     const auto [left, right] = std::minmax(start.cell.column, end.cell.column);

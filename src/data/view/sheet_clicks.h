@@ -24,7 +24,7 @@ void doubleClickSheet();
 void dragInSheet();
 void hoverInSheet();
 
-/// Marks the columns and rows that the rubber band covers.
-void finishSheetRange();
+/// Ends a drag; a rubber band marks the columns and rows that it covers.
+void releaseSheet();
 
 } // namespace tavrik

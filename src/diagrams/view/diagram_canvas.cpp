@@ -113,6 +113,8 @@ void DiagramCanvas::showEditedText()
 
 void DiagramCanvas::hoverTimerProc()
 {
+    if (sys1Flags.has(Sys1::RaiseUnderCursor))
+        raiseWindowUnderCursor();
     if (underMouse()) {
         advanceHoverStage();
         return;
@@ -123,8 +125,6 @@ void DiagramCanvas::hoverTimerProc()
     }
     if (learnState == LearnState::Started)
         learnState = LearnState::Recording;
-    if (sys1Flags.has(Sys1::RaiseUnderCursor))
-        raiseWindowUnderCursor();
 }
 
 } // namespace tavrik

@@ -173,12 +173,15 @@ void leftPress(const Click& click)
     if (editElement >= firstPanelRow) // a field of the panel view, which has lost the keyboard
         endElementEdit(EditEnd::CommitTextOnly);
     const HitCode hit = beginPress();
-    if (stripButtonsShown && pressScrollButtons(hit))
+    const bool buttonsWereShown = stripButtonsShown;
+    if (buttonsWereShown && pressScrollButtons(hit))
         return;
 
     if (hit.kind == HitKind::ViewportMarker) {
         grabMarker();
         redrawActiveCanvas();
+    } else if (inSheetMode() && buttonsWereShown && uiState == UiState::InsertPending) {
+        dropFormulaOnCell();
     } else if (inSheetMode()) {
         pressSheet();
     } else if (hit.kind == HitKind::PaletteEntry) {
@@ -192,10 +195,8 @@ void leftRelease()
 {
     if (releaseMarker())
         return;
-    if (uiState == UiState::SheetRange)
-        finishSheetRange();
-    else
-        finishDrag();
+    releaseSheet();
+    finishDrag();
     runRuleElement = 0;
 }
 
