@@ -1,3 +1,4 @@
+#include "data/maps_index.h"
 #include "diagrams/edit_buffer.h"
 #include "diagrams/fixed_rows.h"
 #include "diagrams/interaction.h"
@@ -273,6 +274,26 @@ TEST_F(DiagramEditing, DragsAndResizesAControlOnTheGrid)
     drag(diagram(), boxOf("ok").center(), boxOf("ok").center() + QPoint(13, 14));
     drag(diagram(), boxOf("ok").bottomRight(), boxOf("ok").bottomRight() + QPoint(15, 1));
     EXPECT_THAT(saved(), HasSubstr(R"(id="ok" pnl="50 18 14 18 )"));
+}
+
+TEST_F(DiagramEditing, AddsAFolderToTheMapsAndOpensAFileOfIt)
+{
+    writeDataFile("R&D/trial.csv", "x\n7\n");
+    loadMaps(writeDataFile("index.xml", fmt::format(R"(<vqzt rl="0" id=""><vqzt rl="a" id="{}/R&amp;D">)"
+                                                    R"(<vqzt rl="38" id="*.csv"/></vqzt></vqzt>)",
+                                                    dataRoot())));
+    shell().showDiagramView(DiagramView::Maps);
+    pickFromPalette(ElemType::Database);
+    expectFileDialog(dataRoot() + "/R&D");
+    const QRect root = boxOf(levelFirst[curLevel]);
+    click(diagram(), {root.left() + 30, root.bottom() - 1});
+    EXPECT_EQ(titleOf(elem(levelEnd[curLevel] - 1).nodeAddress), dataRoot() + "/R&D");
+
+    window().resize(1600, 900);
+    QApplication::processEvents();
+    doubleClick(diagram(), textEnd("trial.csv"));
+    EXPECT_TRUE(sheet().isVisible());
+    EXPECT_EQ(sheetRow(2), "0,7");
 }
 
 TEST_F(DiagramEditing, PrintsEveryPageOrOnlyThePickedRule)

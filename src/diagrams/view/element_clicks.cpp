@@ -117,13 +117,18 @@ void clickCall(int row)
     setClipboardText({});
 }
 
+bool isFolderTreeEntry(const Element& element)
+{
+    return element.is(ElemType::FileEntry) || element.is(ElemType::Folder) || element.is(ElemType::Database);
+}
+
 /// Entries of a folder tree and links open what they stand for. False for other elements.
 bool openEntry(int row)
 {
     const Element& element = elem(row);
     if (element.is(ElemType::FileEntry))
         openFileEntry(row);
-    else if (element.is(ElemType::Database) || element.is(ElemType::Folder))
+    else if (isFolderTreeEntry(element))
         enterFolder(row);
     else if (element.is(ElemType::Url))
         followLink(row);
@@ -186,6 +191,12 @@ void clickElement(int row, bool control)
 
 void doubleClickElement(int row)
 {
+    // The first of the two clicks has opened the label of a map's entry, but the entry itself is meant.
+    if (row == editElement && canvasFlags.has(CanvasFlag::MapsView) && isFolderTreeEntry(elem(row)) &&
+        editBuf == editOriginal()) {
+        endElementEdit();
+        relayoutVenue();
+    }
     if (row == editElement) {
         editSelectWord();
         shell().redraw(Pane::Diagram);
