@@ -30,13 +30,6 @@ NodeId startDocument(int slot, std::string_view name, std::string_view path)
     return addDocNode("rl=\"0\"", 0);
 }
 
-/// A folder that the index names without a root lies in the data root.
-std::string resolveFolder(const std::string& id)
-{
-    const std::string folder = normalPath(id);
-    return folder.starts_with('/') ? folder : joinPath(szDataRoot, folder);
-}
-
 /// Copies the index's entries into the Maps tree, and lists the files of each filter under it.
 class MapsBuilder {
 public:
@@ -101,6 +94,12 @@ private:
 };
 
 } // namespace
+
+std::string resolveFolder(const std::string& id)
+{
+    const std::string folder = normalPath(id);
+    return folder.starts_with('/') ? folder : joinPath(szDataRoot, folder);
+}
 
 void loadMaps(const std::string& path)
 {

@@ -8,6 +8,9 @@ namespace tavrik {
 /// The index file; kept in the setting "user.szMaps".
 inline std::string mapsPath;
 
+/// A folder that the index names without a root lies in the data root.
+std::string resolveFolder(const std::string& id);
+
 void loadMaps(const std::string& path);
 /// Builds the document "Maps" from the document "INDEX". False when the index is empty.
 bool buildMapsIndex();

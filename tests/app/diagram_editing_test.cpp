@@ -1,5 +1,6 @@
 #include "data/maps_index.h"
 #include "diagrams/edit_buffer.h"
+#include "diagrams/element_edit.h"
 #include "diagrams/fixed_rows.h"
 #include "diagrams/interaction.h"
 #include "diagrams/page_extents.h"
@@ -128,6 +129,17 @@ TEST_F(DiagramEditing, EditsTextsInTheFormulaPane)
     formula.insertPlainText("x<1");
     click(diagram(), background());
     EXPECT_THAT(saved(), HasSubstr(R"(id="c" cp="x&lt;1")"));
+}
+
+TEST_F(DiagramEditing, AnIconOpensThePropertiesOfItsElement)
+{
+    click(diagram(), boxOf("c").topLeft() + QPoint(10, 10));
+    EXPECT_TRUE(view(Pane::Panel).isVisible());
+    EXPECT_EQ(propElement, rowOf("c"));
+
+    expectPopup({"Delete Element"});
+    click(diagram(), boxOf("b").topLeft() + QPoint(10, 10), Qt::RightButton);
+    EXPECT_EQ(outline(), "r(a c)") << "the panel that opens first leaves the menu its element";
 }
 
 TEST_F(DiagramEditing, WiresTwoBranchesTogetherAndInsertsAtTheirBar)
@@ -279,18 +291,16 @@ TEST_F(DiagramEditing, DragsAndResizesAControlOnTheGrid)
 TEST_F(DiagramEditing, AddsAFolderToTheMapsAndOpensAFileOfIt)
 {
     writeDataFile("R&D/trial.csv", "x\n7\n");
-    loadMaps(writeDataFile("index.xml", fmt::format(R"(<vqzt rl="0" id=""><vqzt rl="a" id="{}/R&amp;D">)"
-                                                    R"(<vqzt rl="38" id="*.csv"/></vqzt></vqzt>)",
-                                                    dataRoot())));
+    loadMaps(writeDataFile("index.xml", R"(<vqzt rl="0" id=""><vqzt rl="a" id="R&amp;D"><vqzt rl="38" id="csv"/>)"
+                                        "</vqzt></vqzt>"));
+    window().resize(1600, 900);
     shell().showDiagramView(DiagramView::Maps);
     pickFromPalette(ElemType::Database);
-    expectFileDialog(dataRoot() + "/R&D");
-    const QRect root = boxOf(levelFirst[curLevel]);
-    click(diagram(), {root.left() + 30, root.bottom() - 1});
-    EXPECT_EQ(titleOf(elem(levelEnd[curLevel] - 1).nodeAddress), dataRoot() + "/R&D");
+    writeDataFile("Q&A/empty.txt", "");
+    expectFileDialog(dataRoot() + "/Q&A");
+    click(diagram(), bottomEdge("trial.csv"));
+    EXPECT_THAT(saved(), HasSubstr(dataRoot() + "/Q&amp;A"));
 
-    window().resize(1600, 900);
-    QApplication::processEvents();
     doubleClick(diagram(), textEnd("trial.csv"));
     EXPECT_TRUE(sheet().isVisible());
     EXPECT_EQ(sheetRow(2), "0,7");

@@ -1,6 +1,7 @@
 #include "diagrams/view/folder_clicks.h"
 
 #include "data/doc_loaders.h"
+#include "data/maps_index.h"
 #include "data/view/load_file.h"
 #include "diagrams/edit_commands.h"
 #include "elements/attr_line.h"
@@ -25,7 +26,7 @@ std::string pathOfEntry(int row)
         if (const ElemType type = typeOf(node); type == ElemType::Folder || type == ElemType::Database)
             path = titleOf(node) + '/' + path;
     }
-    return replaceAll(path, "\\", "/");
+    return path;
 }
 
 void openPad(const std::string& path)
@@ -82,7 +83,7 @@ void openFileEntry(int row)
     const std::string path = pathOfEntry(row);
     for (const FileOpener& opener : fileOpeners) {
         if (contains(path, opener.extension)) {
-            opener.open(path);
+            opener.open(resolveFolder(path));
             return;
         }
     }
@@ -90,7 +91,7 @@ void openFileEntry(int row)
 
 void enterFolder(int row)
 {
-    const std::string folder = pathOfEntry(row);
+    const std::string folder = resolveFolder(pathOfEntry(row));
     std::error_code error;
     std::filesystem::current_path(folder, error);
     if (error) {
