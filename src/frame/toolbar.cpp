@@ -23,10 +23,11 @@ QIcon blankIcon()
 
 } // namespace
 
-Toolbar::Toolbar(CommandTarget& target, QWidget* parent) : QToolBar(parent), target_(target)
+Toolbar::Toolbar(CommandTarget& target, QWidget* parent) : QToolBar(parent), target_(target), blankIcon_(blankIcon())
 {
     setMovable(false);
     setIconSize(iconExtent);
+    setStyleSheet("QToolBar::separator { width: 1px; margin: 5px 6px; background: palette(mid); }");
 
     addButton(Cmd::LoadFile, "tool_load", "Load File");
     addButton(Cmd::Save, "tool_save", "Save without Closing");
@@ -74,7 +75,10 @@ void Toolbar::setButtonEnabled(Cmd id, bool enabled)
 
 void Toolbar::setButtonIcon(Cmd id, std::string_view icon)
 {
-    button(id).setIcon(icon.empty() ? blankIcon() : namedIcon(icon));
+    // A Pad renews the context buttons on every move of the mouse, and setIcon always repaints.
+    const QIcon wanted = icon.empty() ? blankIcon_ : namedIcon(icon);
+    if (QAction& action = button(id); action.icon().cacheKey() != wanted.cacheKey())
+        action.setIcon(wanted);
 }
 
 void Toolbar::setButtonLook(Cmd id, const ButtonLook& look)

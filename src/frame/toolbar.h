@@ -42,6 +42,7 @@ private:
     void addDiagramMenu();
 
     CommandTarget& target_;
+    QIcon blankIcon_;
 };
 
 } // namespace tavrik

@@ -1,5 +1,10 @@
 #include "operations/workbench_operations.h"
+#include "platform/text.h"
+#include "shell/flag_words.h"
+#include "shell/folders.h"
 #include "shell/not_built.h"
+#include "shell/settings.h"
+#include "shell/state.h"
 
 namespace tavrik {
 
@@ -21,11 +26,27 @@ struct UnbuiltOperations : Operations {
         notBuilt("answerAsk");
         return {};
     }
-    bool execInset(std::string_view, std::string_view, int) override
+    bool execInset(std::string_view key, std::string_view view, int) override
     {
-        if (!std::exchange(told, true))
+        const std::string value(view);
+        if (key == "sys4flg")
+            sys4Flags.raw = leadingInt(value, 16);
+        else if (key == "close.state")
+            closeState = leadingInt(value);
+        else if (key == "user.szDataFiles")
+            szDataFiles = value;
+        else if (key == "user.szDiagFiles")
+            szDiagFiles = value;
+        else if (key == "user.szPath")
+            szPath = value;
+        else if (key.starts_with("user.lastpy"))
+            padFilePath.at(leadingInt(key.substr(11))) = value;
+        else if (key.starts_with("user.vista"))
+            std::sscanf(value.c_str(), "%d %d", &vistaWidthShare.at(key.back() - '0'),
+                        &vistaHeightShare.at(key.back() - '0'));
+        else if (startupDone)
             notBuilt("execInset");
-        return {};
+        return true;
     }
     void runCommand(std::string_view, std::string_view) override { notBuilt("runCommand"); }
     bool execElement(Flags<ExecFlag>, std::string_view) override
@@ -49,7 +70,6 @@ struct UnbuiltOperations : Operations {
         notBuilt("fireTimers");
         return {};
     }
-    bool told = false;
 };
 
 } // namespace

@@ -15,7 +15,6 @@ TabStrip::TabStrip(QWidget* parent) : QWidget(parent), bar_(new QTabBar(this)), 
     bar_->setFont(slotFont(FontSlot::SmallItalic));
     bar_->setDocumentMode(true);
     bar_->setExpanding(false);
-    bar_->setDrawBase(false);
     bar_->setFocusPolicy(Qt::NoFocus);
     layout_->setContentsMargins(0, 0, 0, 0);
     layout_->setSpacing(0);
