@@ -10,7 +10,7 @@ namespace tavrik {
 
 namespace {
 
-constexpr QColor tableGridColor{200, 200, 200};
+constexpr QColor tableGridColor{220, 220, 220};
 
 void closeParagraph(QTextCursor& cursor, const QTextBlockFormat& paragraph)
 {
@@ -56,8 +56,8 @@ QTextTableFormat tableFormat(const TableRow& widest)
     }
     QTextTableFormat format;
     format.setColumnWidthConstraints(widths);
-    // The borders of two cells meet in one line. Qt can collapse them itself, but lays out three times slower then.
-    format.setBorder(0.5);
+    // Collapsed borders would be finer, but Qt lays such a table out three times slower.
+    format.setBorder(1);
     format.setBorderBrush(tableGridColor);
     format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
     format.setCellSpacing(0);

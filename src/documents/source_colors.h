@@ -20,8 +20,8 @@ enum class Ink { Plain, Keyword, Builtin, Attribute, OtherWord, Comment, String 
 
 QColor inkColor(Ink ink);
 
-/// Where a line of source begins or ends. Only the triple-quoted states carry over to the next line.
-enum class ScanState { Plain, DoubleQuoted, SingleQuoted, TripleDoubleQuoted, TripleSingleQuoted, Comment };
+/// Where a line of source ends. A triple-quoted string carries over to the next line, and SQL to an indented one.
+enum class ScanState { Plain, DoubleQuoted, SingleQuoted, TripleDoubleQuoted, TripleSingleQuoted, Comment, Sql };
 
 constexpr bool isTripleQuoted(ScanState state)
 {

@@ -47,7 +47,9 @@ public:
     ScannedLine scan(ScanState previous)
     {
         if (language_ == Language::Sql) {
-            isSql_ = !isTripleQuoted(previous) && isSqlLine(line_.toString().toStdString());
+            const bool continues = !line_.isEmpty() && (line_.front().isSpace() || line_.front() == u')');
+            isSql_ = continues ? previous == ScanState::Sql
+                               : !isTripleQuoted(previous) && isSqlLine(line_.toString().toStdString());
             result_.italic = !isSql_;
         }
         for (const auto& [quote, state] : quotes) {
@@ -56,6 +58,8 @@ public:
         }
         while (at_ < line_.size())
             scanToken();
+        if (isSql_)
+            result_.end = ScanState::Sql;
         return std::move(result_);
     }
 

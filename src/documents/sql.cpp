@@ -114,10 +114,7 @@ int sqlKeywordClass(std::string_view word)
 
 bool isSqlLine(std::string_view line)
 {
-    const std::string_view text = trimLeft(line);
-    const bool indented = text.size() < line.size();
-    // A clause word such as "from" continues a statement when indented, and is Python's at the margin.
-    return text.starts_with("--") || statementClass(text) != SqlClass::Python || (indented && firstWordClass(text) > 0);
+    return line.starts_with("--") || statementClass(line) != SqlClass::Python;
 }
 
 std::vector<std::string> sqlToPython(std::string_view text)

@@ -11,7 +11,7 @@ namespace tavrik {
 /// The class of a word among the SQL keywords, which the keyword table holds behind the prefix "1".
 int sqlKeywordClass(std::string_view word);
 
-/// Whether a line of an SQL Pad begins with SQL: a statement, a clause or a comment.
+/// Whether a line of an SQL Pad begins an SQL statement or comment.
 bool isSqlLine(std::string_view line);
 
 /// The Python for a text of an SQL Pad, one script for each run. A statement ends at a semicolon, or at a line end

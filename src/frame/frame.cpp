@@ -5,6 +5,7 @@
 #include "diagrams/view/diagram_canvas.h"
 #include "diagrams/view/view_services.h"
 #include "documents/output.h"
+#include "documents/view/trace_window.h"
 #include "elements/documents.h"
 #include "frame/active_view.h"
 #include "frame/dispatch.h"
@@ -142,10 +143,13 @@ void Frame::layoutDiagram()
 void Frame::showRunOutput(Pane pane, std::string_view text)
 {
     tavrik::showRunOutput(pane == Pane::Report ? OutputDoc::Report : OutputDoc::Trace, text);
+    views().trace->showProgress();
 }
 
 void Frame::showNotice(std::string_view text)
 {
+    if (views().trace)
+        views().trace->showProgress();
     tavrik::showNotice(text);
 }
 

@@ -40,6 +40,7 @@ TEST_F(Source, WordsStringsAndCommentsAreClassed)
     EXPECT_EQ(inks(R"(SELECT '\' from t --c)", Language::Sql), "kkkkkk.sss.oooo...ccc");
     EXPECT_TRUE(scanSourceLine(u"select = 1", Language::Sql).italic);
     EXPECT_TRUE(scanSourceLine(u"from os import path", Language::Sql).italic);
+    EXPECT_FALSE(scanSourceLine(u"  from t", Language::Sql, ScanState::Sql).italic);
     EXPECT_EQ(scanSourceLine(u"x = \"open", Language::Python).end, ScanState::DoubleQuoted);
     EXPECT_THAT(pyToHtml("for a<b"), testing::AllOf(HasSubstr("#c21545;\">for<"), HasSubstr("&nbsp;a&lt;b")));
 }

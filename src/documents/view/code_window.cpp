@@ -35,7 +35,7 @@ bool tellPicker(PickerKey key)
 
 bool isReturn(const QKeyEvent& event)
 {
-    return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
+    return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter || event.text() == u"\n";
 }
 
 /// Control with Alt is how some keyboards type their third level.

@@ -40,6 +40,16 @@ TraceWindow::~TraceWindow()
     setMessageSink(std::move(previousSink_));
 }
 
+void TraceWindow::showProgress()
+{
+    constexpr std::chrono::milliseconds interval{100};
+    if (!nextProgress_.hasExpired())
+        return;
+    scrollToEnd();
+    viewport()->repaint();
+    nextProgress_.setRemainingTime(interval);
+}
+
 bool TraceWindow::isActiveView() const
 {
     return viewKind == ViewKind::Trace;
@@ -62,10 +72,15 @@ void TraceWindow::followEnd()
         return;
     const auto scroll = [this] {
         scrollPending_ = false;
-        if (textCursor().atEnd())
-            verticalScrollBar()->triggerAction(QScrollBar::SliderToMaximum);
+        scrollToEnd();
     };
     QMetaObject::invokeMethod(this, scroll, Qt::QueuedConnection);
+}
+
+void TraceWindow::scrollToEnd()
+{
+    if (textCursor().atEnd())
+        verticalScrollBar()->triggerAction(QScrollBar::SliderToMaximum);
 }
 
 /// On the GUI thread this appends at once; from any other it is queued.
