@@ -35,6 +35,7 @@ void TabStrip::insertTab(int position, std::string_view caption, TabKind kind)
 {
     const QSignalBlocker silent(bar_);
     setKind(bar_->insertTab(position, literalCaption(caption)), kind);
+    bar_->updateGeometry(); // a hidden bar does not tell the layout that it now has a height
 }
 
 void TabStrip::removeTab(int position)
