@@ -19,6 +19,8 @@ std::string escapeRtf(std::string_view text)
             rtf += "\\tab ";
         else if (c >= u' ' && c <= u'~')
             rtf += char(c);
+        else if (c >= u'¡' && c <= u'ÿ') // the same numbers in Windows-1252, which every reader knows
+            rtf += fmt::format("\\'{:02x}", int(c));
         else if (c != u'\r')
             rtf += fmt::format("\\u{}?", std::int16_t(c));
     }

@@ -6,7 +6,7 @@
 namespace tavrik {
 
 /// UTF-8 text as it stands inside RTF: `\`, `{` and `}` escaped, a line feed as `\line`, a tab as `\tab`, carriage
-/// returns dropped, and everything beyond ASCII as `\uN`.
+/// returns dropped, and everything beyond ASCII as `\'hh` or `\uN`.
 std::string escapeRtf(std::string_view text);
 
 /// A field that shows `address` and links to it.
