@@ -125,6 +125,15 @@ void showFreshDocument(int slot)
     setPageExtents();
 }
 
+/// Files carry the flag that the expansion gives to top-level elements.
+void storeTopLevelFlags()
+{
+    for (int row = levelFirst[curLevel]; row < levelEnd[curLevel]; ++row) {
+        if (const NodeId node = elem(row).nodeAddress; elem(row).level == 0)
+            setFlags(node, rlOf(node).flags | ElemFlag::TopLevel);
+    }
+}
+
 bool isOpen(const std::string& path)
 {
     return std::any_of(docSlots.begin() + firstDocTab, docSlots.begin() + std::max(docSlotCount, firstDocTab),
@@ -152,6 +161,7 @@ bool loadUserDocument(const std::string& file, ReaderKind kind)
     lastDocSlot = slot;
     rebuildOpenDocList();
     showFreshDocument(slot);
+    storeTopLevelFlags();
     shell().setFileMenu("Diagram");
     addRecentFile(path);
     return true;
