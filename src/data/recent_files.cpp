@@ -59,10 +59,10 @@ void makeRecentFileSticky(std::string_view path)
 
 std::string recentFilesSetting()
 {
-    std::string setting;
+    std::vector<std::string> entries;
     for (const RecentFile& file : recentList)
-        setting += fmt::format("{},{}*{};\n", file.path, file.date, file.stamp);
-    return setting;
+        entries.push_back(fmt::format("{},{}*{}", file.path, file.date, file.stamp));
+    return join(entries, ";\n");
 }
 
 void restoreRecentFiles(std::string_view setting)

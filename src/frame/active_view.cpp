@@ -118,7 +118,7 @@ std::string viewSubject(std::string_view name)
     case ViewKind::Guide:
         return szGuideTitle;
     case ViewKind::Panel:
-        return panelCount > 0 ? currentPanel().name : "";
+        return panelCount > 0 ? elemTitle(currentPanel().firstElem) : "";
     case ViewKind::Maps:
     case ViewKind::Policy:
         return szPath;

@@ -158,8 +158,8 @@ void loadPad(int pad, const std::string& path)
         loadTextPad(path);
 
     Document& text = views().pads.at(pad)->doc();
-    text.clearUndoRedoStacks();
-    text.setModified(false);
+    text.markPristine();
+    text.moveToEnd();
 }
 
 void reopenPads()
@@ -234,8 +234,8 @@ void runStartup(const std::string& package)
 
     shell().showNotice("Loading Venues");
     loadSystemVenues();
-    reopenPanels();
     reopenDiagrams();
+    reopenPanels(); // after the diagrams, since loading a venue as a diagram replaces its nodes
     shell().showNotice("Loading Data Sets");
     if (pythonRuns)
         buildDataFrames();

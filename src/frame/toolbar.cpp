@@ -6,6 +6,7 @@
 #include "ui/menus.h"
 
 #include <QActionGroup>
+#include <QFrame>
 #include <QToolButton>
 
 namespace tavrik {
@@ -13,6 +14,7 @@ namespace tavrik {
 namespace {
 
 constexpr QSize iconExtent{16, 16};
+constexpr QSize dividerExtent{11, 20};
 
 QIcon blankIcon()
 {
@@ -27,33 +29,32 @@ Toolbar::Toolbar(CommandTarget& target, QWidget* parent) : QToolBar(parent), tar
 {
     setMovable(false);
     setIconSize(iconExtent);
-    setStyleSheet("QToolBar::separator { width: 1px; margin: 5px 6px; background: palette(mid); }");
 
     addButton(Cmd::LoadFile, "tool_load", "Load File");
     addButton(Cmd::Save, "tool_save", "Save without Closing");
     addButton(Cmd::Close, "tool_close", "Close, Cancel, or Clear");
     addButton(Cmd::Print, "tool_print", "Print");
-    addSeparator();
+    addDivider();
     addButton(Cmd::CutButton, "tool_cut", "Cut");
     addButton(Cmd::CopyButton, "tool_copy", "Copy");
     addButton(Cmd::PasteButton, "tool_paste", "Paste");
     addButton(Cmd::SearchButton, "tool_search", "Search/Replace");
-    addSeparator();
+    addDivider();
     addButton(Cmd::Undo, "tool_undo", "Undo")->setEnabled(false);
     addButton(Cmd::Redo, "tool_redo", "Redo")->setEnabled(false);
-    addSeparator();
+    addDivider();
     auto* left = new QActionGroup(this);
     addViewButton(*left, Cmd::ShowEditors, "tool_pad", "Pad", "Active Editors");
     addViewButton(*left, Cmd::ShowPanels, "tool_panel", "Panel", "Solution Panels");
-    addSeparator();
+    addDivider();
     addButton(Cmd::ControlMode, "tool_control", "Control and Communications");
     addButton(Cmd::Vista, "tool_vista0", "Select Vista/Resize Windows");
-    addSeparator();
+    addDivider();
     addButton(Cmd::Methods, {}, "Methods");
     addButton(Cmd::Protocol, {}, "Protocol");
     addButton(Cmd::Perform, {}, "Perform");
     addButton(Cmd::Execute, {}, "Execute");
-    addSeparator();
+    addDivider();
     auto* right = new QActionGroup(this);
     addViewButton(*right, Cmd::ShowSheets, "tool_sheet", "Sheet", "DataSets and Spreadsheets");
     addViewButton(*right, Cmd::ShowDocuments, "tool_doc", "Doc", "Work Product Documents");
@@ -118,6 +119,16 @@ void Toolbar::addViewButton(QActionGroup& column, Cmd id, std::string_view icon,
     action->setText(toQString(text));
     action->setCheckable(true);
     static_cast<QToolButton*>(widgetForAction(action))->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+}
+
+/// Qt's own separator is all but invisible in its default style.
+void Toolbar::addDivider()
+{
+    auto* line = new QFrame(this);
+    line->setFrameStyle(QFrame::VLine);
+    line->setFixedSize(dividerExtent);
+    line->setForegroundRole(QPalette::Mid);
+    addWidget(line);
 }
 
 void Toolbar::addDiagramMenu()

@@ -39,6 +39,7 @@ private:
     QAction* addButton(Cmd id, std::string_view icon, std::string_view tip);
     void addViewButton(QActionGroup& column, Cmd id, std::string_view icon, std::string_view text,
                        std::string_view tip);
+    void addDivider();
     void addDiagramMenu();
 
     CommandTarget& target_;

@@ -16,6 +16,10 @@ TabStrip::TabStrip(QWidget* parent) : QWidget(parent), bar_(new QTabBar(this)), 
     bar_->setDocumentMode(true);
     bar_->setExpanding(false);
     bar_->setFocusPolicy(Qt::NoFocus);
+    // The row keeps its height without tabs. Nor would the layout learn of tabs that are added while it is hidden.
+    bar_->addTab("X");
+    bar_->setFixedHeight(bar_->sizeHint().height());
+    bar_->removeTab(0);
     layout_->setContentsMargins(0, 0, 0, 0);
     layout_->setSpacing(0);
     layout_->addWidget(bar_, 0, Qt::AlignTop);

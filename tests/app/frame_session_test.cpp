@@ -2,6 +2,7 @@
 
 #include "frame_test_support.h"
 
+#include "data/sio_package.h"
 #include "elements/attr_line.h"
 #include "elements/documents.h"
 #include "frame/data_root.h"
@@ -9,7 +10,9 @@
 #include "shell/state.h"
 #include "ui/views.h"
 
+#include <QDir>
 #include <QScreen>
+#include <QTabBar>
 
 #include <filesystem>
 
@@ -31,6 +34,7 @@ TEST_F(FrameSession, FirstStartOpensTheSamples)
         EXPECT_NE(text(pad), "");
     EXPECT_TRUE(isSqlPad(2));
     EXPECT_THAT(captions(views().venueTabs), ElementsAre("sample"));
+    EXPECT_GT(views().venueTabs->bar().height(), 0) << "the tab was added while its strip was hidden";
     EXPECT_THAT(captions(views().sheetTabs), testing::IsSupersetOf({"SERIES", "RTFTABLE"}));
     EXPECT_EQ(title(), "Pad 0 ( " + padFileName[0] + " ) ~ Tavrik® 3.0.2.22");
     EXPECT_EQ(window().focusWidget(), &view(Pane::Pad0));
@@ -62,6 +66,44 @@ TEST_F(FrameSession, ReopensTheLastRun)
     EXPECT_EQ(savedSetting("user.lastpy1"), script);
     EXPECT_EQ(savedSetting("user.szDataFiles"), table + ";");
     EXPECT_EQ(savedSetting("user.szPath"), dataRoot());
+}
+
+TEST_F(FrameSession, ReopensThePanelsOfAVenueThatIsAlsoADiagram)
+{
+    const std::string venue = writeDataFile("Venues/tools.vn.xml", R"(<vqzt rl="0"><vqzt rl="b110" id="My Menu">
+        <vqzt rl="12" id="Linear Fit"><vqzt rl="1d" id="Fit" cp="pass"/></vqzt></vqzt></vqzt>)");
+    writeLastRun({{"user.szVenues", "tools/My Menu/Linear Fit"}, {"user.szDiagFiles", venue + ";"}});
+    start();
+    EXPECT_EQ(traceErrors(), "");
+    EXPECT_THAT(title(), StartsWith("Panel ( Linear Fit )"));
+    EXPECT_THAT(captions(views().venueTabs), ElementsAre("tools"));
+    saveConfiguration();
+    EXPECT_EQ(savedSetting("user.szVenues"), "tools/My Menu/Linear Fit");
+}
+
+TEST_F(FrameSession, RunsThePackageThatARelativeArgumentNames)
+{
+    sioEntries = {writeHomeFile("tour.gd.rtf", "{\\rtf1 Welcome}") + ";Guides;guide"};
+    ASSERT_TRUE(saveSioFile(homeFolder() + "/tour.sio"));
+    writeLastRun({});
+    QDir::setCurrent(QString::fromStdString(homeFolder()));
+    start({"vqzt", "tour.sio"});
+    EXPECT_EQ(traceErrors(), "");
+    EXPECT_THAT(text(Pane::Guide), StartsWith("Welcome"));
+    EXPECT_THAT(title(), StartsWith("Guide ("));
+}
+
+TEST_F(FrameSession, WithoutPythonNoFileIsForgotten)
+{
+    const std::string script = writeHomeFile("a.py", "pass\n");
+    const std::string table = writeHomeFile("a.csv", "a\n1\n");
+    writeLastRun({{"user.lastpy", script}, {"user.szDataFiles", table + ";"}});
+    qputenv("PYTHONHOME", "/nowhere");
+    start();
+    EXPECT_THAT(traceErrors(), HasSubstr("There was a problem starting Python."));
+    EXPECT_TRUE(window().close());
+    EXPECT_EQ(savedSetting("user.lastpy"), script);
+    EXPECT_EQ(savedSetting("user.szDataFiles"), table + ";");
 }
 
 TEST_F(FrameSession, SavesEverySettingTwice)

@@ -6,6 +6,7 @@
 #include "frame/pane_area.h"
 #include "frame/toolbar.h"
 #include "shell/state.h"
+#include "ui/menus.h"
 #include "ui/views.h"
 
 #include <QMenuBar>
@@ -98,6 +99,30 @@ TEST_F(FrameViews, MenuCaptionAndToolbarFollowTheView)
         EXPECT_TRUE(mainFrame().toolbar().isPressed(each.pressed));
     }
     EXPECT_EQ(traceErrors(), "");
+}
+
+TEST_F(FrameViews, EveryMenuItemAndButtonCanBeChosenAndCancelled)
+{
+    cancelUnexpected();
+    const auto chooseEverything = [this](const std::function<void()>& showView) {
+        showView();
+        const QList<QAction*> all = findMenuItem(*window().menuBar(), {"FILE"})->menu()->actions() +
+                                    findMenuItem(*window().menuBar(), {"EDIT"})->menu()->actions() +
+                                    mainFrame().toolbar().actions();
+        for (QAction* action : all) {
+            const Cmd id = commandIdOf(*action);
+            showView();
+            if (id != Cmd::None && id != Cmd::Exit && action->isEnabled()) {
+                EXPECT_TRUE(shell().command(id)) << "nothing handles command " << static_cast<int>(id);
+            }
+        }
+    };
+    for (const Pane pane :
+         {Pane::Pad0, Pane::Formula, Pane::Trace, Pane::Report, Pane::Guide, Pane::Panel, Pane::Diagram, Pane::Sheet})
+        chooseEverything([pane] { shell().showPane(pane); });
+    for (const DiagramView view : {DiagramView::Mimic, DiagramView::Depend, DiagramView::Maps, DiagramView::Policy})
+        chooseEverything([view] { shell().showDiagramView(view); });
+    EXPECT_EQ(python("print(6*7)"), "42");
 }
 
 TEST_F(FrameViews, CommandsGoToTheActivePad)
