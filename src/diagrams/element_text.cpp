@@ -35,11 +35,13 @@ bool isBreakPoint(char32_t c)
     return c == ' ' || c == '\t' || c == ',' || c == '/';
 }
 
-int lineLimit(const Element& element)
+int lineLimit(int row)
 {
+    const Element& element = elem(row);
     if (isEditField(element))
         return element.pnl1;
-    const int limit = panelViewWidth - panelViewMargins;
+    const bool inDiagram = row >= firstDocumentRow && row < firstPanelRow;
+    const int limit = (inDiagram ? laidOutViewWidth : panelViewWidth) - panelViewMargins;
     return limit < narrowestLineLimit ? defaultLineLimit : limit;
 }
 
@@ -184,7 +186,7 @@ MeasuredText sizeElementText(FontSlot font, std::string text, int row)
     measured.showsBlanks = element.is(ElemType::Literal);
     if (!textIsHidden(row))
         measured.text = std::move(text);
-    breakLines(measured, lineLimit(element), isEditField(element));
+    breakLines(measured, lineLimit(row), isEditField(element));
 
     int widest = narrowestLabel;
     for (int line = 0; line <= measured.lineBreaks(); ++line)

@@ -13,6 +13,8 @@ namespace tavrik {
 
 /// Labels wrap at the width of the panel view, which keeps this current; 0 until it has been shown.
 inline int panelViewWidth = 0;
+/// That width at the diagram's last layout. The diagram's labels keep to it, or they would outgrow their boxes.
+inline int laidOutViewWidth = 0;
 
 /// Positions are byte offsets into `text`.
 struct MeasuredText {

@@ -174,6 +174,8 @@ void layoutElems(int row)
         printOut("!Error: Library crash.");
         return;
     }
+    if (row <= 0)
+        laidOutViewWidth = panelViewWidth;
     const int end = row > 0 ? row + 1 : levelEnd[curLevel];
     for (row = row > 0 ? row : levelFirst[curLevel]; row < end; ++row)
         measureElement(row);

@@ -126,6 +126,16 @@ TEST_F(Layout, LabelsBreakAtSeparatorsOrElseMidWord)
     EXPECT_EQ(sizeElementText(FontSlot::Label, std::string(300, '\n'), note).lineBreaks(), 300);
 }
 
+TEST_F(Layout, ALabelFitsItsBoxAfterThePanelViewIsResized)
+{
+    const std::string label = "a label that is too long for one line of the usual width";
+    load("4:" + label);
+    panelViewWidth = 2000;
+    EXPECT_LE(sizeElementText(FontSlot::Label, label, row(label)).width, at(label).width);
+    layoutElems();
+    EXPECT_EQ(at(label).lineCount, 0);
+}
+
 TEST_F(Layout, AnEditedLabelShowsItsLineEnds)
 {
     load("4:note");

@@ -7,11 +7,11 @@
 #include "elements/element_rows.h"
 #include "elements/messages.h"
 #include "panels/panel_table.h"
+#include "panels/view/panel_canvas.h"
 #include "panels/view/panel_view.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "shell/folders.h"
-#include "ui/canvas.h"
 #include "ui/views.h"
 
 #include <QDataStream>
@@ -50,11 +50,10 @@ QImage diagramPicture()
 QImage panelPicture()
 {
     views().panel->redraw();
-    for (QObject* child : views().panel->findChildren<QWidget*>()) {
-        if (const auto* canvas = dynamic_cast<Canvas*>(child))
-            return cutToRows(canvas->image().scaled(canvas->size()), currentPanel().firstElem, currentPanel().endElem);
-    }
-    return {};
+    const Canvas& canvas = views().panel->canvas();
+    QImage picture = canvas.image().scaled(canvas.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    picture.setDevicePixelRatio(1);
+    return cutToRows(picture, currentPanel().firstElem, currentPanel().endElem);
 }
 
 } // namespace
