@@ -1,8 +1,11 @@
 #include "data/data_slots.h"
 
 #include "data/sheet_rows.h"
+#include "diagrams/element_edit.h"
+#include "diagrams/fixed_rows.h"
 #include "diagrams/page_extents.h"
 #include "elements/attr_line.h"
+#include "elements/element_rows.h"
 #include "elements/messages.h"
 #include "elements/tree_edit.h"
 #include "platform/text.h"
@@ -13,6 +16,7 @@
 #include <QChar>
 
 #include <algorithm>
+#include <utility>
 
 namespace tavrik {
 namespace {
@@ -64,6 +68,7 @@ void initDataSlots()
 
 NodeId openDataSlot(std::string_view id, Flags<SlotOpen> flags)
 {
+    commitCellEdit();
     const int existing = findDataSlot(id);
     const int index = existing > 0 ? existing : freeDataSlot();
     if (index < 0) {
@@ -143,6 +148,12 @@ DataSlot& curSheetSlot()
 std::string curSheetName()
 {
     return curSheetSlot().name;
+}
+
+void commitCellEdit()
+{
+    if (editElement == fixedRow::cellEditor)
+        endElementEdit();
 }
 
 void clearSheetJournal()

@@ -88,6 +88,8 @@ int curSheet();
 DataSlot& curSheetSlot();
 std::string curSheetName();
 
+/// Ends the edit of a cell, if one is open. It must not outlast its row, its column or its sheet.
+void commitCellEdit();
 /// Forgets the current sheet's history, after a change that it cannot follow.
 void clearSheetJournal();
 /// Hands the sheet edit journal from one sheet to another and updates Undo and Redo.

@@ -3,6 +3,8 @@
 #include "data/font_names.h"
 #include "data/recent_files.h"
 #include "diagrams/edit_buffer.h"
+#include "diagrams/element_edit.h"
+#include "diagrams/interaction.h"
 #include "diagrams/page_extents.h"
 #include "diagrams/palette.h"
 #include "elements/attr_line.h"
@@ -22,6 +24,7 @@
 #include "shell/shell.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace tavrik {
 namespace {
@@ -134,6 +137,14 @@ void storeTopLevelFlags()
     }
 }
 
+/// An edit or a move that is under way points into the document on show, which is about to be left or replaced.
+void settleEditing()
+{
+    if (editElement)
+        endElementEdit();
+    cancelPending();
+}
+
 bool isOpen(const std::string& path)
 {
     return std::any_of(docSlots.begin() + firstDocTab, docSlots.begin() + std::max(docSlotCount, firstDocTab),
@@ -150,6 +161,7 @@ bool loadUserDocument(const std::string& file, ReaderKind kind)
     if (!roomForDocument())
         return false;
 
+    settleEditing();
     const int slot = docSlotCount;
     initDocSlot(slot, path, path);
     docSlot(slot).pageWidth = pageWidth;
@@ -174,6 +186,7 @@ bool prepareFixedSlot(int slot, std::string_view name, const std::string& path)
         printOutf("!Cannot locate XML file: %s\n", path);
         return false;
     }
+    settleEditing();
     initDocSlot(slot, name, normalPath(path));
     return true;
 }

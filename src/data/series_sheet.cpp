@@ -27,6 +27,7 @@ void prependFields(NodeId row, std::string_view fields)
 
 void putSeriesItem(std::string_view csv, std::string_view name)
 {
+    commitCellEdit();
     DataSlot& sheet = dataSlots[seriesSlot];
     if (sheet.root && !firstChild(sheet.root))
         addDatasetHeader(sheet.root, "");

@@ -41,6 +41,7 @@ std::optional<std::string> clipboardList()
 /// The history ends here, because it would bring back rows of the old shape.
 void rewriteRows(const std::function<void(Fields&, NodeId row)>& change)
 {
+    commitCellEdit();
     for (const NodeId row : currentRows()) {
         AttrLine line = parseNodeAttrs(row);
         const std::string stored = line.raw("id");
@@ -236,6 +237,7 @@ void copySheetColumn(int column)
 {
     if (column < 1 || column > namedFieldCount())
         return;
+    commitCellEdit();
     std::string list = "[";
     for (const NodeId row : currentRows()) {
         const std::string stored = rawAttrOf(row, "id");
@@ -269,6 +271,7 @@ void clipSheetRows(RowCommand command, int position, int programSubtype)
 {
     if (currentRows().empty())
         return;
+    commitCellEdit();
     if (command == RowCommand::Copy || command == RowCommand::Cut)
         copyRows();
     if (command == RowCommand::Copy)

@@ -7,6 +7,7 @@
 #include "platform/text.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace tavrik {
 namespace {

@@ -9,6 +9,8 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 
+#include <utility>
+
 namespace tavrik {
 namespace {
 

@@ -95,8 +95,8 @@ void listBitmaps()
 
 void reopenSheets()
 {
-    openDataSlot(seriesSheetName);
     openDataSlot(tableSheetName);
+    openDataSlot(seriesSheetName);
     for (const std::string& path : existingFiles(szDataFiles))
         if (loadCsvToSheet(path))
             addRecentFile(path);

@@ -100,7 +100,7 @@ void syncSheetTabs()
     std::vector<std::string> captions;
     int current = -1;
     for (int slot = 1; slot < dataSlotCount; ++slot) {
-        if (!dataSlots.at(slot).root)
+        if (!dataSlots.at(slot).root || slot == rtfTableSlot)
             continue;
         if (slot == curDataSlot)
             current = static_cast<int>(captions.size());

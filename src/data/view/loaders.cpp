@@ -29,7 +29,7 @@ void importWorkbook(const std::string& path)
 {
     const auto names = fetchPythonCsv("write_table", fmt::format("tr_n_xls({})", pythonLiteral(path)));
     if (!names) {
-        printOutf("!Cannot read the workbook \"%s\". Python needs the packages pandas and xlrd for it.\n", path);
+        printOutf("!Cannot read the workbook \"%s\". It is damaged, or Python lacks pandas or xlrd.\n", path);
         return;
     }
     CsvRecords records(*names, {});

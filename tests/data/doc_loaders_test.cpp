@@ -11,7 +11,7 @@ namespace tavrik::test {
 namespace {
 
 using testing::HasSubstr;
-using Documents = SheetTest;
+using DocLoaders = SheetTest;
 
 std::string elementFile(const std::string& name, const std::string& elements)
 {
@@ -27,7 +27,7 @@ Texts outline(int slot)
     return lines;
 }
 
-TEST_F(Documents, AFailedLoadTakesNoSlot)
+TEST_F(DocLoaders, AFailedLoadTakesNoSlot)
 {
     const std::string path = elementFile("a.xml", "<vqzt rl=\"10\" id=\"rule\"/>");
     ASSERT_TRUE(loadDiagram(path));
@@ -48,7 +48,7 @@ TEST_F(Documents, AFailedLoadTakesNoSlot)
     EXPECT_THAT(shell_.errors, HasSubstr("Out of file space"));
 }
 
-TEST_F(Documents, EachKeepsItsOwnHistory)
+TEST_F(DocLoaders, EachKeepsItsOwnHistory)
 {
     journalArea = JournalArea::Document;
     loadDiagram(elementFile("a.xml", ""));
@@ -61,7 +61,7 @@ TEST_F(Documents, EachKeepsItsOwnHistory)
     EXPECT_EQ(outline(first), Texts{""});
 }
 
-TEST_F(Documents, PropertyAndVenueFilesRegisterTheirNames)
+TEST_F(DocLoaders, PropertyAndVenueFilesRegisterTheirNames)
 {
     loadXmlDoc(elementFile("props.xml", R"(<vqzt rl="1c" id="Panel"><vqzt id="deep"/></vqzt>)"
                                         R"(<vqzt rl="1c" id="_hidden"/><vqzt rl="1c" id="Grammar"/>)"));
@@ -75,7 +75,7 @@ TEST_F(Documents, PropertyAndVenueFilesRegisterTheirNames)
     EXPECT_FALSE(namedPanelNode(".Other"));
 }
 
-TEST_F(Documents, MapsListFilteredFilesAndSurviveSaving)
+TEST_F(DocLoaders, MapsListFilteredFilesAndSurviveSaving)
 {
     for (const char* file :
          {"w/a.PY", "w/b.txt", "w/.c.py", "w/sub/q\".csv", "Desktop/mail.lnk", "Desktop/desktop.ini"})

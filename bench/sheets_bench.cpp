@@ -1,0 +1,82 @@
+#include "bench.h"
+#include "data/data_slots.h"
+#include "data/view/load_file.h"
+#include "platform/files.h"
+#include "platform/text.h"
+#include "shell/shell.h"
+#include "support/app_test.h"
+
+#include <sys/resource.h>
+
+#include <fstream>
+#include <random>
+
+namespace tavrik::bench {
+namespace {
+
+class SheetsBench : public test::AppTest {
+protected:
+    static constexpr int rowCount = 1'000'000;
+
+    /// Ten columns: two of integers, five of decimals, a category, a date and a text that never repeats.
+    static std::string writeTable(const std::string& name, int rows)
+    {
+        constexpr std::string_view regions[] = {"north", "south", "east", "west", "\"centre, old town\""};
+        const std::string path = test::writeHomeFile(name, "");
+        std::ofstream file(path);
+        std::mt19937 random(1);
+        const auto decimal = [&random] { return std::uniform_real_distribution(0.0, 1000.0)(random); };
+        file << "id,count,a,b,c,d,e,region,day,code\n";
+        for (int row = 0; row < rows; ++row) {
+            file << fmt::format("{},{},{:.6f},{:.6f},{:.6f},{:.6f},{:.4f},{},2024-{:02}-{:02},item {:07}\n", row,
+                                random() % 1000, decimal(), decimal(), decimal(), decimal(), decimal(),
+                                regions[random() % 5], random() % 12 + 1, random() % 28 + 1, row);
+        }
+        return path;
+    }
+
+    static double timeToOpen(const std::string& path)
+    {
+        return milliseconds([&] { loadFile(FileKind::Dataset, LoadFrom::CurrentFolder, path); });
+    }
+
+    static double timeOfPython(const std::string& statement)
+    {
+        return milliseconds([&] { python(statement); });
+    }
+
+    static double peakMegabytes()
+    {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        return static_cast<double>(usage.ru_maxrss) / 1024;
+    }
+};
+
+TEST_F(SheetsBench, AMillionRows)
+{
+    start();
+    python("pd.DataFrame()");
+    const std::string path = writeTable("big.csv", rowCount);
+    const double tenth = timeToOpen(writeTable("tenth.csv", rowCount / 10));
+    const double opening = timeToOpen(path);
+    ASSERT_EQ(python("big.shape"), "(1000000, 10)");
+    report("peak memory after opening 1,000,000 rows", peakMegabytes(), 1024, {}, "MB");
+
+    const double reading = timeOfPython(fmt::format("pd.read_csv('{}').shape", path));
+    report("CSV file to sheet and DataFrame, against read_csv", opening, 3 * reading, reading);
+    report("the same against a tenth of the rows", opening, 12 * tenth, tenth);
+
+    for (const int firstRow : {0, rowCount / 2, rowCount - 10}) {
+        curSheetSlot().firstRow = firstRow;
+        report(fmt::format("repaint at row {}", firstRow), milliseconds([] { shell().redraw(Pane::Sheet); }, 9), 16);
+    }
+
+    openDataSlot("big", SlotOpen::Replace);
+    const double writing = timeOfPython(fmt::format("big.to_csv('{}')", path));
+    report("tr.gen.load, against to_csv", timeOfPython("tr.gen.load(big)"), 1.5 * writing, writing);
+    ASSERT_EQ(curSheetSlot().rowCount, rowCount + 1);
+}
+
+} // namespace
+} // namespace tavrik::bench
