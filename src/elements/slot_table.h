@@ -75,6 +75,7 @@ constexpr int methodPageSlot = 59;
 constexpr int markerList = 60;
 constexpr int helpAddressSlot = 61;
 constexpr int menuPathSlot = 62;
+constexpr int gateListSlot = 63;
 
 inline std::array<SlotRow, slotRowCount> slotTable;
 

@@ -6,9 +6,15 @@ namespace tavrik {
 
 /// The subtypes of a text field that panels treat in a way of their own.
 namespace fieldSubtype {
+constexpr int path = 1;
 constexpr int text = 2;
 constexpr int column = 3;
+constexpr int tSelection = 4;
 constexpr int choice = 5;
+constexpr int xSelection = 7;
+constexpr int ySelection = 8;
+constexpr int time = 11;
+constexpr int zSelection = 12;
 constexpr int number = 13;
 } // namespace fieldSubtype
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tavrik {
 
@@ -24,7 +25,7 @@ enum class ExecFlag : std::uint32_t {
 enum class SelectMode { Select = 0, Run = 1, Mark = 2, Unmark = 3, RunToReport = 4, Ask = 20 };
 
 /// The operation language, as the floors below it reach it: `shell().operations()`.
-/// Every routine that returns bool returns true on success.
+/// Unless it says otherwise, a routine returns whether the program that called it may go on.
 class Operations {
 public:
     virtual ~Operations() = default;
@@ -41,6 +42,9 @@ public:
     /// Applies a property, settings or set word.
     virtual bool execInset(std::string_view word, std::string_view value = {}, int number = 0) = 0;
 
+    /// The words that may follow "tr.gen.".
+    virtual std::vector<std::string> genWords() = 0;
+
     /// Runs a named command, such as the text of a context-menu entry.
     virtual void runCommand(std::string_view name, std::string_view argument = {}) = 0;
 
@@ -48,7 +52,7 @@ public:
     virtual bool execElement(Flags<ExecFlag> flags = {}, std::string_view text = {}) = 0;
 
     /// Runs the "tr.inset(" lines of the selected element's program inside the workbench.
-    virtual bool execInsertLines(Flags<ExecFlag> flags = {}, std::string_view text = {}) = 0;
+    virtual void execInsertLines() = 0;
 
     /// Opens "@venue/group/panel", or finds an element of the open panels by its name.
     virtual void selectByName(std::string_view name, SelectMode mode = SelectMode::Select) = 0;

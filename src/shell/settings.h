@@ -39,6 +39,9 @@ inline std::string szBridge;
 inline std::string szDllPath;
 inline std::string gateClearance;
 
+/// Set by the key "tavrik.state": the browser automation reports what it sends.
+inline bool debugMode = false;
+
 /// The operators of grammar files.
 inline std::string szEbnfAssign;
 inline std::string szEbnfConcat;

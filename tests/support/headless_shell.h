@@ -47,7 +47,8 @@ public:
     bool execInset(std::string_view word, std::string_view, int) override { return record(word); }
     void runCommand(std::string_view name, std::string_view) override { record(name); }
     bool execElement(Flags<ExecFlag>, std::string_view text) override { return record(text); }
-    bool execInsertLines(Flags<ExecFlag>, std::string_view text) override { return record(text); }
+    void execInsertLines() override { record("inset lines"); }
+    std::vector<std::string> genWords() override { return {}; }
     void selectByName(std::string_view name, SelectMode) override { record(name); }
     std::optional<std::string> elementLabel(NodeId) override { return std::nullopt; }
     bool fireTimers(int) override { return false; }

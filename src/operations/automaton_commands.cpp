@@ -1,0 +1,121 @@
+#include "operations/named_commands.h"
+
+#include "diagrams/open_panels.h"
+#include "elements/element_rows.h"
+#include "elements/messages.h"
+#include "operations/rule_rows.h"
+#include "panels/statement_names.h"
+#include "panels/venue_expansion.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "shell/folders.h"
+#include "shell/not_built.h"
+#include "shell/shell.h"
+
+#include <set>
+
+namespace tavrik {
+
+namespace {
+
+void compileRuleSet(int head)
+{
+    for (int row = levelFirst[curLevel]; row < levelEnd[curLevel]; ++row)
+        elem(row).flags.clear(ElemFlag::Marked);
+    notBuilt(fmt::format("buildAutomaton({})", head));
+}
+
+/// The plain rules that no other calls.
+std::vector<int> potentialRoots()
+{
+    std::set<int> called;
+    for (int row = levelFirst[curLevel]; row < levelEnd[curLevel]; ++row)
+        if (elem(row).is(ElemType::Call) && !elem(row).routeFlags.has(RouteFlag::BuiltinCall))
+            called.insert(elem(row).targetRule);
+    std::vector<int> roots = ruleHeadRows();
+    std::erase_if(roots, [&called](int head) {
+        const std::string name = elemTitle(head);
+        return !isRuleOfSubtype(elem(head), ruleSubtype::grammar) || name.starts_with('_') || name == "ws" ||
+               called.contains(head);
+    });
+    return roots;
+}
+
+void buildFromRootRule()
+{
+    const std::vector<int> roots = potentialRoots();
+    for (int root : roots)
+        printOutf("?Potential Root Rule: %3x   %s\n", root, elemTitle(root));
+    if (roots.empty())
+        printOut("!Could not compile: Root rule could not be determined.\n");
+    else if (roots.size() > 1)
+        printOut("!Did not compile: Found more than one potential root rule.\n");
+    else
+        compileRuleSet(roots.front());
+}
+
+void runEmulation()
+{
+    forEachRow(pickedRules(curElement), [](int head) {
+        if (elem(head).pass)
+            notBuilt("callRuleByName"); // of elemTitle(head), with the interpreter's step state cleared
+    });
+}
+
+void listAsEbnf(const std::vector<int>& heads)
+{
+    for ([[maybe_unused]] int head : heads)
+        notBuilt("genBnf"); // printed with "\n%s\n"
+}
+
+void activatePanel()
+{
+    notBuilt("runAutomaton"); // of menuElement
+    shell().redraw(Pane::Diagram);
+}
+
+void closeMenuPanel()
+{
+    if (closePanelQuiet(menuElement))
+        relayoutVenue();
+}
+
+void addToDataParsers()
+{
+    const std::string title = elemTitle(menuElement);
+    const std::string name(scanExprName(title, menuElement));
+    if (!isPlainFileName(name))
+        return printOutf("!\"%s\" cannot name a parser file.\n", name);
+    const std::string folder = joinPath(szInstallDir, "Parsers/textdata");
+    const std::string image = joinPath(szDataRoot, "Automatons/AutoImages/" + name + ".$1.c");
+    std::error_code error = makeFolders(folder);
+    if (error || (error = copyFile(image, joinPath(folder, name + ".c"))))
+        printOutf("!Cannot copy %s to %s: %s\n", image, folder, error.message());
+}
+
+constexpr NamedCommand commands[] = {
+    {"Detect Recursion", [] { notBuilt("testRecursion"); }},
+    {"Compile Rule Set", [] { compileRuleSet(curElement); }},
+    {"Build Automaton", buildFromRootRule},
+    {"Add to Data Parsers", addToDataParsers},
+    {"Run Emulation", runEmulation},
+    {"Execute", [] { notBuilt("runAutomaton"); }}, // of menuElement
+    {"Halt Rule Test", [] { notBuilt("coreHalt"); }},
+    {"Activate Panel", activatePanel},
+    {"Close Panel", closeMenuPanel},
+    {"PN/SM to Automaton", [] { notBuilt("SimulationControlDialog"); }},
+
+    {"List as EBNF", [] { listAsEbnf(pickedRules(menuElement)); }},
+    {"Petri Net Analysis", [] { listAsEbnf({menuElement}); }},
+    {"List Diagram Rules in EBNF", [] { notBuilt("saveBnfFile"); }}, // prints the whole grammar
+    {"Save to EBNF File", [] { notBuilt("saveBnfAs"); }},
+};
+
+} // namespace
+
+std::span<const NamedCommand> automatonCommands()
+{
+    return commands;
+}
+
+} // namespace tavrik

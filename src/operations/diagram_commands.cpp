@@ -1,0 +1,294 @@
+#include "operations/named_commands.h"
+
+#include "data/depend_file.h"
+#include "diagrams/dependencies.h"
+#include "diagrams/dropping.h"
+#include "diagrams/edit_commands.h"
+#include "diagrams/interaction.h"
+#include "diagrams/petri_export.h"
+#include "documents/view/code_window.h"
+#include "elements/attr_line.h"
+#include "elements/element_rows.h"
+#include "elements/journal.h"
+#include "elements/labels.h"
+#include "elements/messages.h"
+#include "elements/reduce.h"
+#include "elements/tree_edit.h"
+#include "elements/writers.h"
+#include "operations/rule_rows.h"
+#include "panels/mimic_chain.h"
+#include "panels/venue_expansion.h"
+#include "panels/view/panel_commands.h"
+#include "shell/clipboard.h"
+#include "shell/commands.h"
+#include "shell/flag_words.h"
+#include "shell/state.h"
+
+#include <set>
+
+namespace tavrik {
+
+namespace {
+
+RuleHooks ruleHooks()
+{
+    return {[] { expandVenue(); }, [](const std::string& text) { shell().showNotice(text); }};
+}
+
+void showTransformedRules()
+{
+    shell().showNotice({});
+    showEditedDiagram();
+    refreshUndoControls();
+}
+
+void reduceRules(const std::vector<int>& heads, Flags<ReduceFlag> flags)
+{
+    forEachRow(heads, [flags](int head) { reduceRule(head, flags, ruleHooks()); });
+    showTransformedRules();
+}
+
+void reducePicked(Flags<ReduceFlag> flags = {})
+{
+    reduceRules(pickedRules(menuElement), flags);
+}
+
+void removeDirectRecursion()
+{
+    forEachRow(pickedRules(menuElement), [](int head) { foldRecursion(head, ruleHooks()); });
+    for (int row = levelFirst[curLevel]; row < levelEnd[curLevel]; ++row) {
+        elem(row).flags.clear(ElemFlag::Marked);
+        putElem(row);
+    }
+    showTransformedRules();
+}
+
+/// Where the stretch that leads up to `menuElement` begins.
+int spanStart()
+{
+    const int group = elem(menuElement).groupParent;
+    int start = group + 1;
+    for (int row = group; row < menuElement; ++row)
+        if (elem(row).fork != 0 && elem(row).fork == elem(group).fork)
+            start = row + 1;
+    return start;
+}
+
+template <ElemFlag flag>
+void toggleFlag()
+{
+    elem(curElement).flags.toggle(flag);
+    putElem(curElement);
+    refreshVenue(ExpandMode::Repeat);
+}
+
+void setPlaceKind(std::string_view kind)
+{
+    setElemRef(menuElement, kind);
+    putElem(menuElement);
+    relayoutVenue();
+}
+
+void expandDependencies()
+{
+    for (int row = levelEnd[curLevel] - 1; row > levelFirst[curLevel]; --row)
+        if (elem(row).routeFlags.has(RouteFlag::Entry))
+            orderDependencies(row);
+    showTransformedRules();
+}
+
+void showDependencyTrees()
+{
+    orderDependencies(curElement);
+    showTransformedRules();
+}
+
+/// Lets the elements that lead to equal names share a label, so that they continue at one place.
+void joinRepeatedNames(int head)
+{
+    std::map<std::string, int> firstOfName;
+    for (int row = head + 1, end = ruleEnd(head); row < end; ++row) {
+        if (elem(row).fork > 0)
+            continue;
+        const auto first = firstOfName.find(getElemId(row));
+        if (first == firstOfName.end()) {
+            if (elem(row).label == 0)
+                firstOfName.emplace(getElemId(row), row);
+            continue;
+        }
+        const int leader = first->second - 1;
+        if (elem(leader).label == 0)
+            setElemLabelUndo(leader, newLabel(elem(leader).nodeAddress));
+        setElemLabelUndo(row - 1, elem(leader).label & labelMask);
+    }
+}
+
+/// The first element of a rule that repeats an earlier one at the same fork and join; 0 when none does.
+int firstRepeat(int head)
+{
+    std::set<std::tuple<std::string, int, int>> seen;
+    for (int row = head + 1, end = ruleEnd(head); row < end; ++row)
+        if (!seen.emplace(getElemId(row), elem(row).fork, elem(row).join).second)
+            return row;
+    return 0;
+}
+
+void reduceDependencyDisplay()
+{
+    if (const int head = elem(curElement).ruleHead) {
+        const UndoBracket oneStep;
+        joinRepeatedNames(head);
+        // Each round removes an element, so there are no more rounds than elements.
+        for (int rounds = ruleEnd(head) - head, row = 0; rounds > 0 && (row = firstRepeat(head)); --rounds) {
+            deleteElement(elem(row).nodeAddress);
+            expandVenue(ExpandMode::Repeat);
+        }
+    }
+    showTransformedRules();
+}
+
+template <XPathStyle style>
+void generateXPath()
+{
+    if (const auto path = copyXPath(menuElement, style))
+        setClipboardText(*path);
+}
+
+void showElementParameters()
+{
+    infoElement = curElement;
+    shell().commandTo(Pane::Diagram, Cmd::ElementParameters);
+}
+
+void runMimic()
+{
+    const bool recording = sys3Flags.has(Sys3::CopyToMimic);
+    sys3Flags.clear(Sys3::CopyToMimic);
+    shell().setToolbarContext(true);
+    for (int row = levelFirst[curLevel]; row < levelEnd[curLevel]; ++row) {
+        if (isRuleOfSubtype(elem(row), ruleSubtype::procedure)) {
+            autoWaitState = WaitState::None;
+            mimicNode = elem(row).nodeAddress;
+            stepChain();
+            break;
+        }
+    }
+    sys3Flags.set(Sys3::CopyToMimic, recording);
+}
+
+void assignPetriNumbers()
+{
+    if (const int head = selectedRule(ruleSubtype::petriNet))
+        renumberPlaces(head);
+    else
+        printOut("!Need to select at least one Petri rule.\n");
+}
+
+/// Picks the palette's "Code" element for insertion, with the editor's selection as its program.
+void createRule()
+{
+    constexpr int paletteLevel = 1;
+    const std::string code = activeEditor().selectedText();
+    for (int row = levelFirst[paletteLevel]; row < levelEnd[paletteLevel] && !code.empty(); ++row) {
+        if (elemTitle(row) == "Code") {
+            pickPaletteEntry(row);
+            pickedNode = newTextNode(parseNodeAttrs(elem(row).nodeAddress).set("cp", code).str());
+            return;
+        }
+    }
+}
+
+void pickMenuElementAlone()
+{
+    const NodeId node = elem(menuElement).nodeAddress;
+    unpickAll();
+    pickElement(menuElement, false, UiState::Idle);
+    clearSelection();
+    chainMarkNode = node;
+    refreshVenue(ExpandMode::Repeat);
+}
+
+/// A test set has an entry, with room for a text, for each place or nonterminal of its rule.
+void createTestSet()
+{
+    if (!elem(menuElement).nodeAddress)
+        return;
+    {
+        const UndoBracket oneStep;
+        AttrLine head(withSubtype(ElemType::Rule, ruleSubtype::testSet), "test");
+        NodeId last = insertNode(head.set("cp", elemTitle(menuElement)).str(), elem(menuElement).nodeAddress, RelCode::After);
+        RelCode relation = RelCode::OnlyChild;
+        for (int row = menuElement + 1, end = ruleEnd(menuElement); row < end; ++row) {
+            if (!elem(row).is(ElemType::Place))
+                continue;
+            const AttrLine entry(withSubtype(ElemType::Place, elem(row).subtype), elemTitle(row));
+            last = insertNode(entry.str(), last, std::exchange(relation, RelCode::After));
+            insertNode(AttrLine(ElemType::TestText, "").str(), last, RelCode::OnlyChild);
+        }
+    }
+    showTransformedRules();
+}
+
+void saveSheet()
+{
+    refreshVenue(ExpandMode::Repeat);
+    shell().redraw(Pane::Sheet);
+}
+
+constexpr NamedCommand commands[] = {
+    {"Group w/o Precedence", [] { reducePicked(); }},
+    {"Group with Precedence", [] { reducePicked(ReduceFlag::NoFactoring); }},
+    {"Reorder Elements", [] { reducePicked({ReduceFlag::NoFactoring, ReduceFlag::NoMerging}); }},
+    {"reorder", [] { reducePicked(ReduceFlag::NoMerging); }},
+    {"Group Common Rules", [] { reduceRules({menuElement}, ReduceFlag::IncludeHead); }},
+    {"Remove Direct Recursion", removeDirectRecursion},
+
+    {"Else/Option", [] { linkForwardReplacing(spanStart(), menuElement); }},
+    {"One or more times", [] { linkBackwardReplacing(spanStart(), menuElement); }},
+    {"Zero or more times", [] { replaceByLoop(spanStart(), menuElement); }},
+    {"Make zero or more", [] { makeZeroOrMore(menuElement); }},
+    {"Make optional", [] { makeOptional(menuElement); }},
+
+    {"Toggle Except/Invert", toggleFlag<ElemFlag::Negated>},
+    {"Toggle Priority", toggleFlag<ElemFlag::Negated>},
+    {"Toggle Not", toggleFlag<ElemFlag::Negated>},
+    {"Toggle Hex Format", toggleFlag<ElemFlag::Unquoted>},
+    {"Toggle Case Sensitive", toggleFlag<ElemFlag::IgnoreCase>},
+    {"Toggle Silent", toggleFlag<ElemFlag::Silent>},
+    {"----wrap", toggleFlag<ElemFlag::Wrap>},
+    {"----shortcut", pickMenuElementAlone},
+
+    {"Dependency w/o Precedence", [] { reduceRules(ruleHeadRows(), {}); }},
+    {"Dependency with Precedence", [] { loadPyForDepend(std::string(szDependTitle)); }},
+    {"Expand Dependency", expandDependencies},
+    {"Dependency Trees", showDependencyTrees},
+    {"Reduce Dependency Display", reduceDependencyDisplay},
+    {"Generate Dependency Diagram", nullptr},
+
+    {"FIFO Place", [] { setPlaceKind("FIFO"); }},
+    {"LIFO Place", [] { setPlaceKind("LIFO"); }},
+    {"Indexed Place", [] { setPlaceKind("Indexed"); }},
+    {"Random Place", [] { setPlaceKind("Random"); }},
+    {"Run Formulate", [] { formulatePN(curElement, true); }},
+    {"Run Automaton", [] { formulatePN(curElement, false); }},
+    {"Assign Place/Transition IDs", assignPetriNumbers},
+    {"Create TestSet", createTestSet},
+
+    {"View Source Code", [] { copyXmlSubtree(curElement); }},
+    {"Generate XPATH Sequence", generateXPath<XPathStyle::Names>},
+    {"Generate XPATH Seq with id/class", generateXPath<XPathStyle::WithIdAndClass>},
+    {"Element Parameters", showElementParameters},
+    {"Create Rule", createRule},
+    {"Run Mimic", runMimic},
+    {"Run App", [] { refreshVenue(ExpandMode::Repeat); }},
+    {"Save Sheet", saveSheet},
+};
+
+} // namespace
+
+std::span<const NamedCommand> diagramCommands()
+{
+    return commands;
+}
+
+} // namespace tavrik

@@ -1,0 +1,339 @@
+#include "operations/element_program.h"
+
+#include "data/data_slots.h"
+#include "data/python_to_sheet.h"
+#include "data/sheet_rows.h"
+#include "data/sheet_to_python.h"
+#include "documents/marker.h"
+#include "documents/source_text.h"
+#include "elements/char_class.h"
+#include "elements/element_rows.h"
+#include "elements/messages.h"
+#include "elements/slot_table.h"
+#include "elements/xml_text.h"
+#include "operations/harvest.h"
+#include "operations/named_commands.h"
+#include "operations/output_target.h"
+#include "operations/placeholders.h"
+#include "operations/quote_tracker.h"
+#include "operations/words.h"
+#include "panels/element_export.h"
+#include "panels/mimic_chain.h"
+#include "panels/panel_state.h"
+#include "panels/panel_table.h"
+#include "panels/view/panel_commands.h"
+#include "platform/text.h"
+#include "pylink/client.h"
+#include "pylink/python_literal.h"
+#include "shell/flag_words.h"
+#include "shell/shell.h"
+
+namespace tavrik {
+
+namespace {
+
+constexpr std::string_view selectedRowsFrame = "tr_temp";
+constexpr std::string_view modulePrefix = "tr.";
+constexpr std::string_view insetCall = "tr.inset(";
+
+/// A program that only computes a value gets a variable for it.
+std::string withImplicitResult(std::string program)
+{
+    const std::string_view laterLines = std::string_view(program).substr(std::min(program.find('\n'), program.size()));
+    const bool isOneLine = std::ranges::none_of(laterLines, [](char c) { return hasClass(c, CharClass::Name); });
+    const bool isExpression = isOneLine && !program.empty() && !program.starts_with(insetCall);
+    return isExpression && !contains(toLower(program), "$r") ? "$r=" + program : program;
+}
+
+bool rowsAreSelected()
+{
+    return sheetFlags.at(curSheet()).has(SheetFlag::RowsSelected);
+}
+
+/// ", price, qty"
+std::string markedColumns(ColumnMark mark, const std::vector<std::string>& names)
+{
+    std::string list;
+    for (std::size_t field = 0; field < std::min<std::size_t>(names.size(), maxSheetColumns); ++field)
+        if (curSheetSlot().columnMark[field] == mark)
+            list += ", " + columnItem(names[field]);
+    return list;
+}
+
+/// The controls that stand before an Operator, from its section's start or the result field of its level on.
+std::string groupParameters(int row, const Panel& panel)
+{
+    const int level = elem(row).level;
+    int end = row;
+    for (int above = row - 1; panel.holds(above); --above) {
+        const Element& element = elem(above);
+        if (element.is(ElemType::Operator) && element.level == level)
+            end = above;
+        else if (element.is(ElemType::ResultField) ? element.level == level
+                                                   : element.is(ElemType::Popup) && element.level < level)
+            return harvestParameters(above, end, HarvestExtent::UpToEnd);
+    }
+    return {};
+}
+
+std::string ownParameters(int row)
+{
+    const bool inPanel = currentPanel().holds(row);
+    return harvestParameters(row, inPanel ? currentPanel().endElem : levelEnd[curLevel], HarvestExtent::Subtree);
+}
+
+void echo(std::string_view text)
+{
+    if (!sys2Flags.has(Sys2::EchoProgram))
+        return;
+    for (std::string_view line : splitLines(text))
+        printOutf(";%s\n", line);
+    printOut("\n");
+}
+
+bool runOperation(std::string_view line)
+{
+    return shell().operations().execVqzt(line.substr(modulePrefix.size()));
+}
+
+enum class OnFinalWord { GoOn, Stop };
+
+/// Runs the "tr.inset(" lines of a text and returns its other lines; nothing when one of them ends the program.
+std::optional<std::string> runInsetLines(std::string_view text, OnFinalWord onFinalWord)
+{
+    std::string python;
+    for (std::string_view line : splitLines(text)) {
+        if (!line.starts_with(insetCall))
+            python.append(line).append("\n");
+        else if (!runOperation(line) && onFinalWord == OnFinalWord::Stop)
+            return std::nullopt;
+    }
+    return python;
+}
+
+/// An argument that came to nothing leaves two commas behind.
+std::string withoutDoubledCommas(std::string_view text)
+{
+    std::string python;
+    for (QuoteTracker quotes; !text.empty();) {
+        if (!quotes.inString() && text.starts_with(",,") && !python.ends_with("tr.gen("))
+            text.remove_prefix(1);
+        else
+            python += quotes.take(text);
+    }
+    return python;
+}
+
+bool isNumericColumn(const std::string& frame, const std::string& column)
+{
+    const std::string query = pythonLiteral(column) + " in " + frame + "[:0].select_dtypes(include=[np.number])";
+    return evalText(query).starts_with("True");
+}
+
+bool isStepping()
+{
+    return mimicNode != 0 || chainMarkNode != 0;
+}
+
+/// One run of an element's program, or of a text that belongs to no element.
+class ProgramRun {
+public:
+    ProgramRun(Flags<ExecFlag> flags, std::string_view text)
+        : flags_(flags), text_(text), row_(!flags.any() && !text.empty() ? 0 : selElement)
+    {
+    }
+
+    bool run()
+    {
+        clearSlot(elementInfoSlot);
+        const std::string program = chooseProgram();
+        if (program.empty()) {
+            if (row_)
+                runCommand(elemTitle(row_));
+            return true;
+        }
+        if (!prepareTables())
+            return false;
+        const auto python = expand(program);
+        if (!python)
+            return true;
+        echo(*python);
+        sys2Flags.clear(Sys2::EchoProgram);
+        if (!deliver(*python))
+            return false;
+        advanceMimic();
+        return true;
+    }
+
+private:
+    std::string chooseProgram() const
+    {
+        if (!row_)
+            return flags_.any() ? "" : text_;
+        return withImplicitResult(plainText(flags_.has(ExecFlag::DataText)           ? getElemTime(row_)
+                                            : flags_.has(ExecFlag::TextAsOwnProgram) ? text_
+                                                                                     : getElemCode(row_)));
+    }
+
+    bool prepareTables() const
+    {
+        if (flags_.has(ExecFlag::SheetAsTable))
+            return buildPyTable(curSheetSlot().root, PyTableKind::DataFrame, text_);
+        return !rowsAreSelected() || buildPyTable(curSheetSlot().root, PyTableKind::DataFrame, selectedRowsFrame);
+    }
+
+    /// The part of the prologue that does not come from the element's own controls.
+    std::string surroundings(const std::string& frame, const std::vector<std::string>& names) const
+    {
+        std::string lines = row_ && elem(row_).is(ElemType::Operator) ? plainText(getElemPreset(row_)) : "";
+        if (!lines.empty() && !lines.ends_with('\n'))
+            lines += '\n';
+        for (const auto& [letter, mark] : {std::pair('x', ColumnMark::X), {'y', ColumnMark::Y}, {'z', ColumnMark::Z}}) {
+            const std::string columns = markedColumns(mark, names);
+            if (mark == ColumnMark::X && flags_.has(ExecFlag::SheetAsTable))
+                lines += fmt::format("$x @{}{}\n", text_, columns);
+            else if (!columns.empty())
+                lines += fmt::format("${} @{}{}\n", letter, frame, columns);
+        }
+        return row_ ? lines + groupParameters(row_, currentPanel()) : lines;
+    }
+
+    std::optional<std::string> expand(const std::string& program)
+    {
+        const std::vector<std::string> names = sheetColumnNames(curSheetSlot().root);
+        ProgramContext context{sheetIdentifier(curSheetName()), {names.begin() + (names.empty() ? 0 : 1), names.end()}};
+        context.selectedRowsFrame = rowsAreSelected() ? selectedRowsFrame : "";
+        context.isNumericColumn = isNumericColumn;
+        context.newResultName = [this] { return newResultName(); };
+
+        surroundings_ = surroundings(context.sheetFrame, names);
+        const std::string prologue = surroundings_ + (row_ ? ownParameters(row_) : "");
+        echo(prologue);
+        Registers registers;
+        const std::string preamble = defineRegisters(prologue, registers);
+        if (!registers[reg::x].empty())
+            xOverride.clear();
+        context.xOverride = xOverride;
+
+        const auto expansion = expandPlaceholders(program, registers, context);
+        if (!expansion || !acceptSelections(*expansion))
+            return std::nullopt;
+        resultName_ = expansion->resultName;
+        if (!expansion->xFrame.empty())
+            xFrameName = expansion->xFrame;
+        const auto before = runInsetLines(preamble, OnFinalWord::GoOn);
+        const auto body = runInsetLines(expansion->python, OnFinalWord::Stop);
+        if (!body)
+            return std::nullopt;
+        return runnableSource(*before + withoutDoubledCommas(*body));
+    }
+
+    std::string newResultName() const
+    {
+        if (resultCounter == noResultNumber)
+            resultCounter = nextResultNumber();
+        std::string name = fmt::format("tr{}", resultCounter);
+        const std::string entry = name + "\t" + (row_ ? elemTitle(row_) : "");
+        if (slotRow(resultVarSlot).indexOfText(entry) < 0)
+            slotRow(resultVarSlot).appendText(entry);
+        return name;
+    }
+
+    /// False, after a message, when the program lacks a selection that it needs.
+    bool acceptSelections(const Expansion& expansion) const
+    {
+        for (const std::string& note : expansion.notes)
+            slotRow(elementInfoSlot).appendText(note);
+        Flags<Behaviour> lacking = expansion.missing;
+        if (row_ && !flags_.has({ExecFlag::DataText, ExecFlag::TextAsOwnProgram}))
+            lacking.set(elem(row_).behaviourFlags.without(expansion.provided));
+        if (row_ && expansion.missing.any()) {
+            elem(row_).behaviourFlags.set(Behaviour::SelectionMissing);
+            shell().redraw(Pane::Panel);
+        }
+        std::string letters;
+        for (int selection = reg::x; selection <= reg::t; ++selection)
+            if (lacking.has(needOf(selection)))
+                letters += fmt::format("{} ", selectionLetter(selection));
+        if (letters.empty())
+            return true;
+        printOut("The following are missing sources: ");
+        printOutf("!%s\n", letters);
+        return false;
+    }
+
+    /// Runs the Python, or embeds the element in the Report instead; then records the step in the Mimic document.
+    bool deliver(const std::string& python) const
+    {
+        const bool embeds = row_ && outputGoesToReport() && !isStepping() && sys3Flags.has(Sys3::EmbedAsButton);
+        const bool runs = outputGoesToReport() ? !embeds && sys3Flags.has(Sys3::ResultsToReport) : !isStepping();
+        if (embeds)
+            withSurroundingsAsPreset([this] { copyElementXml(ButtonKind::Operator, {}, elemTitle(row_)); });
+        if (runs && runScript(python) != RunStatus::Ok)
+            return false;
+        if (row_ && !isStepping() && sys3Flags.has(Sys3::CopyToMimic))
+            withSurroundingsAsPreset([] { copyElementsToRule(); });
+        return !runs || handleResult();
+    }
+
+    /// A copy of the element carries its controls, but needs the marked columns and the group's parameters as text.
+    void withSurroundingsAsPreset(const std::function<void()>& copy) const
+    {
+        const std::string preset = getElemPreset(row_);
+        selElement = row_;
+        setElemPreset(row_, escapeText(surroundings_));
+        copy();
+        setElemPreset(row_, preset);
+    }
+
+    bool handleResult() const
+    {
+        if (flags_.has(ExecFlag::ReloadSheet))
+            return shell().operations().execVqzt(fmt::format("gen(load,{},{})", text_, curSheetName()));
+        if (resultName_.empty())
+            return true;
+        if (flags_.has(ExecFlag::ListResult))
+            return runScript(fmt::format("tr.gen.load({})\n", resultName_)) == RunStatus::Ok;
+        if (flags_.has(ExecFlag::KeepResult)) {
+            resultCounter = noResultNumber;
+            return true;
+        }
+        const Element& element = elem(row_);
+        const bool plots = row_ && element.behaviourFlags.has(Behaviour::PlotButton) && element.flags.has(ElemFlag::Plot);
+        return plots || runScript(fmt::format("print ({})\n", resultName_)) == RunStatus::Ok;
+    }
+
+    static void advanceMimic()
+    {
+        if (mimicNode) {
+            stepChain();
+        } else if (chainMarkNode) {
+            chainMarkNode = 0;
+            shell().redraw(Pane::Diagram);
+        }
+    }
+
+    Flags<ExecFlag> flags_;
+    std::string text_;
+    int row_; ///< 0 for a text that belongs to no element
+    std::string surroundings_;
+    std::string resultName_;
+};
+
+} // namespace
+
+bool execElement(Flags<ExecFlag> flags, std::string_view text)
+{
+    return ProgramRun(flags, text).run();
+}
+
+void execInsertLines()
+{
+    paramText = replaceAll(ownParameters(selElement), "\r\n", "\n");
+    const std::string program = plainText(getElemCode(selElement));
+    for (std::string_view line : splitLines(program))
+        if (const std::size_t call = line.find(insetCall); call != std::string_view::npos)
+            runOperation(line.substr(call));
+}
+
+} // namespace tavrik

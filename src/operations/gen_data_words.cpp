@@ -1,0 +1,215 @@
+#include "operations/words.h"
+
+#include "data/csv_import.h"
+#include "data/data_slots.h"
+#include "data/python_to_sheet.h"
+#include "data/sheet_tables.h"
+#include "data/sheet_to_python.h"
+#include "data/view/sheet_canvas.h"
+#include "diagrams/element_edit.h"
+#include "documents/passages.h"
+#include "documents/view/code_window.h"
+#include "documents/view/speech.h"
+#include "elements/documents.h"
+#include "elements/element_rows.h"
+#include "elements/messages.h"
+#include "elements/xml_text.h"
+#include "operations/operation_line.h"
+#include "operations/output_target.h"
+#include "operations/select_by_name.h"
+#include "operations/sheet_selection.h"
+#include "panels/panel_state.h"
+#include "panels/panel_table.h"
+#include "platform/paths.h"
+#include "platform/text.h"
+#include "shell/commands.h"
+#include "shell/not_built.h"
+#include "shell/state.h"
+#include "ui/tab_strip.h"
+#include "ui/views.h"
+
+namespace tavrik {
+
+namespace {
+
+void showNewSheet()
+{
+    shell().showPane(Pane::Sheet);
+    views().sheet->setFocus();
+}
+
+void buildFrame(const WordCall& call)
+{
+    buildPyTable(curSheetSlot().root, PyTableKind::DataFrame, call.value);
+}
+
+void printSheet(const WordCall& call)
+{
+    if (equalsNoCase(call.value, "report"))
+        sheetToRtfTable(reportDocument());
+    else if (equalsNoCase(call.value, "trace"))
+        sheetToRtfTable(traceAtEnd());
+}
+
+void openDatasetDialog(const WordCall&)
+{
+    notBuilt("openNameList"); // for dataframe, series, array, matrix and list; else the store dialog
+}
+
+void openCsv(const WordCall& call)
+{
+    endElementEdit();
+    if (openCsvFile(absolutePath(trim(call.value, "'\""))))
+        showNewSheet();
+}
+
+void fillSheet(const WordCall& call)
+{
+    endElementEdit();
+    if (fillSheetFromFrame(call.value))
+        showNewSheet();
+}
+
+void loadValue(const WordCall& call)
+{
+    endElementEdit();
+    loadPythonValue(call.value, call.numberText, outputGoesToReport());
+}
+
+/// The value is "folder;extension;title".
+void openFile(const WordCall& call)
+{
+    chooseFileForPython(valuePart(call.value, 2), valuePart(call.value, 0),
+                        fmt::format("Selected Files (*.{0});;All Files (*)", valuePart(call.value, 1)));
+}
+
+/// The first row of the current panel whose program holds "$/" and a word that contains the key; 0 for none.
+int findKeyedOperator(std::string_view key)
+{
+    constexpr std::string_view keyMark = "$/";
+    for (int row = currentPanel().firstElem; row < currentPanel().endElem; ++row) {
+        const std::string program = plainText(getElemCode(row));
+        for (std::size_t at = 0; (at = program.find(keyMark, at)) != std::string::npos;) {
+            std::string_view rest = std::string_view(program).substr(at += keyMark.size());
+            if (contains(takeWord(rest), key))
+                return row;
+        }
+    }
+    return 0;
+}
+
+/// The value is "$/key caption"; the number 1 also makes the element the one that Python asks about.
+void setOperatorCaption(const WordCall& call)
+{
+    shell().showPane(Pane::Panel);
+    std::string_view rest = trimLeft(call.value);
+    if (!rest.starts_with("$/"))
+        return;
+    rest.remove_prefix(2);
+    const int row = findKeyedOperator(takeWord(rest));
+    selElement = hoverElement = 0;
+    for (std::string_view caption : split(rest, ',')) {
+        if (!row || trim(caption).empty())
+            continue;
+        setElemId(row, escapeText(trimLeft(caption)));
+        setElemPreset(row, escapeText(trimLeft(caption)));
+        if (call.number == 1)
+            askAbout(row);
+    }
+    shell().redraw(Pane::Panel);
+}
+
+void showPad(const WordCall& call)
+{
+    shell().showPane(editorPane(std::clamp(leadingInt(call.value), 0, formulaEditor)));
+}
+
+void typeIntoPad(const WordCall& call)
+{
+    shell().showPane(editorPane(activePad));
+    typeMode = call.number;
+    for (char32_t character : toCodePoints(call.value)) {
+        const bool isLineEnd = character == '\n' || character == '\r';
+        QKeyEvent press(QEvent::KeyPress, isLineEnd ? Qt::Key_Return : Qt::Key_unknown, Qt::NoModifier,
+                        isLineEnd ? QString("\r") : QString::fromUcs4(&character, 1));
+        QApplication::sendEvent(&activeEditor(), &press);
+    }
+}
+
+void foldPassage(MarkerDoc document, std::string_view name, bool expand)
+{
+    constexpr std::size_t longestName = 60;
+    name = firstCharacters(name, longestName);
+    if (expand)
+        expandMarker(name, document);
+    else if (!name.empty())
+        collapsePassage(document, name);
+}
+
+void foldInCurrentDocument(const WordCall& call)
+{
+    shell().command(Cmd::ShowDocuments);
+    foldPassage(curDoc, call.value, call.number != 0);
+}
+
+void foldInActiveDocument(const WordCall& call)
+{
+    if (call.number == 0 || call.number == 1)
+        foldPassage(viewKind == ViewKind::Guide ? MarkerDoc::Guide : MarkerDoc::Report, call.value, call.number == 1);
+}
+
+void showDocument(const WordCall& call)
+{
+    constexpr struct {
+        std::string_view name;
+        Pane pane;
+    } documents[] = {{"report", Pane::Report}, {"guide", Pane::Guide}, {"trace", Pane::Trace}};
+    if (const auto* document = findNamed(documents, toLower(call.value)))
+        shell().showPane(document->pane);
+    else
+        shell().command(Cmd::ShowDocuments);
+}
+
+void showDiagram(const WordCall& call)
+{
+    shell().showPane(Pane::Diagram);
+    std::string_view rest = trimLeft(trimLeft(call.value), "@");
+    if (const int tab = views().venueTabs->find(takeWord(rest)); tab >= 0)
+        shell().command(documentTabCommands.at(firstDocTab + tab - 1));
+}
+
+constexpr NamedWord dataWords[] = {
+    {"df", buildFrame},
+    {"print", printSheet},
+    {"spreadsheet", [](const WordCall&) { printOut("!Not available in this release!\n"); }},
+    {"dataset", openDatasetDialog},
+    {"csv", openCsv},
+    {"table", [](const WordCall& call) { showPyValueTable(outputDocument(), call.value); }},
+    {"hide", nullptr},
+    {"notoolbar", nullptr},
+    {"mungebar", nullptr},
+    {"fill", fillSheet},
+    {"load", loadValue},
+    {"open", openFile},
+    {"sheet", selectInSheet},
+    {"panel", [](const WordCall& call) { selectByName(call.value, static_cast<SelectMode>(call.number & 0xFF)); }},
+    {"operator", setOperatorCaption},
+    {"pad", showPad},
+    {"typepad", typeIntoPad},
+    {"vocalize", [](const WordCall& call) { speakAndWait(call.value); }},
+    {"comment", [](const WordCall& call) { panelComment = call.value; }},
+    {"textual", foldInCurrentDocument},
+    {"passage", foldInActiveDocument},
+    {"doc", showDocument},
+    {"diag", showDiagram},
+    {"toolbar2", nullptr},
+};
+
+} // namespace
+
+std::span<const NamedWord> genDataWords()
+{
+    return dataWords;
+}
+
+} // namespace tavrik

@@ -1,0 +1,140 @@
+#include "operations/select_by_name.h"
+
+#include "data/venue_files.h"
+#include "data/view/load_file.h"
+#include "elements/element_rows.h"
+#include "elements/slot_table.h"
+#include "elements/xml_text.h"
+#include "operations/element_program.h"
+#include "operations/operation_line.h"
+#include "panels/panel_rows.h"
+#include "panels/panel_state.h"
+#include "panels/panel_table.h"
+#include "panels/venue_entries.h"
+#include "panels/view/panel_commands.h"
+#include "panels/view/panel_view.h"
+#include "platform/text.h"
+#include "shell/flag_words.h"
+#include "shell/hit_zone.h"
+#include "ui/views.h"
+
+namespace tavrik {
+
+namespace {
+
+/// The venue entry with this menu path or, failing that, this caption; 0 when no loaded venue has it.
+int entryOf(std::string_view path, std::string_view caption)
+{
+    for (const int entry : {slotRow(menuPathSlot).indexOfText(path), venueEntryOf(caption)})
+        if (entry > 0 && entry < venueEntryLimit && dynCmdElems.at(entry))
+            return entry;
+    return 0;
+}
+
+void loadVenueNamed(std::string_view name)
+{
+    const auto venue = std::ranges::find(venueFiles, name, &VenueMenuItem::name);
+    if (venue != venueFiles.end() && !venue->checked)
+        onVenueMenu(static_cast<int>(venue - venueFiles.begin()));
+}
+
+/// Takes "venue/group/panel" off the text and opens that panel. Captions may hold blanks, so the path first counts
+/// up to a comma, and then only up to a blank.
+bool openDesignatedPanel(std::string_view& text)
+{
+    std::string_view afterBlank = text;
+    const std::string_view paths[] = {text, text.substr(0, text.find(',')), takeWord(afterBlank)};
+    for (const std::string_view path : paths) {
+        const auto parts = split(path, '/');
+        if (parts.size() < 2 || parts[1].empty() || parts.back().empty())
+            continue;
+        const bool isLastResort = path.size() == paths[2].size();
+        const auto open = findPanel(parts.back());
+        if (open) {
+            views().panel->selectPanel(*open);
+        } else {
+            loadVenueNamed(parts.front());
+            const int entry = entryOf(path, isLastResort ? parts.back() : "");
+            if (!entry)
+                continue;
+            showMenu(dynCmdElems.at(entry), entry);
+        }
+        text.remove_prefix(std::min(text.size(), path.size() + 1));
+        return true;
+    }
+    return false;
+}
+
+bool answersTo(int row, std::string_view name)
+{
+    const Element& element = elem(row);
+    if (element.is(ElemType::TextField))
+        return contains(plainText(getElemRef(row)), name);
+    return (element.is(ElemType::Operator) || isBox(element)) && contains(elemTitle(row), name);
+}
+
+bool hasFoldableFollower(int row)
+{
+    using enum ElemType;
+    return row + 1 < currentPanel().endElem &&
+           isOneOf(elem(row + 1).type,
+                   {Popup, Operator, CheckedBox, UncheckedBox, TextField, CodeLine, OptionGroup, FrameItem, Comment});
+}
+
+void actOnOperator(int row, SelectMode mode)
+{
+    sys3Flags.clear({Sys3::EmbedAsButton, Sys3::ResultsToReport});
+    switch (mode) {
+    case SelectMode::Run:
+    case SelectMode::RunToReport:
+        hitZone = mode == SelectMode::Run ? HitZone::Text : HitZone::TitleIcon;
+        sys3Flags.set(Sys3::ResultsToReport, mode == SelectMode::RunToReport);
+        execElement({}, {});
+        break;
+    case SelectMode::Mark:
+        if (hasFoldableFollower(row))
+            elem(row).flags.set(ElemFlag::Folded);
+        break;
+    case SelectMode::Unmark:
+        elem(row).flags.clear(ElemFlag::Folded);
+        break;
+    case SelectMode::Ask:
+        askAbout(row);
+        break;
+    case SelectMode::Select:
+        break;
+    }
+}
+
+void selectNamed(std::string_view name, SelectMode mode)
+{
+    selElement = hoverElement = 0;
+    for (int row = currentPanel().firstElem; row < currentPanel().endElem; ++row) {
+        if (!answersTo(row, name))
+            continue;
+        selElement = hoverElement = row;
+        return elem(row).is(ElemType::Operator) ? actOnOperator(row, mode) : askAbout(row);
+    }
+}
+
+} // namespace
+
+void selectByName(std::string_view text, SelectMode mode)
+{
+    shell().showPane(Pane::Panel);
+    text = trimLeft(text);
+    const bool designates = text.starts_with('@');
+    text.remove_prefix(designates ? 1 : 0);
+    if (!designates || openDesignatedPanel(text))
+        for (std::string_view name : split(text, ','))
+            if (!trimLeft(name).empty())
+                selectNamed(trimLeft(name), mode);
+    shell().redraw(Pane::Panel);
+}
+
+void askAbout(int row)
+{
+    askFlags = (askFlags & ~askElementMask) | static_cast<Word>(row);
+}
+
+} // namespace tavrik

@@ -1,0 +1,176 @@
+#include "operations/words.h"
+
+#include "data/data_slots.h"
+#include "data/sheet_rows.h"
+#include "data/sio_package.h"
+#include "diagrams/element_edit.h"
+#include "diagrams/fixed_rows.h"
+#include "documents/buttons.h"
+#include "elements/char_class.h"
+#include "elements/element_rows.h"
+#include "elements/messages.h"
+#include "elements/tree_edit.h"
+#include "elements/xml_text.h"
+#include "operations/named_commands.h"
+#include "operations/operation_line.h"
+#include "panels/venue_expansion.h"
+#include "platform/text.h"
+#include "shell/shell.h"
+
+namespace tavrik {
+
+namespace {
+
+struct TextProperty {
+    std::string_view name;
+    void (*store)(int row, std::string_view escaped);
+};
+
+constexpr TextProperty textProperties[] = {
+    {"id", setElemId}, {"sy", setElemRef}, {"im", setElemPreset}, {"cp", setElemCode}, {"dt", setElemTime},
+};
+
+struct FlagProperty {
+    std::string_view name;
+    ElemFlag bit;
+};
+
+constexpr FlagProperty flagProperties[] = {
+    {"flg0", ElemFlag::ReadOnly}, {"flg1", ElemFlag::Folded}, {"flg2", ElemFlag::Locked}, {"flg3", ElemFlag::Optional},
+};
+
+/// The key of a line that starts a property, as ".$cp print(1)" does. A property panel also shows numbered values,
+/// such as "lva0", that are never written back.
+std::optional<std::string_view> propertyKeyOf(std::string_view line)
+{
+    constexpr std::string_view mark = ".$";
+    const std::size_t blank = line.find(' ');
+    if (!line.starts_with(mark) || blank == std::string_view::npos)
+        return std::nullopt;
+    const std::string_view key = line.substr(mark.size(), blank - mark.size());
+    const std::string_view family = key.substr(0, key.size() - 1);
+    const bool isNumbered = (family == "flg" || family == "lva" || family == "rps" || family == "eps") &&
+                            hasClass(key.back(), CharClass::Digit);
+    return isNumbered || findNamed(textProperties, key) ? std::optional(key) : std::nullopt;
+}
+
+struct Property {
+    std::string key;
+    std::string value;
+};
+
+std::vector<Property> harvestedProperties()
+{
+    std::vector<Property> properties;
+    for (std::string_view line : splitLines(paramText)) {
+        if (const auto key = propertyKeyOf(line))
+            properties.push_back({std::string(*key), std::string(line.substr(line.find(' ') + 1))});
+        else if (!properties.empty())
+            properties.back().value.append("\n").append(line);
+    }
+    return properties;
+}
+
+/// Stores those of the property panel's values whose keys begin with one of `keys` in `propElement`.
+void storeProperties(std::initializer_list<std::string_view> keys)
+{
+    for (const auto& [key, value] : harvestedProperties()) {
+        if (std::ranges::none_of(keys, [&key = key](std::string_view taken) { return key.starts_with(taken); }))
+            continue;
+        if (const TextProperty* text = findNamed(textProperties, key))
+            text->store(propElement, escapeText(trimRight(value, "\r\n\t")));
+        else if (const FlagProperty* flag = findNamed(flagProperties, key))
+            elem(propElement).flags.set(flag->bit, value.starts_with("True"));
+    }
+}
+
+void showChangedElement()
+{
+    putElem(propElement);
+    relayoutVenue();
+    showPadOrPanel();
+}
+
+void applyToElement(const WordCall&)
+{
+    storeProperties({"id", "sy", "im", "cp", "dt", "flg"});
+    showChangedElement();
+}
+
+void applyToPolicy(const WordCall&)
+{
+    storeProperties({"id", "sy", "cp"});
+    showChangedElement();
+}
+
+void applyToButton(const WordCall&)
+{
+    storeProperties({"id", "cp"});
+    execSetButton();
+    showPadOrPanel();
+}
+
+/// The node of the cell program being edited; 0 when the cell panel has outlived its edit.
+NodeId editedCellNode()
+{
+    const NodeId node = elem(fixedRow::documentCell).nodeAddress;
+    const std::vector<NodeId> cells = documentCells();
+    return std::ranges::find(cells, node) != cells.end() ? node : 0;
+}
+
+void endCellEdit()
+{
+    cellEditMode = false;
+    formulaElement = 0;
+    shell().redraw(Pane::Sheet);
+    showPadOrPanel();
+}
+
+void applyToCell(const WordCall&)
+{
+    if (const NodeId node = editedCellNode()) {
+        storeProperties({"id", "cp", "dt"});
+        putElemItem(fixedRow::documentCell, node, elem(fixedRow::documentCell).image);
+    }
+    endCellEdit();
+}
+
+void removeCell(const WordCall&)
+{
+    if (const NodeId node = editedCellNode()) {
+        freeSubtree(node);
+        elem(fixedRow::documentCell).nodeAddress = 0;
+        forgetSheetRows(docDatasets.at(docDatasetSlot).root);
+    }
+    endCellEdit();
+}
+
+void addTransfer(const WordCall& call)
+{
+    sioEntries.push_back(
+        fmt::format("{};{};{}", valuePart(call.value, 0), valuePart(call.value, 1), valuePart(call.value, 2)));
+}
+
+constexpr std::string_view savePackageCommand = "SIO: Save File";
+
+constexpr NamedWord setWords[] = {
+    {"primeSIO", [](const WordCall&) { sioEntries.clear(); }},
+    {"doelement", applyToElement, WordResult::Final},
+    {"docell", applyToCell, WordResult::Final},
+    {"undocell", removeCell, WordResult::Final},
+    {"dopassage", applyToButton, WordResult::Final},
+    {"dopolicy", applyToPolicy, WordResult::Final},
+    {"transfer", addTransfer},
+    {"loadPAD", [](const WordCall& call) { printOutf("execSet: loadPAD %s\n", valuePart(call.value, 0)); }},
+    {"buildSIO", [](const WordCall&) { runCommand(savePackageCommand); }},
+    {"saveSIO", [](const WordCall& call) { runCommand(savePackageCommand, trimRight(valuePart(call.value, 0), "'")); }},
+};
+
+} // namespace
+
+WordResult execSet(std::string_view word, const WordCall& call)
+{
+    return runWord(setWords, word, call);
+}
+
+} // namespace tavrik

@@ -1,0 +1,246 @@
+#include "operations/named_commands.h"
+
+#include "data/data_slots.h"
+#include "data/sheet_edit.h"
+#include "data/sheet_rows.h"
+#include "data/sheet_tables.h"
+#include "data/sheet_to_python.h"
+#include "data/view/sheet_geometry.h"
+#include "data/view/sheet_scrolling.h"
+#include "diagrams/element_edit.h"
+#include "elements/attr_line.h"
+#include "elements/data_row.h"
+#include "elements/messages.h"
+#include "elements/tree_edit.h"
+#include "operations/output_target.h"
+#include "operations/sheet_selection.h"
+#include "platform/text.h"
+#include "pylink/client.h"
+#include "shell/clipboard.h"
+#include "shell/commands.h"
+#include "ui/prompts.h"
+
+namespace tavrik {
+
+namespace {
+
+void repaint()
+{
+    shell().redraw(Pane::Sheet);
+}
+
+/// The hit column under the mouse; 0 is the gutter.
+int columnUnderMouse()
+{
+    hitTestCell();
+    return hitColumn;
+}
+
+template <RowCommand command>
+void editRows()
+{
+    endElementEdit();
+    hitTestCell();
+    clipSheetRows(command, hitRow);
+    repaint();
+}
+
+void editColumn(bool (*edit)(int column))
+{
+    endElementEdit();
+    if (!edit(columnUnderMouse()))
+        return;
+    sizeSheetColumns(curSheet());
+    showSheetSelections();
+    refreshSheetFrame();
+}
+
+template <NewColumn kind>
+void insertColumn()
+{
+    editColumn([](int column) { return insertSheetColumn(column, kind); });
+}
+
+void cutColumn()
+{
+    editColumn([](int column) {
+        copySheetColumn(column);
+        return editSheetColumn(column);
+    });
+}
+
+template <ColumnMark mark>
+void markColumn()
+{
+    const int field = columnUnderMouse() - 1;
+    if (field < 0 || field >= maxSheetColumns)
+        return;
+    curSheetSlot().columnMark.at(field) = mark;
+    showSheetSelections();
+}
+
+void copyCell(int position, int column)
+{
+    const NodeId row = getSheetRowN(curSheetSlot().root, MissingRows::Leave, position);
+    if (row && column > 0)
+        setClipboardText(fieldValue(rowField(rawAttrOf(row, "id"), column - 1)));
+}
+
+void copyCellUnderMouse()
+{
+    hitTestCell();
+    copyCell(hitRow, hitColumn);
+}
+
+void copyFrameColumnName()
+{
+    const std::vector<std::string> names = sheetColumnNames(curSheetSlot().root);
+    if (const int field = columnUnderMouse() - 1; field >= 0 && field < std::ssize(names))
+        setClipboardText(names[field]);
+}
+
+void gotoRow(int firstRow)
+{
+    scrollSheetToRow(std::max(firstRow, 0));
+    repaint();
+}
+
+void askForRow(std::string_view prompt)
+{
+    if (const auto answer = askText(prompt); answer && !answer->empty())
+        gotoRow(leadingInt(*answer));
+}
+
+/// Brings the next selected row below the top one to the top; after the last, the first again.
+void gotoNextSelected()
+{
+    const auto rows = sheetRows(curSheetSlot().root);
+    const auto top = std::min<std::ptrdiff_t>(curSheetSlot().firstRow + 2, std::ssize(rows));
+    auto next = std::find_if(rows.begin() + top, rows.end(), isRowSelected);
+    if (next == rows.end())
+        next = std::ranges::find_if(rows, isRowSelected);
+    gotoRow(static_cast<int>(next - rows.begin()) - 1);
+}
+
+void gotoEnd()
+{
+    constexpr int rowsKeptInView = 20;
+    gotoRow(curSheetSlot().rowCount - rowsKeptInView);
+}
+
+void selectRangeOfRows()
+{
+    // The user counts the data rows from 0, and index 0 is the names row.
+    const auto range = askRange("Enter Row Numbers (Inclusive)");
+    if (!range || range->starting.empty())
+        return;
+    const std::int64_t first = leadingInt(range->starting);
+    const std::int64_t last = range->ending.empty() ? first : leadingInt(range->ending);
+    selectRowRange(first + 1, last + 2);
+    repaint();
+}
+
+void setRowTest()
+{
+    selectSheetRows(0, evalText("cars32.loc[cars32['Cylinders'] == 6].index"));
+    repaint();
+}
+
+/// Removes the cell programs that have no text at all from the document's datasets.
+void cleanupSheetFile()
+{
+    const NodeId root = docDatasets.at(docDatasetSlot).root;
+    for (NodeId dataset : children(root)) {
+        const NodeId header = firstChild(dataset);
+        if (typeOf(header) != ElemType::Table)
+            break;
+        for (NodeId cell : children(header)) {
+            const AttrLine line = parseNodeAttrs(cell);
+            if (line.rl().kind() == ElemType::Formula && (line.raw("id") + line.raw("cp") + line.raw("sy")).empty())
+                freeSubtree(cell);
+        }
+    }
+    forgetSheetRows(root);
+}
+
+template <void (*change)()>
+void thenRepaint()
+{
+    change();
+    showSheetSelections();
+}
+
+void removeEmptyRows()
+{
+    endElementEdit();
+    findFreeRow(0);
+}
+
+void resetColumnWidths()
+{
+    sizeSheetColumns(curSheet());
+}
+
+constexpr NamedCommand commands[] = {
+    {"Copy Spreadsheet(Selection) to Document", [] { sheetToRtfTable2(outputDocument()); }},
+    {"Print Dataset to Report", [] { sheetToRtfTable2(reportDocument()); }},
+    {"Print Dataset to Trace", [] { sheetToRtfTable2(traceAtEnd()); }},
+    {"Print Spreadsheet to Report", [] { sheetToRtfTable(reportDocument()); }},
+    {"Print Spreadsheet to Trace", [] { sheetToRtfTable(traceAtEnd()); }},
+    {"Load Spreadsheet Overlay...", [] { shell().commandTo(Pane::Diagram, Cmd::LoadOverlay); }},
+    {"Save Spreadsheet Overlay As...", [] { shell().commandTo(Pane::Diagram, Cmd::SaveOverlay); }},
+    {"Cleanup Dataset", thenRepaint<removeEmptyRows>},
+    {"Cleanup Spreadsheet File", thenRepaint<cleanupSheetFile>},
+
+    {"Insert Rows", editRows<RowCommand::Insert>},
+    {"Insert Spreadsheet Row", editRows<RowCommand::InsertProgramRow>},
+    {"Delete Rows", editRows<RowCommand::Delete>},
+    {"Cut Rows", editRows<RowCommand::Cut>},
+    {"Copy Rows", editRows<RowCommand::Copy>},
+    {"Paste Rows", editRows<RowCommand::Paste>},
+
+    {"Cut Column", cutColumn},
+    {"Copy Column", [] { copySheetColumn(columnUnderMouse()); }},
+    {"Paste Column", [] { editColumn(pasteSheetColumn); }},
+    {"Insert Empty Column", insertColumn<NewColumn::Empty>},
+    {"Insert Column with Ones", insertColumn<NewColumn::Ones>},
+    {"Insert Column with an Index", insertColumn<NewColumn::Index>},
+    {"Reset all Column widths", thenRepaint<resetColumnWidths>},
+
+    {"Copy Column Name", [] { copyCell(1, columnUnderMouse()); }},
+    {"Copy DataFrame Column Name", copyFrameColumnName},
+    {"Copy Cell Content to Clipboard", copyCellUnderMouse},
+
+    {"Mark Column as X", markColumn<ColumnMark::X>},
+    {"Mark Column as Y", markColumn<ColumnMark::Y>},
+    {"Mark Column as Z", markColumn<ColumnMark::Z>},
+    {"Clear Marked Column", markColumn<ColumnMark::None>},
+    {"Clear All Selections", thenRepaint<clearSheetSelections>},
+    {"Clear all Row Selections", thenRepaint<clearSheetRowSelection>},
+    {"Select Range of Rows", selectRangeOfRows},
+    {"Set Row Test", setRowTest},
+    {"Select Area", [] { printOutf("=: %4x  %4x", hitColumn, hitRow); }},
+
+    {"Goto Next Selected", gotoNextSelected},
+    {"Goto Row Number", [] { askForRow("Enter row number."); }},
+    {"Goto Row", [] { askForRow("Enter Destination Row Number"); }},
+    {"Goto Beginning", [] { gotoRow(0); }},
+    {"Goto End", gotoEnd},
+
+    {"Insert Spreadsheet Window", repaint},
+    {"Search Column", nullptr},
+    {"Edit Cell Formula", nullptr},
+    {"Calculate Spreadsheet", nullptr},
+    {"Load Clipboard from Spreadsheet", nullptr},
+    {"Replicate Column", nullptr},
+    {"Group By Items in Column", nullptr},
+};
+
+} // namespace
+
+std::span<const NamedCommand> sheetCommands()
+{
+    return commands;
+}
+
+} // namespace tavrik

@@ -1,0 +1,94 @@
+#include "operations/sheet_selection.h"
+
+#include "data/data_slots.h"
+#include "data/sheet_rows.h"
+#include "diagrams/element_edit.h"
+#include "diagrams/page_extents.h"
+#include "elements/char_class.h"
+#include "operations/operation_line.h"
+#include "platform/text.h"
+#include "shell/commands.h"
+#include "shell/shell.h"
+#include "ui/dialogs.h"
+
+namespace tavrik {
+
+namespace {
+
+constexpr int clearEverything = 9;
+constexpr int markBits = 0x3;
+
+int takeNumber(std::string_view& text)
+{
+    const std::string_view digits = leadingRun(text, CharClass::Digit);
+    text.remove_prefix(digits.size());
+    return leadingInt(digits);
+}
+
+/// "c" clears, "2" selects a row, and "5:7" the rows 5 and 6.
+void selectListedRows(std::string_view list)
+{
+    while (!list.empty()) {
+        if (!hasClass(list.front(), CharClass::Digit)) {
+            if (list.front() == 'c')
+                clearSheetRowSelection();
+            list.remove_prefix(1);
+            continue;
+        }
+        const std::int64_t first = takeNumber(list);
+        const bool isRange = list.starts_with(':');
+        list.remove_prefix(isRange ? 1 : 0);
+        selectRowRange(first, isRange ? takeNumber(list) : first + 1);
+    }
+}
+
+} // namespace
+
+void selectInSheet(const WordCall& call)
+{
+    endElementEdit();
+    std::string_view rest = trimLeft(trimLeft(call.value), "@");
+    const std::string_view name = takeWord(rest);
+    if (!name.empty() && !openDataSlot(name))
+        return;
+    shell().showPane(Pane::Sheet);
+    shell().setFileMenu("DataFrame", true);
+    setPageExtents();
+    if (call.number == clearEverything)
+        clearSheetSelections();
+
+    while (!(rest = trimLeft(rest)).empty()) {
+        if (rest.starts_with('[')) {
+            const std::string_view list = rest.substr(0, rest.find(']'));
+            selectListedRows(list);
+            rest.remove_prefix(std::min(rest.size(), list.size() + 1));
+        } else if (const std::string_view column = takeWord(rest); !column.empty()) {
+            if (const int field = findSheetColumn(column); field >= 0)
+                curSheetSlot().columnMark.at(field) = static_cast<ColumnMark>(call.number & markBits);
+        }
+    }
+    showSheetSelections();
+}
+
+void selectRowRange(std::int64_t first, std::int64_t end)
+{
+    end = std::min(end, std::ssize(sheetRows(curSheetSlot().root)));
+    for (std::int64_t index = std::max<std::int64_t>(first, 0); index < end; ++index)
+        selectSheetRow(static_cast<int>(index));
+}
+
+void clearSheetSelections()
+{
+    curSheetSlot().columnMark.fill(ColumnMark::None);
+    clearSheetRowSelection();
+    sheetFlags.at(curSheet()) = {};
+}
+
+void showSheetSelections()
+{
+    shell().redraw(Pane::Sheet);
+    if (auto* listener = dynamic_cast<CommandTarget*>(dialogs().columns.data()))
+        listener->command(Cmd::Refresh);
+}
+
+} // namespace tavrik

@@ -1,0 +1,101 @@
+#include "operations/timers.h"
+
+#include "diagrams/interaction.h"
+#include "diagrams/view/diagram_canvas.h"
+#include "elements/element_rows.h"
+#include "operations/time_spec.h"
+#include "shell/not_built.h"
+#include "ui/views.h"
+
+#include <QPointer>
+#include <QTimer>
+
+namespace tavrik {
+
+namespace {
+
+bool isTimer(const Element& element)
+{
+    return element.is(ElemType::Call) && element.routeFlags.has(RouteFlag::BuiltinCall) && element.pass != 0 &&
+           element.targetRule == findBuiltin("_timer");
+}
+
+std::vector<int> timerRows()
+{
+    std::vector<int> rows;
+    for (int row = levelFirst[curLevel]; row < levelEnd[curLevel]; ++row) {
+        const Element& head = elem(elem(row).ruleHead);
+        if (isTimer(elem(row)) && head.is(ElemType::Rule) && !head.flags.has(ElemFlag::Inactive))
+            rows.push_back(row);
+    }
+    return rows;
+}
+
+bool isArmed(int row)
+{
+    return elem(elem(row).ruleHead).flags.has(ElemFlag::TimerArmed);
+}
+
+void fire(int row)
+{
+    const Word due = parseTimeSpec(elemTitle(row)).due(localTimeNow());
+    notBuilt("runAutomaton"); // from elem(row).pass
+    elem(row).timerDue = due;
+}
+
+/// Has the due timers fired again just after the earliest time that is still to come.
+void setClock()
+{
+    using namespace std::chrono_literals;
+    constexpr std::chrono::seconds longestWait = 24h;
+    static QPointer<QTimer> clock;
+    if (!clock) {
+        clock = new QTimer(views().diagram);
+        clock->setSingleShot(true);
+        clock->setTimerType(Qt::PreciseTimer);
+        QObject::connect(clock, &QTimer::timeout, [] { fireTimers(0); });
+    }
+    const Word now = packTime(localTimeNow());
+    std::chrono::seconds wait = longestWait;
+    for (int row : timerRows())
+        if (elem(row).timerDue >= now)
+            wait = std::min(wait, std::chrono::seconds(secondsBetween(now, elem(row).timerDue) + 1));
+    clock->start(wait);
+}
+
+bool fireElement(int row)
+{
+    if (!isTimer(elem(row)))
+        return false;
+    elem(elem(row).ruleHead).flags.set(ElemFlag::TimerArmed);
+    putElem(elem(row).ruleHead);
+    fire(row);
+    setClock();
+    return true;
+}
+
+bool fireDueElements()
+{
+    const Word now = packTime(localTimeNow());
+    bool keepsRunning = learnState == LearnState::Started;
+    bool fired = false;
+    for (int row : timerRows()) {
+        keepsRunning = keepsRunning || isArmed(row);
+        if (now > elem(row).timerDue) {
+            fire(row);
+            fired = true;
+        }
+    }
+    if (keepsRunning)
+        setClock();
+    return keepsRunning && fired;
+}
+
+} // namespace
+
+bool fireTimers(int row)
+{
+    return row ? fireElement(row) : fireDueElements();
+}
+
+} // namespace tavrik

@@ -1,0 +1,107 @@
+#include "operations/workbench_operations.h"
+
+#include "documents/output.h"
+#include "elements/element.h"
+#include "elements/messages.h"
+#include "elements/scan.h"
+#include "operations/element_program.h"
+#include "operations/named_commands.h"
+#include "operations/operation_line.h"
+#include "operations/output_target.h"
+#include "operations/select_by_name.h"
+#include "operations/timers.h"
+#include "operations/words.h"
+#include "panels/panel_state.h"
+#include "platform/text.h"
+#include "pylink/line_queue.h"
+
+namespace tavrik {
+
+namespace {
+
+bool execGen(const OperationLine& line)
+{
+    const WordCall call{line.argument(1), line.number(2), line.argument(2)};
+    return runWord(genDataWords(), trimLeft(line.argument(0)), call) != WordResult::Unknown ||
+           runWord(genRuleWords(), line.argument(0), call) != WordResult::Unknown;
+}
+
+void showWaitingPicture()
+{
+    if (bitmapRing.empty())
+        return;
+    showRunBitmap(outputGoesToReport() ? OutputDoc::Report : OutputDoc::Trace, bitmapRing.front());
+    bitmapRing.pop_front();
+}
+
+class WorkbenchOperations : public Operations {
+public:
+    bool execVqzt(std::string_view text) override
+    {
+        constexpr std::size_t shownLength = 32;
+        const OperationLine line(text);
+        if (line.word == "inset")
+            return execInset(line.argument(0), line.argument(1), line.number(2));
+        if (line.word == "gen")
+            return execGen(line);
+        if (line.word == "setup")
+            preparedValue_ = line.argument(0);
+        else if (line.word == "set")
+            execInset(line.argument(0), std::string(preparedValue_), line.number(1));
+        else if (line.word == "bitmap")
+            showWaitingPicture();
+        else if (line.word != "run") // its only effect is its answer
+            printOutf("!Undefined execVqzt() operation: %s...\n", firstCharacters(text, shownLength));
+        return true;
+    }
+
+    std::string answerRun(std::string_view text) override
+    {
+        const OperationLine line(text);
+        return trimLeft(line.argument(0)) == "get" ? fmt::sprintf("%x", cellRef(line.argument(1))) : "";
+    }
+
+    bool answerAsk(std::string_view word) override
+    {
+        const Flags<ElemFlag> switches = selElement ? elem(selElement).flags : Flags<ElemFlag>();
+        return (word == "trflip" && switches.has(ElemFlag::Flip)) ||
+               (word == "trplot" && switches.has(ElemFlag::Plot)) || (word == "trlist" && askFlags & askListMode) ||
+               (word == "tryes" && askFlags & askYesBit) || (word == "trno" && askFlags & askNoBit);
+    }
+
+    bool execInset(std::string_view word, std::string_view value, int number) override
+    {
+        const WordCall call{value, number};
+        const WordResult result = execProperty(word, call);
+        return (result == WordResult::Unknown ? execSet(word, call) : result) == WordResult::Done;
+    }
+
+    std::vector<std::string> genWords() override
+    {
+        std::vector<std::string> names;
+        for (const auto family : {genRuleWords(), genDataWords()})
+            for (const NamedWord& word : family)
+                names.emplace_back(word.name);
+        return names;
+    }
+
+    void runCommand(std::string_view name, std::string_view argument) override { tavrik::runCommand(name, argument); }
+    bool execElement(Flags<ExecFlag> flags, std::string_view text) override { return tavrik::execElement(flags, text); }
+    void execInsertLines() override { tavrik::execInsertLines(); }
+    void selectByName(std::string_view name, SelectMode mode) override { tavrik::selectByName(name, mode); }
+    std::optional<std::string> elementLabel(NodeId node) override { return definitionLabel(node); }
+    bool fireTimers(int row) override { return tavrik::fireTimers(row); }
+
+private:
+    std::string preparedValue_; ///< left by "setup" for the "set" that follows
+};
+
+} // namespace
+
+Operations& workbenchOperations()
+{
+    static WorkbenchOperations operations;
+    return operations;
+}
+
+} // namespace tavrik

@@ -1,0 +1,32 @@
+#include "platform/system_info.h"
+
+#include "platform/files.h"
+#include "platform/text.h"
+
+#include <unistd.h>
+
+namespace tavrik {
+
+namespace {
+
+/// The first "name : number" line's number.
+unsigned cpuFigure(std::string_view cpuInfo, std::string_view name)
+{
+    for (std::string_view line : splitLines(cpuInfo))
+        if (const auto parts = split(line, ':'); parts.size() == 2 && trim(parts[0]) == name)
+            return static_cast<unsigned>(leadingInt(parts[1]));
+    return 0;
+}
+
+} // namespace
+
+SystemInfo systemInfo()
+{
+    constexpr long bytesPerMegabyte = 1024L * 1024;
+    const std::string cpuInfo = readFile("/proc/cpuinfo").value_or("");
+    return {static_cast<unsigned>(sysconf(_SC_PHYS_PAGES) * sysconf(_SC_PAGESIZE) / bytesPerMegabyte),
+            static_cast<unsigned>(sysconf(_SC_NPROCESSORS_ONLN)), cpuFigure(cpuInfo, "cpu family"),
+            cpuFigure(cpuInfo, "model") << 8 | cpuFigure(cpuInfo, "stepping")};
+}
+
+} // namespace tavrik
