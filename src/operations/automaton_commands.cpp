@@ -113,7 +113,7 @@ constexpr NamedCommand commands[] = {
 
 } // namespace
 
-std::span<const NamedCommand> automatonCommands()
+std::span<const NamedCommand> namedAutomatonCommands()
 {
     return commands;
 }

@@ -216,7 +216,8 @@ void createTestSet()
     {
         const UndoBracket oneStep;
         AttrLine head(withSubtype(ElemType::Rule, ruleSubtype::testSet), "test");
-        NodeId last = insertNode(head.set("cp", elemTitle(menuElement)).str(), elem(menuElement).nodeAddress, RelCode::After);
+        NodeId last =
+            insertNode(head.set("cp", elemTitle(menuElement)).str(), elem(menuElement).nodeAddress, RelCode::After);
         RelCode relation = RelCode::OnlyChild;
         for (int row = menuElement + 1, end = ruleEnd(menuElement); row < end; ++row) {
             if (!elem(row).is(ElemType::Place))
@@ -238,7 +239,10 @@ void saveSheet()
 constexpr NamedCommand commands[] = {
     {"Group w/o Precedence", [] { reducePicked(); }},
     {"Group with Precedence", [] { reducePicked(ReduceFlag::NoFactoring); }},
-    {"Reorder Elements", [] { reducePicked({ReduceFlag::NoFactoring, ReduceFlag::NoMerging}); }},
+    {"Reorder Elements",
+     [] {
+         reducePicked({ReduceFlag::NoFactoring, ReduceFlag::NoMerging});
+     }},
     {"reorder", [] { reducePicked(ReduceFlag::NoMerging); }},
     {"Group Common Rules", [] { reduceRules({menuElement}, ReduceFlag::IncludeHead); }},
     {"Remove Direct Recursion", removeDirectRecursion},
@@ -286,7 +290,7 @@ constexpr NamedCommand commands[] = {
 
 } // namespace
 
-std::span<const NamedCommand> diagramCommands()
+std::span<const NamedCommand> namedDiagramCommands()
 {
     return commands;
 }

@@ -90,7 +90,7 @@ constexpr NamedCommand commands[] = {
 
 } // namespace
 
-std::span<const NamedCommand> documentCommands()
+std::span<const NamedCommand> namedDocumentCommands()
 {
     return commands;
 }

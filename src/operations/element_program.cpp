@@ -299,7 +299,8 @@ private:
             return true;
         }
         const Element& element = elem(row_);
-        const bool plots = row_ && element.behaviourFlags.has(Behaviour::PlotButton) && element.flags.has(ElemFlag::Plot);
+        const bool plots =
+            row_ && element.behaviourFlags.has(Behaviour::PlotButton) && element.flags.has(ElemFlag::Plot);
         return plots || runScript(fmt::format("print ({})\n", resultName_)) == RunStatus::Ok;
     }
 

@@ -8,8 +8,8 @@
 namespace tavrik {
 
 enum class HarvestExtent {
-    Subtree,  ///< the first row and its descendants
-    UpToEnd,  ///< all rows, whatever their level
+    Subtree, ///< the first row and its descendants
+    UpToEnd, ///< all rows, whatever their level
 };
 
 /// The lines of the rows from `first` up to `end` or the next Operator. Setting elements are applied on the way.

@@ -44,7 +44,8 @@ constexpr PrefixedCommand prefixedCommands[] = {
 
 const NamedCommand* findCommand(std::string_view name)
 {
-    for (const auto table : {sheetCommands(), documentCommands(), diagramCommands(), automatonCommands()})
+    for (const auto table :
+         {namedSheetCommands(), namedDocumentCommands(), namedDiagramCommands(), namedAutomatonCommands()})
         if (const NamedCommand* command = findNamed(table, name))
             return command;
     return nullptr;
@@ -52,8 +53,8 @@ const NamedCommand* findCommand(std::string_view name)
 
 const PrefixedCommand* findPrefixedCommand(std::string_view name)
 {
-    const auto* found =
-        std::ranges::find_if(prefixedCommands, [name](const auto& command) { return name.starts_with(command.prefix); });
+    const auto* found = std::ranges::find_if(prefixedCommands,
+                                             [name](const auto& command) { return name.starts_with(command.prefix); });
     return found == std::end(prefixedCommands) ? nullptr : found;
 }
 

@@ -16,9 +16,9 @@ struct NamedCommand {
     void (*run)(); ///< null for a name that is accepted and has no action
 };
 
-std::span<const NamedCommand> sheetCommands();
-std::span<const NamedCommand> documentCommands();
-std::span<const NamedCommand> diagramCommands();
-std::span<const NamedCommand> automatonCommands();
+std::span<const NamedCommand> namedSheetCommands();
+std::span<const NamedCommand> namedDocumentCommands();
+std::span<const NamedCommand> namedDiagramCommands();
+std::span<const NamedCommand> namedAutomatonCommands();
 
 } // namespace tavrik

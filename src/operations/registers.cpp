@@ -23,8 +23,7 @@ std::string takeValue(std::string_view& text)
     std::string value;
     QuoteTracker quotes;
     bool isColumnList = false;
-    while (!text.empty() && !hasClass(text.front(), CharClass::LineEnd) &&
-           (text.front() != '$' || quotes.inString())) {
+    while (!text.empty() && !hasClass(text.front(), CharClass::LineEnd) && (text.front() != '$' || quotes.inString())) {
         isColumnList = isColumnList || (text.starts_with("=@") && !quotes.inString());
         const std::string_view piece = quotes.take(text);
         value += piece == "," && isColumnList ? ";" : piece == "$" ? "\\x24" : piece;

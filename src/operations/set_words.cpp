@@ -36,7 +36,10 @@ struct FlagProperty {
 };
 
 constexpr FlagProperty flagProperties[] = {
-    {"flg0", ElemFlag::ReadOnly}, {"flg1", ElemFlag::Folded}, {"flg2", ElemFlag::Locked}, {"flg3", ElemFlag::Optional},
+    {"flg0", ElemFlag::ReadOnly},
+    {"flg1", ElemFlag::Folded},
+    {"flg2", ElemFlag::Locked},
+    {"flg3", ElemFlag::Optional},
 };
 
 /// The key of a line that starts a property, as ".$cp print(1)" does. A property panel also shows numbered values,

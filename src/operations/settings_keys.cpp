@@ -157,7 +157,10 @@ constexpr NamedWord parsedKeys[] = {
     {"tavrik.rect", readRect<frameRect>},
     {"strect.rect", readRect<strectRect>},
     {"lrect.rect", readRect<savedFrameRect>},
-    {"user.values", [](const WordCall& call) { readNumbers(call.value, hexadecimal, {&elem(0).x, &elem(0).y}); }},
+    {"user.values",
+     [](const WordCall& call) {
+         readNumbers(call.value, hexadecimal, {&elem(0).x, &elem(0).y});
+     }},
     {"user.pyver", readInterpreters},
     {"user.vista0", readVista<0>},
     {"user.vista1", readVista<1>},

@@ -238,7 +238,7 @@ constexpr NamedCommand commands[] = {
 
 } // namespace
 
-std::span<const NamedCommand> sheetCommands()
+std::span<const NamedCommand> namedSheetCommands()
 {
     return commands;
 }

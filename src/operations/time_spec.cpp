@@ -27,9 +27,12 @@ struct FieldLayout {
 
 /// From the largest field to the smallest.
 constexpr FieldLayout fieldLayouts[] = {
-    {&TimeFields::year, packedYears, packedYears}, {&TimeFields::month, 16, monthsPerYear},
-    {&TimeFields::day, 32, daysPerMonth},          {&TimeFields::hour, 32, hoursPerDay},
-    {&TimeFields::minute, 64, sixty},              {&TimeFields::second, 64, sixty},
+    {&TimeFields::year, packedYears, packedYears},
+    {&TimeFields::month, 16, monthsPerYear},
+    {&TimeFields::day, 32, daysPerMonth},
+    {&TimeFields::hour, 32, hoursPerDay},
+    {&TimeFields::minute, 64, sixty},
+    {&TimeFields::second, 64, sixty},
 };
 
 enum class Unit { None, Second, Minute, Hour, Day, Week, Month, Year };
