@@ -11,7 +11,7 @@ namespace tavrik {
 namespace {
 
 constexpr int mostPasses = 32;
-constexpr std::size_t longestExpansion = std::size_t{1} << 20;
+constexpr std::size_t longestExpansion = std::size_t{1} << 18;
 
 constexpr std::pair<char, Modifier> modifierLetters[] = {
     {'M', Modifier::Multiple},  {'I', Modifier::NumericOnly}, {'Q', Modifier::Quote},      {'C', Modifier::Count},

@@ -1,0 +1,161 @@
+#include "support/canvas_test.h"
+
+#include "diagrams/element_edit.h"
+#include "panels/panel_state.h"
+#include "panels/panel_table.h"
+#include "panels/panel_values.h"
+#include "panels/view/panel_canvas.h"
+#include "panels/view/panel_commands.h"
+#include "panels/view/panel_view.h"
+#include "platform/text.h"
+#include "ui/views.h"
+
+namespace tavrik::test {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+class OperationsApp : public CanvasTest {
+protected:
+    void startWithPanel(std::string_view elements)
+    {
+        writeDataFile("Venues/demo.vn.xml", R"(<vqzt rl="0" id=""><vqzt rl="b110" id="Tools">)"
+                                            R"(<vqzt rl="12" id="Two Words" cp="Demo">)" +
+                                                std::string(elements) + "</vqzt></vqzt></vqzt>");
+        start();
+        drop({writeDataFile("my-sales.csv", "price,qty,cost$\n1.5,3,1\n2,5,2\n4,8,3\n7,2,4\n")});
+        shell().operations().selectByName("@demo/Tools/Two Words");
+    }
+
+    static int panelRow(const std::function<bool(int)>& wanted)
+    {
+        for (int row = currentPanel().firstElem; row < currentPanel().endElem; ++row)
+            if (wanted(row))
+                return row;
+        ADD_FAILURE() << "the panel has no such row";
+        return 0;
+    }
+
+    static int field(std::string_view name)
+    {
+        return panelRow([name](int row) { return plainText(getElemCode(row)) == name; });
+    }
+
+    /// Clicks an Operator's text and returns what that adds to Trace.
+    static std::string clickOperator(std::string_view title)
+    {
+        clearTrace();
+        views().panel->redraw();
+        const QRect box = boxOf(panelRow([title](int row) { return elemTitle(row) == title; }));
+        click(views().panel->canvas(), {box.right() - 6, box.center().y()});
+        return std::string(trim(trace()));
+    }
+
+    static void gen(const std::string& arguments)
+    {
+        EXPECT_TRUE(shell().operations().execVqzt("gen(" + arguments + ")"));
+    }
+};
+
+TEST_F(OperationsApp, OperatorsRunOnTheMarkedColumnsAndSelectedRows)
+{
+    startWithPanel(R"x(<vqzt rl="1d" id="Dot" cp="np.dot($x,$y)"/>
+        <vqzt rl="1d" id="Quantile" cp="$x.quantile($q)"><vqzt rl="222" id="0.25" cp="q="/></vqzt>)x");
+    gen("sheet,@my-sales qty,2");
+    EXPECT_EQ(clickOperator("Dot"), "The following are missing sources: X");
+    EXPECT_EQ(traceErrors(), "X \n");
+
+    gen("sheet,@my-sales price,1");
+    EXPECT_EQ(clickOperator("Dot"), "60.5");
+    EXPECT_EQ(python("print(tr0)"), "60.5");
+    EXPECT_EQ(clickOperator("Quantile"), "1.875");
+    setFieldValue(field("q="), "");
+    EXPECT_EQ(clickOperator("Quantile"), "3.0");
+
+    gen("sheet,@my-sales,9");
+    gen("sheet,@my-sales [c 1 3:5] cost$,1");
+    gen("sheet,@my-sales qty,2");
+    EXPECT_EQ(clickOperator("Dot"), "35");
+}
+
+TEST_F(OperationsApp, ThePropertyPanelStoresWhatItsFieldsHold)
+{
+    start();
+    openDiagram(R"(<vqzt rl="10" id="r"><vqzt rl="1d" id="a" sy="old"/></vqzt>)");
+    const NodeId node = elem(rowOf("a")).nodeAddress;
+    openPropertyPanel(".Element", rowOf("a"));
+    const std::string program = "df.$xN\nprint(\"a<b\")\n.$other line";
+    setFieldValue(field(".$id"), "renamed");
+    setFieldValue(field(".$cp"), program);
+    setFieldValue(field(".$sy"), "");
+    EXPECT_EQ(clickOperator("Apply"), "");
+    EXPECT_EQ(titleOf(node), "renamed");
+    EXPECT_EQ(attrOf(node, "cp"), program);
+    EXPECT_EQ(attrOf(node, "sy"), "");
+}
+
+TEST_F(OperationsApp, PythonSteersTheWorkbench)
+{
+    start();
+    EXPECT_EQ(python("d=pd.DataFrame({'a':[1,2],'b':['x, y','z']})\ntr.gen.load(d)\nprint('done')"), "done");
+    EXPECT_EQ(curSheetName(), "d");
+    std::vector<std::string> rows;
+    for (NodeId row : sheetRows(curSheetSlot().root))
+        rows.push_back(titleOf(row));
+    EXPECT_THAT(rows, ElementsAre(",a,b", "0,1,\"x, y\"", "1,2,z"));
+    EXPECT_EQ(python("tr.run.get(AA3)"), "'301b'");
+    EXPECT_EQ(python("tr.ask(tryes)"), "0");
+
+    gen("pad,3");
+    clearTrace();
+    gen("typepad,print('Ab'*2)\n");
+    EXPECT_EQ(text(Pane::Pad3), "print('Ab'*2)\n");
+    EXPECT_EQ(trim(trace()), "AbAb");
+
+    openDiagram(R"(<vqzt rl="10" id="first"/>)");
+    openDiagram(R"(<vqzt rl="10" id="second"/>)");
+    gen("diag,@diagram1");
+    EXPECT_NE(rowOf("first"), 0);
+
+    const std::string path = writeHomeFile("it's.txt", "");
+    expectFileDialog(path);
+    gen("open,tr_none;txt;tr_none");
+    EXPECT_EQ(python("print(tr_path, tr_file)"), path + " it's.txt");
+}
+
+TEST_F(OperationsApp, APetriNetIsSteppedFromItsFirstMarking)
+{
+    start();
+    openDiagram(R"x(<vqzt rl="7010" id="n"><vqzt rl="1e 0 0 0 1" id="src"><vqzt rl="c" id="1">
+        <vqzt rl="15 0 0 0 1" id="t"><vqzt rl="c" id="3"><vqzt rl="1e 0 0 0 2" id="dst"/></vqzt></vqzt></vqzt></vqzt></vqzt>
+        <vqzt rl="7e10" id="step"><vqzt rl="1" id="n(2, 0)"/></vqzt>)x");
+    gen("stepPN");
+    EXPECT_THAT(traceErrors(), HasSubstr("Need to select a rule"));
+    clearTrace();
+
+    elem(rowOf("step")).flags.set(ElemFlag::Selected);
+    for (std::string_view marking : {"1 3 ", "0 6 ", "0 6 "}) {
+        gen("stepPN");
+        EXPECT_EQ(getElemCode(rowOf("src")) + getElemCode(rowOf("dst")), marking);
+    }
+    elem(rowOf("n")).flags.set(ElemFlag::Selected);
+    gen("genplacedict");
+    EXPECT_THAT(python("print(n_place_n2d)"), HasSubstr("'src'"));
+    EXPECT_EQ(traceErrors(), "");
+}
+
+TEST_F(OperationsApp, ARuleIsGroupedFromItsMenuInOneUndoStep)
+{
+    start();
+    openDiagram(R"(<vqzt rl="10" id="R"><vqzt rl="1" id="a"><vqzt rl="1" id="b"/></vqzt>
+        <vqzt rl="1" id="a"><vqzt rl="1" id="c"/></vqzt></vqzt>)");
+    const NodeId rule = elem(rowOf("R")).nodeAddress;
+    expectPopup({"Group w/o Precedence"});
+    click(diagram(), textEnd("R"), Qt::RightButton);
+    EXPECT_EQ(childCount(rule), 1);
+    EXPECT_EQ(childCount(firstChild(rule)), 2);
+    pickMenu({"EDIT", "Undo"});
+    EXPECT_EQ(childCount(rule), 2);
+}
+
+} // namespace tavrik::test
