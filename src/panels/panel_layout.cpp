@@ -210,7 +210,7 @@ private:
             return end;
 
         frame.x = frameLeft;
-        frame.y = owner.y + panelRowHeight + groupGap;
+        frame.y = owner.y + boxHeightOf(owner) + 1;
         int y = frame.y + padding;
         int right = contentLeft;
         for (int member = row + 1; member < end; ++member) {

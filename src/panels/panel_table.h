@@ -18,6 +18,8 @@ struct Panel {
     int inlineGroup = 0; ///< The group opened inline by a click, 0 for none.
     int inlineFrame = 0; ///< The first frame under that group.
     std::string name;    ///< Tab text and identity.
+    int targetRow = 0;   ///< The element that a property panel was filled from, and its node.
+    NodeId targetNode = 0;
 
     bool holds(int row) const { return row >= firstElem && row < endElem; }
     void closeInlineGroup() { inlineGroup = inlineFrame = 0; }

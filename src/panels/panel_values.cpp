@@ -3,6 +3,7 @@
 #include "diagrams/element_edit.h"
 #include "diagrams/fixed_rows.h"
 #include "elements/element_rows.h"
+#include "elements/messages.h"
 #include "elements/tree.h"
 #include "elements/xml_text.h"
 #include "panels/element_icons.h"
@@ -186,6 +187,8 @@ void syncPanelStates()
 
 void refreshPropertyPanel()
 {
+    currentPanel().targetRow = propElement;
+    currentPanel().targetNode = elem(propElement).nodeAddress;
     settleOptionGroups();
     for (int row = currentPanel().firstElem; row < currentPanel().endElem; ++row) {
         if (elem(row).is(ElemType::Panel))
@@ -195,6 +198,21 @@ void refreshPropertyPanel()
         else if (const auto* flag = valueFor(propertyFlags, getElemCode(row)); flag && isBox(elem(row)))
             showBox(row, elem(propElement).flags.has(*flag));
     }
+}
+
+bool recallPropertyTarget()
+{
+    const Panel& panel = currentPanel();
+    if (panel.targetRow == 0)
+        return true;
+    const bool inPlace = panel.targetRow < firstDocumentRow || (panel.targetRow < levelEnd[curLevel] &&
+                                                                elem(panel.targetRow).nodeAddress == panel.targetNode);
+    const int row = inPlace ? panel.targetRow : rowOfNode(panel.targetNode);
+    if (row == 0)
+        printOut("!The element of this panel is not in the current diagram.\n");
+    else
+        propElement = row;
+    return row != 0;
 }
 
 int widestPanelFrame()

@@ -10,6 +10,10 @@ void syncPanelStates();
 /// Fills the current panel's fields and boxes with the properties of `propElement`.
 void refreshPropertyPanel();
 
+/// Points `propElement` at the element that the current panel was filled from, wherever its row is by now. False,
+/// with a message, when that element is no longer shown.
+bool recallPropertyTarget();
+
 /// The width of the current panel's widest frame, 0 when it has none.
 int widestPanelFrame();
 

@@ -47,7 +47,7 @@ TEST_F(Panels, TheTableRefusesWhatDoesNotFit)
     while (panelCount < maxOpenPanels)
         ASSERT_TRUE(appendPanel("another", 0, 0));
     EXPECT_FALSE(appendPanel("one more", 0, 0));
-    EXPECT_FALSE(resizePanel(0, elemTableSize - firstPanelRow));
+    EXPECT_FALSE(resizePanel(0, elemTableSize - firstPanelRow + 1));
     EXPECT_THAT(titles(panelTable[0]), ElementsAre("Title"));
     EXPECT_THAT(shell_.errors, HasSubstr("too large"));
 }
@@ -92,6 +92,12 @@ TEST_F(Panels, APropertyPanelShowsItsElement)
     EXPECT_EQ(getElemPreset(row("code")), "a&lt;b");
     EXPECT_EQ(getElemPreset(row("join")), "None");
     EXPECT_TRUE(at("box").is(ElemType::CheckedBox));
+
+    propElement = 0;
+    EXPECT_TRUE(recallPropertyTarget());
+    EXPECT_EQ(propElement, row("w"));
+    expand(R"(<vqzt rl="10" id="another document"/>)");
+    EXPECT_FALSE(recallPropertyTarget()) << "its row now shows something else";
 }
 
 TEST_F(Panels, CollapsingHidesDeeperRowsUntilExpanded)

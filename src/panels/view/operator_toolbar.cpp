@@ -12,6 +12,7 @@
 #include "elements/xml_text.h"
 #include "panels/mimic_chain.h"
 #include "panels/panel_state.h"
+#include "panels/panel_values.h"
 #include "panels/view/panel_commands.h"
 #include "platform/files.h"
 #include "platform/paths.h"
@@ -141,7 +142,7 @@ void pressToolbarButton(int button)
     sys2Flags.clear(Sys2::EchoProgram);
     hitZone = HitZone::Text;
     const auto action = std::ranges::find(actions, getElemId(button), &ToolbarAction::label);
-    if (action != std::end(actions))
+    if (action != std::end(actions) && recallPropertyTarget())
         action->run();
 }
 

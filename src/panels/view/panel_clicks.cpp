@@ -142,7 +142,7 @@ void runLabelAsCommand(const std::string& label)
 
 void runOperator(int row)
 {
-    if (elem(row).flags.has(ElemFlag::Locked))
+    if (elem(row).flags.has(ElemFlag::Locked) || !recallPropertyTarget())
         return;
     prepareRun();
     if (elem(row).cpText == 0) {

@@ -106,7 +106,7 @@ bool inCloseSquare(int frame, Point point)
 
 void runVerbosely()
 {
-    if (elem(selElement).flags.has(ElemFlag::Locked))
+    if (elem(selElement).flags.has(ElemFlag::Locked) || !recallPropertyTarget())
         return;
     if (elem(selElement).flags.has(ElemFlag::InsertsLines)) {
         shell().operations().execInsertLines();

@@ -1,0 +1,64 @@
+#include "bench.h"
+
+#include "elements/documents.h"
+#include "elements/element.h"
+#include "elements/readers.h"
+#include "elements/tree.h"
+#include "panels/panel_table.h"
+#include "panels/venue_expansion.h"
+#include "panels/view/panel_canvas.h"
+#include "panels/view/panel_commands.h"
+#include "panels/view/panel_view.h"
+#include "support/app_test.h"
+#include "ui/views.h"
+
+#include <QTest>
+
+namespace tavrik::test {
+namespace {
+
+using bench::milliseconds;
+using bench::report;
+using PanelsBench = AppTest;
+
+/// Makes a document of `count` numbered copies of `pattern` inside one element, and returns that element.
+NodeId loadRepeated(std::string_view outerType, std::string_view pattern, int count)
+{
+    std::string text = fmt::format(R"(<vqzt rl="0" id=""><vqzt rl="{}" id="bench" cp="bench">)", outerType);
+    for (int number = 0; number < count; ++number)
+        text += fmt::format(fmt::runtime(pattern), number);
+    curDocSlot = webPageDocSlot;
+    const NodeId root = initDocSlot(curDocSlot, "bench", "bench");
+    readElemText(text + "</vqzt></vqzt>");
+    return firstChild(firstChild(root));
+}
+
+TEST_F(PanelsBench, Expansion)
+{
+    start();
+    loadRepeated("10", R"(<vqzt rl="1" id="word {}"/>)", 30000);
+    report("expand one rule of 30,000 alternatives", milliseconds([] { expandVenue(); }, 5), 300);
+    loadRepeated("10", R"(<vqzt rl="10" id="r{0}"><vqzt rl="3 0 1" id="r{0}"/><vqzt rl="1 0 1" id="x"/></vqzt>)",
+                 10000);
+    report("expand 10,000 rules with calls and labels", milliseconds([] { expandVenue(); }, 5), 300);
+}
+
+TEST_F(PanelsBench, Input)
+{
+    start();
+    showMenu(loadRepeated(
+        "12",
+        R"(<vqzt rl="1d" id="Operator {}, whose label is long enough to wrap in the view of a small screen" cp="1"><vqzt rl="222" id="3"/></vqzt>)",
+        100));
+    QWidget& canvas = views().panel->canvas();
+    const auto centre = [](int row) { return QPoint(elem(row).left + 40, elem(row).top + 12); };
+    const int first = currentPanel().firstElem + 1;
+    int moves = 0;
+    report("mouse move in a panel of 200 rows", milliseconds([&] { hover(canvas, centre(first + ++moves % 4)); }, 51),
+           16);
+    click(canvas, centre(first + 1));
+    report("keystroke in a panel of 200 rows", milliseconds([&] { QTest::keyClick(&canvas, 'a'); }, 51), 16);
+}
+
+} // namespace
+} // namespace tavrik::test

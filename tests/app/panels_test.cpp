@@ -1,0 +1,292 @@
+// Venues and panels, worked with the mouse and the keyboard.
+
+#include "data/data_slots.h"
+#include "data/view/load_file.h"
+#include "diagrams/geometry.h"
+#include "documents/buttons.h"
+#include "documents/document.h"
+#include "elements/documents.h"
+#include "elements/element_rows.h"
+#include "elements/xml_text.h"
+#include "panels/panel_hits.h"
+#include "panels/panel_state.h"
+#include "panels/panel_table.h"
+#include "panels/venue_entries.h"
+#include "panels/view/close_commands.h"
+#include "panels/view/panel_canvas.h"
+#include "panels/view/panel_commands.h"
+#include "panels/view/panel_view.h"
+#include "platform/files.h"
+#include "platform/text.h"
+#include "shell/commands.h"
+#include "shell/flag_words.h"
+#include "shell/operations.h"
+#include "shell/settings.h"
+#include "support/app_test.h"
+#include "ui/tab_strip.h"
+#include "ui/views.h"
+
+#include <QMenuBar>
+#include <QTest>
+#include <gmock/gmock.h>
+
+namespace tavrik::test {
+namespace {
+
+using testing::HasSubstr;
+
+constexpr std::string_view demoVenue = R"x(<vqzt rl="0" id="">
+<vqzt rl="b110" id="Tools">
+  <vqzt rl="12" id="Demo" cp="Demo">
+    <vqzt rl="1d" id="Run" cp="dict($q)"><vqzt rl="222" id="3" cp="n="/><vqzt rl="25" id="Flag" cp="flag="/></vqzt>
+  </vqzt>
+  <vqzt rl="12" id="Other" cp="Other">
+    <vqzt rl="1d" id="Pick" cp="m">
+      <vqzt rl="24" id="Choice" cp="m"><vqzt rl="23" id="First" cp="1"/><vqzt rl="25" id="Second" cp="2"/></vqzt>
+    </vqzt>
+    <vqzt rl="1d" id="Sum" cp="$x.sum()"/>
+    <vqzt rl="1d" id="Series" cp="pd.Series([1.5, 22.25])"/>
+  </vqzt>
+</vqzt></vqzt>)x";
+
+class PanelWork : public AppTest {
+protected:
+    void SetUp() override { writeDataFile("Venues/demo.vn.xml", demoVenue); }
+
+    void openDemo(const std::string& panel = "Demo")
+    {
+        start();
+        pickMenu({"VENUE", "demo"});
+        pickMenu({"Tools", panel});
+        clearTrace();
+    }
+
+    static QWidget& canvas() { return views().panel->canvas(); }
+
+    static int row(std::string_view title)
+    {
+        for (int row = currentPanel().firstElem; row < currentPanel().endElem; ++row)
+            if (elemTitle(row) == title)
+                return row;
+        ADD_FAILURE() << "no row " << title;
+        return 0;
+    }
+    static QPoint textEnd(int row) { return {elem(row).right - 3, elem(row).top + 12}; }
+    static void clickText(std::string_view title) { click(canvas(), textEnd(row(title))); }
+    static void clickIcon(std::string_view title)
+    {
+        click(canvas(), {elem(row(title)).left + 12, elem(row(title)).top + 12});
+    }
+
+    static std::string run(std::string_view title)
+    {
+        clearTrace();
+        clickText(title);
+        return std::string(trim(trace()));
+    }
+
+    static void pressToolbar(std::string_view title, std::string_view label)
+    {
+        hover(canvas(), textEnd(row(title)));
+        int button = toolbarOf(selElement);
+        ASSERT_NE(button, 0);
+        while (getElemId(button) != label)
+            ASSERT_LT(++button, levelEnd[1]);
+        click(canvas(), {elem(button).left + 9, elem(button).top + 9});
+    }
+
+    void closePanel()
+    {
+        expectPopup({"Close Panel"});
+        expectButton("OK");
+        click(canvas(), {canvas().width() / 2, canvas().height() - 5}, Qt::RightButton);
+    }
+
+    void loadSheet(std::string_view csv)
+    {
+        drop({writeDataFile("DataSpace/small.csv", csv)});
+        curSheetSlot().columnMark[1] = ColumnMark::X;
+    }
+};
+
+TEST_F(PanelWork, FieldsAndBoxesReachTheProgram)
+{
+    openDemo();
+    const QList<QAction*> menus = window().menuBar()->actions();
+    EXPECT_EQ(menus.at(menus.size() - 2)->text(), "Tools");
+    EXPECT_EQ(run("Run"), "{'n': 3, 'flag': False}");
+
+    clickText("3");
+    type(canvas(), "0");
+    clickText("Flag");
+    EXPECT_EQ(run("Run"), "{'n': 30, 'flag': True}");
+
+    clickIcon("Run");
+    EXPECT_TRUE(paintedRect(elem(row("Flag"))).empty());
+    EXPECT_EQ(run("Run"), "{'n': 30, 'flag': True}");
+
+    clearTrace();
+    pickMenu({"Tools", "Demo"});
+    EXPECT_EQ(views().panel->tabs().count(), 1);
+    EXPECT_THAT(traceErrors(), HasSubstr("Panel with that name is already open."));
+}
+
+TEST_F(PanelWork, KeysEditOnlyWhatIsSelected)
+{
+    openDemo();
+    const int field = row("3");
+    const auto value = [field] { return plainText(getElemPreset(field)); };
+    clickText("3");
+    type(canvas(), "+ab");
+    QTest::mouseDClick(&canvas(), Qt::LeftButton, {}, textEnd(field));
+    QTest::keyClick(&canvas(), Qt::Key_F5);
+    EXPECT_EQ(value(), "3+ab");
+    QTest::keyClick(&canvas(), Qt::Key_Backspace);
+    EXPECT_EQ(value(), "3+");
+
+    type(canvas(), "len(\"é&lt;\")");
+    QTest::keyClick(&canvas(), Qt::Key_Home);
+    QTest::keyClick(&canvas(), Qt::Key_Left);
+    QTest::keyClick(&canvas(), Qt::Key_Delete);
+    type(canvas(), "4");
+    EXPECT_EQ(run("Run"), "{'n': 9, 'flag': False}");
+}
+
+TEST_F(PanelWork, OptionsAndMarkedColumnsReachTheProgram)
+{
+    openDemo("Other");
+    EXPECT_EQ(run("Pick"), "1");
+    clickText("Second");
+    clickText("Second");
+    EXPECT_TRUE(elem(row("First")).is(ElemType::UncheckedBox));
+    EXPECT_EQ(run("Pick"), "2");
+
+    EXPECT_THAT(run("Sum"), HasSubstr("The following are missing sources: X"));
+    loadSheet("a,b\n1,2\n3,4\n");
+    EXPECT_EQ(run("Sum"), "4");
+}
+
+TEST_F(PanelWork, TheToolbarRunsIntoTheReportAndTheSeriesList)
+{
+    openDemo("Other");
+    pressToolbar("Series", "exec");
+    EXPECT_THAT(text(Pane::Report), HasSubstr("22.25"));
+    EXPECT_EQ(python("print(7)"), "7") << "later output goes to Trace again";
+
+    pressToolbar("Series", "execlist");
+    expectPopup({"Page Series Down"});
+    click(canvas(), {canvas().width() - 30, 40}, Qt::RightButton);
+    EXPECT_GT(seriesTop, 0);
+
+    pressToolbar("Series", "execbut");
+    ASSERT_EQ(docButtons(reportDocument()).size(), 1u);
+    showInterimPanel(docButtons(reportDocument()).front().marker->payload());
+    EXPECT_THAT(run("Execute"), HasSubstr("22.25"));
+}
+
+TEST_F(PanelWork, AnEmbeddedOperatorRunsWithItsValues)
+{
+    openDemo();
+    clickText("Flag");
+    selElement = row("Run");
+    sys3Flags.set(Sys3::EmbedAsButton);
+    hitZone = HitZone::TitleIcon;
+    shell().operations().execElement();
+    ASSERT_EQ(docButtons(reportDocument()).size(), 1u);
+    showInterimPanel(docButtons(reportDocument()).front().marker->payload());
+    EXPECT_EQ(run("Run"), "{'n': 3, 'flag': True}");
+}
+
+TEST_F(PanelWork, ClosingShowsTheNeighbourAndAtLastThePad)
+{
+    openDemo();
+    pickMenu({"Tools", "Other"});
+    pickTab("Demo");
+    closePanel();
+    EXPECT_EQ(run("Pick"), "1");
+    closePanel();
+    EXPECT_TRUE(view(Pane::Pad0).isVisible());
+    EXPECT_FALSE(views().panel->isVisible());
+}
+
+TEST_F(PanelWork, OpenPanelsAreSavedByTheirMenuPathsAndOpenByThem)
+{
+    openDemo();
+    shell().saveSettings();
+    EXPECT_THAT(readFile(dataRoot() + "/vqzt_set.xml").value(), HasSubstr("demo/Tools/Demo"));
+    closePanel();
+    pickMenu({"VENUE", "demo"});
+    shell().operations().selectByName("@demo/Tools/Demo");
+    EXPECT_EQ(run("Run"), "{'n': 3, 'flag': False}");
+}
+
+TEST_F(PanelWork, TheSystemPanelsOpenAndApplyTheirValues)
+{
+    start();
+    for (const char* name : {".About", ".Munge", ".Processor", ".SchemaSIO", ".Cell", ".Element", ".Passage", ".place",
+                             ".trans", ".gates", ".SIO", "Gate", ".Properties"})
+        openPanelByName(name);
+    EXPECT_EQ(panelCount, 13);
+    clickText("Disable Tavrik tooltips");
+    EXPECT_EQ(run("Apply options"), "Options applied.");
+    EXPECT_TRUE(sys3Flags.has(Sys3::NoTooltips));
+
+    const int element = levelFirst[curLevel];
+    const std::string title = elemTitle(element);
+    openPropertyPanel(".Element", element);
+    click(canvas(), textEnd(row("Label") + 1));
+    type(canvas(), " & more");
+    clickText("Apply");
+    EXPECT_EQ(elemTitle(element), title + " & more");
+    EXPECT_EQ(traceErrors(), "");
+}
+
+TEST_F(PanelWork, EveryMungeOperatorRuns)
+{
+    start();
+    loadSheet("a,b\n3,2\n1,4\n1,4\n5,\n");
+    openPanelByName(".Munge");
+    views().panel->resize(views().panel->width(), 2000);
+    pressToolbar("Drop duplicate rows", "munge");
+    EXPECT_EQ(curSheetSlot().rowCount, 4);
+    curSheetSlot().columnMark[1] = ColumnMark::X;
+    for (const char* title : {"Fill missing values", "Drop rows with missing values", "Sort rows by X", "Renumber rows",
+                              "Convert X to numbers", "Standardise X", "Summary statistics", "Column types",
+                              "Missing values by column", "Drop the X columns"}) {
+        EXPECT_NE(run(title), "") << title;
+        EXPECT_EQ(traceErrors(), "") << title;
+    }
+    EXPECT_EQ(python("print(list(small.b))"), "[4.0, 2.0, 0.0]");
+}
+
+TEST_F(PanelWork, AVenueStillOpensItsPanelsAfterItsDiagramIsClosed)
+{
+    openDemo();
+    ASSERT_TRUE(loadFile(FileKind::Diagram, LoadFrom::Venues, dataRoot() + "/Venues/demo.vn.xml"));
+    const int documents = docSlotCount;
+    expectButton("OK");
+    closeCurrent();
+    EXPECT_EQ(docSlotCount, documents - 1);
+    pickMenu({"Tools", "Other"});
+    EXPECT_EQ(run("Pick"), "1");
+}
+
+TEST_F(PanelWork, CloseClearsAPadAndClosesASheet)
+{
+    start();
+    expectButton("Cancel");
+    closeCurrent();
+    EXPECT_NE(text(Pane::Pad0), "");
+    expectButton("OK");
+    closeCurrent();
+    EXPECT_EQ(text(Pane::Pad0), "");
+
+    loadSheet("a\n1\n");
+    expectButton("OK");
+    closeCurrent();
+    EXPECT_EQ(findDataSlot("small"), -1);
+    EXPECT_NE(curSheetSlot().root, 0u);
+}
+
+} // namespace
+} // namespace tavrik::test
