@@ -1,0 +1,38 @@
+/// The link to the helper that runs inside the user's web browser. The helper is not part of Tavrik.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tavrik {
+
+/// The browser window that the Learn button chose; 0 until then.
+inline std::uint32_t browserWindow = 0;
+
+/// How long the helper may take to answer.
+inline std::chrono::milliseconds browserTimeout = std::chrono::seconds(20);
+
+/// What the helper can tell the workbench.
+enum class BrowserSignal {
+    Ready,       ///< "EventTavrikAccess": a browser has reached its page
+    ReturnValue, ///< "EventTavrikMon": carries the value that was asked for
+};
+
+/// The path of a socket of the link, such as "TavRikOutPipe", in a folder that only this user can enter.
+std::string browserSocketPath(std::string_view name);
+
+/// Whether a helper is listening.
+bool browserHelperListens();
+
+/// Sends one message to the helper; false when none is listening.
+bool sendOutPipe(std::string_view text);
+
+/// Forgets a signal that came earlier, and listens for the next.
+void resetBrowserSignal(BrowserSignal signal);
+/// The text that came with the signal; nothing when browserTimeout passes first.
+std::optional<std::string> waitForBrowserSignal(BrowserSignal signal);
+
+} // namespace tavrik
