@@ -20,7 +20,6 @@
 namespace tavrik {
 namespace {
 
-constexpr int paletteLevel = 1;
 constexpr int sideZone = 5; ///< How far inside a box its left and right edges take a drop.
 constexpr int edgeZone = 3; ///< The same for its top and bottom edges.
 constexpr int barZone = 6;

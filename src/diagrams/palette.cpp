@@ -3,6 +3,7 @@
 #include "data/font_names.h"
 #include "diagrams/element_text.h"
 #include "elements/element_rows.h"
+#include "panels/venue_expansion.h"
 #include "platform/text.h"
 #include "shell/flag_words.h"
 
@@ -10,8 +11,6 @@
 
 namespace tavrik {
 namespace {
-
-constexpr int paletteLevel = 1;
 
 PanelGroup measureGroup(int entry)
 {

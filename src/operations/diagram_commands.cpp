@@ -187,7 +187,6 @@ void assignPetriNumbers()
 /// Picks the palette's "Code" element for insertion, with the editor's selection as its program.
 void createRule()
 {
-    constexpr int paletteLevel = 1;
     const std::string code = activeEditor().selectedText();
     for (int row = levelFirst[paletteLevel]; row < levelEnd[paletteLevel] && !code.empty(); ++row) {
         if (elemTitle(row) == "Code") {

@@ -4,6 +4,7 @@
 #include "elements/element_rows.h"
 #include "panels/numbered_icon.h"
 #include "panels/shortcut.h"
+#include "panels/venue_expansion.h"
 #include "platform/paths.h"
 #include "shell/flag_words.h"
 #include "shell/not_built.h"
@@ -72,7 +73,8 @@ void assignWebLinkIcon(int row)
     if (sys1Flags.has(Sys1::NoWebLinkIcons))
         return;
     loadElemIcon(row, iconFor(linkIcons, elem(row).subtype, "error"));
-    if (sys1Flags.has(Sys1::FetchSiteIcons))
+    const bool isTemplate = curLevel < documentLevel;
+    if (sys1Flags.has(Sys1::FetchSiteIcons) && !isTemplate)
         notBuilt("siteKey");
 }
 

@@ -6,13 +6,13 @@
 #include "panels/panel_rows.h"
 #include "panels/panel_state.h"
 #include "panels/panel_table.h"
+#include "panels/venue_expansion.h"
 
 namespace tavrik {
 namespace {
 
 constexpr int stripGap = 10;
 constexpr int toolbarNumberShift = 28;
-constexpr int paletteLevel = 1;
 
 std::optional<HitZone> zoneAt(int row, Point point)
 {

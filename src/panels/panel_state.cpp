@@ -3,6 +3,7 @@
 #include "elements/char_class.h"
 #include "elements/element.h"
 #include "elements/element_rows.h"
+#include "panels/venue_expansion.h"
 #include "platform/text.h"
 #include "pylink/client.h"
 
@@ -13,7 +14,6 @@ namespace tavrik {
 void collectOperatorToolbars()
 {
     constexpr std::size_t mostToolbars = 9;
-    constexpr int paletteLevel = 1;
     operatorToolbars.clear();
     for (int row = levelFirst[paletteLevel]; row < levelEnd[paletteLevel]; ++row)
         if (elem(row).is(ElemType::Frame) && getElemId(row).starts_with('_') && operatorToolbars.size() < mostToolbars)

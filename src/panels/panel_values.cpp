@@ -10,6 +10,7 @@
 #include "panels/panel_rows.h"
 #include "panels/panel_table.h"
 #include "panels/subtypes.h"
+#include "panels/venue_expansion.h"
 #include "platform/text.h"
 #include "shell/flag_words.h"
 #include "shell/state.h"
@@ -129,7 +130,6 @@ constexpr Keyed<std::string (*)(int)> propertyNumbers[] = {
 /// The id of the palette's first element of a type.
 std::string typeTitle(ElemType type)
 {
-    constexpr int paletteLevel = 1;
     for (int row = levelFirst[paletteLevel]; row < levelEnd[paletteLevel]; ++row)
         if (elem(row).is(type))
             return getElemId(row);

@@ -18,7 +18,6 @@
 namespace tavrik {
 namespace {
 
-constexpr int documentLevel = 3;
 constexpr int lastExpandedRow = 0x7FE0;
 constexpr int deepestLevel = 0x100;
 
@@ -33,7 +32,7 @@ int levelOf(ExpandMode mode)
     case ExpandMode::Settings:
         return 0;
     case ExpandMode::Palette:
-        return 1;
+        return paletteLevel;
     case ExpandMode::Resident:
         return 2;
     default:

@@ -7,6 +7,10 @@
 
 namespace tavrik {
 
+/// The display levels that hold the palette and the current document.
+constexpr int paletteLevel = 1;
+constexpr int documentLevel = 3;
+
 /// Which display level an expansion builds, and by which rules.
 enum class ExpandMode {
     Document, ///< Level 3, from the current document.

@@ -1,6 +1,7 @@
 // Venues and panels, worked with the mouse and the keyboard.
 
 #include "data/data_slots.h"
+#include "data/doc_loaders.h"
 #include "data/view/load_file.h"
 #include "diagrams/geometry.h"
 #include "documents/buttons.h"
@@ -11,7 +12,7 @@
 #include "panels/panel_hits.h"
 #include "panels/panel_state.h"
 #include "panels/panel_table.h"
-#include "panels/venue_entries.h"
+#include "panels/panel_values.h"
 #include "panels/view/close_commands.h"
 #include "panels/view/panel_canvas.h"
 #include "panels/view/panel_commands.h"
@@ -257,6 +258,57 @@ TEST_F(PanelWork, EveryMungeOperatorRuns)
         EXPECT_EQ(traceErrors(), "") << title;
     }
     EXPECT_EQ(python("print(list(small.b))"), "[4.0, 2.0, 0.0]");
+}
+
+TEST_F(PanelWork, TheSystemPanelsPassOnWhatIsTyped)
+{
+    start();
+    loadSheet("a,b\n3,2\n1,4\n");
+    const auto fillIn = [](int label, std::string_view value) {
+        click(canvas(), textEnd(label + 1));
+        type(canvas(), value);
+    };
+    openPanelByName(".Munge");
+    clickIcon("Keep rows that match");
+    fillIn(row("Condition, in quotes"), "'a > 2'");
+    clickText("Keep rows that match");
+    EXPECT_EQ(python("print(list(small.b))"), "[2]");
+
+    openPanelByName(".Properties");
+    clickText("Options");
+    clickText("Spreadsheets and plots");
+    fillIn(row("Minimum digits"), "3");
+    EXPECT_EQ(run("Apply formats"), "Formats applied.");
+    EXPECT_EQ(sys4Flags.get(Sys4Word::minimumDigits), 3);
+
+    openPanelByName(".SchemaSIO");
+    setFieldValue(row("Build the SIO package") + 1,
+                  "tr.gen(notoolbar)\ntr.inset(primeSIO,'',0)\ntr.inset(transfer,'" + dataRoot() +
+                      "/DataSpace/small.csv;DataSpace;sheet',0)\ntr.inset(buildSIO,'',0)\n");
+    expectFileDialog(dataRoot() + "/built.sio");
+    clickText("Build the SIO package");
+    EXPECT_TRUE(fileExists(dataRoot() + "/built.sio"));
+    EXPECT_EQ(traceErrors(), "");
+}
+
+TEST_F(PanelWork, RunsAreRecordedInMimicAndPlayedBackInOneTab)
+{
+    openDemo();
+    ASSERT_TRUE(loadActor(writeDataFile("steps.xml", R"(<vqzt rl="0" id=""><vqzt rl="3010" id="Steps"/></vqzt>)")));
+    sys3Flags.set(Sys3::CopyToMimic);
+    clickText("Flag");
+    clickText("Run");
+    pickMenu({"Tools", "Other"});
+    clickText("Pick");
+    sys3Flags.clear(Sys3::CopyToMimic);
+
+    shell().showDiagramView(DiagramView::Mimic);
+    shell().operations().runCommand("Run Mimic");
+    pressToolbar("Run", "exec");
+    pressToolbar("Pick", "exec");
+    EXPECT_THAT(text(Pane::Report), HasSubstr("{'n': 3, 'flag': True}\n\n1"));
+    EXPECT_EQ(currentPanel().name, "Mimic");
+    EXPECT_EQ(panelCount, 3);
 }
 
 TEST_F(PanelWork, AVenueStillOpensItsPanelsAfterItsDiagramIsClosed)
