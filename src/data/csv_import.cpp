@@ -30,6 +30,8 @@ bool storeHasRoomFor(std::size_t bytes)
 /// Appends one row for each record. False when the node store cannot hold them.
 bool addRows(NodeId header, std::string_view text, const CsvImport& how)
 {
+    // Typical rows take just under a word for two bytes. Growing step by step would copy the store several times.
+    nodeStore.reserve(std::min<std::size_t>(nodeStore.size() + text.size() / 2, indexMask));
     CsvRecords records(text, how.dialect);
     const std::size_t storeSizeBefore = nodeStore.size();
     std::size_t nextNotice = bytesBetweenNotices;

@@ -112,16 +112,19 @@ void CsvRecords::takeBareField(std::size_t literalUpTo)
     if (dialect_.shrinkBlanks)
         position_ = skipBlanks(position_);
 
-    const std::size_t start = converted_.size();
-    bool needsQuotes = position_ < text_.size() && (isBlank(text_[position_]) || text_[position_] == '"');
-    for (char previous = 0; position_ < literalUpTo || !endsField(position_); previous = text_[position_++]) {
-        const char c = text_[position_];
-        needsQuotes = needsQuotes || c == '\'';
-        if (!dialect_.shrinkBlanks || !isBlank(c) || !isBlank(previous))
-            converted_ += c;
+    const std::size_t start = position_;
+    bool hasApostrophe = false;
+    for (; position_ < literalUpTo || !endsField(position_); ++position_)
+        hasApostrophe = hasApostrophe || text_[position_] == '\'';
+
+    std::string field(text_.substr(start, position_ - start));
+    if (dialect_.shrinkBlanks) {
+        const auto bothBlank = [](char a, char b) { return isBlank(a) && isBlank(b); };
+        field.erase(std::unique(field.begin(), field.end(), bothBlank), field.end());
     }
-    if (needsQuotes)
-        converted_.replace(start, std::string::npos, quoteField(std::string_view(converted_).substr(start)));
+    if (hasApostrophe || field.starts_with('"') || (!field.empty() && isBlank(field.front())))
+        field = quoteField(field);
+    converted_ += field;
 }
 
 void CsvRecords::takeProgramLine(std::size_t mark)

@@ -123,6 +123,8 @@ std::size_t previousCharacter(std::string_view text, std::size_t position)
 
 std::size_t characterCount(std::string_view text)
 {
+    if (std::all_of(text.begin(), text.end(), [](unsigned char byte) { return byte < 0x80; }))
+        return text.size();
     std::size_t count = 0;
     for (std::size_t position = 0; position < text.size(); position = nextCharacter(text, position))
         ++count;

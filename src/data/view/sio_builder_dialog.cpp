@@ -63,7 +63,8 @@ private:
         setElemCode(builderRow, escapeText(script()));
         elem(builderRow).behaviourFlags = {};
         selElement = builderRow;
-        shell().operations().execElement({}, script());
+        // Expanding the script would take the "$1" of an automaton image's name for a placeholder.
+        shell().operations().execInsertLines();
     }
 
     void save() const

@@ -1,0 +1,210 @@
+#include "data/data_slots.h"
+#include "data/python_to_sheet.h"
+#include "data/sheet_rows.h"
+#include "data/sheet_tables.h"
+#include "data/sheet_to_python.h"
+#include "data/view/load_file.h"
+#include "data/view/sheet_geometry.h"
+#include "documents/document.h"
+#include "documents/rtf_writer.h"
+#include "elements/attr_line.h"
+#include "elements/data_row.h"
+#include "platform/files.h"
+#include "shell/commands.h"
+#include "shell/shell.h"
+#include "support/app_test.h"
+
+#include <QApplication>
+#include <QDropEvent>
+#include <QListWidget>
+#include <QMimeData>
+#include <QTextTable>
+#include <QTreeWidget>
+
+namespace tavrik::test {
+namespace {
+
+using testing::HasSubstr;
+
+class Sheets : public AppTest {
+protected:
+    void SetUp() override { start(); }
+
+    static void open(const std::string& name, std::string_view csv)
+    {
+        loadFile(FileKind::Dataset, LoadFrom::CurrentFolder, writeHomeFile(name, csv));
+    }
+
+    static std::vector<std::string> valuesOfRow(int index)
+    {
+        return rowValues(rawAttrOf(getSheetRowN(curSheetSlot().root, MissingRows::Leave, index + 1), "id"));
+    }
+
+    /// The middle of a cell of a sheet that is not scrolled; row -1 is the header band and field -1 the gutter.
+    static QPoint cell(int field, int row)
+    {
+        return {field < 0 ? 10 : columnOffset(field) + fieldWidth(field) / 2, (2 * row + 3) * sheetRowPitch() / 2};
+    }
+
+    static QDialog& shownDialog(const char* name)
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->isVisible() && widget->objectName() == name)
+                return *static_cast<QDialog*>(widget);
+        }
+        throw std::runtime_error(name);
+    }
+};
+
+TEST_F(Sheets, AFileBecomesATabAndADataFrameAndIsSavedUnchanged)
+{
+    const std::string csv = "a,b\n1,2\n3,x\n";
+    drop({writeHomeFile("t.csv", csv)});
+    pickTab("t");
+    EXPECT_EQ(python("t.values.tolist()"), "[[1, 2], [3, 'x']]");
+
+    expectFileDialog(homeFolder() + "/saved.csv");
+    shell().command(Cmd::Save);
+    EXPECT_EQ(readFile(homeFolder() + "/saved.csv"), csv);
+}
+
+TEST_F(Sheets, ASheetIsPrintedToTheReportWithItsWidths)
+{
+    open("t.csv", "a,b\n1,2\n3,x\n");
+    reportDocument().clear();
+    shell().operations().runCommand("Print Dataset to Report");
+    const auto* table = qobject_cast<QTextTable*>(reportDocument().rootFrame()->childFrames().value(0));
+    ASSERT_TRUE(table);
+    EXPECT_EQ(std::pair(table->rows(), table->columns()), std::pair(3, 3));
+    EXPECT_THAT(documentToRtf(reportDocument()), testing::ContainsRegex("cellx675.*cellx1350.*cellx2025"));
+}
+
+TEST_F(Sheets, CellsKeepTheirValuesAndNeverRun)
+{
+    open("{}[print(6*7)].csv", "n,f,mixed,it's,n\n"
+                               "007,0.1,1,\"a\"+str(6*7)+\"b\",NA\n"
+                               "-2,,2.5,\"007\",True\n"
+                               "3,1e5,1.2.3,\"x\ny\\n\",123456789012345678901234567890\n"
+                               "4,2\n"
+                               "5,0.30000000000000004,nan,2020-10-11,é,too long\n");
+    EXPECT_THAT(traceErrors(), HasSubstr("1 row(s) have more fields"));
+    python("t = ___print_6_7__");
+    EXPECT_EQ(python("list(t.columns), [str(d) for d in t.dtypes[:2]]"),
+              "(['n', 'f', 'mixed', 'its', 'n'], ['int64', 'float64'])");
+    EXPECT_EQ(python("t.values.tolist()"),
+              R"([[7, 0.1, 1, '"a"+str(6*7)+"b"', 'NA'], [-2, nan, 2.5, '007', 'True'], )"
+              R"([3, 100000.0, '1.2.3', 'x\ny\\n', 123456789012345678901234567890], [4, 2.0, nan, nan, nan], )"
+              R"([5, 0.30000000000000004, 'nan', '2020-10-11', 'é']])");
+}
+
+TEST_F(Sheets, MarksAndSelectionsChooseWhatIsStored)
+{
+    open("t.csv", "a,b,c\n1,2,0.5\n3,x,4\n");
+    const NodeId tree = curSheetSlot().root;
+    curSheetSlot().columnMark[1] = ColumnMark::Y;
+    curSheetSlot().columnMark[3] = ColumnMark::X;
+    const std::pair<PyTableKind, std::string_view> cases[] = {
+        {PyTableKind::List, "('list', [[1, 0.5], [3, 4]])"},
+        {PyTableKind::Array, "('ndarray', [[1.0, 0.5], [3.0, 4.0]])"},
+        {PyTableKind::Matrix, "('matrix', [[1.0, 0.5], [3.0, 4.0]])"},
+        {PyTableKind::Series, "('Series', [0.5, 4.0])"},
+    };
+    for (const auto& [kind, printed] : cases) {
+        ASSERT_TRUE(buildPyTable(tree, kind, "v"));
+        EXPECT_EQ(python("type(v).__name__, v if type(v) is list else v.tolist()"), printed);
+    }
+
+    QWidget& sheet = view(Pane::Sheet);
+    click(sheet, cell(-1, -1));
+    QTest::mouseDClick(&sheet, Qt::LeftButton, {}, cell(2, -1));
+    click(sheet, cell(-1, 2));
+    python("tr.gen.df(u)");
+    EXPECT_EQ(python("u.to_dict('list')"), "{'b': ['x']}");
+
+    expectPopup({"Cut Column"});
+    click(sheet, cell(1, -1), Qt::RightButton);
+    EXPECT_EQ(python("t.to_dict('list')"), "{'b': [2, 'x'], 'c': [0.5, 4.0]}");
+}
+
+TEST_F(Sheets, PythonValuesArriveAsTheirRealText)
+{
+    python(R"(d = pd.DataFrame({'p': ['C:\\new', ' a  b'], 'q<': ['x\n"y"', "it's & more"]}, index=['i', 'j']))");
+    python("tr.gen.load(d)");
+    ASSERT_EQ(curSheetName(), "d");
+    EXPECT_THAT(valuesOfRow(0), testing::ElementsAre("", "p", "q<"));
+    EXPECT_THAT(valuesOfRow(1), testing::ElementsAre("i", "C:\\new", "x\n\"y\""));
+    EXPECT_THAT(valuesOfRow(2), testing::ElementsAre("j", " a  b", "it's & more"));
+
+    ASSERT_TRUE(fillSheetFromFrame("d"));
+    EXPECT_EQ(valuesOfRow(2).front(), "1");
+    python("d = 5");
+    EXPECT_FALSE(fillSheetFromFrame("d"));
+    EXPECT_EQ(valuesOfRow(2).back(), "it's & more");
+
+    python("m = np.asmatrix([[1, 2]])\ns = pd.Series([7], index=['k'])");
+    EXPECT_EQ(loadPythonValue("m"), PyValueKind::Matrix);
+    EXPECT_THAT(valuesOfRow(1), testing::ElementsAre("0", "1", "2"));
+    EXPECT_EQ(loadPythonValue("s"), PyValueKind::Series);
+    pressTool("Sheet");
+    pickTab("SERIES");
+    EXPECT_THAT(valuesOfRow(1), testing::ElementsAre("k", "7", ""));
+}
+
+TEST_F(Sheets, PythonValuesAreShownAsTables)
+{
+    const std::tuple<std::string, int, int> cases[] = {
+        {"pd.Series([1, 2], name='n')", 3, 1}, {"np.zeros((600, 2))", 600, 2}, {"['a,b', 2]", 1, 2}, {"{}", 0, 0}};
+    for (const auto& [expression, rows, columns] : cases) {
+        Document document;
+        showPyValueTable(document, expression);
+        const auto* table = qobject_cast<QTextTable*>(document.rootFrame()->childFrames().value(0));
+        EXPECT_EQ(table ? std::pair(table->rows(), table->columns()) : std::pair(0, 0), std::pair(rows, columns));
+    }
+}
+
+TEST_F(Sheets, APackageFillsAPad)
+{
+    const QByteArray package =
+        QByteArray::fromHex("789c0bf6f4373434700401eb92a2c4bce2b4d4a2e596cbf5cbf54bf40a2aad5d124b12"
+                            "830b129353ad031c5d8c96171465e69568186a720100040f128d");
+    expectFileDialog(writeHomeFile("p.sio", package.toStdString()));
+    shell().command(Cmd::ExecuteSio);
+    EXPECT_THAT(trace(), HasSubstr("(version: 1.110)"));
+    EXPECT_EQ(readFile(dataRoot() + "/DataSpace/t.py"), "print(1)\n");
+    EXPECT_EQ(text(Pane::Pad2), "print(1)\n");
+}
+
+TEST_F(Sheets, TheBuilderPacksDroppedFilesAndRecentFilesRunsThePackage)
+{
+    shell().command(Cmd::CreateSioBuild);
+    QDialog& builder = shownDialog("SioBuilderDialog");
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(QString::fromStdString(writeHomeFile("w/my data.csv", "a\n1\n"))),
+                   QUrl::fromLocalFile(QString::fromStdString(writeHomeFile("w/rule.$1.c", "c")))});
+    QDragEnterEvent enter({5, 5}, Qt::CopyAction, &files, Qt::LeftButton, {});
+    QDropEvent release({5, 5}, Qt::CopyAction, &files, Qt::LeftButton, {});
+    QApplication::sendEvent(&builder, &enter);
+    QApplication::sendEvent(&builder, &release);
+    const std::string package = homeFolder() + "/built.sio";
+    expectFileDialog(package);
+    pressButton(builder, "Build");
+    pressButton(builder, "Save");
+    EXPECT_EQ(traceErrors(), "");
+
+    shell().commandTo(Pane::Guide, Cmd::ExecuteSio, package);
+    EXPECT_EQ(readFile(dataRoot() + "/Automatons/AutoImages/rule.$1.c"), "c");
+    python("del my_data");
+
+    shell().command(Cmd::RecentFiles);
+    QDialog& recent = shownDialog("RecentFilesDialog");
+    pressButton(recent, "RTF/SIO");
+    auto* const list = recent.findChild<QTreeWidget*>();
+    list->setCurrentItem(list->findItems("built.sio", Qt::MatchEndsWith).value(0));
+    QListWidget& destinations = *recent.findChild<QListWidget*>();
+    ASSERT_EQ(destinations.count(), 1);
+    Q_EMIT destinations.itemDoubleClicked(destinations.item(0));
+    EXPECT_EQ(python("my_data.values.tolist()"), "[[1]]");
+}
+
+} // namespace
+} // namespace tavrik::test
