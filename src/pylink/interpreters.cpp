@@ -52,7 +52,8 @@ MapNames makeNames(int index)
     const auto name = [&](int object) {
         const std::string moment = fmt::sprintf("%02d:%02d.%03d+%d", now.minute(), now.second(), now.msec(), object);
         std::string text = replaceAll(sha1B64(moment).substr(0, digestLength), "/", "_");
-        text.replace(0, 2, {static_cast<char>('g' + object), static_cast<char>('a' + index)});
+        text.at(0) = static_cast<char>('g' + object);
+        text.at(1) = static_cast<char>('a' + index);
         return fmt::format("{}-{}", text, currentProcessId());
     };
     return {name(0), joinPath(privateFolder(), name(1)), joinPath(privateFolder(), name(2))};
