@@ -68,15 +68,19 @@ std::string recentFilesSetting()
 void restoreRecentFiles(std::string_view setting)
 {
     recentList.clear();
-    for (const std::string_view line : splitLines(setting)) {
-        // The path may hold the separators, so the entry is read from its end.
-        const std::string_view entry = trimRight(line, "; ");
+    // A path may hold the separators, so an entry runs up to the first ";" after a stamp, and is read from its end.
+    std::string entry;
+    for (const std::string_view piece : split(setting, ';')) {
+        if (trimLeft(piece).starts_with('/'))
+            entry.clear(); // what went before was damaged
+        entry += entry.empty() ? std::string(trimLeft(piece)) : ";" + std::string(piece);
         const std::size_t star = entry.rfind('*');
         const std::size_t comma = entry.rfind(',', star);
-        if (star == std::string_view::npos || comma == std::string_view::npos)
+        const auto stamp = parseInt(entry.substr(star + 1));
+        if (star == std::string::npos || comma == std::string::npos || !stamp)
             continue;
-        enter({std::string(entry.substr(0, comma)), std::string(entry.substr(comma + 1, star - comma - 1)),
-               parseInt(entry.substr(star + 1)).value_or(0)});
+        enter({entry.substr(0, comma), entry.substr(comma + 1, star - comma - 1), *stamp});
+        entry.clear();
     }
 }
 

@@ -114,6 +114,7 @@ void initApp()
 
 void loadSystemDocuments()
 {
+    sys1Flags.set(Sys1::NoWebLinkIcons); // the palette's links lead nowhere
     openSystemDocument("tavrik", "tavrik");
     readElemFile(tablePath("html4.xml"));
     readElemFile(tablePath("ops.xml"));

@@ -2,6 +2,8 @@
 
 #include "frame_test_support.h"
 
+#include "data/data_slots.h"
+#include "data/recent_files.h"
 #include "data/sio_package.h"
 #include "elements/attr_line.h"
 #include "elements/documents.h"
@@ -35,7 +37,8 @@ TEST_F(FrameSession, FirstStartOpensTheSamples)
     EXPECT_TRUE(isSqlPad(2));
     EXPECT_THAT(captions(views().venueTabs), ElementsAre("sample"));
     EXPECT_GT(views().venueTabs->bar().height(), 0) << "the tab was added while its strip was hidden";
-    EXPECT_THAT(captions(views().sheetTabs), testing::IsSupersetOf({"SERIES", "RTFTABLE"}));
+    EXPECT_GT(findDataSlot("SERIES"), 0);
+    EXPECT_GT(findDataSlot("RTFTABLE"), 0);
     EXPECT_EQ(title(), "Pad 0 ( " + padFileName[0] + " ) ~ Tavrik® 3.0.2.22");
     EXPECT_EQ(window().focusWidget(), &view(Pane::Pad0));
 
@@ -52,6 +55,7 @@ TEST_F(FrameSession, ReopensTheLastRun)
                   {"user.szDataFiles", table + ";\n/gone.csv;\n"},
                   {"user.szDiagFiles", "/gone.xml;\n" + diagram + ";\n"},
                   {"user.szPath", "/gone"},
+                  {"user.szRecentFiles", "/a;b.py,2024.03.05 14:07:09*1;\n/c.py,2024.03.05 14:07:10*2"},
                   {"tavrik.rect", "640 64 9c4 578"}});
     start();
 
@@ -60,6 +64,7 @@ TEST_F(FrameSession, ReopensTheLastRun)
     EXPECT_TRUE(view(Pane::Pad1).isVisible() && view(Pane::Sheet).isVisible());
     EXPECT_THAT(captions(views().venueTabs), ElementsAre("my_plan"));
     EXPECT_EQ(python("print(sales.b.sum())"), "6");
+    EXPECT_EQ(recentList.at(0).path + " " + recentList.at(1).path, "/a;b.py /c.py");
     EXPECT_EQ(window().geometry(), window().screen()->geometry().adjusted(50, 50, -50, -50));
 
     saveConfiguration();
