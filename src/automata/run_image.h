@@ -1,0 +1,24 @@
+/// Runs a compiled automaton over a text and executes the signature that it produces.
+#pragma once
+
+#include <string_view>
+
+namespace tavrik {
+
+/// The image that reads the calculator's language.
+constexpr std::string_view formulaImage = "_formula";
+
+/// Set by "Halt Rule Test": stops the engine at its next step.
+inline bool coreHalt = false;
+
+/// Loads the named image and runs it. False, after a message, when the image cannot be loaded.
+bool runImage(std::string_view text, std::string_view imageName);
+
+/// What the parentheses of an image call hold.
+enum class ImageArgument { Text, FilePath };
+
+/// Runs an element text of the form "name (argument)". False when it does not begin with a name, or when the file
+/// cannot be read.
+bool runImageCall(std::string_view elementText, ImageArgument kind = ImageArgument::Text);
+
+} // namespace tavrik
