@@ -1,4 +1,4 @@
-# Fills the install folder around vqzt: the files of share/ and the icons.
+# Fills the install folder around vqzt: the files of share/, the icons and the welcome package.
 
 file(GLOB_RECURSE shared_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/share/*)
 add_custom_command(
@@ -20,7 +20,17 @@ add_custom_command(
     DEPENDS make_icons ${PROJECT_SOURCE_DIR}/resources/icons.txt ${own_icons}
     COMMENT "Making the icons")
 
-add_custom_target(stage ALL DEPENDS share.stamp icons.stamp)
+# The package of the first start. Its guide comes last, since loading ends there.
+set(welcome_package ${TAVRIK_STAGE}/seed/SIO/new.sio)
+add_custom_command(
+    OUTPUT ${welcome_package}
+    COMMAND make_package ${welcome_package} "homes.csv|DataSpace|" "Welcome.gd.rtf|Guides|guide"
+    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}/resources/welcome
+    DEPENDS make_package resources/welcome/homes.csv resources/welcome/Welcome.gd.rtf
+    COMMENT "Packing the welcome guide"
+    VERBATIM)
+
+add_custom_target(stage ALL DEPENDS share.stamp icons.stamp ${welcome_package})
 add_dependencies(stage python_builds)
 add_dependencies(vqzt stage)
 

@@ -160,6 +160,11 @@ void MenuBar::addHelpMenu()
     guideMenu_ = help->addMenu("Guide (Help) Files");
     sioMenu_ = help->addMenu("SIO (Distribution) Files");
     addCommands(*help, target_, helpItems);
+    // A package may have brought new files since the start.
+    connect(help, &QMenu::aboutToShow, this, [this] {
+        buildGuideMenu();
+        buildSioMenu();
+    });
 }
 
 } // namespace tavrik

@@ -20,9 +20,11 @@
 #include "operations/sheet_selection.h"
 #include "panels/panel_state.h"
 #include "panels/panel_table.h"
+#include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "shell/commands.h"
+#include "shell/folders.h"
 #include "shell/not_built.h"
 #include "shell/state.h"
 #include "ui/tab_strip.h"
@@ -56,10 +58,18 @@ void openDatasetDialog(const WordCall&)
     notBuilt("openNameList"); // for dataframe, series, array, matrix and list; else the store dialog
 }
 
+/// A guide cannot know the current folder, so a file that is not there is looked for under the data root.
+std::string locateFile(std::string_view name)
+{
+    const std::string path = absolutePath(name);
+    const auto delivered = safeJoin(szDataRoot, name);
+    return !fileExists(path) && delivered && fileExists(*delivered) ? *delivered : path;
+}
+
 void openCsv(const WordCall& call)
 {
     endElementEdit();
-    if (openCsvFile(absolutePath(trim(call.value, "'\""))))
+    if (openCsvFile(locateFile(trim(call.value, "'\""))))
         showNewSheet();
 }
 

@@ -78,8 +78,9 @@ std::string chosenOption(int group, int box)
     const std::string value = codeOf(box);
     if (name.starts_with(operationMark))
         return insetLine(after(name, longOperationMark), value);
+    // A blank after "$q name=" would part the keyword from its value.
     if (name.starts_with('$'))
-        return value.empty() ? "" : name + " " + value;
+        return value.empty() ? "" : name + (name.ends_with('=') ? "" : " ") + value;
     return name.empty() ? value : name + "=" + value;
 }
 

@@ -159,7 +159,7 @@ private:
         const std::string_view before = trimRight(result_.python, " ");
         if (before.ends_with(','))
             result_.python.resize(before.size() - 1);
-        else if (before.ends_with('(') && rest_.starts_with(','))
+        else if ((before.ends_with('(') || before.ends_with('[')) && rest_.starts_with(','))
             rest_ = trimLeft(rest_.substr(1), " ");
     }
 
