@@ -1,12 +1,13 @@
-# Fills the install folder around vqzt: the files of share/, the icons and the welcome package.
+# Fills the install folder around vqzt: the files of share/ and docs/, the icons and the welcome package.
 
-file(GLOB_RECURSE shared_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/share/*)
+file(GLOB_RECURSE shared_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/share/* ${PROJECT_SOURCE_DIR}/docs/*)
 add_custom_command(
     OUTPUT share.stamp
     COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/share ${TAVRIK_STAGE}
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/docs ${TAVRIK_STAGE}/docs
     COMMAND ${CMAKE_COMMAND} -E touch share.stamp
     DEPENDS ${shared_files}
-    COMMENT "Copying share/ into the install folder")
+    COMMENT "Copying share/ and docs/ into the install folder")
 
 find_path(TAVRIK_BREEZE index.theme PATHS /usr/share/icons/breeze /usr/local/share/icons/breeze REQUIRED
           DOC "The folder of the Breeze icon theme")

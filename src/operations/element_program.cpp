@@ -230,7 +230,8 @@ private:
 
     std::string newResultName() const
     {
-        if (resultCounter == noResultNumber)
+        // A result that was listed as a sheet is that sheet's DataFrame from then on.
+        if (resultCounter == noResultNumber || findDataSlot(fmt::format("tr{}", resultCounter)) > 0)
             resultCounter = nextResultNumber();
         std::string name = fmt::format("tr{}", resultCounter);
         const std::string entry = name + "\t" + (row_ ? elemTitle(row_) : "");

@@ -13,6 +13,7 @@
 #include "panels/venue_entries.h"
 #include "panels/view/panel_commands.h"
 #include "panels/view/panel_view.h"
+#include "platform/scope.h"
 #include "platform/text.h"
 #include "shell/flag_words.h"
 #include "shell/hit_zone.h"
@@ -86,11 +87,13 @@ void actOnOperator(int row, SelectMode mode)
     sys3Flags.clear({Sys3::EmbedAsButton, Sys3::ResultsToReport});
     switch (mode) {
     case SelectMode::Run:
-    case SelectMode::RunToReport:
-        hitZone = mode == SelectMode::Run ? HitZone::Text : HitZone::TitleIcon;
+    case SelectMode::RunToReport: {
+        // The rest of the script that asked for this prints where it did before.
+        const ScopedValue target(hitZone, mode == SelectMode::Run ? HitZone::Text : HitZone::TitleIcon);
         sys3Flags.set(Sys3::ResultsToReport, mode == SelectMode::RunToReport);
         execElement({}, {});
         break;
+    }
     case SelectMode::Mark:
         if (hasFoldableFollower(row))
             elem(row).flags.set(ElemFlag::Folded);

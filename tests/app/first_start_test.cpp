@@ -132,6 +132,7 @@ TEST_F(FirstStart, IsQuietAndImportsNothing)
     follow(AllAtOnce);
     EXPECT_TRUE(view(Pane::Report).isVisible());
     EXPECT_EQ(objectsIn(Pane::Report), 1);
+    EXPECT_EQ(python("print('not in the Report')"), "not in the Report");
     EXPECT_EQ(traceErrors(), "");
 }
 
@@ -237,10 +238,10 @@ TEST_F(FirstStart, TheSampleNetSteps)
     openSample("petri.xml");
     click(diagram(), {boxOf("step").left() + 12, boxOf("step").center().y()});
     openPanelByName(".Processor");
-    for (const char* marking : {"2 1 1 0 ", "1 0 1 1 ", "1 0 0 2 "}) {
+    for (const char* marking : {"2 1 1 1 ", "1 0 2 2 ", "1 0 2 2 "}) {
         click(panel(), onText("Fire the enabled transitions"));
         std::string tokens;
-        for (const char* place : {"orders", "stock", "parcels", "sent"})
+        for (const char* place : {"orders", "stock", "parcels", "bills"})
             tokens += getElemCode(rowOf(place));
         EXPECT_EQ(tokens, marking);
     }

@@ -42,7 +42,8 @@ const std::map<std::string, Expectation> expectations = {
     {"Cross-tabulate with Y", {{District}, Sold, "print(pd.crosstab(X, Y, margins=True))"}},
     {"Rows with the largest X", {{Area}, None, "print(d.nlargest(5, x))"}},
     {"Rows with the smallest X", {{Area}, None, "print(d.nsmallest(5, x))"}},
-    {"Aggregate Y by X", {{District, Yard}, Area, "print(d.groupby(xs)[[y]].agg(['count', 'mean']).round(3))"}},
+    {"Aggregate Y by X",
+     {{District, Yard}, Area, "print(d.groupby(xs)[y].agg(['count', 'mean']).round(3).reset_index())"}},
     {"Sort by X", {{Rooms, Price}, None, "print(d.sort_values(xs))"}},
     {"Rows with X in a range", {{Area}, None, "print(d[(X >= 0) & (X <= 100)])"}},
     {"Rows that match", {{}, None, "print(d[:10])"}},
@@ -236,6 +237,22 @@ TEST_F(SampleVenue, ControlsReachTheCall)
     for (const char* column : {"homes.area", "homes['price']", "homes.district"})
         setFieldValue(++field, column);
     EXPECT_EQ(clickRow(scatter), fromMarks);
+}
+
+TEST_F(SampleVenue, AListedResultCanBeAnalysedInTurn)
+{
+    start();
+    load(samplePath());
+    mark({District}, Price);
+    openPanel("Reshape");
+    selElement = rowTitled("Aggregate Y by X");
+    shell().operations().execElement(ExecFlag::ListResult);
+    EXPECT_EQ(sheetRow(1), ",district,count,mean");
+
+    openPanel("Describe");
+    const std::string summary = clickRow(rowTitled("Summary statistics"));
+    EXPECT_THAT(summary, testing::ContainsRegex("count +4.0 +40.0 "));
+    EXPECT_EQ(clickRow(rowTitled("Summary statistics")), summary) << "the first run must not replace the sheet's frame";
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 # Enter at the end of a statement runs it.
-# The toolbar runs the selection, or all.
+# The toolbar runs the selection.
 
 import numpy as np
 import pandas as pd

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -53,6 +54,9 @@ void showNotice(std::string_view text)
     bar->setText(toQString(text));
     bar->show();
     bar->repaint();
+    // It covers the last line of the document, so it must not stay.
+    constexpr std::chrono::seconds shownFor{3};
+    QTimer::singleShot(shownFor, bar.data(), &QObject::deleteLater);
 }
 
 void placeNearView(QWidget& dialog)
