@@ -1,4 +1,8 @@
 /// The link to the helper that runs inside the user's web browser. The helper is not part of Tavrik.
+///
+/// All of it is Unix sockets in the run's private folder, one message to a connection. The helper serves
+/// "TavRikOutPipe", and "TavRik<window in hex>OutPipe" for each of its windows. The workbench serves the two signals,
+/// to which the helper sends "set ", followed by the address that was reached or the value that was asked for.
 #pragma once
 
 #include <chrono>
@@ -27,12 +31,15 @@ std::string browserSocketPath(std::string_view name);
 /// Whether a helper is listening.
 bool browserHelperListens();
 
-/// Sends one message to the helper; false when none is listening.
-bool sendOutPipe(std::string_view text);
+/// Whether browserWindow is open and has reported that it shows this address.
+bool browserShowsPage(std::string_view address);
+
+/// Sends one message to the helper; false when none is listening. A message with a secret brings a text to log instead.
+bool sendOutPipe(std::string_view text, std::string_view loggedAs = {});
 
 /// Forgets a signal that came earlier, and listens for the next.
 void resetBrowserSignal(BrowserSignal signal);
-/// The text that came with the signal; nothing when browserTimeout passes first.
+/// The text that came with the signal; nothing when browserTimeout passes first or the user halts the run.
 std::optional<std::string> waitForBrowserSignal(BrowserSignal signal);
 
 } // namespace tavrik

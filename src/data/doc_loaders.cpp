@@ -1,5 +1,6 @@
 #include "data/doc_loaders.h"
 
+#include "automata/bnf_reader.h"
 #include "data/font_names.h"
 #include "data/recent_files.h"
 #include "diagrams/edit_buffer.h"
@@ -20,7 +21,6 @@
 #include "platform/paths.h"
 #include "platform/scope.h"
 #include "shell/flag_words.h"
-#include "shell/not_built.h"
 #include "shell/shell.h"
 
 #include <algorithm>
@@ -38,11 +38,10 @@ void reduceGrammar(NodeId rootEntry)
     }
 }
 
-bool readGrammar(const std::string& /*path*/)
+bool readGrammar(const std::string& path)
 {
     addDocNode("rl=\"0\"", 0);
-    notBuilt("loadBnf");
-    return false;
+    return loadBnf(path);
 }
 
 /// A text file makes no tree. One of an unknown kind is shown in Trace.
@@ -239,9 +238,14 @@ bool loadActorRtf(const std::string& path)
     return isRead;
 }
 
+bool readDocTree(int slot)
+{
+    return readDocument(slot, readerFor(docSlot(slot).path));
+}
+
 bool reloadDoc(int slot)
 {
-    if (!readDocument(slot, readerFor(docSlot(slot).path)))
+    if (!readDocTree(slot))
         return false;
     rebuildOpenDocList();
     if (slot <= docSlotCount)

@@ -18,6 +18,8 @@ bool loadActor(const std::string& path);
 bool loadActorRtf(const std::string& path);
 
 /// Builds a slot's tree from its path. The caller has prepared the slot with `initDocSlot`.
+bool readDocTree(int slot);
+/// The same, and then shows the current document afresh.
 bool reloadDoc(int slot);
 
 /// Makes a slot the live one: its edit journal, palette group and page width. Returns `slot`.

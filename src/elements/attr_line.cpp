@@ -91,10 +91,11 @@ size_t placeFor(std::string_view line, std::string_view name)
 /// Takes one rl value and its separator. Hexadecimal numbers start in lower case; any other word is a name.
 Word rlToken(std::string_view& text, std::string& name)
 {
-    if (text.empty() || hasClass(text.front(), CharClass::HexStart) || !hasClass(text.front(), CharClass::Name))
+    const bool isSign = text.find_first_of(".=>") == 0 || text.starts_with("&gt;"); // ".print", "=" and ">"
+    const std::string_view word = isSign ? text.substr(0, text.find(' ')) : leadingRun(text, CharClass::Name);
+    if (word.empty() || hasClass(word.front(), CharClass::HexStart))
         return scanHex(text);
-    const std::string_view word = leadingRun(text, CharClass::Name);
-    name = word;
+    name = xmlUnescape(word);
     text.remove_prefix(std::min(word.size() + 1, text.size()));
     return static_cast<Word>(ElemType::Call);
 }

@@ -44,6 +44,7 @@ enum class ElemFlag : Word {
 /// What expansion, routing and the automaton build find out about an element. Never saved.
 enum class RouteFlag : Word {
     Visited = 0x1,
+    QueryStore = 0x2,  ///< a call of "_store" that collects nodes
     Whitespace = 0x4,  ///< the rule "_ws", or a call of it
     ReturnArc = 0x8,   ///< an arc that follows an arc, and so leads back
     InFork = 0x10,     ///< from the first branch of a fork up to its last

@@ -1,5 +1,6 @@
 // The four context buttons, whose meaning follows the toolbar's mode and the active view, and the two mode buttons.
 
+#include "automata/interpreter.h"
 #include "diagrams/element_edit.h"
 #include "diagrams/view/manager_dialog.h"
 #include "documents/view/marker_dialogs.h"
@@ -130,8 +131,7 @@ void buildOrSimulate()
         openProcessorPanel();
         return;
     }
-    notBuilt("runAutomaton"); // of menuElement
-    shell().redraw(Pane::Diagram);
+    runAutomaton(menuElement);
 }
 
 void flipSeriesDisplay()

@@ -1,5 +1,6 @@
 // The commands that create, load, save and delete files whatever the active view is.
 
+#include "automata/bnf_writer.h"
 #include "data/data_slots.h"
 #include "data/doc_loaders.h"
 #include "data/line_ring.h"
@@ -7,6 +8,7 @@
 #include "data/view/save_as.h"
 #include "elements/attr_line.h"
 #include "elements/documents.h"
+#include "elements/messages.h"
 #include "elements/writers.h"
 #include "frame/active_view.h"
 #include "frame/dispatch.h"
@@ -16,7 +18,6 @@
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "shell/folders.h"
-#include "shell/not_built.h"
 #include "shell/qt_text.h"
 #include "shell/settings.h"
 #include "ui/prompts.h"
@@ -164,7 +165,7 @@ constexpr CommandHandler handlers[] = {
     {Cmd::ExecuteSio, [] { shell().commandTo(Pane::Guide, Cmd::ExecuteSio); }},
     {Cmd::SaveVenue, saveVenue},
     {Cmd::SaveDiagram, [] { saveDiagramAs(); }},
-    {Cmd::SaveEbnf, [] { notBuilt("saveBnfAs"); }},
+    {Cmd::SaveEbnf, [] { saveBnfAs(); }},
     {Cmd::SaveOverlay, [] { shell().operations().runCommand("Save Spreadsheet Overlay As..."); }},
     {Cmd::SaveTraceLines, [] { saveTrace({}); }},
     {Cmd::SaveClipboardBitmap, [] { shell().commandTo(Pane::Trace, Cmd::SaveClipboardBitmap); }},

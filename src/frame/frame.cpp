@@ -19,6 +19,7 @@
 #include "frame/toolbar_context.h"
 #include "frame/view_switching.h"
 #include "operations/workbench_operations.h"
+#include "panels/view/panel_commands.h"
 #include "panels/view/panel_view.h"
 #include "panels/view/venue_menus.h"
 #include "shell/flag_words.h"
@@ -194,6 +195,11 @@ void Frame::setUndoRedoEnabled(bool canUndo, bool canRedo)
 void Frame::showPane(Pane pane)
 {
     tavrik::showPane(pane);
+}
+
+void Frame::openPanel(NodeId definition)
+{
+    showMenu(definition);
 }
 
 void Frame::showDiagramView(DiagramView view)

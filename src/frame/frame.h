@@ -43,6 +43,7 @@ public:
     void setUndoRedoEnabled(bool canUndo, bool canRedo) override;
     void showPane(Pane pane) override;
     void showDiagramView(DiagramView view) override;
+    void openPanel(NodeId definition) override;
     void saveSettings() override;
 
 protected:

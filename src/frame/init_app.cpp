@@ -1,5 +1,6 @@
 #include "frame/init_app.h"
 
+#include "automata/builtins.h"
 #include "data/data_slots.h"
 #include "data/doc_loaders.h"
 #include "data/font_names.h"
@@ -96,7 +97,7 @@ void resetSharedState()
 
 void initApp()
 {
-    // notBuilt("initBuiltins") and notBuilt("initProcesses") come first.
+    initBuiltins();
     const std::string symbolFile = joinPath(szDataRoot, symbolFileName);
     openSystemDocument("config", symbolFile);
     readElemFile(symbolFile);

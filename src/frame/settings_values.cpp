@@ -117,6 +117,8 @@ std::vector<Symbol> currentSettings()
         {"user.vista1", vistaValue(1)},
         {"user.vista2", vistaValue(2)},
         {"user.vista3", vistaValue(3)},
+        {"user.marketplace", marketplaceDomain},
+        {"user.searchengine", searchEngineDomain},
         {"EBNF_termin", szEbnfTermin},
         {"EBNF_concat", szEbnfConcat},
         {"EBNF_assign", szEbnfAssign},

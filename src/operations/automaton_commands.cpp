@@ -1,5 +1,8 @@
 #include "operations/named_commands.h"
 
+#include "automata/bnf_writer.h"
+#include "automata/interpreter.h"
+#include "automata/recursion.h"
 #include "diagrams/open_panels.h"
 #include "elements/element_rows.h"
 #include "elements/messages.h"
@@ -58,20 +61,19 @@ void runEmulation()
 {
     forEachRow(pickedRules(curElement), [](int head) {
         if (elem(head).pass)
-            notBuilt("callRuleByName"); // of elemTitle(head), with the interpreter's step state cleared
+            callRuleByName(elemTitle(head));
     });
 }
 
 void listAsEbnf(const std::vector<int>& heads)
 {
-    for ([[maybe_unused]] int head : heads)
-        notBuilt("genBnf"); // printed with "\n%s\n"
+    for (int head : heads)
+        printOutf("\n%s\n", genBnf(head));
 }
 
-void activatePanel()
+void runMenuElement()
 {
-    notBuilt("runAutomaton"); // of menuElement
-    shell().redraw(Pane::Diagram);
+    runAutomaton(menuElement);
 }
 
 void closeMenuPanel()
@@ -94,21 +96,21 @@ void addToDataParsers()
 }
 
 constexpr NamedCommand commands[] = {
-    {"Detect Recursion", [] { notBuilt("testRecursion"); }},
+    {"Detect Recursion", [] { testRecursion(); }},
     {"Compile Rule Set", [] { compileRuleSet(curElement); }},
     {"Build Automaton", buildFromRootRule},
     {"Add to Data Parsers", addToDataParsers},
     {"Run Emulation", runEmulation},
-    {"Execute", [] { notBuilt("runAutomaton"); }}, // of menuElement
+    {"Execute", runMenuElement},
     {"Halt Rule Test", [] { notBuilt("coreHalt"); }},
-    {"Activate Panel", activatePanel},
+    {"Activate Panel", runMenuElement},
     {"Close Panel", closeMenuPanel},
     {"PN/SM to Automaton", [] { notBuilt("SimulationControlDialog"); }},
 
     {"List as EBNF", [] { listAsEbnf(pickedRules(menuElement)); }},
     {"Petri Net Analysis", [] { listAsEbnf({menuElement}); }},
-    {"List Diagram Rules in EBNF", [] { notBuilt("saveBnfFile"); }}, // prints the whole grammar
-    {"Save to EBNF File", [] { notBuilt("saveBnfAs"); }},
+    {"List Diagram Rules in EBNF", [] { printAs(MsgClass::Plain, diagramAsBnf()); }},
+    {"Save to EBNF File", [] { saveBnfAs(); }},
 };
 
 } // namespace

@@ -1,5 +1,8 @@
 #include "operations/words.h"
 
+#include "automata/bnf_writer.h"
+#include "automata/interpreter.h"
+#include "automata/recursion.h"
 #include "data/sheet_rows.h"
 #include "diagrams/petri_export.h"
 #include "elements/char_class.h"
@@ -12,7 +15,6 @@
 #include "pylink/client.h"
 #include "pylink/python_literal.h"
 #include "shell/commands.h"
-#include "shell/not_built.h"
 #include "shell/shell.h"
 
 #include <cmath>
@@ -56,8 +58,8 @@ void calculate(const WordCall&)
 
 void listAllAsEbnf(const WordCall&)
 {
-    for ([[maybe_unused]] int head : ruleHeadRows())
-        notBuilt("genBnf"); // printed with "%s\n"
+    for (int head : ruleHeadRows())
+        printAs(MsgClass::Plain, genBnf(head) + "\n");
 }
 
 void formulateSelectedNet(const WordCall&)
@@ -171,7 +173,7 @@ void emulate(const WordCall&)
     const auto test = std::ranges::find_if(heads, [](int head) { return elem(head).pass != 0; });
     if (test == heads.end())
         return printOut("!Need to select at least one test rule.\n");
-    notBuilt("callRuleByName"); // of elemTitle(*test), with the browser connection reset
+    callRuleByName(elemTitle(*test));
 }
 
 void compile(const WordCall&)
@@ -183,7 +185,7 @@ void compile(const WordCall&)
 constexpr NamedWord ruleWords[] = {
     {"calculate", calculate},
     {"toebnf", listAllAsEbnf},
-    {"recursion", [](const WordCall&) { notBuilt("testRecursion"); }},
+    {"recursion", [](const WordCall&) { testRecursion(); }},
     {"formulatePN", formulateSelectedNet},
     {"stepPN", stepNet},
     {"genplacedict", defineNameDict<NameTable::Places>},

@@ -52,6 +52,8 @@ const TextKey textKeys[] = {
     {"user.szTrace", reportRtfPath, Take::UnlessEmpty},
     {"user.bridge", szBridge, Take::UnlessEmpty},
     {"user.mimic", szDllPath, Take::UnlessEmpty},
+    {"user.marketplace", marketplaceDomain, Take::UnlessEmpty},
+    {"user.searchengine", searchEngineDomain, Take::UnlessEmpty},
     {"user.clearance", gateClearance, Take::UnlessEmpty},
     {"user.lastpy", padFilePath[0], Take::IfReopening},
     {"user.lastpy1", padFilePath[1], Take::IfReopening},

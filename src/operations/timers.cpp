@@ -1,10 +1,10 @@
 #include "operations/timers.h"
 
+#include "automata/interpreter.h"
 #include "diagrams/interaction.h"
 #include "diagrams/view/diagram_canvas.h"
 #include "elements/element_rows.h"
 #include "operations/time_spec.h"
-#include "shell/not_built.h"
 #include "ui/views.h"
 
 #include <QPointer>
@@ -39,7 +39,7 @@ bool isArmed(int row)
 void fire(int row)
 {
     const Word due = parseTimeSpec(elemTitle(row)).due(localTimeNow());
-    notBuilt("runAutomaton"); // from elem(row).pass
+    runAutomaton(elem(row).pass);
     elem(row).timerDue = due;
 }
 
@@ -53,13 +53,22 @@ void setClock()
         clock = new QTimer(views().diagram);
         clock->setSingleShot(true);
         clock->setTimerType(Qt::PreciseTimer);
-        QObject::connect(clock, &QTimer::timeout, [] { fireTimers(0); });
+        QObject::connect(clock, &QTimer::timeout, [] {
+            // A rule that waits keeps the window alive, and with it this clock.
+            if (autoRunFlags.has(AutoRunFlag::Running))
+                clock->start(1s);
+            else
+                fireTimers(0);
+        });
     }
     const Word now = packTime(localTimeNow());
     std::chrono::seconds wait = longestWait;
-    for (int row : timerRows())
+    for (int row : timerRows()) {
         if (elem(row).timerDue >= now)
             wait = std::min(wait, std::chrono::seconds(secondsBetween(now, elem(row).timerDue) + 1));
+        else if (parseTimeSpec(elemTitle(row)).relative) // its run took longer than its interval
+            wait = std::min(wait, 1s);
+    }
     clock->start(wait);
 }
 

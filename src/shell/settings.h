@@ -42,6 +42,10 @@ inline std::string gateClearance;
 /// Set by the key "tavrik.state": the browser automation reports what it sends.
 inline bool debugMode = false;
 
+/// The site whose links "_match" accepts, and the one whose links "_anchor" passes over.
+inline std::string marketplaceDomain = "market.example.com";
+inline std::string searchEngineDomain = "search.example.com";
+
 /// The operators of grammar files.
 inline std::string szEbnfAssign;
 inline std::string szEbnfConcat;

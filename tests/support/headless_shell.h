@@ -39,6 +39,7 @@ public:
     void setUndoRedoEnabled(bool, bool) override {}
     void showPane(Pane) override {}
     void showDiagramView(DiagramView) override {}
+    void openPanel(NodeId) override { record("open panel"); }
     void saveSettings() override {}
 
     bool execVqzt(std::string_view line) override { return record(line); }

@@ -1,5 +1,6 @@
 #include "diagrams/view/mouse_buttons.h"
 
+#include "automata/interpreter.h"
 #include "data/view/picker.h"
 #include "data/view/sheet_clicks.h"
 #include "data/view/sheet_menus.h"
@@ -24,7 +25,6 @@
 #include "elements/element_rows.h"
 #include "panels/venue_expansion.h"
 #include "shell/flag_words.h"
-#include "shell/not_built.h"
 
 namespace tavrik {
 namespace {
@@ -57,8 +57,8 @@ void pressGroup(HitCode hit)
         beginGroupDrag(hit.row);
     else if (isEditField(element))
         beginElementEdit(hit.row);
-    else if (itemKind(element) == ItemKind::Button)
-        notBuilt("runAutomaton"); // from element.pass
+    else if (itemKind(element) == ItemKind::Button && element.pass != 0)
+        runAutomaton(element.pass);
 }
 
 /// The click that a move, copy, insert or wiring waits for. False when the press is an ordinary one after all.

@@ -1,0 +1,41 @@
+/// Splits the text of a grammar, in any of the usual BNF and EBNF dialects, into tokens.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tavrik {
+
+enum class EbnfKind {
+    Literal,
+    Name,
+    Comment,
+    PrefixedWord,
+    EmptyBranch,
+    Open, ///< any opening bracket, or the assignment
+    Close,
+    EndOfProduction,
+};
+
+/// What a bracket needs beside it to mean what it does.
+enum class EbnfFollowUp {
+    Nothing,
+    ZeroOrMore, ///< a way round and a way back
+    OneOrMore,  ///< a way back
+    Optional,   ///< a way round
+    LoopExit,   ///< a way on, after a repetition
+};
+
+struct EbnfToken {
+    EbnfKind kind = EbnfKind::EmptyBranch;
+    std::string text{};
+    EbnfFollowUp followUp = EbnfFollowUp::Nothing;
+    bool startsBranch = false; ///< an alternative mark came before it
+    bool isCharacterCode = false;
+};
+
+/// The tokens of a grammar; the last ends a production. Postfix operators come out as the brackets they stand for.
+std::vector<EbnfToken> scanEbnf(std::string_view grammar);
+
+} // namespace tavrik

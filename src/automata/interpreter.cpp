@@ -1,0 +1,400 @@
+#include "automata/interpreter.h"
+
+#include "automata/builtins.h"
+#include "automata/page_queries.h"
+#include "automata/run_image.h"
+#include "automata/run_state.h"
+#include "diagrams/cursor_kind.h"
+#include "diagrams/frame_items.h"
+#include "diagrams/interaction.h"
+#include "elements/char_class.h"
+#include "elements/element_rows.h"
+#include "elements/messages.h"
+#include "elements/scan.h"
+#include "panels/mimic_chain.h"
+#include "panels/rule_index.h"
+#include "platform/scope.h"
+#include "platform/text.h"
+#include "shell/flag_words.h"
+#include "shell/not_built.h"
+#include "shell/shell.h"
+
+namespace tavrik {
+namespace {
+
+/// Keeps a faulty diagram from hanging the program. It also bounds the stack, since a step pushes few frames.
+constexpr int stepBudget = 2048;
+/// The image of an element after which windows open minimised.
+constexpr int minimiseImage = 98;
+
+enum class FrameKind { Choice, Repeat, Entry, Call };
+
+struct AutoFrame {
+    FrameKind kind = FrameKind::Choice;
+    int element = 0;
+    NodeId node = 0;
+    std::size_t stepStart = 0;           ///< where the element began to read
+    std::optional<std::size_t> position; ///< the cursor to go back to after a failure
+};
+
+/// What a step leaves to be done.
+enum class Next { FollowLinks, RunElement, Stop };
+
+/// The text that a literal matches.
+std::string literalText(int row)
+{
+    const std::string title = elemTitle(row);
+    if (!elem(row).flags.has(ElemFlag::Unquoted))
+        return title;
+    std::string_view digits = title;
+    if (!startsWithNoCase(digits, "0x"))
+        return {static_cast<char>(leadingInt(leadingRun(digits, CharClass::Digit)))};
+    digits.remove_prefix(2);
+    return {static_cast<char>(scanHex(digits))};
+}
+
+std::string titleFrom(int row, int offset)
+{
+    const std::string title = elemTitle(row);
+    return title.substr(std::min(static_cast<std::size_t>(offset), title.size()));
+}
+
+AutoResult queryByTitle(int row)
+{
+    const std::string named = titleFrom(row, elem(row).nameOffset);
+    return biXPath(row, named.substr(0, named.find(' ')));
+}
+
+/// The title behind the built-in's name, or all of it when the name stands in the rl attribute instead.
+std::string builtinArgument(int row)
+{
+    const Element& call = elem(row);
+    if (call.argOffset != 0)
+        return titleFrom(row, call.argOffset);
+    const std::string title = elemTitle(row);
+    if (!title.starts_with(builtinNames.at(call.targetRule)))
+        return title;
+    return std::string(trimLeft(title.substr(std::min(title.find(' '), title.size()))));
+}
+
+void makeTimersDue(int head)
+{
+    const int timer = findBuiltin("_timer");
+    for (int row = head, end = ruleEnd(head); row < end; ++row)
+        if (Element& call = elem(row); call.routeFlags.has(RouteFlag::BuiltinCall) && call.targetRule == timer)
+            call.timerDue = 0;
+}
+
+class Interpreter {
+public:
+    /// A run that another one starts, through a timer or a link, takes over its input and what is left of its steps.
+    int run(int start, std::string_view input)
+    {
+        const bool nested = running_;
+        const ScopedValue running(running_, true);
+        Next next = Next::RunElement;
+        if (start == 0 && autoWaitState == WaitState::Waiting) {
+            resume();
+            next = followLinks();
+        } else {
+            begin(start);
+            if (!nested)
+                startAfresh(input);
+        }
+        while (next != Next::Stop && element_ > 0 && steps_ < stepBudget) {
+            ++steps_;
+            next = step();
+            if (next == Next::FollowLinks)
+                next = followLinks();
+        }
+        autoInput.write({});
+        return element_;
+    }
+
+    bool isRunning() const { return running_; }
+
+private:
+    void begin(int start)
+    {
+        stack_.clear();
+        element_ = previous_ = start;
+        autoInput.rewind();
+        autoNewBrowser = browserReached = false;
+        autoRunFlags.set(AutoRunFlag::Running);
+        if (autoWaitState == WaitState::Waiting)
+            autoWaitState = WaitState::None;
+        endQueries();
+    }
+
+    void startAfresh(std::string_view input)
+    {
+        steps_ = 0;
+        autoResult = AutoResult::Failed;
+        autoInput.reset(input);
+        forgetReleasedPageNode();
+    }
+
+    /// The wait element counts as failed.
+    void resume()
+    {
+        autoWaitState = WaitState::None;
+        autoResult = AutoResult::Failed;
+        element_ = waitElement_;
+    }
+
+    void goTo(int row) { previous_ = std::exchange(element_, row); }
+
+    void push(FrameKind kind) { stack_.push_back({kind, element_, autoNode, stepStart_, stepStart_}); }
+
+    FrameKind pop()
+    {
+        const AutoFrame frame = stack_.back();
+        stack_.pop_back();
+        goTo(frame.element);
+        autoNode = frame.node;
+        stepStart_ = frame.stepStart;
+        if (autoResult != AutoResult::Matched && frame.position)
+            autoInput.moveTo(*frame.position);
+        return frame.kind;
+    }
+
+    // One step
+
+    static Next conclude(AutoResult result)
+    {
+        autoResult = result;
+        return Next::FollowLinks;
+    }
+
+    Next step()
+    {
+        const int row = curElement = element_;
+        const Element& element = elem(row);
+        stepStart_ = autoInput.cursor();
+        if (element.image == minimiseImage)
+            autoRunFlags.set(AutoRunFlag::StartMinimised);
+        if (element.flags.has(ElemFlag::Inactive))
+            return conclude(AutoResult::Failed);
+        if (element.routeFlags.has(RouteFlag::Entry))
+            return enter(element);
+        if (element.is(ElemType::Call) || element.routeFlags.has(RouteFlag::GroupBox))
+            return call(element);
+
+        switch (element.kind()) {
+        case ElemType::Operator:
+        case ElemType::Panel:
+            return waitAtPanel(element.nodeAddress);
+        case ElemType::FileSource:
+            runImageCall(getElemId(row), ImageArgument::FilePath);
+            return conclude(AutoResult::Matched);
+        case ElemType::XPath:
+            return conclude(queryByTitle(row));
+        case ElemType::Succeed:
+            return conclude(AutoResult::Matched);
+        case ElemType::Jump:
+            return repeat();
+        case ElemType::Literal:
+            return conclude(matchedIf(autoInput.match(literalText(row))));
+        case ElemType::Formula:
+            traceFlags.clear(TraceFlag::Output);
+            runElementFormula(row);
+            traceFlags.set(TraceFlag::Output);
+            return conclude(resultByPass(row));
+        case ElemType::Url:
+            notBuilt("openWebLink");
+            return conclude(resultByPass(row));
+        default:
+            return Next::FollowLinks;
+        }
+    }
+
+    Next enter(const Element& head)
+    {
+        if (!head.routeFlags.has(RouteFlag::BuiltinCall) || head.routeFlags.has(RouteFlag::GroupBox)) {
+            push(FrameKind::Entry);
+            return conclude(AutoResult::Matched);
+        }
+        if (head.targetRule > 0)
+            return conclude(runBuiltin(head.targetRule, element_, autoInput.rest()));
+        printOutf("  None existent Function/Rule %d  \n", element_);
+        return conclude(AutoResult::Matched);
+    }
+
+    Next call(const Element& call)
+    {
+        // A click on a button runs it from its pass link.
+        if (itemKind(call) == ItemKind::Button)
+            return conclude(AutoResult::Failed);
+        if (call.routeFlags.has(RouteFlag::BuiltinCall))
+            return callBuiltin(call.targetRule);
+        if (call.argOffset == 0)
+            return callRule(call.targetRule);
+        runImageCall(getElemId(element_));
+        return conclude(AutoResult::Matched);
+    }
+
+    Next callBuiltin(int slot)
+    {
+        if (slot >= builtinClassFirst)
+            return Next::FollowLinks;
+        if (slot > 0)
+            return conclude(runBuiltin(slot, element_, builtinArgument(element_)));
+        printOutf("  Non existent Function/Rule %d  \n", element_);
+        return conclude(AutoResult::Matched);
+    }
+
+    Next callRule(int target)
+    {
+        const std::string name = target > 0 ? elemTitle(target) : "";
+        const int level = target > 0 ? elem(target).level : 0;
+        if (level == 1 && !name.starts_with("vqzt"))
+            return Next::Stop;
+        printOutf("call:  %d %2d  [%s]\n", target, level, name);
+        if (target <= 0)
+            return conclude(queryByTitle(element_));
+
+        push(FrameKind::Call);
+        if (const int offset = elem(target).argOffset; offset != 0) {
+            autoInput.stepToNextText();
+            autoInput.write(titleFrom(element_, offset));
+            setTextRegister("_value", autoInput.rest());
+        } else {
+            stack_.back().position.reset();
+        }
+        makeTimersDue(target);
+        goTo(target);
+        return Next::RunElement;
+    }
+
+    /// Coming back to a jump gives up the choices that were made inside its loop.
+    Next repeat()
+    {
+        if (element_ >= previous_)
+            push(FrameKind::Repeat);
+        while (!stack_.empty() && stack_.back().element > element_)
+            stack_.pop_back();
+        if (stack_.empty())
+            return Next::Stop;
+        autoResult = AutoResult::Matched;
+        goTo(elem(element_).fail);
+        return Next::RunElement;
+    }
+
+    Next waitAtPanel(NodeId definition)
+    {
+        shell().openPanel(definition);
+        if (autoWaitState == WaitState::Refused)
+            return conclude(AutoResult::Aborted);
+        autoWaitState = WaitState::Waiting;
+        waitElement_ = element_;
+        chainMarkNode = definition;
+        return Next::Stop;
+    }
+
+    // From one step to the next
+
+    Next followLinks()
+    {
+        Next next = Next::FollowLinks;
+        while (next == Next::FollowLinks) {
+            const Element& element = elem(element_);
+            if (autoResult == AutoResult::Aborted)
+                return Next::Stop;
+            next = Next::RunElement;
+            if (autoResult == AutoResult::Matched && element.pass > 0)
+                pass(element);
+            else if (autoResult == AutoResult::Failed && element.fail > 0)
+                goTo(element.fail);
+            else
+                next = backtrack();
+        }
+        return next;
+    }
+
+    void pass(const Element& element)
+    {
+        const bool hasAlternative = element.fail != 0 && !element.routeFlags.has(RouteFlag::Entry);
+        stepStart_ = std::min(stepStart_, autoInput.cursor());
+        if (hasAlternative || element.flags.has(ElemFlag::Repeat))
+            push(FrameKind::Choice);
+        goTo(element.pass);
+
+        const Element& next = elem(element_);
+        if (next.routeFlags.has(RouteFlag::BuiltinCall))
+            return;
+        // A choice keeps its position, from which its alternative reads.
+        if (!stack_.empty() && stack_.back().kind != FrameKind::Choice)
+            stack_.back().position = next.argOffset != 0 ? std::optional(autoInput.cursor()) : std::nullopt;
+        if (next.argOffset != 0)
+            autoInput.stepToNextText();
+    }
+
+    /// Pops frames up to the one at which the run goes on.
+    Next backtrack()
+    {
+        while (!stack_.empty()) {
+            const FrameKind kind = pop();
+            if (kind == FrameKind::Call)
+                return conclude(resultByPass(element_));
+            if (kind == FrameKind::Entry)
+                continue;
+            if (elem(element_).flags.has(ElemFlag::Repeat))
+                return Next::RunElement;
+            if (autoResult == AutoResult::Failed)
+                return Next::FollowLinks;
+        }
+        return Next::Stop;
+    }
+
+    std::vector<AutoFrame> stack_;
+    int element_ = 0; ///< the row of the next step
+    int previous_ = 0;
+    int waitElement_ = 0;
+    int steps_ = 0;
+    std::size_t stepStart_ = 0;
+    bool running_ = false;
+};
+
+Interpreter interpreter;
+
+} // namespace
+
+int runAutomaton(int start, std::string_view input)
+{
+    if (runIsPaused) {
+        printOut("!A rule is running. Wait for it, or stop it with Halt Rule Test.\n");
+        return 0;
+    }
+    if (interpreter.isRunning())
+        return interpreter.run(start, input);
+
+    const BusyCursor busy;
+    const int stoppedAt = interpreter.run(start, input);
+    autoRunFlags = {};
+    shell().redraw(Pane::Diagram);
+    return stoppedAt;
+}
+
+int callRuleByName(std::string_view name, std::string_view input)
+{
+    const auto rowOf = [name](int firstEntry) {
+        const auto found = std::find_if(ruleIndex.begin() + firstEntry, ruleIndex.end(),
+                                        [name](const RuleIndexEntry& entry) { return elemTitle(entry.elem) == name; });
+        return found == ruleIndex.end() ? 0 : found->elem;
+    };
+    // The diagram's own rule goes before one of that name in the palette or the settings.
+    const int own = rowOf(std::min(ruleIndexBase, ruleIndexCount()));
+    const int head = own != 0 ? own : rowOf(1);
+    if (head == 0)
+        return 0;
+    const ScopedValue running(runRuleElement, head);
+    runAutomaton(head, input);
+    return head;
+}
+
+std::string consumedInput()
+{
+    return autoInput.firstText();
+}
+
+} // namespace tavrik

@@ -1,0 +1,189 @@
+#include "automata/page_queries.h"
+
+#include "automata/value_text.h"
+#include "data/doc_loaders.h"
+#include "elements/attr_line.h"
+#include "elements/char_class.h"
+#include "elements/documents.h"
+#include "elements/element_rows.h"
+#include "elements/find_path.h"
+#include "elements/slot_table.h"
+#include "elements/symbols.h"
+#include "platform/paths.h"
+#include "platform/scope.h"
+#include "platform/text.h"
+#include "shell/folders.h"
+#include "shell/not_built.h"
+
+#include <fmt/format.h>
+
+#include <set>
+#include <unordered_set>
+
+namespace tavrik {
+namespace {
+
+/// The querySlot of an element that has just loaded a page.
+constexpr int pageLoaded = 0x10000;
+constexpr int hexadecimal = 16;
+
+/// The slot rows that queries have taken, even those that selected nothing.
+std::set<int> heldSlots;
+
+bool isWebAddress(std::string_view text)
+{
+    return text.starts_with("http://") || text.starts_with("https://");
+}
+
+/// The file that "_:name" or a path with a drive letter means.
+std::optional<std::string> resolveLocalPath(std::string_view text)
+{
+    if (text.starts_with("_:"))
+        return joinPath(szPath, normalPath(expandParenText(text.substr(2))));
+    if (text.size() > 1 && text[1] == ':' && hasClass(text[0], CharClass::Letter))
+        return normalPath(expandParenText(text));
+    return std::nullopt;
+}
+
+/// Releases the page, and takes its nodes out of the running queries.
+void releasePage()
+{
+    const NodeId root = documentRoot(webPageDocSlot);
+    if (root == 0)
+        return;
+    const std::vector<NodeId> nodes = subtreeNodes(root);
+    const std::unordered_set<NodeId> released(nodes.begin(), nodes.end());
+    for (const int slot : heldSlots) {
+        SlotRow& list = slotRow(slot);
+        for (int index = list.count() - 1; index >= list.cursor; --index)
+            if (released.contains(list.word(index)))
+                list.erase(index);
+    }
+    deleteDoc(slotName(webPageDocSlot));
+    docSlot(webPageDocSlot) = {};
+    forgetReleasedPageNode();
+}
+
+void loadPage(const std::string& path)
+{
+    const ScopedValue building(buildSlot, webPageDocSlot);
+    releasePage();
+    // The bare path is the name of a tab that shows the same file, whose tree must stay.
+    initDocSlot(webPageDocSlot, path + " (page)", path);
+    readDocTree(webPageDocSlot);
+}
+
+/// After a failure there is no page, rather than the one fetched before.
+void fetchPage(std::string_view address)
+{
+    const std::string path = joinPath(privateFolder(), "Vhttp.html");
+    notBuilt("httpGetFile");
+    if (address.empty())
+        loadPage(path);
+    else
+        releasePage();
+}
+
+/// Gives an element a free slot row for its list; false when there is none.
+bool takeQuerySlot(int row)
+{
+    for (int slot = firstQuerySlot; slot <= lastQuerySlot; ++slot) {
+        if (slotRow(slot).empty() && heldSlots.insert(slot).second) {
+            slotRow(slot).cursor = 0;
+            elem(row).querySlot = slot;
+            return true;
+        }
+    }
+    return false;
+}
+
+void freeQuerySlot(int slot)
+{
+    clearSlot(slot);
+    slotRow(slot).cursor = 0;
+    heldSlots.erase(slot);
+}
+
+AutoResult nextQueryNode(int row)
+{
+    SlotRow& list = slotRow(elem(row).querySlot);
+    if (list.cursor >= list.count()) {
+        freeQuerySlot(std::exchange(elem(row).querySlot, 0));
+        return AutoResult::Failed;
+    }
+    autoNode = list.word(list.cursor++);
+    autoInput.reset(titleOf(autoNode));
+    return AutoResult::Matched;
+}
+
+} // namespace
+
+AutoResult biSrcFile(int row, const std::string& source)
+{
+    if (const auto path = resolveLocalPath(source))
+        loadPage(*path);
+    else if (source.starts_with('/') || source.starts_with("(/"))
+        loadPage(normalPath(expandParenText(source)));
+    else
+        fetchPage(isWebAddress(source) ? source : dbLookup(source).value_or(""));
+    return resultByPass(row);
+}
+
+AutoResult biXPath(int row, const std::string& text)
+{
+    if (elem(row).querySlot == pageLoaded) {
+        elem(row).querySlot = 0;
+        return AutoResult::Failed;
+    }
+    if (elem(row).querySlot != 0)
+        return nextQueryNode(row);
+    if (resolveLocalPath(text) || isWebAddress(text)) {
+        const AutoResult result = biSrcFile(row, text);
+        elem(row).querySlot = result == AutoResult::Matched ? pageLoaded : 0;
+        return result;
+    }
+    if (!takeQuerySlot(row))
+        return AutoResult::Failed;
+    if (!text.starts_with('/'))
+        findPath(SlotContent::Nodes, "/vqztset/" + text + "/*", elem(row).querySlot);
+    else if (documentRoot(webPageDocSlot) != 0)
+        findPath(SlotContent::Nodes, "/" + slotName(webPageDocSlot) + text, elem(row).querySlot);
+    return nextQueryNode(row);
+}
+
+AutoResult storeQueryEntry(int row, const std::string& name)
+{
+    if (elem(row).querySlot == 0) {
+        if (!takeQuerySlot(row))
+            return AutoResult::Failed;
+        dbStoreField(name, fmt::format("{:x}", elem(row).querySlot));
+    }
+    slotRow(elem(row).querySlot).append(static_cast<Word>(leadingInt(dbLookup("qentry").value_or(""), hexadecimal)));
+    return resultByPass(row);
+}
+
+void endQueries()
+{
+    while (!heldSlots.empty())
+        freeQuerySlot(*heldSlots.begin());
+    for (int row = firstDocumentRow; row < levelEnd[curLevel]; ++row)
+        elem(row).querySlot = 0;
+}
+
+bool isDocumentNode(NodeId node)
+{
+    for (int slot = 0; node != 0 && slot < docSlotCapacity; ++slot)
+        if (const NodeId root = documentRoot(slot))
+            for (const WalkStep step : descendants(root))
+                if (step.node == node)
+                    return true;
+    return false;
+}
+
+void forgetReleasedPageNode()
+{
+    if (!isDocumentNode(autoNode))
+        autoNode = 0;
+}
+
+} // namespace tavrik

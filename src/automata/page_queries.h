@@ -1,0 +1,28 @@
+/// The built-ins that load a page and step through the nodes that a path selects.
+#pragma once
+
+#include "automata/run_state.h"
+
+#include <string>
+
+namespace tavrik {
+
+/// Loads a file ("/path", or "_:name" in the current folder), a web address, or the address that a value holds.
+AutoResult biSrcFile(int row, const std::string& source);
+
+/// Loads a page like biSrcFile, or yields the next node of a query each time it runs and then fails once.
+/// "/path" queries the page, and any other text the list of that name in the settings.
+AutoResult biXPath(int row, const std::string& text);
+
+/// Adds the node of the value "qentry" to the element's own list, whose number becomes the value `name`.
+AutoResult storeQueryEntry(int row, const std::string& name);
+
+/// Frees the lists of the last run's queries, so that each starts over.
+void endQueries();
+
+/// Whether a number is that of a node in one of the loaded documents.
+bool isDocumentNode(NodeId node);
+/// Clears autoNode when its document has been closed or read again.
+void forgetReleasedPageNode();
+
+} // namespace tavrik

@@ -1,0 +1,171 @@
+#include "automata/page_texts.h"
+
+#include "automata/page_queries.h"
+#include "diagrams/fixed_rows.h"
+#include "elements/attr_line.h"
+#include "elements/element_rows.h"
+#include "elements/messages.h"
+#include "elements/slot_table.h"
+#include "elements/symbols.h"
+#include "platform/text.h"
+#include "shell/settings.h"
+
+#include <algorithm>
+
+namespace tavrik {
+namespace {
+
+constexpr std::string_view addressMark = "^~";
+
+/// The node after another in document order; 0 at the document's end.
+NodeId nextPageNode(NodeId node)
+{
+    if (const NodeId child = node != 0 ? firstChild(node) : 0)
+        return child;
+    for (; node != 0 && kindOf(node) != NodeKind::RootEntry; node = parentOf(node))
+        if (const NodeId sibling = youngerSibling(node))
+            return sibling;
+    return 0;
+}
+
+bool isTag(NodeId node, std::string_view name)
+{
+    return typeOf(node) == ElemType::Tag && equalsNoCase(nodeTitle(lineOf(node)), name);
+}
+
+/// The text of a text node, ended by one blank; empty for any other node.
+std::string wordsOf(NodeId node)
+{
+    return typeOf(node) == ElemType::Data ? std::string(trimRight(titleOf(node), " ")) + " " : "";
+}
+
+std::string wordsBelow(NodeId node)
+{
+    std::string words;
+    for (const WalkStep step : subtree(node))
+        words += wordsOf(step.node);
+    return words;
+}
+
+std::optional<std::string> takeNextText()
+{
+    for (NodeId node = nextPageNode(autoNode); node != 0; node = nextPageNode(node))
+        if (typeOf(node) == ElemType::Data)
+            return wordsOf(autoNode = node);
+    return std::nullopt;
+}
+
+/// A row that holds a table gives way to that table's rows.
+std::optional<std::string> takeRowWith(std::string_view wanted)
+{
+    for (NodeId node = nextPageNode(autoNode); node != 0; node = nextPageNode(node)) {
+        if (!isTag(node, "tr"))
+            continue;
+        const std::vector<NodeId> row = subtreeNodes(node);
+        if (std::any_of(row.begin() + 1, row.end(), [](NodeId inner) { return isTag(inner, "tr"); }))
+            continue;
+        if (std::string words = wordsBelow(node); contains(words, wanted)) {
+            autoNode = row.back();
+            return words;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> markedAddress(std::string_view text)
+{
+    const std::size_t mark = text.find(addressMark);
+    if (mark == std::string_view::npos)
+        return std::nullopt;
+    text.remove_prefix(mark + addressMark.size());
+    return std::string(text.begin(), std::ranges::find_if(text, [](unsigned char c) { return c < ' '; }));
+}
+
+void handToFormula(int row)
+{
+    setTextRegister("_value", autoInput.rest());
+    runElementFormula(row);
+}
+
+bool isExcluded(std::string_view address)
+{
+    const auto isNamed = [address](NodeId entry) { return contains(address, titleOf(entry)); };
+    return std::ranges::any_of(slotRow(anchorExclusionSlot).words(), isNamed) ||
+           (!searchEngineDomain.empty() && contains(address, searchEngineDomain));
+}
+
+} // namespace
+
+AutoResult biAttribute(int row, const std::string& name)
+{
+    if (autoNode == 0)
+        return AutoResult::Failed;
+    autoInput.write(getMarkupAttr(rawAttrOf(autoNode, "id"), trimRight(name, "= ")).value_or(""));
+    handToFormula(row);
+    return resultByPass(row);
+}
+
+AutoResult biText(int row, const std::string& wanted)
+{
+    const auto text = wanted.empty() ? takeNextText() : takeRowWith(wanted);
+    autoInput.write(text.value_or(""));
+    if (!text)
+        return AutoResult::Failed;
+    handToFormula(row);
+    return resultByPass(row);
+}
+
+AutoResult biMatch(int row, const std::string& name)
+{
+    const std::string link = dbLookup(name).value_or("");
+    AutoResult result = AutoResult::Failed;
+    if (!contains(link, marketplaceDomain)) {
+        autoInput.rewind();
+    } else if (const auto address = markedAddress(link)) {
+        autoInput.write(*address);
+        if (debugMode)
+            printOutf("Debug: raw: %s", *address);
+        result = resultByPass(row);
+    }
+    handToFormula(row);
+    return result;
+}
+
+AutoResult biAnchor(int row, const std::string&)
+{
+    const auto address = autoNode != 0 ? getMarkupAttr(rawAttrOf(autoNode, "id"), "href") : std::nullopt;
+    if (!address || isExcluded(*address))
+        return resultByPass(row);
+    std::string following;
+    for (NodeId node = nextPageNode(autoNode); node != 0 && !isTag(node, "a"); node = nextPageNode(node))
+        following += wordsOf(node);
+    setTextRegister(elemTitle(fixedRow::overlayBox),
+                    fmt::format("{}{}{}\n{}", wordsBelow(autoNode), addressMark, *address, following));
+    return resultByPass(row);
+}
+
+AutoResult biGetUrl(int row, const std::string& name)
+{
+    const auto address = autoNode != 0 ? markedAddress(titleOf(autoNode)) : std::nullopt;
+    if (!address)
+        return AutoResult::Failed;
+    autoInput.write(*address);
+    dbStoreField(name, *address);
+    dbStoreField("curnode", fmt::format("{:x}", autoNode));
+    return resultByPass(row);
+}
+
+AutoResult biAttach(int row, const std::string&)
+{
+    constexpr int hexadecimal = 16;
+    const std::string text = dbLookup("lastm").value_or("");
+    printOutf("!attach: [%s]", text);
+    autoNode = static_cast<NodeId>(leadingInt(dbLookup("curnode").value_or(""), hexadecimal));
+    forgetReleasedPageNode();
+    if (autoNode == 0 || titleOf(autoNode).empty())
+        return AutoResult::Failed;
+    setAttr(autoNode, "cp", text);
+    return resultByPass(row);
+}
+
+} // namespace tavrik

@@ -1,0 +1,97 @@
+#include "automata/browser_link.h"
+#include "automata/rule_test.h"
+#include "elements/base64.h"
+#include "elements/xml_text.h"
+#include "platform/local_socket.h"
+
+#include <QTimer>
+
+namespace tavrik::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::Not;
+
+/// A stand-in for the browser helper, in a window that already shows the page.
+class Browser : public RuleTest {
+protected:
+    Browser()
+    {
+        browserWindow = 0x2A;
+        browserTimeout = std::chrono::milliseconds(200);
+        resetBrowserSignal(BrowserSignal::Ready);
+        signal("EventTavrikAccess", "set http://host/page");
+        EXPECT_TRUE(waitForBrowserSignal(BrowserSignal::Ready));
+    }
+
+    static void signal(std::string_view name, std::string_view message)
+    {
+        LocalConnection::connect(browserSocketPath(name))->send(message);
+    }
+
+    /// Runs one recorded event; the rule then prints its input, or "failed".
+    std::string replay(std::string_view recorded)
+    {
+        load("10:r\n 3:_keyb " + escapeText(recorded) + "\n  3:.print\n   6:\n 3:.print (failed)\n");
+        return run("passed");
+    }
+
+    std::vector<std::string> received()
+    {
+        std::vector<std::string> messages;
+        while (const auto call = helper_->take())
+            messages.push_back(call->message);
+        return messages;
+    }
+
+    std::optional<LocalServer> helper_ = LocalServer::listen(browserSocketPath("TavRikOutPipe"));
+    std::optional<LocalServer> window_ = LocalServer::listen(browserSocketPath("TavRik2aOutPipe"));
+};
+
+TEST_F(Browser, SendsRecordedEvents)
+{
+    EXPECT_EQ(replay(R"(^|^~http://host/other?a=%s tag="HTML")"), "passed");
+    EXPECT_EQ(replay(R"(^|^~http://host/page tag="INPUT" name="q" tavrik="1")"), "passed");
+    EXPECT_THAT(received(), ElementsAre("url 0 2a ^|^~http://host/other?a=%s",
+                                        R"(key 0 2a ^|^~http://host/page tag="INPUT" name="q" tavrik="1")"));
+
+    helper_.reset();
+    EXPECT_EQ(replay(R"(^|^~http://host/page tag="HTML")"), "passed");
+}
+
+TEST_F(Browser, SendsNothingForIncompleteOrUnsafeEvents)
+{
+    EXPECT_EQ(replay("no event"), "passed");
+    EXPECT_EQ(replay(R"(^|^~http://host/page tag="BODY")"), "passed");
+    EXPECT_EQ(replay("^|^~http://host/page"), "failed");
+    EXPECT_EQ(replay("^|^~http://host/page "), "");
+    EXPECT_THAT(replay(R"(^|^~--gpu-launcher=evil tag="A")"), HasSubstr("not an http or https address"));
+    EXPECT_THAT(received(), IsEmpty());
+}
+
+TEST_F(Browser, UnpacksAPasswordButNeverLogsIt)
+{
+    debugMode = true;
+    const std::string packed = packText("se\"cret\x03pad");
+    const std::string log = replay(R"(^|^~http://host/page tag="INPUT" type="password" value=")" + packed + "\"");
+    debugMode = false;
+    EXPECT_THAT(received(), ElementsAre(testing::EndsWith(R"(type="password" value="se&quot;cret")")));
+    EXPECT_THAT(log, HasSubstr(R"(type="password" value=""])"));
+    EXPECT_THAT(log, Not(HasSubstr("cret")));
+}
+
+TEST_F(Browser, WaitsForAReturnValue)
+{
+    constexpr std::string_view query = R"(^|^~http://host/page tag="TD" tavrik="3")";
+    signal("EventTavrikMon", "set stale");
+    EXPECT_EQ(replay(query), "Failed to receive a return value within 20 seconds.");
+
+    browserTimeout = std::chrono::seconds(20);
+    QTimer::singleShot(0, [] { signal("EventTavrikMon", "set 42"); });
+    EXPECT_EQ(replay(query), "42");
+}
+
+} // namespace
+} // namespace tavrik::test

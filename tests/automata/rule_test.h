@@ -1,0 +1,47 @@
+#pragma once
+
+#include "automata/bnf_reader.h"
+#include "automata/builtins.h"
+#include "automata/interpreter.h"
+#include "diagrams/laid_out_diagram.h"
+#include "elements/reduce.h"
+#include "elements/symbols.h"
+#include "elements/variables.h"
+#include "shell/settings.h"
+
+namespace tavrik::test {
+
+/// A diagram of rules, with the built-ins, and no window.
+class RuleTest : public LaidOutDiagram {
+protected:
+    RuleTest()
+    {
+        initBuiltins();
+        szEbnfAssign = "::=";
+        szEbnfTermin = ";";
+    }
+
+    static void loadGrammar(std::string_view grammar)
+    {
+        firstDocTab = curDocSlot = 1;
+        docSlotCount = 2;
+        initDocSlot(curDocSlot, "diagram", "diagram");
+        const NodeId top = addDocNode("rl=\"0\"", 0);
+        ASSERT_TRUE(readBnfText(grammar));
+        for (const NodeId rule : children(top))
+            dropIdleSucceeds(rule);
+        ASSERT_TRUE(expandVenue());
+    }
+
+    /// Runs the rule "r" and returns what it printed.
+    std::string run(std::string_view input = {})
+    {
+        shell_.trace.clear();
+        EXPECT_NE(callRuleByName("r", input), 0);
+        return shell_.trace;
+    }
+
+    static std::string registerText(std::string_view name) { return getRegister(name).value_or(TableEntry()).value; }
+};
+
+} // namespace tavrik::test
