@@ -19,6 +19,7 @@
 #include "panels/view/panel_view.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "shell/commands.h"
 #include "shell/flag_words.h"
 #include "shell/folders.h"
 #include "support/canvas_test.h"
@@ -36,7 +37,6 @@
 namespace tavrik::test {
 namespace {
 
-using testing::ElementsAre;
 using testing::HasSubstr;
 
 /// The buttons of the welcome guide.
@@ -166,6 +166,19 @@ TEST_F(FirstStart, TheGuideLeadsToAReportThatOutlivesARestart)
     press(*views().report, docButtons(reportDocument()).at(0));
     click(panel(), onText("Execute"));
     EXPECT_EQ(objectsIn(Pane::Trace), 1);
+    EXPECT_EQ(traceErrors(), "");
+}
+
+TEST_F(FirstStart, ThePadSamplesRunAsTheyStand)
+{
+    start();
+    for (const Pane pad : {Pane::Pad0, Pane::Pad1, Pane::Pad2}) {
+        shell().showPane(pad);
+        shell().commandTo(pad, Cmd::SelectAll);
+        pressTool("Execute, Send Result to Trace");
+    }
+    EXPECT_THAT(trace(), testing::AllOf(HasSubstr("[12.5 18.5]"), HasSubstr("777000")));
+    EXPECT_GE(objectsIn(Pane::Trace), 1);
     EXPECT_EQ(traceErrors(), "");
 }
 
