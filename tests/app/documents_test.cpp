@@ -102,7 +102,7 @@ TEST_F(Documents, EnterRunsEachFinishedStatementOnce)
 
 TEST_F(Documents, AFileRunsAsInPythonAndIsSavedUnchanged)
 {
-    const std::string source = "def f():\n\ta = '''x\n\ny'''\n\n\treturn a\n\nprint(repr(f()))\n" +
+    const std::string source = "\x0c\ndef f():  # \x01\n\ta = '''x\n\ny'''\n\n\treturn a\n\nprint(repr(f()))\n" +
                                replaceAll(std::string(4000, '#'), "#", "# filler ç\n");
     pad().command(Cmd::LoadText, source);
     pad().command(Cmd::Run, static_cast<int>(RunMode::ToTrace));
