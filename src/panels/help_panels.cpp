@@ -63,10 +63,9 @@ private:
 
 AttrLine record(int type, Word flags, Word image, std::string_view id)
 {
-    return AttrLine(RlValues{.type = typeCode(type),
-                             .flags = Flags<ElemFlag>::fromRaw(flags),
-                             .image = static_cast<int>(image)},
-                    id);
+    return AttrLine(
+        RlValues{.type = typeCode(type), .flags = Flags<ElemFlag>::fromRaw(flags), .image = static_cast<int>(image)},
+        id);
 }
 
 std::string upperFirst(std::string text)
@@ -100,8 +99,10 @@ struct Placeholders {
                 letter = 'y';
             else
                 letter = !x ? 'x' : !y ? 'y' : !z ? 'z' : 0;
-            type = letter == 'x' ? fieldType::x : letter == 'y' ? fieldType::y
-                 : letter == 'z' ? fieldType::z : fieldType::array;
+            type = letter == 'x'   ? fieldType::x
+                   : letter == 'y' ? fieldType::y
+                   : letter == 'z' ? fieldType::z
+                                   : fieldType::array;
             if (letter == 0)
                 continue;
             (letter == 'x' ? x : letter == 'y' ? y : z) = true;
@@ -196,8 +197,8 @@ void writeResults(const HelpTable& table, size_t i, GroupWriter& writer)
     }
     if (table.returnCount > 1 && i < table.lines.size()) {
         const HelpLine& heading = table.lines[i];
-        writer.descend(writer.add(
-            result(isPage ? 0 : argKind::tuple, heading.defaultValue, heading.text + "=", "(tuple)")));
+        writer.descend(
+            writer.add(result(isPage ? 0 : argKind::tuple, heading.defaultValue, heading.text + "=", "(tuple)")));
     }
     int written = 0;
     for (size_t j = i + 1; j < table.lines.size() && written < table.returnCount; ++j) {
@@ -244,9 +245,9 @@ std::string cutAtTag(std::string text)
 
 /// Statsmodels modules whose names its users leave out.
 constexpr std::string_view helpModuleTable[] = {
-    ".ar_model",         ".arima_model",       ".vector_ar.var_model", ".vector_ar.dynamic",  ".vector_ar.irf",
-    ".arima_process",    ".fftarma",           ".filters.bk_filter",   ".filters.cf_filter",  ".filters.filtertools",
-    ".tsatools",         ".varma_process",     ".interp.denton",
+    ".ar_model",      ".arima_model",   ".vector_ar.var_model", ".vector_ar.dynamic", ".vector_ar.irf",
+    ".arima_process", ".fftarma",       ".filters.bk_filter",   ".filters.cf_filter", ".filters.filtertools",
+    ".tsatools",      ".varma_process", ".interp.denton",
 };
 
 std::string helpClassName;
@@ -256,8 +257,8 @@ Word helpInstanceId = 0;
 std::string decodeEntities(std::string_view page)
 {
     constexpr std::pair<std::string_view, char> entities[] = {
-        {"&nbsp;", ' '},  {"&lt;", '<'},      {"&gt;", '>'},      {"&amp;", '&'},     {"&quot;", '"'},
-        {"&#8220;", '"'}, {"&#8221;", '"'},   {"&apos;", '\''},   {"&#8216;", '\''},  {"&#8217;", '\''},
+        {"&nbsp;", ' '},  {"&lt;", '<'},    {"&gt;", '>'},    {"&amp;", '&'},    {"&quot;", '"'},
+        {"&#8220;", '"'}, {"&#8221;", '"'}, {"&apos;", '\''}, {"&#8216;", '\''}, {"&#8217;", '\''},
     };
     std::string out;
     out.reserve(page.size());
@@ -386,10 +387,11 @@ void writePageHead(HelpTable& table, const Placeholders& placeholders, bool isMe
         printOutf("?%s\n", command);
     const std::string signature = cutAtTag(lines[0].text);
     const std::string title = lines.size() > 1 ? upperFirst(lines[1].text) : "";
-    setLine(table.group, AttrLine(RlValues{.type = ElemType::Operator, .flags = flags}, title.empty() ? signature : title)
-                             .set("cp", command)
-                             .set("sy", signature + "\n" + secondLine)
-                             .str());
+    setLine(table.group,
+            AttrLine(RlValues{.type = ElemType::Operator, .flags = flags}, title.empty() ? signature : title)
+                .set("cp", command)
+                .set("sy", signature + "\n" + secondLine)
+                .str());
 }
 
 } // namespace
@@ -449,9 +451,8 @@ int genPanelFromHelp(std::string_view address, RelCode relation, std::string_vie
     // The text starts after the attribute's closing quote and ">".
     const std::string text = stripTags(decodeEntities(page.substr(std::min(page.size(), mark + classMark.size() + 2))));
 
-    HelpTable table{.source = HelpSource::Page,
-                    .name = std::string(address),
-                    .verbose = sys2Flags.has(Sys2::VerboseBuild)};
+    HelpTable table{
+        .source = HelpSource::Page, .name = std::string(address), .verbose = sys2Flags.has(Sys2::VerboseBuild)};
     const NodeId group = newGroup(target, relation);
     table.group = group;
     if (!cutHelpLines(table, text)) {

@@ -45,13 +45,13 @@ TEST_F(HelpDrafts, AFunctionBecomesAnOperatorWithItsFields)
 {
     const int group = genPanelFromHelpText("addup", RelCode::None, addupHelp, 0);
     ASSERT_GT(group, 0);
-    EXPECT_THAT(records(group),
-                ElementsAre(R"x(rl="1d" id="Add things." cp="$r=addup($x,$y,$q)" sy="addup(x, y, n=5, flag=True)&#x0a;addup")x",
-                            R"x(rl="722 0 0 0 800012" id="" cp="x" sy="(array_like) ")x",
-                            R"x(rl="822 0 0 0 800012" id="" cp="y" sy="(array_like) ")x",
-                            R"x(rl="222 0 0 800 4800001" id="5" cp="n=" sy="(int, optional) ")x",
-                            R"x(rl="23 0 0 0 800007" id="" cp="flag=")x",
-                            R"x(rl="2e 0 0 0 12" id="" cp="" sy="variable")x"));
+    EXPECT_THAT(
+        records(group),
+        ElementsAre(R"x(rl="1d" id="Add things." cp="$r=addup($x,$y,$q)" sy="addup(x, y, n=5, flag=True)&#x0a;addup")x",
+                    R"x(rl="722 0 0 0 800012" id="" cp="x" sy="(array_like) ")x",
+                    R"x(rl="822 0 0 0 800012" id="" cp="y" sy="(array_like) ")x",
+                    R"x(rl="222 0 0 800 4800001" id="5" cp="n=" sy="(int, optional) ")x",
+                    R"x(rl="23 0 0 0 800007" id="" cp="flag=")x", R"x(rl="2e 0 0 0 12" id="" cp="" sy="variable")x"));
     EXPECT_EQ(pickedNode, static_cast<NodeId>(group)) << "the draft waits to be dropped";
     EXPECT_EQ(uiState, UiState::MovePending);
 }
@@ -92,19 +92,21 @@ TEST_F(HelpDrafts, SignaturesSectionsAndChoicesAreRead)
     const int group = genPanelFromHelpText("demo.interp", RelCode::None, interpHelp, 0);
     ASSERT_GT(group, 0);
     const std::vector<std::string> lines = records(group);
-    EXPECT_THAT(lines, ElementsAre(
-        // Prose that begins with "Returns" is no section; the annotated signature is kept.
-        R"x(rl="1d" id="Returns the values, interpolated." cp="$r=demo.interp($x,$y,$q)" sy="interp(values: 'ArrayLike', axis: 'int' = -1, kind='linear', copy=True, *, fill=&quot;q\&quot;uote&quot;)&#x0a;demo.interp")x",
-        R"x(rl="722 0 0 0 800012" id="" cp="values" sy="(array_like) ")x",
-        R"x(rl="822 0 0 0 800012" id="" cp="other" sy="(array_like) The samples.")x",
-        R"x(rl="222 0 0 800 24800001" id="-1" cp="axis=" sy="(int or None, optional) Axis to work along.")x",
-        R"x(rl="522 0 0 0 830000" id="'linear'" cp="kind=['linear', 'cubic']" sy="How to join them.")x",
-        R"x(rl="522 0 0 0 40800000" id="" cp="method=['nearest','linear',]" sy="Either 'nearest' or 'linear', or 'nearest'.")x",
-        R"x(rl="23 0 0 800 4800007" id="Whether to copy." cp="copy=")x",
-        R"x(rl="4 0 0 0 800010" id="&quot;q\&quot;uote&quot;" cp="fill" sy="(object) ")x",
-        R"x(rl="2e 0 0 0 3" id="" cp="Returns=" sy="(tuple)")x",
-        R"x(rl="2e 0 0 0 800012" id="" cp="low=" sy="(ndarray) The low ends.")x",
-        R"x(rl="2e 0 0 0 800012" id="" cp="high=" sy="(ndarray) The high ends. ")x"));
+    EXPECT_THAT(
+        lines,
+        ElementsAre(
+            // Prose that begins with "Returns" is no section; the annotated signature is kept.
+            R"x(rl="1d" id="Returns the values, interpolated." cp="$r=demo.interp($x,$y,$q)" sy="interp(values: 'ArrayLike', axis: 'int' = -1, kind='linear', copy=True, *, fill=&quot;q\&quot;uote&quot;)&#x0a;demo.interp")x",
+            R"x(rl="722 0 0 0 800012" id="" cp="values" sy="(array_like) ")x",
+            R"x(rl="822 0 0 0 800012" id="" cp="other" sy="(array_like) The samples.")x",
+            R"x(rl="222 0 0 800 24800001" id="-1" cp="axis=" sy="(int or None, optional) Axis to work along.")x",
+            R"x(rl="522 0 0 0 830000" id="'linear'" cp="kind=['linear', 'cubic']" sy="How to join them.")x",
+            R"x(rl="522 0 0 0 40800000" id="" cp="method=['nearest','linear',]" sy="Either 'nearest' or 'linear', or 'nearest'.")x",
+            R"x(rl="23 0 0 800 4800007" id="Whether to copy." cp="copy=")x",
+            R"x(rl="4 0 0 0 800010" id="&quot;q\&quot;uote&quot;" cp="fill" sy="(object) ")x",
+            R"x(rl="2e 0 0 0 3" id="" cp="Returns=" sy="(tuple)")x",
+            R"x(rl="2e 0 0 0 800012" id="" cp="low=" sy="(ndarray) The low ends.")x",
+            R"x(rl="2e 0 0 0 800012" id="" cp="high=" sy="(ndarray) The high ends. ")x"));
 }
 
 TEST_F(HelpDrafts, ShortLongAndForeignTextsMakeNoGroup)
@@ -146,7 +148,8 @@ TEST_F(HelpDrafts, TheAssistCutsTheExpressionAtItsLastDot)
 }
 
 constexpr std::string_view classPage =
-    R"x(<html><dl><dt><code class="descclassname">statsmodels.tsa.ar_model.</code><code class="descname">AR</code>(<em>endog</em>, <em>dates=None</em>)<a class="headerlink" href="#x">[source]</a></dt)x"   R"x(<html><dl><dt><code class="descclassname">statsmodels.tsa.ar_model.</code><code class="descname">AR</code>(<em>endog</em>, <em>dates=None</em>)<a class="headerlink" href="#x">[source]</a></dt>
+    R"x(<html><dl><dt><code class="descclassname">statsmodels.tsa.ar_model.</code><code class="descname">AR</code>(<em>endog</em>, <em>dates=None</em>)<a class="headerlink" href="#x">[source]</a></dt)x"
+    R"x(<html><dl><dt><code class="descclassname">statsmodels.tsa.ar_model.</code><code class="descname">AR</code>(<em>endog</em>, <em>dates=None</em>)<a class="headerlink" href="#x">[source]</a></dt>
 <dd><p>autoregressive AR(p) model &amp; more</p>
 <table><tr><th>Parameters:</th><td><dl><dt><strong>endog</strong> : array-like</dt><dd><p>1-d endogenous response variable.</p></dd>
 <dt><strong>maxlag</strong> : int</dt><dd><p>The lag.</p></dd>

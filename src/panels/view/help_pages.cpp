@@ -261,8 +261,8 @@ private:
     void addEntry(std::string_view text)
     {
         constexpr int minItemHeight = 18;
-        auto* item = new QListWidgetItem(toQString(text.starts_with('?') || text.starts_with('!') ? text.substr(1)
-                                                                                                  : text));
+        auto* item =
+            new QListWidgetItem(toQString(text.starts_with('?') || text.starts_with('!') ? text.substr(1) : text));
         if (text.starts_with('?'))
             item->setForeground(QColor(180, 180, 180));
         else if (text.starts_with('!'))
