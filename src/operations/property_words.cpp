@@ -7,6 +7,7 @@
 #include "elements/messages.h"
 #include "elements/slot_table.h"
 #include "operations/operation_line.h"
+#include "panels/view/gate_dialog.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/system_info.h"
@@ -14,7 +15,6 @@
 #include "pylink/client.h"
 #include "pylink/python_literal.h"
 #include "shell/flag_words.h"
-#include "shell/not_built.h"
 #include "shell/qt_text.h"
 #include "shell/settings.h"
 #include "shell/state.h"
@@ -135,7 +135,7 @@ void printSystemInformation(const WordCall&)
 
 void configureGates(const WordCall&)
 {
-    notBuilt("GateConfigurationDialog");
+    showGateConfiguration();
     printOut("!configure gates.\n");
 }
 
