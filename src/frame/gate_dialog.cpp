@@ -7,10 +7,10 @@
 #include "elements/xml_text.h"
 #include "frame/frame.h"
 #include "frame/pane_area.h"
-#include "shell/state.h"
 #include "platform/text.h"
 #include "shell/qt_text.h"
 #include "shell/shell.h"
+#include "shell/state.h"
 #include "ui/dialogs.h"
 #include "ui/views.h"
 
@@ -165,8 +165,10 @@ private:
         if (gate_ == 0 || !loadElem(gate_, gateRow))
             return;
         std::vector<std::string> names;
-        for (const QListWidgetItem* item : (adding ? unassigned_ : assigned_)->selectedItems())
-            names.push_back(item->text().toStdString());
+        const QListWidget* from = adding ? unassigned_ : assigned_;
+        for (int row = 0; row < from->count(); ++row)
+            if (from->item(row)->isSelected())
+                names.push_back(from->item(row)->text().toStdString());
         const std::string list = plainText(getElemPreset(gateRow));
         setElemPreset(gateRow, escapeText(adding ? withMembers(list, names) : withoutMembers(list, names)));
         putElemItem(gateRow, gate_, 0);
@@ -186,10 +188,10 @@ private:
 void placeGateDialog(QDialog& dialog)
 {
     const QPoint corner = paneWidget(Pane::Report).mapToGlobal(QPoint(0, 0));
-    const QPoint offset = viewKind == ViewKind::Panel                                    ? QPoint(10, 26)
-                          : viewKind == ViewKind::Dataset                                ? QPoint(55, 40)
+    const QPoint offset = viewKind == ViewKind::Panel                                   ? QPoint(10, 26)
+                          : viewKind == ViewKind::Dataset                               ? QPoint(55, 40)
                           : viewKind == ViewKind::Trace || viewKind == ViewKind::Report ? QPoint(15, 15)
-                                                                                         : QPoint(15, 40);
+                                                                                        : QPoint(15, 40);
     const QRect screen = dialog.screen()->availableGeometry();
     QPoint place = corner + offset;
     place.setX(std::clamp(place.x(), 0, std::max(0, screen.right() - dialog.width())));

@@ -9,10 +9,10 @@
 #include "shell/shell.h"
 
 #include <QDialog>
-#include <QStyle>
 #include <QLineEdit>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 

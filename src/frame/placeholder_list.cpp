@@ -18,11 +18,13 @@ namespace {
 constexpr char presentMark = '?';
 
 const std::vector<std::string> placeholders = [] {
-    std::vector<std::string> list = {
-        "X\tSelected X DataFrame/Columns",         "Y\tSelected Y DataFrame/Columns",
-        "Z\tSelected Z DataFrame/Columns",         "T\tMethod Target",
-        "R\tRequest destination for Results",      "Q\tAssemblage of default input arguments",
-        "S\tSet command"};
+    std::vector<std::string> list = {"X\tSelected X DataFrame/Columns",
+                                     "Y\tSelected Y DataFrame/Columns",
+                                     "Z\tSelected Z DataFrame/Columns",
+                                     "T\tMethod Target",
+                                     "R\tRequest destination for Results",
+                                     "Q\tAssemblage of default input arguments",
+                                     "S\tSet command"};
     for (char letter = 'A'; letter <= 'J'; ++letter)
         list.push_back(fmt::format("{}\tUser assignable placeholder", letter));
     return list;
@@ -70,7 +72,10 @@ public:
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(list_);
-        connect(list_, &QListWidget::itemDoubleClicked, this, [this] { choose(); });
+        connect(list_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+            list_->setCurrentItem(item);
+            choose();
+        });
         const QFontMetrics metrics(list_->font());
         resize(metrics.averageCharWidth() * 62, metrics.height() * 9);
         fill();

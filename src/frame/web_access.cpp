@@ -84,8 +84,7 @@ void httpGetLater(std::string_view address, std::string_view agent,
         return;
     }
     QNetworkReply* reply = startFetch(address, agent);
-    QObject::connect(reply, &QNetworkReply::finished, reply,
-                     [reply, done = std::move(done)] { done(bodyOf(*reply)); });
+    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, done = std::move(done)] { done(bodyOf(*reply)); });
 }
 
 std::optional<std::string> httpGetText(std::string_view address)

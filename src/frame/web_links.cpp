@@ -57,12 +57,12 @@ constexpr int automatonEntryKind = 3;
 constexpr int otherEntryKind = 4;
 
 const std::vector<std::string_view> stopWords = {
-    "i",    "a",    "in",   "to",    "if",    "of",   "at",   "or",    "is",   "on",   "as",     "the",   "and",
-    "can",  "are",  "for",  "you",   "that",  "like", "from", "also",  "somewhat", "up", "it",   "but",   "how",
-    "its",  "ask",  "our",  "does",  "here",  "over", "with", "this",  "they", "when", "these",  "there", "their",
-    "will", "be",   "he",   "my",    "she",   "them", "have", "an",    "has",  "see",  "was",    "than",  "then",
-    "your", "am",   "not",  "about", "so",    "very", "just", "been",  "do",   "get",  "no",     "by",    "nbsp",
-    "ago",  "ever", "all"};
+    "i",     "a",     "in",    "to",   "if",   "of",   "at",   "or",    "is",   "on",       "as",   "the",
+    "and",   "can",   "are",   "for",  "you",  "that", "like", "from",  "also", "somewhat", "up",   "it",
+    "but",   "how",   "its",   "ask",  "our",  "does", "here", "over",  "with", "this",     "they", "when",
+    "these", "there", "their", "will", "be",   "he",   "my",   "she",   "them", "have",     "an",   "has",
+    "see",   "was",   "than",  "then", "your", "am",   "not",  "about", "so",   "very",     "just", "been",
+    "do",    "get",   "no",    "by",   "nbsp", "ago",  "ever", "all"};
 
 std::string historyTime(const QDateTime& now)
 {
@@ -76,8 +76,7 @@ std::string groupName(const QDateTime& now)
 {
     const QDate day = now.date();
     const QTime time = now.time();
-    const int number =
-        time.second() + 4 * time.minute() + 240 * time.hour() + 5760 * day.day() + 178560 * day.month();
+    const int number = time.second() + 4 * time.minute() + 240 * time.hour() + 5760 * day.day() + 178560 * day.month();
     return fmt::format("S{:06x}", number);
 }
 
@@ -260,8 +259,8 @@ void addHistoryEntry(std::string_view history, std::string_view text, bool dated
     const std::string line = dated ? fmt::format("rl=\"{:x}\" id=\"{}\"", groupType, groupName(now))
                                    : fmt::format("rl=\"{:x}\" id=\"{}\"", plainEntryType, escapeText(text));
     const NodeId front = firstChild(root);
-    const NodeId added = front != 0 ? insertNode(line, front, RelCode::Before)
-                                    : insertNode(line, root, RelCode::OnlyChild);
+    const NodeId added =
+        front != 0 ? insertNode(line, front, RelCode::Before) : insertNode(line, root, RelCode::OnlyChild);
     if (dated)
         insertNode(entryLine(kind, time, text), added, RelCode::OnlyChild);
 }
@@ -297,9 +296,9 @@ void addLinkPage(std::string_view marker, std::string_view text)
     const std::string plain = plainText(text);
     const std::size_t at = plain.find(marker);
     std::string address = at == std::string::npos ? "" : plain.substr(at + marker.size());
-    address = address.substr(0, std::find_if(address.begin(), address.end(),
-                                             [](char c) { return static_cast<unsigned char>(c) < ' '; }) -
-                                    address.begin());
+    address = address.substr(0, std::find_if(address.begin(), address.end(), [](char c) {
+                                    return static_cast<unsigned char>(c) < ' ';
+                                }) - address.begin());
     if (!address.starts_with("http://") && !address.starts_with("https://")) {
         printOutf("!Not a web address: \"%s\".\n", address);
         return;

@@ -46,9 +46,10 @@ TEST_F(FrameWeb, APageReplacesTheFileOnlyWhenItArrives)
         bool fetched;
         std::string content;
     };
-    for (const Case& c : {Case{server.address("/missing"), false, "stale"}, Case{server.address("/gone"), false, "stale"},
-                          Case{"file://" + file, false, "stale"}, Case{"ftp://127.0.0.1/page.html", false, "stale"},
-                          Case{server.address("/page.html"), true, "<p>fresh</p>"}}) {
+    for (const Case& c :
+         {Case{server.address("/missing"), false, "stale"}, Case{server.address("/gone"), false, "stale"},
+          Case{"file://" + file, false, "stale"}, Case{"ftp://127.0.0.1/page.html", false, "stale"},
+          Case{server.address("/page.html"), true, "<p>fresh</p>"}}) {
         clearTrace();
         EXPECT_EQ(httpGetFile(c.address, file), c.fetched) << c.address;
         EXPECT_EQ(readFile(file), c.content) << c.address;
