@@ -5,8 +5,10 @@
 #include "documents/view/code_window.h"
 #include "shell/qt_text.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QListWidget>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <fmt/format.h>
@@ -76,9 +78,20 @@ public:
             list_->setCurrentItem(item);
             choose();
         });
+        // Wide enough for the longest description, tab included, so that none is cut.
         const QFontMetrics metrics(list_->font());
-        resize(metrics.averageCharWidth() * 62, metrics.height() * 9);
+        int widest = 0;
+        for (const auto* entries : {&placeholders, &columnModifiers})
+            for (const std::string& entry : *entries)
+                widest = std::max(widest, metrics.horizontalAdvance(toQString(entry).replace(u'\t', QString(8, u' '))));
+        resize(widest + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4 * metrics.averageCharWidth(),
+               metrics.height() * 12);
         fill();
+        // The list belongs to the editor that opened it, and goes when another view takes the keyboard.
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+            if (now != nullptr && now != &activeEditor() && !isAncestorOf(now))
+                close();
+        });
     }
 
     void editorKey(PickerKey key) override
