@@ -5,7 +5,9 @@
 #include "diagrams/view/manager_dialog.h"
 #include "documents/view/marker_dialogs.h"
 #include "elements/element_rows.h"
+#include "elements/messages.h"
 #include "frame/active_view.h"
+#include "frame/column_management.h"
 #include "frame/dispatch.h"
 #include "frame/frame.h"
 #include "frame/pane_area.h"
@@ -16,7 +18,6 @@
 #include "pylink/view/python_components_dialog.h"
 #include "shell/flag_words.h"
 #include "shell/hit_zone.h"
-#include "shell/not_built.h"
 #include "shell/state.h"
 #include "ui/dialogs.h"
 
@@ -108,11 +109,6 @@ void applyFormula()
     shell().redraw(Pane::Sheet);
 }
 
-void showColumnManagement()
-{
-    notBuilt("ColumnManagementDialog");
-}
-
 template <Action Run>
 void unlessEditing()
 {
@@ -159,7 +155,7 @@ Actions viewActions()
         return {.protocol = toggle<Sys3::TextToVoice>, .perform = toggle<Sys3::ResultsToReport>};
     case ViewKind::Dataset:
     case ViewKind::RecentDataset:
-        return {.methods = showColumnManagement,
+        return {.methods = openColumnManagement,
                 .perform = [] { showSpreadsheetManagement(); },
                 .execute = [] { openPanelByName(".Munge"); }};
     case ViewKind::Diagram:
