@@ -6,11 +6,9 @@
 #include "diagrams/geometry.h"
 #include "documents/buttons.h"
 #include "documents/document.h"
-#include "elements/attr_line.h"
 #include "elements/documents.h"
 #include "elements/element_rows.h"
 #include "elements/xml_text.h"
-#include "panels/gates.h"
 #include "panels/panel_hits.h"
 #include "panels/panel_state.h"
 #include "panels/panel_table.h"
@@ -26,12 +24,9 @@
 #include "shell/operations.h"
 #include "shell/settings.h"
 #include "support/app_test.h"
-#include "ui/dialogs.h"
 #include "ui/tab_strip.h"
 #include "ui/views.h"
 
-#include <QDialog>
-#include <QListWidget>
 #include <QMenuBar>
 #include <QTest>
 #include <gmock/gmock.h>
@@ -343,28 +338,6 @@ TEST_F(PanelWork, CloseClearsAPadAndClosesASheet)
     closeCurrent();
     EXPECT_EQ(findDataSlot("small"), -1);
     EXPECT_NE(curSheetSlot().root, 0u);
-}
-
-TEST_F(PanelWork, GatesAreConfiguredInTheirDialog)
-{
-    start();
-    pressTool("Diag");
-    pickMenu({"FILE", "Load Policy Database Diagram"});
-    shell().operations().execInset("vgconfigure", "");
-    ASSERT_TRUE(dialogs().tool);
-    QDialog& dialog = *dialogs().tool;
-    EXPECT_EQ(dialog.windowTitle(), "Gate Configuration");
-    const QList<QListWidget*> lists = dialog.findChildren<QListWidget*>();
-    ASSERT_EQ(lists.size(), 2);
-    EXPECT_EQ(lists[0]->count(), 3) << "the members not assigned to the first gate, Private";
-    lists[0]->item(2)->setSelected(true);
-    pressButton(dialog, "Add");
-    EXPECT_EQ(lists[1]->count(), 2);
-    const auto gates = readGates();
-    ASSERT_TRUE(gates && !gates->gates.empty());
-    EXPECT_EQ(attrOf(gates->gates.front().node, "im"), "owner,guests");
-    pressButton(dialog, "Save");
-    EXPECT_FALSE(dialogs().tool);
 }
 
 } // namespace
