@@ -2,6 +2,7 @@
 
 #include "data/data_slots.h"
 #include "data/view/load_file.h"
+#include "data/view/picker.h"
 #include "data/view/python_pickers.h"
 #include "documents/document.h"
 #include "documents/view/code_window.h"
@@ -11,7 +12,6 @@
 #include "panels/panel_table.h"
 #include "panels/view/panel_canvas.h"
 #include "panels/view/panel_view.h"
-#include "data/view/picker.h"
 #include "platform/files.h"
 #include "shell/commands.h"
 #include "shell/operations.h"
@@ -97,9 +97,9 @@ TEST_F(Pickers, ChoiceItemsAreShownAndStoredByTheirRules)
     std::vector<std::pair<std::string, std::string>> pairs;
     for (const ChoiceItem& item : items)
         pairs.emplace_back(item.shown, item.value);
-    EXPECT_THAT(pairs, ElementsAre(std::pair("red", "red"), std::pair("green", "2"),
-                                   std::pair("'dark blue'", "'dark blue'"), std::pair("sum (x)", "sum (x)"),
-                                   std::pair("'x y'", "'q'")));
+    EXPECT_THAT(pairs,
+                ElementsAre(std::pair("red", "red"), std::pair("green", "2"), std::pair("'dark blue'", "'dark blue'"),
+                            std::pair("sum (x)", "sum (x)"), std::pair("'x y'", "'q'")));
     EXPECT_EQ(getVariable("x"), "$hue");
     EXPECT_TRUE(parseChoiceItems("no list").empty());
 
@@ -114,7 +114,8 @@ TEST_F(Pickers, ChoiceItemsAreShownAndStoredByTheirRules)
     EXPECT_THAT(traceErrors(), HasSubstr("Please make a selection or cancel."));
     choose(list, "green");
     Q_EMIT list.itemDoubleClicked(list.currentItem());
-    EXPECT_EQ(std::pair(elemTitle(field), plainText(getElemPreset(field))), std::pair(std::string("2"), std::string("2")));
+    EXPECT_EQ(std::pair(elemTitle(field), plainText(getElemPreset(field))),
+              std::pair(std::string("2"), std::string("2")));
     EXPECT_FALSE(dialogs().picker);
 }
 

@@ -20,9 +20,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QVBoxLayout>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include <array>
 
@@ -56,12 +56,18 @@ std::vector<std::string> namesOfKind(NameListKind kind)
         return names;
     };
     switch (kind) {
-    case NameListKind::DataFrame: return only(VarTag::DataFrame);
-    case NameListKind::Series: return only(VarTag::Series);
-    case NameListKind::Array: return only(VarTag::Array);
-    case NameListKind::Matrix: return only(VarTag::Matrix);
-    case NameListKind::Datasets: return {};
-    case NameListKind::List: break;
+    case NameListKind::DataFrame:
+        return only(VarTag::DataFrame);
+    case NameListKind::Series:
+        return only(VarTag::Series);
+    case NameListKind::Array:
+        return only(VarTag::Array);
+    case NameListKind::Matrix:
+        return only(VarTag::Matrix);
+    case NameListKind::Datasets:
+        return {};
+    case NameListKind::List:
+        break;
     }
     std::vector<std::string> names;
     for (const WorkspaceName& name : listWorkspace()) {
@@ -116,8 +122,8 @@ public:
         layout_->addWidget(note);
         layout_->addWidget(edit_);
         auto* const buttons = new QHBoxLayout;
-        const std::pair<const char*, int> actions[] = {{"Save", 0}, {"+Load", loadBit}, {"+Print", printBit},
-                                                       {"+Both", loadBit | printBit}};
+        const std::pair<const char*, int> actions[] = {
+            {"Save", 0}, {"+Load", loadBit}, {"+Print", printBit}, {"+Both", loadBit | printBit}};
         for (const auto& [text, action] : actions) {
             auto* const button = new QPushButton(text);
             button->setAutoDefault(false);
@@ -263,10 +269,14 @@ private:
     QString noteText() const
     {
         switch (use_) {
-        case Use::Load: return "Load Spreadsheet from DataFrame";
-        case Use::PrintToReport: return "Print DataFrame to Report";
-        case Use::PrintToTrace: return "Print DataFrame to Trace";
-        case Use::ButtonSheet: return "Load Document Dataset";
+        case Use::Load:
+            return "Load Spreadsheet from DataFrame";
+        case Use::PrintToReport:
+            return "Print DataFrame to Report";
+        case Use::PrintToTrace:
+            return "Print DataFrame to Trace";
+        case Use::ButtonSheet:
+            return "Load Document Dataset";
         }
         return {};
     }

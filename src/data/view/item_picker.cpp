@@ -18,8 +18,8 @@
 #include "ui/views.h"
 
 #include <QListWidget>
-#include <QVBoxLayout>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace tavrik {
 namespace {
@@ -159,8 +159,7 @@ std::vector<ChoiceItem> parseChoiceItems(std::string_view program)
 
 void showItemPicker(ItemPickerMode mode)
 {
-    QWidget* const owner =
-        mode == ItemPickerMode::Bitmap ? static_cast<QWidget*>(views().diagram) : views().panel;
+    QWidget* const owner = mode == ItemPickerMode::Bitmap ? static_cast<QWidget*>(views().diagram) : views().panel;
     (new ItemPicker(mode, owner))->open();
 }
 

@@ -49,8 +49,8 @@ std::optional<std::string> PickerDialog::currentText() const
 void PickerDialog::placeAt(QWidget* host, QPoint point)
 {
     QPoint place = host ? host->mapToGlobal(point) : point;
-    const QScreen* const screen = QGuiApplication::screenAt(place) ? QGuiApplication::screenAt(place)
-                                                                  : QGuiApplication::primaryScreen();
+    const QScreen* const screen =
+        QGuiApplication::screenAt(place) ? QGuiApplication::screenAt(place) : QGuiApplication::primaryScreen();
     if (screen) {
         const QRect room = screen->availableGeometry();
         const QSize size = sizeHint().expandedTo(this->size());

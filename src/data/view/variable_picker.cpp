@@ -24,10 +24,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
-#include <QMainWindow>
 #include <QListWidget>
-#include <QVBoxLayout>
+#include <QMainWindow>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -64,8 +64,8 @@ const TypeTag* findTag(std::string_view type)
 
 std::string_view iconOf(VarTag tag)
 {
-    const auto found = std::find_if(std::begin(typeTags), std::end(typeTags),
-                                    [&](const TypeTag& entry) { return entry.tag == tag; });
+    const auto found =
+        std::find_if(std::begin(typeTags), std::end(typeTags), [&](const TypeTag& entry) { return entry.tag == tag; });
     return found == std::end(typeTags) ? "py_other" : found->icon;
 }
 
@@ -230,9 +230,12 @@ private:
     std::string_view placeholder() const
     {
         switch (elem(target_).subtype) {
-        case fieldSubtype::zSelection: return "$z";
-        case fieldSubtype::ySelection: return "$y";
-        default: return "$x";
+        case fieldSubtype::zSelection:
+            return "$z";
+        case fieldSubtype::ySelection:
+            return "$y";
+        default:
+            return "$x";
         }
     }
 
@@ -273,8 +276,8 @@ private:
         editAnchor = 0;
         std::string usedFrame = frame;
         if (const auto at = editBuf.find('@'); at != std::string::npos) {
-            const auto end = editBuf.find_first_not_of(
-                "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_", at + 1);
+            const auto end =
+                editBuf.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_", at + 1);
             usedFrame = editBuf.substr(at + 1, end == std::string::npos ? std::string::npos : end - at - 1);
         } else if (!frame.empty()) {
             editInsertText("@" + frame + " ");
