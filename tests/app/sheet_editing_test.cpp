@@ -111,6 +111,7 @@ TEST_F(SheetEditing, SelectsRowsAndRanges)
 TEST_F(SheetEditing, CopiesColumnsAndRowsAsListsAndCutsAColumnFromTheFrame)
 {
     drop({writeDataFile("t.csv", "a,b\n1,2\n3,x\n")});
+    QApplication::processEvents();
     expectPopup({"Copy Column"});
     click(sheet(), cellAt(0, 1), Qt::RightButton);
     EXPECT_EQ(clipboardText(), "[a,1,3]");
@@ -127,7 +128,7 @@ TEST_F(SheetEditing, CopiesColumnsAndRowsAsListsAndCutsAColumnFromTheFrame)
 
 TEST_F(SheetEditing, ColumnManagementMarksAndShiftsColumns)
 {
-    drop({writeDataFile("t.csv", "a,b,c\n1,2,3\n4,5\n")});
+    openSheet("a,b,c\n1,2,3\n4,5\n");
     curSheetSlot().columnMark[3] = ColumnMark::Y;
     curSheetSlot().columnWidth[3] = 9;
     showColumnManagement(&window());
@@ -140,28 +141,29 @@ TEST_F(SheetEditing, ColumnManagementMarksAndShiftsColumns)
         return texts;
     };
     EXPECT_THAT(lines(), testing::ElementsAre("\tnp.NaN", "\ta", "\tb", "Y\tc"));
-    const auto select = [&list](std::initializer_list<int> indexes) {
+    ASSERT_EQ(list.count(), 4);
+    const auto select = [&list](const std::vector<int>& indexes) {
         list.clearSelection();
         for (const int index : indexes)
             list.item(index)->setSelected(true);
     };
 
-    const std::pair<std::initializer_list<int>, std::string_view> refused[] = {
-        {{}, "Must select at least one column."},
-        {{1, 2}, "Can not shift into index column."},
-        {{1, 3}, "Can only shift contiguous columns."},
+    const std::tuple<std::vector<int>, std::string_view, std::string_view> refused[] = {
+        {{}, "Shift Up", "Must select at least one column."},
+        {{1, 2}, "Shift Up", "Can not shift into index column."},
+        {{1, 3}, "Shift Dn", "Can only shift contiguous columns."},
     };
-    for (const auto& [indexes, message] : refused) {
+    for (const auto& [indexes, button, message] : refused) {
         clearTrace();
         select(indexes);
-        pressButton(dialog, "Shift Up");
+        pressButton(dialog, button);
         EXPECT_THAT(traceErrors(), testing::HasSubstr(message));
     }
 
     select({2, 3});
     pressButton(dialog, "Shift Up");
     EXPECT_THAT(lines(), testing::ElementsAre("\tnp.NaN", "\tb", "Y\tc", "\ta"));
-    EXPECT_EQ(python("t.values.tolist()"), "[[2, 3.0, 1], [5, nan, 4]]");
+    EXPECT_EQ(python("sheet.to_dict('list')"), "{'b': [2, 5], 'c': [3.0, nan], 'a': [1, 4]}");
     EXPECT_EQ(curSheetSlot().columnWidth[2], 9);
     EXPECT_TRUE(list.item(1)->isSelected() && list.item(2)->isSelected());
 
