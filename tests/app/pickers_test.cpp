@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTextEdit>
 
 namespace tavrik::test {
 namespace {
@@ -136,6 +137,40 @@ TEST_F(Pickers, TheVariablePickerListsTheWorkspaceAndFillsAPad)
     choose(list, "    a b");
     pressButton(picker("VariablePickerDialog"), "Insert");
     EXPECT_THAT(text(Pane::Pad0), testing::EndsWith("\ndf['a b']"));
+}
+
+TEST_F(Pickers, CompletionOffersAttributesAndTheGenWordsWhileTheEditorKeepsTheKeys)
+{
+    python("frame = pd.DataFrame({'a': [1]})");
+    shell().showPane(Pane::Pad1);
+    QTextEdit& pad = editor(Pane::Pad1);
+    pad.clear();
+    pad.setFocus();
+    type(pad, "x = frame.me");
+    QListWidget& list = lines("MethodPickerDialog");
+    EXPECT_EQ(list.currentItem()->text(), "mean");
+    EXPECT_FALSE(list.findItems("__class__", Qt::MatchExactly).empty());
+    type(pad, "d");
+    EXPECT_EQ(list.currentItem()->text(), "median");
+    type(pad, "\n");
+    EXPECT_EQ(text(Pane::Pad1), "x = frame.median");
+    EXPECT_FALSE(dialogs().picker);
+
+    type(pad, "\nframe.c");
+    QListWidget& again = lines("MethodPickerDialog");
+    QTest::keyClick(&pad, Qt::Key_Down);
+    const std::string second = again.currentItem()->text().toStdString();
+    type(pad, "\t");
+    EXPECT_EQ(text(Pane::Pad1), "x = frame.median\nframe." + second);
+    EXPECT_TRUE(dialogs().picker);
+    type(pad, " ");
+    EXPECT_FALSE(dialogs().picker);
+
+    type(pad, "\ntr.gen.cs");
+    EXPECT_EQ(lines("MethodPickerDialog").currentItem()->text(), "csv");
+    type(pad, "; qqq");
+    EXPECT_FALSE(dialogs().picker);
+    EXPECT_EQ(traceErrors(), "");
 }
 
 TEST_F(Pickers, TheVariablePickerFillsAPanelField)

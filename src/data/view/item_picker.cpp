@@ -160,7 +160,8 @@ std::vector<ChoiceItem> parseChoiceItems(std::string_view program)
 void showItemPicker(ItemPickerMode mode)
 {
     QWidget* const owner = mode == ItemPickerMode::Bitmap ? static_cast<QWidget*>(views().diagram) : views().panel;
-    (new ItemPicker(mode, owner))->open();
+    // A group's label is being edited when the picture names are offered; the typing goes on there.
+    (new ItemPicker(mode, owner))->open(mode != ItemPickerMode::Bitmap);
 }
 
 } // namespace tavrik

@@ -24,11 +24,13 @@ PickerDialog::PickerDialog(const char* name, QWidget* parent)
     list_->setIconSize({16, 16});
 }
 
-void PickerDialog::open()
+void PickerDialog::open(bool takeFocus)
 {
     closePicker();
+    setAttribute(Qt::WA_ShowWithoutActivating, !takeFocus);
     showModeless(dialogs().picker, this);
-    list_->setFocus();
+    if (takeFocus)
+        list_->setFocus();
 }
 
 QListWidgetItem* PickerDialog::addLine(std::string_view text, std::string_view icon, int data)

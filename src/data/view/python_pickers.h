@@ -33,6 +33,10 @@ void showVariablePicker(VarPickerMode mode);
 /// The column whose distinct values the last GenDict counted.
 inline std::string genDictColumn;
 
+/// Opens the completion list for `curWord` next to the caret of the active Pad or the Formula window, when there is
+/// something to offer.
+void showMethodPicker();
+
 /// What the dataset list offers and stores.
 enum class NameListKind { DataFrame, Series, Array, Matrix, List, Datasets };
 /// Opens the dataset list, or refreshes the one that is open. `Datasets` lists the open sheets, for embedding in the

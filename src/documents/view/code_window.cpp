@@ -279,8 +279,7 @@ void CodeWindow::drivePickers(QChar typed, ScanState state)
     closePicker();
     if (viewKind != ViewKind::Trace && !sys3Flags.has(Sys3::NoCommandAssist)) {
         notePickerPlace();
-        if (typed == u'.')
-            notBuilt("showMethodPicker"); // for every character that gets here
+        showMethodPicker();
     }
 }
 
