@@ -230,5 +230,13 @@ TEST_F(Pickers, TheStoreDialogLoadsADataFrameAsASheet)
     EXPECT_EQ(curSheetSlot().rowCount, 3);
 }
 
+TEST_F(Pickers, SimulationControlAsksForRulesAndOpensTheInstallGuide)
+{
+    expectButton("Help");
+    shell().operations().runCommand("PN/SM to Automaton");
+    EXPECT_THAT(traceErrors(), HasSubstr("Need to select at least one rule."));
+    EXPECT_THAT(text(Pane::Guide), HasSubstr("Each Pad runs on one of them"));
+}
+
 } // namespace
 } // namespace tavrik::test

@@ -76,10 +76,18 @@ public:
                 closePicker();
             }
             break;
-        case PickerKey::Up: step(-1); break;
-        case PickerKey::Down: step(1); break;
-        case PickerKey::Tab: insert(false); break;
-        case PickerKey::Return: insert(true); break;
+        case PickerKey::Up:
+            step(-1);
+            break;
+        case PickerKey::Down:
+            step(1);
+            break;
+        case PickerKey::Tab:
+            insert(false);
+            break;
+        case PickerKey::Return:
+            insert(true);
+            break;
         }
     }
 

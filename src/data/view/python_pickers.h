@@ -56,6 +56,9 @@ enum class ItemPickerMode {
 /// Opens the item picker in place of any open picker.
 void showItemPicker(ItemPickerMode mode);
 
+/// Marks the rule heads of state machines and Petri nets, and shows the selected ones in the modal Simulation Control.
+void showSimulationControl();
+
 /// The items of a choice field's program "[red, green:2, dark blue]": what is shown, and what choosing it stores. An
 /// item "$word" sets the variable of the item before it instead.
 struct ChoiceItem {
