@@ -166,6 +166,12 @@ TEST_F(Pickers, CompletionOffersAttributesAndTheGenWordsWhileTheEditorKeepsTheKe
     type(pad, " ");
     EXPECT_FALSE(dialogs().picker);
 
+    type(pad, "\nprint(frame.a.to");
+    EXPECT_EQ(lines("MethodPickerDialog").currentItem()->text(), "to_clipboard");
+    type(pad, "_li");
+    EXPECT_EQ(lines("MethodPickerDialog").currentItem()->text(), "to_list");
+    type(pad, "\t())");
+
     type(pad, "\ntr.gen.cs");
     EXPECT_EQ(lines("MethodPickerDialog").currentItem()->text(), "csv");
     type(pad, "; qqq");
