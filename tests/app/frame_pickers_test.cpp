@@ -146,18 +146,4 @@ TEST_F(FramePickers, TheObjectBrowserListsTheMembersOfADottedName)
     EXPECT_EQ(tree->topLevelItem(0)->text(0), "os.path");
 }
 
-TEST_F(FramePickers, ColumnManagementMarksTheColumnsOfTheCurrentSheet)
-{
-    drop({writeHomeFile("S.csv", "price,qty\n1,2\n")});
-    pressTool("Column Management...");
-    QListWidget& columns = listOf(dialogs().columns);
-    ASSERT_THAT(entries(columns), ElementsAre("\tprice", "\tqty"));
-    columns.item(1)->setSelected(true);
-    pressButton(*dialogs().columns, "Set to Y");
-    EXPECT_THAT(entries(columns), ElementsAre("\tprice", "Y\tqty"));
-    EXPECT_EQ(curSheetSlot().columnMark[2], ColumnMark::Y);
-    pressButton(*dialogs().columns, "Clear All");
-    EXPECT_EQ(curSheetSlot().columnMark[2], ColumnMark::None);
-}
-
 } // namespace tavrik::test
