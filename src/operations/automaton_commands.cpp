@@ -4,6 +4,7 @@
 #include "automata/interpreter.h"
 #include "automata/recursion.h"
 #include "diagrams/open_panels.h"
+#include "diagrams/view/simulation_control.h"
 #include "elements/element_rows.h"
 #include "elements/messages.h"
 #include "operations/rule_rows.h"
@@ -105,7 +106,7 @@ constexpr NamedCommand commands[] = {
     {"Halt Rule Test", [] { notBuilt("coreHalt"); }},
     {"Activate Panel", runMenuElement},
     {"Close Panel", closeMenuPanel},
-    {"PN/SM to Automaton", [] { notBuilt("SimulationControlDialog"); }},
+    {"PN/SM to Automaton", runSimulationControl},
 
     {"List as EBNF", [] { listAsEbnf(pickedRules(menuElement)); }},
     {"Petri Net Analysis", [] { listAsEbnf({menuElement}); }},

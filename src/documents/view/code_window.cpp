@@ -1,5 +1,6 @@
 #include "documents/view/code_window.h"
 
+#include "data/view/method_picker.h"
 #include "data/view/picker.h"
 #include "diagrams/interaction.h"
 #include "documents/flat_text.h"
@@ -278,8 +279,7 @@ void CodeWindow::drivePickers(QChar typed, ScanState state)
     closePicker();
     if (viewKind != ViewKind::Trace && !sys3Flags.has(Sys3::NoCommandAssist)) {
         notePickerPlace();
-        if (typed == u'.')
-            notBuilt("showMethodPicker"); // for every character that gets here
+        showMethodPicker();
     }
 }
 
