@@ -88,8 +88,7 @@ public:
                 if (!isPythonReady())
                     return noReply;
                 const std::string object = dot > 0 ? expression.substr(0, dot) : std::string();
-                const std::string reply(
-                    trim(evalText("sorted(dir(" + object + "), key=lambda s: s.lower())\n")));
+                const std::string reply(trim(evalText("sorted(dir(" + object + "), key=lambda s: s.lower())\n")));
                 const std::vector<std::string> names = namesFromReply(reply);
                 if (names.empty()) {
                     if (previousDot != notListed)

@@ -31,9 +31,8 @@ void PickerList::setNames(const std::vector<std::string>& names)
     sorted.reserve(names.size());
     for (const std::string& name : names)
         sorted.push_back(toQString(name));
-    std::ranges::stable_sort(sorted, [](const QString& a, const QString& b) {
-        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
-    });
+    std::ranges::stable_sort(
+        sorted, [](const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; });
     const QIcon mark = namedIcon("arrow_right");
     list_->clear();
     for (const QString& name : sorted)
@@ -64,6 +63,7 @@ bool PickerList::selectPrefix(const std::string& prefix)
             return true;
         }
     }
+    list_->setCurrentRow(-1);
     return false;
 }
 

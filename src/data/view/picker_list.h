@@ -22,7 +22,7 @@ public:
     void appendName(const std::string& name);
     /// The chosen line's text up to " (", or nothing when no line is current.
     std::optional<std::string> currentName() const;
-    /// Makes the first line that begins with `prefix`, in any case, current. Tells whether there is one.
+    /// Makes the first line that begins with `prefix`, in any case, current, or else none. Tells whether there is one.
     bool selectPrefix(const std::string& prefix);
     /// Moves the current line by `step`; above the first there is none.
     void stepSelection(int step);

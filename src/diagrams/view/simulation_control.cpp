@@ -51,8 +51,7 @@ public:
             selectedRules_->addItem(new QListWidgetItem(namedIcon("arrow_right"), toQString(rule)));
         if (rules.empty())
             printOut("!Need to select at least one rule.\n");
-        system_->setPlainText(
-            toQString(fmt::format("Operating system type: {}_bit.\n", QSysInfo::WordSize)));
+        system_->setPlainText(toQString(fmt::format("Operating system type: {}_bit.\n", QSysInfo::WordSize)));
     }
 
 private:
