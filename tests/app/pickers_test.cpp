@@ -3,8 +3,8 @@
 #include "elements/writers.h"
 #include "platform/check.h"
 #include "shell/operations.h"
-#include "support/canvas_test.h"
 #include "shell/shell.h"
+#include "support/canvas_test.h"
 #include "ui/dialogs.h"
 
 #include <QListWidget>

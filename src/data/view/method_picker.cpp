@@ -179,7 +179,7 @@ private:
 void showMethodPicker()
 {
     auto* picker = new MethodPicker(views().frame);
-    if (!picker->start(picker->relist(notListed)) || curWord.empty()) {
+    if (!picker->start(picker->relist(notListed)) || picker->count() == 0 || curWord.empty()) {
         curWord.clear();
         delete picker;
         return;
