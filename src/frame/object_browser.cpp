@@ -119,4 +119,10 @@ void showObjectBrowser(std::string_view path)
     browser->raise();
 }
 
+void closeObjectBrowser()
+{
+    if (browser)
+        browser->close();
+}
+
 } // namespace tavrik
