@@ -1,13 +1,12 @@
 // The four context buttons, whose meaning follows the toolbar's mode and the active view, and the two mode buttons.
 
 #include "automata/interpreter.h"
+#include "data/view/column_management.h"
 #include "diagrams/element_edit.h"
 #include "diagrams/view/manager_dialog.h"
 #include "documents/view/marker_dialogs.h"
 #include "elements/element_rows.h"
-#include "elements/messages.h"
 #include "frame/active_view.h"
-#include "frame/column_management.h"
 #include "frame/dispatch.h"
 #include "frame/frame.h"
 #include "frame/pane_area.h"
@@ -18,8 +17,10 @@
 #include "pylink/view/python_components_dialog.h"
 #include "shell/flag_words.h"
 #include "shell/hit_zone.h"
+#include "shell/not_built.h"
 #include "shell/state.h"
 #include "ui/dialogs.h"
+#include "ui/views.h"
 
 namespace tavrik {
 
@@ -109,6 +110,11 @@ void applyFormula()
     shell().redraw(Pane::Sheet);
 }
 
+void showColumnManagement()
+{
+    tavrik::showColumnManagement(views().frame);
+}
+
 template <Action Run>
 void unlessEditing()
 {
@@ -155,7 +161,7 @@ Actions viewActions()
         return {.protocol = toggle<Sys3::TextToVoice>, .perform = toggle<Sys3::ResultsToReport>};
     case ViewKind::Dataset:
     case ViewKind::RecentDataset:
-        return {.methods = openColumnManagement,
+        return {.methods = showColumnManagement,
                 .perform = [] { showSpreadsheetManagement(); },
                 .execute = [] { openPanelByName(".Munge"); }};
     case ViewKind::Diagram:
