@@ -2,6 +2,7 @@
 
 #include "elements/messages.h"
 #include "frame/frame.h"
+#include "panels/help_panels.h"
 #include "platform/text.h"
 #include "pylink/client.h"
 #include "shell/commands.h"
@@ -11,7 +12,6 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QPointer>
-#include <QRegularExpression>
 #include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -78,12 +78,6 @@ private:
 QPointer<ObjectBrowser> browser;
 
 } // namespace
-
-bool isDottedName(std::string_view text)
-{
-    static const QRegularExpression dotted(uR"(^[A-Za-z_]\w*(\.[A-Za-z_]\w*)*$)"_qs);
-    return dotted.match(toQString(text)).hasMatch();
-}
 
 std::vector<ObjectMember> parseMemberListing(std::string_view answer)
 {

@@ -7,9 +7,6 @@
 
 namespace tavrik {
 
-/// Whether a text is a dotted Python name such as "pd.DataFrame".
-bool isDottedName(std::string_view text);
-
 struct ObjectMember {
     std::string name;
     std::vector<std::string> members;

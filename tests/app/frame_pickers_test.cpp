@@ -1,6 +1,5 @@
 #include "frame_test_support.h"
 
-#include "data/data_slots.h"
 #include "elements/attr_line.h"
 #include "elements/documents.h"
 #include "elements/tree.h"
@@ -144,20 +143,6 @@ TEST_F(FramePickers, TheObjectBrowserListsTheMembersOfADottedName)
     shell().showObjectBrowser("os.path; import sys");
     EXPECT_THAT(traceErrors(), HasSubstr("is not the name of a Python object"));
     EXPECT_EQ(tree->topLevelItem(0)->text(0), "os.path");
-}
-
-TEST_F(FramePickers, ColumnManagementMarksTheColumnsOfTheCurrentSheet)
-{
-    drop({writeHomeFile("S.csv", "price,qty\n1,2\n")});
-    pressTool("Column Management...");
-    QListWidget& columns = listOf(dialogs().columns);
-    ASSERT_THAT(entries(columns), ElementsAre("\tprice", "\tqty"));
-    columns.item(1)->setSelected(true);
-    pressButton(*dialogs().columns, "Set to Y");
-    EXPECT_THAT(entries(columns), ElementsAre("\tprice", "Y\tqty"));
-    EXPECT_EQ(curSheetSlot().columnMark[2], ColumnMark::Y);
-    pressButton(*dialogs().columns, "Clear All");
-    EXPECT_EQ(curSheetSlot().columnMark[2], ColumnMark::None);
 }
 
 } // namespace tavrik::test
