@@ -2,6 +2,7 @@
 
 #include "elements/messages.h"
 #include "frame/frame.h"
+#include "frame/pane_area.h"
 #include "panels/help_panels.h"
 #include "platform/text.h"
 #include "pylink/client.h"
@@ -107,6 +108,10 @@ void showObjectBrowser(std::string_view path)
         shell().command(Cmd::ShowResources);
         browser = new ObjectBrowser;
         browser->setAttribute(Qt::WA_DeleteOnClose);
+        // Over the left of the resources view, below its tabs, so that the diagram stays in sight beside it.
+        const QWidget& canvas = paneWidget(Pane::Diagram);
+        const QPoint corner = canvas.mapToGlobal(QPoint(0, 0));
+        browser->setGeometry(corner.x(), corner.y(), browser->width(), std::max(200, canvas.height()));
         browser->show();
     }
     browser->fill(name);
