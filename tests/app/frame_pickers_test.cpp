@@ -67,6 +67,11 @@ TEST_F(FramePickers, DollarListsThePlaceholdersAndThenTheirModifiers)
     EXPECT_FALSE(list.item(0)->flags().testFlag(Qt::ItemIsEnabled)) << "M is there already";
     chooseEntry(pad, 1);
     EXPECT_THAT(text(Pane::Pad0), testing::EndsWith("$xm")) << "a dimmed entry types nothing";
+
+    type(pad, "q");
+    EXPECT_FALSE(list.item(1)->flags().testFlag(Qt::ItemIsEnabled)) << "a typed modifier counts too";
+    type(pad, " ");
+    EXPECT_FALSE(dialogs().picker) << "a blank ends the placeholder";
 }
 
 TEST(FramePlaceholders, EachPlaceholderTakesItsOwnModifiers)
@@ -83,6 +88,7 @@ TEST(FramePlaceholders, EachPlaceholderTakesItsOwnModifiers)
              Case{"$B", 0, ""},
              Case{"$s", 0, ""},
              Case{"$Y", 10, "M\tAccept multiple arguments (separated with commas)"},
+             Case{"$x)", 0, ""},
          }) {
         const auto listed = placeholderEntries(typed);
         EXPECT_EQ(listed.size(), count) << typed;
