@@ -145,10 +145,14 @@ TEST_F(FramePickers, TheObjectBrowserListsTheMembersOfADottedName)
         members.push_back(root->child(index)->text(0).toStdString());
     EXPECT_THAT(members, testing::Contains("join"));
     EXPECT_THAT(members, testing::Each(testing::Not(testing::StartsWith("_"))));
+    EXPECT_EQ(members.front(), "abspath") << "the answer's first line is no member";
 
+    shell().showObjectBrowser("no_such_module");
+    EXPECT_THAT(traceErrors(), HasSubstr("knows no object \"no_such_module\""));
+    clearTrace();
     shell().showObjectBrowser("os.path; import sys");
     EXPECT_THAT(traceErrors(), HasSubstr("is not the name of a Python object"));
-    EXPECT_EQ(tree->topLevelItem(0)->text(0), "os.path");
+    EXPECT_EQ(tree->topLevelItem(0)->text(0), "no_such_module");
 }
 
 } // namespace tavrik::test
