@@ -193,6 +193,17 @@ TEST_F(Pickers, TheVariablePickerFillsAPanelField)
     pressButton(picker("VariablePickerDialog"), "Content");
     EXPECT_THAT(traceErrors(), testing::IsEmpty());
     EXPECT_EQ(plainText(getElemPreset(field)), "'Ann'");
+
+    python("df = pd.DataFrame({'c': ['x', 'y', 'x']})");
+    click(canvas, textOf(field));
+    click(canvas, textOf(field), Qt::RightButton);
+    QListWidget& again = lines("VariablePickerDialog");
+    choose(again, "df");
+    Q_EMIT again.itemDoubleClicked(again.currentItem());
+    choose(again, "    c");
+    pressButton(picker("VariablePickerDialog"), "GenDict");
+    EXPECT_EQ(plainText(getElemPreset(field)), "{'x': 1, 'y': 2}");
+    EXPECT_EQ(genDictColumn, "c");
 }
 
 TEST_F(Pickers, TheDatasetListStoresTheSheetAndEmbedsSheets)

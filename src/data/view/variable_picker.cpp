@@ -113,17 +113,22 @@ public:
             addButton(*edits, "Paste", [this] { editClipboard(editPaste); });
             layout_->addLayout(edits);
         }
-        auto* const special = new QLabel("Special Operations");
-        special->setAlignment(Qt::AlignCenter);
-        layout_->addWidget(special);
-        genDict_ = new QPushButton;
-        connect(genDict_, &QPushButton::clicked, this, [this] { makeDictionary(); });
-        layout_->addWidget(genDict_);
+        // The special operations write into a panel field.
+        if (mode_ == VarPickerMode::Panel) {
+            auto* const special = new QLabel("Special Operations");
+            special->setAlignment(Qt::AlignCenter);
+            layout_->addWidget(special);
+            genDict_ = new QPushButton("GenDict");
+            genDict_->setAutoDefault(false);
+            genDict_->setEnabled(false);
+            connect(genDict_, &QPushButton::clicked, this, [this] { makeDictionary(); });
+            layout_->addWidget(genDict_);
+        }
 
         connect(list_, &QListWidget::currentItemChanged, this, [this] { showSpecialOperations(); });
         connect(list_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) { doubleClick(*item); });
         fill({});
-        resize(300, 260);
+        resize(360, 260);
         if (mode_ == VarPickerMode::Panel && isPanelRow(target_))
             placeAt(views().panel, {elem(target_).left + 10, elem(target_).bottom + 4});
         else
@@ -178,7 +183,8 @@ private:
     void showSpecialOperations()
     {
         const QListWidgetItem* const line = list_->currentItem();
-        genDict_->setText(line && tagOf(*line) == VarTag::Series ? "GenDict" : "");
+        if (genDict_)
+            genDict_->setEnabled(line && tagOf(*line) == VarTag::Series);
     }
 
     void doubleClick(const QListWidgetItem& line)
