@@ -164,6 +164,14 @@ TEST_F(Sheets, PythonValuesAreShownAsTables)
 
 TEST_F(Sheets, APackageFillsAPad)
 {
+    const QByteArray newer =
+        QByteArray::fromHex("789c0bf6f4373434740401eb92a2c4bce2b4d4a2e596cbf5cbf54bf40a2aad5d124b12"
+                            "830b129353ad031c5d8c96171465e69568186a7201000441128e");
+    expectFileDialog(writeHomeFile("newer.sio", newer.toStdString()));
+    shell().command(Cmd::ExecuteSio);
+    EXPECT_THAT(traceErrors(), HasSubstr("(version: 1.111)"));
+    EXPECT_FALSE(fileExists(dataRoot() + "/DataSpace/t.py"));
+
     const QByteArray package =
         QByteArray::fromHex("789c0bf6f4373434700401eb92a2c4bce2b4d4a2e596cbf5cbf54bf40a2aad5d124b12"
                             "830b129353ad031c5d8c96171465e69568186a720100040f128d");
