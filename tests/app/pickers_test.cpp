@@ -234,6 +234,29 @@ TEST_F(Pickers, TheDatasetListStoresTheSheetAndEmbedsSheets)
     EXPECT_FALSE(reportDocument().isEmpty());
 }
 
+TEST_F(Pickers, TheDatasetListMakesSeriesOfTheMarkedColumn)
+{
+    const auto storeSeries = [this](const char* name) {
+        python("tr.gen.dataset(series)");
+        picker("DatasetListDialog").findChild<QLineEdit*>()->setText(name);
+        pressButton(picker("DatasetListDialog"), "Save");
+    };
+    loadFile(FileKind::Dataset, LoadFrom::CurrentFolder, writeHomeFile("t.csv", "a,b\n1,2\n3,x\n"));
+    storeSeries("s");
+    EXPECT_THAT(traceErrors(), HasSubstr("Mark a column X"));
+    curSheetSlot().columnMark[2] = ColumnMark::X;
+    storeSeries("s");
+    EXPECT_EQ(python("s.name, s.to_dict()"), "('b', {0: 2, 1: 'x'})");
+
+    python("w = pd.Series([5.5, 6], index=['p', 'q'])\ntr.gen.load(w)");
+    pressTool("Sheet");
+    pickTab("SERIES");
+    ASSERT_EQ(curSheetName(), "SERIES");
+    curSheetSlot().columnMark[1] = ColumnMark::X;
+    storeSeries("back");
+    EXPECT_EQ(python("back.to_dict()"), "{'p': 5.5, 'q': 6.0}");
+}
+
 TEST_F(Pickers, TheStoreDialogLoadsADataFrameAsASheet)
 {
     loadFile(FileKind::Dataset, LoadFrom::CurrentFolder, writeHomeFile("t.csv", "a\n1\n"));
