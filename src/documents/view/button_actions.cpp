@@ -142,6 +142,8 @@ void pressButton(const DocButton& button)
         runScript(runnableSource(payloadText(marker.payload(), "cp")));
         break;
     case ButtonKind::Next:
+        // A button pressed by hand stands alone: answering it must not go on with a run that was waiting.
+        abandonMarkedText();
         showDescription(marker.payload(), Narration::OnOpening);
         break;
     default:

@@ -14,6 +14,7 @@
 #include "shell/flag_words.h"
 #include "shell/not_built.h"
 #include "shell/qt_text.h"
+#include "shell/shell.h"
 #include "shell/state.h"
 #include "ui/views.h"
 
@@ -260,7 +261,7 @@ void CodeWindow::drivePickers(QChar typed, ScanState state)
             return;
         closePicker();
         notePickerPlace();
-        notBuilt("showPlaceholderList");
+        shell().showPlaceholderList();
         return;
     }
 
