@@ -4,6 +4,7 @@
 #include "data/view/load_file.h"
 #include "data/view/picker.h"
 #include "data/view/python_pickers.h"
+#include "diagrams/edit_buffer.h"
 #include "documents/document.h"
 #include "documents/view/code_window.h"
 #include "elements/element_rows.h"
@@ -204,6 +205,13 @@ TEST_F(Pickers, TheVariablePickerFillsAPanelField)
     pressButton(picker("VariablePickerDialog"), "GenDict");
     EXPECT_EQ(plainText(getElemPreset(field)), "{'x': 1, 'y': 2}");
     EXPECT_EQ(genDictColumn, "c");
+
+    click(canvas, textOf(field));
+    click(canvas, textOf(field), Qt::RightButton);
+    const std::string before = editBuf;
+    type(lines("VariablePickerDialog"), "7");
+    EXPECT_EQ(editBuf.size(), before.size() + 1);
+    EXPECT_NE(editBuf.find('7'), std::string::npos);
 }
 
 TEST_F(Pickers, TheDatasetListStoresTheSheetAndEmbedsSheets)
