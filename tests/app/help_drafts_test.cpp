@@ -109,7 +109,7 @@ TEST_F(HelpDrafting, AnHtmlFragmentOnTheClipboardBecomesADraft)
     ASSERT_EQ(uiState, UiState::MovePending);
     EXPECT_EQ(attrOf(pickedNode, "cp"), "$r=numpy.mean($x,$q)");
     EXPECT_EQ(titleOf(pickedNode), "Compute the mean \u2014 or average.") << "it travels as a character reference";
-    EXPECT_EQ(traceErrors(), "") << "the text is a name, but the page wins";
+    EXPECT_EQ(traceErrors(), "") << "the text is no name, and the page is used";
 }
 
 } // namespace
