@@ -3,8 +3,8 @@
 #include "automata/bnf_writer.h"
 #include "automata/interpreter.h"
 #include "automata/recursion.h"
+#include "data/view/python_pickers.h"
 #include "diagrams/open_panels.h"
-#include "diagrams/view/simulation_control.h"
 #include "elements/element_rows.h"
 #include "elements/messages.h"
 #include "operations/rule_rows.h"
@@ -106,7 +106,7 @@ constexpr NamedCommand commands[] = {
     {"Halt Rule Test", [] { notBuilt("coreHalt"); }},
     {"Activate Panel", runMenuElement},
     {"Close Panel", closeMenuPanel},
-    {"PN/SM to Automaton", runSimulationControl},
+    {"PN/SM to Automaton", showSimulationControl},
 
     {"List as EBNF", [] { listAsEbnf(pickedRules(menuElement)); }},
     {"Petri Net Analysis", [] { listAsEbnf({menuElement}); }},

@@ -1,7 +1,7 @@
-#include "data/view/method_picker.h"
-
 #include "data/view/picker.h"
-#include "data/view/picker_list.h"
+#include "data/view/picker_dialog.h"
+#include "data/view/python_pickers.h"
+
 #include "diagrams/interaction.h"
 #include "documents/view/code_window.h"
 #include "elements/char_class.h"
@@ -9,184 +9,172 @@
 #include "platform/text.h"
 #include "pylink/client.h"
 #include "shell/operations.h"
+#include "shell/qt_text.h"
 #include "shell/shell.h"
+#include "shell/state.h"
 #include "ui/views.h"
 
-#include <QKeyEvent>
+#include <QListWidget>
+#include <QMainWindow>
 
 namespace tavrik {
 namespace {
 
-constexpr std::size_t expressionLimit = 511;
-constexpr int nothingToOffer = -1;
-constexpr int noReply = 0;
-constexpr int notListed = -2;
+constexpr std::size_t longestExpression = 511;
+constexpr std::string_view genPrefix = "tr.gen.";
 
-/// The part of the typed word that is completed: a dotted name with its subscripts.
+/// The part of the typed word that is completed: "a = df.me" gives "df.me". Empty when there is nothing to complete.
 std::string expressionOf(std::string_view word)
 {
     std::string expression;
-    for (std::size_t position = 0; position < word.size(); ++position) {
-        const char c = word[position];
-        const bool isName = hasClass(c, CharClass::Name) || static_cast<unsigned char>(c) >= 0x80;
-        if (!isName) {
-            if (position == 0 || c == '#')
+    for (std::size_t at = 0; at < word.size() && expression.size() < longestExpression; ++at) {
+        const char c = word[at];
+        if (hasClass(c, CharClass::Name) || contains(".[]'\"", {&c, 1})) {
+            if (!hasClass(c, CharClass::Name) && at == 0)
                 break;
-            if (std::string_view(".[]'\"").find(c) == std::string_view::npos) {
-                if (static_cast<unsigned char>(c) >= ' ')
-                    expression.clear();
-                continue;
-            }
-        }
-        if (static_cast<unsigned char>(c) > ' ' && expression.size() < expressionLimit)
             expression += c;
+        } else if (c == '#') {
+            break;
+        } else if (static_cast<unsigned char>(c) >= ' ') {
+            if (at == 0)
+                break;
+            expression.clear();
+        }
     }
     return expression;
 }
 
-/// The last dot that has something before it; 0 when there is none.
-int dotOf(const std::string& expression)
+/// The dot that parts the object from the attribute being typed; 0 when there is none.
+std::size_t dotOf(std::string_view expression)
 {
-    const std::size_t dot = expression.rfind('.');
-    return dot == std::string::npos || dot == 0 ? 0 : static_cast<int>(dot);
+    const auto dot = expression.rfind('.');
+    return dot == std::string_view::npos || dot == 0 ? 0 : dot;
 }
 
-std::vector<std::string> namesFromReply(std::string_view reply)
-{
-    std::string list;
-    for (const char c : reply) {
-        if (std::string_view("[]'").find(c) == std::string_view::npos)
-            list += c;
-    }
-    std::vector<std::string> names;
-    for (const std::string_view item : split(list, ',')) {
-        std::string name(trim(item));
-        if (!name.empty() && !name.starts_with('!') && !name.starts_with("tr_"))
-            names.push_back(std::move(name));
-    }
-    return names;
-}
-
-class MethodPicker : public PickerList, public EditorPicker {
+/// Completes the word before the caret of the active Pad or the Formula window with an attribute of the object
+/// before its last dot, the workspace's names, or the gen words. The editor keeps the keyboard throughout.
+class MethodPicker : public PickerDialog, public EditorPicker {
 public:
-    explicit MethodPicker(QWidget* owner) : PickerList(owner)
+    explicit MethodPicker(QWidget* parent) : PickerDialog("MethodPickerDialog", parent)
     {
-        onChoose = [this] { insertChosen(false); };
+        setAttribute(Qt::WA_ShowWithoutActivating);
+        setFocusPolicy(Qt::NoFocus);
+        list_->setFocusPolicy(Qt::NoFocus);
+        connect(list_, &QListWidget::itemDoubleClicked, this, [this] { insert(false); });
+        resize(200, 200);
     }
 
-    /// Lists again when the object has changed, then finds what is typed after its dot.
-    int relist(int previousDot)
-    {
-        const std::string expression = expressionOf(curWord);
-        if (expression.empty())
-            return nothingToOffer;
-        const int dot = dotOf(expression);
-        if (dot != previousDot) {
-            if (curWord.starts_with("tr.gen.")) {
-                setNames(shell().operations().genWords());
-            } else {
-                if (!isPythonReady())
-                    return noReply;
-                const std::string object = dot > 0 ? expression.substr(0, dot) : std::string();
-                const std::string reply(trim(evalText("sorted(dir(" + object + "), key=lambda s: s.lower())\n")));
-                const std::vector<std::string> names = namesFromReply(reply);
-                if (names.empty()) {
-                    if (previousDot != notListed)
-                        printOut("!Expression appears not to have any viable methods.\n");
-                    curWord.clear();
-                    return nothingToOffer;
-                }
-                setNames(names);
-            }
-        }
-        const bool found = selectPrefix(expression.substr(dot > 0 ? dot + 1 : 0));
-        if (!found && dot == 0)
-            return nothingToOffer;
-        return dot;
-    }
+    /// False when there is nothing to offer.
+    bool list() { return (dotPosition_ = listMethods(dotPosition_)) >= 0 && list_->count() > 0; }
 
     void editorKey(PickerKey key) override
     {
         switch (key) {
         case PickerKey::Refresh:
-            dot_ = relist(dot_);
-            if (dot_ == nothingToOffer || count() == 0) {
+            if (!list()) {
                 curWord.clear();
                 closePicker();
             }
             break;
         case PickerKey::Up:
-            stepSelection(-1);
+            step(-1);
             break;
         case PickerKey::Down:
-            stepSelection(1);
+            step(1);
             break;
         case PickerKey::Tab:
-            insertChosen(false);
+            insert(false);
             break;
         case PickerKey::Return:
-            insertChosen(true);
+            insert(true);
             break;
-        }
-    }
-
-    bool start(int dot)
-    {
-        dot_ = dot;
-        return dot_ != nothingToOffer;
-    }
-
-protected:
-    /// Typing goes on in the editor while the list has the focus.
-    void keyPressEvent(QKeyEvent* event) override
-    {
-        if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-            insertChosen(event->key() != Qt::Key_Tab);
-        } else if (event->key() == Qt::Key_Escape) {
-            activeEditor().typeChar(CodeWindow::closePickerChar);
-        } else if (!event->text().isEmpty() && event->text().front().isPrint()) {
-            for (const char32_t character : event->text().toUcs4())
-                activeEditor().typeChar(character);
-        } else {
-            PickerList::keyPressEvent(event);
         }
     }
 
 private:
-    /// Replaces what is typed after the dot by the chosen name.
-    void insertChosen(bool closeAfter)
+    /// Lists again when the object changed, and selects the first entry that begins with what follows the dot.
+    /// Returns the new dot position, 0 when the interpreter did not answer, -1 when nothing can be offered.
+    int listMethods(int previousDot)
     {
-        const std::optional<std::string> chosen = currentName();
+        const std::string expression = expressionOf(curWord);
+        if (expression.empty())
+            return -1;
+        const std::size_t dot = dotOf(expression);
+        if (static_cast<int>(dot) != previousDot) {
+            if (curWord.starts_with(genPrefix)) {
+                list_->clear();
+                for (const std::string& word : shell().operations().genWords())
+                    addLine(word, "py_function");
+            } else {
+                if (!isPythonReady())
+                    return 0;
+                const std::string object = dot > 0 ? expression.substr(0, dot) : std::string();
+                const std::string names =
+                    evalQuery(fmt::format("print('\\n'.join(sorted(dir({}), key=lambda s: s.lower())))", object));
+                if (trim(names).empty()) {
+                    if (previousDot != -1)
+                        printOut("!Expression appears not to have any viable methods.\n");
+                    curWord.clear();
+                    return -1;
+                }
+                list_->clear();
+                for (const std::string_view name : splitLines(names)) {
+                    if (!name.empty() && !name.starts_with('!') && !name.starts_with("tr_"))
+                        addLine(name, "py_function");
+                }
+            }
+        }
+        const QString typed = toQString(dot > 0 ? expression.substr(dot + 1) : expression);
+        const auto found = list_->findItems(typed, Qt::MatchStartsWith);
+        if (!found.empty()) {
+            list_->setCurrentItem(found.front());
+            list_->scrollToItem(found.front(), QAbstractItemView::PositionAtCenter);
+        } else if (dot == 0) {
+            return -1;
+        }
+        return static_cast<int>(dot);
+    }
+
+    void step(int by)
+    {
+        const int row = list_->currentRow() < 0 ? 0 : std::clamp(list_->currentRow() + by, 0, list_->count() - 1);
+        list_->setCurrentRow(row);
+    }
+
+    /// Replaces what was typed after the dot by the chosen name.
+    void insert(bool closeAfter)
+    {
+        const auto chosen = currentText();
         if (!chosen)
             return;
-        const std::size_t dot = curWord.rfind('.');
-        const std::size_t typedFrom = dot == std::string::npos ? 0 : dot + 1;
         CodeWindow& editor = activeEditor();
-        for (std::size_t position = typedFrom; position < curWord.size();
-             position += utf8SequenceLength(curWord, position))
+        const std::size_t dot = curWord.rfind('.');
+        const std::size_t typedStart = dot == std::string::npos ? 0 : dot + 1;
+        for (auto count = toQString(std::string_view(curWord).substr(typedStart)).toUcs4().size(); count > 0; --count)
             editor.typeChar(CodeWindow::deleteBackwardsChar);
         editor.typeText(*chosen);
-        curWord = curWord.substr(0, typedFrom) + *chosen;
+        curWord = curWord.substr(0, typedStart) + *chosen;
         if (closeAfter)
             editor.typeChar(CodeWindow::closePickerChar);
     }
 
-    int dot_ = notListed;
+    int dotPosition_ = -1;
 };
 
 } // namespace
 
 void showMethodPicker()
 {
-    auto* picker = new MethodPicker(views().frame);
-    if (!picker->start(picker->relist(notListed)) || picker->count() == 0 || curWord.empty()) {
+    if (curWord.empty())
+        return;
+    auto* const picker = new MethodPicker(views().frame);
+    if (!picker->list()) {
         curWord.clear();
         delete picker;
         return;
     }
-    constexpr int belowCaret = 20;
-    picker->placeAt({mouseX, mouseY + belowCaret});
-    picker->showAsPicker();
+    picker->placeAt(nullptr, {mouseX + 10, mouseY + 16});
+    showModeless(dialogs().picker, picker);
 }
 
 } // namespace tavrik

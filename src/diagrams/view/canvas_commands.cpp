@@ -2,8 +2,7 @@
 
 #include "data/maps_index.h"
 #include "data/view/load_file.h"
-#include "data/view/picker.h"
-#include "data/view/picker_list.h"
+#include "data/view/python_pickers.h"
 #include "data/view/save_as.h"
 #include "diagrams/cursor_kind.h"
 #include "diagrams/dependencies.h"
@@ -12,19 +11,17 @@
 #include "diagrams/element_edit.h"
 #include "diagrams/element_report.h"
 #include "diagrams/geometry.h"
-#include "diagrams/view/diagram_canvas.h"
 #include "diagrams/view/diagram_printing.h"
 #include "diagrams/view/editor_canvas.h"
 #include "diagrams/view/folder_clicks.h"
 #include "documents/view/formula_window.h"
 #include "documents/view/pad_window.h"
 #include "elements/element_rows.h"
-#include "elements/messages.h"
-#include "elements/slot_table.h"
 #include "elements/xml_text.h"
 #include "panels/venue_expansion.h"
 #include "panels/view/close_commands.h"
 #include "shell/commands.h"
+#include "shell/not_built.h"
 #include "shell/state.h"
 #include "ui/views.h"
 
@@ -103,34 +100,6 @@ constexpr ElementCommand elementCommands[] = {
     {Cmd::InstallFormula, installFormula},
 };
 
-/// A group shows one of the pictures found in DataSpace/Bitmaps at start; the empty line takes its picture away.
-void pickPicture()
-{
-    const int row = curElement;
-    if (row < levelFirst[curLevel] || row >= levelEnd[curLevel])
-        return;
-    const NodeId node = elem(row).nodeAddress;
-    auto* picker = new PickerList(views().frame);
-    picker->setNames(slotRow(bitmapNameSlot).texts());
-    picker->appendName("");
-    picker->onChoose = [picker, row, node] {
-        const std::optional<std::string> name = picker->currentName();
-        if (!name) {
-            printOut("!Please make a selection or cancel.\n");
-            return;
-        }
-        if (row < levelEnd[curLevel] && elem(row).nodeAddress == node) {
-            setElemPreset(row, escapeXml(*name));
-            putElem(row);
-            relayoutVenue();
-        }
-        closePicker();
-    };
-    const Element& group = elem(row);
-    picker->placeAt(views().diagram->mapToGlobal(QPoint(group.left, group.bottom)));
-    picker->showAsPicker();
-}
-
 void togglePhysicalPanels()
 {
     panelsAsRules = !panelsAsRules;
@@ -168,7 +137,7 @@ constexpr PlainCommand plainCommands[] = {
     {Cmd::RefreshMaps, [] { loadMaps(mapsPath); }},
     {Cmd::TogglePanel, togglePhysicalPanels},
     {Cmd::ElementParameters, [] { reportElement(infoElement); }},
-    {Cmd::PickMethod, pickPicture},
+    {Cmd::PickMethod, [] { showItemPicker(ItemPickerMode::Bitmap); }},
     {Cmd::CutButton, cutText},
     {Cmd::CopyButton, copyText},
     {Cmd::PasteButton, pasteText},

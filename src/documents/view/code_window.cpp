@@ -1,7 +1,7 @@
 #include "documents/view/code_window.h"
 
-#include "data/view/method_picker.h"
 #include "data/view/picker.h"
+#include "data/view/python_pickers.h"
 #include "diagrams/interaction.h"
 #include "documents/flat_text.h"
 #include "documents/source_text.h"
@@ -14,6 +14,7 @@
 #include "shell/flag_words.h"
 #include "shell/not_built.h"
 #include "shell/qt_text.h"
+#include "shell/shell.h"
 #include "shell/state.h"
 #include "ui/views.h"
 
@@ -73,7 +74,7 @@ bool CodeWindow::command(Cmd id, const CommandArgument& argument)
         insertFileName();
     } else if (id == Cmd::InsertVariableName) {
         closePicker();
-        notBuilt("showVariablePicker");
+        showVariablePicker(VarPickerMode::Pad);
     } else {
         return SourceWindow::command(id, argument);
     }
@@ -260,7 +261,7 @@ void CodeWindow::drivePickers(QChar typed, ScanState state)
             return;
         closePicker();
         notePickerPlace();
-        notBuilt("showPlaceholderList");
+        shell().showPlaceholderList();
         return;
     }
 
