@@ -223,7 +223,8 @@ int procMany(std::string_view argument)
             if (const auto free = std::find(slots.begin(), slots.end(), std::nullopt); free != slots.end())
                 *free = std::move(entry);
         } else if (isNameText(entry.text)) {
-            const auto filled = std::find_if(slots.begin(), slots.end(), [](const auto& slot) { return slot.has_value(); });
+            const auto filled =
+                std::find_if(slots.begin(), slots.end(), [](const auto& slot) { return slot.has_value(); });
             if (filled != slots.end()) {
                 storeValue(entry.text, (*filled)->type, (*filled)->text);
                 filled->reset();

@@ -45,8 +45,8 @@ ComplexValue complexQuadRoot(ComplexValue a, ComplexValue b, ComplexValue c)
         root.im = -root.im;
     // Choose the sign that adds to B rather than cancels it.
     const bool alongB = root.re * b.re + root.im * b.im > 0;
-    const ComplexValue q = alongB ? ComplexValue{-root.re - b.re, -root.im - b.im}
-                                  : ComplexValue{root.re - b.re, root.im - b.im};
+    const ComplexValue q =
+        alongB ? ComplexValue{-root.re - b.re, -root.im - b.im} : ComplexValue{root.re - b.re, root.im - b.im};
     const double o = q.re * q.re + q.im * q.im;
     if (o == 0)
         return {0, 0};

@@ -177,7 +177,8 @@ bool eigenQR(RowMatrix& a, int n, RowMatrix& values)
                 if (m == l)
                     break;
                 const double u = std::fabs(a[m][m - 1]) * (std::fabs(q) + std::fabs(r));
-                const double v = std::fabs(p) * (std::fabs(a[m - 1][m - 1]) + std::fabs(z) + std::fabs(a[m + 1][m + 1]));
+                const double v =
+                    std::fabs(p) * (std::fabs(a[m - 1][m - 1]) + std::fabs(z) + std::fabs(a[m + 1][m + 1]));
                 if (u + v == v)
                     break;
             }

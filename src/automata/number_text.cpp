@@ -22,9 +22,8 @@ struct Digits {
 Digits decimalDigits(double magnitude)
 {
     std::array<char, 64> buffer{};
-    const auto [end, error] =
-        std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude, std::chars_format::scientific,
-                      calcDigits - 1);
+    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude,
+                                            std::chars_format::scientific, calcDigits - 1);
     const std::string_view text(buffer.data(), error == std::errc() ? end - buffer.data() : 0);
     const std::size_t e = text.find('e');
     Digits result;

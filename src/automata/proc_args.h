@@ -18,8 +18,8 @@ enum class ArgType : std::uint8_t {
     Destination = 4, ///< also the row marker "(n]" and the text that print printed
     Name = 5,        ///< a name or text; from `quoted`, the handle of a kept text
     Code = 6,
-    Matrix = 9,      ///< the decimal node of a matrix table
-    Signature = 10,  ///< a register that holds a signature
+    Matrix = 9,     ///< the decimal node of a matrix table
+    Signature = 10, ///< a register that holds a signature
     Complex = 11,
     TableEntry = 12, ///< name:value
     RegisterRef = 13,

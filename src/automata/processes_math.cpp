@@ -139,14 +139,16 @@ int procNum(std::string_view argument)
 
 int procAdd(std::string_view)
 {
-    return entryWise("addition", EntryOp::Add,
-                     [](ComplexValue b, ComplexValue a) { return ComplexValue{b.re + a.re, b.im + a.im}; });
+    return entryWise("addition", EntryOp::Add, [](ComplexValue b, ComplexValue a) {
+        return ComplexValue{b.re + a.re, b.im + a.im};
+    });
 }
 
 int procSub(std::string_view)
 {
-    return entryWise("addition", EntryOp::Subtract,
-                     [](ComplexValue b, ComplexValue a) { return ComplexValue{b.re - a.re, b.im - a.im}; });
+    return entryWise("addition", EntryOp::Subtract, [](ComplexValue b, ComplexValue a) {
+        return ComplexValue{b.re - a.re, b.im - a.im};
+    });
 }
 
 int procMul(std::string_view)

@@ -56,8 +56,8 @@ TEST(ComplexNumbers, HelpersGiveTheirRoots)
     near(complexSqrt(0, -4), std::sqrt(2.0), -std::sqrt(2.0));
     near(complexSqrt(0, 0), 0, 0);
     near(complexQuadRoot({0, 0}, {2, 0}, {-6, 0}), 3, 0);
-    near(complexQuadRoot({1, 0}, {0, 0}, {4, 0}), 0, -2);     // x^2 + 4
-    near(complexQuadRoot({1, 0}, {-3, 0}, {2, 0}), 1, 0);     // (x-1)(x-2): the root away from cancelling
+    near(complexQuadRoot({1, 0}, {0, 0}, {4, 0}), 0, -2); // x^2 + 4
+    near(complexQuadRoot({1, 0}, {-3, 0}, {2, 0}), 1, 0); // (x-1)(x-2): the root away from cancelling
     EXPECT_EQ(hypot2(3, 4), 5);
     EXPECT_EQ(hypot2(0, 0), 0);
     EXPECT_EQ(hypot2(1e300, 1e300), 1e300 * std::sqrt(2.0));
@@ -209,8 +209,7 @@ const std::string matrixA = "+dest<A>(mat+num<1>+num<2>+num<3>*nl+num<4>)mat*ass
 
 TEST_F(Matrices, BuildInvertAndShow)
 {
-    EXPECT_EQ(run("#0" + matrixA + "+dest<B>+ident<A>*inv*assign+dest<B>*assign+ident<A>*det*print"),
-              "Print: -2.\n");
+    EXPECT_EQ(run("#0" + matrixA + "+dest<B>+ident<A>*inv*assign+dest<B>*assign+ident<A>*det*print"), "Print: -2.\n");
     EXPECT_THAT(matrixRows("A"), ElementsAre("1,2", "3,4"));
     EXPECT_THAT(sheetLines(), ElementsAre("B =", "-2.,1.", "1.5,-0.5"));
     run("#0+dest<T>+ident<A'>*assign+dest<T>*assign");
@@ -258,8 +257,10 @@ TEST_F(Matrices, RefuseWhatDoesNotFit)
     const Case cases[] = {
         {"+ident<A>(mat+num<1>+num<2>+num<3>+num<4>*nl+num<5>+num<6>)mat*add",
          "Matrix sizes 2x2 and 2x3 are not compatible for addition.\n"},
-        {"+ident<A>(mat+num<1>+num<2>+num<3>)mat*mul", "Matrix sizes 2x2 and 1x3 are not compatible for multiplication.\n"},
-        {"+ident<A>+ident<A>*div", "Matrices cannot be divided; multiply by inv() of the divisor, or divide entry by entry.\n"},
+        {"+ident<A>(mat+num<1>+num<2>+num<3>)mat*mul",
+         "Matrix sizes 2x2 and 1x3 are not compatible for multiplication.\n"},
+        {"+ident<A>+ident<A>*div",
+         "Matrices cannot be divided; multiply by inv() of the divisor, or divide entry by entry.\n"},
         {"+num<2>*inv", "inv needs a matrix.\n"},
         {"+num<0>*det", "det needs a matrix.\n"},
         {"+ident<nothing'>", "nothing is not a matrix: only a matrix can be transposed.\n"},
@@ -285,7 +286,8 @@ TEST_F(Matrices, PivotOnlyWhereTheDiagonalIsSmall)
         std::vector<double> inverse; ///< row by row; none when singular
     };
     const Case cases[] = {
-        {"+num<0>+num<2>+num<1>+num<0>*nl+num<1>+num<3>+num<4>*nl+num<1>+num<0>", 20,
+        {"+num<0>+num<2>+num<1>+num<0>*nl+num<1>+num<3>+num<4>*nl+num<1>+num<0>",
+         20,
          {-0.15, 0.05, 0.25, 0.6, -0.2, 0, -0.2, 0.4, 0}},
         {"+num<0.00001>+num<0>+num<0>*nl+num<1>", 0.00001, {100000, 0, 0, 1}},
         {"+num<0>+num<1>+num<1>*nl+num<0>", -1, {0, 1, 1, 0}},
