@@ -3,6 +3,7 @@
 #include "automata/bnf_writer.h"
 #include "automata/interpreter.h"
 #include "automata/recursion.h"
+#include "data/view/python_pickers.h"
 #include "diagrams/open_panels.h"
 #include "elements/element_rows.h"
 #include "elements/messages.h"
@@ -105,7 +106,7 @@ constexpr NamedCommand commands[] = {
     {"Halt Rule Test", [] { notBuilt("coreHalt"); }},
     {"Activate Panel", runMenuElement},
     {"Close Panel", closeMenuPanel},
-    {"PN/SM to Automaton", [] { notBuilt("SimulationControlDialog"); }},
+    {"PN/SM to Automaton", showSimulationControl},
 
     {"List as EBNF", [] { listAsEbnf(pickedRules(menuElement)); }},
     {"Petri Net Analysis", [] { listAsEbnf({menuElement}); }},
