@@ -27,39 +27,44 @@ double sign(double a, double b)
 
 } // namespace
 
+double balanceFactor(const RowMatrix& a, int k, int first, int last, double radix)
+{
+    double c = 0;
+    double r = 0;
+    for (int j = first; j <= last; ++j) {
+        if (j != k) {
+            c += std::fabs(a[j][k]);
+            r += std::fabs(a[k][j]);
+        }
+    }
+    if (c == 0 || r == 0)
+        return 1;
+    const double sum = c + r;
+    double f = 1;
+    while (c < r / radix) {
+        f *= radix;
+        c *= radix * radix;
+    }
+    while (c > r * radix) {
+        f /= radix;
+        c /= radix * radix;
+    }
+    return (c + r) / f < balanceGain * sum ? f : 1;
+}
+
 void balanceMatrix(RowMatrix& a, int n)
 {
     constexpr double radix = 2;
-    constexpr double squaredRadix = radix * radix;
     for (bool changed = true; changed;) {
         changed = false;
         for (int i = 1; i <= n; ++i) {
-            double c = 0;
-            double r = 0;
-            for (int j = 1; j <= n; ++j) {
-                if (j != i) {
-                    c += std::fabs(a[j][i]);
-                    r += std::fabs(a[i][j]);
-                }
-            }
-            if (c == 0 || r == 0)
+            const double f = balanceFactor(a, i, 1, n, radix);
+            if (f == 1)
                 continue;
-            const double sum = c + r;
-            double f = 1;
-            while (c < r / radix) {
-                f *= radix;
-                c *= squaredRadix;
-            }
-            while (c > r * radix) {
-                f /= radix;
-                c /= squaredRadix;
-            }
-            if ((c + r) / f < balanceGain * sum) {
-                changed = true;
-                for (int j = 1; j <= n; ++j) {
-                    a[i][j] /= f;
-                    a[j][i] *= f;
-                }
+            changed = true;
+            for (int j = 1; j <= n; ++j) {
+                a[i][j] /= f;
+                a[j][i] *= f;
             }
         }
     }

@@ -7,6 +7,9 @@ namespace tavrik {
 
 // The routines below count rows and columns from 1, except eigenGeneral, which counts from 0.
 
+/// The power of the radix by which row k is divided and column k multiplied, so that the two weigh about the same
+/// over the indices from first to last; 1 when that gains too little.
+double balanceFactor(const RowMatrix& a, int k, int first, int last, double radix);
 /// Scales rows and columns by powers of two so that each row and its column carry about the same weight.
 void balanceMatrix(RowMatrix& a, int n);
 /// Reduces to upper Hessenberg form by elimination; the multipliers stay below the subdiagonal.

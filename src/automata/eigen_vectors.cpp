@@ -14,7 +14,6 @@ constexpr int maxIterations = 50;
 constexpr int exceptionalShiftEvery = 10;
 constexpr double shiftWeight = 0.75;
 constexpr double shiftProduct = -0.4375;
-constexpr double balanceGain = 0.95;
 constexpr int failedRoot = 400;
 constexpr int zeroMatrix = 499;
 
@@ -100,7 +99,6 @@ private:
     void balance()
     {
         const double radix = floatRadix();
-        const double squaredRadix = radix * radix;
         high_ = n_ - 1;
         while (high_ > 0 && isolateRow()) {
         }
@@ -111,27 +109,8 @@ private:
         for (bool changed = true; changed;) {
             changed = false;
             for (int k = low_; k <= high_; ++k) {
-                double c = 0;
-                double r = 0;
-                for (int j = low_; j <= high_; ++j) {
-                    if (j != k) {
-                        c += std::fabs(h_[j][k]);
-                        r += std::fabs(h_[k][j]);
-                    }
-                }
-                if (c == 0 || r == 0)
-                    continue;
-                const double sum = c + r;
-                double f = 1;
-                while (c < r / radix) {
-                    f *= radix;
-                    c *= squaredRadix;
-                }
-                while (c >= r * radix) {
-                    f /= radix;
-                    c /= squaredRadix;
-                }
-                if ((c + r) / f < balanceGain * sum) {
+                const double f = balanceFactor(h_, k, low_, high_, radix);
+                if (f != 1) {
                     changed = true;
                     scale_[k] *= f;
                     for (int j = low_; j < n_; ++j)

@@ -287,22 +287,11 @@ int procLu(std::string_view)
 int procNew(std::string_view)
 {
     constexpr std::size_t kept = 3;
-    std::vector<std::string> taken;
-    for (int need = 1; need > 0 && procArgCount() > 0;) {
-        ProcArg entry = popProcText();
-        if (entry.type == ArgType::Marker && entry.text == marker::expression) {
-            ++need;
-            continue;
-        }
-        --need;
-        taken.push_back(std::move(entry.text));
-        if (!bracketHasEntries())
-            break;
-    }
+    const std::vector<ProcArg> taken = popExpression();
     // The last entry taken is the row count, the one before it the column count, and the one before that the fill.
     std::array<std::string, kept> values{"0", "0", "0"};
     for (std::size_t i = 0; i < kept && i < taken.size(); ++i)
-        values[i] = taken[taken.size() - 1 - i];
+        values[i] = taken[taken.size() - 1 - i].text;
     const int rows = leadingInt(values[0]);
     const int columns = leadingInt(values[1]);
     if (rows < 1 || rows > largestDimension || columns < 0 || columns > largestDimension) {

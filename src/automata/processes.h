@@ -2,10 +2,12 @@
 /// in angle brackets for a call with an argument, else nothing. It returns a proc_result.
 #pragma once
 
+#include "automata/proc_args.h"
 #include "elements/types.h"
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tavrik {
 
@@ -102,6 +104,10 @@ int procLu(std::string_view);
 int procNew(std::string_view);
 int procAug(std::string_view);
 int procMany(std::string_view);
+
+/// Pops one expression's entries, the top first: a "(e]" marker asks for one entry more. Stops at the current
+/// bracket's mark.
+std::vector<ProcArg> popExpression();
 
 /// Copies a source text, inserting the texts of the registers that "^name" or "^name|" names. Without a double quote
 /// in it, the copy ends at the first blank after a copied character.

@@ -197,10 +197,9 @@ int procMake(std::string_view argument)
     return goOn;
 }
 
-int procRet(std::string_view)
+std::vector<ProcArg> popExpression()
 {
-    constexpr std::size_t savedLimit = 8;
-    std::vector<ProcArg> saved;
+    std::vector<ProcArg> taken;
     for (int need = 1; need > 0 && procArgCount() > 0;) {
         ProcArg entry = popProcText();
         if (entry.type == ArgType::Marker && entry.text == marker::expression) {
@@ -208,11 +207,19 @@ int procRet(std::string_view)
             continue;
         }
         --need;
-        if (saved.size() < savedLimit)
-            saved.push_back(std::move(entry));
+        taken.push_back(std::move(entry));
         if (!bracketHasEntries())
             break;
     }
+    return taken;
+}
+
+int procRet(std::string_view)
+{
+    constexpr std::size_t savedLimit = 8;
+    std::vector<ProcArg> saved = popExpression();
+    if (saved.size() > savedLimit)
+        saved.resize(savedLimit);
     for (auto entry = saved.rbegin(); entry != saved.rend(); ++entry)
         pushProcArg(entry->type, entry->text);
     return goOn;
