@@ -31,9 +31,9 @@ constexpr int coreValueMax = 0x7FF;
 
 /// The flags word of an image.
 enum class ImageFlag : int {
-    Whitespace = 1,    ///< a rule "_ws" exists: no blanks are skipped
-    DirectAccess = 2,  ///< a rule "_daccess" exists
-    Interpreted = 4,   ///< a rule "_interp" exists
+    Whitespace = 1,   ///< a rule "_ws" exists: no blanks are skipped
+    DirectAccess = 2, ///< a rule "_daccess" exists
+    Interpreted = 4,  ///< a rule "_interp" exists
 };
 
 constexpr int imageHeaderWords = 8;

@@ -17,18 +17,18 @@
 
 #include <algorithm>
 #include <cctype>
-#include <span>
 #include <map>
 #include <set>
+#include <span>
 
 namespace tavrik {
 namespace {
 
 /// Element types that the compiler turns into states.
-constexpr ElemType compiledTypes[] = {ElemType::Rule, ElemType::Call,    ElemType::Literal, ElemType::Comment,
-                                      ElemType::Set,  ElemType::Get,     ElemType::Bios,    ElemType::Job,
+constexpr ElemType compiledTypes[] = {ElemType::Rule,    ElemType::Call, ElemType::Literal, ElemType::Comment,
+                                      ElemType::Set,     ElemType::Get,  ElemType::Bios,    ElemType::Job,
                                       ElemType::Succeed, ElemType::Jump, ElemType::Place,   ElemType::Regex,
-                                      ElemType::Scan, ElemType{0x19}};
+                                      ElemType::Scan,    ElemType{0x19}};
 /// Element types that match nothing and are passed through.
 constexpr ElemType transparentTypes[] = {ElemType::Comment, ElemType::Succeed, ElemType::Tag,
                                          ElemType::Url,     ElemType::Data,    ElemType::Place};
@@ -150,8 +150,8 @@ private:
     int given_;
     int head_;
     int errors_ = 0;
-    std::vector<int> rules_;     ///< the participating rules, the built rule first
-    std::set<int> namedRules_;   ///< rules whose matches are captured under their name
+    std::vector<int> rules_;      ///< the participating rules, the built rule first
+    std::set<int> namedRules_;    ///< rules whose matches are captured under their name
     std::vector<int> stateOwner_; ///< the element of each state
     std::vector<int> indirectOf_; ///< the indirect word of each row that stored data, by row
     std::map<int, int> ruleName_; ///< the indirect word of each named rule's name
@@ -299,9 +299,10 @@ void Build::storeLiteralData(int row)
     if (named(row)) {
         std::string name = plainCode(row);
         if (name.empty() && hasClass(text.front(), CharClass::Letter)) {
-            name = text.substr(0, static_cast<std::size_t>(std::ranges::find_if(text, [](char c) {
-                                                               return static_cast<unsigned char>(c) < ' ';
-                                                           }) - text.begin()));
+            name = text.substr(
+                0, static_cast<std::size_t>(
+                       std::ranges::find_if(text, [](char c) { return static_cast<unsigned char>(c) < ' '; }) -
+                       text.begin()));
             if (stateOf(row) > 0)
                 name += std::to_string(stateOf(row));
             setElemCode(row, escapeText(name));
@@ -383,8 +384,8 @@ std::vector<int> Build::bytesOf(int row, std::string_view text)
     } else if (means("[0-9]", ".digit")) {
         addRange('0', '9');
     } else if (means(".", ".any") || means({}, ".sup") || means({}, ".act") || element.is(ElemType::Scan) ||
-               element.is(actType) || isOneOf(element.type, std::array{ElemType::Set, ElemType::Get,
-                                                                                ElemType::Bios, ElemType::Job})) {
+               element.is(actType) ||
+               isOneOf(element.type, std::array{ElemType::Set, ElemType::Get, ElemType::Bios, ElemType::Job})) {
         addRange(0, stateBytes - 1);
     } else if (builtin == ".chr" || builtin == ".arc") {
         bytes.push_back(builtinNumber(row) & 0xFF);
@@ -439,8 +440,7 @@ void Build::appendSequence(int state, int row, const std::vector<int>& calls, bo
     const int indirect = indirectOf_[static_cast<std::size_t>(row)];
     const int address = static_cast<int>(tables_.sequence.size());
     const bool keyword = text.size() >= 2;
-    const bool isData =
-        isOneOf(element.type, std::array{ElemType::Set, ElemType::Get, ElemType::Bios, ElemType::Job});
+    const bool isData = isOneOf(element.type, std::array{ElemType::Set, ElemType::Get, ElemType::Bios, ElemType::Job});
     int owner = keyword ? 1 : row;
     if (isData)
         owner = 2;
@@ -742,10 +742,10 @@ bool Build::storeData()
             storeLiteralData(row);
         else {
             const std::string text = element.is(actType) ? plainCode(row)
-                                     : element.is(ElemType::Scan) ? plainId(row)
-                                                                 : plainId(row).substr(std::min<std::size_t>(
-                                                                       static_cast<std::size_t>(element.argOffset),
-                                                                       plainId(row).size()));
+                                     : element.is(ElemType::Scan)
+                                         ? plainId(row)
+                                         : plainId(row).substr(std::min<std::size_t>(
+                                               static_cast<std::size_t>(element.argOffset), plainId(row).size()));
             std::size_t at = 0;
             const long number = readNumber(text, at);
             newIndirect(row);

@@ -30,7 +30,8 @@ struct CoreFrame {
     int pendingName = noName; ///< a keyword's name to emit as a "*" item
     int position = 0;         ///< the address of the frame's current word
     int alternative = 0;      ///< where to resume when a keyword fails
-    std::size_t input = 0;    ///< where the frame began, or the last mark
+    std::size_t input = 0;    ///< where the frame began: what a capture takes starts here
+    std::size_t resume = 0;   ///< the cursor at the last mark, to which a failed keyword goes back
     int state = 0;
     int name = noName; ///< the keyword name of "(" and ")" items
     int bracket = 0;   ///< 1 an opening item is pending, 2 it has been emitted
@@ -79,10 +80,7 @@ private:
             text += static_cast<char>(byte);
         return text;
     }
-    std::uint8_t byteAt(std::size_t at) const
-    {
-        return at < input_.size() ? static_cast<std::uint8_t>(input_[at]) : 0;
-    }
+    std::uint8_t byteAt(std::size_t at) const { return at < input_.size() ? static_cast<std::uint8_t>(input_[at]) : 0; }
     int lookup(int state, std::uint8_t byte) const;
     void skipBlanks()
     {
@@ -159,8 +157,8 @@ void Engine::emit(int kind, std::string_view name, std::string_view text)
 /// Compares a keyword's text from its second byte; its first was read by the transition.
 std::optional<int> Engine::keyword(int z, int op)
 {
-    const bool folded = op == static_cast<int>(CoreOp::KeywordFolded) ||
-                        op == static_cast<int>(CoreOp::BracketKeywordFolded);
+    const bool folded =
+        op == static_cast<int>(CoreOp::KeywordFolded) || op == static_cast<int>(CoreOp::BracketKeywordFolded);
     const long text = static_cast<long>(seqWord(z)) * 2;
     long at = text + 1;
     std::size_t position = cursor_;
@@ -182,7 +180,7 @@ std::optional<int> Engine::keyword(int z, int op)
     if (!matches) {
         if (top().alternative != 0) {
             x_ = top().position = std::exchange(top().alternative, 0);
-            cursor_ = top().input;
+            cursor_ = top().resume;
             return std::nullopt;
         }
         if ((seqWord(x_ + 1) & coreOpMask) == static_cast<int>(CoreOp::Loop)) {
@@ -324,7 +322,8 @@ int Engine::step()
         }
         break;
     case CoreOp::Mark:
-        top().input = cursor_;
+        // The mark keeps the frame's start, so that a capture after an alternative still takes all it read.
+        top().resume = cursor_;
         top().alternative = z != 0 ? x_ + z : 0;
         x_ = advance();
         break;
