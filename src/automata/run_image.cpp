@@ -65,7 +65,7 @@ bool runImage(std::string_view text, std::string_view imageName)
 
     const ScopedValue busy(coreBusy, true);
     coreHalt = false;
-    printAs(MsgClass::Remark, fmt::format("{}\n", text));
+    printAs(MsgClass::Remark, text);
     const CoreResult result = runCoreEngine(*image, text);
     coreHalt = false;
     if (result.outcome < 0 || tracing()) {
