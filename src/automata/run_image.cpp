@@ -21,6 +21,7 @@ namespace {
 
 constexpr std::size_t maxCallText = 4096;
 constexpr std::size_t maxFileInput = 32767;
+constexpr std::size_t maxEcho = 32000;
 constexpr int signatureType = 10;
 constexpr std::string_view signatureRegister = "__a";
 
@@ -65,7 +66,8 @@ bool runImage(std::string_view text, std::string_view imageName)
 
     const ScopedValue busy(coreBusy, true);
     coreHalt = false;
-    printAs(MsgClass::Remark, text);
+    // The echo of a long input shows its start, as the message buffer of a run holds.
+    printAs(MsgClass::Remark, text.size() <= maxEcho ? text : fmt::format("{} ...", text.substr(0, maxEcho)));
     const CoreResult result = runCoreEngine(*image, text);
     coreHalt = false;
     if (result.outcome < 0 || tracing()) {
