@@ -39,6 +39,7 @@ constexpr auto actType = ElemType{0x19};
 constexpr int maxPendingCalls = 80;
 constexpr int maxStates = 2048;
 constexpr int dataSectionLimit = 65280;
+constexpr std::size_t maxSequenceWords = 0x7FF00;
 constexpr char nameSeparator = 1;
 
 enum class DataKind : int { Plain = 0, Set = 1, Get = 2, Put = 3, Job = 9 };
@@ -887,8 +888,12 @@ bool Build::checkWords()
     if (!fits)
         printOutf("!Build Aborted: %d states and %d words do not fit the image's %d-value words.\n",
                   tables_.stateCount - 1, tables_.sequence.size(), coreValueMax + 1);
-    if (tables_.sequence.size() > dataSectionLimit) {
-        printOutf("!WARNING: Outside of Data Section Space: %d\n", tables_.sequence.size());
+    if (tables_.sequence.size() > maxSequenceWords) {
+        printOutf("!WARNING: Outside of Sequence Section Space: %d\n", tables_.sequence.size());
+        fits = false;
+    }
+    if (nextIndirect_ > dataSectionLimit) {
+        printOutf("!WARNING: Outside of Data Section Space: %d\n", nextIndirect_);
         fits = false;
     }
     return fits;

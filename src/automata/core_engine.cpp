@@ -284,8 +284,12 @@ int Engine::step()
         }
         break;
     case CoreOp::Call:
-        if (z != 0 && lastLookup_ == 0)
-            return static_cast<int>(CoreOutcome::NoMatch); // the state cannot end its rule here
+        if (z != 0 && lastLookup_ == 0) {
+            // The state cannot end its rule here: the input breaks off or goes wrong.
+            if (!tracing())
+                printOutf("!Problem at State: %d with char: 0x%02x\n", z, character);
+            return static_cast<int>(CoreOutcome::NoMatch);
+        }
         if (z != 0) {
             x_ = lastLookup_;
             top().state = z;
