@@ -2,6 +2,7 @@
 
 #include "diagrams/interaction.h"
 #include "elements/attr_line.h"
+#include "elements/slot_table.h"
 #include "support/canvas_test.h"
 #include "ui/dialogs.h"
 
@@ -12,6 +13,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 
 namespace tavrik::test {
@@ -110,6 +112,25 @@ TEST_F(HelpDrafting, AnHtmlFragmentOnTheClipboardBecomesADraft)
     EXPECT_EQ(attrOf(pickedNode, "cp"), "$r=numpy.mean($x,$q)");
     EXPECT_EQ(titleOf(pickedNode), "Compute the mean \u2014 or average.") << "it travels as a character reference";
     EXPECT_EQ(traceErrors(), "") << "the text is no name, and the page is used";
+}
+
+TEST_F(HelpDrafting, APageOfTopicsListsItsReferencePagesAndHeadings)
+{
+    const std::string topics = writeDataFile("topics.html", R"(<h2>Time Series Analysis</h2>
+<a href="generated/statsmodels.tsa.ar_model.AR.html#statsmodels.tsa.ar_model.AR" title="x">AR</a>
+<a href="other.html">elsewhere</a>)");
+    control<QTabWidget>("pages").setCurrentWidget(&control<QWidget>("htmlPanelPage"));
+    auto& list = control<QListWidget>("htmlTopics");
+    list.addItem(QString::fromStdString("file://" + topics));
+    list.setCurrentRow(list.count() - 1);
+    QApplication::processEvents();
+    doubleClick(*list.viewport(), list.visualItemRect(list.currentItem()).center());
+    auto& pages = control<QListWidget>("htmlPages");
+    ASSERT_TRUE(waitUntil([&pages] { return pages.count() == 2; }));
+    EXPECT_EQ(pages.item(0)->text(), "Time Series Analysis");
+    EXPECT_EQ(pages.item(1)->text(), "statsmodels.tsa.ar_model.AR");
+    EXPECT_THAT(slotRow(helpLinkSlot).text(1), testing::EndsWith("devel/generated/statsmodels.tsa.ar_model.AR.html"
+                                                                 "#statsmodels.tsa.ar_model.AR"));
 }
 
 } // namespace
