@@ -354,7 +354,9 @@ TEST_F(PanelWork, GatesAreConfiguredInTheirDialog)
     start();
     pressTool("Diag");
     pickMenu({"FILE", "Load Policy Database Diagram"});
-    shell().operations().execInset("vgconfigure", "");
+    openPanelByName(".Properties");
+    clickText("Policy");
+    clickText("Configure gates");
     ASSERT_TRUE(dialogs().tool);
     QDialog& dialog = *dialogs().tool;
     EXPECT_EQ(dialog.windowTitle(), "Gate Configuration");
