@@ -1,8 +1,11 @@
 #include "operations/named_commands.h"
 
 #include "automata/bnf_writer.h"
+#include "automata/compiler.h"
 #include "automata/interpreter.h"
 #include "automata/recursion.h"
+#include "automata/run_image.h"
+#include "data/view/python_pickers.h"
 #include "diagrams/open_panels.h"
 #include "elements/element_rows.h"
 #include "elements/messages.h"
@@ -25,7 +28,7 @@ void compileRuleSet(int head)
 {
     for (int row = levelFirst[curLevel]; row < levelEnd[curLevel]; ++row)
         elem(row).flags.clear(ElemFlag::Marked);
-    notBuilt(fmt::format("buildAutomaton({})", head));
+    buildAutomaton(head);
 }
 
 /// The plain rules that no other calls.
@@ -102,10 +105,10 @@ constexpr NamedCommand commands[] = {
     {"Add to Data Parsers", addToDataParsers},
     {"Run Emulation", runEmulation},
     {"Execute", runMenuElement},
-    {"Halt Rule Test", [] { notBuilt("coreHalt"); }},
+    {"Halt Rule Test", [] { coreHalt = true; }},
     {"Activate Panel", runMenuElement},
     {"Close Panel", closeMenuPanel},
-    {"PN/SM to Automaton", [] { notBuilt("SimulationControlDialog"); }},
+    {"PN/SM to Automaton", showSimulationControl},
 
     {"List as EBNF", [] { listAsEbnf(pickedRules(menuElement)); }},
     {"Petri Net Analysis", [] { listAsEbnf({menuElement}); }},

@@ -7,7 +7,6 @@
 #include "elements/messages.h"
 #include "elements/slot_table.h"
 #include "operations/operation_line.h"
-#include "panels/view/gate_dialog.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/system_info.h"
@@ -17,6 +16,7 @@
 #include "shell/flag_words.h"
 #include "shell/qt_text.h"
 #include "shell/settings.h"
+#include "shell/shell.h"
 #include "shell/state.h"
 #include "ui/prompts.h"
 
@@ -135,7 +135,7 @@ void printSystemInformation(const WordCall&)
 
 void configureGates(const WordCall&)
 {
-    showGateConfiguration();
+    shell().showGateConfiguration();
     printOut("!configure gates.\n");
 }
 

@@ -89,6 +89,36 @@ TEST_F(DiagramEditing, EditsALabelAndUndoesIt)
     EXPECT_EQ(outline(), "r(a(b) x<c)");
 }
 
+TEST_F(DiagramEditing, UndoesOverwrittenAndDeletedCharacters)
+{
+    openDiagram(R"(<vqzt rl="10" id="abc"/><vqzt rl="10" id="xyz"/>)");
+    const struct {
+        std::string keys;
+        std::string edited;
+    } cases[] = {
+        {"x", "xbc"},
+        {"é\x7f", "éc"},
+        {"\x7fé", "éc"},
+        {"éü", "éüc"},
+    };
+    for (const auto& [keys, edited] : cases) {
+        click(diagram(), textEnd("abc"));
+        QTest::keyClick(&diagram(), Qt::Key_Insert);
+        QTest::keyClick(&diagram(), Qt::Key_Home);
+        for (const char32_t key : QString::fromStdString(keys).toUcs4()) {
+            if (key == 0x7f)
+                QTest::keyClick(&diagram(), Qt::Key_Delete);
+            else
+                type(diagram(), QString::fromUcs4(&key, 1).toStdString());
+        }
+        QTest::keyClick(&diagram(), Qt::Key_Insert);
+        type(diagram(), "\n");
+        EXPECT_EQ(outline(), edited + " xyz") << keys;
+        undo();
+        EXPECT_EQ(outline(), "abc xyz") << keys;
+    }
+}
+
 TEST_F(DiagramEditing, KeepsOrDropsAnEditAsTheHintSays)
 {
     click(diagram(), textEnd("a"));
@@ -229,6 +259,18 @@ TEST_F(DiagramEditing, BuildsAPetriNetFromThePalette)
     EXPECT_EQ(elem(transition).image, 1);
     undo();
     EXPECT_EQ(outline(), "n(p)");
+}
+
+TEST_F(DiagramEditing, FormulatesANetFromItsMenu)
+{
+    openDiagram(R"(<vqzt rl="7010" id="n"><vqzt rl="1e 0 0 0 1" id="p"><vqzt rl="c" id="2">)"
+                R"(<vqzt rl="15 0 0 0 1" id="t"><vqzt rl="c" id="3"><vqzt rl="1e 0 0 0 2" id="q"/>)"
+                R"(</vqzt></vqzt></vqzt></vqzt></vqzt>)");
+    clearTrace();
+    chooseOn("n", "Run Formulate");
+    EXPECT_THAT(trace(), HasSubstr("Petri Net Places: 2  Transitions: 1"));
+    EXPECT_EQ(traceErrors(), "");
+    EXPECT_EQ(python("print(n_in.tolist(), n_out.tolist(), n.tolist())"), "[[2.0, 0.0]] [[0.0, 3.0]] [[-2.0, 3.0]]");
 }
 
 TEST_F(DiagramEditing, RedoesAChangeOfTypeAndTheEditAfterIt)

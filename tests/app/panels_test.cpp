@@ -6,11 +6,9 @@
 #include "diagrams/geometry.h"
 #include "documents/buttons.h"
 #include "documents/document.h"
-#include "elements/attr_line.h"
 #include "elements/documents.h"
 #include "elements/element_rows.h"
 #include "elements/xml_text.h"
-#include "panels/gates.h"
 #include "panels/panel_hits.h"
 #include "panels/panel_state.h"
 #include "panels/panel_table.h"
@@ -26,12 +24,9 @@
 #include "shell/operations.h"
 #include "shell/settings.h"
 #include "support/app_test.h"
-#include "ui/dialogs.h"
 #include "ui/tab_strip.h"
 #include "ui/views.h"
 
-#include <QDialog>
-#include <QListWidget>
 #include <QMenuBar>
 #include <QTest>
 #include <gmock/gmock.h>

@@ -3,7 +3,6 @@
 #include "elements/slot_table.h"
 #include "elements/symbols.h"
 #include "panels/element_icons.h"
-#include "panels/gates.h"
 #include "panels/shortcut.h"
 #include "panels/statement_names.h"
 #include "panels/venue_entries.h"
@@ -97,16 +96,6 @@ TEST_F(Services, MenuPathsNameOnlyTheirOwnGroupsAndKeepTheirNumbers)
         EXPECT_THAT(slotRow(menuPathSlot).texts(), testing::ElementsAre("", "v/A/Sub/One", "v/A/Two", "v/B/Three"));
         EXPECT_EQ(venueEntryOf("Two"), 2);
     }
-}
-
-TEST_F(Services, GateMembersAreAddedAndCutOut)
-{
-    EXPECT_EQ(addGateMembers("", {"a", "b"}), "a,b");
-    EXPECT_EQ(addGateMembers("a", {"b"}), "a,b");
-    EXPECT_EQ(removeGateMembers("a,b", {"b"}), "a");
-    EXPECT_EQ(removeGateMembers("a,b", {"a"}), ",b");
-    EXPECT_EQ(removeGateMembers("a,b,c", {"b"}), "a,c");
-    EXPECT_TRUE(isAssigned("xy", "x"));
 }
 
 } // namespace

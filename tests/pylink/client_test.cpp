@@ -38,6 +38,8 @@ TEST_P(Client, RunsStatementsAsThePromptDoes)
 {
     EXPECT_EQ(run("x=2\nif x>1:\n  print('größer')\nelse:\n  print('small')\nx*21"), "größer\n42\n");
     EXPECT_EQ(evalText("print(os.getcwd())"), homeFolder() + "\n");
+    EXPECT_EQ(run("import warnings; warnings.warn('careful'); print('e', file=sys.stderr)"),
+              "<string>:1: UserWarning: careful\ne\n");
     const ScopedValue toReport(hitZone, HitZone::TitleIcon);
     EXPECT_EQ(run("x"), "");
     EXPECT_EQ(report, "2\n");
@@ -77,6 +79,8 @@ TEST_P(Client, SurvivesStatementsThatWouldEndOrBlockAPrompt)
 TEST_P(Client, QueriesKeepErrorsOutOfTheirResults)
 {
     EXPECT_EQ(evalQuery("\n'#' * 2 # twice\n"), "'##'\n");
+    EXPECT_EQ(evalQuery("__import__('warnings').warn('quiet') or 1"), "1\n");
+    EXPECT_EQ(evalText("__import__('warnings').warn('still') or 2"), "2\n");
     EXPECT_EQ(evalText("print('lost'); missing"), "");
     EXPECT_EQ(evalQuery("missing"), "");
     EXPECT_TRUE(pyErrorFlag);
