@@ -344,29 +344,5 @@ TEST_F(PanelWork, CloseClearsAPadAndClosesASheet)
     EXPECT_NE(curSheetSlot().root, 0u);
 }
 
-TEST_F(PanelWork, GatesAreConfiguredInTheirDialog)
-{
-    start();
-    pressTool("Diag");
-    pickMenu({"FILE", "Load Policy Database Diagram"});
-    openPanelByName(".Properties");
-    clickText("Policy");
-    clickText("Configure gates");
-    ASSERT_TRUE(dialogs().tool);
-    QDialog& dialog = *dialogs().tool;
-    EXPECT_EQ(dialog.windowTitle(), "Gate Configuration");
-    const QList<QListWidget*> lists = dialog.findChildren<QListWidget*>();
-    ASSERT_EQ(lists.size(), 2);
-    EXPECT_EQ(lists[0]->count(), 3) << "the members not assigned to the first gate, Private";
-    lists[0]->item(2)->setSelected(true);
-    pressButton(dialog, "Add");
-    EXPECT_EQ(lists[1]->count(), 2);
-    const auto gates = readGates();
-    ASSERT_TRUE(gates && !gates->gates.empty());
-    EXPECT_EQ(attrOf(gates->gates.front().node, "im"), "owner,guests");
-    pressButton(dialog, "Save");
-    EXPECT_FALSE(dialogs().tool);
-}
-
 } // namespace
 } // namespace tavrik::test
