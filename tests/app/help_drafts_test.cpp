@@ -14,6 +14,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 
 namespace tavrik::test {
@@ -34,6 +36,30 @@ constexpr std::string_view addup = R"(def addup(x, y, n=5, flag=True):
     """
     return x + y
 )";
+
+/// Answers every request with one page.
+class OnePageServer {
+public:
+    explicit OnePageServer(std::string page) : page_(std::move(page))
+    {
+        EXPECT_TRUE(server_.listen(QHostAddress::LocalHost));
+        QObject::connect(&server_, &QTcpServer::newConnection, [this] {
+            QTcpSocket* socket = server_.nextPendingConnection();
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                socket->readAll();
+                socket->write(QByteArray::fromStdString(
+                    "HTTP/1.0 200 OK\r\nContent-Type: text/html\r\nContent-Length: " + std::to_string(page_.size()) +
+                    "\r\n\r\n" + page_));
+                socket->disconnectFromHost();
+            });
+        });
+    }
+    std::string address() const { return "http://127.0.0.1:" + std::to_string(server_.serverPort()) + "/topics.html"; }
+
+private:
+    std::string page_;
+    QTcpServer server_;
+};
 
 class HelpDrafting : public CanvasTest {
 protected:
@@ -116,12 +142,12 @@ TEST_F(HelpDrafting, AnHtmlFragmentOnTheClipboardBecomesADraft)
 
 TEST_F(HelpDrafting, APageOfTopicsListsItsReferencePagesAndHeadings)
 {
-    const std::string topics = writeDataFile("topics.html", R"(<h2>Time Series Analysis</h2>
+    const OnePageServer topics(R"(<h2>Time Series Analysis</h2>
 <a href="generated/statsmodels.tsa.ar_model.AR.html#statsmodels.tsa.ar_model.AR" title="x">AR</a>
 <a href="other.html">elsewhere</a>)");
     control<QTabWidget>("pages").setCurrentWidget(&control<QWidget>("htmlPanelPage"));
     auto& list = control<QListWidget>("htmlTopics");
-    list.addItem(QString::fromStdString("file://" + topics));
+    list.addItem(QString::fromStdString(topics.address()));
     list.setCurrentRow(list.count() - 1);
     QApplication::processEvents();
     doubleClick(*list.viewport(), list.visualItemRect(list.currentItem()).center());
