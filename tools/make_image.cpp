@@ -41,6 +41,12 @@ public:
     void showDiagramView(DiagramView) override {}
     void openPanel(NodeId) override {}
     void saveSettings() override {}
+    void openWebLink(int) override {}
+    bool httpGetFile(std::string_view, const std::string&) override { return false; }
+    void siteKey(int) override {}
+    void showObjectBrowser(std::string_view) override {}
+    void showPlaceholderList() override {}
+    void showGateConfiguration() override {}
 
     bool execVqzt(std::string_view) override { return false; }
     std::string answerRun(std::string_view) override { return {}; }

@@ -16,7 +16,6 @@
 #include "platform/scope.h"
 #include "platform/text.h"
 #include "shell/flag_words.h"
-#include "shell/not_built.h"
 #include "shell/shell.h"
 
 namespace tavrik {
@@ -201,7 +200,7 @@ private:
             traceFlags.set(TraceFlag::Output);
             return conclude(resultByPass(row));
         case ElemType::Url:
-            notBuilt("openWebLink");
+            shell().openWebLink(row);
             return conclude(resultByPass(row));
         default:
             return Next::FollowLinks;

@@ -7,13 +7,14 @@
 #include "elements/documents.h"
 #include "elements/element_rows.h"
 #include "elements/find_path.h"
+#include "elements/messages.h"
 #include "elements/slot_table.h"
 #include "elements/symbols.h"
 #include "platform/paths.h"
 #include "platform/scope.h"
 #include "platform/text.h"
 #include "shell/folders.h"
-#include "shell/not_built.h"
+#include "shell/shell.h"
 
 #include <fmt/format.h>
 
@@ -77,8 +78,7 @@ void loadPage(const std::string& path)
 void fetchPage(std::string_view address)
 {
     const std::string path = joinPath(privateFolder(), "Vhttp.html");
-    notBuilt("httpGetFile");
-    if (address.empty())
+    if (shell().httpGetFile(address, path))
         loadPage(path);
     else
         releasePage();

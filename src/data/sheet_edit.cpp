@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <numeric>
 
 namespace tavrik {
 namespace {
@@ -98,6 +99,27 @@ bool insertField(int field, const std::function<std::string(NodeId row)>& next)
     sheet.columnMark[field] = ColumnMark::None;
     ++sheet.columnCount;
     return true;
+}
+
+/// The order of fields after a block of them moved by one place; `order[n]` is the field that goes to position n.
+std::vector<int> shiftedOrder(int fieldCount, int first, int count, int shift)
+{
+    std::vector<int> order(fieldCount);
+    std::iota(order.begin(), order.end(), 0);
+    const auto block = order.begin() + first;
+    if (shift > 0)
+        std::rotate(block - 1, block, block + count);
+    else
+        std::rotate(block, block + count, block + count + 1);
+    return order;
+}
+
+template <typename PerColumn>
+void permute(PerColumn& entries, const std::vector<int>& order)
+{
+    const PerColumn old = entries;
+    for (std::size_t position = 0; position < order.size(); ++position)
+        entries[position] = old[order[position]];
 }
 
 // Rows
@@ -283,6 +305,28 @@ void clipSheetRows(RowCommand command, int position, int programSubtype)
     sheet.rowCount = static_cast<int>(currentRows().size());
     surveySheetRowSelection();
     shell().setUndoRedoEnabled(editJournal().canUndo(), editJournal().canRedo());
+}
+
+bool moveSheetColumns(int first, int count, int shift)
+{
+    const int fieldCount = std::min(namedFieldCount(), maxSheetColumns);
+    const bool fits = shift > 0 ? first >= 2 && first + count <= fieldCount : first >= 1 && first + count < fieldCount;
+    if (count < 1 || !fits)
+        return false;
+    const std::vector<int> order = shiftedOrder(fieldCount, first, count, shift);
+    rewriteRows([&](Fields& fields, NodeId) {
+        if (std::ssize(fields) <= std::min(first, first - shift))
+            return; // the row ends before the fields that move
+        fields.resize(std::max<std::size_t>(fields.size(), fieldCount));
+        const Fields old = fields;
+        for (int position = 0; position < fieldCount; ++position)
+            fields[position] = old[order[position]];
+    });
+    DataSlot& sheet = curSheetSlot();
+    permute(sheet.columnWidth, order);
+    permute(sheet.pointOffset, order);
+    permute(sheet.columnMark, order);
+    return true;
 }
 
 } // namespace tavrik

@@ -14,6 +14,9 @@ void copySheetColumn(int column);
 /// Inserts the clipboard's list before the column.
 bool pasteSheetColumn(int column);
 bool insertSheetColumn(int column, NewColumn kind);
+/// Moves the fields [first, first + count) one place towards field 0 (`shift` 1) or away from it (-1); the
+/// neighbour goes to the other side, and widths and marks move with their fields. False when nothing moved.
+bool moveSheetColumns(int first, int count, int shift);
 
 enum class RowCommand { Insert, InsertProgramRow, Delete, Copy, Cut, Paste };
 

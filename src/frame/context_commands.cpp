@@ -1,6 +1,7 @@
 // The four context buttons, whose meaning follows the toolbar's mode and the active view, and the two mode buttons.
 
 #include "automata/interpreter.h"
+#include "data/view/column_management.h"
 #include "diagrams/element_edit.h"
 #include "diagrams/view/manager_dialog.h"
 #include "documents/view/marker_dialogs.h"
@@ -19,6 +20,7 @@
 #include "shell/not_built.h"
 #include "shell/state.h"
 #include "ui/dialogs.h"
+#include "ui/views.h"
 
 namespace tavrik {
 
@@ -110,7 +112,7 @@ void applyFormula()
 
 void showColumnManagement()
 {
-    notBuilt("ColumnManagementDialog");
+    tavrik::showColumnManagement(views().frame);
 }
 
 template <Action Run>

@@ -11,13 +11,19 @@
 #include "frame/dispatch.h"
 #include "frame/dropped_files.h"
 #include "frame/exit.h"
+#include "frame/gate_dialog.h"
 #include "frame/menu_bar.h"
+#include "frame/object_browser.h"
 #include "frame/pane_area.h"
+#include "frame/placeholder_list.h"
 #include "frame/settings_files.h"
+#include "frame/site_icons.h"
 #include "frame/tabs.h"
 #include "frame/toolbar.h"
 #include "frame/toolbar_context.h"
 #include "frame/view_switching.h"
+#include "frame/web_access.h"
+#include "frame/web_links.h"
 #include "operations/workbench_operations.h"
 #include "panels/view/panel_commands.h"
 #include "panels/view/panel_view.h"
@@ -211,6 +217,36 @@ void Frame::saveSettings()
 {
     if (savesOnExit_)
         tavrik::saveSettings();
+}
+
+void Frame::openWebLink(int row)
+{
+    tavrik::openWebLink(row);
+}
+
+bool Frame::httpGetFile(std::string_view address, const std::string& path)
+{
+    return tavrik::httpGetFile(address, path);
+}
+
+void Frame::siteKey(int row)
+{
+    tavrik::siteKey(row);
+}
+
+void Frame::showObjectBrowser(std::string_view path)
+{
+    tavrik::showObjectBrowser(path);
+}
+
+void Frame::showPlaceholderList()
+{
+    openPlaceholderList();
+}
+
+void Frame::showGateConfiguration()
+{
+    openGateConfiguration();
 }
 
 void Frame::changeEvent(QEvent* event)

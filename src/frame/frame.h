@@ -45,6 +45,12 @@ public:
     void showDiagramView(DiagramView view) override;
     void openPanel(NodeId definition) override;
     void saveSettings() override;
+    void openWebLink(int row) override;
+    bool httpGetFile(std::string_view address, const std::string& path) override;
+    void siteKey(int row) override;
+    void showObjectBrowser(std::string_view path) override;
+    void showPlaceholderList() override;
+    void showGateConfiguration() override;
 
 protected:
     void changeEvent(QEvent* event) override;

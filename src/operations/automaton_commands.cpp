@@ -5,6 +5,7 @@
 #include "automata/interpreter.h"
 #include "automata/recursion.h"
 #include "automata/run_image.h"
+#include "data/view/python_pickers.h"
 #include "diagrams/open_panels.h"
 #include "elements/element_rows.h"
 #include "elements/messages.h"
@@ -107,7 +108,7 @@ constexpr NamedCommand commands[] = {
     {"Halt Rule Test", [] { coreHalt = true; }},
     {"Activate Panel", runMenuElement},
     {"Close Panel", closeMenuPanel},
-    {"PN/SM to Automaton", [] { notBuilt("SimulationControlDialog"); }},
+    {"PN/SM to Automaton", showSimulationControl},
 
     {"List as EBNF", [] { listAsEbnf(pickedRules(menuElement)); }},
     {"Petri Net Analysis", [] { listAsEbnf({menuElement}); }},

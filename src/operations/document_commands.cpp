@@ -3,6 +3,7 @@
 #include "data/line_ring.h"
 #include "data/sheet_tables.h"
 #include "data/view/load_file.h"
+#include "data/view/python_pickers.h"
 #include "documents/buttons.h"
 #include "documents/rtf_text.h"
 #include "elements/element_rows.h"
@@ -80,7 +81,7 @@ constexpr NamedCommand commands[] = {
     {"Embed Empty Execute Button", embedEmptyButton<ButtonKind::Execute>},
     {"Embed Folder", embedFolder},
     {"Embed Venue", [] { embedVenue("Venue"); }},
-    {"Embed Dataset", [] { notBuilt("DatasetListDialog"); }},
+    {"Embed Dataset", [] { openNameList(NameListKind::Datasets); }},
     {"Embed HYPERLINK", embedHyperlink},
     {"Clear Trace", [] { lineRing.clear(); }},
 

@@ -5,6 +5,7 @@
 #include "data/python_to_sheet.h"
 #include "data/sheet_tables.h"
 #include "data/sheet_to_python.h"
+#include "data/view/python_pickers.h"
 #include "data/view/sheet_canvas.h"
 #include "diagrams/element_edit.h"
 #include "documents/passages.h"
@@ -53,9 +54,24 @@ void printSheet(const WordCall& call)
         sheetToRtfTable(traceAtEnd());
 }
 
-void openDatasetDialog(const WordCall&)
+void openDatasetDialog(const WordCall& call)
 {
-    notBuilt("openNameList"); // for dataframe, series, array, matrix and list; else the store dialog
+    constexpr std::pair<std::string_view, NameListKind> kinds[] = {
+        {"dataframe", NameListKind::DataFrame}, {"series", NameListKind::Series}, {"array", NameListKind::Array},
+        {"matrix", NameListKind::Matrix},       {"list", NameListKind::List},
+    };
+    for (const auto& [word, kind] : kinds) {
+        if (equalsNoCase(call.value, word)) {
+            openNameList(kind);
+            return;
+        }
+    }
+    if (equalsNoCase(call.value, "report"))
+        openStoreDialog(StoreAction::PrintToReport);
+    else if (equalsNoCase(call.value, "trace"))
+        openStoreDialog(StoreAction::PrintToTrace);
+    else
+        openStoreDialog(StoreAction::Load);
 }
 
 /// A guide cannot know the current folder, so a file that is not there is looked for under the data root.

@@ -194,7 +194,8 @@ std::string fieldLine(int row)
     const std::string value = plainText(getElemPreset(row));
     if (name.starts_with(propertyMark))
         return name + " " + value;
-    if (value.empty() || value == "None")
+    // A field that the user has emptied may still hold the line end that confirmed it.
+    if (trim(value).empty() || value == "None")
         return {};
     switch (elem(row).subtype) {
     case fieldSubtype::path:

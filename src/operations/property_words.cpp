@@ -14,9 +14,9 @@
 #include "pylink/client.h"
 #include "pylink/python_literal.h"
 #include "shell/flag_words.h"
-#include "shell/not_built.h"
 #include "shell/qt_text.h"
 #include "shell/settings.h"
+#include "shell/shell.h"
 #include "shell/state.h"
 #include "ui/prompts.h"
 
@@ -135,7 +135,7 @@ void printSystemInformation(const WordCall&)
 
 void configureGates(const WordCall&)
 {
-    notBuilt("GateConfigurationDialog");
+    shell().showGateConfiguration();
     printOut("!configure gates.\n");
 }
 

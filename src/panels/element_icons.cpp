@@ -2,13 +2,14 @@
 
 #include "elements/attr_line.h"
 #include "elements/element_rows.h"
+#include "elements/messages.h"
 #include "panels/numbered_icon.h"
 #include "panels/shortcut.h"
 #include "panels/venue_expansion.h"
 #include "platform/paths.h"
 #include "shell/flag_words.h"
-#include "shell/not_built.h"
 #include "shell/qt_text.h"
+#include "shell/shell.h"
 
 #include <QAbstractFileIconProvider>
 #include <QFileInfo>
@@ -75,7 +76,7 @@ void assignWebLinkIcon(int row)
     loadElemIcon(row, iconFor(linkIcons, elem(row).subtype, "error"));
     const bool isTemplate = curLevel < documentLevel;
     if (sys1Flags.has(Sys1::FetchSiteIcons) && !isTemplate)
-        notBuilt("siteKey");
+        shell().siteKey(row);
 }
 
 std::string builtinIconName(int row)

@@ -9,8 +9,10 @@
 namespace tavrik {
 namespace {
 
-/// Takes what the last statement printed and starts a fresh buffer.
-constexpr char captureText[] = "vqzt_value = tr_buf.getvalue()\ntr_buf.close()\nsys.stdout = tr_buf = StringIO()\n";
+/// Takes what the last statement printed and starts a fresh buffer. Warnings and other writes to standard error
+/// belong to the statement's output too, or they would be lost on the workbench's terminal.
+constexpr char captureText[] =
+    "vqzt_value = tr_buf.getvalue()\ntr_buf.close()\nsys.stdout = sys.stderr = tr_buf = StringIO()\n";
 
 class InterpreterLock {
 public:
@@ -130,7 +132,15 @@ Interpreter::Outcome Interpreter::redirectOutput(const std::string& captureScrip
 {
     const InterpreterLock lock;
     state_->captureScript = captureScript;
-    return capture(captureScript);
+    return restoreCapture();
+}
+
+Interpreter::Outcome Interpreter::restoreCapture()
+{
+    Outcome outcome = capture(state_->captureScript);
+    if (outcome.output)
+        capture(captureText);
+    return outcome;
 }
 
 Interpreter::Outcome Interpreter::capture(const std::string& script)
@@ -165,7 +175,7 @@ Interpreter::Outcome Interpreter::run(const std::string& statement)
     }
     Outcome outcome = capture(captureText);
     if (!outcome.traceback.empty())
-        capture(state_->captureScript); // the statement has closed standard output
+        restoreCapture(); // the statement has closed standard output
     outcome.traceback.insert(0, traceback);
     return outcome;
 }

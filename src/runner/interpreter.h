@@ -45,6 +45,8 @@ private:
     struct State;
 
     Outcome capture(const std::string& script);
+    /// Points standard output and standard error at a fresh capture buffer.
+    Outcome restoreCapture();
     std::string takeTraceback();
 
     std::unique_ptr<State> state_;

@@ -77,6 +77,18 @@ public:
     /// Opens the panel of a definition as a tab of the panel view.
     virtual void openPanel(NodeId definition) = 0;
     virtual void saveSettings() = 0;
+
+    /// Opens what the text of a link element names: a web page, a program, a rule, a folder or a store path.
+    virtual void openWebLink(int row) = 0;
+    /// Fetches an http or https page into a file. False, with a message, when that fails; the file is then as it was.
+    virtual bool httpGetFile(std::string_view address, const std::string& path) = 0;
+    /// Gives a link row the icon of its web site when that is known, and otherwise has it fetched for later.
+    virtual void siteKey(int row) = 0;
+    /// Lists the members of the Python object of a dotted name.
+    virtual void showObjectBrowser(std::string_view path) = 0;
+    /// The pickers that the frame owns, opened from the active editor.
+    virtual void showPlaceholderList() = 0;
+    virtual void showGateConfiguration() = 0;
 };
 
 /// The installed shell. There is one for as long as the frame, or a test's stand-in, lives.

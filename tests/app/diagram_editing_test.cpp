@@ -231,6 +231,18 @@ TEST_F(DiagramEditing, BuildsAPetriNetFromThePalette)
     EXPECT_EQ(outline(), "n(p)");
 }
 
+TEST_F(DiagramEditing, FormulatesANetFromItsMenu)
+{
+    openDiagram(R"(<vqzt rl="7010" id="n"><vqzt rl="1e 0 0 0 1" id="p"><vqzt rl="c" id="2">)"
+                R"(<vqzt rl="15 0 0 0 1" id="t"><vqzt rl="c" id="3"><vqzt rl="1e 0 0 0 2" id="q"/>)"
+                R"(</vqzt></vqzt></vqzt></vqzt></vqzt>)");
+    clearTrace();
+    chooseOn("n", "Run Formulate");
+    EXPECT_THAT(trace(), HasSubstr("Petri Net Places: 2  Transitions: 1"));
+    EXPECT_EQ(traceErrors(), "");
+    EXPECT_EQ(python("print(n_in.tolist(), n_out.tolist(), n.tolist())"), "[[2.0, 0.0]] [[0.0, 3.0]] [[-2.0, 3.0]]");
+}
+
 TEST_F(DiagramEditing, RedoesAChangeOfTypeAndTheEditAfterIt)
 {
     pickFromPalette(ElemType::Call);

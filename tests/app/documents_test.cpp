@@ -102,7 +102,7 @@ TEST_F(Documents, EnterRunsEachFinishedStatementOnce)
 
 TEST_F(Documents, AFileRunsAsInPythonAndIsSavedUnchanged)
 {
-    const std::string source = "def f():\n\ta = '''x\n\ny'''\n\n\treturn a\n\nprint(repr(f()))\n" +
+    const std::string source = "\x0c\ndef f():  # \x01\n\ta = '''x\n\ny'''\n\n\treturn a\n\nprint(repr(f()))\n" +
                                replaceAll(std::string(4000, '#'), "#", "# filler ç\n");
     pad().command(Cmd::LoadText, source);
     pad().command(Cmd::Run, static_cast<int>(RunMode::ToTrace));
@@ -185,8 +185,13 @@ TEST_F(Documents, PassageManagementCollapsesAndExpands)
     click(*kinds.viewport(), autoRun);
     QTest::mouseDClick(kinds.viewport(), Qt::LeftButton, {}, autoRun);
     EXPECT_EQ(report.text(), "§[AutoRun]hi¦");
+    pressButton(dialog, "Enter");
     pressButton(dialog, "Collapse All");
     EXPECT_EQ(report.text(), "");
+    const std::string path = dataRoot() + "/passage.rtf";
+    expectFileDialog(path);
+    report.command(Cmd::SaveRtf);
+    EXPECT_THAT(readFile(path).value_or(""), HasSubstr("$[!mark,5,AutoRun,AutoRun]FunHVBG90HVSF1uGloACm$[!last]"));
     pressButton(dialog, "Expand All");
     EXPECT_EQ(report.text(), "§[AutoRun]hi¦");
 }
@@ -212,6 +217,19 @@ TEST_F(Documents, ARunWaitsAtEachDialogButton)
     pressButton(*dialogs().description, "Next");
     EXPECT_FALSE(dialogs().description);
     EXPECT_THAT(traceLines(), ElementsAre("1", "end"));
+}
+
+TEST_F(Documents, ANextButtonPressedByHandEndsTheWaitingRun)
+{
+    ASSERT_TRUE(runMarkedText(spelled(ButtonKind::Next, R"(<vqzt id="Waiting"/>)") +
+                                  spelled(ButtonKind::Execute, programPayload("print('rest of the run')")),
+                              "Process"));
+    ReportWindow& report = showReport();
+    insertMarker(report.doc(), R"x(<vqzt id="By hand" cp="print('pressed')"/>)x", "", "", ButtonKind::Next);
+    click(*report.viewport(), centerOfButton(report, 0));
+    EXPECT_EQ(dialogs().description->findChild<QPlainTextEdit*>()->toPlainText(), "By hand");
+    pressButton(*dialogs().description, "Next");
+    EXPECT_THAT(traceLines(), ElementsAre("pressed"));
 }
 
 TEST_F(Documents, FormulaHeadingsCannotBeEdited)

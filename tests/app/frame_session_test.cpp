@@ -121,7 +121,7 @@ TEST_F(FrameSession, SavesEverySettingTwice)
     saveConfiguration();
 
     const std::vector<Symbol> saved = parseSettings(dataFile(settingsFileName));
-    ASSERT_EQ(saved.size(), 48U);
+    ASSERT_EQ(saved.size(), 50U);
     EXPECT_EQ(saved.front().key, "sys1flg");
     EXPECT_EQ(saved.back().key, "EBNF_assign");
     EXPECT_EQ(dataFile(settingsCopyName), dataFile(settingsFileName));

@@ -69,8 +69,10 @@ TEST_F(OperationsApp, OperatorsRunOnTheMarkedColumnsAndSelectedRows)
     EXPECT_EQ(clickOperator("Dot"), "60.5");
     EXPECT_EQ(python("print(tr0)"), "60.5");
     EXPECT_EQ(clickOperator("Quantile"), "1.875");
-    setFieldValue(field("q="), "");
-    EXPECT_EQ(clickOperator("Quantile"), "3.0");
+    for (const std::string_view emptied : {"", " \n"}) {
+        setFieldValue(field("q="), emptied);
+        EXPECT_EQ(clickOperator("Quantile"), "3.0");
+    }
 
     gen("sheet,@my-sales,9");
     gen("sheet,@my-sales [c 1 3:5] cost$,1");

@@ -1,7 +1,11 @@
 #include "data/view/cell_editor.h"
+#include "data/view/column_management.h"
+#include "ui/dialogs.h"
+
 #include "diagrams/edit_buffer.h"
 #include "shell/clipboard.h"
 #include "support/canvas_test.h"
+#include <QListWidget>
 
 namespace tavrik::test {
 namespace {
@@ -101,6 +105,73 @@ TEST_F(SheetEditing, SelectsRowsAndRanges)
 
     click(sheet(), cellAt(0, -1));
     EXPECT_TRUE(selectedRows().empty());
+    EXPECT_FALSE(curSheetSlot().anyColumnMarked());
+}
+
+TEST_F(SheetEditing, CopiesColumnsAndRowsAsListsAndCutsAColumnFromTheFrame)
+{
+    drop({writeDataFile("t.csv", "a,b\n1,2\n3,x\n")});
+    QApplication::processEvents();
+    expectPopup({"Copy Column"});
+    click(sheet(), cellAt(0, 1), Qt::RightButton);
+    EXPECT_EQ(clipboardText(), "[a,1,3]");
+
+    drag(sheet(), cellAt(2, -1), cellAt(3, -1));
+    expectPopup({"Copy Rows"});
+    click(sheet(), cellAt(2, -1), Qt::RightButton);
+    EXPECT_EQ(clipboardText(), "[[0,1,2],[1,3,x]]");
+
+    expectPopup({"Cut Column"});
+    click(sheet(), cellAt(0, 1), Qt::RightButton);
+    EXPECT_EQ(python("list(t.columns)"), "['b']");
+}
+
+TEST_F(SheetEditing, ColumnManagementMarksAndShiftsColumns)
+{
+    openSheet("a,b,c\n1,2,3\n4,5\n");
+    curSheetSlot().columnMark[3] = ColumnMark::Y;
+    curSheetSlot().columnWidth[3] = 9;
+    showColumnManagement(&window());
+    QDialog& dialog = *dialogs().columns;
+    auto& list = *dialog.findChild<QListWidget*>();
+    const auto lines = [&list] {
+        std::vector<std::string> texts;
+        for (int index = 0; index < list.count(); ++index)
+            texts.push_back(list.item(index)->text().toStdString());
+        return texts;
+    };
+    EXPECT_THAT(lines(), testing::ElementsAre("\tnp.NaN", "\ta", "\tb", "Y\tc"));
+    ASSERT_EQ(list.count(), 4);
+    const auto select = [&list](const std::vector<int>& indexes) {
+        list.clearSelection();
+        for (const int index : indexes)
+            list.item(index)->setSelected(true);
+    };
+
+    const std::tuple<std::vector<int>, std::string_view, std::string_view> refused[] = {
+        {{}, "Shift Up", "Must select at least one column."},
+        {{1, 2}, "Shift Up", "Can not shift into index column."},
+        {{1, 3}, "Shift Dn", "Can only shift contiguous columns."},
+    };
+    for (const auto& [indexes, button, message] : refused) {
+        clearTrace();
+        select(indexes);
+        pressButton(dialog, button);
+        EXPECT_THAT(traceErrors(), testing::HasSubstr(message));
+    }
+
+    select({2, 3});
+    pressButton(dialog, "Shift Up");
+    EXPECT_THAT(lines(), testing::ElementsAre("\tnp.NaN", "\tb", "Y\tc", "\ta"));
+    EXPECT_EQ(python("sheet.to_dict('list')"), "{'b': [2, 5], 'c': [3.0, nan], 'a': [1, 4]}");
+    EXPECT_EQ(curSheetSlot().columnWidth[2], 9);
+    EXPECT_TRUE(list.item(1)->isSelected() && list.item(2)->isSelected());
+
+    pressButton(dialog, "Shift Dn");
+    select({1});
+    pressButton(dialog, "Set to X");
+    EXPECT_THAT(lines(), testing::ElementsAre("\tnp.NaN", "X\ta", "\tb", "Y\tc"));
+    pressButton(dialog, "Clear All");
     EXPECT_FALSE(curSheetSlot().anyColumnMarked());
 }
 

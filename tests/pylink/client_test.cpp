@@ -38,6 +38,8 @@ TEST_P(Client, RunsStatementsAsThePromptDoes)
 {
     EXPECT_EQ(run("x=2\nif x>1:\n  print('größer')\nelse:\n  print('small')\nx*21"), "größer\n42\n");
     EXPECT_EQ(evalText("print(os.getcwd())"), homeFolder() + "\n");
+    EXPECT_EQ(run("import warnings; warnings.warn('careful'); print('e', file=sys.stderr)"),
+              "<string>:1: UserWarning: careful\ne\n");
     const ScopedValue toReport(hitZone, HitZone::TitleIcon);
     EXPECT_EQ(run("x"), "");
     EXPECT_EQ(report, "2\n");

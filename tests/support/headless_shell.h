@@ -41,6 +41,16 @@ public:
     void showDiagramView(DiagramView) override {}
     void openPanel(NodeId) override { record("open panel"); }
     void saveSettings() override {}
+    void openWebLink(int) override { record("open web link"); }
+    bool httpGetFile(std::string_view address, const std::string&) override
+    {
+        record(address);
+        return false;
+    }
+    void siteKey(int) override {}
+    void showObjectBrowser(std::string_view path) override { record(path); }
+    void showPlaceholderList() override { record("placeholder list"); }
+    void showGateConfiguration() override { record("gate configuration"); }
 
     bool execVqzt(std::string_view line) override { return record(line); }
     std::string answerRun(std::string_view line) override { return record(line) ? "ran" : ""; }

@@ -2,6 +2,7 @@
 
 #include "data/maps_index.h"
 #include "data/view/load_file.h"
+#include "data/view/python_pickers.h"
 #include "data/view/save_as.h"
 #include "diagrams/cursor_kind.h"
 #include "diagrams/dependencies.h"
@@ -136,7 +137,7 @@ constexpr PlainCommand plainCommands[] = {
     {Cmd::RefreshMaps, [] { loadMaps(mapsPath); }},
     {Cmd::TogglePanel, togglePhysicalPanels},
     {Cmd::ElementParameters, [] { reportElement(infoElement); }},
-    {Cmd::PickMethod, [] { notBuilt("showMethodPicker"); }},
+    {Cmd::PickMethod, [] { showItemPicker(ItemPickerMode::Bitmap); }},
     {Cmd::CutButton, cutText},
     {Cmd::CopyButton, copyText},
     {Cmd::PasteButton, pasteText},

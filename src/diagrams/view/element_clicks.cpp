@@ -12,12 +12,12 @@
 #include "diagrams/view/view_services.h"
 #include "diagrams/wiring.h"
 #include "elements/element_rows.h"
+#include "elements/messages.h"
 #include "elements/xml_text.h"
 #include "panels/venue_expansion.h"
 #include "panels/view/panel_commands.h"
 #include "shell/clipboard.h"
 #include "shell/flag_words.h"
-#include "shell/not_built.h"
 #include "shell/shell.h"
 #include "shell/state.h"
 
@@ -32,9 +32,9 @@ bool ignoresClicks(const Element& element)
            element.is(ElemType::Jump) || element.is(ElemType::Succeed);
 }
 
-void followLink(int)
+void followLink(int row)
 {
-    notBuilt("openWebLink");
+    shell().openWebLink(row);
 }
 
 bool isNetHead(const Element& element)

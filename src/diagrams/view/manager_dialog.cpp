@@ -1,9 +1,9 @@
 #include "diagrams/view/manager_dialog.h"
 
 #include "diagrams/layout.h"
+#include "panels/view/help_pages.h"
 #include "shell/flag_words.h"
 #include "shell/fonts.h"
-#include "shell/not_built.h"
 #include "shell/shell.h"
 #include "ui/dialogs.h"
 #include "ui/views.h"
@@ -27,10 +27,8 @@ public:
 private:
     void setUpHelpPages()
     {
-        for (QPushButton* button : {ui_.generate, ui_.reset})
-            connect(button, &QPushButton::clicked, [] { notBuilt("pyHelpPage"); });
-        for (QPushButton* button : {ui_.fromHtml, ui_.webPage})
-            connect(button, &QPushButton::clicked, [] { notBuilt("htmlPanelPage"); });
+        setUpPyHelpPage(ui_.pyHelpPage);
+        setUpHtmlHelpPage(ui_.htmlPanelPage);
     }
 
     void setUpMapsPage()

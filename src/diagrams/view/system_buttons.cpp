@@ -7,13 +7,13 @@
 #include "diagrams/geometry.h"
 #include "diagrams/interaction.h"
 #include "elements/element_rows.h"
+#include "elements/messages.h"
 #include "panels/mimic_chain.h"
 #include "panels/panel_state.h"
 #include "panels/panel_table.h"
 #include "panels/view/panel_commands.h"
 #include "shell/flag_words.h"
 #include "shell/hit_zone.h"
-#include "shell/not_built.h"
 #include "shell/shell.h"
 
 namespace tavrik {
@@ -153,7 +153,7 @@ bool fetchNextPage()
     elem(fixedRow::overlayBox).subtype |= pageListSubtype;
     list.undo += entriesPerPage; // here the word counts the entries fetched so far
     putElem(first);
-    notBuilt("openWebLink"); // of fixedRow::overlayBox
+    shell().openWebLink(fixedRow::overlayBox);
     return true;
 }
 

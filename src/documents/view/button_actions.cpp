@@ -1,6 +1,7 @@
 #include "documents/view/button_actions.h"
 
 #include "data/view/picker.h"
+#include "data/view/python_pickers.h"
 #include "diagrams/fixed_rows.h"
 #include "documents/button_payloads.h"
 #include "documents/passages.h"
@@ -58,9 +59,10 @@ void loadDataset(const std::string& payload, Trigger trigger)
     if (name.empty())
         name = "no_id";
     if (trigger != Trigger::SilentRun) {
-        closePicker();
-        notBuilt("askDatasetName");
-        return;
+        const auto chosen = askDatasetName(name);
+        if (!chosen)
+            return;
+        name = *chosen;
     }
     if (loadDatasetPayload(name, payload))
         shell().redraw(Pane::Sheet);
@@ -140,6 +142,8 @@ void pressButton(const DocButton& button)
         runScript(runnableSource(payloadText(marker.payload(), "cp")));
         break;
     case ButtonKind::Next:
+        // A button pressed by hand stands alone: answering it must not go on with a run that was waiting.
+        abandonMarkedText();
         showDescription(marker.payload(), Narration::OnOpening);
         break;
     default:

@@ -1,6 +1,7 @@
 #include "documents/view/code_window.h"
 
 #include "data/view/picker.h"
+#include "data/view/python_pickers.h"
 #include "diagrams/interaction.h"
 #include "documents/flat_text.h"
 #include "documents/source_text.h"
@@ -13,6 +14,7 @@
 #include "shell/flag_words.h"
 #include "shell/not_built.h"
 #include "shell/qt_text.h"
+#include "shell/shell.h"
 #include "shell/state.h"
 #include "ui/views.h"
 
@@ -72,7 +74,7 @@ bool CodeWindow::command(Cmd id, const CommandArgument& argument)
         insertFileName();
     } else if (id == Cmd::InsertVariableName) {
         closePicker();
-        notBuilt("showVariablePicker");
+        showVariablePicker(VarPickerMode::Pad);
     } else {
         return SourceWindow::command(id, argument);
     }
@@ -259,7 +261,7 @@ void CodeWindow::drivePickers(QChar typed, ScanState state)
             return;
         closePicker();
         notePickerPlace();
-        notBuilt("showPlaceholderList");
+        shell().showPlaceholderList();
         return;
     }
 
@@ -278,8 +280,7 @@ void CodeWindow::drivePickers(QChar typed, ScanState state)
     closePicker();
     if (viewKind != ViewKind::Trace && !sys3Flags.has(Sys3::NoCommandAssist)) {
         notePickerPlace();
-        if (typed == u'.')
-            notBuilt("showMethodPicker"); // for every character that gets here
+        showMethodPicker();
     }
 }
 

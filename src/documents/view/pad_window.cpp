@@ -6,11 +6,12 @@
 #include "documents/sql.h"
 #include "elements/element.h"
 #include "elements/element_rows.h"
+#include "elements/messages.h"
 #include "platform/text.h"
 #include "pylink/client.h"
 #include "pylink/interpreters.h"
 #include "shell/hit_zone.h"
-#include "shell/not_built.h"
+#include "shell/shell.h"
 #include "shell/state.h"
 #include "ui/menus.h"
 #include "ui/tab_strip.h"
@@ -142,7 +143,7 @@ void PadWindow::showTypeOfSelection()
 {
     const std::string selected(trim(selectedText()));
     if (language() == Language::Sql) {
-        notBuilt("showObjectBrowser");
+        shell().showObjectBrowser(selected);
         return;
     }
     hitZone = HitZone::Text;

@@ -2,6 +2,7 @@
 
 #include "data/view/file_dialogs.h"
 #include "data/view/picker.h"
+#include "data/view/python_pickers.h"
 #include "diagrams/edit_buffer.h"
 #include "diagrams/element_edit.h"
 #include "diagrams/geometry.h"
@@ -69,13 +70,13 @@ void rightClickField(const Element& field)
 {
     const bool holdsScript = field.flags.has(ElemFlag::InsertsLines);
     if (field.subtype == fieldSubtype::choice) {
-        notBuilt("elemRefDlgProc");
+        showItemPicker(ItemPickerMode::Choice);
     } else if (editElement != 0 && holdsScript) {
         offer({{Cmd::Cut, "Cut", editHasSelection(), "menu_cut"},
                {Cmd::Copy, "Copy", editHasSelection(), "menu_copy"},
                {Cmd::Paste, "Paste", true, "menu_paste"}});
     } else if (editElement != 0) {
-        notBuilt("varPickerProc");
+        showVariablePicker(VarPickerMode::Panel);
     } else if (holdsScript) {
         buildTransfer(views().panel, transferFolder());
     }

@@ -1,0 +1,75 @@
+#include "data/view/picker_dialog.h"
+
+#include "data/view/picker.h"
+#include "shell/qt_text.h"
+#include "ui/icons.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QListWidget>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace tavrik {
+
+PickerDialog::PickerDialog(const char* name, QWidget* parent)
+    : QDialog(parent, Qt::Tool), list_(new QListWidget), layout_(new QVBoxLayout(this))
+{
+    setObjectName(name);
+    layout_->setContentsMargins(4, 4, 4, 4);
+    layout_->setSpacing(4);
+    layout_->addWidget(list_);
+    list_->setIconSize({16, 16});
+}
+
+void PickerDialog::open(bool takeFocus)
+{
+    closePicker();
+    setAttribute(Qt::WA_ShowWithoutActivating, !takeFocus);
+    showModeless(dialogs().picker, this);
+    if (takeFocus)
+        list_->setFocus();
+}
+
+QListWidgetItem* PickerDialog::addLine(std::string_view text, std::string_view icon, int data)
+{
+    auto* const item = new QListWidgetItem(namedIcon(icon), toQString(text), list_);
+    item->setData(Qt::UserRole, data);
+    return item;
+}
+
+std::optional<std::string> PickerDialog::currentText() const
+{
+    const QListWidgetItem* const item = list_->currentItem();
+    if (!item)
+        return std::nullopt;
+    return withoutNote(item->text().toStdString());
+}
+
+void PickerDialog::placeAt(QWidget* host, QPoint point)
+{
+    QPoint place = host ? host->mapToGlobal(point) : point;
+    const QScreen* const screen =
+        QGuiApplication::screenAt(place) ? QGuiApplication::screenAt(place) : QGuiApplication::primaryScreen();
+    if (screen) {
+        const QRect room = screen->availableGeometry();
+        const QSize size = sizeHint().expandedTo(this->size());
+        place.setX(std::clamp(place.x(), room.left(), std::max(room.left(), room.right() - size.width())));
+        place.setY(std::clamp(place.y(), room.top(), std::max(room.top(), room.bottom() - size.height())));
+    }
+    move(place);
+}
+
+void PickerDialog::placeAtCursor()
+{
+    placeAt(nullptr, QCursor::pos() + QPoint(10, 16));
+}
+
+std::string withoutNote(std::string_view line)
+{
+    return std::string(line.substr(0, line.find(" (")));
+}
+
+} // namespace tavrik

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tavrik {
+
+/// Only http and https addresses are fetched.
+bool isWebAddress(std::string_view address);
+
+/// The body of a page, fetched while the window goes on drawing. Nothing when the address is no web address, the
+/// server can't be reached or answers with an error, or the page is too large or too slow.
+std::optional<std::string> httpGet(std::string_view address, std::string_view agent);
+
+/// The same without waiting: `done` runs on the GUI thread when the answer is in.
+void httpGetLater(std::string_view address, std::string_view agent,
+                  std::function<void(std::optional<std::string>)> done);
+
+/// Writes a page into a file, replacing it in one step. False, with a message, when it fails; the file is then left
+/// as it was.
+bool httpGetFile(std::string_view address, const std::string& path);
+
+/// A page as text; nothing, with a message, when it can't be fetched.
+std::optional<std::string> httpGetText(std::string_view address);
+
+} // namespace tavrik

@@ -1,0 +1,44 @@
+#pragma once
+
+// Drafts of panel element groups, written from the documentation of a Python function or class: the text that
+// help() prints, or a reference page in HTML. The draft is one Operator whose program calls the documented name,
+// with one field per documented parameter and result fields for what it returns.
+
+#include "elements/tree_edit.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tavrik {
+
+/// A generator's result: the group's node, or one of these.
+namespace helpResult {
+constexpr int nothing = 0;   ///< the text is too short, or not a page of the kind
+constexpr int overflow = -1; ///< the text has too many lines
+} // namespace helpResult
+
+/// Builds a group from the text of help(). With target 0 the group waits, unlinked, to be dropped into the diagram;
+/// otherwise it is linked to the target.
+int genPanelFromHelpText(std::string_view name, RelCode relation, std::string_view text, NodeId target);
+
+/// Builds a group from an HTML reference page. A target marks the page as a method page of the class page built
+/// just before it, whose instance its calls then use.
+int genPanelFromHelp(std::string_view address, RelCode relation, std::string_view page, NodeId target);
+
+/// Asks the interpreter for help() on a dotted name and makes the group of its text the pending one.
+void helpToPanel(std::string_view name);
+
+/// Whether a text may be put into help(...): a dotted Python name and nothing else.
+bool isDottedName(std::string_view text);
+
+/// The last record that the last generation wrote; method groups of a class page are linked after it.
+inline NodeId lastGenNode = 0;
+
+/// UTF-8 text as ASCII, every sequence written as a numeric character reference.
+std::string utf8ToNcr(std::string_view text);
+
+/// The link addresses and the headings of an HTML page, in page order.
+std::vector<std::string> pageLinks(std::string_view page);
+
+} // namespace tavrik

@@ -1,0 +1,99 @@
+// Panel drafts from Python's help, made in the Manager and dropped into a diagram.
+
+#include "diagrams/interaction.h"
+#include "elements/attr_line.h"
+#include "support/canvas_test.h"
+#include "ui/dialogs.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace tavrik::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+constexpr std::string_view addup = R"(def addup(x, y, n=5, flag=True):
+    """Add things.
+
+    Parameters
+    ----------
+    x : array_like
+    y : array_like
+    n : int, optional
+    flag : bool
+    """
+    return x + y
+)";
+
+class HelpDrafting : public CanvasTest {
+protected:
+    void SetUp() override
+    {
+        start();
+        openDiagram(R"(<vqzt rl="10" id="r"><vqzt rl="1" id="a"/></vqzt>)");
+        python(addup);
+        pressTool("Diagram Assistant...");
+        ASSERT_TRUE(dialogs().dgmManager);
+    }
+
+    template <typename T>
+    static T& control(const char* name)
+    {
+        T* widget = dialogs().dgmManager->findChild<T*>(name);
+        EXPECT_TRUE(widget) << name;
+        return *widget;
+    }
+
+    /// Types a name into the page, and takes the entry that the list offers for it.
+    static void choose(std::string_view typed)
+    {
+        QTest::keyClicks(&control<QLineEdit>("helpSubject"), QString::fromUtf8(typed.data(), typed.size()));
+        QTest::keyClick(&control<QListWidget>("helpMembers"), Qt::Key_Return);
+    }
+};
+
+TEST_F(HelpDrafting, AFunctionsHelpBecomesAnOperatorInTheDiagram)
+{
+    auto& generate = control<QPushButton>("generate");
+    choose("np");
+    EXPECT_EQ(control<QLineEdit>("helpSubject").text(), "np.") << "a module is entered";
+    EXPECT_FALSE(generate.isEnabled());
+    choose("linalg.de");
+    EXPECT_EQ(control<QLineEdit>("helpSubject").text(), "np.linalg.det");
+    EXPECT_EQ(control<QLineEdit>("helpType").text(), "function");
+    EXPECT_TRUE(generate.isEnabled());
+
+    QTest::mouseClick(&control<QPushButton>("reset"), Qt::LeftButton);
+    choose("addu");
+    EXPECT_THAT(control<QPlainTextEdit>("helpText").toPlainText().toStdString(), HasSubstr("Add things."));
+    QTest::mouseClick(&generate, Qt::LeftButton);
+    ASSERT_EQ(uiState, UiState::MovePending);
+
+    click(diagram(), {boxOf("a").right() - 2, boxOf("a").center().y()});
+    EXPECT_EQ(outline(), "r(a(Add things.(<22> <22> 5 <23> <2e>)))");
+    const NodeId head = firstChild(firstChild(firstChild(firstChild(documentRoot(curDocSlot)))));
+    EXPECT_EQ(attrOf(head, "cp"), "$r=addup($x,$y,$q)");
+    std::vector<std::string> fields;
+    for (NodeId field = firstChild(head); field; field = youngerSibling(field))
+        fields.push_back(fmt::format("{:x}", static_cast<int>(rlOf(field).type)));
+    EXPECT_THAT(fields, ElementsAre("722", "822", "222", "23", "2e"));
+    EXPECT_EQ(traceErrors(), "");
+}
+
+TEST_F(HelpDrafting, OnlyANameIsPutIntoHelp)
+{
+    QApplication::clipboard()->setText("__import__('os').system('touch pwned')");
+    QTest::mouseClick(&control<QPushButton>("fromHtml"), Qt::LeftButton);
+    EXPECT_THAT(traceErrors(), HasSubstr("Not a Python name"));
+    EXPECT_NE(uiState, UiState::MovePending);
+}
+
+} // namespace
+} // namespace tavrik::test
