@@ -33,10 +33,13 @@ TEST_F(CalculatorBench, SignaturesAndMatrices)
     std::string signature = "#0";
     for (int statement = 0; statement < 100; ++statement)
         signature += fmt::format("+dest<var{}>+num<{}>+num<3>*mul+num<1>*add*assign", statement % 7, statement);
-    report("calculator: run a signature of 500 items", milliseconds([&] {
-               EXPECT_EQ(setRegister("__a", signature, static_cast<int>(ArgType::Signature)), 0u);
-               runSignature("__a");
-           }, 11),
+    report("calculator: run a signature of 500 items",
+           milliseconds(
+               [&] {
+                   EXPECT_EQ(setRegister("__a", signature, static_cast<int>(ArgType::Signature)), 0u);
+                   runSignature("__a");
+               },
+               11),
            10);
 
     const NodeId a = randomTable(100);
