@@ -89,6 +89,36 @@ TEST_F(DiagramEditing, EditsALabelAndUndoesIt)
     EXPECT_EQ(outline(), "r(a(b) x<c)");
 }
 
+TEST_F(DiagramEditing, UndoesOverwrittenAndDeletedCharacters)
+{
+    openDiagram(R"(<vqzt rl="10" id="abc"/><vqzt rl="10" id="xyz"/>)");
+    const struct {
+        std::string keys;
+        std::string edited;
+    } cases[] = {
+        {"x", "xbc"},
+        {"é\x7f", "éc"},
+        {"\x7fé", "éc"},
+        {"éü", "éüc"},
+    };
+    for (const auto& [keys, edited] : cases) {
+        click(diagram(), textEnd("abc"));
+        QTest::keyClick(&diagram(), Qt::Key_Insert);
+        QTest::keyClick(&diagram(), Qt::Key_Home);
+        for (const char32_t key : QString::fromStdString(keys).toUcs4()) {
+            if (key == 0x7f)
+                QTest::keyClick(&diagram(), Qt::Key_Delete);
+            else
+                type(diagram(), QString::fromUcs4(&key, 1).toStdString());
+        }
+        QTest::keyClick(&diagram(), Qt::Key_Insert);
+        type(diagram(), "\n");
+        EXPECT_EQ(outline(), edited + " xyz") << keys;
+        undo();
+        EXPECT_EQ(outline(), "abc xyz") << keys;
+    }
+}
+
 TEST_F(DiagramEditing, KeepsOrDropsAnEditAsTheHintSays)
 {
     click(diagram(), textEnd("a"));

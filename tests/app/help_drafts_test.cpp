@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -93,6 +94,22 @@ TEST_F(HelpDrafting, OnlyANameIsPutIntoHelp)
     QTest::mouseClick(&control<QPushButton>("fromHtml"), Qt::LeftButton);
     EXPECT_THAT(traceErrors(), HasSubstr("Not a Python name"));
     EXPECT_NE(uiState, UiState::MovePending);
+}
+
+TEST_F(HelpDrafting, AnHtmlFragmentOnTheClipboardBecomesADraft)
+{
+    EXPECT_EQ(control<QListWidget>("htmlTopics").count(), 2) << "the help pages of a new data root";
+    auto* data = new QMimeData;
+    data->setText("numpy.mean(a)");
+    data->setHtml(R"(<dt><code class="descclassname">numpy.</code><code class="descname">mean</code>)"
+                  R"((<em>a</em>, <em>axis=None</em>)</dt><dd><p>Compute the mean — or average.</p>)"
+                  R"(<p><strong>a</strong> : array_like</p><p><strong>axis</strong> : int, optional</p></dd>)");
+    QApplication::clipboard()->setMimeData(data);
+    QTest::mouseClick(&control<QPushButton>("fromHtml"), Qt::LeftButton);
+    ASSERT_EQ(uiState, UiState::MovePending);
+    EXPECT_EQ(attrOf(pickedNode, "cp"), "$r=numpy.mean($x,$q)");
+    EXPECT_EQ(titleOf(pickedNode), "Compute the mean \u2014 or average.") << "it travels as a character reference";
+    EXPECT_EQ(traceErrors(), "") << "the text is no name, and the page is used";
 }
 
 } // namespace

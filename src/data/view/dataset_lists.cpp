@@ -172,8 +172,10 @@ private:
         if (!name)
             return;
         const DataSlot& sheet = curSheetSlot();
-        if (kind_ != NameListKind::Series || hasXColumn(sheet))
+        if (kind_ != NameListKind::Series)
             buildPyTable(sheet.root, look().table, *name);
+        else
+            storeSeries(sheet, *name);
         if (action & loadBit)
             runScript(fmt::format("tr.gen.load({})\n", *name));
         if (action & printBit)
@@ -181,12 +183,19 @@ private:
         closePicker();
     }
 
-    static bool hasXColumn(const DataSlot& sheet)
+    /// A sheet's index and its first X column; on the SERIES sheet, the index and values pair of the first X column.
+    static void storeSeries(const DataSlot& sheet, const std::string& name)
     {
-        if (std::find(sheet.columnMark.begin(), sheet.columnMark.end(), ColumnMark::X) != sheet.columnMark.end())
-            return true;
-        printOut("!Mark a column X to make it a Series.\n");
-        return false;
+        const auto x = std::find(sheet.columnMark.begin(), sheet.columnMark.end(), ColumnMark::X);
+        if (x == sheet.columnMark.end()) {
+            printOut("!Mark a column X to make it a Series.\n");
+            return;
+        }
+        const auto field = static_cast<std::size_t>(x - sheet.columnMark.begin());
+        if (sheet.name == seriesSheetName)
+            genSeries(name, field & ~std::size_t{1}, field | 1);
+        else
+            genSeries(name, 0, field);
     }
 
     NameListKind kind_;
