@@ -178,6 +178,9 @@ int procAssign(std::string_view)
     std::optional<ProcArg> destination;
     if (procArgCount() > 0) {
         destination = popProcText();
+        // lu and vec leave a first matrix below the one that is assigned; it goes.
+        while (destination->type == ArgType::Matrix && procArgCount() > 0)
+            destination = popProcText();
         if (!isNameText(destination->text)) {
             pushProcArg(destination->type, destination->text);
             destination.reset();
