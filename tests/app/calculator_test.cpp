@@ -76,7 +76,7 @@ TEST_F(Formulas, ComputeAsTheyRun)
         std::vector<std::string> shown; ///< in this order
     };
     const Case cases[] = {
-        {{"print(2+3*4)"}, {"print(2+3*4)\n#0+num<2>+num<3>+num<4>*mul*add*print\nPrint: 14.\n"}},
+        {{"print(2+3*4)"}, {"print(2+3*4)\n", "#0+num<2>+num<3>+num<4>*mul*add*print\n", "Print: 14.\n"}},
         {{"x=10-3-2;print(x)", "print(-x^2)"}, {"Print: 5.\n", "Print: -25.\n"}},
         {{"print(1/0)", "x=2+", "print(x)"},
          {"Runtime error: divide by zero\nPrint: 0.\n", "Does not Conform to Syntax Rules", "Print: 5.\n"}},
