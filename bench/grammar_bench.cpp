@@ -1,9 +1,16 @@
 #include "automata/bnf_writer.h"
+#include "automata/compiler.h"
+#include "automata/core_engine.h"
+#include "automata/image_text.h"
 #include "automata/interpreter.h"
 #include "automata/recursion.h"
 #include "bench.h"
 #include "elements/element_rows.h"
-#include "support/app_test.h"
+#include "panels/rule_index.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "shell/folders.h"
+#include "support/canvas_test.h"
 
 namespace tavrik::test {
 namespace {
@@ -11,7 +18,7 @@ namespace {
 using bench::milliseconds;
 using bench::report;
 
-class GrammarBench : public AppTest {};
+class GrammarBench : public CanvasTest {};
 
 TEST_F(GrammarBench, FiveHundredRules)
 {
@@ -20,12 +27,40 @@ TEST_F(GrammarBench, FiveHundredRules)
         grammar += fmt::format(R"(r{} ::= r{} ( "b" | "c" x ) [ "d" ] {{ "," y }}* | "e" ;)", rule, rule + 1) + "\n";
     const std::string path = writeHomeFile("large.bnf", grammar);
     start();
-    report("grammar: load 500 rules", milliseconds([&] { drop({path}); }), 1000);
+    openDiagram(R"(<vqzt rl="10" id="x"/>)");
+    expectFileDialog(path);
+    report("grammar: load 500 rules", milliseconds([&] {
+               pickMenu({"FILE", "Load Diagram from EBNF File..."});
+           }),
+           1000);
     ASSERT_GE(levelEnd[curLevel] - levelFirst[curLevel], 5000);
     report("grammar: save 500 rules", milliseconds([&] { saveBnfFile(path); }, 5), 1000);
     report("grammar: test a chain of 500 rules for recursion", milliseconds([] { testRecursion(); }, 5), 200);
     const std::string input(2048, 'b');
     report("grammar: interpret 2,048 steps", milliseconds([&] { callRuleByName("loop", input); }, 5), 50);
+}
+
+TEST_F(GrammarBench, ACompiledAutomatonReadsInLinearTime)
+{
+    const std::string path = writeHomeFile("words.xml", R"(<vqzt rl="0" id="">
+        <vqzt rl="10 0 0 100000" id="r"><vqzt rl="9 0 1" id=""/><vqzt rl="1 0 1" id="ab"/><vqzt rl="1 0 1" id="ac"/>
+            <vqzt rl="1" id="d"><vqzt rl="3 0 1" id="t"/></vqzt><vqzt rl="6" id=""/></vqzt>
+        <vqzt rl="10 0 0 100000" id="t"><vqzt rl="1" id="x"><vqzt rl="9 0 2" id=""/><vqzt rl="1 0 2" id="y"/>
+            <vqzt rl="6" id=""/></vqzt></vqzt></vqzt>)");
+    start();
+    drop({path});
+    ASSERT_TRUE(buildAutomaton(findRuleHead("r")));
+    const auto image = parseAutoImage(*readFile(joinPath(szDataRoot, "Automatons/AutoImages/r.$1.c")), "r");
+    ASSERT_TRUE(image);
+    const auto timeFor = [&image](std::size_t repeats) {
+        std::string input;
+        for (std::size_t i = 0; i < repeats; ++i)
+            input += "ab ac dxyy ";
+        return milliseconds([&] { ASSERT_GE(runCoreEngine(*image, input).outcome, 0); }, 5);
+    };
+    const double small = timeFor(12'500);
+    report("automaton: read 137 KB", small, 50);
+    report("automaton: read 1.1 MB (8 times the input)", timeFor(100'000), 8.5 * small);
 }
 
 } // namespace

@@ -31,7 +31,17 @@ add_custom_command(
     COMMENT "Packing the welcome guide"
     VERBATIM)
 
-add_custom_target(stage ALL DEPENDS share.stamp icons.stamp ${welcome_package})
+# The calculator's image, compiled from its grammar by the program's own compiler.
+set(formula_image ${TAVRIK_STAGE}/seed/Automatons/AutoImages/_formula.$1.c)
+add_custom_command(
+    OUTPUT ${formula_image}
+    COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 $<TARGET_FILE:make_image>
+            ${PROJECT_SOURCE_DIR}/share/seed/Automatons/formula.xml _formula ${TAVRIK_STAGE}/seed
+    DEPENDS make_image share.stamp ${PROJECT_SOURCE_DIR}/share/seed/Automatons/formula.xml
+    COMMENT "Compiling the calculator's grammar"
+    VERBATIM)
+
+add_custom_target(stage ALL DEPENDS share.stamp icons.stamp ${welcome_package} ${formula_image})
 add_dependencies(stage python_builds)
 add_dependencies(vqzt stage)
 

@@ -1,2 +1,3 @@
 import pytavrik as tr_support
 np = tr_support.lazy_module('numpy')
+numpy = np

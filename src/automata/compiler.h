@@ -7,4 +7,7 @@ namespace tavrik {
 /// name. Every phase is reported in Trace. False when no image was written.
 bool buildAutomaton(int row);
 
+/// The same without laying out and repainting the diagram afterwards, for a build that has no window.
+bool compileRule(int row);
+
 } // namespace tavrik

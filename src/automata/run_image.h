@@ -11,6 +11,9 @@ constexpr std::string_view formulaImage = "_formula";
 /// Set by "Halt Rule Test": stops the engine at its next step.
 inline bool coreHalt = false;
 
+/// While an image runs; the diagram painter shows it.
+inline bool coreBusy = false;
+
 /// Loads the named image and runs it. False, after a message, when the image cannot be loaded.
 bool runImage(std::string_view text, std::string_view imageName);
 

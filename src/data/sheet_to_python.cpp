@@ -79,6 +79,14 @@ public:
             keepSeriesField(fields_);
     }
 
+    /// A DataFrame of the given fields, which may include the rows' own numbers.
+    TableExport(NodeId tree, std::string_view name, std::vector<std::size_t> fields)
+        : variable_(sheetIdentifier(name)), kindWord_(kindWords[static_cast<int>(PyTableKind::DataFrame)]),
+          names_(sheetColumnNames(tree)), fields_(std::move(fields)), rows_(chooseRows(tree, Extent::Chosen))
+    {
+        names_.resize(std::max(names_.size(), std::ranges::max(fields_) + 1));
+    }
+
     bool run()
     {
         const std::string exists =
@@ -179,6 +187,24 @@ void appendCsvRecord(std::string& csv, std::span<const std::string_view> fields,
 bool buildPyTable(NodeId tree, PyTableKind kind, std::string_view name)
 {
     return datasetHeader(tree) && TableExport(tree, kind, name, Extent::Chosen).run();
+}
+
+bool genSeries(std::string_view name, std::size_t indexField, std::size_t valueField)
+{
+    const NodeId tree = curSheetSlot().root;
+    if (!datasetHeader(tree) || !TableExport(tree, quietName, {indexField, valueField}).run())
+        return false;
+    const std::vector<std::string> names = sheetColumnNames(tree);
+    const std::string label = valueField < names.size() ? names[valueField] : std::string();
+    const RunStatus status =
+        runScript(fmt::format("{0} = pd.Series({1}.iloc[:, 1].values, index={1}.iloc[:, 0].values, name={2})\n"
+                              "del {1}\n",
+                              sheetIdentifier(name), quietName, pythonLiteral(label)),
+                  Echo::Off);
+    if (status != RunStatus::Ok)
+        return false;
+    printOutf("?Series  %d values: '%s'\n", chooseRows(tree, Extent::Chosen).size(), sheetIdentifier(name));
+    return true;
 }
 
 bool refreshSheetFrame()

@@ -1,5 +1,6 @@
 // The frame's commands on the current diagram: its display, its marks and its pictures.
 
+#include "automata/compiler.h"
 #include "data/doc_loaders.h"
 #include "data/line_ring.h"
 #include "diagrams/interaction.h"
@@ -117,7 +118,7 @@ void compileTopRule()
 {
     clearDependencyMarks();
     if (const int rule = findTopRule(); rule != 0)
-        notBuilt("buildAutomaton");
+        buildAutomaton(rule);
     shell().redraw(Pane::Diagram);
 }
 

@@ -1,5 +1,6 @@
 #include "frame/dispatch.h"
 
+#include "automata/compiler.h"
 #include "data/view/load_file.h"
 #include "documents/view/guide_window.h"
 #include "elements/documents.h"
@@ -25,8 +26,8 @@ void openDocumentTab(int index)
     if (slot < firstDocTab || slot >= docSlotCount)
         return;
     showDocument(slotShownBy(slot));
-    if (docSlot(curDocSlot).builtRule != 0)
-        notBuilt("buildAutomaton");
+    if (const int rule = docSlot(curDocSlot).builtRule; rule != 0)
+        buildAutomaton(rule);
 }
 
 void openPanel(NodeId definition, int menuEntry)

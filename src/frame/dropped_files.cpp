@@ -3,7 +3,9 @@
 #include "data/doc_loaders.h"
 #include "data/venue_files.h"
 #include "data/view/load_file.h"
+#include "elements/base64.h"
 #include "elements/messages.h"
+#include "elements/symbols.h"
 #include "frame/frame.h"
 #include "frame/icon_file.h"
 #include "frame/menu_bar.h"
@@ -85,8 +87,11 @@ void dropTable(const std::string& path)
 void dropIcon(const std::string& path)
 {
     const std::vector<std::string> images = splitIconFile(readFile(path).value_or(""));
-    if (!images.empty() && storeIcon(droppedIconName, images.back()))
-        loadElemIcon(droppedIconRow, droppedIconName);
+    if (images.empty() || !storeIcon(droppedIconName, images.back()))
+        return;
+    // Kept with the settings, like the icons of the install folder.
+    putSymbol(droppedIconName, packText(images.back()), SymList::PackedIcons);
+    loadElemIcon(droppedIconRow, droppedIconName);
 }
 
 struct DropHandler {

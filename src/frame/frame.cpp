@@ -87,6 +87,7 @@ Frame::Frame()
 Frame::~Frame()
 {
     qApp->removeEventFilter(this);
+    stopSiteFetches();
     // Dialogs and views may call the shell as they go, so they go while it is whole.
     while (auto* dialog = findChild<QDialog*>())
         delete dialog;

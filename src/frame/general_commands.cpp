@@ -7,6 +7,7 @@
 #include "frame/dispatch.h"
 #include "frame/exit.h"
 #include "frame/frame.h"
+#include "frame/object_browser.h"
 #include "frame/view_switching.h"
 #include "panels/venue_expansion.h"
 #include "panels/view/panel_commands.h"
@@ -86,9 +87,17 @@ void quit()
 constexpr CommandHandler handlers[] = {
     {Cmd::ShowEditors, [] { showPane(editorPane(activePad)); }},
     {Cmd::ShowPanels, [] { showPane(Pane::Panel); }},
-    {Cmd::ShowSheets, [] { showPane(Pane::Sheet); }},
+    {Cmd::ShowSheets,
+     [] {
+         closeObjectBrowser();
+         showPane(Pane::Sheet);
+     }},
     {Cmd::ShowDiagram, [] { showPane(Pane::Diagram); }},
-    {Cmd::ShowDocuments, showLastSideDocument},
+    {Cmd::ShowDocuments,
+     [] {
+         closeObjectBrowser();
+         showLastSideDocument();
+     }},
     {Cmd::ShowResources, showLastDiagramView},
     {Cmd::ShowPolicy, [] { showDiagramView(DiagramView::Policy); }},
     {Cmd::RememberFrameRect, [] { savedFrameRect = frameRect; }},

@@ -1,6 +1,7 @@
 #include "frame/init_app.h"
 
 #include "automata/builtins.h"
+#include "automata/signature.h"
 #include "data/data_slots.h"
 #include "data/doc_loaders.h"
 #include "data/font_names.h"
@@ -98,6 +99,7 @@ void resetSharedState()
 void initApp()
 {
     initBuiltins();
+    initProcesses();
     const std::string symbolFile = joinPath(szDataRoot, symbolFileName);
     openSystemDocument("config", symbolFile);
     readElemFile(symbolFile);

@@ -2,6 +2,7 @@
 
 #include "elements/messages.h"
 #include "frame/frame.h"
+#include "frame/pane_area.h"
 #include "panels/help_panels.h"
 #include "platform/text.h"
 #include "pylink/client.h"
@@ -28,15 +29,18 @@ bool isListed(std::string_view name)
            name != "im_func" && name.find("im_self") == std::string_view::npos;
 }
 
+/// The first line of every answer, so that an object without members can be told from a name that fails.
+constexpr std::string_view answerMark = "members of";
+
 /// One statement, so that the warnings that some members give when touched (pandas' old index classes) stay out of
 /// the answer.
 std::string memberQuery(std::string_view path)
 {
     return fmt::format("with __import__('warnings').catch_warnings():\n"
                        "    __import__('warnings').simplefilter('ignore')\n"
-                       "    print('\\n'.join(tr_n + ':' + ','.join(dir(getattr({0}, tr_n, None)))"
-                       " for tr_n in dir({0}) if not tr_n.startswith('_')))\n",
-                       path);
+                       "    print('\\n'.join(['{1}'] + [tr_n + ':' + ','.join(dir(getattr({0}, tr_n, None)))"
+                       " for tr_n in dir({0}) if not tr_n.startswith('_')]))\n",
+                       path, answerMark);
 }
 
 class ObjectBrowser : public QDialog {
@@ -62,7 +66,10 @@ public:
         auto* root = new QTreeWidgetItem(tree_, {toQString(path)});
         root->setIcon(0, style()->standardIcon(QStyle::SP_DirIcon));
         const std::string answer = evalText(memberQuery(path));
-        for (const ObjectMember& member : parseMemberListing(answer)) {
+        if (!answer.starts_with(answerMark))
+            printOutf("!The interpreter knows no object \"%s\".\n", path);
+        const std::size_t firstLineEnd = std::min(answer.find('\n'), answer.size());
+        for (const ObjectMember& member : parseMemberListing(std::string_view(answer).substr(firstLineEnd))) {
             auto* item = new QTreeWidgetItem(root, {toQString(member.name)});
             for (const std::string& name : member.members)
                 new QTreeWidgetItem(item, {toQString(name)});
@@ -107,10 +114,20 @@ void showObjectBrowser(std::string_view path)
         shell().command(Cmd::ShowResources);
         browser = new ObjectBrowser;
         browser->setAttribute(Qt::WA_DeleteOnClose);
+        // Over the left of the resources view, below its tabs, so that the diagram stays in sight beside it.
+        const QWidget& canvas = paneWidget(Pane::Diagram);
+        const QPoint corner = canvas.mapToGlobal(QPoint(0, 0));
+        browser->setGeometry(corner.x(), corner.y(), browser->width(), std::max(200, canvas.height()));
         browser->show();
     }
     browser->fill(name);
     browser->raise();
+}
+
+void closeObjectBrowser()
+{
+    if (browser)
+        browser->close();
 }
 
 } // namespace tavrik

@@ -18,5 +18,7 @@ std::vector<ObjectMember> parseMemberListing(std::string_view answer);
 
 /// Shows the resources view with the browser for that object, or refreshes the browser that is open.
 void showObjectBrowser(std::string_view path);
+/// The sheets and the documents take the place of the resources view, and the browser goes with it.
+void closeObjectBrowser();
 
 } // namespace tavrik

@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QListWidget>
 #include <QStyle>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include <fmt/format.h>
@@ -87,6 +88,8 @@ public:
         resize(widest + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4 * metrics.averageCharWidth(),
                metrics.height() * 12);
         fill();
+        // What the user types past the list counts like a choice.
+        connect(activeEditor().document(), &QTextDocument::contentsChanged, this, [this] { fill(); });
         // The list belongs to the editor that opened it, and goes when another view takes the keyboard.
         connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
             if (now != nullptr && now != &activeEditor() && !isAncestorOf(now))
@@ -158,6 +161,9 @@ std::vector<std::string> placeholderEntries(std::string_view typed)
     const std::string_view after = typed.substr(dollar + 1);
     if (after.empty())
         return placeholders;
+    // Anything but a letter ends the placeholder, as a blank ends the word being typed.
+    if (!std::all_of(after.begin(), after.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)); }))
+        return {};
     const auto* modifiers = modifiersOf(after.front());
     if (modifiers == nullptr)
         return {};

@@ -31,6 +31,8 @@ constexpr char sixteenBySixteen[] = {16, 16};
 
 std::deque<std::string> queue;
 bool fetching = false;
+/// Set when the frame goes, so that an answer that comes later is dropped.
+bool stopped = false;
 int fetchedCount = 0;
 
 std::string entryAndImageOf16(std::string_view file)
@@ -71,6 +73,8 @@ std::string addressOf(const std::string& site, std::string_view rest = {})
 
 void finishSite(const std::string& site, Word handle)
 {
+    if (stopped)
+        return;
     remember(site, handle);
     if (++fetchedCount % repaintEvery == 0 || queue.empty())
         shell().redraw(Pane::Diagram);
@@ -80,6 +84,8 @@ void finishSite(const std::string& site, Word handle)
 /// An icon that has no 16 x 16 image stores nothing, so that a later run tries again.
 void takeIcon(const std::string& site, std::string_view file)
 {
+    if (stopped)
+        return;
     const std::string image = entryAndImageOf16(file);
     if (image.empty()) {
         fetchNext();
@@ -115,7 +121,11 @@ std::string iconLinkIn(const std::string& site, std::string page)
 
 void fetchThroughPage(const std::string& site)
 {
+    if (stopped)
+        return;
     httpGetLater(addressOf(site), agent, [site](std::optional<std::string> page) {
+        if (stopped)
+            return;
         const std::string link = page ? iconLinkIn(site, *page) : std::string();
         if (link.empty())
             return finishSite(site, 0);
@@ -130,6 +140,8 @@ void fetchThroughPage(const std::string& site)
 void fetchNext()
 {
     fetching = false;
+    if (stopped)
+        return;
     while (!queue.empty()) {
         std::string site = std::move(queue.front());
         queue.pop_front();
@@ -213,6 +225,12 @@ std::string siteKey(int row)
 int pendingSiteCount()
 {
     return static_cast<int>(queue.size()) + (fetching ? 1 : 0);
+}
+
+void stopSiteFetches()
+{
+    stopped = true;
+    queue.clear();
 }
 
 } // namespace tavrik

@@ -17,4 +17,7 @@ std::string siteKey(int row);
 /// The sites queued and not fetched yet.
 int pendingSiteCount();
 
+/// Drops the queue and every answer still to come; the frame calls it as it goes.
+void stopSiteFetches();
+
 } // namespace tavrik

@@ -1,5 +1,6 @@
 #include "frame/web_links.h"
 
+#include "automata/browser_link.h"
 #include "automata/interpreter.h"
 #include "data/doc_loaders.h"
 #include "data/line_ring.h"
@@ -159,9 +160,14 @@ void openInBrowser(const std::string& address)
 {
     addHistoryEntry(slotName(addressHistoryDocSlot), address, true);
     const BusyCursor busy;
+    if (std::exchange(autoNewBrowser, false))
+        resetBrowserSignal(BrowserSignal::Ready);
     const std::string full = address.starts_with("www.") ? "http://" + address : address;
     if (!QDesktopServices::openUrl(QUrl(toQString(full))))
         printOutf("!Cannot open \"%s\".\n", full);
+    // A helper in the browser says when the page is there; without one there is nothing to wait for.
+    else if (browserHelperListens())
+        waitForBrowserSignal(BrowserSignal::Ready);
     if (!autoRunFlags.has(AutoRunFlag::Running)) {
         const std::size_t scheme = address.find("://");
         putSymbol(scheme == std::string::npos ? address : address.substr(scheme + 3), "", SymList::WebAddresses);

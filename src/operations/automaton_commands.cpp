@@ -1,8 +1,10 @@
 #include "operations/named_commands.h"
 
 #include "automata/bnf_writer.h"
+#include "automata/compiler.h"
 #include "automata/interpreter.h"
 #include "automata/recursion.h"
+#include "automata/run_image.h"
 #include "data/view/python_pickers.h"
 #include "diagrams/open_panels.h"
 #include "elements/element_rows.h"
@@ -26,7 +28,7 @@ void compileRuleSet(int head)
 {
     for (int row = levelFirst[curLevel]; row < levelEnd[curLevel]; ++row)
         elem(row).flags.clear(ElemFlag::Marked);
-    notBuilt(fmt::format("buildAutomaton({})", head));
+    buildAutomaton(head);
 }
 
 /// The plain rules that no other calls.
@@ -103,7 +105,7 @@ constexpr NamedCommand commands[] = {
     {"Add to Data Parsers", addToDataParsers},
     {"Run Emulation", runEmulation},
     {"Execute", runMenuElement},
-    {"Halt Rule Test", [] { notBuilt("coreHalt"); }},
+    {"Halt Rule Test", [] { coreHalt = true; }},
     {"Activate Panel", runMenuElement},
     {"Close Panel", closeMenuPanel},
     {"PN/SM to Automaton", showSimulationControl},

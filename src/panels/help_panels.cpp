@@ -61,11 +61,21 @@ private:
     NodeId last_ = 0;
 };
 
+/// Text from a page keeps the character references that stand for what is not ASCII; help() text is plain.
+HelpSource recordSource = HelpSource::Text;
+
+std::string stored(std::string_view text)
+{
+    return recordSource == HelpSource::Page ? escapeXml(text) : escapeText(text);
+}
+
 AttrLine record(int type, Word flags, Word image, std::string_view id)
 {
-    return AttrLine(
-        RlValues{.type = typeCode(type), .flags = Flags<ElemFlag>::fromRaw(flags), .image = static_cast<int>(image)},
-        id);
+    return AttrLine(RlValues{.type = typeCode(type),
+                             .flags = Flags<ElemFlag>::fromRaw(flags),
+                             .image = static_cast<int>(image)},
+                    {})
+        .setRaw("id", stored(id));
 }
 
 std::string upperFirst(std::string text)
@@ -136,7 +146,7 @@ bool writeParameter(const HelpTable& table, size_t i, GroupWriter& writer, Place
     const Word image = isPage ? 0 : line.flags;
     const std::string description = describeParameter(table, i, '\n', true);
     const auto field = [&](int type, std::string_view id, std::string_view cp) {
-        writer.add(record(type, flags, image, id).set("cp", cp).set("sy", description));
+        writer.add(record(type, flags, image, id).setRaw("cp", stored(cp)).setRaw("sy", stored(description)));
     };
     const std::string keyword = line.text + "=";
 
@@ -154,17 +164,20 @@ bool writeParameter(const HelpTable& table, size_t i, GroupWriter& writer, Place
         field(fieldType::tuple, line.defaultValue, keyword);
     } else if ((line.flags & (hlf::textual | hlf::choices | hlf::alternatives)) != 0) {
         const std::string choices = line.choices.substr(0, maxChoiceList);
-        writer.add(record(fieldType::choice, flags, image, line.defaultValue).set("cp", choices).set("sy", line.prose));
+        writer.add(record(fieldType::choice, flags, image, line.defaultValue)
+                       .setRaw("cp", stored(choices))
+                       .setRaw("sy", stored(line.prose)));
     } else if (kind == argKind::boolean) {
         const ElemType box = line.defaultValue == "True" ? ElemType::CheckedBox : ElemType::UncheckedBox;
         writer.add(record(static_cast<int>(box), flags, image, upperFirst(describeParameter(table, i, ' ', false)))
-                       .set("cp", keyword));
+                       .setRaw("cp", stored(keyword)));
     } else if (isPage) {
         return false;
     } else if (!line.defaultValue.empty()) {
         field(static_cast<int>(ElemType::Comment), line.defaultValue, line.text);
     } else {
-        writer.add(record(static_cast<int>(ElemType::Comment), flags, image, description).set("cp", line.text));
+        writer.add(
+            record(static_cast<int>(ElemType::Comment), flags, image, description).setRaw("cp", stored(line.text)));
     }
     return true;
 }
@@ -187,9 +200,10 @@ void writeResults(const HelpTable& table, size_t i, GroupWriter& writer)
 {
     const bool isPage = table.source == HelpSource::Page;
     const auto result = [](Word image, std::string_view id, std::string_view cp, std::string_view sy) {
-        return AttrLine(RlValues{.type = ElemType::ResultField, .image = static_cast<int>(image)}, id)
-            .set("cp", cp)
-            .set("sy", sy);
+        return AttrLine(RlValues{.type = ElemType::ResultField, .image = static_cast<int>(image)}, {})
+            .setRaw("id", stored(id))
+            .setRaw("cp", stored(cp))
+            .setRaw("sy", stored(sy));
     };
     if (table.returnCount < 1) {
         writer.add(result(argKind::array, "", "", "variable"));
@@ -387,11 +401,11 @@ void writePageHead(HelpTable& table, const Placeholders& placeholders, bool isMe
         printOutf("?%s\n", command);
     const std::string signature = cutAtTag(lines[0].text);
     const std::string title = lines.size() > 1 ? upperFirst(lines[1].text) : "";
-    setLine(table.group,
-            AttrLine(RlValues{.type = ElemType::Operator, .flags = flags}, title.empty() ? signature : title)
-                .set("cp", command)
-                .set("sy", signature + "\n" + secondLine)
-                .str());
+    setLine(table.group, AttrLine(RlValues{.type = ElemType::Operator, .flags = flags}, {})
+                             .setRaw("id", stored(title.empty() ? signature : title))
+                             .setRaw("cp", stored(command))
+                             .setRaw("sy", stored(signature + "\n" + secondLine))
+                             .str());
 }
 
 } // namespace
@@ -417,6 +431,7 @@ int genPanelFromHelpText(std::string_view name, RelCode relation, std::string_vi
         return helpResult::nothing;
     }
     HelpTable table{.source = HelpSource::Text, .name = std::string(name)};
+    recordSource = table.source;
     const NodeId group = newGroup(target, relation);
     table.group = group;
     if (!readHelpTable(table, text) || table.lines.empty()) {
@@ -453,6 +468,7 @@ int genPanelFromHelp(std::string_view address, RelCode relation, std::string_vie
 
     HelpTable table{
         .source = HelpSource::Page, .name = std::string(address), .verbose = sys2Flags.has(Sys2::VerboseBuild)};
+    recordSource = table.source;
     const NodeId group = newGroup(target, relation);
     table.group = group;
     if (!cutHelpLines(table, text)) {

@@ -18,6 +18,7 @@
 
 #include <QTime>
 
+#include <clocale>
 #include <thread>
 
 namespace tavrik {
@@ -182,6 +183,9 @@ std::shared_ptr<Channel> primedChannel(int index)
 
 bool startPythonLink()
 {
+    // Qt has taken the user's locale by now. The embedded Python and the C libraries under it read and write numbers
+    // with a decimal point, whatever the user's country.
+    std::setlocale(LC_NUMERIC, "C");
     fillInterpreterTable();
     unpackSupportFiles();
     openRequestPipe();

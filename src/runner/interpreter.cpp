@@ -152,13 +152,16 @@ Interpreter::Outcome Interpreter::capture(const std::string& script)
     return {.output = bytesOf(PyDict_GetItemString(result.get(), "vqzt_value"))};
 }
 
-Interpreter::Outcome Interpreter::run(const std::string& statement)
+Interpreter::Outcome Interpreter::run(const std::string& statement, Warnings warnings)
 {
     if (statement.find('\0') != std::string::npos)
         return {"", "SyntaxError: source code cannot contain null bytes\n"};
     const InterpreterLock lock;
     if (interrupted_)
         return {"", ""};
+
+    if (warnings == Warnings::Dropped)
+        dropStandardError();
 
     PyObject* const names = state_->mainDict;
     PyCompilerFlags flags{};
@@ -178,6 +181,16 @@ Interpreter::Outcome Interpreter::run(const std::string& statement)
         restoreCapture(); // the statement has closed standard output
     outcome.traceback.insert(0, traceback);
     return outcome;
+}
+
+// The next capture points standard error at its buffer again.
+void Interpreter::dropStandardError()
+{
+    PyObject* const makeBuffer = PyDict_GetItemString(state_->runDict, "StringIO");
+    const PyRef sink(makeBuffer ? PyObject_CallObject(makeBuffer, nullptr) : nullptr);
+    PyErr_Clear();
+    if (sink)
+        PySys_SetObject(const_cast<char*>("stderr"), sink.get());
 }
 
 // PyErr_Print is of no use here: it would end the process for `exit()`.

@@ -33,8 +33,11 @@ public:
     /// Runs the script that sends standard output into the capture buffer.
     Outcome redirectOutput(const std::string& captureScript);
 
+    /// What a statement writes to standard error: part of its output, or nothing that its caller sees.
+    enum class Warnings { Shown, Dropped };
+
     /// Runs one statement in `__main__` as the interactive prompt would.
-    Outcome run(const std::string& statement);
+    Outcome run(const std::string& statement, Warnings warnings = Warnings::Shown);
 
     /// Raises KeyboardInterrupt in the running statement, without waiting; statements are skipped until `resume`.
     void interrupt();
@@ -47,6 +50,7 @@ private:
     Outcome capture(const std::string& script);
     /// Points standard output and standard error at a fresh capture buffer.
     Outcome restoreCapture();
+    void dropStandardError();
     std::string takeTraceback();
 
     std::unique_ptr<State> state_;

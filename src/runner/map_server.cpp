@@ -117,15 +117,16 @@ void MapServer::execStatements(std::string_view script)
 void MapServer::execQuery(std::string_view text)
 {
     const std::string statement = withoutComments(text);
+    // Like a call's, a query's answer is read as a value, which a warning would spoil.
     if (!trim(statement).empty() && checkReady())
-        report(interpreter_.run(statement), Delivery::WithReply);
+        report(interpreter_.run(statement, Interpreter::Warnings::Dropped), Delivery::WithReply);
 }
 
 void MapServer::execCall(const std::string& statement)
 {
     if (statement.empty() || !interpreter_.ready())
         return;
-    const Interpreter::Outcome outcome = interpreter_.run(statement);
+    const Interpreter::Outcome outcome = interpreter_.run(statement, Interpreter::Warnings::Dropped);
     if (!outcome.output)
         consoleOut("!execCall error\n");
     else if (outcome.traceback.empty())

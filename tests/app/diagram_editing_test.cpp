@@ -9,6 +9,7 @@
 #include "elements/writers.h"
 #include "panels/lib_slots.h"
 #include "platform/files.h"
+#include "shell/clipboard.h"
 #include "shell/commands.h"
 #include "shell/shell.h"
 #include "support/canvas_test.h"
@@ -89,6 +90,36 @@ TEST_F(DiagramEditing, EditsALabelAndUndoesIt)
     EXPECT_EQ(outline(), "r(a(b) x<c)");
 }
 
+TEST_F(DiagramEditing, UndoesOverwrittenAndDeletedCharacters)
+{
+    openDiagram(R"(<vqzt rl="10" id="abc"/><vqzt rl="10" id="xyz"/>)");
+    const struct {
+        std::string keys;
+        std::string edited;
+    } cases[] = {
+        {"x", "xbc"},
+        {"é\x7f", "éc"},
+        {"\x7fé", "éc"},
+        {"éü", "éüc"},
+    };
+    for (const auto& [keys, edited] : cases) {
+        click(diagram(), textEnd("abc"));
+        QTest::keyClick(&diagram(), Qt::Key_Insert);
+        QTest::keyClick(&diagram(), Qt::Key_Home);
+        for (const char32_t key : QString::fromStdString(keys).toUcs4()) {
+            if (key == 0x7f)
+                QTest::keyClick(&diagram(), Qt::Key_Delete);
+            else
+                type(diagram(), QString::fromUcs4(&key, 1).toStdString());
+        }
+        QTest::keyClick(&diagram(), Qt::Key_Insert);
+        type(diagram(), "\n");
+        EXPECT_EQ(outline(), edited + " xyz") << keys;
+        undo();
+        EXPECT_EQ(outline(), "abc xyz") << keys;
+    }
+}
+
 TEST_F(DiagramEditing, KeepsOrDropsAnEditAsTheHintSays)
 {
     click(diagram(), textEnd("a"));
@@ -107,6 +138,27 @@ TEST_F(DiagramEditing, KeepsOrDropsAnEditAsTheHintSays)
     type(diagram(), "\t\n");
     EXPECT_EQ(editElement, 0);
     EXPECT_EQ(outline(), "r(aé(b1) c)") << "neither Tab nor Enter deletes the selection";
+}
+
+TEST_F(DiagramEditing, CtrlSelectsCopiesCutsAndPastesButTypesOtherControlCharacters)
+{
+    // As X11 delivers them: Ctrl+A comes with the text "\x01".
+    const auto ctrl = [](char letter) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_A + (letter - 'a'), Qt::ControlModifier,
+                        QString(QChar(letter - 'a' + 1)));
+        QApplication::sendEvent(&diagram(), &press);
+    };
+    click(diagram(), textEnd("c"));
+    ctrl('a');
+    ctrl('c');
+    EXPECT_EQ(clipboardText(), "c");
+    ctrl('a');
+    ctrl('x');
+    ctrl('v');
+    ctrl('v');
+    ctrl('b');
+    type(diagram(), "\n");
+    EXPECT_EQ(outline(), "r(a(b) cc\x02)");
 }
 
 TEST_F(DiagramEditing, CutsAndPastesThroughTheEditMenu)

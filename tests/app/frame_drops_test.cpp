@@ -1,6 +1,8 @@
 #include "frame_test_support.h"
 
 #include "frame/icon_file.h"
+#include "loopback_server.h"
+#include "panels/element_icons.h"
 #include "ui/views.h"
 
 #include <QMenuBar>
@@ -55,6 +57,14 @@ TEST_F(FrameDrops, AWheelThatPipRefusesIsReported)
     drop({writeHomeFile("broken-1.0-py3-none-any.whl", "not an archive")});
     EXPECT_THAT(trace(), HasSubstr("Installing broken"));
     EXPECT_TRUE(waitUntil([] { return traceErrors().ends_with("Could not execute install.\n"); }));
+}
+
+TEST_F(FrameDrops, TheLastImageOfADroppedIconIsKept)
+{
+    drop({writeHomeFile("three.ico", iconFileOf({32, 16, 24}))});
+    EXPECT_EQ(iconImage(iconHandle("license")).width(), 24);
+    EXPECT_TRUE(getSymbol("license", SymList::PackedIcons)) << "kept with the settings";
+    EXPECT_EQ(traceErrors(), "");
 }
 
 TEST(FrameIconFile, OnlyImagesInsideTheFileAreTaken)

@@ -1,6 +1,5 @@
 #include "frame_test_support.h"
 
-#include "data/data_slots.h"
 #include "elements/attr_line.h"
 #include "elements/documents.h"
 #include "elements/tree.h"
@@ -68,6 +67,11 @@ TEST_F(FramePickers, DollarListsThePlaceholdersAndThenTheirModifiers)
     EXPECT_FALSE(list.item(0)->flags().testFlag(Qt::ItemIsEnabled)) << "M is there already";
     chooseEntry(pad, 1);
     EXPECT_THAT(text(Pane::Pad0), testing::EndsWith("$xm")) << "a dimmed entry types nothing";
+
+    type(pad, "q");
+    EXPECT_FALSE(list.item(1)->flags().testFlag(Qt::ItemIsEnabled)) << "a typed modifier counts too";
+    type(pad, " ");
+    EXPECT_FALSE(dialogs().picker) << "a blank ends the placeholder";
 }
 
 TEST(FramePlaceholders, EachPlaceholderTakesItsOwnModifiers)
@@ -84,6 +88,7 @@ TEST(FramePlaceholders, EachPlaceholderTakesItsOwnModifiers)
              Case{"$B", 0, ""},
              Case{"$s", 0, ""},
              Case{"$Y", 10, "M\tAccept multiple arguments (separated with commas)"},
+             Case{"$x)", 0, ""},
          }) {
         const auto listed = placeholderEntries(typed);
         EXPECT_EQ(listed.size(), count) << typed;
@@ -140,10 +145,14 @@ TEST_F(FramePickers, TheObjectBrowserListsTheMembersOfADottedName)
         members.push_back(root->child(index)->text(0).toStdString());
     EXPECT_THAT(members, testing::Contains("join"));
     EXPECT_THAT(members, testing::Each(testing::Not(testing::StartsWith("_"))));
+    EXPECT_EQ(members.front(), "abspath") << "the answer's first line is no member";
 
+    shell().showObjectBrowser("no_such_module");
+    EXPECT_THAT(traceErrors(), HasSubstr("knows no object \"no_such_module\""));
+    clearTrace();
     shell().showObjectBrowser("os.path; import sys");
     EXPECT_THAT(traceErrors(), HasSubstr("is not the name of a Python object"));
-    EXPECT_EQ(tree->topLevelItem(0)->text(0), "os.path");
+    EXPECT_EQ(tree->topLevelItem(0)->text(0), "no_such_module");
 }
 
 } // namespace tavrik::test

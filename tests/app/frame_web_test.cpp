@@ -10,6 +10,9 @@
 #include "frame/web_links.h"
 #include "panels/element_icons.h"
 
+#include <QDesktopServices>
+#include <QTextBrowser>
+
 namespace tavrik::test {
 
 using testing::HasSubstr;
@@ -124,6 +127,24 @@ TEST_F(FrameWeb, AFileLinkLoadsTheWebPageAsADocument)
     shell().openWebLink(linkRow);
     EXPECT_EQ(docSlotCount, before + 1) << "no page, no document";
     EXPECT_THAT(traceErrors(), HasSubstr("Unable to make server connection"));
+}
+
+TEST_F(FrameWeb, AWebAddressOpensInTheBrowserAndIsRemembered)
+{
+    QTextBrowser browser; // stands in for the desktop's browser
+    for (const char* scheme : {"http", "https"})
+        QDesktopServices::setUrlHandler(scheme, &browser, "setSource");
+    for (const auto& [text, opened, remembered] : {
+             std::tuple{"see http://127.0.0.1:1/a?b=c and more", "http://127.0.0.1:1/a?b=c", "127.0.0.1:1/a?b=c"},
+             std::tuple{"www.example.org/guide", "http://www.example.org/guide", "www.example.org/guide"},
+         }) {
+        setLink("link", text);
+        shell().openWebLink(linkRow);
+        EXPECT_EQ(browser.source().toString().toStdString(), opened);
+        EXPECT_EQ(getSymbol(remembered, SymList::WebAddresses), "") << remembered;
+    }
+    for (const char* scheme : {"http", "https"})
+        QDesktopServices::unsetUrlHandler(scheme);
 }
 
 TEST_F(FrameWeb, ATextLinkIsIndexedByItsWords)

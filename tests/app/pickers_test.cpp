@@ -4,8 +4,11 @@
 #include "data/view/load_file.h"
 #include "data/view/picker.h"
 #include "data/view/python_pickers.h"
+#include "diagrams/edit_buffer.h"
+#include "documents/buttons.h"
 #include "documents/document.h"
 #include "documents/view/code_window.h"
+#include "documents/view/report_window.h"
 #include "elements/element_rows.h"
 #include "elements/variables.h"
 #include "elements/xml_text.h"
@@ -193,6 +196,24 @@ TEST_F(Pickers, TheVariablePickerFillsAPanelField)
     pressButton(picker("VariablePickerDialog"), "Content");
     EXPECT_THAT(traceErrors(), testing::IsEmpty());
     EXPECT_EQ(plainText(getElemPreset(field)), "'Ann'");
+
+    python("df = pd.DataFrame({'c': ['x', 'y', 'x']})");
+    click(canvas, textOf(field));
+    click(canvas, textOf(field), Qt::RightButton);
+    QListWidget& again = lines("VariablePickerDialog");
+    choose(again, "df");
+    Q_EMIT again.itemDoubleClicked(again.currentItem());
+    choose(again, "    c");
+    pressButton(picker("VariablePickerDialog"), "GenDict");
+    EXPECT_EQ(plainText(getElemPreset(field)), "{'x': 1, 'y': 2}");
+    EXPECT_EQ(genDictColumn, "c");
+
+    click(canvas, textOf(field));
+    click(canvas, textOf(field), Qt::RightButton);
+    const std::string before = editBuf;
+    type(lines("VariablePickerDialog"), "7");
+    EXPECT_EQ(editBuf.size(), before.size() + 1);
+    EXPECT_NE(editBuf.find('7'), std::string::npos);
 }
 
 TEST_F(Pickers, TheDatasetListStoresTheSheetAndEmbedsSheets)
@@ -221,6 +242,55 @@ TEST_F(Pickers, TheDatasetListStoresTheSheetAndEmbedsSheets)
     choose(sheets, "t");
     Q_EMIT sheets.itemDoubleClicked(sheets.currentItem());
     EXPECT_FALSE(reportDocument().isEmpty());
+}
+
+TEST_F(Pickers, TheDatasetListMakesSeriesOfTheMarkedColumn)
+{
+    const auto storeSeries = [this](const char* name) {
+        python("tr.gen.dataset(series)");
+        picker("DatasetListDialog").findChild<QLineEdit*>()->setText(name);
+        pressButton(picker("DatasetListDialog"), "Save");
+    };
+    loadFile(FileKind::Dataset, LoadFrom::CurrentFolder, writeHomeFile("t.csv", "a,b\n1,2\n3,x\n"));
+    storeSeries("s");
+    EXPECT_THAT(traceErrors(), HasSubstr("Mark a column X"));
+    curSheetSlot().columnMark[2] = ColumnMark::X;
+    storeSeries("s");
+    EXPECT_EQ(python("s.name, s.to_dict()"), "('b', {0: 2, 1: 'x'})");
+
+    python("w = pd.Series([5.5, 6], index=['p', 'q'])\ntr.gen.load(w)");
+    pressTool("Sheet");
+    pickTab("SERIES");
+    ASSERT_EQ(curSheetName(), "SERIES");
+    curSheetSlot().columnMark[1] = ColumnMark::X;
+    storeSeries("back");
+    EXPECT_EQ(python("back.to_dict()"), "{'p': 5.5, 'q': 6.0}");
+}
+
+TEST_F(Pickers, ADatasetButtonAsksForTheSheetThatReceivesItsRows)
+{
+    loadFile(FileKind::Dataset, LoadFrom::CurrentFolder, writeHomeFile("t.csv", "a\n1\n"));
+    python("d = pd.DataFrame({'z': [4]})");
+    shell().showPane(Pane::Report);
+    ReportWindow& report = *views().report;
+    report.doc().load({});
+    insertMarker(report.doc(),
+                 "<vqzt rl=\"54\" id=\"kept\">\n<vqzt rl=\"54\" id=\"kept\">\n"
+                 "<vqzt rl=\"55 0 0 0\" id=\",a\"/>\n<vqzt rl=\"55\" id=\"0,5\"/>\n</vqzt>\n</vqzt>\n",
+                 "", "", ButtonKind::Dataset);
+    std::vector<std::string> offered;
+    expectDialog([&offered](QDialog& dialog) {
+        QListWidget& list = *dialog.findChild<QListWidget*>();
+        offered = texts(list);
+        list.setCurrentRow(0);
+        pressButton(dialog, "Save");
+    });
+    QCoreApplication::processEvents();
+    click(*report.viewport(), report.buttonRect(docButtons(report.doc()).at(0)).center());
+    // The sheet t is offered once, as the DataFrame that it already is.
+    EXPECT_THAT(offered, ElementsAre("df0 (Unassigned name)", "kept (Button ID)", "d", "t"));
+    EXPECT_EQ(curSheetName(), "df0");
+    EXPECT_EQ(curSheetSlot().rowCount, 2);
 }
 
 TEST_F(Pickers, TheStoreDialogLoadsADataFrameAsASheet)

@@ -1,3 +1,4 @@
+#include "data/cell_number.h"
 #include "data/view/cell_editor.h"
 #include "data/view/column_management.h"
 #include "ui/dialogs.h"
@@ -5,6 +6,7 @@
 #include "diagrams/edit_buffer.h"
 #include "shell/clipboard.h"
 #include "support/canvas_test.h"
+#include <QComboBox>
 #include <QListWidget>
 
 namespace tavrik::test {
@@ -173,6 +175,20 @@ TEST_F(SheetEditing, ColumnManagementMarksAndShiftsColumns)
     EXPECT_THAT(lines(), testing::ElementsAre("\tnp.NaN", "X\ta", "\tb", "Y\tc"));
     pressButton(dialog, "Clear All");
     EXPECT_FALSE(curSheetSlot().anyColumnMarked());
+}
+
+TEST_F(SheetEditing, FewerDigitsAreShownWhileTheFrameKeepsThemAll)
+{
+    openSheet("v\n3.14159\n12345.678\n1.5e-7\n");
+    showColumnManagement(&window());
+    auto* const digits = dialogs().columns->findChildren<QComboBox*>().at(0);
+    digits->setCurrentIndex(digits->findText("3"));
+    pressButton(*dialogs().columns, "Adjust");
+    std::vector<std::string> shown;
+    for (const std::string_view cell : {"3.14159", "12345.678", "1.5e-7"})
+        shown.emplace_back(numberFormatInfo(cell).shown);
+    EXPECT_THAT(shown, testing::ElementsAre("3.14", "12345", "1.5e-7"));
+    EXPECT_EQ(python("sheet.v.tolist()"), "[3.14159, 12345.678, 1.5e-07]");
 }
 
 TEST_F(SheetEditing, TheWheelKeepsColumnWidthsInRange)

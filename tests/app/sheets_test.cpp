@@ -162,13 +162,21 @@ TEST_F(Sheets, PythonValuesAreShownAsTables)
     }
 }
 
-TEST_F(Sheets, APackageFillsAPad)
+TEST_F(Sheets, APackageFillsAPadUnlessItIsNewerThanTheReader)
 {
-    const QByteArray package =
-        QByteArray::fromHex("789c0bf6f4373434700401eb92a2c4bce2b4d4a2e596cbf5cbf54bf40a2aad5d124b12"
-                            "830b129353ad031c5d8c96171465e69568186a720100040f128d");
-    expectFileDialog(writeHomeFile("p.sio", package.toStdString()));
-    shell().command(Cmd::ExecuteSio);
+    // One Python file for Pad 2, once in a package of version 1.111 and once of 1.110.
+    const auto execute = [this](const char* name, std::string_view hex) {
+        const QByteArray package = QByteArray::fromHex(QByteArray(hex.data(), static_cast<qsizetype>(hex.size())));
+        expectFileDialog(writeHomeFile(name, package.toStdString()));
+        shell().command(Cmd::ExecuteSio);
+    };
+    execute("newer.sio", "789c0bf6f4373434740401eb92a2c4bce2b4d4a2e596cbf5cbf54bf40a2aad5d124b12"
+                         "830b129353ad031c5d8c96171465e69568186a7201000441128e");
+    EXPECT_THAT(traceErrors(), HasSubstr("(version: 1.111)"));
+    EXPECT_FALSE(fileExists(dataRoot() + "/DataSpace/t.py"));
+
+    execute("p.sio", "789c0bf6f4373434700401eb92a2c4bce2b4d4a2e596cbf5cbf54bf40a2aad5d124b12"
+                     "830b129353ad031c5d8c96171465e69568186a720100040f128d");
     EXPECT_THAT(trace(), HasSubstr("(version: 1.110)"));
     EXPECT_EQ(readFile(dataRoot() + "/DataSpace/t.py"), "print(1)\n");
     EXPECT_EQ(text(Pane::Pad2), "print(1)\n");

@@ -79,6 +79,8 @@ TEST_P(Client, SurvivesStatementsThatWouldEndOrBlockAPrompt)
 TEST_P(Client, QueriesKeepErrorsOutOfTheirResults)
 {
     EXPECT_EQ(evalQuery("\n'#' * 2 # twice\n"), "'##'\n");
+    EXPECT_EQ(evalQuery("__import__('warnings').warn('quiet') or 1"), "1\n");
+    EXPECT_EQ(evalText("__import__('warnings').warn('still') or 2"), "2\n");
     EXPECT_EQ(evalText("print('lost'); missing"), "");
     EXPECT_EQ(evalQuery("missing"), "");
     EXPECT_TRUE(pyErrorFlag);

@@ -26,6 +26,8 @@ TEST_F(Interpreters, EveryBridgeRunsItsOwnInstallationAndEndsWithTheLink)
             run("print('%d.%d' % sys.version_info[:2])\nprint(os.path.realpath(sys.prefix))\nprint(tr.job(grün))"),
             record.version + "\n" + record.path + "\ngrün\n");
         EXPECT_THAT(run("1/0"), HasSubstr("ZeroDivisionError"));
+        EXPECT_THAT(run("import warnings; warnings.warn('w')"), HasSubstr("UserWarning: w\n"));
+        EXPECT_EQ(evalText("warnings.warn('q') or 5"), "5\n");
         runPrimeScripts();
         EXPECT_EQ(run("tr_gain, StringIO().read() == ''"), "(1.0, True)\n");
         EXPECT_THAT(evalText("tr_support.print_globals()"), HasSubstr("tr_gain\tfloat\t1.0\n"));

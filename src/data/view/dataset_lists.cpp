@@ -44,7 +44,7 @@ constexpr std::array<KindLook, 5> kindLooks = {{
     {"lst", PyTableKind::List},
 }};
 
-/// The names that a list of this kind offers. A list of lists offers any value, and a DataFrame's columns.
+/// The names that a list of this kind offers. A list of lists may replace any value.
 std::vector<std::string> namesOfKind(NameListKind kind)
 {
     const auto only = [](VarTag wanted) {
@@ -69,14 +69,10 @@ std::vector<std::string> namesOfKind(NameListKind kind)
     case NameListKind::List:
         break;
     }
+    // A sheet is stored under a name; a DataFrame's column is no place for a list of rows.
     std::vector<std::string> names;
-    for (const WorkspaceName& name : listWorkspace()) {
+    for (const WorkspaceName& name : listWorkspace())
         names.push_back(name.name);
-        if (name.tag == VarTag::DataFrame) {
-            for (const std::string& column : frameColumns(name.name))
-                names.push_back(fmt::format("{}['{}']", name.name, column));
-        }
-    }
     return names;
 }
 
@@ -172,8 +168,10 @@ private:
         if (!name)
             return;
         const DataSlot& sheet = curSheetSlot();
-        if (kind_ != NameListKind::Series || hasXColumn(sheet))
+        if (kind_ != NameListKind::Series)
             buildPyTable(sheet.root, look().table, *name);
+        else
+            storeSeries(sheet, *name);
         if (action & loadBit)
             runScript(fmt::format("tr.gen.load({})\n", *name));
         if (action & printBit)
@@ -181,12 +179,19 @@ private:
         closePicker();
     }
 
-    static bool hasXColumn(const DataSlot& sheet)
+    /// A sheet's index and its first X column; on the SERIES sheet, the index and values pair of the first X column.
+    static void storeSeries(const DataSlot& sheet, const std::string& name)
     {
-        if (std::find(sheet.columnMark.begin(), sheet.columnMark.end(), ColumnMark::X) != sheet.columnMark.end())
-            return true;
-        printOut("!Mark a column X to make it a Series.\n");
-        return false;
+        const auto x = std::find(sheet.columnMark.begin(), sheet.columnMark.end(), ColumnMark::X);
+        if (x == sheet.columnMark.end()) {
+            printOut("!Mark a column X to make it a Series.\n");
+            return;
+        }
+        const auto field = static_cast<std::size_t>(x - sheet.columnMark.begin());
+        if (sheet.name == seriesSheetName)
+            genSeries(name, field & ~std::size_t{1}, field | 1);
+        else
+            genSeries(name, 0, field);
     }
 
     NameListKind kind_;

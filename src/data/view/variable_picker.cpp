@@ -11,6 +11,7 @@
 #include "panels/panel_layout.h"
 #include "panels/panel_state.h"
 #include "panels/subtypes.h"
+#include "panels/view/panel_canvas.h"
 #include "panels/view/panel_view.h"
 #include "platform/text.h"
 #include "pylink/client.h"
@@ -20,9 +21,11 @@
 #include "shell/shell.h"
 #include "ui/views.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMainWindow>
@@ -113,21 +116,49 @@ public:
             addButton(*edits, "Paste", [this] { editClipboard(editPaste); });
             layout_->addLayout(edits);
         }
-        auto* const special = new QLabel("Special Operations");
-        special->setAlignment(Qt::AlignCenter);
-        layout_->addWidget(special);
-        genDict_ = new QPushButton;
-        connect(genDict_, &QPushButton::clicked, this, [this] { makeDictionary(); });
-        layout_->addWidget(genDict_);
+        // The special operations write into a panel field.
+        if (mode_ == VarPickerMode::Panel) {
+            auto* const special = new QLabel("Special Operations");
+            special->setAlignment(Qt::AlignCenter);
+            layout_->addWidget(special);
+            genDict_ = new QPushButton("GenDict");
+            genDict_->setAutoDefault(false);
+            genDict_->setEnabled(false);
+            connect(genDict_, &QPushButton::clicked, this, [this] { makeDictionary(); });
+            layout_->addWidget(genDict_);
+        }
 
+        list_->installEventFilter(this);
         connect(list_, &QListWidget::currentItemChanged, this, [this] { showSpecialOperations(); });
         connect(list_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) { doubleClick(*item); });
         fill({});
-        resize(300, 260);
+        resize(360, 260);
         if (mode_ == VarPickerMode::Panel && isPanelRow(target_))
-            placeAt(views().panel, {elem(target_).left + 10, elem(target_).bottom + 4});
+            placeAt(&views().panel->canvas(), {elem(target_).left + 10, elem(target_).bottom + 4});
         else
             placeAtCursor();
+    }
+
+protected:
+    /// Tab inserts, as Return does. Other typing goes on in the panel field that is being edited.
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != list_ || event->type() != QEvent::KeyPress)
+            return PickerDialog::eventFilter(watched, event);
+        auto* const key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Tab) {
+            insert();
+            return true;
+        }
+        const bool typesText = !key->text().isEmpty() && key->text().front().isPrint();
+        if (mode_ == VarPickerMode::Panel && typesText && isPanelRow(editElement)) {
+            QWidget& canvas = views().panel->canvas();
+            canvas.setFocus();
+            QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->text());
+            QCoreApplication::sendEvent(&canvas, &copy);
+            return true;
+        }
+        return PickerDialog::eventFilter(watched, event);
     }
 
 private:
@@ -178,7 +209,8 @@ private:
     void showSpecialOperations()
     {
         const QListWidgetItem* const line = list_->currentItem();
-        genDict_->setText(line && tagOf(*line) == VarTag::Series ? "GenDict" : "");
+        if (genDict_)
+            genDict_->setEnabled(line && tagOf(*line) == VarTag::Series);
     }
 
     void doubleClick(const QListWidgetItem& line)

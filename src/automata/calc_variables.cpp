@@ -1,0 +1,245 @@
+// The calculator's names: identifiers, assignments to registers and sheet cells, and values shown in the sheet.
+
+#include "automata/calc_state.h"
+#include "automata/matrices.h"
+#include "automata/proc_args.h"
+#include "automata/processes.h"
+#include "data/data_slots.h"
+#include "data/sheet_rows.h"
+#include "elements/attr_line.h"
+#include "elements/char_class.h"
+#include "elements/messages.h"
+#include "elements/scan.h"
+#include "elements/tree_edit.h"
+#include "elements/variables.h"
+#include "platform/text.h"
+#include "shell/shell.h"
+
+#include <algorithm>
+#include <array>
+#include <numbers>
+#include <optional>
+
+namespace tavrik {
+namespace {
+
+using namespace proc_result;
+
+constexpr std::size_t longestShowName = 127;
+constexpr int valueBlockSize = 0x101;
+
+/// The item word of a text that is a cell reference and nothing more, else 0.
+int wholeCellRef(std::string_view text)
+{
+    return leadingRun(text, CharClass::Name).size() == text.size() ? cellRef(text) : 0;
+}
+
+/// Whether an entry can name a register: a letter, ":", "_", "$" or "." first.
+bool isNameText(std::string_view text)
+{
+    return !text.empty() && (hasClass(text.front(), CharClass::Letter) || contains(":_$.", text.substr(0, 1)));
+}
+
+/// Whether an entry is a value for `many`: a digit first, or a sign or point before one.
+bool isValueText(std::string_view text)
+{
+    const std::size_t start = text.find_first_not_of("+-.");
+    return start != std::string_view::npos && start <= 2 && hasClass(text[start], CharClass::Digit);
+}
+
+/// Stores a value in a register. A matrix is copied, so that each register owns its table and releases only that.
+void storeValue(std::string_view name, ArgType type, std::string_view text)
+{
+    std::string stored(text);
+    if (type == ArgType::Matrix && isMatrixTable(static_cast<Word>(leadingInt(text))))
+        stored = std::to_string(copyTable(static_cast<NodeId>(leadingInt(text))));
+    if (const NodeId old = setRegister(name, stored, static_cast<int>(type)))
+        clearTable(old);
+}
+
+std::string blockTitle()
+{
+    if (!showName.empty() && showName.size() + 2 <= longestShowName)
+        showName += " =";
+    return showName;
+}
+
+/// A block at the end of the current sheet's trees, which the sheet shows one after another. Its first row, which a
+/// sheet shows as the names row, is its title.
+class SheetBlock {
+public:
+    explicit SheetBlock(const RlValues& header)
+    {
+        DataSlot& sheet = curSheetSlot();
+        if (!sheet.root) {
+            printOut("!There is no sheet to show the value in.\n");
+            return;
+        }
+        NodeId tree = lastSibling(sheet.root);
+        if (firstChild(tree))
+            tree = insertNamed("", tree, RelCode::After);
+        const std::string title = blockTitle();
+        header_ = addDatasetHeader(tree, title);
+        setRl(header_, header);
+        addRow(escapeText(title));
+    }
+
+    explicit operator bool() const { return header_ != 0; }
+
+    void addRow(std::string_view storedRow)
+    {
+        last_ = appendSheetRow(header_, last_, storedRow);
+        ++shownRows;
+    }
+
+    ~SheetBlock()
+    {
+        if (!header_)
+            return;
+        sizeSheetColumns(curSheet());
+        shell().redraw(Pane::Sheet);
+    }
+
+private:
+    NodeId header_ = 0;
+    NodeId last_ = 0;
+};
+
+} // namespace
+
+void showTable(NodeId table)
+{
+    if (!isMatrixTable(table))
+        return;
+    const NodeId source = firstChild(table);
+    SheetBlock block(rlOf(source));
+    if (!block)
+        return;
+    for (const NodeId row : children(source))
+        if (typeOf(row) == ElemType::DataRow && parseNodeAttrs(row).has("id"))
+            block.addRow(rawAttrOf(row, "id"));
+}
+
+void showValue(std::string_view text)
+{
+    SheetBlock block(RlValues{.type = ElemType::Table, .image = valueBlockSize});
+    if (block)
+        block.addRow(escapeText(text));
+}
+
+void clearTable(NodeId table)
+{
+    if (!isMatrixTable(table))
+        return;
+    const NodeId header = firstChild(table);
+    for (const NodeId row : children(header)) {
+        if (tracesCalculator())
+            printOutf("?....clear.: %8d [%s] ", youngerSibling(row), lineOf(row));
+    }
+    freeSubtree(header);
+}
+
+int procIdent(std::string_view text)
+{
+    if (text.starts_with('#')) {
+        const std::string_view rest = text.substr(1);
+        if (!rest.empty() && hasClass(rest.front(), CharClass::Digit)) {
+            pushProcArg(ArgType::Number, rest);
+            if (tracesCalculator())
+                printOutf("!......code != S_NUM.: %d ", 0);
+        } else {
+            pushProcArg(ArgType::Code, rest);
+        }
+    } else if (text == "pi" || text == "Pi") {
+        pushProcArg(ArgType::Number, "3.1415926535897932384");
+    } else if (text == "e") {
+        pushNumber(std::numbers::e);
+    } else if (equalsNoCase(text, "true") || equalsNoCase(text, "false")) {
+        pushNumber(equalsNoCase(text, "true") ? 1 : 0);
+    } else if (text.ends_with('\'')) {
+        const std::string_view name = text.substr(0, text.size() - 1);
+        const auto reg = getRegister(name);
+        const auto table = static_cast<Word>(reg ? leadingInt(reg->value) : 0);
+        if (!reg || reg->type != static_cast<int>(ArgType::Matrix) || !isMatrixTable(table)) {
+            printOutf("!%s is not a matrix: only a matrix can be transposed.\n", name);
+            return stop;
+        }
+        pushMatrix(matTranspose(table));
+    } else {
+        pushProcArg(ArgType::RegisterRef, text);
+    }
+    return goOn;
+}
+
+int procAssign(std::string_view)
+{
+    const ArgValue value = popProcArg();
+    // What a print statement left below is no destination: then this shows the value, as on an empty stack.
+    std::optional<ProcArg> destination;
+    if (procArgCount() > 0) {
+        destination = popProcText();
+        // lu and vec leave a first matrix below the one that is assigned; it goes.
+        while (destination->type == ArgType::Matrix && procArgCount() > 0)
+            destination = popProcText();
+        if (!isNameText(destination->text)) {
+            pushProcArg(destination->type, destination->text);
+            destination.reset();
+        }
+    }
+    if (!destination) {
+        showName = value.text.substr(0, longestShowName);
+        const auto reg = getRegister(value.text);
+        if (reg && reg->type == static_cast<int>(ArgType::Matrix)) {
+            if (value.text.ends_with('\''))
+                printOut("!Transpose must be stored first.\n");
+            else
+                showTable(static_cast<NodeId>(leadingInt(reg->value)));
+        } else if (reg && reg->type == static_cast<int>(ArgType::Name)) {
+            const std::string quoted = fetchChainText(static_cast<Word>(leadingInt(reg->value)));
+            showValue(quoted.size() >= 2 ? std::string_view(quoted).substr(1, quoted.size() - 2) : "");
+        } else {
+            showValue(reg ? reg->value : "");
+        }
+        return goOn;
+    }
+    if (const int cell = wholeCellRef(destination->text)) {
+        if (!curSheetSlot().root) {
+            printOut("!There is no sheet to write the cell in.\n");
+            return stop;
+        }
+        setElementTexts(value.text, {}, cell >> itemBits, cell & itemMask);
+        shell().redraw(Pane::Sheet);
+        return goOn;
+    }
+    storeValue(destination->text, value.type, value.text);
+    return goOn;
+}
+
+int procMany(std::string_view argument)
+{
+    if (argument == "(") {
+        pushProcArg(ArgType::Marker, marker::many);
+        return goOn;
+    }
+    constexpr std::size_t slotCount = 4;
+    std::array<std::optional<ProcArg>, slotCount> slots;
+    while (procArgCount() > 0) {
+        ProcArg entry = popProcText();
+        if (entry.type == ArgType::Marker && entry.text == marker::many)
+            break;
+        if (isValueText(entry.text)) {
+            if (const auto free = std::find(slots.begin(), slots.end(), std::nullopt); free != slots.end())
+                *free = std::move(entry);
+        } else if (isNameText(entry.text)) {
+            const auto filled =
+                std::find_if(slots.begin(), slots.end(), [](const auto& slot) { return slot.has_value(); });
+            if (filled != slots.end()) {
+                storeValue(entry.text, (*filled)->type, (*filled)->text);
+                filled->reset();
+            }
+        }
+    }
+    return goOn;
+}
+
+} // namespace tavrik

@@ -1,0 +1,484 @@
+#include "automata/core_engine.h"
+
+#include "automata/automaton_tables.h"
+#include "automata/run_image.h"
+#include "elements/char_class.h"
+#include "elements/messages.h"
+#include "shell/flag_words.h"
+
+#include <QCoreApplication>
+
+#include <fmt/format.h>
+#include <optional>
+
+namespace tavrik {
+namespace {
+
+constexpr int maxFrames = 146; // what fits the engine's 4 KB frame area
+constexpr std::size_t maxOutput = 4096;
+constexpr long long maxCycles = 2'000'000'000;
+constexpr int pollEvery = 0x10000;
+constexpr int noName = -1;
+constexpr std::uint8_t nameSeparator = 1;
+constexpr std::uint32_t storedNumberMask = 0xFFFFF;
+constexpr int storedKindShift = 20;
+
+/// The items of a signature: "(" and ")" brackets, "*" calls and "+" calls with an argument.
+enum class Item { Open = 1, Close = 2, Call = 3, Argument = 5 };
+
+/// The stored kinds of a data-access element.
+enum class DataKind : int { Set = 1, Get = 2, Put = 3, Job = 9 };
+
+bool tracing()
+{
+    return sys2Flags.has(Sys2::Trace) && traceFlags.has(TraceFlag::Output);
+}
+
+struct CoreFrame {
+    int pendingName = noName; ///< a keyword's name to emit as a "*" item
+    int position = 0;         ///< the address of the frame's current word
+    int alternative = 0;      ///< where to resume when a keyword fails
+    std::size_t input = 0;    ///< where the frame began: what a capture takes starts here
+    std::size_t resume = 0;   ///< the cursor at the last mark, to which a failed keyword goes back
+    int state = 0;
+    int name = noName; ///< the keyword name of "(" and ")" items
+    int bracket = 0;   ///< 1 an opening item is pending, 2 it has been emitted
+};
+
+/// Thrown where the image words lead outside the image.
+struct DamagedImage {};
+
+class Engine {
+public:
+    Engine(const std::vector<std::uint16_t>& image, std::string_view input)
+        : image_(image), input_(input), indexOffset_(image[2]), sequenceOffset_(image[4]), flags_(image[6]),
+          stateCount_(static_cast<int>(sequenceOffset_ - indexOffset_) - 1)
+    {
+    }
+
+    /// One engine call from the input position reached so far.
+    int call();
+
+    std::size_t inputOffset = 0;
+    std::string output;
+    long long cycles = 0;
+
+private:
+    std::uint16_t seqWord(long index) const
+    {
+        const auto at = static_cast<std::size_t>(sequenceOffset_) + static_cast<std::size_t>(index);
+        if (index < 0 || at >= image_.size())
+            throw DamagedImage{};
+        return image_[at];
+    }
+    std::uint32_t imageLong(int indirect, int extra) const
+    {
+        const long address = seqWord(indirect) + extra;
+        return seqWord(address) | static_cast<std::uint32_t>(seqWord(address + 1)) << 16;
+    }
+    /// The byte of the Sequence Section at a byte address.
+    std::uint8_t dataByte(long byteAddress) const
+    {
+        return static_cast<std::uint8_t>(seqWord(byteAddress / 2) >> (byteAddress % 2 * 8));
+    }
+    std::string textAt(long byteAddress) const
+    {
+        std::string text;
+        for (std::uint8_t byte = 0; (byte = dataByte(byteAddress)) != 0 && byte != nameSeparator; ++byteAddress)
+            text += static_cast<char>(byte);
+        return text;
+    }
+    std::uint8_t byteAt(std::size_t at) const { return at < input_.size() ? static_cast<std::uint8_t>(input_[at]) : 0; }
+    int lookup(int state, std::uint8_t byte) const;
+    void skipBlanks()
+    {
+        if ((flags_ & static_cast<int>(ImageFlag::Whitespace)) == 0)
+            while (cursor_ < input_.size() && byteAt(cursor_) >= 1 && byteAt(cursor_) <= ' ')
+                ++cursor_;
+    }
+    CoreFrame& top() { return frames_.back(); }
+    int advance() { return top().position = ++top().position; }
+    void emit(Item kind, std::string_view name, std::string_view text = {});
+    void emitName(Item kind, int name)
+    {
+        if (name != noName)
+            emit(kind, textAt(name));
+    }
+    std::optional<int> keyword(int z, int op);
+    std::optional<int> dataAccess(int z);
+    void traceStep(std::uint8_t character, std::size_t at, bool consume, int op);
+    int step();
+
+    const std::vector<std::uint16_t>& image_;
+    std::string_view input_;
+    unsigned indexOffset_;
+    unsigned sequenceOffset_;
+    int flags_;
+    int stateCount_;
+
+    std::vector<CoreFrame> frames_;
+    int x_ = 1;
+    std::size_t cursor_ = 0;
+    int pending_ = noName;
+    long loopStart_ = -1;
+    std::uint8_t injected_ = 0;
+    std::size_t lastStart_ = 0;
+    std::size_t afterLast_ = 0;
+    int lastLookup_ = 0;
+    int lines_ = 0;
+    bool overflow_ = false;
+};
+
+int Engine::lookup(int state, std::uint8_t byte) const
+{
+    if (state < 0 || state >= stateCount_)
+        throw DamagedImage{};
+    const std::size_t first = image_[indexOffset_ + static_cast<unsigned>(state)];
+    const std::size_t end = image_[indexOffset_ + static_cast<unsigned>(state) + 1];
+    int value = 0;
+    for (std::size_t pair = first; pair + 1 < end && pair + 1 < image_.size(); pair += 2) {
+        if (pair != first && (image_[pair + 1] & 0xFF) > byte)
+            break;
+        value = image_[pair] | ((image_[pair + 1] >> 12) & 0x7) << 16;
+    }
+    return value;
+}
+
+void Engine::emit(Item kind, std::string_view name, std::string_view text)
+{
+    constexpr std::string_view opener[] = {"", "(", ")", "*", "", "+"};
+    const auto index = static_cast<std::size_t>(kind);
+    std::string item(opener[index]);
+    item += name;
+    if (kind == Item::Argument)
+        item += fmt::format("<{}>", text);
+    if (output.size() + item.size() > maxOutput) {
+        overflow_ = true;
+        return;
+    }
+    output += item;
+    if (tracing()) {
+        constexpr std::string_view traced[] = {"", "!(", "!)", "?", "", ";"};
+        printOut(fmt::format("{}{}{}\n", traced[index], name, kind == Item::Argument ? fmt::format("<{}>", text) : ""));
+    }
+}
+
+/// Compares a keyword's text from its second byte; its first was read by the transition.
+std::optional<int> Engine::keyword(int z, int op)
+{
+    const bool folded =
+        op == static_cast<int>(CoreOp::KeywordFolded) || op == static_cast<int>(CoreOp::BracketKeywordFolded);
+    const long text = static_cast<long>(seqWord(z)) * 2;
+    long at = text + 1;
+    std::size_t position = cursor_;
+    bool wordMatch = false;
+    bool matches = true;
+    for (std::uint8_t wanted = 0; (wanted = dataByte(at)) > nameSeparator; ++at, ++position) {
+        std::uint8_t got = byteAt(position);
+        if (folded && got >= 'A' && got <= 'Z')
+            got = static_cast<std::uint8_t>(got - 'A' + 'a');
+        if (got != wanted || position >= input_.size()) {
+            matches = false;
+            break;
+        }
+        wordMatch = wordMatch || folded || hasClass(static_cast<char>(got), CharClass::Name);
+    }
+    if (matches && wordMatch && hasClass(static_cast<char>(byteAt(position)), CharClass::Name))
+        matches = false;
+
+    if (!matches) {
+        if (top().alternative != 0) {
+            x_ = top().position = std::exchange(top().alternative, 0);
+            cursor_ = top().resume;
+            return std::nullopt;
+        }
+        if ((seqWord(x_ + 1) & coreOpMask) == static_cast<int>(CoreOp::Loop)) {
+            cursor_ = top().input;
+            if (loopStart_ < 0)
+                loopStart_ = static_cast<long>(cursor_) - 1;
+            x_ = top().position = lastLookup_;
+            return std::nullopt;
+        }
+        return static_cast<int>(CoreOutcome::NoMatch);
+    }
+    loopStart_ = -1;
+    cursor_ = afterLast_ = position;
+    advance();
+    x_ = top().position;
+    if (dataByte(at) == nameSeparator && dataByte(at + 1) != 0) {
+        const int name = static_cast<int>(at + 1);
+        if (dataByte(at + 1) == '_') {
+            top().input = cursor_;
+        } else {
+            pending_ = top().name = name;
+            if (op == static_cast<int>(CoreOp::BracketKeyword) || op == static_cast<int>(CoreOp::BracketKeywordFolded))
+                top().bracket = 1;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<int> Engine::dataAccess(int z)
+{
+    constexpr int registerCount = static_cast<int>(coreRegisters.size());
+    const std::uint32_t stored = imageLong(z, 0);
+    const auto kind = static_cast<DataKind>(stored >> storedKindShift & 0xF);
+    const int number = static_cast<int>(stored & storedNumberMask);
+    if (kind == DataKind::Job) {
+        emit(Item::Call, fmt::format("job{{{}}}", number));
+    } else if (kind == DataKind::Set) {
+        const auto value = static_cast<int>(imageLong(z, 2));
+        if (number < registerCount)
+            coreRegisters[static_cast<std::size_t>(number)] = value;
+        else
+            emit(Item::Argument, fmt::format("dest{{.set{}}}+number{{{}}}*assign", number, value));
+    } else if (kind == DataKind::Put) {
+        emit(Item::Argument, fmt::format("dest{{.put{}}}+dest{{{}}}*assign", number, textAt((seqWord(z) + 2L) * 2)));
+    } else if (kind == DataKind::Get && number < registerCount) {
+        injected_ = static_cast<std::uint8_t>(coreRegisters[static_cast<std::size_t>(number)]);
+    }
+    advance();
+    x_ = top().position;
+    return std::nullopt;
+}
+
+void Engine::traceStep(std::uint8_t character, std::size_t at, bool consume, int op)
+{
+    if (!tracing() || (!consume && !sys1Flags.has(Sys1::TraceDetail)))
+        return;
+    std::string states;
+    for (auto frame = frames_.rbegin(); frame != frames_.rend(); ++frame)
+        states += fmt::format(" {:3d}", frame->state);
+    const char shown = character == '\n' || character == '\r' || character == 0 ? '#' : static_cast<char>(character);
+    printOut(fmt::format("{:5d}   Char '{}'  {:3d}   {}   {:2d}  {:02x}  States:{}\n", ++lines_, shown, at,
+                         consume ? 1 : 0, std::ssize(frames_) - 1, op, states));
+}
+
+/// One word. A value is the end of the engine call.
+int Engine::step()
+{
+    const std::uint16_t word = seqWord(x_);
+    const int z = word >> coreValueShift;
+    const int op = word & coreOpMask;
+    const bool consume = (word & coreConsume) != 0;
+    const std::uint8_t shown = byteAt(cursor_);
+    const std::size_t shownAt = cursor_;
+    if (consume) {
+        lastStart_ = cursor_;
+        afterLast_ = cursor_ + 1;
+        ++cursor_;
+    }
+    skipBlanks();
+    const std::uint8_t character = injected_ != 0 ? std::exchange(injected_, 0) : byteAt(cursor_);
+
+    const bool looksUp = op == static_cast<int>(CoreOp::Go) || (op == static_cast<int>(CoreOp::Call) && z != 0);
+    if (looksUp) {
+        lastLookup_ = lookup(z, character);
+        if (lastLookup_ == 0 && consume && tracing())
+            printOutf("!Problem at State: %d with char: 0x%02x\n", z, character);
+    }
+    std::optional<int> end;
+    switch (static_cast<CoreOp>(op)) {
+    case CoreOp::Go:
+        if (lastLookup_ != 0) {
+            if (top().bracket == 1) {
+                top().bracket = 2;
+                emitName(Item::Open, top().name);
+                pending_ = noName;
+            }
+            x_ = lastLookup_;
+            frames_.push_back({.position = x_, .input = lastStart_, .state = z});
+        } else {
+            x_ = advance();
+        }
+        break;
+    case CoreOp::Call:
+        if (z != 0 && lastLookup_ == 0) {
+            // The state cannot end its rule here: the input breaks off or goes wrong.
+            if (!tracing())
+                printOutf("!Problem at State: %d with char: 0x%02x\n", z, character);
+            return static_cast<int>(CoreOutcome::NoMatch);
+        }
+        if (z != 0) {
+            x_ = lastLookup_;
+            top().state = z;
+            top().alternative = 0;
+            top().position = x_;
+            if (top().bracket == 1) {
+                top().bracket = 2;
+                emitName(Item::Open, top().name);
+                pending_ = noName;
+            } else if (pending_ == noName) {
+                emitName(Item::Call, std::exchange(top().pendingName, noName));
+            } else {
+                top().pendingName = std::exchange(pending_, noName);
+            }
+            if ((seqWord(x_ + 1) & coreOpMask) == static_cast<int>(CoreOp::Loop)) {
+                if (loopStart_ < 0)
+                    loopStart_ = static_cast<long>(cursor_);
+                const long limit =
+                    static_cast<long>(imageLong(seqWord(x_ + 1) >> coreValueShift, 0) & storedNumberMask);
+                const long left = limit != 0 ? limit - (static_cast<long>(cursor_) - loopStart_) : 1;
+                if (left < 1 || cursor_ >= input_.size()) {
+                    x_ = top().position = x_ + 2;
+                    loopStart_ = -1;
+                }
+            }
+        } else {
+            frames_.pop_back();
+            if (frames_.empty())
+                return static_cast<int>(CoreOutcome::FramesLeft);
+            x_ = advance();
+            if (top().bracket == 2) {
+                top().bracket = 0;
+                emitName(Item::Close, top().name);
+            }
+        }
+        break;
+    case CoreOp::Mark:
+        // The mark keeps the frame's start, so that a capture after an alternative still takes all it read.
+        top().resume = cursor_;
+        top().alternative = z != 0 ? x_ + z : 0;
+        x_ = advance();
+        break;
+    case CoreOp::Capture: {
+        const std::size_t began = top().input;
+        frames_.pop_back();
+        if (frames_.empty())
+            return static_cast<int>(CoreOutcome::FramesLeft);
+        x_ = advance();
+        const std::string name = textAt(static_cast<long>(seqWord(z)) * 2);
+        if (began < cursor_ && !name.starts_with('_') && afterLast_ > began)
+            emit(Item::Argument, name, input_.substr(began, std::min(afterLast_, input_.size()) - began));
+        break;
+    }
+    case CoreOp::Data:
+        end = dataAccess(z);
+        break;
+    case CoreOp::Keyword:
+    case CoreOp::KeywordFolded:
+    case CoreOp::BracketKeyword:
+    case CoreOp::BracketKeywordFolded:
+        end = keyword(z, op);
+        break;
+    case CoreOp::Suspend:
+        return static_cast<int>(imageLong(z, 0) & storedNumberMask);
+    case CoreOp::Act:
+        inputOffset = cursor_;
+        return static_cast<int>(imageLong(z, 0) & storedNumberMask);
+    default:
+        x_ = advance();
+        break;
+    }
+    traceStep(shown, shownAt, consume, op);
+    if (end)
+        return *end;
+    if (overflow_)
+        return static_cast<int>(CoreOutcome::SignatureFull);
+    return -100;
+}
+
+int Engine::call()
+{
+    constexpr int goOn = -100;
+    cursor_ = inputOffset;
+    frames_.clear();
+    frames_.push_back({.position = 1, .input = cursor_});
+    x_ = 1;
+    pending_ = noName;
+    loopStart_ = -1;
+    injected_ = 0;
+    lastStart_ = afterLast_ = cursor_;
+    lastLookup_ = 0;
+    overflow_ = false;
+    output.clear();
+    int result = 0;
+    try {
+        while (cursor_ <= input_.size()) {
+            if (coreHalt)
+                return static_cast<int>(CoreOutcome::Halted);
+            if (++cycles % pollEvery == 0)
+                QCoreApplication::processEvents();
+            const std::uint16_t word = seqWord(x_);
+            const int outcome = step();
+            if (outcome != goOn) {
+                if ((word & coreOpMask) != static_cast<int>(CoreOp::Suspend) &&
+                    (word & coreOpMask) != static_cast<int>(CoreOp::Act))
+                    inputOffset = cursor_;
+                return outcome;
+            }
+            if (x_ == 1) {
+                result = cursor_ < input_.size() ? static_cast<int>(CoreOutcome::NoMatch) : 0;
+                inputOffset = cursor_;
+                return result;
+            }
+            if (std::ssize(frames_) >= maxFrames) {
+                inputOffset = cursor_;
+                return static_cast<int>(CoreOutcome::StackOverflow);
+            }
+            if (frames_.size() <= 1)
+                break;
+            if (cycles >= maxCycles) {
+                inputOffset = cursor_;
+                return static_cast<int>(CoreOutcome::TooManyCycles);
+            }
+        }
+    } catch (const DamagedImage&) {
+        return static_cast<int>(CoreOutcome::Damaged);
+    }
+    inputOffset = cursor_;
+    if (frames_.size() != 1)
+        return static_cast<int>(CoreOutcome::FramesLeft);
+    return cursor_ < input_.size() ? static_cast<int>(CoreOutcome::InputLeft) : result;
+}
+
+} // namespace
+
+std::string_view coreOutcomeMessage(int outcome)
+{
+    switch (outcome) {
+    case -1:
+        return "!Internal Core ...... More Rules than Signature\n";
+    case -2:
+        return "!Internal Core ...... More Signature than Rules\n";
+    case -3:
+        return "!Internal Core ...... Does not Conform to Syntax Rules\n";
+    case -4:
+        return "!Internal Core ...... Stack Overflow\n";
+    case -5:
+        return "!Internal Core ...... Halted by the Operator\n";
+    case -6:
+        return "!Internal Core ...... Image leads outside itself\n";
+    case -7:
+        return "!Internal Core ...... Signature longer than 4096 bytes\n";
+    case -8:
+        return "!Internal Core ...... Abort - More than 2 Billion cycles.\n";
+    case -9:
+        return "!Internal Core ...... Stopped: no progress\n";
+    default:
+        return "?Internal Core ...... Successful Completion\n";
+    }
+}
+
+CoreResult runCoreEngine(const std::vector<std::uint16_t>& image, std::string_view input)
+{
+    Engine engine(image, input);
+    CoreResult result;
+    int label = 0;
+    std::size_t lastOffset = 0;
+    auto lastRegisters = coreRegisters;
+    do {
+        result.outcome = engine.call();
+        if (result.outcome >= 0)
+            result.signature += fmt::format("#{}", label++) + engine.output;
+        // Suspending or acting where the last call began, with the same registers, would repeat it for ever.
+        if (result.outcome >= 0 && engine.inputOffset == lastOffset && coreRegisters == lastRegisters &&
+            engine.inputOffset < input.size())
+            result.outcome = static_cast<int>(CoreOutcome::NoProgress);
+        lastOffset = engine.inputOffset;
+        lastRegisters = coreRegisters;
+    } while (result.outcome >= 0 && engine.inputOffset < input.size());
+    return result;
+}
+
+} // namespace tavrik

@@ -1,0 +1,41 @@
+/// The table-driven engine that runs an automaton image over a text and writes its signature.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tavrik {
+
+/// How an engine call ended; 0 or more is success.
+enum class CoreOutcome : int {
+    FramesLeft = -1,
+    InputLeft = -2,
+    NoMatch = -3,
+    StackOverflow = -4,
+    Halted = -5,
+    Damaged = -6,
+    SignatureFull = -7,
+    TooManyCycles = -8,
+    NoProgress = -9,
+};
+
+/// Registers of the data-access elements; they keep their values for as long as the program runs.
+inline std::array<int, 256> coreRegisters{};
+
+/// What a run left: the outcome of its last engine call and the signature of those that succeeded.
+struct CoreResult {
+    int outcome = 0;
+    std::string signature;
+};
+
+/// Runs the engine over the input until it is used up, one engine call after another. The image words must have
+/// passed parseAutoImage.
+CoreResult runCoreEngine(const std::vector<std::uint16_t>& image, std::string_view input);
+
+/// The message of an outcome, with its class character first.
+std::string_view coreOutcomeMessage(int outcome);
+
+} // namespace tavrik

@@ -1,0 +1,332 @@
+// Balancing, Hessenberg reduction and Francis double-shift QR in the form known from EISPACK, and Householder QR
+// for linear systems.
+
+#include "automata/eigen.h"
+
+#include "automata/complex_numbers.h"
+#include "elements/messages.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tavrik {
+namespace {
+
+constexpr int maxEigenIterations = 30;
+constexpr int maxVectorIterations = 50;
+constexpr int exceptionalShiftEvery = 10;
+constexpr double shiftWeight = 0.75;
+constexpr double shiftProduct = -0.4375;
+constexpr double balanceGain = 0.95;
+
+/// The magnitude of a with the sign of b.
+double sign(double a, double b)
+{
+    return b >= 0 ? std::fabs(a) : -std::fabs(a);
+}
+
+} // namespace
+
+double balanceFactor(const RowMatrix& a, int k, int first, int last, double radix)
+{
+    double c = 0;
+    double r = 0;
+    for (int j = first; j <= last; ++j) {
+        if (j != k) {
+            c += std::fabs(a[j][k]);
+            r += std::fabs(a[k][j]);
+        }
+    }
+    if (c == 0 || r == 0)
+        return 1;
+    const double sum = c + r;
+    double f = 1;
+    while (c < r / radix) {
+        f *= radix;
+        c *= radix * radix;
+    }
+    while (c > r * radix) {
+        f /= radix;
+        c /= radix * radix;
+    }
+    return (c + r) / f < balanceGain * sum ? f : 1;
+}
+
+void balanceMatrix(RowMatrix& a, int n)
+{
+    constexpr double radix = 2;
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (int i = 1; i <= n; ++i) {
+            const double f = balanceFactor(a, i, 1, n, radix);
+            if (f == 1)
+                continue;
+            changed = true;
+            for (int j = 1; j <= n; ++j) {
+                a[i][j] /= f;
+                a[j][i] *= f;
+            }
+        }
+    }
+}
+
+void toHessenberg(RowMatrix& a, int n)
+{
+    for (int m = 2; m < n; ++m) {
+        double x = 0;
+        int pivot = m;
+        for (int j = m; j <= n; ++j) {
+            if (std::fabs(a[j][m - 1]) > std::fabs(x)) {
+                x = a[j][m - 1];
+                pivot = j;
+            }
+        }
+        if (pivot != m) {
+            for (int j = m - 1; j <= n; ++j)
+                std::swap(a[pivot][j], a[m][j]);
+            for (int j = 1; j <= n; ++j)
+                std::swap(a[j][pivot], a[j][m]);
+        }
+        if (x == 0)
+            continue;
+        for (int i = m + 1; i <= n; ++i) {
+            double y = a[i][m - 1];
+            if (y == 0)
+                continue;
+            y /= x;
+            a[i][m - 1] = y;
+            for (int j = m; j <= n; ++j)
+                a[i][j] -= y * a[m][j];
+            for (int j = 1; j <= n; ++j)
+                a[j][m] += y * a[j][i];
+        }
+    }
+}
+
+SweepStart findSweepStart(const RowMatrix& a, int l, int last, double x, double y, double w, double tolerance)
+{
+    SweepStart start{last - 2, 0, 0, 0};
+    for (int& m = start.m; m >= l; --m) {
+        const double z = a[m][m];
+        const double r = x - z;
+        const double s = y - z;
+        start.p = (r * s - w) / a[m + 1][m] + a[m][m + 1];
+        start.q = a[m + 1][m + 1] - z - r - s;
+        start.r = a[m + 2][m + 1];
+        const double scale = std::fabs(start.p) + std::fabs(start.q) + std::fabs(start.r);
+        start.p /= scale;
+        start.q /= scale;
+        start.r /= scale;
+        if (m == l)
+            break;
+        const double u = std::fabs(a[m][m - 1]) * (std::fabs(start.q) + std::fabs(start.r));
+        const double v = std::fabs(start.p) * (std::fabs(a[m - 1][m - 1]) + std::fabs(z) + std::fabs(a[m + 1][m + 1]));
+        if (tolerance == 0 ? u + v == v : u <= tolerance * v)
+            break;
+    }
+    return start;
+}
+
+void doubleShiftSweep(RowMatrix& a, const SweepBounds& bounds, double p, double q, double r, RowMatrix* vectors,
+                      int low, int high)
+{
+    const auto [l, m, last, rowEnd, columnStart] = bounds;
+    for (int i = m + 2; i <= last; ++i) {
+        a[i][i - 2] = 0;
+        if (i > m + 2)
+            a[i][i - 3] = 0;
+    }
+    // Each reflection of size three (two at the end) moves the bulge one row down.
+    const auto reflect = [](double& first, double& second, double* third, double x, double y, double z, double q,
+                            double r) {
+        double t = x * first + y * second;
+        if (third) {
+            t += z * *third;
+            *third -= t * r;
+        }
+        second -= t * q;
+        first -= t;
+    };
+    for (int k = m; k <= last - 1; ++k) {
+        const bool notLast = k != last - 1;
+        double scale = 0;
+        if (k != m) {
+            p = a[k][k - 1];
+            q = a[k + 1][k - 1];
+            r = notLast ? a[k + 2][k - 1] : 0;
+            scale = std::fabs(p) + std::fabs(q) + std::fabs(r);
+            if (scale == 0)
+                continue;
+            p /= scale;
+            q /= scale;
+            r /= scale;
+        }
+        const double s = sign(std::sqrt(p * p + q * q + r * r), p);
+        if (s == 0)
+            continue;
+        if (k != m)
+            a[k][k - 1] = -s * scale;
+        else if (l != m)
+            a[k][k - 1] = -a[k][k - 1];
+        p += s;
+        const double x = p / s;
+        const double y = q / s;
+        const double z = r / s;
+        q /= p;
+        r /= p;
+        for (int j = k; j <= rowEnd; ++j) {
+            double t = a[k][j] + q * a[k + 1][j];
+            if (notLast) {
+                t += r * a[k + 2][j];
+                a[k + 2][j] -= t * z;
+            }
+            a[k + 1][j] -= t * y;
+            a[k][j] -= t * x;
+        }
+        for (int i = columnStart; i <= std::min(last, k + 3); ++i)
+            reflect(a[i][k], a[i][k + 1], notLast ? &a[i][k + 2] : nullptr, x, y, z, q, r);
+        for (int i = low; vectors && i <= high; ++i) {
+            RowMatrix& v = *vectors;
+            reflect(v[i][k], v[i][k + 1], notLast ? &v[i][k + 2] : nullptr, x, y, z, q, r);
+        }
+    }
+}
+
+bool eigenQR(RowMatrix& a, int n, RowMatrix& values)
+{
+    double anorm = 0;
+    for (int i = 1; i <= n; ++i)
+        for (int j = std::max(i - 1, 1); j <= n; ++j)
+            anorm += std::fabs(a[i][j]);
+
+    const auto store = [&values](int row, double re, double im) {
+        values[row][1] = re;
+        values[row][2] = im;
+    };
+    double t = 0;
+    for (int nn = n; nn >= 1;) {
+        int its = 0;
+        int l = 1;
+        do {
+            for (l = nn; l >= 2; --l) {
+                double s = std::fabs(a[l - 1][l - 1]) + std::fabs(a[l][l]);
+                if (s == 0)
+                    s = anorm;
+                if (std::fabs(a[l][l - 1]) + s == s) {
+                    a[l][l - 1] = 0;
+                    break;
+                }
+            }
+            double x = a[nn][nn];
+            if (l == nn) {
+                store(nn--, x + t, 0);
+                continue;
+            }
+            double y = a[nn - 1][nn - 1];
+            double w = a[nn][nn - 1] * a[nn - 1][nn];
+            if (l == nn - 1) {
+                const double p = (y - x) / 2;
+                const double q = p * p + w;
+                double z = std::sqrt(std::fabs(q));
+                x += t;
+                if (q >= 0) {
+                    z = p + sign(z, p);
+                    store(nn - 1, x + z, 0);
+                    store(nn, z != 0 ? x - w / z : x + z, 0);
+                } else {
+                    store(nn - 1, x + p, -z);
+                    store(nn, x + p, z);
+                }
+                nn -= 2;
+                continue;
+            }
+            if (its == maxEigenIterations) {
+                printOut("!Unable to close on a result.\n");
+                return false;
+            }
+            if (its != 0 && its % exceptionalShiftEvery == 0) {
+                t += x;
+                for (int i = 1; i <= nn; ++i)
+                    a[i][i] -= x;
+                const double s = std::fabs(a[nn][nn - 1]) + std::fabs(a[nn - 1][nn - 2]);
+                y = x = shiftWeight * s;
+                w = shiftProduct * s * s;
+            }
+            ++its;
+
+            const SweepStart start = findSweepStart(a, l, nn, x, y, w, 0);
+            doubleShiftSweep(a, {l, start.m, nn, nn, l}, start.p, start.q, start.r);
+        } while (l < nn - 1);
+    }
+    return true;
+}
+
+bool qrDecompose(RowMatrix& a, int n, RowMatrix& work)
+{
+    double norm = 0;
+    for (int j = 1; j <= n; ++j) {
+        double column = 0;
+        for (int i = 1; i <= n; ++i)
+            column += std::fabs(a[i][j]);
+        norm = std::max(norm, column);
+    }
+    // A diagonal entry of R this small is rounding noise: the matrix is singular to working precision.
+    const double tiny = n * machineEpsilon() * norm;
+    bool singular = norm == 0;
+    for (int k = 1; k < n; ++k) {
+        double scale = 0;
+        for (int i = k; i <= n; ++i)
+            scale = std::max(scale, std::fabs(a[i][k]));
+        if (scale <= tiny) {
+            singular = true;
+            work[k][1] = work[k][2] = 0;
+            continue;
+        }
+        double sum = 0;
+        for (int i = k; i <= n; ++i) {
+            a[i][k] /= scale;
+            sum += a[i][k] * a[i][k];
+        }
+        const double sigma = sign(std::sqrt(sum), a[k][k]);
+        a[k][k] += sigma;
+        work[k][1] = sigma * a[k][k];
+        work[k][2] = -scale * sigma;
+        for (int j = k + 1; j <= n; ++j) {
+            double product = 0;
+            for (int i = k; i <= n; ++i)
+                product += a[i][k] * a[i][j];
+            const double tau = product / work[k][1];
+            for (int i = k; i <= n; ++i)
+                a[i][j] -= tau * a[i][k];
+        }
+        singular = singular || std::fabs(work[k][2]) <= tiny;
+    }
+    work[n][2] = a[n][n];
+    return singular || std::fabs(work[n][2]) <= tiny;
+}
+
+void qrSolve(const RowMatrix& a, int n, RowMatrix& work)
+{
+    for (int j = 1; j < n; ++j) {
+        double sum = 0;
+        for (int i = j; i <= n; ++i)
+            sum += a[i][j] * work[i][3];
+        const double tau = sum / work[j][1];
+        for (int i = j; i <= n; ++i)
+            work[i][3] -= tau * a[i][j];
+    }
+    backSubstitute(a, n, work);
+}
+
+void backSubstitute(const RowMatrix& a, int n, RowMatrix& work)
+{
+    work[n][3] /= work[n][2];
+    for (int i = n - 1; i >= 1; --i) {
+        double sum = 0;
+        for (int j = i + 1; j <= n; ++j)
+            sum += a[i][j] * work[j][3];
+        work[i][3] = (work[i][3] - sum) / work[i][2];
+    }
+}
+
+} // namespace tavrik

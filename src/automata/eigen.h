@@ -1,0 +1,57 @@
+/// Eigenvalues, eigenvectors and linear solves of dense matrices.
+#pragma once
+
+#include "automata/dataset_matrix.h"
+
+namespace tavrik {
+
+// The routines below count rows and columns from 1, except eigenGeneral, which counts from 0.
+
+/// The power of the radix by which row k is divided and column k multiplied, so that the two weigh about the same
+/// over the indices from first to last; 1 when that gains too little.
+double balanceFactor(const RowMatrix& a, int k, int first, int last, double radix);
+/// Scales rows and columns by powers of two so that each row and its column carry about the same weight.
+void balanceMatrix(RowMatrix& a, int n);
+/// Reduces to upper Hessenberg form by elimination; the multipliers stay below the subdiagonal.
+void toHessenberg(RowMatrix& a, int n);
+struct SweepStart {
+    int m;          ///< the row where the sweep starts
+    double p, q, r; ///< the first column of the doubly shifted matrix, scaled
+};
+/// Searches up from row last - 2 to l for two consecutive subdiagonal entries small enough to start a sweep there;
+/// x, y and w give the shifts. A tolerance of 0 means "too small to change the sum".
+SweepStart findSweepStart(const RowMatrix& a, int l, int last, double x, double y, double w, double tolerance);
+/// Where a double-shift sweep works: the active rows from l to last, the sweep starting at row m; it updates rows up
+/// to column rowEnd and columns from row columnStart.
+struct SweepBounds {
+    int l, m, last, rowEnd, columnStart;
+};
+/// One Francis double-shift sweep of a Hessenberg matrix, from the first column (p, q, r) of the shifted matrix,
+/// scaled. The reflections go into rows low to high of `vectors` too, when there are any.
+void doubleShiftSweep(RowMatrix& a, const SweepBounds& bounds, double p, double q, double r,
+                      RowMatrix* vectors = nullptr, int low = 0, int high = -1);
+/// The eigenvalues of an upper Hessenberg matrix that is zero below its subdiagonal, by shifted QR iteration: row k of
+/// `values` gets the one found at position k, its real part in column 1 and its imaginary part in column 2. The
+/// matrix is destroyed. False, after a message, when the iteration does not converge.
+bool eigenQR(RowMatrix& a, int n, RowMatrix& values);
+
+/// Householder QR in place. `work` is n by 3: column 1 takes the scale products, column 2 the diagonal of R, and
+/// column 3 holds the right-hand side. True when the matrix is singular, judged relative to its size.
+bool qrDecompose(RowMatrix& a, int n, RowMatrix& work);
+/// Replaces column 3 of the work table by the solution of a x = b.
+void qrSolve(const RowMatrix& a, int n, RowMatrix& work);
+/// Solves R x = b for the upper triangle held in a and the diagonal in column 2.
+void backSubstitute(const RowMatrix& a, int n, RowMatrix& work);
+
+struct EigenSystem {
+    std::vector<double> re, im;
+    /// Column j is the eigenvector of value j; a complex pair takes two columns, the real and the imaginary part.
+    /// The vectors are not normalised.
+    RowMatrix vectors;
+};
+
+/// Eigenvalues and eigenvectors of a general real matrix (0-based, n by n). 0, or an error code: 1 bad arguments,
+/// 400 + the index of a root that did not converge, 499 for a zero matrix.
+int eigenGeneral(RowMatrix a, int n, EigenSystem& result);
+
+} // namespace tavrik

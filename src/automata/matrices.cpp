@@ -1,0 +1,503 @@
+#include "automata/matrices.h"
+
+#include "automata/complex_numbers.h"
+#include "automata/eigen.h"
+#include "automata/number_text.h"
+#include "elements/attr_line.h"
+#include "elements/char_class.h"
+#include "elements/messages.h"
+#include "elements/tree_edit.h"
+#include "platform/text.h"
+
+#include <cmath>
+
+namespace tavrik {
+namespace {
+
+constexpr int dimensionShift = 12;
+constexpr int dimensionMask = (1 << dimensionShift) - 1;
+/// Below this a pivot is exchanged for the largest entry under it.
+constexpr double smallPivot = 0.0001;
+
+NodeId headerOf(NodeId table)
+{
+    const NodeId header = firstChild(table);
+    return header && typeOf(header) == ElemType::Table ? header : 0;
+}
+
+bool isMatrixRow(NodeId row)
+{
+    return typeOf(row) == ElemType::DataRow && parseNodeAttrs(row).has("id");
+}
+
+std::string headerLine(int rows, int columns, std::string_view title)
+{
+    const int lastIndices = (rows - 1) << dimensionShift | ((columns - 1) & dimensionMask);
+    return AttrLine(RlValues{.type = ElemType::Table, .image = std::max(lastIndices, 0)}, title).str();
+}
+
+NodeId newTable(int rows, int columns, std::string_view title = {})
+{
+    const NodeId table = newNode();
+    insertNamed(headerLine(rows, columns, title), table, RelCode::FirstChild);
+    return table;
+}
+
+/// Appends rows in order; the first becomes the header's first child.
+class RowWriter {
+public:
+    explicit RowWriter(NodeId table) : header_(firstChild(table)) {}
+    void add(std::string_view text)
+    {
+        const std::string line = AttrLine(ElemType::DataRow, text).str();
+        last_ = last_ ? insertNamed(line, last_, RelCode::After) : insertNamed(line, header_, RelCode::FirstChild);
+    }
+
+private:
+    NodeId header_;
+    NodeId last_ = 0;
+};
+
+RowMatrix columnsOf(const RowMatrix& matrix, int rows, int firstColumn, int lastColumn)
+{
+    RowMatrix part = zeroRowMatrix(rows, lastColumn - firstColumn + 1);
+    for (int i = 1; i <= rows; ++i)
+        for (int j = firstColumn; j <= lastColumn; ++j)
+            part[i][j - firstColumn + 1] = matrix[i][j];
+    return part;
+}
+
+/// Gauss-Jordan elimination of [A I].
+struct Elimination {
+    RowMatrix m;
+    int n = 0;
+    int exchanges = 0;
+    bool singular = false;
+
+    explicit Elimination(NodeId table)
+    {
+        const RowMatrix a = readMatrix(table);
+        n = matDims(table).columns;
+        m = zeroRowMatrix(n, 2 * n);
+        std::vector<double> rowNorm(n + 1, 0);
+        for (int i = 1; i <= n; ++i) {
+            for (int j = 1; j <= n && i < std::ssize(a); ++j) {
+                m[i][j] = a[i][j];
+                rowNorm[i] += std::fabs(a[i][j]);
+            }
+            m[i][n + i] = 1;
+        }
+        // A pivot this small against its row is what rounding leaves of a zero: the matrix is singular.
+        const double eps = machineEpsilon();
+        const auto negligible = [&](int p) { return std::fabs(m[p][p]) <= n * eps * rowNorm[p]; };
+        for (int p = 1; p < n; ++p) {
+            if (std::fabs(m[p][p]) <= smallPivot)
+                exchangeForLargest(p, rowNorm);
+            if (negligible(p)) {
+                singular = true;
+                continue;
+            }
+            for (int q = p + 1; q <= n; ++q) {
+                if (m[q][p] == 0)
+                    continue;
+                const double factor = m[q][p] / m[p][p];
+                for (int j = 1; j <= 2 * n; ++j)
+                    m[q][j] -= factor * m[p][j];
+            }
+        }
+        singular = singular || n == 0 || negligible(n);
+    }
+
+    void exchangeForLargest(int p, std::vector<double>& rowNorm)
+    {
+        int largest = p;
+        for (int q = p + 1; q <= n; ++q)
+            if (std::fabs(m[q][p]) > std::fabs(m[largest][p]))
+                largest = q;
+        if (largest == p)
+            return;
+        std::swap(m[p], m[largest]);
+        std::swap(rowNorm[p], rowNorm[largest]);
+        ++exchanges;
+    }
+
+    void reduceBackwards()
+    {
+        for (int p = n; p >= 1; --p) {
+            if (m[p][p] == 0)
+                continue;
+            const double inverse = 1 / m[p][p];
+            for (int j = p; j <= 2 * n; ++j)
+                m[p][j] *= inverse;
+            for (int q = p - 1; q >= 1; --q) {
+                const double factor = m[q][p] / m[p][p];
+                for (int j = 1; j <= 2 * n; ++j)
+                    m[q][j] -= factor * m[p][j];
+            }
+        }
+    }
+};
+
+void reportSingular()
+{
+    printOut("!Singular: can not resolve.\n");
+}
+
+bool allFinite(const RowMatrix& matrix)
+{
+    for (const auto& row : matrix)
+        for (const double entry : row)
+            if (!std::isfinite(entry))
+                return false;
+    return true;
+}
+
+bool refuseNonFinite(const RowMatrix& matrix)
+{
+    if (allFinite(matrix))
+        return false;
+    printOut("!Matrix entries must be finite numbers.\n");
+    return true;
+}
+
+/// The length of a number that starts the text: a digit, or a sign or point before one.
+std::size_t numberLength(std::string_view text)
+{
+    std::size_t start = 0;
+    while (start < text.size() && start < 2 && (text[start] == '-' || text[start] == '+' || text[start] == '.'))
+        ++start;
+    if (start >= text.size() || !hasClass(text[start], CharClass::Digit))
+        return 0;
+    std::size_t end = start;
+    while (end < text.size() && hasClass(text[end], CharClass::Number))
+        ++end;
+    return end;
+}
+
+} // namespace
+
+bool isMatrixTable(Word handle)
+{
+    return handle != 0 && isNode(handle) && headerOf(handle) != 0;
+}
+
+MatrixSize matDims(NodeId table)
+{
+    if (!isMatrixTable(table))
+        return {};
+    MatrixSize size{0, 1};
+    for (const NodeId row : children(headerOf(table))) {
+        if (!isMatrixRow(row))
+            continue;
+        ++size.rows;
+        const std::string id = titleOf(row);
+        size.columns = static_cast<int>(std::count(id.begin(), id.end(), ',')) + 1;
+    }
+    return size;
+}
+
+RowMatrix zeroRowMatrix(int rows, int columns)
+{
+    return RowMatrix(static_cast<std::size_t>(rows) + 1, std::vector<double>(static_cast<std::size_t>(columns) + 1));
+}
+
+RowMatrix readMatrix(NodeId table)
+{
+    const MatrixSize size = matDims(table);
+    RowMatrix matrix = zeroRowMatrix(size.rows, size.columns);
+    if (size.rows == 0)
+        return matrix;
+    int i = 0;
+    for (const NodeId row : children(headerOf(table))) {
+        if (!isMatrixRow(row))
+            continue;
+        ++i;
+        int j = 0;
+        const std::string id = titleOf(row);
+        for (const std::string_view field : split(id, ',')) {
+            if (++j > size.columns)
+                break;
+            matrix[i][j] = leadingDouble(field);
+        }
+    }
+    return matrix;
+}
+
+NodeId writeMatrix(const RowMatrix& matrix, int firstRow, int firstColumn, int lastRow, int lastColumn)
+{
+    const NodeId table = newTable(lastRow - firstRow + 1, lastColumn - firstColumn + 1);
+    RowWriter writer(table);
+    for (int i = firstRow; i <= lastRow; ++i) {
+        std::string text;
+        for (int j = firstColumn; j <= lastColumn; ++j)
+            text.append(j == firstColumn ? "" : ",").append(fmtNumber(matrix[i][j]));
+        writer.add(text);
+    }
+    return table;
+}
+
+NodeId writeMatrix(const RowMatrix& matrix)
+{
+    const int rows = static_cast<int>(matrix.size()) - 1;
+    const int columns = rows > 0 ? static_cast<int>(matrix[1].size()) - 1 : 0;
+    return writeMatrix(matrix, 1, 1, rows, columns);
+}
+
+std::string matrixText(NodeId table)
+{
+    std::string text = "[";
+    for (const NodeId row : children(headerOf(table)))
+        if (isMatrixRow(row))
+            text.append(text.size() > 1 ? ";" : "").append(titleOf(row));
+    return text + "]";
+}
+
+NodeId copyTable(NodeId table)
+{
+    const NodeId header = headerOf(table);
+    const NodeId copy = newNode();
+    insertNamed(lineOf(header), copy, RelCode::FirstChild);
+    RowWriter writer(copy);
+    for (const NodeId row : children(header))
+        if (isMatrixRow(row))
+            writer.add(titleOf(row));
+    return copy;
+}
+
+NodeId matFill(int rows, int columns, std::string_view fill, std::string_view title)
+{
+    if (columns == 0)
+        columns = rows;
+    const std::string entry(fill.empty() ? "0" : fill);
+    const NodeId table = newTable(rows, columns, title);
+    RowWriter writer(table);
+    std::string text = entry;
+    for (int j = 1; j < columns; ++j)
+        text.append(",").append(entry);
+    for (int i = 0; i < rows; ++i)
+        writer.add(text);
+    return table;
+}
+
+NodeId matIdentity(int n)
+{
+    RowMatrix identity = zeroRowMatrix(n, n);
+    for (int i = 1; i <= n; ++i)
+        identity[i][i] = 1;
+    return writeMatrix(identity);
+}
+
+NodeId matTranspose(NodeId table)
+{
+    const MatrixSize size = matDims(table);
+    const RowMatrix a = readMatrix(table);
+    RowMatrix transposed = zeroRowMatrix(size.columns, size.rows);
+    for (int i = 1; i <= size.rows; ++i)
+        for (int j = 1; j <= size.columns; ++j)
+            transposed[j][i] = a[i][j];
+    return writeMatrix(transposed);
+}
+
+double applyEntryOp(EntryOp op, double left, double right)
+{
+    switch (op) {
+    case EntryOp::Add:
+        return left + right;
+    case EntryOp::Subtract:
+        return left - right;
+    case EntryOp::Multiply:
+        return left * right;
+    case EntryOp::Divide:
+        return left / right;
+    case EntryOp::Power:
+        return std::pow(left, right);
+    }
+    return 0;
+}
+
+NodeId combineMatrices(NodeId left, NodeId right, EntryOp op)
+{
+    RowMatrix p = readMatrix(left);
+    const RowMatrix q = readMatrix(right);
+    for (std::size_t i = 1; i < p.size() && i < q.size(); ++i)
+        for (std::size_t j = 1; j < p[i].size() && j < q[i].size(); ++j)
+            p[i][j] = applyEntryOp(op, p[i][j], q[i][j]);
+    return writeMatrix(p);
+}
+
+NodeId combineWithNumber(NodeId table, double number, EntryOp op, bool numberFirst)
+{
+    RowMatrix p = readMatrix(table);
+    for (std::size_t i = 1; i < p.size(); ++i)
+        for (std::size_t j = 1; j < p[i].size(); ++j)
+            p[i][j] = numberFirst ? applyEntryOp(op, number, p[i][j]) : applyEntryOp(op, p[i][j], number);
+    return writeMatrix(p);
+}
+
+NodeId matProduct(NodeId left, NodeId right)
+{
+    const MatrixSize ps = matDims(left);
+    const MatrixSize qs = matDims(right);
+    const RowMatrix p = readMatrix(left);
+    const RowMatrix q = readMatrix(right);
+    RowMatrix product = zeroRowMatrix(ps.rows, qs.columns);
+    for (int i = 1; i <= ps.rows; ++i)
+        for (int j = 1; j <= qs.columns; ++j)
+            for (int k = 1; k <= ps.columns && k <= qs.rows; ++k)
+                product[i][j] += p[i][k] * q[k][j];
+    return writeMatrix(product);
+}
+
+NodeId matConcat(NodeId left, NodeId right)
+{
+    const MatrixSize ps = matDims(left);
+    const MatrixSize qs = matDims(right);
+    const RowMatrix p = readMatrix(left);
+    const RowMatrix q = readMatrix(right);
+    RowMatrix joined = zeroRowMatrix(ps.rows, ps.columns + qs.columns);
+    for (int i = 1; i <= ps.rows; ++i) {
+        for (int j = 1; j <= ps.columns; ++j)
+            joined[i][j] = p[i][j];
+        for (int j = 1; j <= qs.columns && i <= qs.rows; ++j)
+            joined[i][ps.columns + j] = q[i][j];
+    }
+    return writeMatrix(joined);
+}
+
+NodeId matSolve(NodeId a, NodeId b)
+{
+    const int n = matDims(a).columns;
+    RowMatrix matrix = readMatrix(a);
+    const RowMatrix vector = readMatrix(b);
+    RowMatrix work = zeroRowMatrix(n, 3);
+    for (int i = 1; i <= n && i < std::ssize(vector); ++i)
+        work[i][3] = vector[i][1];
+    if (refuseNonFinite(matrix) || refuseNonFinite(work))
+        return 0;
+    if (qrDecompose(matrix, n, work)) {
+        reportSingular();
+        return 0;
+    }
+    qrSolve(matrix, n, work);
+    return writeMatrix(work, 1, 3, n, 3);
+}
+
+NodeId matInverse(NodeId table)
+{
+    Elimination elimination(table);
+    if (elimination.singular) {
+        reportSingular();
+        return 0;
+    }
+    elimination.reduceBackwards();
+    const int n = elimination.n;
+    return writeMatrix(elimination.m, 1, n + 1, n, 2 * n);
+}
+
+std::pair<NodeId, NodeId> matEchelon(NodeId table)
+{
+    const Elimination elimination(table);
+    const int n = elimination.n;
+    return {writeMatrix(columnsOf(elimination.m, n, 1, n)), writeMatrix(columnsOf(elimination.m, n, n + 1, 2 * n))};
+}
+
+double matDeterminant(NodeId table)
+{
+    const Elimination elimination(table);
+    double product = elimination.exchanges % 2 == 0 ? 1 : -1;
+    for (int p = 1; p <= elimination.n; ++p)
+        product *= elimination.m[p][p];
+    return product;
+}
+
+NodeId matEigenvalues(NodeId table)
+{
+    const int n = matDims(table).columns;
+    RowMatrix a = readMatrix(table);
+    if (refuseNonFinite(a))
+        return 0;
+    balanceMatrix(a, n);
+    toHessenberg(a, n);
+    for (int i = 2; i <= n; ++i)
+        for (int j = 1; j <= i - 2; ++j)
+            a[i][j] = 0;
+    RowMatrix values = zeroRowMatrix(n, 2);
+    if (!eigenQR(a, n, values))
+        return 0;
+    return writeMatrix(values);
+}
+
+std::pair<NodeId, NodeId> matEigenvectors(NodeId table)
+{
+    const int n = matDims(table).columns;
+    const RowMatrix oneBased = readMatrix(table);
+    if (refuseNonFinite(oneBased))
+        return {0, 0};
+    RowMatrix a(n, std::vector<double>(n));
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
+            a[i][j] = oneBased[i + 1][j + 1];
+    EigenSystem system;
+    if (eigenGeneral(std::move(a), n, system) != 0) {
+        printOut("!Unable to close on a result.\n");
+        return {0, 0};
+    }
+    RowMatrix vectors = zeroRowMatrix(n, n);
+    RowMatrix values = zeroRowMatrix(2, n);
+    for (int i = 0; i < n; ++i) {
+        for (int j = 0; j < n; ++j)
+            vectors[i + 1][j + 1] = system.vectors[i][j];
+        values[1][i + 1] = system.re[i];
+        values[2][i + 1] = system.im[i];
+    }
+    return {writeMatrix(vectors), writeMatrix(values)};
+}
+
+ParsedMatrix parseMatrixText(std::string_view text)
+{
+    ParsedMatrix parsed;
+    const std::size_t start = text.find('[');
+    if (start == std::string_view::npos)
+        return parsed;
+    text.remove_prefix(start + 1);
+    int row = 0;
+    int column = 0;
+    const auto put = [&parsed](int i, int j, double value) {
+        if (std::ssize(parsed.values) <= i)
+            parsed.values.resize(i + 1);
+        if (std::ssize(parsed.values[i]) <= j)
+            parsed.values[i].resize(j + 1);
+        parsed.values[i][j] = value;
+    };
+    while (!text.empty()) {
+        if (const std::size_t length = numberLength(text); length > 0) {
+            put(row, column++, leadingDouble(text.substr(0, length)));
+            text.remove_prefix(length);
+            continue;
+        }
+        if (text.front() == '[') {
+            if (column != 0)
+                ++row;
+            column = 0;
+        }
+        text.remove_prefix(1);
+    }
+    parsed.rows = row + 1;
+    parsed.lastColumns = column;
+    return parsed;
+}
+
+std::vector<double> parseNumbers(std::string_view text)
+{
+    std::vector<double> numbers;
+    while (!text.empty()) {
+        const std::size_t length = numberLength(text);
+        numbers.push_back(leadingDouble(text.substr(0, length)));
+        text.remove_prefix(std::max<std::size_t>(length, 1));
+        if (length == 0)
+            numbers.pop_back();
+    }
+    return numbers;
+}
+
+} // namespace tavrik

@@ -1,0 +1,82 @@
+/// Matrices kept in the node store as tables, and the commands that compute with them.
+///
+/// A table is a node without a line of its own; its number is the matrix handle. Its first child is the header
+/// (rl="54 0 0 0 d", d the last row index << 12 | the last column index), and the header's children are the rows
+/// (rl="55", id the row's numbers joined by ","). Sizes are always counted, never taken from the header.
+#pragma once
+
+#include "automata/dataset_matrix.h"
+#include "elements/types.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace tavrik {
+
+struct MatrixSize {
+    int rows = 0;
+    int columns = 0;
+    bool operator==(const MatrixSize&) const = default;
+    bool isSquare() const { return rows == columns; }
+};
+
+/// Whether a number names a table whose header stands in place.
+bool isMatrixTable(Word handle);
+/// The count of rows, and the fields of the last row. 0 by 0 for anything that is no table.
+MatrixSize matDims(NodeId table);
+
+/// The numbers of a table, 1-based, in a matrix of its own size; a missing field reads as 0.
+RowMatrix readMatrix(NodeId table);
+/// A new table of the rectangle from (firstRow, firstColumn) to (lastRow, lastColumn).
+NodeId writeMatrix(const RowMatrix& matrix, int firstRow, int firstColumn, int lastRow, int lastColumn);
+/// A new table of the whole of a 1-based matrix.
+NodeId writeMatrix(const RowMatrix& matrix);
+/// The rows as a matrix literal reads them: "[1.,2.;3.,4.]".
+std::string matrixText(NodeId table);
+/// A new table of the same numbers, so that a register owns what it holds.
+NodeId copyTable(NodeId table);
+/// A matrix of zeros with rows and columns from 0 to the given size.
+RowMatrix zeroRowMatrix(int rows, int columns);
+
+/// A table whose every entry is the fill text ("0" when empty). Column count 0 makes it square.
+NodeId matFill(int rows, int columns, std::string_view fill, std::string_view title);
+
+NodeId matIdentity(int n);
+NodeId matTranspose(NodeId table);
+
+enum class EntryOp { Add, Subtract, Multiply, Divide, Power };
+double applyEntryOp(EntryOp op, double left, double right);
+/// Two tables of one size, entry by entry: left op right.
+NodeId combineMatrices(NodeId left, NodeId right, EntryOp op);
+/// Every entry with a number; with `numberFirst` the number is the left operand.
+NodeId combineWithNumber(NodeId table, double number, EntryOp op, bool numberFirst);
+NodeId matProduct(NodeId left, NodeId right);
+/// [P Q], side by side.
+NodeId matConcat(NodeId left, NodeId right);
+
+/// The solution x of A x = b; 0, after a message, when A is singular.
+NodeId matSolve(NodeId a, NodeId b);
+/// 0, after a message, when the matrix is singular.
+NodeId matInverse(NodeId table);
+/// The upper-triangular echelon form and the identity transformed alike.
+std::pair<NodeId, NodeId> matEchelon(NodeId table);
+double matDeterminant(NodeId table);
+/// An n by 2 table of the eigenvalues, real and imaginary parts; 0, after a message, when they cannot be found.
+NodeId matEigenvalues(NodeId table);
+/// The eigenvectors (n by n) and the eigenvalues (2 by n: real parts, then imaginary parts); 0 and 0, after a
+/// message, when they cannot be found.
+std::pair<NodeId, NodeId> matEigenvectors(NodeId table);
+
+/// A matrix as Python prints a nested list or an array, "[[1, -2.5], [3, 4e-2]]". Entries count from 0.
+struct ParsedMatrix {
+    int rows = 0;
+    int lastColumns = 0; ///< the numbers in the last row
+    RowMatrix values;
+};
+ParsedMatrix parseMatrixText(std::string_view text);
+/// Every number in a text, signs kept.
+std::vector<double> parseNumbers(std::string_view text);
+
+} // namespace tavrik

@@ -1,0 +1,86 @@
+#include "automata/number_text.h"
+
+#include "platform/text.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+
+namespace tavrik {
+namespace {
+
+constexpr int lastFixedExponent = calcDigits - 1;
+constexpr int firstFixedExponent = -1;
+constexpr int exponentDigits = 3;
+
+struct Digits {
+    std::string digits; ///< without trailing zeros; at least one
+    int exponent = 0;   ///< of the first digit
+};
+
+/// The value rounded to 20 significant digits, exactly as its binary value reads in decimal.
+Digits decimalDigits(double magnitude)
+{
+    std::array<char, 64> buffer{};
+    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude,
+                                            std::chars_format::scientific, calcDigits - 1);
+    const std::string_view text(buffer.data(), error == std::errc() ? end - buffer.data() : 0);
+    const std::size_t e = text.find('e');
+    Digits result;
+    result.digits = text.substr(0, 1);
+    if (e > 2)
+        result.digits += text.substr(2, e - 2);
+    result.exponent = leadingInt(text.substr(e + 1));
+    while (result.digits.size() > 1 && result.digits.back() == '0')
+        result.digits.pop_back();
+    return result;
+}
+
+std::string fixedText(const Digits& d)
+{
+    if (d.exponent < 0)
+        return "0." + std::string(static_cast<std::size_t>(-d.exponent - 1), '0') + d.digits;
+    const auto whole = static_cast<std::size_t>(d.exponent + 1);
+    if (d.digits.size() <= whole)
+        return d.digits + std::string(whole - d.digits.size(), '0') + ".";
+    return d.digits.substr(0, whole) + "." + d.digits.substr(whole);
+}
+
+std::string exponentText(const Digits& d)
+{
+    std::string exponent = std::to_string(std::abs(d.exponent));
+    if (exponent.size() < exponentDigits)
+        exponent.insert(0, exponentDigits - exponent.size(), '0');
+    return d.digits.substr(0, 1) + "." + d.digits.substr(1) + (d.exponent < 0 ? "e-" : "e+") + exponent;
+}
+
+} // namespace
+
+std::string fmtNumber(double value)
+{
+    if (std::isnan(value))
+        return "nan";
+    const std::string sign = std::signbit(value) && value != 0 ? "-" : "";
+    if (std::isinf(value))
+        return sign + "inf";
+    if (value == 0)
+        return "0.";
+    const Digits d = decimalDigits(std::fabs(value));
+    const bool fixed = d.exponent >= firstFixedExponent && d.exponent <= lastFixedExponent;
+    return sign + (fixed ? fixedText(d) : exponentText(d));
+}
+
+std::string complexText(double re, double im)
+{
+    return fmtNumber(re) + "|" + fmtNumber(im) + "i";
+}
+
+ComplexValue complexParts(std::string_view text)
+{
+    ComplexValue value{leadingDouble(text), 0};
+    if (const std::size_t bar = text.find('|'); bar != std::string_view::npos)
+        value.im = leadingDouble(text.substr(bar + 1));
+    return value;
+}
+
+} // namespace tavrik

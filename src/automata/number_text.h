@@ -1,0 +1,28 @@
+/// How the calculator writes and reads numbers. Neither depends on the locale.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tavrik {
+
+/// Significant digits of a written number.
+constexpr int calcDigits = 20;
+
+/// The general format with 20 significant digits: fixed-point while the decimal exponent lies from -1 to 19, else
+/// an exponent of at least three digits. Trailing zeros of the fraction go, the point stays: "3.", "0.5",
+/// "6.25e-002", "1.e+020".
+std::string fmtNumber(double value);
+
+/// A complex number as the calculator passes it: "1.5|-2.i".
+std::string complexText(double re, double im);
+
+struct ComplexValue {
+    double re = 0;
+    double im = 0;
+};
+
+/// The leading number of a text, and the leading number after its first "|" (0 without one).
+ComplexValue complexParts(std::string_view text);
+
+} // namespace tavrik

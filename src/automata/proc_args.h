@@ -1,0 +1,71 @@
+/// The argument stack on which the calculator's processes hand values to each other.
+#pragma once
+
+#include "automata/number_text.h"
+#include "elements/types.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tavrik {
+
+/// The type of a stack entry; registers written by the calculator keep the same numbers.
+enum class ArgType : std::uint8_t {
+    Marker = 0,      ///< "(e]", "(]" or "(m]"
+    Plain = 2,       ///< read like a text
+    Number = 3,      ///< a number as fmtNumber writes it, or as the input spelled it
+    Destination = 4, ///< also the row marker "(n]" and the text that print printed
+    Name = 5,        ///< a name or text; from `quoted`, the handle of a kept text
+    Code = 6,
+    Matrix = 9,     ///< the decimal node of a matrix table
+    Signature = 10, ///< a register that holds a signature
+    Complex = 11,
+    TableEntry = 12, ///< name:value
+    RegisterRef = 13,
+};
+
+namespace marker {
+constexpr std::string_view expression = "(e]";
+constexpr std::string_view bracket = "(]";
+constexpr std::string_view many = "(m]";
+constexpr std::string_view row = "(n]";
+} // namespace marker
+
+/// An entry as it was popped.
+struct ProcArg {
+    ArgType type = ArgType::Marker;
+    std::string text;
+};
+
+/// An entry read as a value. A register reference reads as the register's own value and type.
+struct ArgValue {
+    ArgType type = ArgType::Marker; ///< Marker for "(]" and for the markers of type 0
+    std::string text;
+    double value = 0;
+
+    bool is(ArgType wanted) const { return type == wanted; }
+    ComplexValue parts() const;
+};
+
+/// At most this many entries, whose texts share 32 KB.
+constexpr int procArgLimit = 255;
+constexpr std::size_t procArgTextSize = 0x8000;
+/// A signature walk ends once the texts fill the area this far.
+constexpr std::size_t procArgTextFull = 0x7F80;
+
+void clearProcArgs();
+int procArgCount();
+std::size_t procArgFill();
+
+void pushProcArg(ArgType type, std::string_view text);
+void pushNumber(double value);
+void pushComplex(ComplexValue value);
+void pushMatrix(NodeId table);
+
+/// The top entry. An empty stack gives the number "1", after a message.
+ProcArg popProcText();
+/// The top entry as a value.
+ArgValue popProcArg();
+
+} // namespace tavrik

@@ -1,0 +1,387 @@
+// The processes of logic, loops, routines, texts and output.
+
+#include "automata/calc_state.h"
+#include "automata/matrices.h"
+#include "automata/proc_args.h"
+#include "automata/processes.h"
+#include "automata/run_state.h"
+#include "documents/document.h"
+#include "documents/pictures.h"
+#include "elements/char_class.h"
+#include "elements/messages.h"
+#include "elements/variables.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "platform/text.h"
+#include "pylink/client.h"
+#include "shell/shell.h"
+
+#include <array>
+
+namespace tavrik {
+namespace {
+
+using namespace proc_result;
+
+bool isBracketOpen(std::string_view argument)
+{
+    return argument == "(";
+}
+
+/// Takes values down to the current bracket's mark, or up to a marker.
+template <typename Take>
+void takeBracketValues(Take take)
+{
+    while (bracketHasEntries()) {
+        const ArgValue value = popProcArg();
+        if (value.is(ArgType::Marker))
+            return;
+        take(value);
+    }
+}
+
+void openBracket()
+{
+    if (argDepth + 1 < bracketDepths)
+        ++argDepth;
+    argMarks[argDepth] = procArgCount();
+}
+
+void closeBracket()
+{
+    if (argDepth > 0)
+        --argDepth;
+}
+
+/// The working folder of the current Python interpreter.
+std::string pythonFolder()
+{
+    return std::string(trim(evalQuery("print(__import__('os').getcwd())\n"), "\r\n"));
+}
+
+std::string unquoted(std::string_view text)
+{
+    std::string result;
+    for (const char c : text)
+        if (c != '"' && c != '\'')
+            result += c;
+    return result;
+}
+
+/// Whether a "^" reference ends the name that runs up to this character.
+bool continuesReference(char c)
+{
+    return hasClass(c, CharClass::Name) || c == '/';
+}
+
+} // namespace
+
+int procNull(std::string_view argument)
+{
+    printOutf("null: %s", argument);
+    return goOn;
+}
+
+int procTbl(std::string_view)
+{
+    const ProcArg a = popProcText();
+    const ProcArg b = popProcText();
+    const std::string entry = b.text + ":" + a.text;
+    pushProcArg(ArgType::TableEntry, entry);
+    if (tracesCalculator())
+        printOutf("?================= tbl: [%s]", entry);
+    return goOn;
+}
+
+int procDest(std::string_view argument)
+{
+    pushProcArg(ArgType::Destination, argument);
+    return goOn;
+}
+
+int procName(std::string_view argument)
+{
+    pushProcArg(ArgType::Name, argument);
+    return goOn;
+}
+
+int procEx(std::string_view)
+{
+    pushProcArg(ArgType::Marker, marker::expression);
+    return goOn;
+}
+
+int procNl(std::string_view)
+{
+    pushProcArg(ArgType::Destination, marker::row);
+    return goOn;
+}
+
+int procWhile(std::string_view argument)
+{
+    if (isBracketOpen(argument))
+        return goOn;
+    return popProcArg().value == 0 ? loopEnd : goOn;
+}
+
+int procRep(std::string_view)
+{
+    return loopBack;
+}
+
+int procSubr(std::string_view argument)
+{
+    routineName = argument;
+    callProcess(routineName, "(");
+    return goOn;
+}
+
+int procQuest(std::string_view argument)
+{
+    const std::size_t dot = argument.size() > 1 ? argument.rfind('.') : std::string_view::npos;
+    if (dot != std::string_view::npos && dot >= 1) {
+        routineName = argument.substr(dot + 1);
+        return goOn;
+    }
+    routineName = argument.empty() ? "" : argument.substr(1);
+    callProcess(routineName, "");
+    return goOn;
+}
+
+int procRout(std::string_view argument)
+{
+    if (isBracketOpen(argument)) {
+        openBracket();
+        return goOn;
+    }
+    callProcess(std::string(routineName), "");
+    closeBracket();
+    routineName.clear();
+    return goOn;
+}
+
+int procFunc(std::string_view)
+{
+    callProcess(popProcText().text, "");
+    return goOn;
+}
+
+int procClose(std::string_view)
+{
+    if (!sigNames.empty()) {
+        if (const NodeId matrix = setRegister(sigNames.back(), runningSignature, static_cast<int>(ArgType::Signature)))
+            clearTable(matrix);
+        if (sigNames.size() > 1)
+            sigNames.pop_back();
+    }
+    return goOn;
+}
+
+int procInit(std::string_view)
+{
+    initRegHeap();
+    return goOn;
+}
+
+int procMake(std::string_view argument)
+{
+    if (isBracketOpen(argument)) {
+        openBracket();
+        return goOn;
+    }
+    std::string last;
+    while (bracketHasEntries())
+        last = popProcText().text;
+    closeBracket();
+    if (!last.empty())
+        sigNames.push_back(last);
+    return goOn;
+}
+
+std::vector<ProcArg> popExpression()
+{
+    std::vector<ProcArg> taken;
+    for (int need = 1; need > 0 && procArgCount() > 0;) {
+        ProcArg entry = popProcText();
+        if (entry.type == ArgType::Marker && entry.text == marker::expression) {
+            ++need;
+            continue;
+        }
+        --need;
+        taken.push_back(std::move(entry));
+        if (!bracketHasEntries())
+            break;
+    }
+    return taken;
+}
+
+int procRet(std::string_view)
+{
+    constexpr std::size_t savedLimit = 8;
+    std::vector<ProcArg> saved = popExpression();
+    if (saved.size() > savedLimit)
+        saved.resize(savedLimit);
+    for (auto entry = saved.rbegin(); entry != saved.rend(); ++entry)
+        pushProcArg(entry->type, entry->text);
+    return goOn;
+}
+
+int procIf(std::string_view argument)
+{
+    if (isBracketOpen(argument))
+        return goOn;
+    const double condition = popProcArg().value;
+    int counter = condition != 0 ? 1 : 0;
+    ArgValue result{ArgType::Number, "0."};
+    takeBracketValues([&](const ArgValue& value) {
+        if (counter != 0)
+            result = value;
+        --counter;
+    });
+    pushProcArg(result.type == ArgType::Marker ? ArgType::Number : result.type, result.text);
+    return goOn;
+}
+
+int procAnd(std::string_view argument)
+{
+    if (isBracketOpen(argument))
+        return goOn;
+    bool all = true;
+    takeBracketValues([&all](const ArgValue& value) { all = all && value.value != 0; });
+    pushNumber(all ? 1 : 0);
+    return goOn;
+}
+
+int procOr(std::string_view argument)
+{
+    if (isBracketOpen(argument))
+        return goOn;
+    bool any = false;
+    takeBracketValues([&any](const ArgValue& value) { any = any || value.value != 0; });
+    pushNumber(any ? 1 : 0);
+    return goOn;
+}
+
+int procNot(std::string_view argument)
+{
+    if (isBracketOpen(argument))
+        return goOn;
+    pushNumber(popProcArg().value == 0 ? 1 : 0);
+    return goOn;
+}
+
+int procInfixor(std::string_view)
+{
+    const double a = popProcArg().value;
+    const double b = popProcArg().value;
+    pushNumber(a != 0 || b != 0 ? 1 : 0);
+    return goOn;
+}
+
+int procInfixand(std::string_view)
+{
+    const double a = popProcArg().value;
+    const double b = popProcArg().value;
+    pushNumber(a != 0 && b != 0 ? 1 : 0);
+    return goOn;
+}
+
+int procJob(std::string_view argument)
+{
+    const auto put = getRegister(".put256");
+    printOutf("?...............: [%s]  %s", argument, put ? put->value : "");
+    return goOn;
+}
+
+int procChart(std::string_view)
+{
+    popProcText();
+    popProcText();
+    return goOn;
+}
+
+int procString(std::string_view)
+{
+    pushProcArg(ArgType::Name, expandString(popProcText().text));
+    return goOn;
+}
+
+int procQuoted(std::string_view argument)
+{
+    pushProcArg(ArgType::Name, std::to_string(storeChainText(argument)));
+    return goOn;
+}
+
+int procPrint(std::string_view argument)
+{
+    if (isBracketOpen(argument))
+        return goOn;
+    const ArgValue a = popProcArg();
+    const auto table = static_cast<NodeId>(leadingInt(a.text));
+    const std::string text = a.is(ArgType::Matrix) && isMatrixTable(table) ? matrixText(table)
+                             : a.text.empty()                              ? fmt::sprintf("%lf", a.value)
+                                                                           : a.text;
+    printOutf("!Print: %s\n", text);
+    pushProcArg(ArgType::Destination, text);
+    return goOn;
+}
+
+int procInfile(std::string_view argument)
+{
+    if (isBracketOpen(argument))
+        return goOn;
+    popProcText();
+    const auto chosen = shell().askOpenFile(
+        {.title = "Load Data Set", .filter = "Dat Set Files (*.csv);;All (*)", .start = pythonFolder()});
+    autoInput.reset(chosen ? "'" + fileNameOf(*chosen) + "'" : "");
+    return goOn;
+}
+
+int procPlothist(std::string_view argument)
+{
+    if (isBracketOpen(argument))
+        return goOn;
+    const std::string name = unquoted(fetchChainText(static_cast<Word>(leadingInt(popProcText().text))));
+    popProcText();
+    const auto path = safeJoin(pythonFolder(), name);
+    const auto bytes = path ? readFile(*path) : std::nullopt;
+    if (!bytes) {
+        printOutf("!WARNING: Cannot open file: %s\n", name);
+        return goOn;
+    }
+    loadDibFromBytes(reportDocument(), *bytes);
+    return goOn;
+}
+
+std::string expandString(std::string_view source)
+{
+    constexpr std::size_t longest = 32767;
+    std::string output;
+    bool quoted = false;
+    for (std::size_t at = 0; at < source.size() && output.size() < longest;) {
+        const char c = source[at];
+        if (c == '"') {
+            quoted = true;
+            ++at;
+            continue;
+        }
+        if (c == '^' && at + 1 < source.size() && hasClass(source[at + 1], CharClass::NameStart)) {
+            std::size_t end = at + 1;
+            while (end < source.size() && continuesReference(source[end]))
+                ++end;
+            const auto reg = getRegister(source.substr(at + 1, end - at - 1));
+            output += reg ? reg->value.substr(0, 4096) : "";
+            at = end < source.size() && source[end] == '|' ? end + 1 : end;
+            continue;
+        }
+        if (!quoted && c == ' ' && !output.empty())
+            break;
+        output += c;
+        ++at;
+    }
+    if (output.size() > longest)
+        output.resize(longest);
+    return output;
+}
+
+} // namespace tavrik

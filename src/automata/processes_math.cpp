@@ -1,0 +1,434 @@
+// The processes of numbers: arithmetic on numbers, complex numbers and matrices, comparisons and functions.
+
+#include "automata/calc_state.h"
+#include "automata/complex_numbers.h"
+#include "automata/matrices.h"
+#include "automata/proc_args.h"
+#include "automata/processes.h"
+#include "elements/messages.h"
+#include "platform/text.h"
+
+#include <cmath>
+#include <numbers>
+#include <random>
+
+namespace tavrik {
+namespace {
+
+using namespace proc_result;
+
+struct Operands {
+    ArgValue left;  ///< B, pushed first
+    ArgValue right; ///< A, the top
+};
+
+Operands popOperands()
+{
+    ArgValue right = popProcArg();
+    ArgValue left = popProcArg();
+    return {std::move(left), std::move(right)};
+}
+
+NodeId tableOf(const ArgValue& value)
+{
+    return static_cast<NodeId>(leadingInt(value.text));
+}
+
+bool isMatrix(const ArgValue& value)
+{
+    return value.is(ArgType::Matrix);
+}
+
+bool eitherComplex(const Operands& o)
+{
+    return o.left.is(ArgType::Complex) || o.right.is(ArgType::Complex);
+}
+
+int refuseSizes(std::string_view operation, MatrixSize left, MatrixSize right)
+{
+    printOutf("!Matrix sizes %dx%d and %dx%d are not compatible for %s.\n", left.rows, left.columns, right.rows,
+              right.columns, operation);
+    return stop;
+}
+
+/// A matrix that is no table any more, or never was one.
+int refuseMissingMatrix()
+{
+    printOut("!The matrix no longer exists.\n");
+    return stop;
+}
+
+/// The common steps of the entry-wise operators: two matrices of one size, a matrix and a number, or complex
+/// numbers. `combineComplex` gives the complex result.
+template <typename ComplexOp>
+int entryWise(std::string_view operation, EntryOp op, ComplexOp combineComplex)
+{
+    const Operands o = popOperands();
+    if (isMatrix(o.left) || isMatrix(o.right)) {
+        const NodeId left = tableOf(o.left);
+        const NodeId right = tableOf(o.right);
+        if ((isMatrix(o.left) && !isMatrixTable(left)) || (isMatrix(o.right) && !isMatrixTable(right)))
+            return refuseMissingMatrix();
+        if (isMatrix(o.left) && isMatrix(o.right)) {
+            if (matDims(left) != matDims(right))
+                return refuseSizes(operation, matDims(left), matDims(right));
+            pushMatrix(combineMatrices(left, right, op));
+        } else if (isMatrix(o.left)) {
+            pushMatrix(combineWithNumber(left, o.right.value, op, false));
+        } else {
+            pushMatrix(combineWithNumber(right, o.left.value, op, true));
+        }
+        return goOn;
+    }
+    if (eitherComplex(o)) {
+        pushComplex(combineComplex(o.left.parts(), o.right.parts()));
+        return goOn;
+    }
+    pushNumber(applyEntryOp(op, o.left.value, o.right.value));
+    return goOn;
+}
+
+bool isBracketOpen(std::string_view argument)
+{
+    return argument == "(";
+}
+
+template <typename Test>
+int compare(Test test)
+{
+    const Operands o = popOperands();
+    pushNumber(test(o.left.value, o.right.value) ? 1 : 0);
+    return goOn;
+}
+
+int function(double (*f)(double))
+{
+    pushNumber(f(popProcArg().value));
+    return goOn;
+}
+
+ComplexValue divideComplex(ComplexValue b, ComplexValue a)
+{
+    ComplexValue quotient;
+    if (!complexDiv(b, a, quotient)) {
+        printOut("!Runtime error: divide by zero\n");
+        return {0, 0};
+    }
+    return quotient;
+}
+
+ComplexValue complexPower(ComplexValue b, ComplexValue a)
+{
+    const double modulus = hypot2(b.re, b.im);
+    if (modulus == 0)
+        return {a.re == 0 && a.im == 0 ? 1.0 : 0.0, 0};
+    const double logModulus = std::log(modulus);
+    const double angle = std::atan2(b.im, b.re);
+    const double size = std::exp(a.re * logModulus - a.im * angle);
+    const double turn = a.im * logModulus + a.re * angle;
+    return {size * std::cos(turn), size * std::sin(turn)};
+}
+
+} // namespace
+
+int procNum(std::string_view argument)
+{
+    pushProcArg(ArgType::Number, argument);
+    return goOn;
+}
+
+int procAdd(std::string_view)
+{
+    return entryWise("addition", EntryOp::Add, [](ComplexValue b, ComplexValue a) {
+        return ComplexValue{b.re + a.re, b.im + a.im};
+    });
+}
+
+int procSub(std::string_view)
+{
+    return entryWise("addition", EntryOp::Subtract, [](ComplexValue b, ComplexValue a) {
+        return ComplexValue{b.re - a.re, b.im - a.im};
+    });
+}
+
+int procMul(std::string_view)
+{
+    const Operands o = popOperands();
+    if (isMatrix(o.left) && isMatrix(o.right)) {
+        const NodeId left = tableOf(o.left);
+        const NodeId right = tableOf(o.right);
+        if (!isMatrixTable(left) || !isMatrixTable(right))
+            return refuseMissingMatrix();
+        if (matDims(left).columns != matDims(right).rows)
+            return refuseSizes("multiplication", matDims(left), matDims(right));
+        pushMatrix(matProduct(left, right));
+        return goOn;
+    }
+    // The entry-wise rule covers a matrix and a number in either order.
+    pushProcArg(o.left.type, o.left.text);
+    pushProcArg(o.right.type, o.right.text);
+    return entryWise("multiplication", EntryOp::Multiply, [](ComplexValue b, ComplexValue a) {
+        return ComplexValue{b.re * a.re - b.im * a.im, a.im * b.re + b.im * a.re};
+    });
+}
+
+int procDiv(std::string_view)
+{
+    const Operands o = popOperands();
+    if (isMatrix(o.left) || isMatrix(o.right)) {
+        printOut("!Matrices cannot be divided; multiply by inv() of the divisor, or divide entry by entry.\n");
+        return stop;
+    }
+    if (eitherComplex(o)) {
+        pushComplex(divideComplex(o.left.parts(), o.right.parts()));
+        return goOn;
+    }
+    if (o.right.value == 0) {
+        printOut("!Runtime error: divide by zero\n");
+        pushNumber(0);
+        return goOn;
+    }
+    pushNumber(o.left.value / o.right.value);
+    return goOn;
+}
+
+int procUp(std::string_view)
+{
+    const Operands o = popOperands();
+    if (eitherComplex(o)) {
+        pushComplex(complexPower(o.left.parts(), o.right.parts()));
+        return goOn;
+    }
+    pushNumber(std::pow(o.left.value, o.right.value));
+    return goOn;
+}
+
+int procPower(std::string_view)
+{
+    const Operands o = popOperands();
+    pushNumber(std::pow(o.left.value, o.right.value));
+    return goOn;
+}
+
+int procDotp(std::string_view)
+{
+    const Operands o = popOperands();
+    if (isMatrix(o.left) && isMatrix(o.right)) {
+        pushProcArg(o.left.type, o.left.text);
+        pushProcArg(o.right.type, o.right.text);
+        return entryWise("dot product", EntryOp::Multiply, [](ComplexValue, ComplexValue) { return ComplexValue{}; });
+    }
+    if (eitherComplex(o)) {
+        const ComplexValue b = o.left.parts();
+        const ComplexValue a = o.right.parts();
+        pushProcArg(ArgType::Number, complexText(b.re * a.re - b.im * a.im, 0));
+        return goOn;
+    }
+    printOut("!Matrix or complex required for dot product.\n");
+    return stop;
+}
+
+int procDotd(std::string_view)
+{
+    return entryWise("entry-wise division", EntryOp::Divide,
+                     [](ComplexValue b, ComplexValue a) { return divideComplex(b, a); });
+}
+
+int procDotup(std::string_view)
+{
+    return entryWise("entry-wise power", EntryOp::Power, complexPower);
+}
+
+int procPos(std::string_view argument)
+{
+    if (isBracketOpen(argument))
+        return goOn;
+    const ArgValue a = popProcArg();
+    pushProcArg(a.type, a.text);
+    return goOn;
+}
+
+int procNeg(std::string_view argument)
+{
+    if (isBracketOpen(argument))
+        return goOn;
+    const ArgValue a = popProcArg();
+    if (isMatrix(a)) {
+        if (!isMatrixTable(tableOf(a)))
+            return refuseMissingMatrix();
+        pushMatrix(combineWithNumber(tableOf(a), -1, EntryOp::Multiply, false));
+    } else if (a.is(ArgType::Complex)) {
+        const ComplexValue parts = a.parts();
+        pushComplex({-parts.re, -parts.im});
+    } else {
+        pushNumber(-a.value);
+    }
+    return goOn;
+}
+
+int procConj(std::string_view)
+{
+    const ArgValue a = popProcArg();
+    if (a.is(ArgType::Complex)) {
+        const ComplexValue parts = a.parts();
+        pushComplex({parts.re, -parts.im});
+    } else {
+        pushNumber(a.value);
+    }
+    return goOn;
+}
+
+int procAbs(std::string_view)
+{
+    const ArgValue a = popProcArg();
+    if (a.is(ArgType::Complex)) {
+        const ComplexValue parts = a.parts();
+        pushProcArg(ArgType::Complex, fmtNumber(hypot2(parts.re, parts.im)));
+    } else {
+        pushNumber(std::fabs(a.value));
+    }
+    return goOn;
+}
+
+int procSqrt(std::string_view)
+{
+    const ArgValue a = popProcArg();
+    if (a.is(ArgType::Complex)) {
+        const ComplexValue parts = a.parts();
+        pushComplex(complexSqrt(parts.re, parts.im));
+    } else {
+        pushNumber(std::sqrt(a.value));
+    }
+    return goOn;
+}
+
+int procQuad(std::string_view)
+{
+    const ComplexValue c = popProcArg().parts();
+    const ComplexValue b = popProcArg().parts();
+    const ComplexValue a = popProcArg().parts();
+    pushComplex(complexQuadRoot(a, b, c));
+    return goOn;
+}
+
+int procMax(std::string_view)
+{
+    pushNumber(popProcArg().value);
+    return goOn;
+}
+
+int procSum(std::string_view)
+{
+    ComplexValue total;
+    bool complex = false;
+    while (bracketHasEntries()) {
+        const ArgValue value = popProcArg();
+        if (isMatrix(value))
+            return goOn;
+        if (value.is(ArgType::Marker))
+            continue;
+        const ComplexValue parts = value.parts();
+        complex = complex || value.is(ArgType::Complex);
+        total.re += parts.re;
+        total.im += parts.im;
+    }
+    if (complex)
+        pushComplex(total);
+    else
+        pushNumber(total.re);
+    return goOn;
+}
+
+int procEq(std::string_view)
+{
+    return compare([](double b, double a) { return b == a; });
+}
+int procGt(std::string_view)
+{
+    return compare([](double b, double a) { return b > a; });
+}
+int procGe(std::string_view)
+{
+    return compare([](double b, double a) { return b >= a; });
+}
+int procLt(std::string_view)
+{
+    return compare([](double b, double a) { return b < a; });
+}
+int procLe(std::string_view)
+{
+    return compare([](double b, double a) { return b <= a; });
+}
+int procNe(std::string_view)
+{
+    return compare([](double b, double a) { return b != a; });
+}
+
+int procAcos(std::string_view)
+{
+    return function(std::acos);
+}
+int procAsin(std::string_view)
+{
+    return function(std::asin);
+}
+int procAtan(std::string_view)
+{
+    return function(std::atan);
+}
+int procCos(std::string_view)
+{
+    return function(std::cos);
+}
+int procCosh(std::string_view)
+{
+    return function(std::cosh);
+}
+int procExp(std::string_view)
+{
+    return function(std::exp);
+}
+int procLn(std::string_view)
+{
+    return function(std::log);
+}
+int procSin(std::string_view)
+{
+    return function(std::sin);
+}
+int procSinh(std::string_view)
+{
+    return function(std::sinh);
+}
+int procTan(std::string_view)
+{
+    return function(std::tan);
+}
+
+int procPi(std::string_view)
+{
+    pushNumber(std::numbers::pi);
+    return goOn;
+}
+
+int procTrue(std::string_view)
+{
+    pushNumber(1);
+    return goOn;
+}
+
+int procFalse(std::string_view)
+{
+    pushNumber(0);
+    return goOn;
+}
+
+int procRand(std::string_view)
+{
+    constexpr int largestRandom = 32767;
+    static std::minstd_rand generator;
+    pushNumber(std::uniform_int_distribution<int>(0, largestRandom)(generator));
+    return goOn;
+}
+
+} // namespace tavrik

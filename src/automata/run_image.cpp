@@ -1,0 +1,119 @@
+#include "automata/run_image.h"
+
+#include "automata/core_engine.h"
+#include "automata/image_text.h"
+#include "automata/signature.h"
+#include "elements/char_class.h"
+#include "elements/messages.h"
+#include "elements/tree_edit.h"
+#include "elements/variables.h"
+#include "elements/xml_text.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "platform/scope.h"
+#include "shell/flag_words.h"
+#include "shell/folders.h"
+
+#include <fmt/format.h>
+
+namespace tavrik {
+namespace {
+
+constexpr std::size_t maxCallText = 4096;
+constexpr std::size_t maxFileInput = 32767;
+constexpr std::size_t maxEcho = 32000;
+constexpr int signatureType = 10;
+constexpr std::string_view signatureRegister = "__a";
+
+bool tracing()
+{
+    return sys2Flags.has(Sys2::Trace) && traceFlags.has(TraceFlag::Output);
+}
+
+/// Each "#" item of the signature on a line of its own; a "#" inside braces belongs to its item.
+void printSignatureLines(std::string_view signature)
+{
+    std::string lines;
+    for (std::size_t at = 0; at < signature.size(); ++at) {
+        if (signature[at] == '#' && (at == 0 || signature[at - 1] != '{'))
+            lines += at == 0 ? ";" : "\n;";
+        lines += signature[at];
+    }
+    printOut(lines + "\n");
+}
+
+} // namespace
+
+bool runImage(std::string_view text, std::string_view imageName)
+{
+    if (coreBusy) {
+        printOut("!An automaton is already running.\n");
+        return false;
+    }
+    if (!isPlainFileName(imageName)) {
+        printOutf("!\"%s\" cannot name an automaton image.\n", imageName);
+        return false;
+    }
+    const std::string path = joinPath(szDataRoot, fmt::format("Automatons/AutoImages/{}.$1.c", imageName));
+    const std::optional<std::string> file = readFile(path);
+    if (!file) {
+        printOutf("!Automaton image \"%s\" was not found; build it with \"Compile Rule Set\".\n", imageName);
+        return false;
+    }
+    const auto image = parseAutoImage(*file, imageName);
+    if (!image)
+        return false;
+
+    const ScopedValue busy(coreBusy, true);
+    coreHalt = false;
+    // The echo of a long input shows its start, as the message buffer of a run holds.
+    printAs(MsgClass::Remark, fmt::format("{}{}\n", text.substr(0, maxEcho), text.size() <= maxEcho ? "" : " ..."));
+    const CoreResult result = runCoreEngine(*image, text);
+    coreHalt = false;
+    if (result.outcome < 0 || tracing()) {
+        printOut(coreOutcomeMessage(result.outcome));
+        if (!result.signature.empty())
+            printSignatureLines(result.signature);
+    }
+    if (result.outcome < 0)
+        return true;
+    if (const NodeId replaced = setRegister(signatureRegister, result.signature, signatureType))
+        freeSubtree(replaced);
+    printOutf("%s\n", result.signature);
+    runSignature(signatureRegister);
+    return true;
+}
+
+bool runImageCall(std::string_view elementText, ImageArgument kind)
+{
+    if (elementText.size() > maxCallText) {
+        printOutf("!An image call of %d bytes is longer than %d.\n", elementText.size(), maxCallText);
+        return false;
+    }
+    const std::string text = xmlUnescape(elementText);
+    std::size_t at = text.find_first_not_of(' ');
+    if (at == std::string::npos || !hasClass(text[at], CharClass::NameStart))
+        return false;
+    const std::size_t nameStart = at;
+    while (at < text.size() && hasClass(text[at], CharClass::Name))
+        ++at;
+    const std::string name = text.substr(nameStart, at - nameStart);
+    std::string argument;
+    if (const auto open = text.find('(', at); open != std::string::npos)
+        if (const auto close = text.rfind(')'); close != std::string::npos && close > open)
+            argument = text.substr(open + 1, close - open - 1);
+    if (kind == ImageArgument::FilePath) {
+        std::optional<std::string> contents = readFile(argument);
+        if (!contents) {
+            printOutf("!  Notice: Cannot open file for read \"%s\"\n", argument);
+            return false;
+        }
+        if (contents->size() > maxFileInput)
+            contents->resize(maxFileInput);
+        argument = std::move(*contents);
+    }
+    runImage(argument, name);
+    return true;
+}
+
+} // namespace tavrik

@@ -1,0 +1,63 @@
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "support/canvas_test.h"
+
+namespace tavrik::test {
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+
+class Automatons : public CanvasTest {
+protected:
+    void SetUp() override { start(); }
+
+    void openGrammar(std::string_view grammar)
+    {
+        openDiagram(R"(<vqzt rl="10" id="empty"/>)");
+        expectFileDialog(writeDataFile("grammar" + std::to_string(++grammars_) + ".ebnf", grammar));
+        pickMenu({"FILE", "Load Diagram from EBNF File..."});
+    }
+
+private:
+    int grammars_ = 0;
+};
+
+TEST_F(Automatons, AFormulaRunsThroughTheSeededImage)
+{
+    EXPECT_TRUE(fileExists(joinPath(dataRoot(), "Automatons/AutoImages/_formula.$1.c")));
+    drop({joinPath(dataRoot(), "DataSpace/calculator.xml")});
+    clearTrace();
+    chooseOn("calc", "Run Emulation");
+    EXPECT_THAT(trace(), HasSubstr("print(2+3*4)\n\n#0+num<2>+num<3>+num<4>*mul*add*print\n"));
+    EXPECT_THAT(trace(), HasSubstr("a=3;b=4;print(sqrt(a^2+b^2))\n"));
+}
+
+TEST_F(Automatons, AGrammarReadFromEbnfIsSavedAsItStood)
+{
+    constexpr std::string_view production = "r ::= \"a\" ( \"b\" | \"c\" ) \"d\" ;";
+    openGrammar(production);
+    const std::string saved = writeDataFile("saved.ebnf", "");
+    expectFileDialog(saved);
+    pickMenu({"FILE", "Save Diagram To EBNF File As..."});
+    EXPECT_EQ(readFile(saved), std::string(production) + "\r\n");
+}
+
+TEST_F(Automatons, ARecursiveGrammarIsNotCompiled)
+{
+    openGrammar("e ::= e \"+\" t | t ;\nt ::= \"x\" ;\n");
+    clearTrace();
+    chooseOn("e", "Compile Rule Set");
+    EXPECT_THAT(trace(), HasSubstr("Rule with Recursion [e]"));
+    EXPECT_THAT(traceErrors(), HasSubstr("Build Aborted: Recursion Detected"));
+    EXPECT_FALSE(fileExists(joinPath(dataRoot(), "Automatons/AutoImages/e.$1.c")));
+
+    openGrammar("r ::= \"a\" { \"b\" } ;\n");
+    clearTrace();
+    chooseOn("r", "Compile Rule Set");
+    EXPECT_THAT(trace(), HasSubstr("Build Completed"));
+    EXPECT_TRUE(fileExists(joinPath(dataRoot(), "Automatons/AutoImages/r.$1.c")));
+}
+
+} // namespace
+} // namespace tavrik::test

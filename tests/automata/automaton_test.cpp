@@ -1,0 +1,296 @@
+#include "automata/compiler.h"
+#include "automata/rule_test.h"
+#include "automata/run_image.h"
+#include "automata/run_state.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "shell/folders.h"
+#include "support/environment.h"
+
+#include <cmath>
+#include <map>
+#include <random>
+
+namespace tavrik::test {
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+
+/// The calculator's grammar, compiled into the data root of the test.
+class Formula : public RuleTest {
+protected:
+    Formula()
+    {
+        firstDocTab = curDocSlot = 1;
+        docSlotCount = 2;
+        const std::string source = sourcePath("share/seed/Automatons/formula.xml");
+        initDocSlot(curDocSlot, "formula", source);
+        EXPECT_TRUE(readElemFile(source));
+        EXPECT_TRUE(expandVenue());
+        EXPECT_TRUE(buildAutomaton(row("_formula"))) << shell_.trace;
+    }
+
+    /// The signature of a formula, or the outcome message when the engine refuses it.
+    std::string signatureOf(std::string_view formula)
+    {
+        shell_.trace.clear();
+        setTextRegister("__a", "");
+        EXPECT_TRUE(runImage(formula, formulaImage));
+        if (const auto refused = shell_.trace.find("Internal Core"); refused != std::string::npos)
+            return shell_.trace.substr(refused, shell_.trace.find('\n', refused) - refused);
+        return registerText("__a");
+    }
+};
+
+TEST_F(Formula, ReadsTheCalculatorsLanguage)
+{
+    struct Case {
+        std::string_view formula, signature;
+    };
+    const Case cases[] = {
+        {"print(2+3*4)", "#0+num<2>+num<3>+num<4>*mul*add*print"},
+        {"x=10-3-2", "#0+dest<x>+num<10>+num<3>*sub+num<2>*sub*assign"},
+        {"y = 5-3 ;print( y )", "#0+dest<y>+num<5>+num<3>*sub*assign+ident<y>*print"},
+        {"print(-x^2)", "#0(neg+ident<x>+num<2>*up)neg*print"},
+        {"A=[1,2;3,4];B=inv(A);show(B);print(det(A))",
+         "#0+dest<A>(mat+num<1>+num<2>+num<3>*nl+num<4>)mat*assign+dest<B>+ident<A>*inv*assign+dest<B>*assign"
+         "+ident<A>*det*print"},
+        // keywords end at a name character, so "sinx" is a name
+        {"print(sinx+sin(x)+sinh(1))", "#0+ident<sinx>+ident<x>*sin*add+num<1>*sinh*add*print"},
+        {"print(1>=2 & 3<4|0)", "#0+num<1>+num<2>*ge+num<3>+num<4>*lt*infixand+num<0>*infixor*print"},
+        {"x1=5;print(x1)", "#0+dest<x1>+num<5>*assign+ident<x1>*print"},
+        {"x=2+", "Internal Core ...... Does not Conform to Syntax Rules"},
+        {"x=(2", "Internal Core ...... Does not Conform to Syntax Rules"},
+        {"x=", "Internal Core ...... Does not Conform to Syntax Rules"},
+    };
+    for (const auto& [formula, signature] : cases)
+        EXPECT_EQ(signatureOf(formula), signature) << shell_.trace;
+}
+
+/// Random arithmetic, its value worked out directly, and the value of the postfix signature the engine writes.
+class RandomArithmetic {
+public:
+    explicit RandomArithmetic(unsigned seed) : random_(seed) {}
+
+    /// An expression of numbers, + - * / ^, negation and parentheses, and its value.
+    std::pair<std::string, double> sum(int depth)
+    {
+        auto [text, value] = term(depth);
+        for (int more = pick(3); more > 0; --more) {
+            const bool plus = pick(2) == 0;
+            const auto [right, rightValue] = term(depth);
+            text += (plus ? "+" : "-") + right;
+            value = plus ? value + rightValue : value - rightValue;
+        }
+        return {text, value};
+    }
+
+    static std::optional<double> evaluate(std::string_view signature)
+    {
+        std::vector<double> stack;
+        const auto pop = [&stack] {
+            const double top = stack.back();
+            stack.pop_back();
+            return top;
+        };
+        for (std::size_t at = 0; at < signature.size();) {
+            const char kind = signature[at++];
+            const std::size_t end = signature.find_first_of("+*()#<", at);
+            const std::string name(signature.substr(at, end - at));
+            at = end == std::string_view::npos ? signature.size() : end;
+            if (kind == '+') {
+                const std::size_t close = signature.find('>', at);
+                stack.push_back(std::stod(std::string(signature.substr(at + 1, close - at - 1))));
+                at = close + 1;
+            } else if (kind == ')' && name == "neg") {
+                stack.back() = -stack.back();
+            } else if (kind == '*' && stack.size() >= 2) {
+                const double right = pop();
+                const double left = pop();
+                const std::map<std::string, double> results = {{"add", left + right},
+                                                               {"sub", left - right},
+                                                               {"mul", left * right},
+                                                               {"div", left / right},
+                                                               {"up", std::pow(left, right)}};
+                if (!results.contains(name))
+                    return std::nullopt;
+                stack.push_back(results.at(name));
+            } else if (kind != '#' && kind != '(') {
+                return std::nullopt;
+            } else {
+                while (at < signature.size() && std::isdigit(static_cast<unsigned char>(signature[at])))
+                    ++at;
+            }
+        }
+        return stack.size() == 1 ? std::optional(stack.front()) : std::nullopt;
+    }
+
+private:
+    int pick(int below) { return std::uniform_int_distribution(0, below - 1)(random_); }
+
+    std::pair<std::string, double> term(int depth)
+    {
+        auto [text, value] = unary(depth);
+        for (int more = pick(3); more > 0; --more) {
+            const bool times = pick(2) == 0;
+            const auto [right, rightValue] = unary(depth);
+            text += (times ? "*" : "/") + right;
+            value = times ? value * rightValue : value / rightValue;
+        }
+        return {text, value};
+    }
+
+    std::pair<std::string, double> unary(int depth)
+    {
+        if (pick(4) != 0)
+            return power(depth);
+        const auto [text, value] = power(depth);
+        return {"-" + text, -value};
+    }
+
+    std::pair<std::string, double> power(int depth)
+    {
+        auto [text, value] = primary(depth);
+        if (pick(5) == 0) {
+            const auto [exponent, exponentValue] = unary(depth - 1);
+            return {text + "^" + exponent, std::pow(value, exponentValue)};
+        }
+        return {text, value};
+    }
+
+    std::pair<std::string, double> primary(int depth)
+    {
+        if (depth > 0 && pick(3) == 0) {
+            const auto [text, value] = sum(depth - 1);
+            return {"(" + text + ")", value};
+        }
+        const int number = 1 + pick(9);
+        return {std::to_string(number), number};
+    }
+
+    std::mt19937 random_;
+};
+
+TEST_F(Formula, AgreesWithArithmeticOnRandomExpressions)
+{
+    RandomArithmetic arithmetic(20261228);
+    int compared = 0;
+    for (int round = 0; round < 600; ++round) {
+        const auto [expression, expected] = arithmetic.sum(3);
+        if (!std::isfinite(expected) || std::abs(expected) > 1e12)
+            continue;
+        const std::string signature = signatureOf("print(" + expression + ")");
+        ASSERT_TRUE(signature.ends_with("*print")) << expression << " gives " << signature;
+        const auto value = RandomArithmetic::evaluate(signature.substr(0, signature.size() - 6));
+        ASSERT_TRUE(value) << expression << " gives " << signature;
+        EXPECT_NEAR(*value, expected, 1e-9 * std::max(1.0, std::abs(expected))) << expression << " gives " << signature;
+        ++compared;
+    }
+    EXPECT_GT(compared, 300);
+}
+
+} // namespace
+} // namespace tavrik::test
+
+namespace tavrik::test {
+namespace {
+
+/// Small rule sets, compiled into the test's data root.
+class Compiler : public RuleTest {
+protected:
+    static std::string imagePath(std::string_view name)
+    {
+        return joinPath(szDataRoot, "Automatons/AutoImages/" + std::string(name) + ".$1.c");
+    }
+
+    bool build(std::string_view rule)
+    {
+        shell_.trace.clear();
+        return buildAutomaton(row(rule));
+    }
+
+    std::string outcomeOf(std::string_view input, std::string_view image = "r")
+    {
+        shell_.trace.clear();
+        runImage(input, image);
+        const auto found = shell_.trace.find("Internal Core");
+        return found == std::string::npos ? "" : shell_.trace.substr(found, shell_.trace.find('\n', found) - found);
+    }
+};
+
+TEST_F(Compiler, RefusesRuleSetsItCannotCompile)
+{
+    struct Case {
+        std::string_view grammar, rule, message;
+    };
+    const Case cases[] = {
+        {"e ::= e \"+\" t | t ;\nt ::= \"x\" ;", "e", "Build Aborted: Recursion Detected"},
+        {"r ::= \"a\" missing ;", "r", "Build Aborted: rule cannot be located [missing]"},
+        {"r ::= \"ab\" .mask ;", "r", "Build Aborted: built-in \".mask\" not compiled by this version"},
+    };
+    for (const auto& [grammar, rule, message] : cases) {
+        loadGrammar(grammar);
+        EXPECT_FALSE(build(rule)) << grammar;
+        EXPECT_THAT(shell_.errors, HasSubstr(message));
+        EXPECT_THAT(shell_.trace, Not(HasSubstr("Build Completed")));
+        EXPECT_FALSE(fileExists(imagePath(rule))) << grammar;
+        shell_.errors.clear();
+    }
+    load("10:r\n 1 0 0 2000:ab\n");
+    EXPECT_FALSE(build("r"));
+    EXPECT_THAT(shell_.errors, HasSubstr("Build Aborted: Not option only functions with a single byte."));
+}
+
+TEST_F(Compiler, WritesTheSameImageEachTimeAndRunsIt)
+{
+    loadGrammar("r ::= \"ab\" | \"ac\" | t ;\nt ::= \"a\" \"x\" { \"y\" } ;");
+    ASSERT_TRUE(build("r")) << shell_.trace;
+    EXPECT_THAT(shell_.trace, HasSubstr("    Atomic Rule [t]"));
+    const auto first = readFile(imagePath("r"));
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(first->starts_with("unsigned short map[ ] = {\n"));
+    EXPECT_TRUE(first->ends_with("};"));
+    ASSERT_TRUE(build("r"));
+    EXPECT_EQ(readFile(imagePath("r")), first);
+
+    // Keywords that share their first byte are tried in turn, and the rule that follows them last.
+    EXPECT_EQ(outcomeOf("ac"), "");
+    EXPECT_EQ(outcomeOf("ab"), "");
+    EXPECT_EQ(outcomeOf("axyy"), "");
+    EXPECT_EQ(registerText("__a"), "#0+t<axyy>");
+    EXPECT_EQ(outcomeOf("ad"), "Internal Core ...... Does not Conform to Syntax Rules");
+    EXPECT_EQ(outcomeOf("acb"), "Internal Core ...... Does not Conform to Syntax Rules");
+}
+
+TEST_F(Compiler, EngineStopsWhereARunMakesNoProgress)
+{
+    load("10:r\n 3:.sup 1\n");
+    ASSERT_TRUE(build("r")) << shell_.trace;
+    EXPECT_EQ(outcomeOf("abc"), "Internal Core ...... Stopped: no progress");
+}
+
+TEST_F(Compiler, ImagesAreCheckedBeforeTheyRun)
+{
+    shell_.errors.clear();
+    EXPECT_FALSE(runImage("x", "absent"));
+    EXPECT_THAT(shell_.errors, HasSubstr("\"absent\" was not found"));
+    EXPECT_FALSE(runImage("x", "../r"));
+
+    loadGrammar("r ::= \"ab\" ;");
+    ASSERT_TRUE(build("r"));
+    std::string image = *readFile(imagePath("r"));
+    const std::string damaged[] = {
+        image.substr(0, image.rfind(',')) + "};",                                // a word short of its header
+        "unsigned short map[ ] = { 0x0009, 0, 0xffff, 0, 0xfff0, 0, 0, 0, 0 };", // offsets outside
+    };
+    for (const std::string& text : damaged) {
+        ASSERT_FALSE(writeFileAtomic(imagePath("r"), text));
+        shell_.errors.clear();
+        EXPECT_FALSE(runImage("ab", "r"));
+        EXPECT_THAT(shell_.errors, HasSubstr("is damaged"));
+    }
+}
+
+} // namespace
+} // namespace tavrik::test

@@ -1,0 +1,94 @@
+// Compiles a rule of an element file into an automaton image under a data root, as "Compile Rule Set" does.
+//   make_image <element file> <rule> <data root>
+
+#include "automata/builtins.h"
+#include "automata/compiler.h"
+#include "elements/documents.h"
+#include "elements/element_rows.h"
+#include "elements/messages.h"
+#include "elements/readers.h"
+#include "panels/rule_index.h"
+#include "panels/venue_expansion.h"
+#include "shell/folders.h"
+#include "shell/operations.h"
+#include "shell/shell.h"
+
+#include <cstdio>
+#include <string>
+
+using namespace tavrik;
+
+namespace {
+
+/// A shell without a window that answers no question and runs nothing.
+class QuietShell : public Shell, public Operations {
+public:
+    bool command(Cmd, const CommandArgument&) override { return false; }
+    bool commandTo(Pane, Cmd, const CommandArgument&) override { return false; }
+    Operations& operations() override { return *this; }
+    void redraw(Pane) override {}
+    void layoutDiagram() override {}
+    void showNotice(std::string_view) override {}
+    void showRunOutput(Pane, std::string_view) override {}
+    bool confirm(std::string_view) override { return false; }
+    std::optional<std::string> askText(std::string_view, std::string_view) override { return std::nullopt; }
+    std::optional<std::string> askOpenFile(const FileRequest&) override { return std::nullopt; }
+    std::optional<std::string> askSaveFile(const FileRequest&) override { return std::nullopt; }
+    bool setFileMenu(std::string_view, bool) override { return false; }
+    void setToolbarContext(bool) override {}
+    void setUndoRedoEnabled(bool, bool) override {}
+    void showPane(Pane) override {}
+    void showDiagramView(DiagramView) override {}
+    void openPanel(NodeId) override {}
+    void saveSettings() override {}
+    void openWebLink(int) override {}
+    bool httpGetFile(std::string_view, const std::string&) override { return false; }
+    void siteKey(int) override {}
+    void showObjectBrowser(std::string_view) override {}
+    void showPlaceholderList() override {}
+    void showGateConfiguration() override {}
+
+    bool execVqzt(std::string_view) override { return false; }
+    std::string answerRun(std::string_view) override { return {}; }
+    bool answerAsk(std::string_view) override { return false; }
+    bool execInset(std::string_view, std::string_view, int) override { return false; }
+    std::vector<std::string> genWords() override { return {}; }
+    void runCommand(std::string_view, std::string_view) override {}
+    bool execElement(Flags<ExecFlag>, std::string_view) override { return false; }
+    void execInsertLines() override {}
+    void selectByName(std::string_view, SelectMode) override {}
+    std::optional<std::string> elementLabel(NodeId) override { return std::nullopt; }
+    bool fireTimers(int) override { return false; }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 4) {
+        std::fputs("usage: make_image <element file> <rule> <data root>\n", stderr);
+        return 2;
+    }
+    QuietShell quiet;
+    setShell(&quiet);
+    std::string errors;
+    setMessageSink([&errors](MsgClass msgClass, std::string_view text) {
+        errors += text;
+        (void)msgClass;
+    });
+    szDataRoot = argv[3];
+    initBuiltins();
+    firstDocTab = curDocSlot = 1;
+    docSlotCount = 2;
+    initDocSlot(curDocSlot, "grammar", argv[1]);
+    if (!readElemFile(argv[1]) || !expandVenue()) {
+        std::fprintf(stderr, "make_image: cannot read %s\n%s", argv[1], errors.c_str());
+        return 1;
+    }
+    const int rule = findRuleHead(argv[2]);
+    if (rule == 0 || !compileRule(rule)) {
+        std::fprintf(stderr, "make_image: no image of rule %s\n%s", argv[2], errors.c_str());
+        return 1;
+    }
+    return 0;
+}
