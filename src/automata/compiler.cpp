@@ -41,8 +41,14 @@ constexpr int maxStates = 2048;
 constexpr int dataSectionLimit = 65280;
 constexpr std::size_t maxSequenceWords = 0x7FF00;
 constexpr char nameSeparator = 1;
+constexpr int storedKindShift = 20;
 
 enum class DataKind : int { Plain = 0, Set = 1, Get = 2, Put = 3, Job = 9 };
+
+/// Who sets a transition: a keyword, which later alternatives of the byte chain to; a filler, which takes only
+/// bytes that nothing else leads from; any other value is the element itself, and the first one keeps the byte.
+constexpr int keywordOwner = 1;
+constexpr int fillOwner = 2;
 
 bool isOneOf(ElemType type, std::span<const ElemType> types)
 {
@@ -246,7 +252,7 @@ bool Build::storeArgs(int row, DataKind kind)
     const std::size_t start = at;
     const long first = readNumber(id, at);
     printOutf("    Store address: %5d [%s]\n", tables_.sequence.size(), id.substr(start, at - start));
-    storeLong(first + (static_cast<long>(kind) << 20));
+    storeLong(first + (static_cast<long>(kind) << storedKindShift));
     if (kind != DataKind::Set && kind != DataKind::Put)
         return true;
     while (at < id.size() && id[at] == ' ')
@@ -322,8 +328,6 @@ void Build::storeLiteralData(int row)
 
 void Build::setTransition(int owner, int state, int byte, int address)
 {
-    constexpr int keywordOwner = 1;
-    constexpr int fillOwner = 2;
     const auto index = static_cast<std::size_t>(state * stateBytes + byte);
     std::int32_t& entry = tables_.transitions[index];
     if (entry > 0 && entry != address) {
@@ -442,9 +446,9 @@ void Build::appendSequence(int state, int row, const std::vector<int>& calls, bo
     const int address = static_cast<int>(tables_.sequence.size());
     const bool keyword = text.size() >= 2;
     const bool isData = isOneOf(element.type, std::array{ElemType::Set, ElemType::Get, ElemType::Bios, ElemType::Job});
-    int owner = keyword ? 1 : row;
+    int owner = keyword ? keywordOwner : row;
     if (isData)
-        owner = 2;
+        owner = fillOwner;
     const auto first = [&](int value, CoreOp op, int mark = 0) {
         return append(value, static_cast<int>(op) | mark, state);
     };
@@ -785,7 +789,7 @@ void Build::fillRuleEnds()
         const int address = append(0, static_cast<int>(CoreOp::Call) | buildNoConsume, state);
         returnOf_[state] = address;
         for (int byte = 0; byte < stateBytes; ++byte)
-            setTransition(2, state, byte, address);
+            setTransition(fillOwner, state, byte, address);
     }
 }
 

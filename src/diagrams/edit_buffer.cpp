@@ -197,6 +197,14 @@ void editSelectWord()
     editCaret = boundaryAt(word.to);
 }
 
+void editSelectAll()
+{
+    if (editCaret == 0)
+        return;
+    editAnchor = 1;
+    editCaret = boundaryAt(editBuf.size());
+}
+
 void editCut()
 {
     if (editHasSelection())

@@ -58,6 +58,9 @@ void editPlaceCaret(int boundary);
 /// Selects the letters, digits, underscores and dots around the caret.
 void editSelectWord();
 
+/// Selects the whole text, leaving the caret at its end.
+void editSelectAll();
+
 /// The clipboard commands of the in-place editor. The caller repaints.
 void editCut();
 void editCopy();

@@ -29,7 +29,7 @@ TEST_F(Automatons, AFormulaRunsThroughTheSeededImage)
     drop({joinPath(dataRoot(), "DataSpace/calculator.xml")});
     clearTrace();
     chooseOn("calc", "Run Emulation");
-    EXPECT_THAT(trace(), HasSubstr("print(2+3*4)\n#0+num<2>+num<3>+num<4>*mul*add*print\n"));
+    EXPECT_THAT(trace(), HasSubstr("print(2+3*4)\n\n#0+num<2>+num<3>+num<4>*mul*add*print\n"));
     EXPECT_THAT(trace(), HasSubstr("a=3;b=4;print(sqrt(a^2+b^2))\n"));
 }
 

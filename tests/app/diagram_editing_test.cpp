@@ -9,6 +9,7 @@
 #include "elements/writers.h"
 #include "panels/lib_slots.h"
 #include "platform/files.h"
+#include "shell/clipboard.h"
 #include "shell/commands.h"
 #include "shell/shell.h"
 #include "support/canvas_test.h"
@@ -137,6 +138,27 @@ TEST_F(DiagramEditing, KeepsOrDropsAnEditAsTheHintSays)
     type(diagram(), "\t\n");
     EXPECT_EQ(editElement, 0);
     EXPECT_EQ(outline(), "r(aé(b1) c)") << "neither Tab nor Enter deletes the selection";
+}
+
+TEST_F(DiagramEditing, CtrlSelectsCopiesCutsAndPastesButTypesOtherControlCharacters)
+{
+    // As X11 delivers them: Ctrl+A comes with the text "\x01".
+    const auto ctrl = [](char letter) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_A + (letter - 'a'), Qt::ControlModifier,
+                        QString(QChar(letter - 'a' + 1)));
+        QApplication::sendEvent(&diagram(), &press);
+    };
+    click(diagram(), textEnd("c"));
+    ctrl('a');
+    ctrl('c');
+    EXPECT_EQ(clipboardText(), "c");
+    ctrl('a');
+    ctrl('x');
+    ctrl('v');
+    ctrl('v');
+    ctrl('b');
+    type(diagram(), "\n");
+    EXPECT_EQ(outline(), "r(a(b) cc\x02)");
 }
 
 TEST_F(DiagramEditing, CutsAndPastesThroughTheEditMenu)

@@ -5,8 +5,10 @@
 #include "data/view/picker.h"
 #include "data/view/python_pickers.h"
 #include "diagrams/edit_buffer.h"
+#include "documents/buttons.h"
 #include "documents/document.h"
 #include "documents/view/code_window.h"
+#include "documents/view/report_window.h"
 #include "elements/element_rows.h"
 #include "elements/variables.h"
 #include "elements/xml_text.h"
@@ -263,6 +265,32 @@ TEST_F(Pickers, TheDatasetListMakesSeriesOfTheMarkedColumn)
     curSheetSlot().columnMark[1] = ColumnMark::X;
     storeSeries("back");
     EXPECT_EQ(python("back.to_dict()"), "{'p': 5.5, 'q': 6.0}");
+}
+
+TEST_F(Pickers, ADatasetButtonAsksForTheSheetThatReceivesItsRows)
+{
+    loadFile(FileKind::Dataset, LoadFrom::CurrentFolder, writeHomeFile("t.csv", "a\n1\n"));
+    python("d = pd.DataFrame({'z': [4]})");
+    shell().showPane(Pane::Report);
+    ReportWindow& report = *views().report;
+    report.doc().load({});
+    insertMarker(report.doc(),
+                 "<vqzt rl=\"54\" id=\"kept\">\n<vqzt rl=\"54\" id=\"kept\">\n"
+                 "<vqzt rl=\"55 0 0 0\" id=\",a\"/>\n<vqzt rl=\"55\" id=\"0,5\"/>\n</vqzt>\n</vqzt>\n",
+                 "", "", ButtonKind::Dataset);
+    std::vector<std::string> offered;
+    expectDialog([&offered](QDialog& dialog) {
+        QListWidget& list = *dialog.findChild<QListWidget*>();
+        offered = texts(list);
+        list.setCurrentRow(0);
+        pressButton(dialog, "Save");
+    });
+    QCoreApplication::processEvents();
+    click(*report.viewport(), report.buttonRect(docButtons(report.doc()).at(0)).center());
+    // The sheet t is offered once, as the DataFrame that it already is.
+    EXPECT_THAT(offered, ElementsAre("df0 (Unassigned name)", "kept (Button ID)", "d", "t"));
+    EXPECT_EQ(curSheetName(), "df0");
+    EXPECT_EQ(curSheetSlot().rowCount, 2);
 }
 
 TEST_F(Pickers, TheStoreDialogLoadsADataFrameAsASheet)

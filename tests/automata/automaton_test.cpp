@@ -7,6 +7,10 @@
 #include "shell/folders.h"
 #include "support/environment.h"
 
+#include <cmath>
+#include <map>
+#include <random>
+
 namespace tavrik::test {
 namespace {
 
@@ -62,6 +66,128 @@ TEST_F(Formula, ReadsTheCalculatorsLanguage)
     };
     for (const auto& [formula, signature] : cases)
         EXPECT_EQ(signatureOf(formula), signature) << shell_.trace;
+}
+
+/// Random arithmetic, its value worked out directly, and the value of the postfix signature the engine writes.
+class RandomArithmetic {
+public:
+    explicit RandomArithmetic(unsigned seed) : random_(seed) {}
+
+    /// An expression of numbers, + - * / ^, negation and parentheses, and its value.
+    std::pair<std::string, double> sum(int depth)
+    {
+        auto [text, value] = term(depth);
+        for (int more = pick(3); more > 0; --more) {
+            const bool plus = pick(2) == 0;
+            const auto [right, rightValue] = term(depth);
+            text += (plus ? "+" : "-") + right;
+            value = plus ? value + rightValue : value - rightValue;
+        }
+        return {text, value};
+    }
+
+    static std::optional<double> evaluate(std::string_view signature)
+    {
+        std::vector<double> stack;
+        const auto pop = [&stack] {
+            const double top = stack.back();
+            stack.pop_back();
+            return top;
+        };
+        for (std::size_t at = 0; at < signature.size();) {
+            const char kind = signature[at++];
+            const std::size_t end = signature.find_first_of("+*()#<", at);
+            const std::string name(signature.substr(at, end - at));
+            at = end == std::string_view::npos ? signature.size() : end;
+            if (kind == '+') {
+                const std::size_t close = signature.find('>', at);
+                stack.push_back(std::stod(std::string(signature.substr(at + 1, close - at - 1))));
+                at = close + 1;
+            } else if (kind == ')' && name == "neg") {
+                stack.back() = -stack.back();
+            } else if (kind == '*' && stack.size() >= 2) {
+                const double right = pop();
+                const double left = pop();
+                const std::map<std::string, double> results = {{"add", left + right},
+                                                               {"sub", left - right},
+                                                               {"mul", left * right},
+                                                               {"div", left / right},
+                                                               {"up", std::pow(left, right)}};
+                if (!results.contains(name))
+                    return std::nullopt;
+                stack.push_back(results.at(name));
+            } else if (kind != '#' && kind != '(') {
+                return std::nullopt;
+            } else {
+                while (at < signature.size() && std::isdigit(static_cast<unsigned char>(signature[at])))
+                    ++at;
+            }
+        }
+        return stack.size() == 1 ? std::optional(stack.front()) : std::nullopt;
+    }
+
+private:
+    int pick(int below) { return std::uniform_int_distribution(0, below - 1)(random_); }
+
+    std::pair<std::string, double> term(int depth)
+    {
+        auto [text, value] = unary(depth);
+        for (int more = pick(3); more > 0; --more) {
+            const bool times = pick(2) == 0;
+            const auto [right, rightValue] = unary(depth);
+            text += (times ? "*" : "/") + right;
+            value = times ? value * rightValue : value / rightValue;
+        }
+        return {text, value};
+    }
+
+    std::pair<std::string, double> unary(int depth)
+    {
+        if (pick(4) != 0)
+            return power(depth);
+        const auto [text, value] = power(depth);
+        return {"-" + text, -value};
+    }
+
+    std::pair<std::string, double> power(int depth)
+    {
+        auto [text, value] = primary(depth);
+        if (pick(5) == 0) {
+            const auto [exponent, exponentValue] = unary(depth - 1);
+            return {text + "^" + exponent, std::pow(value, exponentValue)};
+        }
+        return {text, value};
+    }
+
+    std::pair<std::string, double> primary(int depth)
+    {
+        if (depth > 0 && pick(3) == 0) {
+            const auto [text, value] = sum(depth - 1);
+            return {"(" + text + ")", value};
+        }
+        const int number = 1 + pick(9);
+        return {std::to_string(number), number};
+    }
+
+    std::mt19937 random_;
+};
+
+TEST_F(Formula, AgreesWithArithmeticOnRandomExpressions)
+{
+    RandomArithmetic arithmetic(20261228);
+    int compared = 0;
+    for (int round = 0; round < 600; ++round) {
+        const auto [expression, expected] = arithmetic.sum(3);
+        if (!std::isfinite(expected) || std::abs(expected) > 1e12)
+            continue;
+        const std::string signature = signatureOf("print(" + expression + ")");
+        ASSERT_TRUE(signature.ends_with("*print")) << expression << " gives " << signature;
+        const auto value = RandomArithmetic::evaluate(signature.substr(0, signature.size() - 6));
+        ASSERT_TRUE(value) << expression << " gives " << signature;
+        EXPECT_NEAR(*value, expected, 1e-9 * std::max(1.0, std::abs(expected))) << expression << " gives " << signature;
+        ++compared;
+    }
+    EXPECT_GT(compared, 300);
 }
 
 } // namespace

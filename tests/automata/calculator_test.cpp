@@ -212,6 +212,7 @@ TEST_F(Matrices, BuildInvertAndShow)
     EXPECT_EQ(run("#0" + matrixA + "+dest<B>+ident<A>*inv*assign+dest<B>*assign+ident<A>*det*print"), "Print: -2.\n");
     EXPECT_THAT(matrixRows("A"), ElementsAre("1,2", "3,4"));
     EXPECT_THAT(sheetLines(), ElementsAre("B =", "-2.,1.", "1.5,-0.5"));
+    EXPECT_EQ(run("#0+ident<B>*print"), "Print: [-2.,1.;1.5,-0.5]\n");
     run("#0+dest<T>+ident<A'>*assign+dest<T>*assign");
     EXPECT_THAT(sheetLines(), ElementsAre("B =", "-2.,1.", "1.5,-0.5", "T =", "1.,3.", "2.,4."));
 }
@@ -242,6 +243,7 @@ TEST_F(Matrices, MixWithNumbersEntryByEntry)
         {"+num<2>*eye", {"1.,0.", "0.,1."}},
         {"+num<2>+num<3>*ex*new", {"0,0,0", "0,0,0"}},
         {"+num<2>*new", {"0,0", "0,0"}},
+        {"+ident<A>*lu", {"1.,0.", "-3.,1."}},
     };
     for (const auto& [operation, rows] : cases) {
         run("#0" + matrixA + "+dest<C>" + std::string(operation) + "*assign");

@@ -44,7 +44,7 @@ constexpr std::array<KindLook, 5> kindLooks = {{
     {"lst", PyTableKind::List},
 }};
 
-/// The names that a list of this kind offers. A list of lists offers any value, and a DataFrame's columns.
+/// The names that a list of this kind offers. A list of lists may replace any value.
 std::vector<std::string> namesOfKind(NameListKind kind)
 {
     const auto only = [](VarTag wanted) {
@@ -69,14 +69,10 @@ std::vector<std::string> namesOfKind(NameListKind kind)
     case NameListKind::List:
         break;
     }
+    // A sheet is stored under a name; a DataFrame's column is no place for a list of rows.
     std::vector<std::string> names;
-    for (const WorkspaceName& name : listWorkspace()) {
+    for (const WorkspaceName& name : listWorkspace())
         names.push_back(name.name);
-        if (name.tag == VarTag::DataFrame) {
-            for (const std::string& column : frameColumns(name.name))
-                names.push_back(fmt::format("{}['{}']", name.name, column));
-        }
-    }
     return names;
 }
 

@@ -12,6 +12,7 @@
 #include "elements/xml_text.h"
 #include "panels/panel_state.h"
 #include "panels/panel_values.h"
+#include "panels/view/panel_canvas.h"
 #include "panels/view/panel_view.h"
 #include "platform/text.h"
 #include "shell/shell.h"
@@ -92,7 +93,7 @@ public:
         if (mode_ == ItemPickerMode::Bitmap)
             placeAt(views().diagram, {elem(target_).left + 10, elem(target_).bottom + 4});
         else
-            placeAt(views().panel, {elem(target_).left + 20, elem(target_).bottom + 4});
+            placeAt(&views().panel->canvas(), {elem(target_).left + 20, elem(target_).bottom + 4});
     }
 
 private:

@@ -134,7 +134,7 @@ public:
         fill({});
         resize(360, 260);
         if (mode_ == VarPickerMode::Panel && isPanelRow(target_))
-            placeAt(views().panel, {elem(target_).left + 10, elem(target_).bottom + 4});
+            placeAt(&views().panel->canvas(), {elem(target_).left + 10, elem(target_).bottom + 4});
         else
             placeAtCursor();
     }

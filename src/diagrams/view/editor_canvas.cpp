@@ -37,6 +37,26 @@ bool isTypeable(char32_t character, const QKeyEvent& event)
     return character != deleteCharacter;
 }
 
+/// Ctrl with any other letter types its control character, but these keep their usual meaning.
+bool runEditShortcut(const QKeyEvent& event)
+{
+    constexpr std::pair<Qt::Key, void (*)()> shortcuts[] = {
+        {Qt::Key_A, editSelectAll},
+        {Qt::Key_C, editCopy},
+        {Qt::Key_X, editCut},
+        {Qt::Key_V, editPaste},
+    };
+    if ((event.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) != Qt::ControlModifier)
+        return false;
+    for (const auto& [key, run] : shortcuts) {
+        if (event.key() == key) {
+            run();
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 bool inSheetMode()
@@ -149,6 +169,10 @@ bool EditorCanvas::handleCommonKey(int key)
 bool EditorCanvas::handleEditingKey(const QKeyEvent& event)
 {
     const std::u32string typed = event.text().toStdU32String();
+    if (runEditShortcut(event)) {
+        showEditedText();
+        return true;
+    }
     if (event.key() == Qt::Key_Delete) {
         editDeleteForward();
     } else if (event.key() == Qt::Key_Backspace) {
