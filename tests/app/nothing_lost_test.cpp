@@ -194,5 +194,25 @@ TEST_F(NothingLost, TwoWorkbenchesDoNotHearEachOther)
     EXPECT_TRUE(savePadAs(joinPath(dataRoot(), "alone.py")));
 }
 
+using ReadOnlyDataRoot = AppTest;
+
+TEST_F(ReadOnlyDataRoot, TheWorkbenchStartsAndSaysWhatItCannotWrite)
+{
+    const std::string root = folderOf(writeDataFile("placeholder", ""));
+    fs::permissions(root, fs::perms::owner_read | fs::perms::owner_exec);
+    const WithoutOverride asAUser;
+    start();
+    EXPECT_THAT(traceErrors(), HasSubstr("Cannot create \"" + root + "/vqzt_set.xml\": Permission denied"));
+    EXPECT_EQ(python("print(6*7)"), "42");
+
+    clearTrace();
+    shell().showPane(Pane::Pad3);
+    views().pads[3]->command(Cmd::LoadText, std::string("print(1)\n"));
+    expectFileDialog(joinPath(root, "new.py"));
+    views().pads[3]->command(Cmd::SaveText);
+    EXPECT_FALSE(fileExists(joinPath(root, "new.py")));
+    EXPECT_THAT(traceErrors(), HasSubstr("new.py: Permission denied"));
+}
+
 } // namespace
 } // namespace tavrik::test
