@@ -228,6 +228,8 @@ TEST_F(Compiler, RefusesRuleSetsItCannotCompile)
         {"e ::= e \"+\" t | t ;\nt ::= \"x\" ;", "e", "Build Aborted: Recursion Detected"},
         {"r ::= \"a\" missing ;", "r", "Build Aborted: rule cannot be located [missing]"},
         {"r ::= \"ab\" .mask ;", "r", "Build Aborted: built-in \".mask\" not compiled by this version"},
+        // a loop whose body can match nothing would expand for ever
+        {"r ::= { t } \"b\" ;\nt ::= [ \"a\" ] ;", "r", "Build Aborted: rule [r] can repeat without reading anything"},
     };
     for (const auto& [grammar, rule, message] : cases) {
         loadGrammar(grammar);
