@@ -523,13 +523,15 @@ void Build::buildAlternative(int state, int row)
         std::vector<int> calls;
         expandOne(state, row, calls);
     } else if (element.is(ElemType::Jump)) {
-        if (element.routeFlags.has(RouteFlag::TwoStates)) {
+        if (element.routeFlags.has(RouteFlag::TwoStates) && state == stateOf(row)) {
             buildChain(state, element.fail);
             const bool negated = element.flags.has(ElemFlag::Negated);
             buildChain(state + 1, negated ? element.fail : element.pass);
             buildChain(state + 1, negated ? element.pass : element.fail);
         } else {
             buildChain(state, element.fail);
+            if (element.pass > 0)
+                buildChain(state, element.pass);
         }
     } else if (!element.is(ElemType::Call) || element.routeFlags.has(RouteFlag::BuiltinCall)) {
         appendSequence(state, row, {}, false);
