@@ -29,6 +29,12 @@ enum class Item { Open = 1, Close = 2, Call = 3, Argument = 5 };
 /// The stored kinds of a data-access element.
 enum class DataKind : int { Set = 1, Get = 2, Put = 3, Job = 9 };
 
+/// The characters that continue a word for the engine's keywords: letters, digits, "-", ":" and "_".
+constexpr bool continuesWord(std::uint8_t c)
+{
+    return hasClass(static_cast<char>(c), CharClass::Name) || c == ':';
+}
+
 bool tracing()
 {
     return sys2Flags.has(Sys2::Trace) && traceFlags.has(TraceFlag::Output);
@@ -181,9 +187,9 @@ std::optional<int> Engine::keyword(int z, int op)
             matches = false;
             break;
         }
-        wordMatch = wordMatch || folded || hasClass(static_cast<char>(got), CharClass::Name);
+        wordMatch = wordMatch || folded || continuesWord(got);
     }
-    if (matches && wordMatch && hasClass(static_cast<char>(byteAt(position)), CharClass::Name))
+    if (matches && wordMatch && continuesWord(byteAt(position)))
         matches = false;
 
     if (!matches) {
