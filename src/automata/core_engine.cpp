@@ -77,6 +77,12 @@ private:
             throw DamagedImage{};
         return image_[at];
     }
+    /// Whether the word at an address is a loop marker; past the last word there is none.
+    bool loopMarkerAt(long index) const
+    {
+        const auto at = static_cast<std::size_t>(sequenceOffset_) + static_cast<std::size_t>(index);
+        return index >= 0 && at < image_.size() && (image_[at] & coreOpMask) == static_cast<int>(CoreOp::Loop);
+    }
     std::uint32_t imageLong(int indirect, int extra) const
     {
         const long address = seqWord(indirect) + extra;
@@ -198,7 +204,7 @@ std::optional<int> Engine::keyword(int z, int op)
             cursor_ = top().resume;
             return std::nullopt;
         }
-        if ((seqWord(x_ + 1) & coreOpMask) == static_cast<int>(CoreOp::Loop)) {
+        if (loopMarkerAt(x_ + 1)) {
             cursor_ = top().input;
             if (loopStart_ < 0)
                 loopStart_ = static_cast<long>(cursor_) - 1;
@@ -319,7 +325,7 @@ int Engine::step()
             } else {
                 top().pendingName = std::exchange(pending_, noName);
             }
-            if ((seqWord(x_ + 1) & coreOpMask) == static_cast<int>(CoreOp::Loop)) {
+            if (loopMarkerAt(x_ + 1)) {
                 if (loopStart_ < 0)
                     loopStart_ = static_cast<long>(cursor_);
                 const long limit =

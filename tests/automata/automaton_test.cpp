@@ -265,6 +265,31 @@ TEST_F(Compiler, WritesTheSameImageEachTimeAndRunsIt)
     EXPECT_EQ(outcomeOf("acb"), "Internal Core ...... Does not Conform to Syntax Rules");
 }
 
+TEST_F(Compiler, AnImageCallRunsOverWhatItsParenthesesHold)
+{
+    load("10:r\n 9 0 1:\n 11 0 1:[A-Za-z0-9_]\n 1 0 1:(\n 1 0 1:)\n 6:\n");
+    ASSERT_TRUE(build("r")) << shell_.trace;
+    struct Case {
+        std::string_view text, signature;
+    };
+    const Case cases[] = {
+        {"r (a(b)c)", "#0+r<a(b)c>"}, {" r(x)", "#0+r<x>"}, {"r(ab", "#0"}, {"r", "#0"}, {"r &#x28;y)", "#0+r<y>"},
+    };
+    for (const auto& [text, signature] : cases) {
+        setTextRegister("__a", "");
+        EXPECT_TRUE(runImageCall(text)) << text;
+        EXPECT_EQ(registerText("__a"), signature) << text;
+    }
+    EXPECT_FALSE(runImageCall("(x)"));
+
+    const std::string file = writeHomeFile("input.txt", "abc");
+    EXPECT_TRUE(runImageCall("r (" + file + ")", ImageArgument::FilePath));
+    EXPECT_EQ(registerText("__a"), "#0+r<abc>");
+    shell_.errors.clear();
+    EXPECT_FALSE(runImageCall("r (" + file + ".missing)", ImageArgument::FilePath));
+    EXPECT_THAT(shell_.errors, HasSubstr("Cannot open file for read"));
+}
+
 TEST_F(Compiler, EngineStopsWhereARunMakesNoProgress)
 {
     load("10:r\n 3:.sup 1\n");
