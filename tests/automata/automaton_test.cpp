@@ -1,4 +1,5 @@
 #include "automata/compiler.h"
+#include "automata/image_text.h"
 #include "automata/rule_test.h"
 #include "automata/run_image.h"
 #include "automata/run_state.h"
@@ -288,6 +289,21 @@ TEST_F(Compiler, AnImageCallRunsOverWhatItsParenthesesHold)
     shell_.errors.clear();
     EXPECT_FALSE(runImageCall("r (" + file + ".missing)", ImageArgument::FilePath));
     EXPECT_THAT(shell_.errors, HasSubstr("Cannot open file for read"));
+}
+
+TEST_F(Compiler, BlanksCountOnlyWhereARuleWsExists)
+{
+    loadGrammar("r ::= \"a\" \"b\" ;");
+    ASSERT_TRUE(build("r"));
+    EXPECT_EQ(outcomeOf("a b"), "");
+
+    loadGrammar("r ::= \"a\" \"b\" ;\n_ws ::= \" \" ;");
+    ASSERT_TRUE(build("r"));
+    const auto words = parseAutoImage(*readFile(imagePath("r")), "r");
+    ASSERT_TRUE(words);
+    EXPECT_EQ(words->at(6), static_cast<int>(ImageFlag::Whitespace));
+    EXPECT_EQ(outcomeOf("ab"), "");
+    EXPECT_EQ(outcomeOf("a b"), "Internal Core ...... Does not Conform to Syntax Rules");
 }
 
 TEST_F(Compiler, EngineStopsWhereARunMakesNoProgress)
