@@ -149,7 +149,7 @@ TEST_F(FirstStart, TheGuideLeadsToAReportThatOutlivesARestart)
         pressBeside("Scatter plot", 1);
         follow(ShowReport);
         expectFileDialog(homeFolder() + "/first.rtf");
-        pickMenu({"FILE", "Save Report"});
+        pickMenu({"FILE", "Save Report As RTF file..."});
         EXPECT_EQ(traceErrors(), "");
         EXPECT_TRUE(window().close());
     });
@@ -219,6 +219,8 @@ TEST_F(FirstStart, EveryPaletteElementDropsAndTakesProperties)
         ASSERT_GT(group.count, 0) << name;
         for (int member = group.first; member < group.first + group.count; ++member) {
             SCOPED_TRACE(name + ": " + paletteCaption(member));
+            const bool drawnAsArrow = elem(member).is(ElemType::Succeed) || elem(member).is(ElemType::Jump);
+            EXPECT_TRUE(drawnAsArrow || elem(member).icon != 0) << "no icon";
             expectPopup({"Elements: " + name});
             click(diagram(), background, Qt::RightButton);
             scrollSideStrip(member - group.first - sideStrip.firstListed);
