@@ -22,6 +22,7 @@
 #include "shell/commands.h"
 #include "shell/flag_words.h"
 #include "shell/folders.h"
+#include "shell/operations.h"
 #include "support/canvas_test.h"
 #include "ui/tab_strip.h"
 #include "ui/views.h"
@@ -244,6 +245,26 @@ TEST_F(FirstStart, EveryPaletteElementDropsAndTakesProperties)
             ASSERT_EQ(outline(), "r(a)");
         }
     }
+    EXPECT_EQ(traceErrors(), "");
+}
+
+TEST_F(FirstStart, TheSampleMimicRecordsWhatRuns)
+{
+    start();
+    for (const Step step : {Load, Mark, OpenRegression})
+        follow(step);
+    shell().showDiagramView(DiagramView::Mimic);
+    expectFileDialog(dataRoot() + "/Automatons/mimic.xml");
+    pickMenu({"FILE", "Load Mimic from XML file..."});
+    pressTool("Do Not Record in Mimic");
+    click(panel(), onText("Linear regression"));
+    pressTool("Record in Mimic");
+
+    shell().operations().runCommand("Run Mimic");
+    EXPECT_EQ(currentPanel().name, "Mimic");
+    clearTrace();
+    click(panel(), onText("Linear regression"));
+    EXPECT_THAT(trace(), HasSubstr("R-squared:"));
     EXPECT_EQ(traceErrors(), "");
 }
 
