@@ -103,6 +103,30 @@ void toHessenberg(RowMatrix& a, int n)
     }
 }
 
+SweepStart findSweepStart(const RowMatrix& a, int l, int last, double x, double y, double w, double tolerance)
+{
+    SweepStart start{last - 2, 0, 0, 0};
+    for (int& m = start.m; m >= l; --m) {
+        const double z = a[m][m];
+        const double r = x - z;
+        const double s = y - z;
+        start.p = (r * s - w) / a[m + 1][m] + a[m][m + 1];
+        start.q = a[m + 1][m + 1] - z - r - s;
+        start.r = a[m + 2][m + 1];
+        const double scale = std::fabs(start.p) + std::fabs(start.q) + std::fabs(start.r);
+        start.p /= scale;
+        start.q /= scale;
+        start.r /= scale;
+        if (m == l)
+            break;
+        const double u = std::fabs(a[m][m - 1]) * (std::fabs(start.q) + std::fabs(start.r));
+        const double v = std::fabs(start.p) * (std::fabs(a[m - 1][m - 1]) + std::fabs(z) + std::fabs(a[m + 1][m + 1]));
+        if (tolerance == 0 ? u + v == v : u <= tolerance * v)
+            break;
+    }
+    return start;
+}
+
 void doubleShiftSweep(RowMatrix& a, const SweepBounds& bounds, double p, double q, double r, RowMatrix* vectors,
                       int low, int high)
 {
@@ -230,29 +254,8 @@ bool eigenQR(RowMatrix& a, int n, RowMatrix& values)
             }
             ++its;
 
-            // Find where the sweep can start: two small consecutive subdiagonal entries.
-            double p = 0, q = 0, r = 0, z = 0;
-            int m = nn - 2;
-            for (; m >= l; --m) {
-                z = a[m][m];
-                r = x - z;
-                double s = y - z;
-                p = (r * s - w) / a[m + 1][m] + a[m][m + 1];
-                q = a[m + 1][m + 1] - z - r - s;
-                r = a[m + 2][m + 1];
-                s = std::fabs(p) + std::fabs(q) + std::fabs(r);
-                p /= s;
-                q /= s;
-                r /= s;
-                if (m == l)
-                    break;
-                const double u = std::fabs(a[m][m - 1]) * (std::fabs(q) + std::fabs(r));
-                const double v =
-                    std::fabs(p) * (std::fabs(a[m - 1][m - 1]) + std::fabs(z) + std::fabs(a[m + 1][m + 1]));
-                if (u + v == v)
-                    break;
-            }
-            doubleShiftSweep(a, {l, m, nn, nn, l}, p, q, r);
+            const SweepStart start = findSweepStart(a, l, nn, x, y, w, 0);
+            doubleShiftSweep(a, {l, start.m, nn, nn, l}, start.p, start.q, start.r);
         } while (l < nn - 1);
     }
     return true;

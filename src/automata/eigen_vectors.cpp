@@ -203,7 +203,7 @@ private:
                 norm_ += std::fabs(h_[i][j]);
         }
         double exshift = 0;
-        double p = 0, q = 0, r = 0, s = 0, z = 0, w = 0, x = 0, y = 0;
+        double p = 0, q = 0, s = 0, z = 0, w = 0, x = 0, y = 0;
         int iter = 0;
         for (int n = high_; n >= low_;) {
             int l = n;
@@ -260,25 +260,8 @@ private:
                 w = shiftProduct * s * s;
             }
             ++iter;
-            int m = n - 2;
-            for (; m >= l; --m) {
-                z = h_[m][m];
-                r = x - z;
-                s = y - z;
-                p = (r * s - w) / h_[m + 1][m] + h_[m][m + 1];
-                q = h_[m + 1][m + 1] - z - r - s;
-                r = h_[m + 2][m + 1];
-                s = std::fabs(p) + std::fabs(q) + std::fabs(r);
-                p /= s;
-                q /= s;
-                r /= s;
-                if (m == l)
-                    break;
-                if (std::fabs(h_[m][m - 1]) * (std::fabs(q) + std::fabs(r)) <=
-                    eps_ * (std::fabs(p) * (std::fabs(h_[m - 1][m - 1]) + std::fabs(z) + std::fabs(h_[m + 1][m + 1]))))
-                    break;
-            }
-            doubleShiftSweep(h_, {l, m, n, n_ - 1, 0}, p, q, r, &v_, low_, high_);
+            const SweepStart start = findSweepStart(h_, l, n, x, y, w, eps_);
+            doubleShiftSweep(h_, {l, start.m, n, n_ - 1, 0}, start.p, start.q, start.r, &v_, low_, high_);
         }
         return 0;
     }

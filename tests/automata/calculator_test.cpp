@@ -89,6 +89,9 @@ TEST_F(Signature, StopsAtAnUnknownNameOrAFailedProcess)
                 "No process assigned to: dest{.set300}+number{5}*assign\n");
     // A process that ends the walk: the items after it do not run.
     EXPECT_EQ(run("#0+num<0>*eye*true*print"), "eye needs a size from 1 to 4095.\n");
+    // A text that ends inside an item runs that item as far as it goes.
+    EXPECT_EQ(run("#0+num<7>*print+num<8"), "Print: 7\n");
+    EXPECT_EQ(run("#0+num<7>*print+nu"), "Print: 7\nNo process assigned to: nu\n");
 }
 
 TEST_F(Signature, GuardsTheArgumentStack)
