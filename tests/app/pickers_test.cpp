@@ -320,5 +320,16 @@ TEST_F(Pickers, SimulationControlAsksForRulesAndOpensTheInstallGuide)
     EXPECT_THAT(text(Pane::Guide), HasSubstr("Each Pad runs on one of them"));
 }
 
+class PickersWithoutPython : public AppTest {};
+
+TEST_F(PickersWithoutPython, SayThatTheWorkspaceDidNotAnswer)
+{
+    qputenv("PYTHONHOME", "/nowhere");
+    start();
+    showVariablePicker(VarPickerMode::Pad);
+    EXPECT_THAT(traceErrors(), HasSubstr("dir() operation encountered a problem"));
+    closePicker();
+}
+
 } // namespace
 } // namespace tavrik::test
