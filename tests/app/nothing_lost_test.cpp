@@ -135,7 +135,7 @@ TEST_F(NothingLost, ASaveThatCannotBeWrittenSaysSoAndKeepsTheOldFile)
     EXPECT_FALSE(fileExists(locked));
 
     EXPECT_THAT(traceErrors(), AllOf(HasSubstr("old.py"), HasSubstr("new.py")));
-    EXPECT_THAT(trace(), Not(HasSubstr("saved")));
+    EXPECT_THAT(trace(), Not(HasSubstr("Save Python Source file")));
     EXPECT_TRUE(pad().doc().isModified());
     EXPECT_TRUE(views().report->doc().isModified());
 
