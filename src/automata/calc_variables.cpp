@@ -64,62 +64,67 @@ std::string blockTitle()
     return showName;
 }
 
-/// The header of a new block at the end of the current sheet's trees.
-NodeId newSheetBlock(const RlValues& header)
-{
-    DataSlot& sheet = curSheetSlot();
-    if (!sheet.root) {
-        printOut("!There is no sheet to show the value in.\n");
-        return 0;
+/// A block at the end of the current sheet's trees, which the sheet shows one after another. Its first row, which a
+/// sheet shows as the names row, is its title.
+class SheetBlock {
+public:
+    explicit SheetBlock(const RlValues& header)
+    {
+        DataSlot& sheet = curSheetSlot();
+        if (!sheet.root) {
+            printOut("!There is no sheet to show the value in.\n");
+            return;
+        }
+        NodeId tree = lastSibling(sheet.root);
+        if (firstChild(tree))
+            tree = insertNamed("", tree, RelCode::After);
+        const std::string title = blockTitle();
+        header_ = addDatasetHeader(tree, title);
+        setRl(header_, header);
+        addRow(escapeText(title));
     }
-    NodeId tree = lastSibling(sheet.root);
-    if (firstChild(tree))
-        tree = insertNamed("", tree, RelCode::After);
-    const NodeId block = addDatasetHeader(tree, blockTitle());
-    setRl(block, header);
-    return block;
-}
 
-void countShownRow()
-{
-    if (shownRows++ > 0)
-        ++curSheetSlot().firstRow;
-}
+    explicit operator bool() const { return header_ != 0; }
 
-void finishBlock()
-{
-    sizeSheetColumns(curSheet());
-    shell().redraw(Pane::Sheet);
-}
+    void addRow(std::string_view storedRow)
+    {
+        last_ = appendSheetRow(header_, last_, storedRow);
+        ++shownRows;
+    }
+
+    ~SheetBlock()
+    {
+        if (!header_)
+            return;
+        sizeSheetColumns(curSheet());
+        shell().redraw(Pane::Sheet);
+    }
+
+private:
+    NodeId header_ = 0;
+    NodeId last_ = 0;
+};
 
 } // namespace
 
 void showTable(NodeId table)
 {
-    const NodeId source = firstChild(table);
     if (!isMatrixTable(table))
         return;
-    const NodeId block = newSheetBlock(rlOf(source));
+    const NodeId source = firstChild(table);
+    SheetBlock block(rlOf(source));
     if (!block)
         return;
-    NodeId last = 0;
-    for (const NodeId row : children(source)) {
-        if (typeOf(row) != ElemType::DataRow || !parseNodeAttrs(row).has("id"))
-            continue;
-        last = appendSheetRow(block, last, rawAttrOf(row, "id"));
-        countShownRow();
-    }
-    finishBlock();
+    for (const NodeId row : children(source))
+        if (typeOf(row) == ElemType::DataRow && parseNodeAttrs(row).has("id"))
+            block.addRow(rawAttrOf(row, "id"));
 }
 
 void showValue(std::string_view text)
 {
-    const NodeId block = newSheetBlock(RlValues{.type = ElemType::Table, .image = valueBlockSize});
-    if (!block)
-        return;
-    appendSheetRow(block, 0, escapeText(text));
-    countShownRow();
-    finishBlock();
+    SheetBlock block(RlValues{.type = ElemType::Table, .image = valueBlockSize});
+    if (block)
+        block.addRow(escapeText(text));
 }
 
 void clearTable(NodeId table)
@@ -173,6 +178,9 @@ int procAssign(std::string_view)
     std::optional<ProcArg> destination;
     if (procArgCount() > 0) {
         destination = popProcText();
+        // lu and vec leave a first matrix below the one that is assigned; it goes.
+        while (destination->type == ArgType::Matrix && procArgCount() > 0)
+            destination = popProcText();
         if (!isNameText(destination->text)) {
             pushProcArg(destination->type, destination->text);
             destination.reset();

@@ -37,12 +37,19 @@ constexpr std::string_view compiledBuiltins[] = {".letter", ".locase", ".upcase"
 /// An element that ends an engine call with a value.
 constexpr auto actType = ElemType{0x19};
 constexpr int maxPendingCalls = 80;
+constexpr int maxExpansionDepth = 400;
 constexpr int maxStates = 2048;
 constexpr int dataSectionLimit = 65280;
 constexpr std::size_t maxSequenceWords = 0x7FF00;
 constexpr char nameSeparator = 1;
+constexpr int storedKindShift = 20;
 
 enum class DataKind : int { Plain = 0, Set = 1, Get = 2, Put = 3, Job = 9 };
+
+/// Who sets a transition: a keyword, which later alternatives of the byte chain to; a filler, which takes only
+/// bytes that nothing else leads from; any other value is the element itself, and the first one keeps the byte.
+constexpr int keywordOwner = 1;
+constexpr int fillOwner = 2;
 
 bool isOneOf(ElemType type, std::span<const ElemType> types)
 {
@@ -165,6 +172,16 @@ private:
     std::set<int> mergeSources_;
     std::set<int> brackets_; ///< keywords that open a bracket item
     std::size_t sizeBeforeRemoval_ = 0;
+    using Expansion = std::pair<int, std::vector<int>>;
+    std::set<Expansion> active_; ///< the expansions under way, from the outermost in
+    bool loopReported_ = false;
+
+    bool enter(int row, const std::vector<int>& calls);
+    struct ScopedEntry {
+        std::set<Expansion>& active;
+        Expansion entry;
+        ~ScopedEntry() { active.erase(entry); }
+    };
 };
 
 bool Build::startsState(int row) const
@@ -246,7 +263,7 @@ bool Build::storeArgs(int row, DataKind kind)
     const std::size_t start = at;
     const long first = readNumber(id, at);
     printOutf("    Store address: %5d [%s]\n", tables_.sequence.size(), id.substr(start, at - start));
-    storeLong(first + (static_cast<long>(kind) << 20));
+    storeLong(first + (static_cast<long>(kind) << storedKindShift));
     if (kind != DataKind::Set && kind != DataKind::Put)
         return true;
     while (at < id.size() && id[at] == ' ')
@@ -322,8 +339,6 @@ void Build::storeLiteralData(int row)
 
 void Build::setTransition(int owner, int state, int byte, int address)
 {
-    constexpr int keywordOwner = 1;
-    constexpr int fillOwner = 2;
     const auto index = static_cast<std::size_t>(state * stateBytes + byte);
     std::int32_t& entry = tables_.transitions[index];
     if (entry > 0 && entry != address) {
@@ -442,9 +457,9 @@ void Build::appendSequence(int state, int row, const std::vector<int>& calls, bo
     const int address = static_cast<int>(tables_.sequence.size());
     const bool keyword = text.size() >= 2;
     const bool isData = isOneOf(element.type, std::array{ElemType::Set, ElemType::Get, ElemType::Bios, ElemType::Job});
-    int owner = keyword ? 1 : row;
+    int owner = keyword ? keywordOwner : row;
     if (isData)
-        owner = 2;
+        owner = fillOwner;
     const auto first = [&](int value, CoreOp op, int mark = 0) {
         return append(value, static_cast<int>(op) | mark, state);
     };
@@ -472,8 +487,23 @@ void Build::appendSequence(int state, int row, const std::vector<int>& calls, bo
     setTransitions(owner, state, bytes, address);
 }
 
+/// Enters the expansion of an element, unless the same element with the same pending calls is already being expanded
+/// further out: then a loop of the rule set can go round without reading anything, and the build stops.
+bool Build::enter(int row, const std::vector<int>& calls)
+{
+    if (!loopReported_ && std::ssize(active_) < maxExpansionDepth && !active_.contains({row, calls}))
+        return active_.insert({row, calls}), true;
+    if (!loopReported_)
+        printOutf("!Build Aborted: rule [%s] can repeat without reading anything\n", elemTitle(elem(row).ruleHead));
+    loopReported_ = true;
+    return false;
+}
+
 void Build::buildChain(int state, int first)
 {
+    if (!enter(first, {}))
+        return;
+    const ScopedEntry leave{active_, {first, {}}};
     for (int row = first, guard = 0; row > 0 && guard < elemTableSize; row = elem(row).fail, ++guard)
         buildAlternative(state, row);
 }
@@ -493,13 +523,15 @@ void Build::buildAlternative(int state, int row)
         std::vector<int> calls;
         expandOne(state, row, calls);
     } else if (element.is(ElemType::Jump)) {
-        if (element.routeFlags.has(RouteFlag::TwoStates)) {
+        if (element.routeFlags.has(RouteFlag::TwoStates) && state == stateOf(row)) {
             buildChain(state, element.fail);
             const bool negated = element.flags.has(ElemFlag::Negated);
             buildChain(state + 1, negated ? element.fail : element.pass);
             buildChain(state + 1, negated ? element.pass : element.fail);
         } else {
             buildChain(state, element.fail);
+            if (element.pass > 0)
+                buildChain(state, element.pass);
         }
     } else if (!element.is(ElemType::Call) || element.routeFlags.has(RouteFlag::BuiltinCall)) {
         appendSequence(state, row, {}, false);
@@ -508,6 +540,9 @@ void Build::buildAlternative(int state, int row)
 
 void Build::expandChain(int state, int first, std::vector<int>& calls)
 {
+    if (!enter(first, calls))
+        return;
+    const ScopedEntry leave{active_, {first, calls}};
     for (int row = first, guard = 0; row > 0 && guard < elemTableSize; row = elem(row).fail, ++guard)
         expandOne(state, row, calls);
 }
@@ -785,7 +820,7 @@ void Build::fillRuleEnds()
         const int address = append(0, static_cast<int>(CoreOp::Call) | buildNoConsume, state);
         returnOf_[state] = address;
         for (int byte = 0; byte < stateBytes; ++byte)
-            setTransition(2, state, byte, address);
+            setTransition(fillOwner, state, byte, address);
     }
 }
 
@@ -969,6 +1004,8 @@ bool Build::run()
     tables_.transitions.assign(static_cast<std::size_t>(tables_.stateCount * stateBytes), 0);
     keywordOwned_.assign(tables_.transitions.size(), false);
     buildStates();
+    if (loopReported_)
+        return false;
     // The first word of a sequence reads its byte, unless it only looks at it.
     for (auto word = static_cast<std::size_t>(codeStart); word < tables_.sequence.size(); ++word) {
         SeqEntry& entry = tables_.sequence[word];

@@ -20,6 +20,20 @@ constexpr long long maxCycles = 2'000'000'000;
 constexpr int pollEvery = 0x10000;
 constexpr int noName = -1;
 constexpr std::uint8_t nameSeparator = 1;
+constexpr std::uint32_t storedNumberMask = 0xFFFFF;
+constexpr int storedKindShift = 20;
+
+/// The items of a signature: "(" and ")" brackets, "*" calls and "+" calls with an argument.
+enum class Item { Open = 1, Close = 2, Call = 3, Argument = 5 };
+
+/// The stored kinds of a data-access element.
+enum class DataKind : int { Set = 1, Get = 2, Put = 3, Job = 9 };
+
+/// The characters that continue a word for the engine's keywords: letters, digits, "-", ":" and "_".
+constexpr bool continuesWord(std::uint8_t c)
+{
+    return hasClass(static_cast<char>(c), CharClass::Name) || c == ':';
+}
 
 bool tracing()
 {
@@ -63,6 +77,12 @@ private:
             throw DamagedImage{};
         return image_[at];
     }
+    /// Whether the word at an address is a loop marker; past the last word there is none.
+    bool loopMarkerAt(long index) const
+    {
+        const auto at = static_cast<std::size_t>(sequenceOffset_) + static_cast<std::size_t>(index);
+        return index >= 0 && at < image_.size() && (image_[at] & coreOpMask) == static_cast<int>(CoreOp::Loop);
+    }
     std::uint32_t imageLong(int indirect, int extra) const
     {
         const long address = seqWord(indirect) + extra;
@@ -90,8 +110,8 @@ private:
     }
     CoreFrame& top() { return frames_.back(); }
     int advance() { return top().position = ++top().position; }
-    void emit(int kind, std::string_view name, std::string_view text = {});
-    void emitName(int kind, int name)
+    void emit(Item kind, std::string_view name, std::string_view text = {});
+    void emitName(Item kind, int name)
     {
         if (name != noName)
             emit(kind, textAt(name));
@@ -136,12 +156,13 @@ int Engine::lookup(int state, std::uint8_t byte) const
     return value;
 }
 
-void Engine::emit(int kind, std::string_view name, std::string_view text)
+void Engine::emit(Item kind, std::string_view name, std::string_view text)
 {
     constexpr std::string_view opener[] = {"", "(", ")", "*", "", "+"};
-    std::string item(opener[kind]);
+    const auto index = static_cast<std::size_t>(kind);
+    std::string item(opener[index]);
     item += name;
-    if (kind == 5)
+    if (kind == Item::Argument)
         item += fmt::format("<{}>", text);
     if (output.size() + item.size() > maxOutput) {
         overflow_ = true;
@@ -150,7 +171,7 @@ void Engine::emit(int kind, std::string_view name, std::string_view text)
     output += item;
     if (tracing()) {
         constexpr std::string_view traced[] = {"", "!(", "!)", "?", "", ";"};
-        printOut(fmt::format("{}{}{}\n", traced[kind], name, kind == 5 ? fmt::format("<{}>", text) : ""));
+        printOut(fmt::format("{}{}{}\n", traced[index], name, kind == Item::Argument ? fmt::format("<{}>", text) : ""));
     }
 }
 
@@ -172,9 +193,9 @@ std::optional<int> Engine::keyword(int z, int op)
             matches = false;
             break;
         }
-        wordMatch = wordMatch || folded || hasClass(static_cast<char>(got), CharClass::Name);
+        wordMatch = wordMatch || folded || continuesWord(got);
     }
-    if (matches && wordMatch && hasClass(static_cast<char>(byteAt(position)), CharClass::Name))
+    if (matches && wordMatch && continuesWord(byteAt(position)))
         matches = false;
 
     if (!matches) {
@@ -183,7 +204,7 @@ std::optional<int> Engine::keyword(int z, int op)
             cursor_ = top().resume;
             return std::nullopt;
         }
-        if ((seqWord(x_ + 1) & coreOpMask) == static_cast<int>(CoreOp::Loop)) {
+        if (loopMarkerAt(x_ + 1)) {
             cursor_ = top().input;
             if (loopStart_ < 0)
                 loopStart_ = static_cast<long>(cursor_) - 1;
@@ -213,19 +234,19 @@ std::optional<int> Engine::dataAccess(int z)
 {
     constexpr int registerCount = static_cast<int>(coreRegisters.size());
     const std::uint32_t stored = imageLong(z, 0);
-    const int kind = static_cast<int>(stored >> 20 & 0xF);
-    const int number = static_cast<int>(stored & 0xFFFFF);
-    if (kind == 9) {
-        emit(3, fmt::format("job{{{}}}", number));
-    } else if (kind == 1) {
+    const auto kind = static_cast<DataKind>(stored >> storedKindShift & 0xF);
+    const int number = static_cast<int>(stored & storedNumberMask);
+    if (kind == DataKind::Job) {
+        emit(Item::Call, fmt::format("job{{{}}}", number));
+    } else if (kind == DataKind::Set) {
         const auto value = static_cast<int>(imageLong(z, 2));
         if (number < registerCount)
             coreRegisters[static_cast<std::size_t>(number)] = value;
         else
-            emit(5, fmt::format("dest{{.set{}}}+number{{{}}}*assign", number, value));
-    } else if (kind == 3) {
-        emit(5, fmt::format("dest{{.put{}}}+dest{{{}}}*assign", number, textAt((seqWord(z) + 2L) * 2)));
-    } else if (kind == 2 && number < registerCount) {
+            emit(Item::Argument, fmt::format("dest{{.set{}}}+number{{{}}}*assign", number, value));
+    } else if (kind == DataKind::Put) {
+        emit(Item::Argument, fmt::format("dest{{.put{}}}+dest{{{}}}*assign", number, textAt((seqWord(z) + 2L) * 2)));
+    } else if (kind == DataKind::Get && number < registerCount) {
         injected_ = static_cast<std::uint8_t>(coreRegisters[static_cast<std::size_t>(number)]);
     }
     advance();
@@ -274,7 +295,7 @@ int Engine::step()
         if (lastLookup_ != 0) {
             if (top().bracket == 1) {
                 top().bracket = 2;
-                emitName(1, top().name);
+                emitName(Item::Open, top().name);
                 pending_ = noName;
             }
             x_ = lastLookup_;
@@ -297,17 +318,18 @@ int Engine::step()
             top().position = x_;
             if (top().bracket == 1) {
                 top().bracket = 2;
-                emitName(1, top().name);
+                emitName(Item::Open, top().name);
                 pending_ = noName;
             } else if (pending_ == noName) {
-                emitName(3, std::exchange(top().pendingName, noName));
+                emitName(Item::Call, std::exchange(top().pendingName, noName));
             } else {
                 top().pendingName = std::exchange(pending_, noName);
             }
-            if ((seqWord(x_ + 1) & coreOpMask) == static_cast<int>(CoreOp::Loop)) {
+            if (loopMarkerAt(x_ + 1)) {
                 if (loopStart_ < 0)
                     loopStart_ = static_cast<long>(cursor_);
-                const long limit = static_cast<long>(imageLong(seqWord(x_ + 1) >> coreValueShift, 0) & 0xFFFFF);
+                const long limit =
+                    static_cast<long>(imageLong(seqWord(x_ + 1) >> coreValueShift, 0) & storedNumberMask);
                 const long left = limit != 0 ? limit - (static_cast<long>(cursor_) - loopStart_) : 1;
                 if (left < 1 || cursor_ >= input_.size()) {
                     x_ = top().position = x_ + 2;
@@ -321,7 +343,7 @@ int Engine::step()
             x_ = advance();
             if (top().bracket == 2) {
                 top().bracket = 0;
-                emitName(2, top().name);
+                emitName(Item::Close, top().name);
             }
         }
         break;
@@ -339,7 +361,7 @@ int Engine::step()
         x_ = advance();
         const std::string name = textAt(static_cast<long>(seqWord(z)) * 2);
         if (began < cursor_ && !name.starts_with('_') && afterLast_ > began)
-            emit(5, name, input_.substr(began, std::min(afterLast_, input_.size()) - began));
+            emit(Item::Argument, name, input_.substr(began, std::min(afterLast_, input_.size()) - began));
         break;
     }
     case CoreOp::Data:
@@ -352,10 +374,10 @@ int Engine::step()
         end = keyword(z, op);
         break;
     case CoreOp::Suspend:
-        return static_cast<int>(imageLong(z, 0) & 0xFFFFF);
+        return static_cast<int>(imageLong(z, 0) & storedNumberMask);
     case CoreOp::Act:
         inputOffset = cursor_;
-        return static_cast<int>(imageLong(z, 0) & 0xFFFFF);
+        return static_cast<int>(imageLong(z, 0) & storedNumberMask);
     default:
         x_ = advance();
         break;

@@ -1,5 +1,6 @@
 #include "automata/dataset_matrix.h"
 
+#include "automata/number_text.h"
 #include "data/data_slots.h"
 #include "elements/attr_line.h"
 #include "elements/tree_edit.h"
@@ -16,7 +17,7 @@ std::string rowText(const RowMatrix& matrix, std::size_t row)
 {
     std::string text = std::to_string(row);
     for (std::size_t column = 1; column < matrix[row].size(); ++column)
-        text += row == 0 ? fmt::format(",{}", column) : fmt::format(",{}", matrix[row][column]);
+        text += "," + (row == 0 ? std::to_string(column) : fmtNumber(matrix[row][column]));
     return text;
 }
 

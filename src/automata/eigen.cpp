@@ -103,6 +103,95 @@ void toHessenberg(RowMatrix& a, int n)
     }
 }
 
+SweepStart findSweepStart(const RowMatrix& a, int l, int last, double x, double y, double w, double tolerance)
+{
+    SweepStart start{last - 2, 0, 0, 0};
+    for (int& m = start.m; m >= l; --m) {
+        const double z = a[m][m];
+        const double r = x - z;
+        const double s = y - z;
+        start.p = (r * s - w) / a[m + 1][m] + a[m][m + 1];
+        start.q = a[m + 1][m + 1] - z - r - s;
+        start.r = a[m + 2][m + 1];
+        const double scale = std::fabs(start.p) + std::fabs(start.q) + std::fabs(start.r);
+        start.p /= scale;
+        start.q /= scale;
+        start.r /= scale;
+        if (m == l)
+            break;
+        const double u = std::fabs(a[m][m - 1]) * (std::fabs(start.q) + std::fabs(start.r));
+        const double v = std::fabs(start.p) * (std::fabs(a[m - 1][m - 1]) + std::fabs(z) + std::fabs(a[m + 1][m + 1]));
+        if (tolerance == 0 ? u + v == v : u <= tolerance * v)
+            break;
+    }
+    return start;
+}
+
+void doubleShiftSweep(RowMatrix& a, const SweepBounds& bounds, double p, double q, double r, RowMatrix* vectors,
+                      int low, int high)
+{
+    const auto [l, m, last, rowEnd, columnStart] = bounds;
+    for (int i = m + 2; i <= last; ++i) {
+        a[i][i - 2] = 0;
+        if (i > m + 2)
+            a[i][i - 3] = 0;
+    }
+    // Each reflection of size three (two at the end) moves the bulge one row down.
+    const auto reflect = [](double& first, double& second, double* third, double x, double y, double z, double q,
+                            double r) {
+        double t = x * first + y * second;
+        if (third) {
+            t += z * *third;
+            *third -= t * r;
+        }
+        second -= t * q;
+        first -= t;
+    };
+    for (int k = m; k <= last - 1; ++k) {
+        const bool notLast = k != last - 1;
+        double scale = 0;
+        if (k != m) {
+            p = a[k][k - 1];
+            q = a[k + 1][k - 1];
+            r = notLast ? a[k + 2][k - 1] : 0;
+            scale = std::fabs(p) + std::fabs(q) + std::fabs(r);
+            if (scale == 0)
+                continue;
+            p /= scale;
+            q /= scale;
+            r /= scale;
+        }
+        const double s = sign(std::sqrt(p * p + q * q + r * r), p);
+        if (s == 0)
+            continue;
+        if (k != m)
+            a[k][k - 1] = -s * scale;
+        else if (l != m)
+            a[k][k - 1] = -a[k][k - 1];
+        p += s;
+        const double x = p / s;
+        const double y = q / s;
+        const double z = r / s;
+        q /= p;
+        r /= p;
+        for (int j = k; j <= rowEnd; ++j) {
+            double t = a[k][j] + q * a[k + 1][j];
+            if (notLast) {
+                t += r * a[k + 2][j];
+                a[k + 2][j] -= t * z;
+            }
+            a[k + 1][j] -= t * y;
+            a[k][j] -= t * x;
+        }
+        for (int i = columnStart; i <= std::min(last, k + 3); ++i)
+            reflect(a[i][k], a[i][k + 1], notLast ? &a[i][k + 2] : nullptr, x, y, z, q, r);
+        for (int i = low; vectors && i <= high; ++i) {
+            RowMatrix& v = *vectors;
+            reflect(v[i][k], v[i][k + 1], notLast ? &v[i][k + 2] : nullptr, x, y, z, q, r);
+        }
+    }
+}
+
 bool eigenQR(RowMatrix& a, int n, RowMatrix& values)
 {
     double anorm = 0;
@@ -165,81 +254,8 @@ bool eigenQR(RowMatrix& a, int n, RowMatrix& values)
             }
             ++its;
 
-            // Find where the sweep can start: two small consecutive subdiagonal entries.
-            double p = 0, q = 0, r = 0, z = 0;
-            int m = nn - 2;
-            for (; m >= l; --m) {
-                z = a[m][m];
-                r = x - z;
-                double s = y - z;
-                p = (r * s - w) / a[m + 1][m] + a[m][m + 1];
-                q = a[m + 1][m + 1] - z - r - s;
-                r = a[m + 2][m + 1];
-                s = std::fabs(p) + std::fabs(q) + std::fabs(r);
-                p /= s;
-                q /= s;
-                r /= s;
-                if (m == l)
-                    break;
-                const double u = std::fabs(a[m][m - 1]) * (std::fabs(q) + std::fabs(r));
-                const double v =
-                    std::fabs(p) * (std::fabs(a[m - 1][m - 1]) + std::fabs(z) + std::fabs(a[m + 1][m + 1]));
-                if (u + v == v)
-                    break;
-            }
-            for (int i = m + 2; i <= nn; ++i) {
-                a[i][i - 2] = 0;
-                if (i != m + 2)
-                    a[i][i - 3] = 0;
-            }
-            // The double-shift sweep chases the bulge down to row nn.
-            for (int k = m; k <= nn - 1; ++k) {
-                const bool notLast = k != nn - 1;
-                if (k != m) {
-                    p = a[k][k - 1];
-                    q = a[k + 1][k - 1];
-                    r = notLast ? a[k + 2][k - 1] : 0;
-                    x = std::fabs(p) + std::fabs(q) + std::fabs(r);
-                    if (x != 0) {
-                        p /= x;
-                        q /= x;
-                        r /= x;
-                    }
-                }
-                const double s = sign(std::sqrt(p * p + q * q + r * r), p);
-                if (s == 0)
-                    continue;
-                if (k == m) {
-                    if (l != m)
-                        a[k][k - 1] = -a[k][k - 1];
-                } else {
-                    a[k][k - 1] = -s * x;
-                }
-                p += s;
-                x = p / s;
-                y = q / s;
-                z = r / s;
-                q /= p;
-                r /= p;
-                for (int j = k; j <= nn; ++j) {
-                    p = a[k][j] + q * a[k + 1][j];
-                    if (notLast) {
-                        p += r * a[k + 2][j];
-                        a[k + 2][j] -= p * z;
-                    }
-                    a[k + 1][j] -= p * y;
-                    a[k][j] -= p * x;
-                }
-                for (int i = l; i <= std::min(nn, k + 3); ++i) {
-                    p = x * a[i][k] + y * a[i][k + 1];
-                    if (notLast) {
-                        p += z * a[i][k + 2];
-                        a[i][k + 2] -= p * r;
-                    }
-                    a[i][k + 1] -= p * q;
-                    a[i][k] -= p;
-                }
-            }
+            const SweepStart start = findSweepStart(a, l, nn, x, y, w, 0);
+            doubleShiftSweep(a, {l, start.m, nn, nn, l}, start.p, start.q, start.r);
         } while (l < nn - 1);
     }
     return true;

@@ -14,6 +14,22 @@ double balanceFactor(const RowMatrix& a, int k, int first, int last, double radi
 void balanceMatrix(RowMatrix& a, int n);
 /// Reduces to upper Hessenberg form by elimination; the multipliers stay below the subdiagonal.
 void toHessenberg(RowMatrix& a, int n);
+struct SweepStart {
+    int m;          ///< the row where the sweep starts
+    double p, q, r; ///< the first column of the doubly shifted matrix, scaled
+};
+/// Searches up from row last - 2 to l for two consecutive subdiagonal entries small enough to start a sweep there;
+/// x, y and w give the shifts. A tolerance of 0 means "too small to change the sum".
+SweepStart findSweepStart(const RowMatrix& a, int l, int last, double x, double y, double w, double tolerance);
+/// Where a double-shift sweep works: the active rows from l to last, the sweep starting at row m; it updates rows up
+/// to column rowEnd and columns from row columnStart.
+struct SweepBounds {
+    int l, m, last, rowEnd, columnStart;
+};
+/// One Francis double-shift sweep of a Hessenberg matrix, from the first column (p, q, r) of the shifted matrix,
+/// scaled. The reflections go into rows low to high of `vectors` too, when there are any.
+void doubleShiftSweep(RowMatrix& a, const SweepBounds& bounds, double p, double q, double r,
+                      RowMatrix* vectors = nullptr, int low = 0, int high = -1);
 /// The eigenvalues of an upper Hessenberg matrix that is zero below its subdiagonal, by shifted QR iteration: row k of
 /// `values` gets the one found at position k, its real part in column 1 and its imaginary part in column 2. The
 /// matrix is destroyed. False, after a message, when the iteration does not converge.

@@ -203,7 +203,7 @@ private:
                 norm_ += std::fabs(h_[i][j]);
         }
         double exshift = 0;
-        double p = 0, q = 0, r = 0, s = 0, z = 0, w = 0, x = 0, y = 0;
+        double p = 0, q = 0, s = 0, z = 0, w = 0, x = 0, y = 0;
         int iter = 0;
         for (int n = high_; n >= low_;) {
             int l = n;
@@ -260,85 +260,8 @@ private:
                 w = shiftProduct * s * s;
             }
             ++iter;
-            int m = n - 2;
-            for (; m >= l; --m) {
-                z = h_[m][m];
-                r = x - z;
-                s = y - z;
-                p = (r * s - w) / h_[m + 1][m] + h_[m][m + 1];
-                q = h_[m + 1][m + 1] - z - r - s;
-                r = h_[m + 2][m + 1];
-                s = std::fabs(p) + std::fabs(q) + std::fabs(r);
-                p /= s;
-                q /= s;
-                r /= s;
-                if (m == l)
-                    break;
-                if (std::fabs(h_[m][m - 1]) * (std::fabs(q) + std::fabs(r)) <=
-                    eps_ * (std::fabs(p) * (std::fabs(h_[m - 1][m - 1]) + std::fabs(z) + std::fabs(h_[m + 1][m + 1]))))
-                    break;
-            }
-            for (int i = m + 2; i <= n; ++i) {
-                h_[i][i - 2] = 0;
-                if (i > m + 2)
-                    h_[i][i - 3] = 0;
-            }
-            for (int k = m; k <= n - 1; ++k) {
-                const bool notLast = k != n - 1;
-                if (k != m) {
-                    p = h_[k][k - 1];
-                    q = h_[k + 1][k - 1];
-                    r = notLast ? h_[k + 2][k - 1] : 0;
-                    x = std::fabs(p) + std::fabs(q) + std::fabs(r);
-                    if (x == 0)
-                        continue;
-                    p /= x;
-                    q /= x;
-                    r /= x;
-                }
-                s = std::sqrt(p * p + q * q + r * r);
-                if (p < 0)
-                    s = -s;
-                if (s == 0)
-                    continue;
-                if (k != m)
-                    h_[k][k - 1] = -s * x;
-                else if (l != m)
-                    h_[k][k - 1] = -h_[k][k - 1];
-                p += s;
-                x = p / s;
-                y = q / s;
-                z = r / s;
-                q /= p;
-                r /= p;
-                for (int j = k; j < n_; ++j) {
-                    p = h_[k][j] + q * h_[k + 1][j];
-                    if (notLast) {
-                        p += r * h_[k + 2][j];
-                        h_[k + 2][j] -= p * z;
-                    }
-                    h_[k][j] -= p * x;
-                    h_[k + 1][j] -= p * y;
-                }
-                for (int i = 0; i <= std::min(n, k + 3); ++i) {
-                    p = x * h_[i][k] + y * h_[i][k + 1];
-                    if (notLast) {
-                        p += z * h_[i][k + 2];
-                        h_[i][k + 2] -= p * r;
-                    }
-                    h_[i][k] -= p;
-                    h_[i][k + 1] -= p * q;
-                }
-                for (int i = low_; i <= high_; ++i) {
-                    p = x * v_[i][k] + y * v_[i][k + 1];
-                    if (notLast) {
-                        p += z * v_[i][k + 2];
-                        v_[i][k + 2] -= p * r;
-                    }
-                    v_[i][k] -= p;
-                    v_[i][k + 1] -= p * q;
-                }
-            }
+            const SweepStart start = findSweepStart(h_, l, n, x, y, w, eps_);
+            doubleShiftSweep(h_, {l, start.m, n, n_ - 1, 0}, start.p, start.q, start.r, &v_, low_, high_);
         }
         return 0;
     }

@@ -243,6 +243,15 @@ NodeId writeMatrix(const RowMatrix& matrix)
     return writeMatrix(matrix, 1, 1, rows, columns);
 }
 
+std::string matrixText(NodeId table)
+{
+    std::string text = "[";
+    for (const NodeId row : children(headerOf(table)))
+        if (isMatrixRow(row))
+            text.append(text.size() > 1 ? ";" : "").append(titleOf(row));
+    return text + "]";
+}
+
 NodeId copyTable(NodeId table)
 {
     const NodeId header = headerOf(table);

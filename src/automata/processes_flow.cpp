@@ -1,6 +1,7 @@
 // The processes of logic, loops, routines, texts and output.
 
 #include "automata/calc_state.h"
+#include "automata/matrices.h"
 #include "automata/proc_args.h"
 #include "automata/processes.h"
 #include "automata/run_state.h"
@@ -316,7 +317,10 @@ int procPrint(std::string_view argument)
     if (isBracketOpen(argument))
         return goOn;
     const ArgValue a = popProcArg();
-    const std::string text = a.text.empty() ? fmt::sprintf("%lf", a.value) : a.text;
+    const auto table = static_cast<NodeId>(leadingInt(a.text));
+    const std::string text = a.is(ArgType::Matrix) && isMatrixTable(table) ? matrixText(table)
+                             : a.text.empty()                              ? fmt::sprintf("%lf", a.value)
+                                                                           : a.text;
     printOutf("!Print: %s\n", text);
     pushProcArg(ArgType::Destination, text);
     return goOn;

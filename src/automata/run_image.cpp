@@ -67,7 +67,7 @@ bool runImage(std::string_view text, std::string_view imageName)
     const ScopedValue busy(coreBusy, true);
     coreHalt = false;
     // The echo of a long input shows its start, as the message buffer of a run holds.
-    printAs(MsgClass::Remark, text.size() <= maxEcho ? text : fmt::format("{} ...", text.substr(0, maxEcho)));
+    printAs(MsgClass::Remark, fmt::format("{}{}\n", text.substr(0, maxEcho), text.size() <= maxEcho ? "" : " ..."));
     const CoreResult result = runCoreEngine(*image, text);
     coreHalt = false;
     if (result.outcome < 0 || tracing()) {

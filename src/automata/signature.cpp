@@ -142,15 +142,15 @@ public:
         switch (c) {
         case '+':
             item.name = takeUntil("<");
-            ++at_;
+            skipOne();
             item.argument = takeUntil(">");
-            ++at_;
+            skipOne();
             return true;
         case '*':
             item.name = takeUntil(nameEnds);
             if (at_ < text_.size() && text_[at_] == '<') {
                 takeUntil(">");
-                ++at_;
+                skipOne();
             }
             return true;
         case '(':
@@ -169,6 +169,8 @@ public:
 private:
     std::string_view text_;
     std::size_t at_ = 0;
+
+    void skipOne() { at_ = std::min(at_ + 1, text_.size()); }
 
     std::string takeUntil(std::string_view ends)
     {

@@ -29,8 +29,19 @@ TEST_F(Automatons, AFormulaRunsThroughTheSeededImage)
     drop({joinPath(dataRoot(), "DataSpace/calculator.xml")});
     clearTrace();
     chooseOn("calc", "Run Emulation");
-    EXPECT_THAT(trace(), HasSubstr("print(2+3*4)\n#0+num<2>+num<3>+num<4>*mul*add*print\n"));
+    EXPECT_THAT(trace(), HasSubstr("print(2+3*4)\n\n#0+num<2>+num<3>+num<4>*mul*add*print\n"));
     EXPECT_THAT(trace(), HasSubstr("a=3;b=4;print(sqrt(a^2+b^2))\n"));
+}
+
+TEST_F(Automatons, CompilingTheCalculatorsGrammarGivesTheImageOfTheBuild)
+{
+    const std::string image = joinPath(dataRoot(), "Automatons/AutoImages/_formula.$1.c");
+    ASSERT_FALSE(writeFileAtomic(image, "stale"));
+    drop({joinPath(dataRoot(), "Automatons/formula.xml")});
+    clearTrace();
+    chooseOn("_formula", "Compile Rule Set");
+    EXPECT_THAT(trace(), HasSubstr("Build Completed"));
+    EXPECT_EQ(readFile(image), readFile(joinPath(stageFolder(), "seed/Automatons/AutoImages/_formula.$1.c")));
 }
 
 TEST_F(Automatons, AGrammarReadFromEbnfIsSavedAsItStood)

@@ -2,6 +2,7 @@
 
 #include "diagrams/interaction.h"
 #include "elements/attr_line.h"
+#include "elements/slot_table.h"
 #include "support/canvas_test.h"
 #include "ui/dialogs.h"
 
@@ -12,6 +13,9 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 
 namespace tavrik::test {
@@ -32,6 +36,30 @@ constexpr std::string_view addup = R"(def addup(x, y, n=5, flag=True):
     """
     return x + y
 )";
+
+/// Answers every request with one page.
+class OnePageServer {
+public:
+    explicit OnePageServer(std::string page) : page_(std::move(page))
+    {
+        EXPECT_TRUE(server_.listen(QHostAddress::LocalHost));
+        QObject::connect(&server_, &QTcpServer::newConnection, [this] {
+            QTcpSocket* socket = server_.nextPendingConnection();
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                socket->readAll();
+                socket->write(QByteArray::fromStdString(
+                    "HTTP/1.0 200 OK\r\nContent-Type: text/html\r\nContent-Length: " + std::to_string(page_.size()) +
+                    "\r\n\r\n" + page_));
+                socket->disconnectFromHost();
+            });
+        });
+    }
+    std::string address() const { return "http://127.0.0.1:" + std::to_string(server_.serverPort()) + "/topics.html"; }
+
+private:
+    std::string page_;
+    QTcpServer server_;
+};
 
 class HelpDrafting : public CanvasTest {
 protected:
@@ -110,6 +138,25 @@ TEST_F(HelpDrafting, AnHtmlFragmentOnTheClipboardBecomesADraft)
     EXPECT_EQ(attrOf(pickedNode, "cp"), "$r=numpy.mean($x,$q)");
     EXPECT_EQ(titleOf(pickedNode), "Compute the mean \u2014 or average.") << "it travels as a character reference";
     EXPECT_EQ(traceErrors(), "") << "the text is no name, and the page is used";
+}
+
+TEST_F(HelpDrafting, APageOfTopicsListsItsReferencePagesAndHeadings)
+{
+    const OnePageServer topics(R"(<h2>Time Series Analysis</h2>
+<a href="generated/statsmodels.tsa.ar_model.AR.html#statsmodels.tsa.ar_model.AR" title="x">AR</a>
+<a href="other.html">elsewhere</a>)");
+    control<QTabWidget>("pages").setCurrentWidget(&control<QWidget>("htmlPanelPage"));
+    auto& list = control<QListWidget>("htmlTopics");
+    list.addItem(QString::fromStdString(topics.address()));
+    list.setCurrentRow(list.count() - 1);
+    QApplication::processEvents();
+    doubleClick(*list.viewport(), list.visualItemRect(list.currentItem()).center());
+    auto& pages = control<QListWidget>("htmlPages");
+    ASSERT_TRUE(waitUntil([&pages] { return pages.count() == 2; }));
+    EXPECT_EQ(pages.item(0)->text(), "Time Series Analysis");
+    EXPECT_EQ(pages.item(1)->text(), "statsmodels.tsa.ar_model.AR");
+    EXPECT_THAT(slotRow(helpLinkSlot).text(1), testing::EndsWith("devel/generated/statsmodels.tsa.ar_model.AR.html"
+                                                                 "#statsmodels.tsa.ar_model.AR"));
 }
 
 } // namespace

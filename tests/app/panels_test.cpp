@@ -47,6 +47,7 @@ constexpr std::string_view demoVenue = R"x(<vqzt rl="0" id="">
     </vqzt>
     <vqzt rl="1d" id="Sum" cp="$x.sum()"/>
     <vqzt rl="1d" id="Series" cp="pd.Series([1.5, 22.25])"/>
+    <vqzt rl="1d" id="Keep" cp="$r=dict($q)"><vqzt rl="222" id="4" cp="k="/></vqzt>
   </vqzt>
 </vqzt></vqzt>)x";
 
@@ -161,6 +162,9 @@ TEST_F(PanelWork, OptionsAndMarkedColumnsReachTheProgram)
     clickText("Second");
     EXPECT_TRUE(elem(row("First")).is(ElemType::UncheckedBox));
     EXPECT_EQ(run("Pick"), "2");
+
+    EXPECT_EQ(run("Keep"), "{'k': 4}") << "a drafted Operator names its result";
+    EXPECT_THAT(python("print(tr0)"), HasSubstr("'k': 4"));
 
     EXPECT_THAT(run("Sum"), HasSubstr("The following are missing sources: X"));
     loadSheet("a,b\n1,2\n3,4\n");

@@ -1,4 +1,5 @@
 #include "automata/compiler.h"
+#include "automata/image_text.h"
 #include "automata/rule_test.h"
 #include "automata/run_image.h"
 #include "automata/run_state.h"
@@ -6,6 +7,10 @@
 #include "platform/paths.h"
 #include "shell/folders.h"
 #include "support/environment.h"
+
+#include <cmath>
+#include <map>
+#include <random>
 
 namespace tavrik::test {
 namespace {
@@ -64,6 +69,128 @@ TEST_F(Formula, ReadsTheCalculatorsLanguage)
         EXPECT_EQ(signatureOf(formula), signature) << shell_.trace;
 }
 
+/// Random arithmetic, its value worked out directly, and the value of the postfix signature the engine writes.
+class RandomArithmetic {
+public:
+    explicit RandomArithmetic(unsigned seed) : random_(seed) {}
+
+    /// An expression of numbers, + - * / ^, negation and parentheses, and its value.
+    std::pair<std::string, double> sum(int depth)
+    {
+        auto [text, value] = term(depth);
+        for (int more = pick(3); more > 0; --more) {
+            const bool plus = pick(2) == 0;
+            const auto [right, rightValue] = term(depth);
+            text += (plus ? "+" : "-") + right;
+            value = plus ? value + rightValue : value - rightValue;
+        }
+        return {text, value};
+    }
+
+    static std::optional<double> evaluate(std::string_view signature)
+    {
+        std::vector<double> stack;
+        const auto pop = [&stack] {
+            const double top = stack.back();
+            stack.pop_back();
+            return top;
+        };
+        for (std::size_t at = 0; at < signature.size();) {
+            const char kind = signature[at++];
+            const std::size_t end = signature.find_first_of("+*()#<", at);
+            const std::string name(signature.substr(at, end - at));
+            at = end == std::string_view::npos ? signature.size() : end;
+            if (kind == '+') {
+                const std::size_t close = signature.find('>', at);
+                stack.push_back(std::stod(std::string(signature.substr(at + 1, close - at - 1))));
+                at = close + 1;
+            } else if (kind == ')' && name == "neg") {
+                stack.back() = -stack.back();
+            } else if (kind == '*' && stack.size() >= 2) {
+                const double right = pop();
+                const double left = pop();
+                const std::map<std::string, double> results = {{"add", left + right},
+                                                               {"sub", left - right},
+                                                               {"mul", left * right},
+                                                               {"div", left / right},
+                                                               {"up", std::pow(left, right)}};
+                if (!results.contains(name))
+                    return std::nullopt;
+                stack.push_back(results.at(name));
+            } else if (kind != '#' && kind != '(') {
+                return std::nullopt;
+            } else {
+                while (at < signature.size() && std::isdigit(static_cast<unsigned char>(signature[at])))
+                    ++at;
+            }
+        }
+        return stack.size() == 1 ? std::optional(stack.front()) : std::nullopt;
+    }
+
+private:
+    int pick(int below) { return std::uniform_int_distribution(0, below - 1)(random_); }
+
+    std::pair<std::string, double> term(int depth)
+    {
+        auto [text, value] = unary(depth);
+        for (int more = pick(3); more > 0; --more) {
+            const bool times = pick(2) == 0;
+            const auto [right, rightValue] = unary(depth);
+            text += (times ? "*" : "/") + right;
+            value = times ? value * rightValue : value / rightValue;
+        }
+        return {text, value};
+    }
+
+    std::pair<std::string, double> unary(int depth)
+    {
+        if (pick(4) != 0)
+            return power(depth);
+        const auto [text, value] = power(depth);
+        return {"-" + text, -value};
+    }
+
+    std::pair<std::string, double> power(int depth)
+    {
+        auto [text, value] = primary(depth);
+        if (pick(5) == 0) {
+            const auto [exponent, exponentValue] = unary(depth - 1);
+            return {text + "^" + exponent, std::pow(value, exponentValue)};
+        }
+        return {text, value};
+    }
+
+    std::pair<std::string, double> primary(int depth)
+    {
+        if (depth > 0 && pick(3) == 0) {
+            const auto [text, value] = sum(depth - 1);
+            return {"(" + text + ")", value};
+        }
+        const int number = 1 + pick(9);
+        return {std::to_string(number), number};
+    }
+
+    std::mt19937 random_;
+};
+
+TEST_F(Formula, AgreesWithArithmeticOnRandomExpressions)
+{
+    RandomArithmetic arithmetic(20261228);
+    int compared = 0;
+    for (int round = 0; round < 600; ++round) {
+        const auto [expression, expected] = arithmetic.sum(3);
+        if (!std::isfinite(expected) || std::abs(expected) > 1e12)
+            continue;
+        const std::string signature = signatureOf("print(" + expression + ")");
+        ASSERT_TRUE(signature.ends_with("*print")) << expression << " gives " << signature;
+        const auto value = RandomArithmetic::evaluate(signature.substr(0, signature.size() - 6));
+        ASSERT_TRUE(value) << expression << " gives " << signature;
+        EXPECT_NEAR(*value, expected, 1e-9 * std::max(1.0, std::abs(expected))) << expression << " gives " << signature;
+        ++compared;
+    }
+    EXPECT_GT(compared, 300);
+}
+
 } // namespace
 } // namespace tavrik::test
 
@@ -102,6 +229,8 @@ TEST_F(Compiler, RefusesRuleSetsItCannotCompile)
         {"e ::= e \"+\" t | t ;\nt ::= \"x\" ;", "e", "Build Aborted: Recursion Detected"},
         {"r ::= \"a\" missing ;", "r", "Build Aborted: rule cannot be located [missing]"},
         {"r ::= \"ab\" .mask ;", "r", "Build Aborted: built-in \".mask\" not compiled by this version"},
+        // a loop whose body can match nothing would expand for ever
+        {"r ::= { t } \"b\" ;\nt ::= [ \"a\" ] ;", "r", "Build Aborted: rule [r] can repeat without reading anything"},
     };
     for (const auto& [grammar, rule, message] : cases) {
         loadGrammar(grammar);
@@ -135,6 +264,46 @@ TEST_F(Compiler, WritesTheSameImageEachTimeAndRunsIt)
     EXPECT_EQ(registerText("__a"), "#0+t<axyy>");
     EXPECT_EQ(outcomeOf("ad"), "Internal Core ...... Does not Conform to Syntax Rules");
     EXPECT_EQ(outcomeOf("acb"), "Internal Core ...... Does not Conform to Syntax Rules");
+}
+
+TEST_F(Compiler, AnImageCallRunsOverWhatItsParenthesesHold)
+{
+    load("10:r\n 9 0 1:\n 11 0 1:[A-Za-z0-9_]\n 1 0 1:(\n 1 0 1:)\n 6:\n");
+    ASSERT_TRUE(build("r")) << shell_.trace;
+    struct Case {
+        std::string_view text, signature;
+    };
+    const Case cases[] = {
+        {"r (a(b)c)", "#0+r<a(b)c>"}, {" r(x)", "#0+r<x>"}, {"r(ab", "#0"}, {"r", "#0"}, {"r &#x28;y)", "#0+r<y>"},
+    };
+    for (const auto& [text, signature] : cases) {
+        setTextRegister("__a", "");
+        EXPECT_TRUE(runImageCall(text)) << text;
+        EXPECT_EQ(registerText("__a"), signature) << text;
+    }
+    EXPECT_FALSE(runImageCall("(x)"));
+
+    const std::string file = writeHomeFile("input.txt", "abc");
+    EXPECT_TRUE(runImageCall("r (" + file + ")", ImageArgument::FilePath));
+    EXPECT_EQ(registerText("__a"), "#0+r<abc>");
+    shell_.errors.clear();
+    EXPECT_FALSE(runImageCall("r (" + file + ".missing)", ImageArgument::FilePath));
+    EXPECT_THAT(shell_.errors, HasSubstr("Cannot open file for read"));
+}
+
+TEST_F(Compiler, BlanksCountOnlyWhereARuleWsExists)
+{
+    loadGrammar("r ::= \"a\" \"b\" ;");
+    ASSERT_TRUE(build("r"));
+    EXPECT_EQ(outcomeOf("a b"), "");
+
+    loadGrammar("r ::= \"a\" \"b\" ;\n_ws ::= \" \" ;");
+    ASSERT_TRUE(build("r"));
+    const auto words = parseAutoImage(*readFile(imagePath("r")), "r");
+    ASSERT_TRUE(words);
+    EXPECT_EQ(words->at(6), static_cast<int>(ImageFlag::Whitespace));
+    EXPECT_EQ(outcomeOf("ab"), "");
+    EXPECT_EQ(outcomeOf("a b"), "Internal Core ...... Does not Conform to Syntax Rules");
 }
 
 TEST_F(Compiler, EngineStopsWhereARunMakesNoProgress)

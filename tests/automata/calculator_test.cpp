@@ -89,6 +89,9 @@ TEST_F(Signature, StopsAtAnUnknownNameOrAFailedProcess)
                 "No process assigned to: dest{.set300}+number{5}*assign\n");
     // A process that ends the walk: the items after it do not run.
     EXPECT_EQ(run("#0+num<0>*eye*true*print"), "eye needs a size from 1 to 4095.\n");
+    // A text that ends inside an item runs that item as far as it goes.
+    EXPECT_EQ(run("#0+num<7>*print+num<8"), "Print: 7\n");
+    EXPECT_EQ(run("#0+num<7>*print+nu"), "Print: 7\nNo process assigned to: nu\n");
 }
 
 TEST_F(Signature, GuardsTheArgumentStack)
@@ -212,6 +215,7 @@ TEST_F(Matrices, BuildInvertAndShow)
     EXPECT_EQ(run("#0" + matrixA + "+dest<B>+ident<A>*inv*assign+dest<B>*assign+ident<A>*det*print"), "Print: -2.\n");
     EXPECT_THAT(matrixRows("A"), ElementsAre("1,2", "3,4"));
     EXPECT_THAT(sheetLines(), ElementsAre("B =", "-2.,1.", "1.5,-0.5"));
+    EXPECT_EQ(run("#0+ident<B>*print"), "Print: [-2.,1.;1.5,-0.5]\n");
     run("#0+dest<T>+ident<A'>*assign+dest<T>*assign");
     EXPECT_THAT(sheetLines(), ElementsAre("B =", "-2.,1.", "1.5,-0.5", "T =", "1.,3.", "2.,4."));
 }
@@ -242,6 +246,7 @@ TEST_F(Matrices, MixWithNumbersEntryByEntry)
         {"+num<2>*eye", {"1.,0.", "0.,1."}},
         {"+num<2>+num<3>*ex*new", {"0,0,0", "0,0,0"}},
         {"+num<2>*new", {"0,0", "0,0"}},
+        {"+ident<A>*lu", {"1.,0.", "-3.,1."}},
     };
     for (const auto& [operation, rows] : cases) {
         run("#0" + matrixA + "+dest<C>" + std::string(operation) + "*assign");

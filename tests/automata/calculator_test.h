@@ -52,7 +52,7 @@ protected:
         return rows;
     }
 
-    /// The blocks shown in the current sheet after its own dataset: the title of each and its rows.
+    /// The rows of the blocks shown in the current sheet after its own dataset, the title of each first.
     static std::vector<std::string> sheetLines()
     {
         std::vector<std::string> lines;
@@ -60,7 +60,6 @@ protected:
             const NodeId header = datasetHeader(tree);
             if (!header)
                 continue;
-            lines.push_back(titleOf(header));
             for (const NodeId row : children(header))
                 lines.push_back(titleOf(row));
         }

@@ -4,11 +4,13 @@
 #include "elements/slot_table.h"
 #include "panels/command_assist.h"
 #include "panels/help_panels.h"
+#include "platform/files.h"
 #include "platform/text.h"
 #include "pylink/client.h"
 #include "shell/flag_words.h"
 #include "shell/qt_text.h"
 #include "shell/settings.h"
+#include "shell/shell.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -19,12 +21,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 
-#include <functional>
 #include <set>
 
 namespace tavrik {
@@ -220,41 +220,38 @@ private:
         connect(box, &QCheckBox::toggled, [bit](bool on) { sys2Flags.set(bit, on); });
     }
 
-    /// Fetches a page and hands its text on; a page that can't be had is handed on empty.
-    void fetch(const std::string& address, std::function<void(const std::string&)> done)
+    /// A page through the frame's web access; nothing when it can't be had or says too little.
+    std::optional<std::string> fetch(const std::string& address)
     {
-        QNetworkReply* reply = network_.get(QNetworkRequest(QUrl::fromUserInput(toQString(address))));
-        connect(reply, &QNetworkReply::finished, this, [reply, address, done = std::move(done)] {
-            reply->deleteLater();
-            if (reply->error() != QNetworkReply::NoError)
-                printOutf("!%s: %s\n", address, reply->errorString().toStdString());
-            const std::string page = reply->readAll().toStdString();
-            if (page.size() < minPage)
-                printOutf("!Short on content: %s\n", address);
-            else
-                done(page);
-        });
+        const std::string path = folder_.filePath("page.html").toStdString();
+        const std::optional<std::string> page =
+            shell().httpGetFile(address, path) ? readFile(path) : std::optional<std::string>();
+        if (page && page->size() >= minPage)
+            return page;
+        printOutf("!Short on content: %s\n", address);
+        return std::nullopt;
     }
 
     /// Lists the reference pages and the headings that a page of topics holds.
     void listPage(const QListWidgetItem* item)
     {
-        fetch(item->text().toStdString(), [this](const std::string& page) {
-            clearSlot(helpLinkSlot);
-            pages_->clear();
-            for (const std::string& entry : pageLinks(page)) {
-                if (entry.starts_with("generated/statsmodels.") && contains(entry, "#")) {
-                    slotRow(helpLinkSlot).appendText(std::string(statsmodelsSite) + "devel/" + entry);
-                    addEntry(entry.substr(entry.find('#') + 1));
-                } else if (entry.starts_with(numpyReference)) {
-                    printOutf("%s\n", entry);
-                } else if (entry.size() > 11 && !contains(entry, ".html") && !contains(entry, "http") &&
-                           !contains(entry, ".txt") && !contains(entry, "#")) {
-                    slotRow(helpLinkSlot).appendText("!" + entry);
-                    addEntry("!" + entry);
-                }
+        const std::optional<std::string> page = fetch(item->text().toStdString());
+        if (!page)
+            return;
+        clearSlot(helpLinkSlot);
+        pages_->clear();
+        for (const std::string& entry : pageLinks(*page)) {
+            if (entry.starts_with("generated/statsmodels.") && contains(entry, "#")) {
+                slotRow(helpLinkSlot).appendText(std::string(statsmodelsSite) + "devel/" + entry);
+                addEntry(entry.substr(entry.find('#') + 1));
+            } else if (entry.starts_with(numpyReference)) {
+                printOutf("%s\n", entry);
+            } else if (entry.size() > 11 && !contains(entry, ".html") && !contains(entry, "http") &&
+                       !contains(entry, ".txt") && !contains(entry, "#")) {
+                slotRow(helpLinkSlot).appendText("!" + entry);
+                addEntry("!" + entry);
             }
-        });
+        }
     }
 
     /// "?" marks an entry to be shown grey, "!" a heading in dark red.
@@ -271,38 +268,37 @@ private:
         pages_->addItem(item);
     }
 
-    /// Drafts the group of the selected page, then one group for each of its methods' pages.
+    /// Drafts the group of the selected page, then one group for each of its methods' pages, each linked after the
+    /// one before.
     void generateFromPage()
     {
         const std::string address = slotRow(helpLinkSlot).text(pages_->currentRow());
         if (address.empty() || address.starts_with('!'))
             return;
         clearSlot(methodPageSlot);
-        fetch(address, [this, address](const std::string& page) {
-            if (genPanelFromHelp(address, RelCode::None, page, 0) == helpResult::overflow)
-                return;
-            visited_ = {address};
-            walkMethods(0, 0, RelCode::None);
-        });
-    }
-
-    /// The list grows while it is walked; each address is fetched once, so pages that link each other end.
-    void walkMethods(int index, NodeId parent, RelCode relation)
-    {
-        const SlotRow& methods = slotRow(methodPageSlot);
-        for (; index < methods.count(); ++index) {
-            const std::string entry = methods.text(index);
+        const std::optional<std::string> page = fetch(address);
+        if (!page || genPanelFromHelp(address, RelCode::None, *page, 0) == helpResult::overflow)
+            return;
+        // The list grows while it is walked; each address is fetched once, so pages that link each other end.
+        std::set<std::string> visited = {address};
+        NodeId parent = 0;
+        RelCode relation = RelCode::None;
+        for (int index = 0; index < slotRow(methodPageSlot).count(); ++index) {
+            const std::string entry = slotRow(methodPageSlot).text(index);
             if (entry.starts_with('$')) {
                 relation = RelCode::After;
                 parent = lastGenNode;
-            } else if (visited_.insert(entry).second) {
-                fetch(entry, [this, index, parent, relation, entry](const std::string& page) {
-                    const int result = genPanelFromHelp(entry, relation, page, parent);
-                    if (result == helpResult::overflow)
-                        return;
-                    walkMethods(index + 1, result ? result : parent, result ? RelCode::After : relation);
-                });
+                continue;
+            }
+            if (!visited.insert(entry).second)
+                continue;
+            const std::optional<std::string> method = fetch(entry);
+            const int result = method ? genPanelFromHelp(entry, relation, *method, parent) : helpResult::nothing;
+            if (result == helpResult::overflow)
                 return;
+            if (result != helpResult::nothing) {
+                parent = static_cast<NodeId>(result);
+                relation = RelCode::After;
             }
         }
     }
@@ -340,8 +336,7 @@ private:
 
     QListWidget* topics_;
     QListWidget* pages_;
-    QNetworkAccessManager network_;
-    std::set<std::string> visited_;
+    QTemporaryDir folder_;
     int selected_ = 0;
 };
 

@@ -1,0 +1,57 @@
+#include "automata/matrices.h"
+#include "automata/proc_args.h"
+#include "automata/signature.h"
+#include "bench.h"
+#include "elements/variables.h"
+#include "support/app_test.h"
+
+#include <random>
+
+namespace tavrik::test {
+namespace {
+
+using bench::milliseconds;
+using bench::report;
+
+class CalculatorBench : public AppTest {};
+
+NodeId randomTable(int n)
+{
+    std::mt19937_64 random(5);
+    std::normal_distribution<double> normal;
+    RowMatrix matrix = zeroRowMatrix(n, n);
+    for (int i = 1; i <= n; ++i)
+        for (int j = 1; j <= n; ++j)
+            matrix[i][j] = normal(random);
+    return writeMatrix(matrix);
+}
+
+TEST_F(CalculatorBench, SignaturesAndMatrices)
+{
+    start();
+    // About what one engine call can emit: 500 items of arithmetic and assignment.
+    std::string signature = "#0";
+    for (int statement = 0; statement < 100; ++statement)
+        signature += fmt::format("+dest<var{}>+num<{}>+num<3>*mul+num<1>*add*assign", statement % 7, statement);
+    report("calculator: run a signature of 500 items",
+           milliseconds(
+               [&] {
+                   EXPECT_EQ(setRegister("__a", signature, static_cast<int>(ArgType::Signature)), 0u);
+                   runSignature("__a");
+               },
+               11),
+           10);
+
+    const NodeId a = randomTable(100);
+    RowMatrix ones = zeroRowMatrix(100, 1);
+    for (int i = 1; i <= 100; ++i)
+        ones[i][1] = 1;
+    const NodeId b = writeMatrix(ones);
+    report("calculator: inverse of 100 x 100", milliseconds([&] { matInverse(a); }, 5), 50);
+    report("calculator: solve 100 x 100", milliseconds([&] { matSolve(a, b); }, 5), 50);
+    report("calculator: eigenvalues of 100 x 100", milliseconds([&] { matEigenvalues(a); }, 5), 100);
+    report("calculator: eigenvectors of 100 x 100", milliseconds([&] { matEigenvectors(a); }, 5), 200);
+}
+
+} // namespace
+} // namespace tavrik::test

@@ -1,0 +1,117 @@
+#include "automata/proc_args.h"
+#include "automata/run_state.h"
+#include "automata/signature.h"
+#include "data/data_slots.h"
+#include "data/sheet_rows.h"
+#include "elements/attr_line.h"
+#include "elements/variables.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "platform/text.h"
+#include "support/app_test.h"
+#include "support/canvas_test.h"
+
+namespace tavrik::test {
+namespace {
+
+using testing::HasSubstr;
+
+/// The calculator in the running program, with its sheets and its interpreter, given signatures as an automaton
+/// run leaves them.
+class Calculator : public AppTest {
+protected:
+    void SetUp() override { start(); }
+
+    static void run(std::string_view signature)
+    {
+        EXPECT_EQ(setRegister("__a", signature, static_cast<int>(ArgType::Signature)), 0u);
+        runSignature("__a");
+    }
+};
+
+TEST_F(Calculator, AsksForADataFileInPythonsFolder)
+{
+    const std::string folder(trim(python("import os\nprint(os.getcwd())")));
+    const std::string file = joinPath(folder, "calculator-input.csv");
+    ASSERT_FALSE(writeFileAtomic(file, "a,b\n1,2\n"));
+    expectFileDialog(file);
+    run("#0+num<0>*infile");
+    EXPECT_EQ(autoInput.firstText(), "'calculator-input.csv'");
+    EXPECT_EQ(procArgCount(), 0);
+}
+
+/// Formula elements in a rule, run as a user runs them.
+class Formulas : public CanvasTest {
+protected:
+    void SetUp() override { start(); }
+
+    /// Runs a rule of one formula element after another and returns what Trace shows.
+    std::string runFormulas(const std::vector<std::string>& formulas)
+    {
+        std::string elements;
+        std::string closing;
+        for (std::size_t i = 0; i < formulas.size(); ++i) {
+            elements += fmt::format(R"(<vqzt rl="53" id="f{}" cp="{}">)", i, escapeXmlText(formulas[i]));
+            closing += "</vqzt>";
+        }
+        openDiagram(R"(<vqzt rl="10" id="calc">)" + elements + closing + "</vqzt>");
+        clearTrace();
+        chooseOn("calc", "Run Emulation");
+        return trace();
+    }
+
+    static std::string escapeXmlText(std::string_view text)
+    {
+        std::string escaped;
+        for (const char c : text)
+            escaped += c == '<' ? "&lt;" : c == '>' ? "&gt;" : c == '&' ? "&amp;" : std::string(1, c);
+        return escaped;
+    }
+};
+
+TEST_F(Formulas, ComputeAsTheyRun)
+{
+    struct Case {
+        std::vector<std::string> formulas;
+        std::vector<std::string> shown; ///< in this order
+    };
+    const Case cases[] = {
+        {{"print(2+3*4)"}, {"print(2+3*4)\n", "#0+num<2>+num<3>+num<4>*mul*add*print\n", "Print: 14.\n"}},
+        {{"x=10-3-2;print(x)", "print(-x^2)"}, {"Print: 5.\n", "Print: -25.\n"}},
+        {{"print(1/0)", "x=2+", "print(x)"},
+         {"Runtime error: divide by zero\nPrint: 0.\n", "Does not Conform to Syntax Rules", "Print: 5.\n"}},
+        {{"C=[1,2;3,4]+[1,2,3;4,5,6]", "print(C)"},
+         {"Matrix sizes 2x2 and 2x3 are not compatible for addition.\n", "Print: 0.000000\n"}},
+        {{"print(sqrt(aug(-4,0)), quad(1,0,1), 1==1 & 2<1)"}, {"Print: 0.\n"}},
+    };
+    for (const auto& [formulas, shown] : cases) {
+        const std::string printed = runFormulas(formulas);
+        std::size_t at = 0;
+        for (const std::string& part : shown) {
+            const std::size_t found = printed.find(part, at);
+            EXPECT_NE(found, std::string::npos) << part << " in\n" << printed;
+            at = found == std::string::npos ? at : found + part.size();
+        }
+    }
+}
+
+TEST_F(Formulas, ShowMatricesInTheSheetAndPassValuesToTheRule)
+{
+    pressTool("Sheet");
+    pickTab("SERIES");
+    EXPECT_THAT(runFormulas({"A=[1,2;3,4];B=inv(A);show(B);print(det(A))"}), HasSubstr("Print: -2.\n"));
+    std::vector<std::string> shown;
+    for (const NodeId tree : siblingsFrom(youngerSibling(curSheetSlot().root)))
+        for (const NodeId row : children(datasetHeader(tree)))
+            shown.push_back(titleOf(row));
+    EXPECT_THAT(shown, testing::ElementsAre("B =", "-2.,1.", "1.5,-0.5"));
+
+    openDiagram(
+        R"(<vqzt rl="10" id="calc"><vqzt rl="53" id="f" cp="x=6*7"><vqzt rl="3" id=".print ^x|"/></vqzt></vqzt>)");
+    clearTrace();
+    chooseOn("calc", "Run Emulation");
+    EXPECT_THAT(trace(), testing::EndsWith("\n42."));
+}
+
+} // namespace
+} // namespace tavrik::test
