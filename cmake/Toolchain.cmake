@@ -14,6 +14,14 @@ if(TAVRIK_SANITIZE)
     add_link_options(-fsanitize=address,undefined)
 endif()
 
+option(TAVRIK_FUZZ "Build the libFuzzer programs of fuzz/ (clang only)" OFF)
+if(TAVRIK_FUZZ)
+    # Warnings stay visible but don't stop the build: clang finds others than the compiler the tree is kept clean for.
+    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=vptr -fno-sanitize-recover=all
+                        -fno-omit-frame-pointer -Wno-error)
+    add_link_options(-fsanitize=address,undefined)
+endif()
+
 find_program(CCACHE ccache)
 if(CCACHE)
     set(CMAKE_CXX_COMPILER_LAUNCHER env CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime

@@ -37,6 +37,7 @@ constexpr std::string_view compiledBuiltins[] = {".letter", ".locase", ".upcase"
 /// An element that ends an engine call with a value.
 constexpr auto actType = ElemType{0x19};
 constexpr int maxPendingCalls = 80;
+constexpr int maxExpansionDepth = 400;
 constexpr int maxStates = 2048;
 constexpr int dataSectionLimit = 65280;
 constexpr std::size_t maxSequenceWords = 0x7FF00;
@@ -171,6 +172,16 @@ private:
     std::set<int> mergeSources_;
     std::set<int> brackets_; ///< keywords that open a bracket item
     std::size_t sizeBeforeRemoval_ = 0;
+    using Expansion = std::pair<int, std::vector<int>>;
+    std::set<Expansion> active_; ///< the expansions under way, from the outermost in
+    bool loopReported_ = false;
+
+    bool enter(int row, const std::vector<int>& calls);
+    struct ScopedEntry {
+        std::set<Expansion>& active;
+        Expansion entry;
+        ~ScopedEntry() { active.erase(entry); }
+    };
 };
 
 bool Build::startsState(int row) const
@@ -476,8 +487,23 @@ void Build::appendSequence(int state, int row, const std::vector<int>& calls, bo
     setTransitions(owner, state, bytes, address);
 }
 
+/// Enters the expansion of an element, unless the same element with the same pending calls is already being expanded
+/// further out: then a loop of the rule set can go round without reading anything, and the build stops.
+bool Build::enter(int row, const std::vector<int>& calls)
+{
+    if (!loopReported_ && std::ssize(active_) < maxExpansionDepth && !active_.contains({row, calls}))
+        return active_.insert({row, calls}), true;
+    if (!loopReported_)
+        printOutf("!Build Aborted: rule [%s] can repeat without reading anything\n", elemTitle(elem(row).ruleHead));
+    loopReported_ = true;
+    return false;
+}
+
 void Build::buildChain(int state, int first)
 {
+    if (!enter(first, {}))
+        return;
+    const ScopedEntry leave{active_, {first, {}}};
     for (int row = first, guard = 0; row > 0 && guard < elemTableSize; row = elem(row).fail, ++guard)
         buildAlternative(state, row);
 }
@@ -497,13 +523,15 @@ void Build::buildAlternative(int state, int row)
         std::vector<int> calls;
         expandOne(state, row, calls);
     } else if (element.is(ElemType::Jump)) {
-        if (element.routeFlags.has(RouteFlag::TwoStates)) {
+        if (element.routeFlags.has(RouteFlag::TwoStates) && state == stateOf(row)) {
             buildChain(state, element.fail);
             const bool negated = element.flags.has(ElemFlag::Negated);
             buildChain(state + 1, negated ? element.fail : element.pass);
             buildChain(state + 1, negated ? element.pass : element.fail);
         } else {
             buildChain(state, element.fail);
+            if (element.pass > 0)
+                buildChain(state, element.pass);
         }
     } else if (!element.is(ElemType::Call) || element.routeFlags.has(RouteFlag::BuiltinCall)) {
         appendSequence(state, row, {}, false);
@@ -512,6 +540,9 @@ void Build::buildAlternative(int state, int row)
 
 void Build::expandChain(int state, int first, std::vector<int>& calls)
 {
+    if (!enter(first, calls))
+        return;
+    const ScopedEntry leave{active_, {first, calls}};
     for (int row = first, guard = 0; row > 0 && guard < elemTableSize; row = elem(row).fail, ++guard)
         expandOne(state, row, calls);
 }
@@ -973,6 +1004,8 @@ bool Build::run()
     tables_.transitions.assign(static_cast<std::size_t>(tables_.stateCount * stateBytes), 0);
     keywordOwned_.assign(tables_.transitions.size(), false);
     buildStates();
+    if (loopReported_)
+        return false;
     // The first word of a sequence reads its byte, unless it only looks at it.
     for (auto word = static_cast<std::size_t>(codeStart); word < tables_.sequence.size(); ++word) {
         SeqEntry& entry = tables_.sequence[word];

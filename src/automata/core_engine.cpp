@@ -29,6 +29,12 @@ enum class Item { Open = 1, Close = 2, Call = 3, Argument = 5 };
 /// The stored kinds of a data-access element.
 enum class DataKind : int { Set = 1, Get = 2, Put = 3, Job = 9 };
 
+/// The characters that continue a word for the engine's keywords: letters, digits, "-", ":" and "_".
+constexpr bool continuesWord(std::uint8_t c)
+{
+    return hasClass(static_cast<char>(c), CharClass::Name) || c == ':';
+}
+
 bool tracing()
 {
     return sys2Flags.has(Sys2::Trace) && traceFlags.has(TraceFlag::Output);
@@ -70,6 +76,12 @@ private:
         if (index < 0 || at >= image_.size())
             throw DamagedImage{};
         return image_[at];
+    }
+    /// Whether the word at an address is a loop marker; past the last word there is none.
+    bool loopMarkerAt(long index) const
+    {
+        const auto at = static_cast<std::size_t>(sequenceOffset_) + static_cast<std::size_t>(index);
+        return index >= 0 && at < image_.size() && (image_[at] & coreOpMask) == static_cast<int>(CoreOp::Loop);
     }
     std::uint32_t imageLong(int indirect, int extra) const
     {
@@ -181,9 +193,9 @@ std::optional<int> Engine::keyword(int z, int op)
             matches = false;
             break;
         }
-        wordMatch = wordMatch || folded || hasClass(static_cast<char>(got), CharClass::Name);
+        wordMatch = wordMatch || folded || continuesWord(got);
     }
-    if (matches && wordMatch && hasClass(static_cast<char>(byteAt(position)), CharClass::Name))
+    if (matches && wordMatch && continuesWord(byteAt(position)))
         matches = false;
 
     if (!matches) {
@@ -192,7 +204,7 @@ std::optional<int> Engine::keyword(int z, int op)
             cursor_ = top().resume;
             return std::nullopt;
         }
-        if ((seqWord(x_ + 1) & coreOpMask) == static_cast<int>(CoreOp::Loop)) {
+        if (loopMarkerAt(x_ + 1)) {
             cursor_ = top().input;
             if (loopStart_ < 0)
                 loopStart_ = static_cast<long>(cursor_) - 1;
@@ -313,7 +325,7 @@ int Engine::step()
             } else {
                 top().pendingName = std::exchange(pending_, noName);
             }
-            if ((seqWord(x_ + 1) & coreOpMask) == static_cast<int>(CoreOp::Loop)) {
+            if (loopMarkerAt(x_ + 1)) {
                 if (loopStart_ < 0)
                     loopStart_ = static_cast<long>(cursor_);
                 const long limit =

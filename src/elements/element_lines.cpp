@@ -112,7 +112,10 @@ std::string backquoted(const std::string& program)
 /// Puts the row's items into the lists of its line, and leaves the whole lists in the row.
 void mergeItems(Element& element, const AttrLine& line, size_t index)
 {
-    replaceText(element.idText, withItems(line.raw("id"), index, escapeXml(textOf(element.idText))));
+    const std::string ids = line.raw("id");
+    const std::string id = escapeXml(textOf(element.idText));
+    // An item written back as it was leaves the list as it is, however short.
+    replaceText(element.idText, id == rowField(ids, index) ? ids : withItems(ids, index, id));
     if (!element.is(ElemType::ProgramRow))
         return;
     const std::string programs = line.raw("cp");
@@ -150,7 +153,8 @@ bool loadElem(NodeId node, int row, int item)
         std::optional<std::string_view> text = rawAttr(line.str(), attribute);
         if (!text)
             continue;
-        if (handle == &Element::idText && element.is(ElemType::DataRow))
+        // Both kinds of list row keep one data item per column in the id.
+        if (handle == &Element::idText && holdsItems(element))
             text = listItem(*text, item, RowQuotes::Data);
         else if (handle == &Element::cpText && element.is(ElemType::ProgramRow))
             text = listItem(*text, item, RowQuotes::Program);

@@ -89,7 +89,7 @@ std::optional<std::string> copyXPath(int row, XPathStyle style)
     for (const int tag : enclosingTags(row))
         path += pathStep(tag, style);
     path += pathStep(row, XPathStyle::Names);
-    printOutf("XPATH: %s", path);
+    printOutf("XPATH: %s\n", path);
     return path;
 }
 

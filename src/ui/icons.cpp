@@ -5,12 +5,16 @@
 
 #include <QGuiApplication>
 #include <QImageReader>
+#include <QPalette>
 
 #include <map>
 
 namespace tavrik {
 
 namespace {
+
+constexpr int maxInkLightness = 110;
+constexpr int maxInkSaturation = 60;
 
 /// The images of an icon file, the nominal size first. A missing file has one null image.
 const QList<QImage>& iconImages(std::string_view name)
@@ -34,13 +38,41 @@ const QList<QImage>& iconImages(std::string_view name)
     return cache.emplace(name, images).first->second;
 }
 
+/// Most of the icons are dark grey glyphs drawn for a light desktop.
+bool isGlyphInk(QColor color)
+{
+    return color.alpha() != 0 && color.lightness() < maxInkLightness && color.hslSaturation() < maxInkSaturation;
+}
+
+/// On a dark desktop the glyphs take the colour of its text; coloured marks stay as they are.
+QImage inkedFor(const QImage& image, QColor ink)
+{
+    QImage inked = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < inked.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(inked.scanLine(y));
+        for (int x = 0; x < inked.width(); ++x) {
+            if (isGlyphInk(QColor::fromRgba(line[x])))
+                line[x] = qRgba(ink.red(), ink.green(), ink.blue(), qAlpha(line[x]));
+        }
+    }
+    return inked;
+}
+
+bool desktopIsDark()
+{
+    const QPalette colors = QGuiApplication::palette();
+    return colors.color(QPalette::Window).lightness() < colors.color(QPalette::WindowText).lightness();
+}
+
 } // namespace
 
 QIcon namedIcon(std::string_view name)
 {
+    const bool dark = desktopIsDark();
+    const QColor ink = QGuiApplication::palette().color(QPalette::ButtonText);
     QIcon icon;
     for (const QImage& image : iconImages(name))
-        icon.addPixmap(QPixmap::fromImage(image));
+        icon.addPixmap(QPixmap::fromImage(dark ? inkedFor(image, ink) : image));
     return icon;
 }
 

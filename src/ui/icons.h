@@ -7,7 +7,8 @@
 
 namespace tavrik {
 
-/// icon/NAME.ico of the install folder, at every size it holds; a null icon when there is none. Cached.
+/// icon/NAME.ico of the install folder, at every size it holds; a null icon when there is none. The images are
+/// cached. On a dark desktop the dark grey glyphs take the colour of its text.
 QIcon namedIcon(std::string_view name);
 
 /// The same as an image for the screen's density, whose device-independent size is the icon's first. Cached.

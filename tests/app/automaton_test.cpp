@@ -33,6 +33,17 @@ TEST_F(Automatons, AFormulaRunsThroughTheSeededImage)
     EXPECT_THAT(trace(), HasSubstr("a=3;b=4;print(sqrt(a^2+b^2))\n"));
 }
 
+TEST_F(Automatons, CompilingTheCalculatorsGrammarGivesTheImageOfTheBuild)
+{
+    const std::string image = joinPath(dataRoot(), "Automatons/AutoImages/_formula.$1.c");
+    ASSERT_FALSE(writeFileAtomic(image, "stale"));
+    drop({joinPath(dataRoot(), "Automatons/formula.xml")});
+    clearTrace();
+    chooseOn("_formula", "Compile Rule Set");
+    EXPECT_THAT(trace(), HasSubstr("Build Completed"));
+    EXPECT_EQ(readFile(image), readFile(joinPath(stageFolder(), "seed/Automatons/AutoImages/_formula.$1.c")));
+}
+
 TEST_F(Automatons, AGrammarReadFromEbnfIsSavedAsItStood)
 {
     constexpr std::string_view production = "r ::= \"a\" ( \"b\" | \"c\" ) \"d\" ;";

@@ -1,5 +1,6 @@
 #include "data/view/load_file.h"
 #include "diagrams/edit_commands.h"
+#include "elements/messages.h"
 #include "elements/reduce.h"
 #include "elements/writers.h"
 #include "platform/files.h"
@@ -70,6 +71,8 @@ TEST_F(ElementFiles, ForeignXmlShowsItsSourceAndComesBack)
     copyXmlSubtree(0);
     EXPECT_THAT(trace(), HasSubstr("<r id=\"1\">\n    <t>x &amp; y</t>\n"));
     EXPECT_EQ(copyXPath(rowOf("t"), XPathStyle::WithIdAndClass), "/r id=\"1\"/t");
+    printOut("!next");
+    EXPECT_THAT(trace(), HasSubstr("XPATH: /r id=\"1\"/t\nnext"));
 }
 
 TEST_F(ElementFiles, APageIsReadWithTheInstalledTagTable)

@@ -22,6 +22,7 @@
 #include "shell/commands.h"
 #include "shell/flag_words.h"
 #include "shell/folders.h"
+#include "shell/operations.h"
 #include "support/canvas_test.h"
 #include "ui/tab_strip.h"
 #include "ui/views.h"
@@ -149,7 +150,7 @@ TEST_F(FirstStart, TheGuideLeadsToAReportThatOutlivesARestart)
         pressBeside("Scatter plot", 1);
         follow(ShowReport);
         expectFileDialog(homeFolder() + "/first.rtf");
-        pickMenu({"FILE", "Save Report"});
+        pickMenu({"FILE", "Save Report As RTF file..."});
         EXPECT_EQ(traceErrors(), "");
         EXPECT_TRUE(window().close());
     });
@@ -219,6 +220,8 @@ TEST_F(FirstStart, EveryPaletteElementDropsAndTakesProperties)
         ASSERT_GT(group.count, 0) << name;
         for (int member = group.first; member < group.first + group.count; ++member) {
             SCOPED_TRACE(name + ": " + paletteCaption(member));
+            const bool drawnAsArrow = elem(member).is(ElemType::Succeed) || elem(member).is(ElemType::Jump);
+            EXPECT_TRUE(drawnAsArrow || elem(member).icon != 0) << "no icon";
             expectPopup({"Elements: " + name});
             click(diagram(), background, Qt::RightButton);
             scrollSideStrip(member - group.first - sideStrip.firstListed);
@@ -242,6 +245,26 @@ TEST_F(FirstStart, EveryPaletteElementDropsAndTakesProperties)
             ASSERT_EQ(outline(), "r(a)");
         }
     }
+    EXPECT_EQ(traceErrors(), "");
+}
+
+TEST_F(FirstStart, TheSampleMimicRecordsWhatRuns)
+{
+    start();
+    for (const Step step : {Load, Mark, OpenRegression})
+        follow(step);
+    shell().showDiagramView(DiagramView::Mimic);
+    expectFileDialog(dataRoot() + "/Automatons/mimic.xml");
+    pickMenu({"FILE", "Load Mimic from XML file..."});
+    pressTool("Do Not Record in Mimic");
+    click(panel(), onText("Linear regression"));
+    pressTool("Record in Mimic");
+
+    shell().operations().runCommand("Run Mimic");
+    EXPECT_EQ(currentPanel().name, "Mimic");
+    clearTrace();
+    click(panel(), onText("Linear regression"));
+    EXPECT_THAT(trace(), HasSubstr("R-squared:"));
     EXPECT_EQ(traceErrors(), "");
 }
 

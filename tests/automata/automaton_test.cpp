@@ -1,4 +1,5 @@
 #include "automata/compiler.h"
+#include "automata/image_text.h"
 #include "automata/rule_test.h"
 #include "automata/run_image.h"
 #include "automata/run_state.h"
@@ -228,6 +229,8 @@ TEST_F(Compiler, RefusesRuleSetsItCannotCompile)
         {"e ::= e \"+\" t | t ;\nt ::= \"x\" ;", "e", "Build Aborted: Recursion Detected"},
         {"r ::= \"a\" missing ;", "r", "Build Aborted: rule cannot be located [missing]"},
         {"r ::= \"ab\" .mask ;", "r", "Build Aborted: built-in \".mask\" not compiled by this version"},
+        // a loop whose body can match nothing would expand for ever
+        {"r ::= { t } \"b\" ;\nt ::= [ \"a\" ] ;", "r", "Build Aborted: rule [r] can repeat without reading anything"},
     };
     for (const auto& [grammar, rule, message] : cases) {
         loadGrammar(grammar);
@@ -261,6 +264,46 @@ TEST_F(Compiler, WritesTheSameImageEachTimeAndRunsIt)
     EXPECT_EQ(registerText("__a"), "#0+t<axyy>");
     EXPECT_EQ(outcomeOf("ad"), "Internal Core ...... Does not Conform to Syntax Rules");
     EXPECT_EQ(outcomeOf("acb"), "Internal Core ...... Does not Conform to Syntax Rules");
+}
+
+TEST_F(Compiler, AnImageCallRunsOverWhatItsParenthesesHold)
+{
+    load("10:r\n 9 0 1:\n 11 0 1:[A-Za-z0-9_]\n 1 0 1:(\n 1 0 1:)\n 6:\n");
+    ASSERT_TRUE(build("r")) << shell_.trace;
+    struct Case {
+        std::string_view text, signature;
+    };
+    const Case cases[] = {
+        {"r (a(b)c)", "#0+r<a(b)c>"}, {" r(x)", "#0+r<x>"}, {"r(ab", "#0"}, {"r", "#0"}, {"r &#x28;y)", "#0+r<y>"},
+    };
+    for (const auto& [text, signature] : cases) {
+        setTextRegister("__a", "");
+        EXPECT_TRUE(runImageCall(text)) << text;
+        EXPECT_EQ(registerText("__a"), signature) << text;
+    }
+    EXPECT_FALSE(runImageCall("(x)"));
+
+    const std::string file = writeHomeFile("input.txt", "abc");
+    EXPECT_TRUE(runImageCall("r (" + file + ")", ImageArgument::FilePath));
+    EXPECT_EQ(registerText("__a"), "#0+r<abc>");
+    shell_.errors.clear();
+    EXPECT_FALSE(runImageCall("r (" + file + ".missing)", ImageArgument::FilePath));
+    EXPECT_THAT(shell_.errors, HasSubstr("Cannot open file for read"));
+}
+
+TEST_F(Compiler, BlanksCountOnlyWhereARuleWsExists)
+{
+    loadGrammar("r ::= \"a\" \"b\" ;");
+    ASSERT_TRUE(build("r"));
+    EXPECT_EQ(outcomeOf("a b"), "");
+
+    loadGrammar("r ::= \"a\" \"b\" ;\n_ws ::= \" \" ;");
+    ASSERT_TRUE(build("r"));
+    const auto words = parseAutoImage(*readFile(imagePath("r")), "r");
+    ASSERT_TRUE(words);
+    EXPECT_EQ(words->at(6), static_cast<int>(ImageFlag::Whitespace));
+    EXPECT_EQ(outcomeOf("ab"), "");
+    EXPECT_EQ(outcomeOf("a b"), "Internal Core ...... Does not Conform to Syntax Rules");
 }
 
 TEST_F(Compiler, EngineStopsWhereARunMakesNoProgress)

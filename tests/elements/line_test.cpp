@@ -87,12 +87,19 @@ TEST_F(Lines, ItemsAreWrittenIntoTheirList)
         EXPECT_EQ(lineOf(node), std::string("rl=\"55\" id=\"") + after + '"');
     }
 
-    const NodeId program = newTextNode(R"(rl="56" id="" cp=",`f(a,b)`,c")");
+    // A program row holds a data item and a program per column.
+    const NodeId program = newTextNode(R"(rl="56" id="x,&quot;y,z&quot;" cp=",`f(a,b)`,c")");
     loadElem(program, cellRow, 3);
+    EXPECT_EQ(getElemId(cellRow), "");
     EXPECT_EQ(getElemCode(cellRow), "c");
     setElemCode(cellRow, "g(1,2)");
     putElemItem(cellRow, 0, 3);
-    EXPECT_EQ(attrOf(program, "cp"), ",`f(a,b)`,`g(1,2)`");
+    EXPECT_EQ(lineOf(program), R"(rl="56" id="x,&quot;y,z&quot;" cp=",`f(a,b)`,`g(1,2)`")");
+    loadElem(program, cellRow, 2);
+    EXPECT_EQ(getElemId(cellRow), "&quot;y,z&quot;");
+    setElemId(cellRow, "w");
+    putElemItem(cellRow, 0, 2);
+    EXPECT_EQ(attrOf(program, "id"), "x,w");
 }
 
 TEST_F(Lines, TitleEditsAreUndoneExactly)

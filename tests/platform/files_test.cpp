@@ -7,6 +7,8 @@
 #include <csignal>
 #include <filesystem>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace tavrik {
 
@@ -27,6 +29,26 @@ TEST(Files, AWriteThatRunsOutOfRoomLeavesTheOldFile)
     EXPECT_TRUE(error);
     EXPECT_EQ(readFile(path), "old");
     EXPECT_THAT(listFiles(folderOf(path)), ElementsAre("a.txt"));
+}
+
+TEST(Files, AWriterKilledHalfwayLeavesTheOldFileOrTheNew)
+{
+    const std::string path = test::writeHomeFile("killed/a.txt", "old");
+    const std::string first(4 << 20, 'a');
+    const std::string second(4 << 20, 'b');
+    for (int round = 0; round < 20; ++round) {
+        const pid_t writer = fork();
+        ASSERT_NE(writer, -1);
+        if (writer == 0) {
+            for (int i = 0;; ++i)
+                (void)writeFileAtomic(path, i % 2 ? second : first);
+        }
+        usleep(static_cast<useconds_t>(1000 + round * 1500));
+        kill(writer, SIGKILL);
+        waitpid(writer, nullptr, 0);
+        const std::string now = readFile(path).value_or("");
+        EXPECT_TRUE(now == "old" || now == first || now == second) << now.size() << " bytes after round " << round;
+    }
 }
 
 TEST(Files, ReplacingKeepsPermissionsAndLinks)

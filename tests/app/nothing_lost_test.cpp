@@ -1,0 +1,218 @@
+#include "documents/view/pad_window.h"
+#include "documents/view/report_window.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "platform/scope.h"
+#include "pylink/channel.h"
+#include "pylink/interpreters.h"
+#include "support/app_test.h"
+#include "ui/views.h"
+
+#include <QProcess>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <linux/capability.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace tavrik::test {
+namespace {
+
+using namespace testing;
+namespace fs = std::filesystem;
+
+/// Root writes into any folder. While this lives, the calling thread obeys the permission bits as any user does.
+class WithoutOverride {
+public:
+    WithoutOverride()
+    {
+        syscall(SYS_capget, &header_, saved_);
+        __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
+        lowered[0].effective &= ~(1U << CAP_DAC_OVERRIDE | 1U << CAP_DAC_READ_SEARCH | 1U << CAP_FOWNER);
+        syscall(SYS_capset, &header_, lowered);
+    }
+    ~WithoutOverride() { syscall(SYS_capset, &header_, saved_); }
+    WithoutOverride(const WithoutOverride&) = delete;
+    WithoutOverride& operator=(const WithoutOverride&) = delete;
+
+private:
+    __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct saved_[2]{};
+};
+
+/// Files can grow to no more than a few bytes while this lives, as on a full disk.
+class FullDisk {
+public:
+    FullDisk()
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        const rlimit small{100, saved_.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~FullDisk() { setrlimit(RLIMIT_FSIZE, &saved_); }
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+
+private:
+    rlimit saved_{};
+};
+
+/// The processes whose parent is this one.
+std::vector<int> childrenOf(qint64 parent)
+{
+    std::vector<int> children;
+    for (const fs::directory_entry& entry : fs::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename();
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        // "pid (name) state ppid ...", where the name may hold blanks and brackets
+        std::string stat;
+        std::getline(std::ifstream(entry.path() / "stat"), stat);
+        const std::size_t nameEnd = stat.rfind(')');
+        if (nameEnd != std::string::npos && std::atoll(stat.c_str() + nameEnd + 4) == parent)
+            children.push_back(std::stoi(name));
+    }
+    return children;
+}
+
+class NothingLost : public AppTest {
+protected:
+    void SetUp() override
+    {
+        start();
+        shell().showPane(Pane::Pad3);
+        pad().command(Cmd::LoadText, std::string(2000, '#') + "\nprint('kept')\n");
+        pad().doc().setModified(true);
+        clearTrace();
+    }
+
+    static PadWindow& pad() { return *views().pads[3]; }
+
+    /// Saves the Pad to the file and says whether the file then holds its text.
+    bool savePadAs(const std::string& path)
+    {
+        expectFileDialog(path);
+        pad().command(Cmd::SaveText);
+        return readFile(path) == pad().text();
+    }
+
+    bool saveReportAs(const std::string& path)
+    {
+        expectFileDialog(path);
+        views().report->command(Cmd::SaveRtf);
+        return readFile(path).value_or("").starts_with("{\\rtf");
+    }
+};
+
+TEST_F(NothingLost, ASaveThatCannotBeWrittenSaysSoAndKeepsTheOldFile)
+{
+    const std::string old = writeDataFile("old.py", "old");
+    const std::string folder = writeDataFile("locked/placeholder", "");
+    const std::string locked = joinPath(folderOf(folder), "new.py");
+    shell().showPane(Pane::Report);
+    type(*views().report, "report text " + std::string(200, 'r'));
+    shell().showPane(Pane::Pad3);
+
+    {
+        const FullDisk full;
+        EXPECT_FALSE(savePadAs(old));
+        EXPECT_FALSE(saveReportAs(old));
+    }
+    EXPECT_EQ(readFile(old), "old");
+    EXPECT_THAT(listFiles(dataRoot()), Not(Contains(StartsWith(".tavrik-"))));
+
+    fs::permissions(folderOf(locked), fs::perms::owner_read | fs::perms::owner_exec);
+    {
+        const WithoutOverride asAUser;
+        EXPECT_FALSE(savePadAs(locked));
+        EXPECT_FALSE(saveReportAs(locked));
+    }
+    fs::permissions(folderOf(locked), fs::perms::owner_all);
+    EXPECT_FALSE(fileExists(locked));
+
+    EXPECT_THAT(traceErrors(), AllOf(HasSubstr("old.py"), HasSubstr("new.py")));
+    EXPECT_THAT(trace(), Not(HasSubstr("saved")));
+    EXPECT_TRUE(pad().doc().isModified());
+    EXPECT_TRUE(views().report->doc().isModified());
+
+    EXPECT_TRUE(savePadAs(old));
+    EXPECT_TRUE(saveReportAs(locked));
+    EXPECT_FALSE(pad().doc().isModified());
+}
+
+TEST_F(NothingLost, APadThatEndsBlocksOrLoopsLeavesTheWorkbenchUsable)
+{
+    EXPECT_THAT(python("exit()"), HasSubstr("SystemExit"));
+    EXPECT_THAT(python("input()"), HasSubstr("EOFError"));
+    {
+        constexpr std::chrono::milliseconds moment{200};
+        const ScopedValue impatient(exchangeLimits, ExchangeLimits{moment, moment, moment});
+        python("while True: pass");
+    }
+    EXPECT_TRUE(restartInterpreter(currentInterpreter()));
+    EXPECT_EQ(python("print(6*7)"), "42");
+    EXPECT_TRUE(savePadAs(joinPath(dataRoot(), "after loop.py")));
+}
+
+TEST_F(NothingLost, AKilledBridgeIsReportedAndCanBeRestarted)
+{
+    ASSERT_GT(interpTable.size(), 1U) << "a bridge was built";
+    padInterp.fill(1);
+    const std::string pid = python("print(os.getpid())");
+    ASSERT_THAT(pid, MatchesRegex("[0-9]+"));
+    ASSERT_EQ(kill(std::stoi(pid), SIGKILL), 0);
+
+    clearTrace();
+    const std::string answer = python("print(1)");
+    EXPECT_THAT(answer, HasSubstr("Unable to communicate"));
+    EXPECT_EQ(traceErrors(), answer + "\n");
+    EXPECT_TRUE(restartInterpreter(1));
+    EXPECT_EQ(python("print(2)"), "2");
+    EXPECT_TRUE(savePadAs(joinPath(dataRoot(), "after kill.py")));
+}
+
+TEST_F(NothingLost, TwoWorkbenchesDoNotHearEachOther)
+{
+    python("mine = 'first'");
+    QProcess other;
+    other.setProgram(QString::fromStdString(joinPath(stageFolder(), "vqzt")));
+    other.start();
+    ASSERT_TRUE(other.waitForStarted());
+    // The second one has its Python link once it has launched its bridges.
+    EXPECT_TRUE(waitUntil([&other] { return !childrenOf(other.processId()).empty(); }));
+
+    // Each Python still reaches its own workbench, and each workbench its own Python.
+    EXPECT_EQ(python("print(mine, tr.job(back))"), "first back");
+    EXPECT_EQ(other.state(), QProcess::Running);
+    other.kill();
+    other.waitForFinished();
+    EXPECT_EQ(python("print(mine, tr.job(again))"), "first again");
+    EXPECT_TRUE(savePadAs(joinPath(dataRoot(), "alone.py")));
+}
+
+using ReadOnlyDataRoot = AppTest;
+
+TEST_F(ReadOnlyDataRoot, TheWorkbenchStartsAndSaysWhatItCannotWrite)
+{
+    const std::string root = folderOf(writeDataFile("placeholder", ""));
+    fs::permissions(root, fs::perms::owner_read | fs::perms::owner_exec);
+    const WithoutOverride asAUser;
+    start();
+    EXPECT_THAT(traceErrors(), HasSubstr("Cannot create \"" + root + "/vqzt_set.xml\": Permission denied"));
+    EXPECT_EQ(python("print(6*7)"), "42");
+
+    clearTrace();
+    shell().showPane(Pane::Pad3);
+    views().pads[3]->command(Cmd::LoadText, std::string("print(1)\n"));
+    expectFileDialog(joinPath(root, "new.py"));
+    views().pads[3]->command(Cmd::SaveText);
+    EXPECT_FALSE(fileExists(joinPath(root, "new.py")));
+    EXPECT_THAT(traceErrors(), HasSubstr("new.py: Permission denied"));
+}
+
+} // namespace
+} // namespace tavrik::test
