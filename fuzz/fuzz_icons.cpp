@@ -20,6 +20,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string_view bytes = fuzz::bytesOf(data, size);
+    fuzz::freshDocument(); // empties what the messages left in the shell
     using namespace std::string_view_literals;
     for (const std::string& image : splitIconFile(bytes))
         QImage::fromData(QByteArray::fromStdString(std::string("\0\0\1\0\1\0"sv).append(image)), "ICO");

@@ -106,13 +106,15 @@ public:
     {
         Element& element = elem(row);
         const bool isEntry = element.routeFlags.has(RouteFlag::Entry);
-        if (isEntry && !canvasFlags.has(CanvasFlag::MapsView))
+        // A frame inside a rule ends with its own members, or it would swallow the rest of the rule.
+        if ((isEntry && !canvasFlags.has(CanvasFlag::MapsView)) || (frameHeight_ && element.level <= frameLevel_))
             y_ += std::exchange(frameHeight_, std::nullopt).value_or(0);
         if (element.routeFlags.has(RouteFlag::BranchEnd))
             y_ += branchLabelRoom;
 
         if (!panelsAsRules && (element.is(ElemType::Frame) || (isGroupBox(element) && isEntry))) {
             frameHeight_ = element.pnl2 - frameOverlap;
+            frameLevel_ = element.level;
             y_ += rowHeight_;
         } else if (!frameHeight_) {
             moveToRowOf(element, elem(row - 1));
@@ -150,6 +152,7 @@ private:
     int y_ = 0;
     int tallest_ = rowHeight_;       ///< The height of the current row.
     std::optional<int> frameHeight_; ///< Set while the elements belong to a frame shown at its physical size.
+    int frameLevel_ = 0;
 };
 
 void placeRows()
