@@ -279,22 +279,30 @@ int runSignature(std::string_view registerName)
     const std::string text = runningSignature;
     resetRun(registerName);
 
-    // Each loop head that the walk passes is kept, so that "rep" can return to it.
-    std::vector<std::size_t> loopHeads;
+    // Each loop head that the walk passes is kept, so that "rep" can return to it, with the stack as it stood there:
+    // what a pass of the body leaves behind, such as the text of a print, is dropped before the next pass.
+    struct LoopHead {
+        std::size_t position;
+        int stacked;
+    };
+    std::vector<LoopHead> loopHeads;
     ItemReader reader(text);
     WorkItem item;
     for (int budget = stepBudget; !reader.atEnd();) {
         const std::size_t start = reader.position();
         if (!reader.next(item))
             continue;
-        if (isLoopHead(item) && (loopHeads.empty() || loopHeads.back() != start))
-            loopHeads.push_back(start);
+        if (isLoopHead(item) && (loopHeads.empty() || loopHeads.back().position != start))
+            loopHeads.push_back({start, procArgCount()});
         const int result = dispatchProcess(item);
         if (procArgFill() >= procArgTextFull)
             break;
         if (result == proc_result::loopBack) {
-            if (!loopHeads.empty())
-                reader.moveTo(loopHeads.back());
+            if (!loopHeads.empty()) {
+                while (procArgCount() > loopHeads.back().stacked)
+                    popProcText();
+                reader.moveTo(loopHeads.back().position);
+            }
         } else if (result == proc_result::loopEnd) {
             if (!loopHeads.empty())
                 loopHeads.pop_back();

@@ -2,6 +2,7 @@
 
 #include "data/data_slots.h"
 #include "data/sheet_rows.h"
+#include "data/sheet_to_python.h"
 #include "elements/attr_line.h"
 #include "elements/data_row.h"
 #include "elements/messages.h"
@@ -305,6 +306,7 @@ void clipSheetRows(RowCommand command, int position, int programSubtype)
     sheet.rowCount = static_cast<int>(currentRows().size());
     surveySheetRowSelection();
     shell().setUndoRedoEnabled(editJournal().canUndo(), editJournal().canRedo());
+    refreshSheetFrame();
 }
 
 bool moveSheetColumns(int first, int count, int shift)

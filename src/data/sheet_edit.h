@@ -20,7 +20,8 @@ bool moveSheetColumns(int first, int count, int shift);
 
 enum class RowCommand { Insert, InsertProgramRow, Delete, Copy, Cut, Paste };
 
-/// Works on the selected rows; `InsertProgramRow` and `Paste` put their rows before the row at `position`.
+/// Works on the selected rows; `InsertProgramRow` and `Paste` put their rows before the row at `position`. A change
+/// of rows is passed on to the sheet's DataFrame.
 void clipSheetRows(RowCommand command, int position, int programSubtype = 0);
 
 } // namespace tavrik

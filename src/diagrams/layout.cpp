@@ -106,13 +106,19 @@ public:
     {
         Element& element = elem(row);
         const bool isEntry = element.routeFlags.has(RouteFlag::Entry);
-        if (isEntry && !canvasFlags.has(CanvasFlag::MapsView))
+        // A panel inside a rule ends with its own items, or it would swallow the rest of the rule.
+        const bool leavesPanel = panelLevel_ && element.level <= *panelLevel_;
+        if ((isEntry && !canvasFlags.has(CanvasFlag::MapsView)) || leavesPanel) {
             y_ += std::exchange(frameHeight_, std::nullopt).value_or(0);
+            panelLevel_.reset();
+        }
         if (element.routeFlags.has(RouteFlag::BranchEnd))
             y_ += branchLabelRoom;
 
         if (!panelsAsRules && (element.is(ElemType::Frame) || (isGroupBox(element) && isEntry))) {
             frameHeight_ = element.pnl2 - frameOverlap;
+            if (element.is(ElemType::Frame))
+                panelLevel_ = element.level;
             y_ += rowHeight_;
         } else if (!frameHeight_) {
             moveToRowOf(element, elem(row - 1));
@@ -150,6 +156,7 @@ private:
     int y_ = 0;
     int tallest_ = rowHeight_;       ///< The height of the current row.
     std::optional<int> frameHeight_; ///< Set while the elements belong to a frame shown at its physical size.
+    std::optional<int> panelLevel_;  ///< The level of the panel that holds the frame, if a panel does.
 };
 
 void placeRows()

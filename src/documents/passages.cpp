@@ -66,14 +66,19 @@ std::vector<MarkerEntry> listMarkers(MarkerDoc which)
 
 void encapsulatePassage(MarkerDoc which, std::string_view name)
 {
-    QTextCursor cursor = markerDocument(which).selection();
+    Document& document = markerDocument(which);
+    QTextCursor cursor = document.selection();
     const int start = cursor.selectionStart();
+    const int end = cursor.selectionEnd();
+    const QString tag = tagOpening.toString() + toQString(name) + u']';
     cursor.beginEditBlock();
-    cursor.setPosition(cursor.selectionEnd());
+    cursor.setPosition(end);
     cursor.insertText(passageEnd);
     cursor.setPosition(start);
-    cursor.insertText(tagOpening.toString() + toQString(name) + u']');
+    cursor.insertText(tag);
     cursor.endEditBlock();
+    // The words stay selected without the marks, so that typing over them keeps the passage.
+    document.select(start + int(tag.size()), end + int(tag.size()));
 }
 
 void collapsePassageAt(MarkerDoc which, int tagPosition)

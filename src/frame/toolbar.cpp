@@ -108,7 +108,7 @@ QAction* Toolbar::addButton(Cmd id, std::string_view icon, std::string_view tip)
     action->setToolTip(toQString(tip));
     setCommandId(*action, id);
     setButtonIcon(id, icon);
-    connect(action, &QAction::triggered, this, [this, id] { target_.command(id); });
+    connect(action, &QAction::triggered, this, [this, id] { sendCommand(target_, id); });
     return action;
 }
 

@@ -1,5 +1,6 @@
 #include "ui/menus.h"
 
+#include "elements/messages.h"
 #include "shell/qt_text.h"
 #include "ui/icons.h"
 
@@ -32,8 +33,14 @@ QAction* addCommand(QMenu& menu, CommandTarget& target, Cmd id, std::string_view
     if (!icon.empty())
         action->setIcon(namedIcon(icon));
     setCommandId(*action, id);
-    QObject::connect(action, &QAction::triggered, action, [&target, id] { target.command(id); });
+    QObject::connect(action, &QAction::triggered, action, [&target, id] { sendCommand(target, id); });
     return action;
+}
+
+void sendCommand(CommandTarget& target, Cmd id)
+{
+    if (!target.command(id))
+        printOutf("!Nothing handles the command %d\n", static_cast<int>(id));
 }
 
 void addCommands(QMenu& menu, CommandTarget& target, std::span<const MenuItem> items)

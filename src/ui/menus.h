@@ -23,6 +23,10 @@ QString literalCaption(std::string_view text);
 QAction* addCommand(QMenu& menu, CommandTarget& target, Cmd id, std::string_view text, std::string_view icon = {});
 void addCommands(QMenu& menu, CommandTarget& target, std::span<const MenuItem> items);
 
+/// Sends the command of a menu item or button. One that the target does not know is reported in red, since the
+/// user chose it and nothing happened.
+void sendCommand(CommandTarget& target, Cmd id);
+
 /// Makes an action of a menu or toolbar known by a command id.
 void setCommandId(QAction& action, Cmd id);
 Cmd commandIdOf(const QAction& action);

@@ -352,6 +352,20 @@ TEST_F(DiagramEditing, DragsAndResizesAControlOnTheGrid)
     EXPECT_THAT(saved(), HasSubstr(R"(id="ok" pnl="50 18 14 18 )"));
 }
 
+TEST_F(DiagramEditing, APanelInsideARuleLeavesTheRestOfTheRuleInItsRows)
+{
+    openDiagram(R"(<vqzt rl="10" id="r"><vqzt rl="2b" id="g"><vqzt rl="e" id="" pnl="f0 40 0 0 0 0 0 0 ffffff 0 0 0">)"
+                R"(<vqzt rl="1d" id="inside"/></vqzt></vqzt><vqzt rl="1" id="after"/><vqzt rl="1" id="last"/></vqzt>)");
+    expectPopup({"Show Physical Dimensions"});
+    click(diagram(), background(), Qt::RightButton);
+    ASSERT_FALSE(panelsAsRules);
+
+    const Element& panel = elem(rowOf("g") + 1);
+    EXPECT_GE(boxOf("after").top(), panel.bottom) << "below the panel";
+    EXPECT_GT(boxOf("last").top(), boxOf("after").bottom()) << "in a row of its own";
+    EXPECT_EQ(boxOf("after").height(), boxOf("g").height()) << "drawn as a box, not at a member's size";
+}
+
 TEST_F(DiagramEditing, AddsAFolderToTheMapsAndOpensAFileOfIt)
 {
     writeDataFile("R&D/trial.csv", "x\n7\n");

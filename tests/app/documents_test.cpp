@@ -104,14 +104,18 @@ TEST_F(Documents, AFileRunsAsInPythonAndIsSavedUnchanged)
 {
     const std::string source = "\x0c\ndef f():  # \x01\n\ta = '''x\n\ny'''\n\n\treturn a\n\nprint(repr(f()))\n" +
                                replaceAll(std::string(4000, '#'), "#", "# filler ç\n");
-    pad().command(Cmd::LoadText, source);
-    pad().command(Cmd::Run, static_cast<int>(RunMode::ToTrace));
-    EXPECT_THAT(traceLines(), ElementsAre("'x\\n\\ny'"));
+    for (const std::string& file : {source, replaceAll(source, "\n", "\r\n")}) {
+        SCOPED_TRACE(file.substr(0, 3));
+        clearTrace();
+        pad().command(Cmd::LoadText, file);
+        pad().command(Cmd::Run, static_cast<int>(RunMode::ToTrace));
+        EXPECT_THAT(traceLines(), ElementsAre("'x\\n\\ny'"));
 
-    const std::string path = dataRoot() + "/saved.py";
-    expectFileDialog(path);
-    pad().command(Cmd::SaveText);
-    EXPECT_EQ(readFile(path), source);
+        const std::string path = dataRoot() + "/saved.py";
+        expectFileDialog(path);
+        pad().command(Cmd::SaveText);
+        EXPECT_EQ(readFile(path), file);
+    }
 }
 
 TEST_F(Documents, PastedTranscriptsLoseTheirPrompts)

@@ -104,24 +104,34 @@ TEST_F(FrameViews, MenuCaptionAndToolbarFollowTheView)
 TEST_F(FrameViews, EveryMenuItemAndButtonCanBeChosenAndCancelled)
 {
     cancelUnexpected();
-    const auto chooseEverything = [this](const std::function<void()>& showView) {
+    // The website would start a browser.
+    const auto mayChoose = [](const QAction* action) {
+        return action && action->isEnabled() && commandIdOf(*action) != Cmd::Exit &&
+               commandIdOf(*action) != Cmd::Website;
+    };
+    const auto chooseEverything = [&](const std::string& view, const std::function<void()>& showView) {
         showView();
-        const QList<QAction*> all = findMenuItem(*window().menuBar(), {"FILE"})->menu()->actions() +
-                                    findMenuItem(*window().menuBar(), {"EDIT"})->menu()->actions() +
-                                    mainFrame().toolbar().actions();
-        for (QAction* action : all) {
-            const Cmd id = commandIdOf(*action);
+        for (const std::vector<std::string>& path : enabledItems(*window().menuBar())) {
             showView();
-            if (id != Cmd::None && id != Cmd::Exit && action->isEnabled()) {
-                EXPECT_TRUE(shell().command(id)) << "nothing handles command " << static_cast<int>(id);
-            }
+            clearTrace();
+            if (QAction* action = findMenuItem(*window().menuBar(), path); mayChoose(action))
+                action->trigger();
+            EXPECT_THAT(traceErrors(), testing::Not(HasSubstr("Nothing handles"))) << view << ": " << path.back();
+        }
+        for (QAction* action : mainFrame().toolbar().actions()) {
+            showView();
+            clearTrace();
+            if (mayChoose(action) && commandIdOf(*action) != Cmd::None)
+                action->trigger();
+            EXPECT_THAT(traceErrors(), testing::Not(HasSubstr("Nothing handles")))
+                << view << ": " << action->toolTip().toStdString();
         }
     };
     for (const Pane pane :
          {Pane::Pad0, Pane::Formula, Pane::Trace, Pane::Report, Pane::Guide, Pane::Panel, Pane::Diagram, Pane::Sheet})
-        chooseEverything([pane] { shell().showPane(pane); });
+        chooseEverything("pane " + std::to_string(static_cast<int>(pane)), [pane] { shell().showPane(pane); });
     for (const DiagramView view : {DiagramView::Mimic, DiagramView::Depend, DiagramView::Maps, DiagramView::Policy})
-        chooseEverything([view] { shell().showDiagramView(view); });
+        chooseEverything("view " + std::to_string(static_cast<int>(view)), [view] { shell().showDiagramView(view); });
     EXPECT_EQ(python("print(6*7)"), "42");
 }
 

@@ -231,6 +231,12 @@ TEST_F(Pickers, TheDatasetListStoresTheSheetAndEmbedsSheets)
     python("tr.gen.dataset(dataframe)");
     EXPECT_THAT(texts(lines("DatasetListDialog")), ElementsAre("df0 (Unassigned name)", "t"));
     EXPECT_EQ(lines("DatasetListDialog").currentItem()->text(), "t");
+    // Asking again keeps the open list; asking for another kind replaces it.
+    const QDialog* const frames = &picker("DatasetListDialog");
+    python("tr.gen.dataset(dataframe)");
+    EXPECT_EQ(&picker("DatasetListDialog"), frames);
+    python("tr.gen.dataset(series)");
+    EXPECT_EQ(texts(lines("DatasetListDialog")).front(), "ser0 (Unassigned name)");
     closePicker();
 
     shell().operations().runCommand("Embed Dataset");
@@ -312,6 +318,17 @@ TEST_F(Pickers, SimulationControlAsksForRulesAndOpensTheInstallGuide)
     shell().operations().runCommand("PN/SM to Automaton");
     EXPECT_THAT(traceErrors(), HasSubstr("Need to select at least one rule."));
     EXPECT_THAT(text(Pane::Guide), HasSubstr("Each Pad runs on one of them"));
+}
+
+class PickersWithoutPython : public AppTest {};
+
+TEST_F(PickersWithoutPython, SayThatTheWorkspaceDidNotAnswer)
+{
+    qputenv("PYTHONHOME", "/nowhere");
+    start();
+    showVariablePicker(VarPickerMode::Pad);
+    EXPECT_THAT(traceErrors(), HasSubstr("dir() operation encountered a problem"));
+    closePicker();
 }
 
 } // namespace

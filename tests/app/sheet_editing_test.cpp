@@ -126,6 +126,15 @@ TEST_F(SheetEditing, CopiesColumnsAndRowsAsListsAndCutsAColumnFromTheFrame)
     expectPopup({"Cut Column"});
     click(sheet(), cellAt(0, 1), Qt::RightButton);
     EXPECT_EQ(python("list(t.columns)"), "['b']");
+
+    // The frame follows the rows that are taken out and put back.
+    click(sheet(), cellAt(2, -1));
+    expectPopup({"Cut Rows"});
+    click(sheet(), cellAt(3, -1), Qt::RightButton);
+    EXPECT_EQ(python("t.values.tolist()"), "[[2]]");
+    expectPopup({"Paste Rows"});
+    click(sheet(), cellAt(2, -1), Qt::RightButton);
+    EXPECT_EQ(python("t.values.tolist()"), "[['x'], [2]]");
 }
 
 TEST_F(SheetEditing, ColumnManagementMarksAndShiftsColumns)

@@ -61,6 +61,13 @@ TEST_F(Formula, ReadsTheCalculatorsLanguage)
         {"print(sinx+sin(x)+sinh(1))", "#0+ident<sinx>+ident<x>*sin*add+num<1>*sinh*add*print"},
         {"print(1>=2 & 3<4|0)", "#0+num<1>+num<2>*ge+num<3>+num<4>*lt*infixand+num<0>*infixor*print"},
         {"x1=5;print(x1)", "#0+dest<x1>+num<5>*assign+ident<x1>*print"},
+        {"B=A'", "#0+dest<B>+ident<A'>*assign"},
+        {"A=[a1:b2]", "#0+dest<A>(mat+ident<a1>+ident<b2>*tbl)mat*assign"},
+        {"while(i<2);while(j<2);j=j+1;rep;i=i+1;end",
+         "#0(while+ident<i>+num<2>*lt)while(while+ident<j>+num<2>*lt)while+dest<j>+ident<j>+num<1>*add*assign"
+         "+rep<rep;>+dest<i>+ident<i>+num<1>*add*assign+rep<end>"},
+        // "rep" and "end" are words of their own only
+        {"e1=2;rep2=3;print(end1)", "#0+dest<e1>+num<2>*assign+dest<rep2>+num<3>*assign+ident<end1>*print"},
         {"x=2+", "Internal Core ...... Does not Conform to Syntax Rules"},
         {"x=(2", "Internal Core ...... Does not Conform to Syntax Rules"},
         {"x=", "Internal Core ...... Does not Conform to Syntax Rules"},

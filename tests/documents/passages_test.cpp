@@ -43,6 +43,7 @@ TEST_F(Passages, CollapsedTextIsStoredInTheWindowsCodePage)
     report.select(0, 2);
     encapsulatePassage(MarkerDoc::Report, autoRunName);
     EXPECT_EQ(report.text(), "§[AutoRun]hi¦");
+    EXPECT_EQ(report.selectedText(), "hi");
     collapsePassage(MarkerDoc::Report);
     EXPECT_THAT(documentToRtf(report), HasSubstr("$[!mark,5,AutoRun,AutoRun]FunHVBG90HVSF1uGloACm$[!last]"));
     report.undo();

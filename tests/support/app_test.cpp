@@ -89,6 +89,39 @@ QAction* findMenuItem(QWidget& menu, const std::vector<std::string>& path)
     return action;
 }
 
+std::string captionOf(const QAction& action)
+{
+    return withoutMnemonic(action.text()).toStdString();
+}
+
+namespace {
+
+void collectItems(QWidget& menu, std::vector<std::string>& path, std::vector<std::vector<std::string>>& items)
+{
+    if (auto* popup = qobject_cast<QMenu*>(&menu))
+        Q_EMIT popup->aboutToShow();
+    for (QAction* action : menu.actions()) {
+        if (action->isSeparator() || !action->isEnabled() || !action->isVisible())
+            continue;
+        path.push_back(captionOf(*action));
+        if (action->menu())
+            collectItems(*action->menu(), path, items);
+        else
+            items.push_back(path);
+        path.pop_back();
+    }
+}
+
+} // namespace
+
+std::vector<std::vector<std::string>> enabledItems(QWidget& menu)
+{
+    std::vector<std::string> path;
+    std::vector<std::vector<std::string>> items;
+    collectItems(menu, path, items);
+    return items;
+}
+
 void pressButton(QWidget& dialog, std::string_view caption)
 {
     for (auto* button : dialog.findChildren<QAbstractButton*>())

@@ -16,6 +16,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace tavrik::test {
 
@@ -73,6 +74,8 @@ protected:
     void expectPopup(std::function<void(QMenu&)> answer);
     /// From now on, dialogs and popups that nobody expects are cancelled without failing the test.
     void cancelUnexpected() { unexpectedFails_ = false; }
+    /// Forgets the answers whose dialog or popup never opened; false when there were none.
+    bool dropAnswers() { return std::exchange(answers_, {}).size() != 0; }
 
     /// Serves events until the condition holds; false after a generous time-out.
     static bool waitUntil(const std::function<bool()>& condition);
@@ -90,6 +93,12 @@ private:
 
 /// The item of a menu or menu bar at the end of a path of captions, or null.
 QAction* findMenuItem(QWidget& menu, const std::vector<std::string>& path);
+
+/// A menu item's caption as the user reads it.
+std::string captionOf(const QAction& action);
+
+/// The enabled items of a menu or menu bar that are no submenus, each by the path of captions that leads to it.
+std::vector<std::vector<std::string>> enabledItems(QWidget& menu);
 
 /// Clicks the button with this caption inside a dialog.
 void pressButton(QWidget& dialog, std::string_view caption);

@@ -60,6 +60,52 @@ TEST(Icons, TheBuildMakesIconFilesWithAlpha)
     EXPECT_TRUE(namedImage("../icon/tavrik").isNull());
 }
 
+TEST(Icons, TheirGlyphsTakeTheTextColourOfADarkDesktop)
+{
+    // The save glyph is dark grey; the run triangle is green.
+    const auto darkest = [](const QImage& image) {
+        QPoint found;
+        int least = 256;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (const QColor color = image.pixelColor(x, y); color.alpha() == 255 && color.lightness() < least) {
+                    least = color.lightness();
+                    found = {x, y};
+                }
+        return found;
+    };
+    const QPoint glyph = darkest(namedImage("tool_save"));
+    const QPoint mark = darkest(namedImage("tool_run"));
+    const QColor green = namedImage("tool_run").pixelColor(mark);
+    ASSERT_LT(namedImage("tool_save").pixelColor(glyph).lightness(), 100);
+    ASSERT_GT(green.hslSaturation(), 100);
+
+    const QPalette before = QGuiApplication::palette();
+    QPalette dark = before;
+    dark.setColor(QPalette::Window, QColor(40, 40, 40));
+    dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
+    dark.setColor(QPalette::ButtonText, QColor(220, 220, 220));
+    QGuiApplication::setPalette(dark);
+    const QImage save = namedIcon("tool_save").pixmap(16).toImage();
+    const QImage run = namedIcon("tool_run").pixmap(16).toImage();
+    QGuiApplication::setPalette(before);
+
+    EXPECT_EQ(save.pixelColor(glyph), QColor(220, 220, 220));
+    EXPECT_EQ(run.pixelColor(mark), green);
+    EXPECT_EQ(namedIcon("tool_save").pixmap(16).toImage().pixelColor(glyph), namedImage("tool_save").pixelColor(glyph));
+}
+
+TEST(Menus, AnItemThatNothingHandlesSaysSo)
+{
+    struct Deaf : CommandTarget {
+        bool command(Cmd, const CommandArgument&) override { return false; }
+    } deaf;
+    test::HeadlessShell shell;
+    QMenu menu;
+    addCommand(menu, deaf, Cmd{7}, "Seven")->trigger();
+    EXPECT_THAT(shell.trace, testing::HasSubstr("Nothing handles the command 7"));
+}
+
 TEST(Menus, APopupSendsItsCommandOnceAfterTheCleanUp)
 {
     test::HeadlessShell target;

@@ -138,6 +138,8 @@ public:
         placeAtCursor();
     }
 
+    NameListKind kind() const { return kind_; }
+
 private:
     static constexpr int loadBit = 1;
     static constexpr int printBit = 2;
@@ -342,9 +344,10 @@ private:
 
 void openNameList(NameListKind kind)
 {
-    // An open list stays as it is; the opening word only asked for one to be there.
-    if (dialogs().picker && (dynamic_cast<DatasetListDialog*>(dialogs().picker.data()) ||
-                             dynamic_cast<EmbedDatasetDialog*>(dialogs().picker.data())))
+    // An open list of the same kind stays as it is; a list of another kind gives way to the one asked for.
+    QDialog* const open = dialogs().picker;
+    const auto* const list = dynamic_cast<const DatasetListDialog*>(open);
+    if ((list && list->kind() == kind) || (kind == NameListKind::Datasets && dynamic_cast<EmbedDatasetDialog*>(open)))
         return;
     curWord = kind == NameListKind::Series ? curSheetName() : "____";
     if (kind == NameListKind::Datasets)

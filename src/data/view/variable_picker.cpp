@@ -404,8 +404,12 @@ private:
 
 std::vector<WorkspaceName> listWorkspace()
 {
+    std::vector<PythonObject> objects = fetchPythonObjects();
+    // A working interpreter always lists its own names, so an empty listing means that it did not answer.
+    if (objects.empty())
+        printOut("!dir() operation encountered a problem\n");
     std::vector<WorkspaceName> names;
-    for (PythonObject& object : fetchPythonObjects()) {
+    for (PythonObject& object : objects) {
         // The listing also holds the columns of each DataFrame, as "df.a" or "df['a b']".
         if (!isPythonIdentifier(object.name) || isHidden(object.name))
             continue;

@@ -68,9 +68,13 @@ public:
     }
 
 private:
+    /// A frame inside a rule holds only its own members; what follows it is drawn as usual.
     static bool hasPhysicalSize(int row)
     {
-        return !panelsAsRules && (elem(row).is(ElemType::Frame) || elem(elem(row).ruleHead).is(ElemType::Frame));
+        const Element& element = elem(row);
+        const Element& head = elem(element.ruleHead);
+        return !panelsAsRules &&
+               (element.is(ElemType::Frame) || (head.is(ElemType::Frame) && element.level > head.level));
     }
 
     static int bottomOf(int row)

@@ -9,6 +9,7 @@
 #include "documents/view/description_dialog.h"
 #include "elements/element_rows.h"
 #include "elements/file_output.h"
+#include "elements/messages.h"
 #include "panels/view/panel_commands.h"
 #include "platform/files.h"
 #include "platform/paths.h"
@@ -17,7 +18,6 @@
 #include "shell/flag_words.h"
 #include "shell/folders.h"
 #include "shell/hit_zone.h"
-#include "shell/not_built.h"
 #include "shell/operations.h"
 #include "shell/shell.h"
 

@@ -108,6 +108,7 @@ bool SourceWindow::command(Cmd id, const CommandArgument& argument)
 
 void SourceWindow::setSource(std::string_view source)
 {
+    crLfLines_ = contains(source, "\r\n");
     selectAll();
     insertSource(source);
     doc().moveToStart();
@@ -141,8 +142,9 @@ void SourceWindow::pasteText(const QMimeData& source)
 void SourceWindow::saveText()
 {
     std::string& file = padFileName.at(activePad);
+    const std::string source = crLfLines_ ? replaceAll(text(), "\n", "\r\n") : text();
     const auto path =
-        askAndSave(text(), formatOf(language()), file.empty() || extensionOf(file) == ".rtf" ? szPath : file);
+        askAndSave(source, formatOf(language()), file.empty() || extensionOf(file) == ".rtf" ? szPath : file);
     if (!path)
         return;
     file = *path;

@@ -34,6 +34,8 @@ private:
     void saveText();
     void saveClipboardBitmap();
     void pasteHtml();
+
+    bool crLfLines_ = false; ///< the source came with CR LF line ends, and is saved with them
 };
 
 } // namespace tavrik
