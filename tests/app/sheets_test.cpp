@@ -261,6 +261,12 @@ TEST_F(Sheets, TheContextMenusCopyNamesAndCellsAndMoveThroughTheRows)
         if (isRowSelected(rows[row]))
             selected.push_back(row - 1);
     EXPECT_THAT(selected, testing::ElementsAre(2, 3, 4));
+    std::vector<int> tops;
+    for (int press = 0; press < 4; ++press) {
+        shell().operations().runCommand("Goto Next Selected");
+        tops.push_back(curSheetSlot().firstRow);
+    }
+    EXPECT_THAT(tops, testing::ElementsAre(2, 3, 4, 2));
 }
 
 } // namespace
