@@ -60,7 +60,8 @@ protected:
 TEST_F(OperationsApp, OperatorsRunOnTheMarkedColumnsAndSelectedRows)
 {
     startWithPanel(R"x(<vqzt rl="1d" id="Dot" cp="np.dot($x,$y)"/>
-        <vqzt rl="1d" id="Quantile" cp="$x.quantile($q)"><vqzt rl="222" id="0.25" cp="q="/></vqzt>)x");
+        <vqzt rl="1d" id="Quantile" cp="$x.quantile($q)"><vqzt rl="222" id="0.25" cp="q="/></vqzt>
+        <vqzt rl="1d" id="Clear All Selections"/>)x");
     gen("sheet,@my-sales qty,2");
     EXPECT_EQ(clickOperator("Dot"), "The following are missing sources: X");
     EXPECT_EQ(traceErrors(), "X \n");
@@ -78,6 +79,14 @@ TEST_F(OperationsApp, OperatorsRunOnTheMarkedColumnsAndSelectedRows)
     gen("sheet,@my-sales [c 1 3:5] cost$,1");
     gen("sheet,@my-sales qty,2");
     EXPECT_EQ(clickOperator("Dot"), "35");
+    const std::string results = "print(sorted(n for n in dir() if n[:2] == 'tr' and n[2:].isdigit()), tr0)";
+    EXPECT_EQ(python(results), "['tr0'] 35");
+
+    // Without a program the Operator is the named command of its title, and Python is not asked.
+    python("tr0 = 'kept'");
+    EXPECT_EQ(clickOperator("Clear All Selections"), "");
+    EXPECT_FALSE(curSheetSlot().anyColumnMarked());
+    EXPECT_EQ(python(results), "['tr0'] kept");
 }
 
 TEST_F(OperationsApp, ThePropertyPanelStoresWhatItsFieldsHold)

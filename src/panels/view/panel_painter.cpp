@@ -59,7 +59,9 @@ void drawBanner(Painter& painter, const Rect& view)
     if (!currentPanel().holds(header) || elem(header).idText == 0)
         return;
     const std::string reference = plainText(getElemRef(header));
-    const QString title = toQString(elemTitle(header) + (reference.empty() ? "" : " - " + reference)).simplified();
+    // The banner is one line; the blanks of a property title such as "Place p7:  w" stay as they are.
+    QString title = toQString(elemTitle(header) + (reference.empty() ? "" : " - " + reference));
+    title = title.replace('\r', ' ').replace('\n', ' ').replace('\t', ' ').trimmed();
     const QFontMetrics metrics(slotFont(FontSlot::Label));
     painter.fill({view.left, view.top, view.right, panelBannerHeight}, colorBanner);
     painter.setFont(FontSlot::Label);
