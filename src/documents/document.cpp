@@ -1,5 +1,6 @@
 #include "documents/document.h"
 
+#include "documents/embedded.h"
 #include "documents/flat_text.h"
 #include "documents/rtf_reader.h"
 #include "platform/text.h"
@@ -110,6 +111,8 @@ void Document::markPristine()
 {
     clearUndoRedoStacks();
     setModified(false);
+    // Without undo, pictures that left the text can no longer come back.
+    releaseUnreachable();
 }
 
 std::string Document::text() const

@@ -1,6 +1,7 @@
 #include "documents/buttons.h"
 #include "documents/embedded.h"
 #include "documents/flat_text.h"
+#include "documents/output.h"
 #include "documents/pictures.h"
 #include "documents/printing.h"
 #include "documents/rtf_text.h"
@@ -138,6 +139,36 @@ TEST(Pictures, BitmapsLoadFromBytesAndFromALiteral)
     ASSERT_TRUE(loadDibFromHex(document, literal + "\"\n"));
     EXPECT_EQ(embeddedAt(document, 0)->picture.pixelColor(4, 0), QColor(Qt::blue));
     EXPECT_EQ(embeddedAt(document, 0)->picture, embeddedAt(document, 1)->picture);
+}
+
+TEST(Pictures, FiguresAreForgottenOnceNoDocumentCanShowThem)
+{
+    Document& trace = traceDocument();
+    trace.load({});
+    const std::size_t held = embeddedCount();
+    for (int shown = 0; shown < 500; ++shown)
+        showRunBitmap(OutputDoc::Trace, paletteBitmap());
+    EXPECT_EQ(embeddedCount(), held + 500);
+
+    // Deleted with undo at hand, the figures may come back.
+    trace.wholeRange().removeSelectedText();
+    releaseUnreachable();
+    trace.undo();
+    ASSERT_NE(embeddedAt(trace, 0), nullptr);
+    EXPECT_EQ(embeddedAt(trace, 0)->picture.pixelColor(4, 0), QColor(Qt::blue));
+    ASSERT_NE(embeddedAt(trace, trace.characterCount() - 3), nullptr);
+
+    // Cleared for good, or gone with its document, nothing can show them.
+    trace.load({});
+    EXPECT_EQ(embeddedCount(), held);
+    {
+        Document document;
+        document.insertImage(QImage(2, 2, QImage::Format_RGB32));
+        document.markPristine();
+        EXPECT_EQ(embeddedCount(), held + 1);
+        EXPECT_NE(embeddedAt(document, 0), nullptr);
+    }
+    EXPECT_EQ(embeddedCount(), held);
 }
 
 TEST(Pictures, BadBitmapsAndFailedSavesAreReported)
