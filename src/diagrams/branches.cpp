@@ -67,6 +67,14 @@ void clearMarks(int row)
         sys1Flags.clear(Sys1::MarksShown);
 }
 
+int findElementByName(std::string_view name)
+{
+    for (int row = firstDocumentRow; row < levelEnd[curLevel]; ++row)
+        if (getElemId(row) == name)
+            return row;
+    return 0;
+}
+
 bool inPetriNet(int row)
 {
     const int head = elem(row).ruleHead;

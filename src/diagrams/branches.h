@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 namespace tavrik {
 
 /// Unhides `row`, its group parents below the level of `top`, and the deeper elements that follow it.
@@ -10,6 +12,10 @@ void toggleFold(int row);
 
 /// Deselects the elements of a row's rule, or with 0 those of the whole level.
 void clearMarks(int row = 0);
+
+/// The first element of the current level, from the document rows on, whose label is the name, whole and with its
+/// case; 0 when there is none. An empty name finds the first element without a label.
+int findElementByName(std::string_view name);
 
 /// Whether a row stands in a Petri net.
 bool inPetriNet(int row);

@@ -5,6 +5,7 @@
 #include "data/data_slots.h"
 #include "data/doc_loaders.h"
 #include "data/font_names.h"
+#include "diagrams/branches.h"
 #include "diagrams/fixed_rows.h"
 #include "elements/documents.h"
 #include "elements/element_rows.h"
@@ -17,6 +18,7 @@
 #include "platform/paths.h"
 #include "shell/flag_words.h"
 #include "shell/folders.h"
+#include "shell/state.h"
 
 namespace tavrik {
 
@@ -131,6 +133,7 @@ void loadSystemDocuments()
     firstDocTab = docSlotCount;
 
     loadXmlDoc(palette);
+    muteRow = findElementByName("$mute");
     sys1Flags.clear(Sys1::NoWebLinkIcons);
 }
 

@@ -1,3 +1,4 @@
+#include "diagrams/branches.h"
 #include "diagrams/element_text.h"
 #include "diagrams/laid_out_diagram.h"
 #include "diagrams/page_extents.h"
@@ -33,6 +34,17 @@ TEST_F(Layout, AFirstChildContinuesTheRowAndSiblingsStack)
     EXPECT_EQ(place("c"), (Point{80, 2 * rowHeight()}));
     EXPECT_EQ(at("c").width, 52);
     EXPECT_EQ(libSlots[at("c").fork].barX, 80);
+}
+
+TEST_F(Layout, ElementsAreFoundByTheirWholeLabel)
+{
+    load("10:r\n 1:ab\n 1:a\n 1:\n 1:A");
+    EXPECT_EQ(elemTitle(findElementByName("a")), "a");
+    EXPECT_EQ(elemTitle(findElementByName("A")), "A");
+    EXPECT_EQ(findElementByName("b"), 0);
+    const int unlabelled = findElementByName("");
+    ASSERT_NE(unlabelled, 0);
+    EXPECT_EQ(elemTitle(unlabelled - 1), "a");
 }
 
 TEST_F(Layout, BranchesRunOnToTheirJoinBar)
