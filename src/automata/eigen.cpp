@@ -13,7 +13,6 @@ namespace tavrik {
 namespace {
 
 constexpr int maxEigenIterations = 30;
-constexpr int maxVectorIterations = 50;
 constexpr int exceptionalShiftEvery = 10;
 constexpr double shiftWeight = 0.75;
 constexpr double shiftProduct = -0.4375;

@@ -43,7 +43,7 @@ std::optional<MarkupToken> MarkupScanner::next()
 {
     const size_t markup = findMarkup(rest_);
     if (markup == npos)
-        return std::nullopt;
+        return rest_.empty() ? std::nullopt : std::optional(MarkupToken{ElemType::Data, take(rest_.size())});
     if (markup > 0)
         return MarkupToken{ElemType::Data, take(markup)};
     for (const MarkupFrame& frame : markupFrames)

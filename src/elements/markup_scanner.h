@@ -37,7 +37,7 @@ inline constexpr MarkupFrame markupFrames[] = {{ElemType::CData, "<![CDATA[", "]
                                                {ElemType::Instruction, "<?", "?>"},
                                                {ElemType::Doctype, "<!", ">"}};
 
-/// Cuts a text into tokens. Text after the last markup makes none.
+/// Cuts a text into tokens.
 class MarkupScanner {
 public:
     /// In XML a ">" between quotes does not end a tag; in HTML, whose quotes need not pair up, it does.

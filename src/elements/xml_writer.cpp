@@ -161,7 +161,8 @@ void XmlWriter::closeFrom(int level)
 std::string XmlWriter::finish()
 {
     closeFrom(0);
-    if (!out_.empty())
+    // A text at the end keeps its own line ends.
+    if (!out_.empty() && !afterText_)
         out_ += '\n';
     return std::move(out_);
 }

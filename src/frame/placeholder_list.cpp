@@ -10,9 +10,12 @@
 #include <QListWidget>
 #include <QStyle>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QVBoxLayout>
 
 #include <fmt/format.h>
+
+#include <cmath>
 
 namespace tavrik {
 
@@ -56,6 +59,16 @@ const std::vector<std::string>* modifiersOf(char placeholder)
     return nullptr;
 }
 
+/// The width of an entry as the list draws it: its tab reaches the next tab stop of the item's text layout.
+int entryWidth(const QFont& font, const QString& entry)
+{
+    QTextLayout layout(entry, font);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    return static_cast<int>(std::ceil(line.naturalTextWidth()));
+}
+
 /// What the active editor holds on the caret's line before the caret.
 std::string typedBeforeCaret()
 {
@@ -79,14 +92,15 @@ public:
             list_->setCurrentItem(item);
             choose();
         });
-        // Wide enough for the longest description, tab included, so that none is cut.
+        // Wide enough for the longest description, so that none is cut.
         const QFontMetrics metrics(list_->font());
         int widest = 0;
         for (const auto* entries : {&placeholders, &columnModifiers})
             for (const std::string& entry : *entries)
-                widest = std::max(widest, metrics.horizontalAdvance(toQString(entry).replace(u'\t', QString(8, u' '))));
-        resize(widest + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4 * metrics.averageCharWidth(),
-               metrics.height() * 12);
+                widest = std::max(widest, entryWidth(list_->font(), toQString(entry)));
+        const int margins = 2 * (list_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list_) + 1) +
+                            2 * list_->frameWidth() + list_->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        resize(widest + margins + 2 * metrics.averageCharWidth(), metrics.height() * 12);
         fill();
         // What the user types past the list counts like a choice.
         connect(activeEditor().document(), &QTextDocument::contentsChanged, this, [this] { fill(); });

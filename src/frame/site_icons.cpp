@@ -4,9 +4,9 @@
 #include "elements/element_rows.h"
 #include "elements/symbols.h"
 #include "elements/xml_text.h"
-#include "frame/icon_file.h"
 #include "frame/web_access.h"
 #include "panels/element_icons.h"
+#include "panels/icon_file.h"
 #include "shell/shell.h"
 
 #include <QtEndian>

@@ -3,6 +3,7 @@
 #include "elements/base64.h"
 #include "elements/node_store.h"
 #include "elements/symbols.h"
+#include "panels/icon_file.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "shell/folders.h"
@@ -18,12 +19,8 @@ namespace {
 
 using namespace std::string_view_literals;
 
-// An icon file is a header, a directory entry for each image, and the images.
+/// The header of an icon file that holds one image; the store keeps each image behind its directory entry.
 constexpr auto oneIconHeader = "\0\0\1\0\1\0"sv;
-constexpr std::size_t imageCountOffset = 4;
-constexpr std::size_t entrySize = 16;
-constexpr std::size_t entryImageSize = 8;
-constexpr std::size_t entryImageOffset = 12;
 
 constexpr std::string_view knownToBeAbsent = "_";
 constexpr int pixelImageSide = 16;
@@ -43,20 +40,13 @@ const Icon& iconAt(Word handle)
     return icons[handle < icons.size() ? handle : 0];
 }
 
-/// The first directory entry of an icon file followed by its image; nothing when the file is no icon.
+/// The first image of an icon file as the store keeps it; nothing when the file holds none.
 std::optional<std::string> firstImageOf(std::string_view file)
 {
-    if (file.size() < oneIconHeader.size() + entrySize ||
-        !file.starts_with(oneIconHeader.substr(0, imageCountOffset)) ||
-        qFromLittleEndian<quint16>(&file[imageCountOffset]) == 0)
+    std::vector<std::string> images = splitIconFile(file);
+    if (images.empty())
         return std::nullopt;
-    std::string entry(file.substr(oneIconHeader.size(), entrySize));
-    const std::size_t size = qFromLittleEndian<quint32>(&entry[entryImageSize]);
-    const std::size_t offset = qFromLittleEndian<quint32>(&entry[entryImageOffset]);
-    if (offset + size > file.size())
-        return std::nullopt;
-    qToLittleEndian<quint32>(oneIconHeader.size() + entrySize, &entry[entryImageOffset]);
-    return entry.append(file.substr(offset, size));
+    return std::move(images.front());
 }
 
 /// Icons are kept with the settings, so that one outlives its file.

@@ -39,11 +39,6 @@ QColor toQColor(Color color)
     return {int(color & 0xFF), int(color >> 8 & 0xFF), int(color >> 16 & 0xFF)};
 }
 
-Color fromQColor(const QColor& color)
-{
-    return Color(color.blue() << 16 | color.green() << 8 | color.red());
-}
-
 QRect toQRect(const Rect& rect)
 {
     const Rect r = normalized(rect);
@@ -112,12 +107,6 @@ void Painter::roundRect(const Rect& rect, int cornerWidth, int cornerHeight)
 {
     beginCurve();
     painter_.drawRoundedRect(outlinePath(rect), cornerWidth / 2.0, cornerHeight / 2.0);
-}
-
-void Painter::ellipse(const Rect& rect)
-{
-    beginCurve();
-    painter_.drawEllipse(outlinePath(rect));
 }
 
 void Painter::polygon(std::span<const Point> points)

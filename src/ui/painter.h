@@ -29,7 +29,6 @@ inline constexpr Pen penNull{.style = Pen::Style::None};
 inline constexpr Brush brushHollow{.style = Brush::Style::Hollow};
 
 QColor toQColor(Color color);
-Color fromQColor(const QColor& color);
 QRect toQRect(const Rect& rect);
 
 /// Draws with a current pen, brush, font and text colour. Rectangles exclude their right and bottom edges, lines
@@ -57,7 +56,6 @@ public:
     /// Shapes are filled with the brush and outlined with the pen.
     void rectangle(const Rect& rect);
     void roundRect(const Rect& rect, int cornerWidth, int cornerHeight);
-    void ellipse(const Rect& rect);
     void polygon(std::span<const Point> points);
 
     void fill(const Rect& rect, Color color);

@@ -70,5 +70,37 @@ TEST_F(Automatons, ARecursiveGrammarIsNotCompiled)
     EXPECT_TRUE(fileExists(joinPath(dataRoot(), "Automatons/AutoImages/r.$1.c")));
 }
 
+TEST_F(Automatons, TheRuleMenuTestsListsAndSavesTheGrammar)
+{
+    openGrammar("sum ::= term \"+\" ;\nterm ::= sum \"*\" | \"x\" ;\n");
+    clearTrace();
+    chooseOn("sum", "Detect Recursion");
+    EXPECT_THAT(trace(), HasSubstr("Rule with Recursion [sum]\n    Rule with Recursion [term]\n"));
+    EXPECT_THAT(trace(), HasSubstr("Substituting [term] into [sum]"));
+    EXPECT_THAT(trace(), HasSubstr("Substituting [sum] into [term]"));
+
+    clearTrace();
+    chooseOn("sum", "List as EBNF");
+    EXPECT_THAT(trace(), HasSubstr("sum ::= term \"+\" ;"));
+    EXPECT_THAT(trace(), Not(HasSubstr("term ::=")));
+
+    const std::string saved = writeDataFile("menu.bnf", "");
+    expectPopup({"Save to EBNF File"});
+    expectFileDialog(saved);
+    click(diagram(), textEnd("sum"), Qt::RightButton);
+    EXPECT_EQ(readFile(saved), "sum ::= term \"+\" ;\r\nterm ::= sum \"*\" | \"x\" ;\r\n");
+}
+
+TEST_F(Automatons, ExecuteRunsARuleLoadedFromDataSpace)
+{
+    openDiagram(R"(<vqzt rl="10" id="empty"/>)");
+    expectFileDialog(joinPath(dataRoot(), "DataSpace/calculator.xml"));
+    pickMenu({"FILE", "Load Diagram from DataSpace..."});
+    clearTrace();
+    chooseOn("calc", "Execute");
+    EXPECT_THAT(trace(), HasSubstr("Print: 14.\n"));
+    EXPECT_THAT(trace(), HasSubstr("Print: 5.\n"));
+}
+
 } // namespace
 } // namespace tavrik::test

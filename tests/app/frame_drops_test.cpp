@@ -1,8 +1,8 @@
 #include "frame_test_support.h"
 
-#include "frame/icon_file.h"
 #include "loopback_server.h"
 #include "panels/element_icons.h"
+#include "panels/icon_file.h"
 #include "ui/views.h"
 
 #include <QMenuBar>

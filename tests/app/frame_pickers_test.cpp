@@ -9,7 +9,9 @@
 
 #include <QComboBox>
 #include <QListWidget>
+#include <QStyle>
 #include <QTest>
+#include <QTextLayout>
 #include <QTreeWidget>
 
 namespace tavrik::test {
@@ -61,6 +63,16 @@ TEST_F(FramePickers, DollarListsThePlaceholdersAndThenTheirModifiers)
     chooseEntry(pad, 1);
     EXPECT_THAT(text(Pane::Pad0), testing::EndsWith("$x"));
     ASSERT_EQ(list.count(), 10);
+    // An item's text starts a few pixels in, and its tab reaches the layout's next tab stop.
+    const int textMargins = 2 * (list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1);
+    for (int row = 0; row < list.count(); ++row) {
+        QTextLayout layout(list.item(row)->text(), list.font());
+        layout.beginLayout();
+        const QTextLine line = layout.createLine();
+        layout.endLayout();
+        EXPECT_LE(line.naturalTextWidth() + textMargins, list.viewport()->width())
+            << "cut short: " << list.item(row)->text().toStdString();
+    }
     chooseEntry(pad, 1);
     EXPECT_THAT(text(Pane::Pad0), testing::EndsWith("$xm"));
     ASSERT_EQ(list.count(), 10);

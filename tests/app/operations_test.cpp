@@ -1,6 +1,7 @@
 #include "support/canvas_test.h"
 
 #include "diagrams/element_edit.h"
+#include "documents/document.h"
 #include "panels/panel_state.h"
 #include "panels/panel_table.h"
 #include "panels/panel_values.h"
@@ -9,6 +10,8 @@
 #include "panels/view/panel_view.h"
 #include "platform/text.h"
 #include "ui/views.h"
+
+#include <QTextBlock>
 
 namespace tavrik::test {
 
@@ -60,7 +63,8 @@ protected:
 TEST_F(OperationsApp, OperatorsRunOnTheMarkedColumnsAndSelectedRows)
 {
     startWithPanel(R"x(<vqzt rl="1d" id="Dot" cp="np.dot($x,$y)"/>
-        <vqzt rl="1d" id="Quantile" cp="$x.quantile($q)"><vqzt rl="222" id="0.25" cp="q="/></vqzt>)x");
+        <vqzt rl="1d" id="Quantile" cp="$x.quantile($q)"><vqzt rl="222" id="0.25" cp="q="/></vqzt>
+        <vqzt rl="1d" id="Clear All Selections"/>)x");
     gen("sheet,@my-sales qty,2");
     EXPECT_EQ(clickOperator("Dot"), "The following are missing sources: X");
     EXPECT_EQ(traceErrors(), "X \n");
@@ -78,6 +82,14 @@ TEST_F(OperationsApp, OperatorsRunOnTheMarkedColumnsAndSelectedRows)
     gen("sheet,@my-sales [c 1 3:5] cost$,1");
     gen("sheet,@my-sales qty,2");
     EXPECT_EQ(clickOperator("Dot"), "35");
+    const std::string results = "print(sorted(n for n in dir() if n[:2] == 'tr' and n[2:].isdigit()), tr0)";
+    EXPECT_EQ(python(results), "['tr0'] 35");
+
+    // Without a program the Operator is the named command of its title, and Python is not asked.
+    python("tr0 = 'kept'");
+    EXPECT_EQ(clickOperator("Clear All Selections"), "");
+    EXPECT_FALSE(curSheetSlot().anyColumnMarked());
+    EXPECT_EQ(python(results), "['tr0'] kept");
 }
 
 TEST_F(OperationsApp, ThePropertyPanelStoresWhatItsFieldsHold)
@@ -158,6 +170,34 @@ TEST_F(OperationsApp, ARuleIsGroupedFromItsMenuInOneUndoStep)
     EXPECT_EQ(childCount(firstChild(rule)), 2);
     pickMenu({"EDIT", "Undo"});
     EXPECT_EQ(childCount(rule), 2);
+}
+
+TEST_F(OperationsApp, NamedCommandsWorkOnTheReportAndTheDiagram)
+{
+    start();
+    Document& report = reportDocument();
+    report.clear();
+    report.insertPlain("see a<b here");
+    report.select(4, 7);
+    shell().operations().runCommand("Embed HYPERLINK");
+    QTextCursor link = report.range(5, 6);
+    EXPECT_EQ(link.charFormat().anchorHref().toStdString(), "a<b");
+    EXPECT_EQ(report.text(), "see a<b here");
+
+    openDiagram(R"(<vqzt rl="10" id="first"><vqzt rl="1" id="a"/></vqzt><vqzt rl="10" id="second"/>)");
+    curElement = rowOf("a");
+    elem(curElement).flags.set(ElemFlag::Negated);
+    shell().operations().runCommand("Toggle Not");
+    EXPECT_FALSE(elem(rowOf("a")).flags.has(ElemFlag::Negated));
+    curElement = rowOf("a");
+    shell().operations().runCommand("Toggle Priority");
+    EXPECT_TRUE(elem(rowOf("a")).flags.has(ElemFlag::Negated));
+
+    clearTrace();
+    shell().operations().runCommand("Build Automaton");
+    EXPECT_THAT(trace(), HasSubstr("Potential Root Rule:"));
+    EXPECT_THAT(trace(), testing::ContainsRegex("first(.|\n)*second"));
+    EXPECT_THAT(traceErrors(), HasSubstr("Did not compile: Found more than one potential root rule."));
 }
 
 } // namespace tavrik::test

@@ -65,14 +65,7 @@ protected:
 
     static QWidget& canvas() { return views().panel->canvas(); }
 
-    static int row(std::string_view title)
-    {
-        for (int row = currentPanel().firstElem; row < currentPanel().endElem; ++row)
-            if (elemTitle(row) == title)
-                return row;
-        ADD_FAILURE() << "no row " << title;
-        return 0;
-    }
+    static int row(std::string_view title) { return rowTitled(title); }
     static QPoint textEnd(int row) { return {elem(row).right - 3, elem(row).top + 12}; }
     static void clickText(std::string_view title) { click(canvas(), textEnd(row(title))); }
     static void clickIcon(std::string_view title)

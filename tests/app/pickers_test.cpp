@@ -83,14 +83,7 @@ protected:
         pickMenu({"Tools", "Demo"});
     }
 
-    static int row(std::string_view title)
-    {
-        for (int row = currentPanel().firstElem; row < currentPanel().endElem; ++row)
-            if (elemTitle(row) == title)
-                return row;
-        ADD_FAILURE() << "no row " << title;
-        return 0;
-    }
+    static int row(std::string_view title) { return rowTitled(title); }
 
     static QPoint textOf(int row) { return {elem(row).right - 3, elem(row).top + 12}; }
 };

@@ -122,15 +122,6 @@ protected:
     static std::string samplePath() { return dataRoot() + "/DataSpace/homes.csv"; }
     static void openPanel(const std::string& name) { shell().operations().selectByName("@sample/ANALYSIS/" + name); }
 
-    static int rowTitled(std::string_view title)
-    {
-        for (int row = currentPanel().firstElem; row < currentPanel().endElem; ++row)
-            if (elemTitle(row) == title)
-                return row;
-        ADD_FAILURE() << "no row " << title;
-        return 0;
-    }
-
     /// Marks the columns in the sheet, and names them for the hand-written call.
     static void mark(const std::vector<Column>& xs, Column y, Column z = None)
     {

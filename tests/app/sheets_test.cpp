@@ -15,7 +15,9 @@
 #include "support/app_test.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDropEvent>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
 #include <QTextTable>
@@ -212,6 +214,59 @@ TEST_F(Sheets, TheBuilderPacksDroppedFilesAndRecentFilesRunsThePackage)
     ASSERT_EQ(destinations.count(), 1);
     Q_EMIT destinations.itemDoubleClicked(destinations.item(0));
     EXPECT_EQ(python("my_data.values.tolist()"), "[[1]]");
+}
+
+TEST_F(Sheets, TheContextMenusCopyNamesAndCellsAndMoveThroughTheRows)
+{
+    std::string csv = "n,\"price (USD)\",qty\n";
+    for (int row = 0; row < 30; ++row)
+        csv += std::to_string(row) + ",1." + std::to_string(row) + ",3\n";
+    open("t.csv", csv);
+    QWidget& sheet = view(Pane::Sheet);
+    const auto copied = [this, &sheet](const char* command, QPoint where) {
+        QApplication::clipboard()->clear();
+        expectPopup({command});
+        click(sheet, where, Qt::RightButton);
+        return QApplication::clipboard()->text().toStdString();
+    };
+    EXPECT_EQ(copied("Copy Column Name", cell(2, -1)), "price (USD)");
+    EXPECT_EQ(copied("Copy Cell Content to Clipboard", cell(2, 3)), "1.2");
+    EXPECT_EQ(copied("Copy DataFrame Column Name", cell(2, 3)), "price");
+
+    expectPopup({"Mark Column as Y"});
+    click(sheet, cell(3, -1), Qt::RightButton);
+    EXPECT_EQ(curSheetSlot().columnMark[3], ColumnMark::Y);
+    shell().operations().runCommand("Clear All Selections");
+    EXPECT_EQ(curSheetSlot().columnMark[3], ColumnMark::None);
+
+    shell().operations().runCommand("Goto End");
+    EXPECT_EQ(curSheetSlot().firstRow, curSheetSlot().rowCount - 20);
+    shell().operations().runCommand("  Goto Beginning");
+    EXPECT_EQ(curSheetSlot().firstRow, 0);
+    expectTextPrompt("7");
+    shell().operations().runCommand("Goto Row Number");
+    EXPECT_EQ(curSheetSlot().firstRow, 7);
+
+    expectDialog([](QDialog& dialog) {
+        const auto fields = dialog.findChildren<QLineEdit*>();
+        ASSERT_EQ(fields.size(), 2);
+        fields[0]->setText("2");
+        fields[1]->setText("4");
+        dialog.accept();
+    });
+    shell().operations().runCommand("Select Range of Rows");
+    std::vector<int> selected;
+    const auto rows = sheetRows(curSheetSlot().root);
+    for (int row = 1; row < std::ssize(rows); ++row)
+        if (isRowSelected(rows[row]))
+            selected.push_back(row - 1);
+    EXPECT_THAT(selected, testing::ElementsAre(2, 3, 4));
+    std::vector<int> tops;
+    for (int press = 0; press < 4; ++press) {
+        shell().operations().runCommand("Goto Next Selected");
+        tops.push_back(curSheetSlot().firstRow);
+    }
+    EXPECT_THAT(tops, testing::ElementsAre(2, 3, 4, 2));
 }
 
 } // namespace

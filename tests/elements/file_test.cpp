@@ -40,7 +40,8 @@ TEST_F(Files, WhatIsOpenedAndSavedLosesNothing)
         "<vqzt rl=\"0\" id=\"\">\n\t<vqzt rl=\"10\" id=\"R\">\n\t\t<vqzt rl=\"_go 1f\" id=\"a\"/>\n\t\t<!-- note -->\n"
         "\t\t<vqzt rl=\"1\" id=\"b\"/>\n\t</vqzt>\n</vqzt>\n",
         "<!DOCTYPE r PUBLIC \"a b\" [<!ENTITY e \"v\">]>\n<xsl:a k=\"x &amp; &quot;y&quot;\" q='—'>\n"
-        "\t<![CDATA[p q r &amp; <s>]]>\n\t<b.c>1 &amp;lt; 2&e;\n<i/>\"end\"</b.c>\n</xsl:a>\n"};
+        "\t<![CDATA[p q r &amp; <s>]]>\n\t<b.c>1 &amp;lt; 2&e;\n<i/>\"end\"</b.c>\n</xsl:a>\n",
+        "<a>b</a>\ntail \n"};
     for (const char* text : texts)
         EXPECT_EQ(openedAndSaved(text), text);
     EXPECT_EQ(errors, "");
@@ -99,7 +100,8 @@ TEST_F(Files, TagSoupBecomesATree)
         {"<div><p>open  &nbsp;<breadcrumb>x</breadcrumb></div>",
          "<div><p/>open &nbsp;<breadcrumb>x</breadcrumb></div>"},
         {"<tr><td>a</td><tr><td>b</td>", "<tr><td>a</td></tr><tr><td>b</td></tr>"},
-        {"</b><a href=x?a&b><!-- </a> --></a>", "<a href=\"x?a&amp;b\"><!-- </a> --></a>"}};
+        {"</b><a href=x?a&b><!-- </a> --></a>", "<a href=\"x?a&amp;b\"><!-- </a> --></a>"},
+        {"<h1>T</h1>more <b>x</b> end\n", "<h1>T</h1>more <b>x</b>end"}};
     for (const auto& [page, xml] : cases)
         EXPECT_EQ(htmlAsXml(page), xml);
     htmlAsXml("<script>x<y</script>");

@@ -7,6 +7,8 @@
 #include "documents/view/pad_window.h"
 #include "documents/view/report_window.h"
 #include "documents/view/trace_window.h"
+#include "elements/element_rows.h"
+#include "panels/panel_table.h"
 #include "panels/view/panel_view.h"
 #include "platform/check.h"
 #include "platform/paths.h"
@@ -212,6 +214,15 @@ std::string AppTest::python(std::string_view script)
     const std::size_t before = trace().size();
     runScript(std::string(script) + '\n');
     return std::string(trim(trace().substr(before)));
+}
+
+int AppTest::rowTitled(std::string_view title)
+{
+    for (int row = currentPanel().firstElem; row < currentPanel().endElem; ++row)
+        if (elemTitle(row) == title)
+            return row;
+    ADD_FAILURE() << "no row " << title;
+    return 0;
 }
 
 void AppTest::type(QWidget& widget, std::string_view keys)

@@ -49,6 +49,9 @@ protected:
     /// Runs a script as a Pad would and returns what it added to Trace, trimmed.
     static std::string python(std::string_view script);
 
+    /// The row of the open panel's element with this title; a failure of the test, and 0, when there is none.
+    static int rowTitled(std::string_view title);
+
     /// Real key events; "\n" is Enter and "\t" is Tab.
     static void type(QWidget& widget, std::string_view keys);
     static void hover(QWidget& widget, QPoint at);

@@ -33,4 +33,13 @@ public:
     virtual void editorKey(PickerKey key) = 0;
 };
 
+/// Hands the key to the open picker; false when no picker that takes keys is open.
+inline bool tellPicker(PickerKey key)
+{
+    auto* picker = dynamic_cast<EditorPicker*>(dialogs().picker.data());
+    if (picker)
+        picker->editorKey(key);
+    return picker != nullptr;
+}
+
 } // namespace tavrik

@@ -95,8 +95,6 @@ std::string describe(const WorkspaceName& name)
     return name.type;
 }
 
-constexpr int columnLine = -1;
-
 class VariablePicker : public PickerDialog {
 public:
     VariablePicker(VarPickerMode mode, QWidget* parent)

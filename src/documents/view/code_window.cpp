@@ -27,14 +27,6 @@ namespace {
 
 constexpr int indentStep = 4;
 
-bool tellPicker(PickerKey key)
-{
-    auto* picker = dynamic_cast<EditorPicker*>(dialogs().picker.data());
-    if (picker)
-        picker->editorKey(key);
-    return picker != nullptr;
-}
-
 bool isReturn(const QKeyEvent& event)
 {
     return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter || event.text() == u"\n";

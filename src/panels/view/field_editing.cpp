@@ -21,15 +21,6 @@
 namespace tavrik {
 namespace {
 
-/// False when no picker that takes keys is open.
-bool tellPicker(PickerKey key)
-{
-    auto* picker = dynamic_cast<EditorPicker*>(dialogs().picker.data());
-    if (picker)
-        picker->editorKey(key);
-    return picker != nullptr;
-}
-
 /// Without a picker, Up and Down move the first shown line of the current element.
 void stepLine(PickerKey key)
 {

@@ -1,4 +1,4 @@
-#include "frame/icon_file.h"
+#include "panels/icon_file.h"
 
 #include <QtEndian>
 
