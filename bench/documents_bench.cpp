@@ -1,9 +1,14 @@
 #include "bench.h"
+#include "documents/document.h"
+#include "documents/output.h"
 #include "documents/view/pad_window.h"
 #include "elements/messages.h"
 #include "shell/flag_words.h"
 #include "support/app_test.h"
 #include "ui/views.h"
+
+#include <QBuffer>
+#include <QImage>
 
 #include <numeric>
 
@@ -69,6 +74,28 @@ TEST_F(DocumentsBench, Table)
         QCoreApplication::processEvents();
     });
     report("a 200x10 table into the Report", time, 300);
+}
+
+TEST_F(DocumentsBench, TraceFigures)
+{
+    shell().showPane(Pane::Trace);
+    QImage figure(64, 48, QImage::Format_Indexed8);
+    figure.setColorTable(QList<QRgb>(256, qRgb(0, 0, 255)));
+    figure.fill(0);
+    QBuffer bmp;
+    figure.save(&bmp, "BMP");
+    const std::string bytes = bmp.data().toStdString();
+    // The Trace is cleared after each batch, as a user who plots in a loop does now and then.
+    std::vector<double> times;
+    for (int batch = 0; batch < 7; ++batch) {
+        times.push_back(milliseconds([&] {
+            for (int shown = 0; shown < 1000; ++shown)
+                showRunBitmap(OutputDoc::Trace, bytes);
+            QCoreApplication::processEvents();
+        }));
+        traceDocument().load({});
+    }
+    report("1,000 figures into the Trace, the seventh thousand", times.back(), 250, times.front());
 }
 
 } // namespace
