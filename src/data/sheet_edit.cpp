@@ -221,6 +221,16 @@ void pasteRows(int position)
         last = insertNode(dataRowLine(row), last, RelCode::After);
 }
 
+/// The row count, the rows-selected bit and the DataFrame follow the rows as they now stand.
+void settleSheetRows()
+{
+    DataSlot& sheet = curSheetSlot();
+    sheet.rowCount = static_cast<int>(currentRows().size());
+    surveySheetRowSelection();
+    if (sheetHasFrame(sheet))
+        refreshSheetFrame();
+}
+
 void changeRows(RowCommand command, int position, int programSubtype)
 {
     const ScopedValue area(journalArea, JournalArea::Sheet);
@@ -301,12 +311,16 @@ void clipSheetRows(RowCommand command, int position, int programSubtype)
         return;
 
     changeRows(command, position, programSubtype);
-    DataSlot& sheet = curSheetSlot();
-    forgetSheetRows(sheet.root);
-    sheet.rowCount = static_cast<int>(currentRows().size());
-    surveySheetRowSelection();
+    forgetSheetRows(curSheetSlot().root);
+    settleSheetRows();
     shell().setUndoRedoEnabled(editJournal().canUndo(), editJournal().canRedo());
-    refreshSheetFrame();
+}
+
+void sheetJournalStepped()
+{
+    const DataSlot& sheet = curSheetSlot();
+    if (datasetHeader(sheet.root) && std::ssize(currentRows()) != sheet.rowCount)
+        settleSheetRows();
 }
 
 bool moveSheetColumns(int first, int count, int shift)

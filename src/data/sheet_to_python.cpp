@@ -207,6 +207,11 @@ bool genSeries(std::string_view name, std::size_t indexField, std::size_t valueF
     return true;
 }
 
+bool sheetHasFrame(const DataSlot& sheet)
+{
+    return sheet.name != seriesSheetName && sheet.name != tableSheetName;
+}
+
 bool refreshSheetFrame()
 {
     const DataSlot& sheet = curSheetSlot();

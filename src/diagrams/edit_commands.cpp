@@ -1,5 +1,6 @@
 #include "diagrams/edit_commands.h"
 
+#include "data/sheet_edit.h"
 #include "diagrams/element_edit.h"
 #include "diagrams/hover.h"
 #include "elements/attr_line.h"
@@ -106,10 +107,12 @@ void stepJournal(bool (*step)())
     if (dropPending() && uiState != UiState::InsertPending)
         cancelPending(); // the picked node may be about to leave the tree
     if (step()) {
-        if (canvasFlags.has(CanvasFlag::SheetMode))
+        if (canvasFlags.has(CanvasFlag::SheetMode)) {
+            sheetJournalStepped();
             shell().redraw(Pane::Sheet);
-        else
+        } else {
             showEditedDiagram();
+        }
     }
     refreshUndoControls();
 }

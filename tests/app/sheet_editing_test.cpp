@@ -137,6 +137,31 @@ TEST_F(SheetEditing, CopiesColumnsAndRowsAsListsAndCutsAColumnFromTheFrame)
     EXPECT_EQ(python("t.values.tolist()"), "[['x'], [2]]");
 }
 
+TEST_F(SheetEditing, UndoAndRedoOfRowCommandsReachTheFrame)
+{
+    drop({writeDataFile("t.csv", "a,b\n1,2\n3,x\n5,6\n")});
+    QApplication::processEvents();
+    const std::string whole = "[[1, 2], [3, 'x'], [5, 6]]";
+
+    click(sheet(), cellAt(3, -1));
+    expectPopup({"Delete Rows"});
+    click(sheet(), cellAt(3, -1), Qt::RightButton);
+    EXPECT_EQ(python("t.values.tolist()"), "[[1, 2], [5, 6]]");
+    undo();
+    EXPECT_EQ(python("t.values.tolist()"), whole);
+    EXPECT_EQ(curSheetSlot().rowCount, 4);
+    redo();
+    EXPECT_EQ(python("t.values.tolist()"), "[[1, 2], [5, 6]]");
+    undo();
+
+    click(sheet(), cellAt(2, -1));
+    expectPopup({"Insert Rows"});
+    click(sheet(), cellAt(2, -1), Qt::RightButton);
+    EXPECT_EQ(python("len(t)"), "4");
+    undo();
+    EXPECT_EQ(python("t.values.tolist()"), whole);
+}
+
 TEST_F(SheetEditing, ColumnManagementMarksAndShiftsColumns)
 {
     openSheet("a,b,c\n1,2,3\n4,5\n");
