@@ -49,6 +49,28 @@ struct CoreFrame {
     int state = 0;
     int name = noName; ///< the keyword name of "(" and ")" items
     int bracket = 0;   ///< 1 an opening item is pending, 2 it has been emitted
+
+    bool operator==(const CoreFrame&) const = default;
+};
+
+/// All that decides the engine's next steps. The engine is deterministic, so a state seen twice in one call means
+/// the call would go round for ever. The cheap members come first, since they tell most states apart.
+struct EngineState {
+    int x = 0;
+    std::size_t cursor = 0;
+    std::size_t frameCount = 0;
+    std::size_t outputSize = 0;
+    int pending = 0;
+    long loopStart = 0;
+    std::uint8_t injected = 0;
+    std::size_t lastStart = 0;
+    std::size_t afterLast = 0;
+    int lastLookup = 0;
+    std::vector<CoreFrame> frames;
+    std::string output;
+    std::array<int, 256> registers{};
+
+    bool operator==(const EngineState&) const = default;
 };
 
 /// Thrown where the image words lead outside the image.
@@ -120,6 +142,12 @@ private:
     std::optional<int> dataAccess(int z);
     void traceStep(std::uint8_t character, std::size_t at, bool consume, int op);
     int step();
+    EngineState state() const
+    {
+        return {x_,         cursor_,    frames_.size(), output.size(), pending_, loopStart_,   injected_,
+                lastStart_, afterLast_, lastLookup_,    frames_,       output,   coreRegisters};
+    }
+    bool repeats();
 
     const std::vector<std::uint16_t>& image_;
     std::string_view input_;
@@ -139,7 +167,24 @@ private:
     int lastLookup_ = 0;
     int lines_ = 0;
     bool overflow_ = false;
+    // Every endless round of the engine goes back at least once, so the state is checked on backward moves
+    // only, against one kept at the 1st, 2nd, 4th, 8th... of them: a repeat shows within twice the round's length.
+    std::optional<EngineState> kept_;
+    long backMoves_ = 0;
+    long nextKeep_ = 1;
 };
+
+bool Engine::repeats()
+{
+    if (kept_ && kept_->x == x_ && kept_->cursor == cursor_ && kept_->frameCount == frames_.size() &&
+        kept_->outputSize == output.size() && *kept_ == state())
+        return true;
+    if (++backMoves_ == nextKeep_) {
+        kept_ = state();
+        nextKeep_ *= 2;
+    }
+    return false;
+}
 
 int Engine::lookup(int state, std::uint8_t byte) const
 {
@@ -404,6 +449,9 @@ int Engine::call()
     lastLookup_ = 0;
     overflow_ = false;
     output.clear();
+    kept_.reset();
+    backMoves_ = 0;
+    nextKeep_ = 1;
     int result = 0;
     try {
         while (cursor_ <= input_.size()) {
@@ -412,6 +460,7 @@ int Engine::call()
             if (++cycles % pollEvery == 0)
                 QCoreApplication::processEvents();
             const std::uint16_t word = seqWord(x_);
+            const int from = x_;
             const int outcome = step();
             if (outcome != goOn) {
                 if ((word & coreOpMask) != static_cast<int>(CoreOp::Suspend) &&
@@ -433,6 +482,10 @@ int Engine::call()
             if (cycles >= maxCycles) {
                 inputOffset = cursor_;
                 return static_cast<int>(CoreOutcome::TooManyCycles);
+            }
+            if (x_ <= from && repeats()) {
+                inputOffset = cursor_;
+                return static_cast<int>(CoreOutcome::NoProgress);
             }
         }
     } catch (const DamagedImage&) {

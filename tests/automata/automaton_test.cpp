@@ -1,4 +1,5 @@
 #include "automata/compiler.h"
+#include "automata/core_engine.h"
 #include "automata/image_text.h"
 #include "automata/rule_test.h"
 #include "automata/run_image.h"
@@ -318,6 +319,20 @@ TEST_F(Compiler, EngineStopsWhereARunMakesNoProgress)
     load("10:r\n 3:.sup 1\n");
     ASSERT_TRUE(build("r")) << shell_.trace;
     EXPECT_EQ(outcomeOf("abc"), "Internal Core ...... Stopped: no progress");
+}
+
+TEST_F(Compiler, EngineStopsADamagedImageThatGoesRoundForEver)
+{
+    // A failed keyword before a loop marker sends the engine back to a word that reads one byte and tries the
+    // keyword again from where the frame began: the same two words for ever, two billion times.
+    const auto image = parseAutoImage(
+        "71,0,12,0,14,0,0,0,53,0,0,0,8,10,46,0,0,0,0,0,0,0,0,251,0,0,1024,0,0,0,62976,59251,30768,14129,12320,8240,"
+        "11312,12408,12592,11314,12336,9264,48642,15642,22007,0,30768,12384,12393,12408,30769,12336,0,12391,12332,"
+        "10389,38293,38293,38293,65429,65535,65535,65535,38155,38293,38293,38293,149,14,149,0",
+        "damaged");
+    ASSERT_TRUE(image);
+    for (const std::string_view input : {"x", "1+2*(3-4)/y", "\"a\" b; c"})
+        EXPECT_EQ(runCoreEngine(*image, input).outcome, static_cast<int>(CoreOutcome::NoProgress)) << input;
 }
 
 TEST_F(Compiler, ImagesAreCheckedBeforeTheyRun)
