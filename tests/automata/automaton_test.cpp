@@ -325,14 +325,19 @@ TEST_F(Compiler, EngineStopsADamagedImageThatGoesRoundForEver)
 {
     // A failed keyword before a loop marker sends the engine back to a word that reads one byte and tries the
     // keyword again from where the frame began: the same two words for ever, two billion times.
-    const auto image = parseAutoImage(
+    const std::string words =
         "71,0,12,0,14,0,0,0,53,0,0,0,8,10,46,0,0,0,0,0,0,0,0,251,0,0,1024,0,0,0,62976,59251,30768,14129,12320,8240,"
         "11312,12408,12592,11314,12336,9264,48642,15642,22007,0,30768,12384,12393,12408,30769,12336,0,12391,12332,"
-        "10389,38293,38293,38293,65429,65535,65535,65535,38155,38293,38293,38293,149,14,149,0",
-        "damaged");
+        "10389,38293,38293,38293,65429,65535,65535,65535,38155,38293,38293,38293,149,14,149,0";
+    const auto image = parseAutoImage(words, "damaged");
     ASSERT_TRUE(image);
     for (const std::string_view input : {"x", "1+2*(3-4)/y", "\"a\" b; c"})
         EXPECT_EQ(runCoreEngine(*image, input).outcome, static_cast<int>(CoreOutcome::NoProgress)) << input;
+
+    loadGrammar("r ::= \"ab\" ;");
+    ASSERT_TRUE(build("r"));
+    ASSERT_FALSE(writeFileAtomic(imagePath("r"), "unsigned short map[ ] = { " + words + " };"));
+    EXPECT_EQ(outcomeOf("1+2*(3-4)/y"), "Internal Core ...... Stopped: no progress");
 }
 
 TEST_F(Compiler, ImagesAreCheckedBeforeTheyRun)
