@@ -4,7 +4,7 @@
 
 #include "documents/document.h"
 #include "documents/pictures.h"
-#include "frame/icon_file.h"
+#include "panels/icon_file.h"
 
 #include <QByteArray>
 #include <QImage>
