@@ -5,7 +5,7 @@
 #include "elements/messages.h"
 #include "elements/xml_text.h"
 #include "operations/registers.h"
-#include "operations/time_spec.h"
+#include "operations/written_time.h"
 #include "panels/subtypes.h"
 #include "platform/text.h"
 #include "pylink/python_literal.h"
@@ -161,7 +161,7 @@ std::string choiceLine(int row, std::string_view name, const std::string& preset
 
 std::string timeLine(int row, std::string_view name, std::string_view value)
 {
-    const TimeSpec time = parseTimeSpec(value);
+    const WrittenTime time = readWrittenTime(value);
     elem(row).timerDue = time.due(localTimeNow());
     return (name.empty() ? "" : definitionOf(name) + " ") + time.dateText();
 }

@@ -4,7 +4,7 @@
 #include "diagrams/interaction.h"
 #include "diagrams/view/diagram_canvas.h"
 #include "elements/element_rows.h"
-#include "operations/time_spec.h"
+#include "operations/written_time.h"
 #include "ui/views.h"
 
 #include <QPointer>
@@ -38,7 +38,7 @@ bool isArmed(int row)
 
 void fire(int row)
 {
-    const Word due = parseTimeSpec(elemTitle(row)).due(localTimeNow());
+    const Word due = readWrittenTime(elemTitle(row)).due(localTimeNow());
     runAutomaton(elem(row).pass);
     elem(row).timerDue = due;
 }
@@ -66,7 +66,7 @@ void setClock()
     for (int row : timerRows()) {
         if (elem(row).timerDue >= now)
             wait = std::min(wait, std::chrono::seconds(secondsBetween(now, elem(row).timerDue) + 1));
-        else if (parseTimeSpec(elemTitle(row)).relative) // its run took longer than its interval
+        else if (readWrittenTime(elemTitle(row)).relative) // its run took longer than its interval
             wait = std::min(wait, 1s);
     }
     clock->start(wait);

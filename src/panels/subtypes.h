@@ -25,7 +25,7 @@ constexpr int label = 4;
 } // namespace itemSubtype
 
 /// The rules of a venue that become a menu, and an item without a panel.
-constexpr ElemType menuGroupType = withSubtype(ElemType::Rule, 0xB1);
-constexpr ElemType menuItemType = withSubtype(ElemType::Rule, 0x30);
+constexpr ElemType menuGroupType = withSubtype(ElemType::Rule, ruleSubtype::menu);
+constexpr ElemType menuItemType = withSubtype(ElemType::Rule, ruleSubtype::procedure);
 
 } // namespace tavrik

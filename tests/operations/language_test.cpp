@@ -1,6 +1,6 @@
 #include "operations/operation_line.h"
-#include "operations/time_spec.h"
 #include "operations/workbench_operations.h"
+#include "operations/written_time.h"
 
 #include "elements/element_rows.h"
 #include "elements/tree_edit.h"
@@ -59,7 +59,7 @@ TEST(Operations, APanelIsNamedByItsProgramOrItsDescription)
     EXPECT_THAT(label(R"(rl="12" id="the value")").value(), testing::StartsWith("PNL"));
 }
 
-TEST(TimeSpec, AbsoluteAndRelativeTimes)
+TEST(WrittenTime, AbsoluteAndRelativeTimes)
 {
     const TimeFields saturday{26, 2, 28, 10, 58, 30};
     const std::pair<std::string_view, TimeFields> cases[] = {
@@ -74,7 +74,7 @@ TEST(TimeSpec, AbsoluteAndRelativeTimes)
         {"Wednesday", {26, 3, 4, 10, 58, 30}},
     };
     for (const auto& [text, due] : cases)
-        EXPECT_EQ(parseTimeSpec(text).due(saturday), packTime(due)) << text;
+        EXPECT_EQ(readWrittenTime(text).due(saturday), packTime(due)) << text;
     EXPECT_EQ(packTime({26, 12, 25, 18, 0, 0}), 0x6B332000U);
     EXPECT_EQ(secondsBetween(packTime({31, 12, 31, 23, 59, 50}), packTime({32, 1, 1, 0, 0, 5})), 15);
 }

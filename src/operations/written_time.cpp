@@ -1,10 +1,12 @@
-#include "operations/time_spec.h"
+#include "operations/written_time.h"
 
 #include "elements/char_class.h"
 #include "platform/text.h"
 
 #include <QDateTime>
 #include <fmt/format.h>
+
+#include <utility>
 
 namespace tavrik {
 
@@ -17,7 +19,8 @@ constexpr int daysPerMonth = 31;
 constexpr int daysPerWeek = 7;
 constexpr int hoursPerDay = 24;
 constexpr int noon = 12;
-constexpr int sixty = 60;
+constexpr int minutesPerHour = 60;
+constexpr int secondsPerMinute = 60;
 
 struct FieldLayout {
     int TimeFields::*field;
@@ -27,12 +30,9 @@ struct FieldLayout {
 
 /// From the largest field to the smallest.
 constexpr FieldLayout fieldLayouts[] = {
-    {&TimeFields::year, packedYears, packedYears},
-    {&TimeFields::month, 16, monthsPerYear},
-    {&TimeFields::day, 32, daysPerMonth},
-    {&TimeFields::hour, 32, hoursPerDay},
-    {&TimeFields::minute, 64, sixty},
-    {&TimeFields::second, 64, sixty},
+    {&TimeFields::year, packedYears, packedYears}, {&TimeFields::month, 16, monthsPerYear},
+    {&TimeFields::day, 32, daysPerMonth},          {&TimeFields::hour, 32, hoursPerDay},
+    {&TimeFields::minute, 64, minutesPerHour},     {&TimeFields::second, 64, secondsPerMinute},
 };
 
 enum class Unit { None, Second, Minute, Hour, Day, Week, Month, Year };
@@ -52,7 +52,7 @@ class TimeScanner {
 public:
     explicit TimeScanner(std::string_view text) : text_(toUpper(text)), rest_(text_) {}
 
-    TimeSpec scan()
+    WrittenTime scan()
     {
         while (!rest_.empty()) {
             step();
@@ -94,12 +94,13 @@ private:
         if (!rest_.starts_with(':'))
             return;
         fill(time_.hour, hoursPerDay - 1);
-        for (int* field : {&time_.minute, &time_.second}) {
+        for (const auto& [field, count] :
+             {std::pair{&time_.minute, minutesPerHour}, {&time_.second, secondsPerMinute}}) {
             if (!rest_.starts_with(':'))
                 break;
             rest_.remove_prefix(1);
             pending_ = takeNumber();
-            fill(*field, sixty - 1);
+            fill(*field, count - 1);
         }
         pending_ = 0;
     }
@@ -167,8 +168,8 @@ private:
         fillDate();
         fill(time_.year, firstYear);
         fill(time_.hour, hoursPerDay);
-        fill(time_.minute, sixty - 1);
-        fill(time_.second, sixty - 1);
+        fill(time_.minute, minutesPerHour - 1);
+        fill(time_.second, secondsPerMinute - 1);
         pending_ = 0;
     }
 
@@ -184,9 +185,9 @@ private:
         else if (unit_ == Unit::Hour)
             fill(time_.hour, hoursPerDay);
         else if (unit_ == Unit::Minute)
-            fill(time_.minute, sixty - 1);
+            fill(time_.minute, minutesPerHour - 1);
         else if (unit_ == Unit::Second)
-            fill(time_.second, sixty - 1);
+            fill(time_.second, secondsPerMinute - 1);
         placedUnit_ = unit_;
         pending_ = 0;
     }
@@ -243,7 +244,7 @@ std::int64_t secondsBetween(Word from, Word to)
     return seconds(to) - seconds(from);
 }
 
-Word TimeSpec::due(const TimeFields& now) const
+Word WrittenTime::due(const TimeFields& now) const
 {
     TimeFields time = fields;
     time.year = yearsSince2000(time.year);
@@ -253,15 +254,15 @@ Word TimeSpec::due(const TimeFields& now) const
     const int today = start.date().dayOfWeek() % daysPerWeek + 1;
     const int days = weekday ? (weekday - today + daysPerWeek - 1) % daysPerWeek + 1 : time.day;
     const QDateTime end = start.addYears(time.year).addMonths(time.month).addDays(days);
-    return packTime(fieldsOf(end.addSecs((time.hour * sixty + time.minute) * sixty + time.second)));
+    return packTime(fieldsOf(end.addSecs((time.hour * minutesPerHour + time.minute) * secondsPerMinute + time.second)));
 }
 
-std::string TimeSpec::dateText() const
+std::string WrittenTime::dateText() const
 {
     return fmt::format("{},{},{}", fields.year, fields.month, fields.day);
 }
 
-TimeSpec parseTimeSpec(std::string_view text)
+WrittenTime readWrittenTime(std::string_view text)
 {
     return TimeScanner(text).scan();
 }

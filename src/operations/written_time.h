@@ -28,7 +28,7 @@ TimeFields localTimeNow();
 std::int64_t secondsBetween(Word from, Word to);
 
 /// A time in free words: "Dec 25 2026 6:00 PM", or relative to now, "5 minutes".
-struct TimeSpec {
+struct WrittenTime {
     TimeFields fields;
     int weekday = 0; ///< 1 is Sunday
     bool relative = false;
@@ -38,6 +38,6 @@ struct TimeSpec {
     std::string dateText() const;
 };
 
-TimeSpec parseTimeSpec(std::string_view text);
+WrittenTime readWrittenTime(std::string_view text);
 
 } // namespace tavrik
