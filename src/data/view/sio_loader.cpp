@@ -6,6 +6,7 @@
 #include "data/venue_files.h"
 #include "data/view/load_file.h"
 #include "documents/document.h"
+#include "documents/view/document_panes.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/text.h"
@@ -76,6 +77,34 @@ void handOn(const SioFile& file)
     }
 }
 
+/// The documents whose text the members would replace. A Python Pad and the Formula window take a member's text at
+/// their selection, and lose nothing.
+std::vector<Pane> panesReplacedBy(const std::vector<SioEntry>& members)
+{
+    std::vector<Pane> panes;
+    for (const SioEntry& member : members) {
+        if (member.kind == SioKind::Pad && isSqlPad(leadingInt(member.argument)))
+            panes.push_back(editorPane(leadingInt(member.argument)));
+        else if (member.kind == SioKind::Report)
+            panes.push_back(Pane::Report);
+        else if (member.kind == SioKind::Guide)
+            panes.push_back(Pane::Guide);
+    }
+    return panes;
+}
+
+/// Asks once about all the documents that the package replaces, before it writes anything.
+bool unpackAndHandOn(const std::string& path, ReplaceConsent& consent)
+{
+    sioReportPath.clear();
+    sioGuidePath.clear();
+    const auto files =
+        unpackSioFile(path, [&consent](const auto& members) { return consent.ask(panesReplacedBy(members)); });
+    if (files)
+        std::for_each(files->begin(), files->end(), handOn);
+    return files.has_value();
+}
+
 std::optional<std::string> askPackage()
 {
     const bool installed = QGuiApplication::keyboardModifiers().testFlag(Qt::ControlModifier);
@@ -87,18 +116,15 @@ std::optional<std::string> askPackage()
 
 bool loadSioFile(const std::string& path)
 {
-    sioReportPath.clear();
-    sioGuidePath.clear();
-    const auto files = unpackSioFile(path);
-    if (files)
-        std::for_each(files->begin(), files->end(), handOn);
-    return files.has_value();
+    ReplaceConsent consent;
+    return unpackAndHandOn(path, consent);
 }
 
 bool execSioFile(Document* document, const std::string& path)
 {
     const auto package = path.empty() ? askPackage() : normalPath(path);
-    if (!package || !loadSioFile(*package))
+    ReplaceConsent consent;
+    if (!package || !unpackAndHandOn(*package, consent))
         return false;
     if (document)
         document->moveToEnd();

@@ -1,0 +1,43 @@
+// The document windows by their panes, and the question asked before one of them loses what the user has changed.
+#pragma once
+
+#include "shell/view_kind.h"
+
+#include <optional>
+#include <vector>
+
+namespace tavrik {
+
+class DocumentWindow;
+
+inline constexpr Pane documentPanes[] = {Pane::Pad0,    Pane::Pad1,  Pane::Pad2,   Pane::Pad3,
+                                         Pane::Formula, Pane::Trace, Pane::Report, Pane::Guide};
+
+/// Null for the panel view and the canvases.
+DocumentWindow* documentWindow(Pane pane);
+std::optional<Pane> paneOf(const DocumentWindow& window);
+
+/// Offers to save a document that the user has changed, as exit does. False when the user cancels, or the save does
+/// not happen.
+bool offerToSave(Pane pane);
+
+/// Before a load replaces what these documents hold: asks once about those that the user has changed, as exit does.
+/// False when the user cancels, or a save does not happen; then nothing may be replaced.
+bool confirmReplace(const std::vector<Pane>& panes);
+
+/// While it lives, the documents that the user has agreed to have replaced are replaced without asking again. A load
+/// that replaces several documents asks once through it, before it changes anything.
+class ReplaceConsent {
+public:
+    ReplaceConsent() = default;
+    ReplaceConsent(const ReplaceConsent&) = delete;
+    ReplaceConsent& operator=(const ReplaceConsent&) = delete;
+    ~ReplaceConsent();
+
+    bool ask(const std::vector<Pane>& panes);
+
+private:
+    std::vector<Pane> agreed_;
+};
+
+} // namespace tavrik
