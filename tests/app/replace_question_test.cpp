@@ -5,6 +5,9 @@
 #include "documents/view/document_window.h"
 #include "documents/view/formula_window.h"
 #include "documents/view/pad_window.h"
+#include "elements/attr_line.h"
+#include "elements/documents.h"
+#include "elements/tree.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "shell/flag_words.h"
@@ -79,7 +82,8 @@ protected:
         };
     }
 
-    static std::string writePackage(std::string_view name, const std::vector<std::pair<std::string, std::string>>& members)
+    static std::string writePackage(std::string_view name,
+                                    const std::vector<std::pair<std::string, std::string>>& members)
     {
         std::string records(sioHeader);
         for (const auto& [entry, data] : members)
@@ -164,9 +168,9 @@ TEST_F(ReplaceQuestion, APackageAsksOnceForAllItReplacesBeforeItWritesAnything)
     makeSqlPad(Pane::Pad1);
     change(Pane::Pad1);
     change(Pane::Report);
-    const std::string package = writePackage(
-        "SIO/work.sio", {{"C:\\w\\q.sql;DataSpace;PAD1", "select 2 as packed\n"},
-                         {"C:\\w\\r.rtf;DataSpace;report", "{\\rtf1 packed report\\par}"}});
+    const std::string package =
+        writePackage("SIO/work.sio", {{"C:\\w\\q.sql;DataSpace;PAD1", "select 2 as packed\n"},
+                                      {"C:\\w\\r.rtf;DataSpace;report", "{\\rtf1 packed report\\par}"}});
     const std::string member = joinPath(dataRoot(), "DataSpace/q.sql");
 
     expectButton("Cancel");
@@ -204,6 +208,27 @@ TEST_F(ReplaceQuestion, TheHistoryAsksBeforeItReplacesTheFormulaWindow)
     python("print('ran before')");
     const auto history = [] { shell().commandTo(Pane::Formula, Cmd::ShowHistory, 16); };
     expectAskedBothWays(Pane::Formula, answering(history), "ran before");
+}
+
+TEST_F(ReplaceQuestion, AChangedPolicyIsOfferedForSavingBeforeAnotherReplacesIt)
+{
+    const std::string first = docSlot(policyDocSlot).path;
+    ASSERT_NE(documentRoot(policyDocSlot), 0U);
+    const std::string other = writeDataFile("other.vn.xml", R"(<vqzt rl="0"><vqzt rl="10" id="other"/></vqzt>)");
+    shell().showDiagramView(DiagramView::Policy);
+    setAttr(firstChild(firstChild(documentRoot(policyDocSlot))), "id", "changed");
+    const auto load = [&](std::string answer) {
+        expectFileDialog(other);
+        expectButton(std::move(answer));
+        pickMenu({"FILE", "Load Policy from XML file..."});
+        EXPECT_FALSE(dropAnswers()) << "the question was asked";
+    };
+
+    load("Cancel");
+    EXPECT_EQ(docSlot(policyDocSlot).path, first);
+    EXPECT_EQ(titleOf(firstChild(firstChild(documentRoot(policyDocSlot)))), "changed");
+    load("No");
+    EXPECT_EQ(docSlot(policyDocSlot).path, other);
 }
 
 } // namespace
