@@ -105,8 +105,8 @@ bool confirmReplace(const std::vector<Pane>& panes)
 
     std::vector<std::string> names;
     std::ranges::transform(changed, std::back_inserter(names), nameOf);
-    const Answer answer = askYesNoCancel(
-        "Pad Content", fmt::format("The data in {} is modified. Want to save it ?", join(names, ", ")));
+    const Answer answer =
+        askYesNoCancel("Pad Content", fmt::format("The data in {} is modified. Want to save it ?", join(names, ", ")));
     return answer == Answer::No || (answer == Answer::Yes && saveAll(changed));
 }
 
