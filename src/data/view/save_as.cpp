@@ -20,6 +20,7 @@
 #include "shell/settings.h"
 #include "shell/shell.h"
 #include "shell/state.h"
+#include "ui/prompts.h"
 
 #include <filesystem>
 
@@ -200,6 +201,15 @@ bool savePyValueCsv(std::string_view sheetName)
         return exportSheetCsv(*path);
     const auto csv = fetchPythonCsv("write_frame_values", fmt::format("pd.DataFrame({})", variable));
     return csv && writeSz(*csv, *path);
+}
+
+bool offerToSaveSheet(int slot)
+{
+    const std::string name = dataSlots[slot].name;
+    openDataSlot(name);
+    shell().showPane(Pane::Sheet);
+    const Answer answer = askYesNoCancel(name, "The data in the control is modified. Want to save it ?");
+    return answer == Answer::No || (answer == Answer::Yes && savePyValueCsv(name));
 }
 
 bool saveDataset()
