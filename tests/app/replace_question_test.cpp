@@ -12,7 +12,7 @@
 #include "platform/paths.h"
 #include "shell/flag_words.h"
 #include "shell/state.h"
-#include "support/app_test.h"
+#include "support/canvas_test.h"
 #include "ui/views.h"
 
 #include <QContextMenuEvent>
@@ -27,7 +27,7 @@ using testing::Not;
 
 constexpr std::string_view unsaved = "unsaved = 1";
 
-class ReplaceQuestion : public AppTest {
+class ReplaceQuestion : public CanvasTest {
 protected:
     void SetUp() override
     {
@@ -165,32 +165,43 @@ TEST_F(ReplaceQuestion, AnSqlFileReplacesAChangedSqlPadOnlyWhenTheUserAgrees)
 
 TEST_F(ReplaceQuestion, APackageAsksOnceForAllItReplacesBeforeItWritesAnything)
 {
+    openSheet("x,y\n1,2\n");
+    doubleClick(sheet(), cellAt(2, 1));
+    type(sheet(), "9\n");
+    ASSERT_EQ(sheetRow(2), "0,19,2");
     makeSqlPad(Pane::Pad1);
     change(Pane::Pad1);
     change(Pane::Report);
     const std::string package =
         writePackage("SIO/work.sio", {{"C:\\w\\q.sql;DataSpace;PAD1", "select 2 as packed\n"},
+                                      {"C:\\w\\sheet.csv;DataSpace;sheet", "x,y\n7,8\n"},
                                       {"C:\\w\\r.rtf;DataSpace;report", "{\\rtf1 packed report\\par}"}});
     const std::string member = joinPath(dataRoot(), "DataSpace/q.sql");
 
-    expectButton("Cancel");
+    // One question for all, however many documents and sheets the package fills.
+    const auto answer = [this](std::string button) {
+        expectDialog([button](QDialog& dialog) {
+            auto* box = qobject_cast<QMessageBox*>(&dialog);
+            ASSERT_TRUE(box);
+            EXPECT_THAT(box->text().toStdString(),
+                        AllOf(HasSubstr("Pad 1"), HasSubstr("the sheet sheet"), HasSubstr("the Report")));
+            pressButton(dialog, button);
+        });
+    };
+    answer("Cancel");
     drop({package});
     EXPECT_FALSE(fileExists(member));
     for (const Pane pane : {Pane::Pad1, Pane::Report}) {
         EXPECT_THAT(text(pane), HasSubstr(unsaved));
         EXPECT_TRUE(isModified(pane));
     }
+    EXPECT_EQ(sheetRow(2), "0,19,2");
 
-    // One question for both, however many documents the package fills.
-    expectDialog([](QDialog& dialog) {
-        auto* box = qobject_cast<QMessageBox*>(&dialog);
-        ASSERT_TRUE(box);
-        EXPECT_THAT(box->text().toStdString(), AllOf(HasSubstr("Pad 1"), HasSubstr("Report")));
-        pressButton(dialog, "No");
-    });
+    answer("No");
     drop({package});
     EXPECT_TRUE(fileExists(member));
     EXPECT_EQ(text(Pane::Pad1), "select 2 as packed\n");
+    EXPECT_EQ(sheetRow(2), "0,7,8");
     EXPECT_THAT(text(Pane::Report), AllOf(HasSubstr("packed report"), Not(HasSubstr(unsaved))));
     EXPECT_FALSE(dropAnswers());
 }

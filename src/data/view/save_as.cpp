@@ -27,6 +27,12 @@
 namespace tavrik {
 namespace {
 
+void showSheet(int slot)
+{
+    openDataSlot(dataSlots[slot].name);
+    shell().showPane(Pane::Sheet);
+}
+
 std::optional<std::string> askXmlFile(std::string start)
 {
     return shell().askSaveFile(
@@ -205,11 +211,16 @@ bool savePyValueCsv(std::string_view sheetName)
 
 bool offerToSaveSheet(int slot)
 {
-    const std::string name = dataSlots[slot].name;
-    openDataSlot(name);
-    shell().showPane(Pane::Sheet);
-    const Answer answer = askYesNoCancel(name, "The data in the control is modified. Want to save it ?");
-    return answer == Answer::No || (answer == Answer::Yes && savePyValueCsv(name));
+    showSheet(slot);
+    const Answer answer =
+        askYesNoCancel(dataSlots[slot].name, "The data in the control is modified. Want to save it ?");
+    return answer == Answer::No || (answer == Answer::Yes && saveSheet(slot));
+}
+
+bool saveSheet(int slot)
+{
+    showSheet(slot);
+    return savePyValueCsv(dataSlots[slot].name);
 }
 
 bool saveDataset()

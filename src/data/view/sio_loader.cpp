@@ -5,10 +5,12 @@
 #include "data/sio_package.h"
 #include "data/venue_files.h"
 #include "data/view/load_file.h"
+#include "data/view/save_as.h"
 #include "documents/document.h"
 #include "documents/view/document_panes.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "platform/scope.h"
 #include "platform/text.h"
 #include "shell/commands.h"
 #include "shell/folders.h"
@@ -93,13 +95,40 @@ std::vector<Pane> panesReplacedBy(const std::vector<SioEntry>& members)
     return panes;
 }
 
-/// Asks once about all the documents that the package replaces, before it writes anything.
+/// The sheets of the same names as the package's datasets, where the user has edited cells.
+std::vector<int> editedSheetsReplacedBy(const std::vector<SioEntry>& members)
+{
+    std::vector<int> sheets;
+    for (const SioEntry& member : members) {
+        const int slot = member.kind == SioKind::Sheet ? findDataSlot(member.path) : -1;
+        if (slot > 0 && isSheetEdited(slot) && !std::ranges::count(sheets, slot))
+            sheets.push_back(slot);
+    }
+    return sheets;
+}
+
+ChangedWork changedSheet(int slot)
+{
+    return {"the sheet " + dataSlots[slot].name, [slot] { return offerToSaveSheet(slot); },
+            [slot] { return saveSheet(slot); }};
+}
+
+/// Asks once about all the documents and sheets that the package replaces, before it writes anything.
 bool unpackAndHandOn(const std::string& path, ReplaceConsent& consent)
 {
     sioReportPath.clear();
     sioGuidePath.clear();
-    const auto files =
-        unpackSioFile(path, [&consent](const auto& members) { return consent.ask(panesReplacedBy(members)); });
+    std::vector<int> agreedSheets;
+    const auto approve = [&consent, &agreedSheets](const std::vector<SioEntry>& members) {
+        agreedSheets = editedSheetsReplacedBy(members);
+        std::vector<ChangedWork> sheets;
+        std::ranges::transform(agreedSheets, std::back_inserter(sheets), changedSheet);
+        return consent.ask(panesReplacedBy(members), std::move(sheets));
+    };
+    const ScopedValue sheetQuestion(confirmReplaceSheet, [&agreedSheets](int slot) {
+        return std::ranges::count(agreedSheets, slot) > 0 || offerToSaveSheet(slot);
+    });
+    const auto files = unpackSioFile(path, approve);
     if (files)
         std::for_each(files->begin(), files->end(), handOn);
     return files.has_value();

@@ -48,14 +48,6 @@ std::string nameOf(Pane pane)
     }
 }
 
-bool saveAll(const std::vector<Pane>& panes)
-{
-    return std::ranges::all_of(panes, [](Pane pane) {
-        shell().showPane(pane);
-        return documentWindow(pane)->saveRtfFile();
-    });
-}
-
 } // namespace
 
 DocumentWindow* documentWindow(Pane pane)
@@ -93,21 +85,38 @@ bool offerToSave(Pane pane)
     return documentWindow(pane)->confirmSaveModified();
 }
 
-bool confirmReplace(const std::vector<Pane>& panes)
+std::vector<ChangedWork> changedDocuments(const std::vector<Pane>& panes)
 {
-    std::vector<Pane> changed;
+    std::vector<ChangedWork> changed;
+    std::vector<Pane> listed;
     for (const Pane pane : panes) {
-        if (holdsChanges(pane) && !std::ranges::count(consented(), pane) && !std::ranges::count(changed, pane))
-            changed.push_back(pane);
+        if (!holdsChanges(pane) || std::ranges::count(consented(), pane) || std::ranges::count(listed, pane))
+            continue;
+        listed.push_back(pane);
+        changed.push_back({nameOf(pane), [pane] { return offerToSave(pane); },
+                           [pane] {
+                               shell().showPane(pane);
+                               return documentWindow(pane)->saveRtfFile();
+                           }});
     }
-    if (changed.size() <= 1)
-        return changed.empty() || offerToSave(changed.front());
+    return changed;
+}
 
+bool confirmReplacing(const std::vector<ChangedWork>& work)
+{
+    if (work.size() <= 1)
+        return work.empty() || work.front().offerToSave();
     std::vector<std::string> names;
-    std::ranges::transform(changed, std::back_inserter(names), nameOf);
+    std::ranges::transform(work, std::back_inserter(names), &ChangedWork::name);
     const Answer answer =
         askYesNoCancel("Pad Content", fmt::format("The data in {} is modified. Want to save it ?", join(names, ", ")));
-    return answer == Answer::No || (answer == Answer::Yes && saveAll(changed));
+    return answer == Answer::No ||
+           (answer == Answer::Yes && std::ranges::all_of(work, [](const ChangedWork& item) { return item.save(); }));
+}
+
+bool confirmReplace(const std::vector<Pane>& panes)
+{
+    return confirmReplacing(changedDocuments(panes));
 }
 
 ReplaceConsent::~ReplaceConsent()
@@ -116,9 +125,11 @@ ReplaceConsent::~ReplaceConsent()
         consented().erase(std::ranges::find(consented(), pane));
 }
 
-bool ReplaceConsent::ask(const std::vector<Pane>& panes)
+bool ReplaceConsent::ask(const std::vector<Pane>& panes, std::vector<ChangedWork> more)
 {
-    if (!confirmReplace(panes))
+    std::vector<ChangedWork> work = changedDocuments(panes);
+    work.insert(work.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+    if (!confirmReplacing(work))
         return false;
     agreed_.insert(agreed_.end(), panes.begin(), panes.end());
     consented().insert(consented().end(), panes.begin(), panes.end());

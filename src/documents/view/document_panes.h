@@ -3,7 +3,9 @@
 
 #include "shell/view_kind.h"
 
+#include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace tavrik {
@@ -21,8 +23,20 @@ std::optional<Pane> paneOf(const DocumentWindow& window);
 /// not happen.
 bool offerToSave(Pane pane);
 
+/// Something that the user has changed and a load would replace.
+struct ChangedWork {
+    std::string name;                  ///< as a question lists it
+    std::function<bool()> offerToSave; ///< shows it and asks about it alone, as exit does
+    std::function<bool()> save;
+};
+
+std::vector<ChangedWork> changedDocuments(const std::vector<Pane>& panes);
+
+/// Asks once about all of it: save, discard, or keep it and cancel the load. False when the user cancels, or a save
+/// does not happen; then nothing may be replaced.
+bool confirmReplacing(const std::vector<ChangedWork>& work);
+
 /// Before a load replaces what these documents hold: asks once about those that the user has changed, as exit does.
-/// False when the user cancels, or a save does not happen; then nothing may be replaced.
 bool confirmReplace(const std::vector<Pane>& panes);
 
 /// While it lives, the documents that the user has agreed to have replaced are replaced without asking again. A load
@@ -34,7 +48,8 @@ public:
     ReplaceConsent& operator=(const ReplaceConsent&) = delete;
     ~ReplaceConsent();
 
-    bool ask(const std::vector<Pane>& panes);
+    /// Asks once about the changed documents among `panes` and about `more`.
+    bool ask(const std::vector<Pane>& panes, std::vector<ChangedWork> more = {});
 
 private:
     std::vector<Pane> agreed_;
