@@ -161,6 +161,13 @@ TEST_F(ReplaceQuestion, AnSqlFileReplacesAChangedSqlPadOnlyWhenTheUserAgrees)
     shell().showPane(Pane::Pad2);
     expectAskedBothWays(Pane::Pad2, answering([&] { drop({file}); }), "select 1 as loaded");
     EXPECT_FALSE(isModified(Pane::Pad2));
+    EXPECT_EQ(padFileName.at(2), file);
+
+    // A load that the user cancels leaves the Pad's file as it was.
+    change(Pane::Pad2);
+    expectButton("Cancel");
+    drop({writeDataFile("DataSpace/other.sql", "select 3\n")});
+    EXPECT_EQ(padFileName.at(2), file);
 }
 
 TEST_F(ReplaceQuestion, APackageAsksOnceForAllItReplacesBeforeItWritesAnything)

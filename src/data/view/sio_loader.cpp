@@ -8,6 +8,7 @@
 #include "data/view/save_as.h"
 #include "documents/document.h"
 #include "documents/view/document_panes.h"
+#include "documents/view/source_window.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/scope.h"
@@ -27,9 +28,8 @@ namespace {
 void handToPad(const SioFile& file)
 {
     const int editor = leadingInt(file.entry.argument);
-    if (editor != formulaEditor)
+    if (editorWindow(editor).loadSource(readTextFile(file.path).value_or("")) && editor != formulaEditor)
         padFileName.at(editor) = file.path;
-    shell().commandTo(editorPane(editor), Cmd::LoadText, readTextFile(file.path).value_or(""));
 }
 
 VenueMenuItem& venueItemFor(const std::string& path)

@@ -6,6 +6,7 @@
 #include "documents/view/report_window.h"
 #include "documents/view/trace_window.h"
 #include "platform/text.h"
+#include "shell/state.h"
 #include "ui/prompts.h"
 #include "ui/views.h"
 
@@ -75,6 +76,13 @@ std::optional<Pane> paneOf(const DocumentWindow& window)
 {
     const auto* pane = std::ranges::find(documentPanes, &window, documentWindow);
     return pane != std::end(documentPanes) ? std::optional(*pane) : std::nullopt;
+}
+
+SourceWindow& editorWindow(int editor)
+{
+    if (editor == formulaEditor)
+        return *views().formula;
+    return *views().pads.at(editor);
 }
 
 bool offerToSave(Pane pane)

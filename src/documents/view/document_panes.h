@@ -11,6 +11,7 @@
 namespace tavrik {
 
 class DocumentWindow;
+class SourceWindow;
 
 inline constexpr Pane documentPanes[] = {Pane::Pad0,    Pane::Pad1,  Pane::Pad2,   Pane::Pad3,
                                          Pane::Formula, Pane::Trace, Pane::Report, Pane::Guide};
@@ -18,6 +19,8 @@ inline constexpr Pane documentPanes[] = {Pane::Pad0,    Pane::Pad1,  Pane::Pad2,
 /// Null for the panel view and the canvases.
 DocumentWindow* documentWindow(Pane pane);
 std::optional<Pane> paneOf(const DocumentWindow& window);
+/// Pad 0 to 3, or the Formula window for 4.
+SourceWindow& editorWindow(int editor);
 
 /// Offers to save a document that the user has changed, as exit does. False when the user cancels, or the save does
 /// not happen.

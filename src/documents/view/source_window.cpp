@@ -116,16 +116,18 @@ void SourceWindow::setSource(std::string_view source)
 }
 
 /// SQL replaces the whole text; Python goes in at the selection, so that nothing is lost.
-void SourceWindow::loadSource(std::string_view source)
+bool SourceWindow::loadSource(std::string_view source)
 {
     if (language() == Language::Sql || doc().isEmpty()) {
-        if (mayReplace())
-            setSource(source);
-        return;
+        if (!mayReplace())
+            return false;
+        setSource(source);
+        return true;
     }
     crLfLines_ = crLfLines_ || contains(source, "\r\n");
     insertSource(source);
     doc().setModified(true);
+    return true;
 }
 
 void SourceWindow::showHistory()
