@@ -121,6 +121,10 @@ TEST_F(Files, DatasetsAndButtonsYieldTheirElements)
                                            button(R"(<vqzt rl="10" id="R"><vqzt rl="1" id="b"/></vqzt>)") +
                                            "$[!mark,2]"));
     EXPECT_EQ(shape(entry), "((a>) R(b))");
+    EXPECT_EQ(renderXml(entry),
+              "<vqzt rl=\"7710\" id=\"\">\n\t<vqzt rl=\"1\" id=\"a>\"/>\n\t<vqzt rl=\"10\" id=\"R\">\n"
+              "\t\t<vqzt rl=\"1\" id=\"b\"/>\n\t</vqzt>\n</vqzt>\n")
+        << "one root holds every top-level node";
 }
 
 TEST_F(Files, BundlesStayInsideTheInstallFolder)
