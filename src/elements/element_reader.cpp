@@ -41,6 +41,8 @@ public:
         openedByMark_ = openedByMark_ && quote_;
     }
 
+    bool inTag() const { return inTag_; }
+
     /// A mark is a straight quote, unless that would end a value which a straight quote began.
     std::string passMark(char mark)
     {
@@ -58,7 +60,7 @@ private:
     bool openedByMark_ = false;
 };
 
-/// The bytes of an element file as UTF-8 with straight quotes.
+/// The bytes of an element file as UTF-8, with straight quotes around the values of tags.
 std::string decodeElementText(std::string bytes)
 {
     if (isValidUtf8(bytes))
@@ -67,12 +69,14 @@ std::string decodeElementText(std::string bytes)
     std::string text;
     QuoteTracker quotes;
     for (size_t i = 0; i < bytes.size(); ++i) {
-        if (isUtf8 ? isQuoteMark(bytes, i) : isQuoteMark({&bytes[i], 1}, 0)) {
+        // In a tag the marks stand for the quotes of values; in text they are the curly quotes of Windows-1252.
+        const bool isMark = isUtf8 ? isQuoteMark(bytes, i) : isQuoteMark({&bytes[i], 1}, 0);
+        if (isMark && quotes.inTag()) {
             text += quotes.passMark(bytes[i]);
             continue;
         }
         quotes.pass(bytes[i], bytes[i + 1]);
-        if (isUtf8)
+        if (isUtf8 && !isMark)
             text += bytes[i];
         else
             appendUtf8(text, windows1252Character(static_cast<unsigned char>(bytes[i])));
