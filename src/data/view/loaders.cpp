@@ -11,6 +11,7 @@
 #include "documents/view/document_panes.h"
 #include "documents/view/source_window.h"
 #include "elements/data_row.h"
+#include "elements/journal.h"
 #include "elements/messages.h"
 #include "elements/readers.h"
 #include "panels/view/venue_menus.h"
@@ -125,13 +126,24 @@ void insertElemFile(const std::string& path)
     shell().redraw(Pane::Sheet);
 }
 
+namespace {
+unsigned menusBuiltAtStep = 0;
+} // namespace
+
 void rebuildVenueMenus()
 {
+    menusBuiltAtStep = journalSteps;
     removeVenueMenus();
     for (const VenueMenuItem& item : venueFiles) {
         if (item.checked)
             buildVenueMenus(stemOf(item.path), folderOf(folderOf(item.path)));
     }
+}
+
+void followVenueEdits()
+{
+    if (journalSteps != menusBuiltAtStep)
+        rebuildVenueMenus();
 }
 
 void onVenueMenu(int index)
