@@ -129,7 +129,7 @@ TEST_F(ReplaceQuestion, TheMenusDropsAndReopenListsOfRichTextAsk)
         pickMenu({"FILE", "Recent Files..."});
         QWidget* recent = nullptr;
         for (QWidget* window : QApplication::topLevelWidgets())
-            if (window->isVisible() && window->findChild<QTreeWidget*>("files"))
+            if (qobject_cast<QDialog*>(window) && window->isVisible() && window->findChild<QTreeWidget*>("files"))
                 recent = window;
         ASSERT_TRUE(recent);
         auto* files = recent->findChild<QTreeWidget*>("files");
