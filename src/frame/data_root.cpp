@@ -9,6 +9,8 @@
 
 #include <QStandardPaths>
 
+#include <algorithm>
+
 namespace tavrik {
 
 namespace {
@@ -71,6 +73,24 @@ void seedDataRoot(const std::string& seed, const std::string& dataRoot)
     copyMissingFiles(seed, dataRoot);
     if (!usedBefore)
         copyMissingFolders(seed, dataRoot);
+}
+
+void removeUnfinishedSaves(std::vector<std::string> folders)
+{
+    // The program's own folders, two deep, such as DataSpace/Bitmaps.
+    folders.push_back(szDataRoot);
+    for (const std::string& folder : listFolders(szDataRoot)) {
+        folders.push_back(joinPath(szDataRoot, folder));
+        for (const std::string& inner : listFolders(folders.back()))
+            folders.push_back(joinPath(joinPath(szDataRoot, folder), inner));
+    }
+    for (std::string& folder : folders)
+        folder = normalPath(folder);
+    std::ranges::sort(folders);
+    folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
+    for (const std::string& folder : folders)
+        for (const std::string& path : removeStaleTemporaries(folder))
+            printOutf("?Removed \"%s\", which a save that was cut short left behind.\n", path);
 }
 
 } // namespace tavrik

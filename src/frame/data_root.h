@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace tavrik {
 
@@ -11,5 +12,8 @@ bool prepareFolders();
 /// Creates the folders of a data root and copies into it the files of `seed` that it lacks. The samples come only
 /// with a new data root, so that one which the user has deleted stays away.
 void seedDataRoot(const std::string& seed, const std::string& dataRoot);
+
+/// Removes what saves that were cut short left behind in the data root and in these folders, and says so.
+void removeUnfinishedSaves(std::vector<std::string> folders);
 
 } // namespace tavrik

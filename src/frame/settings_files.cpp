@@ -1,5 +1,6 @@
 #include "frame/settings_files.h"
 
+#include "elements/file_output.h"
 #include "elements/messages.h"
 #include "elements/xml_text.h"
 #include "frame/settings_values.h"
@@ -50,8 +51,8 @@ std::string renderLists(std::span<const SymList> lists, std::string_view record)
 void writeDataFile(std::string_view name, std::string_view text)
 {
     const std::string path = joinPath(szDataRoot, name);
-    if (writeFileAtomic(path, text))
-        printOutf("!  Notice: Cannot create file for write \"%s\"\n", path);
+    if (const std::error_code error = writeFileAtomic(path, text))
+        reportSaveFailure(path, error);
 }
 
 /// The value of the next attribute that opens so; `text` moves past it.

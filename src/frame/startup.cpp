@@ -14,6 +14,7 @@
 #include "elements/messages.h"
 #include "elements/slot_table.h"
 #include "elements/variables.h"
+#include "frame/data_root.h"
 #include "frame/frame.h"
 #include "frame/init_app.h"
 #include "frame/menu_bar.h"
@@ -212,11 +213,32 @@ void restoreViews()
     showPane(panelCount > 0 ? Pane::Panel : editorPane(lastToolIndex));
 }
 
+/// The folders where the user saved last, and those of the files that this start reopens.
+void sweepUnfinishedSaves()
+{
+    std::vector<std::string> folders{szPath, szPAD, szCSV, szXML, szRTF, szVQZT, szPsst};
+    const auto addFolderOf = [&folders](std::string_view file) {
+        if (!file.empty())
+            folders.push_back(folderOf(normalPath(file)));
+    };
+    for (const std::string& path : padFilePath)
+        addFolderOf(path);
+    for (const std::string_view list : {szDiagFiles, szDataFiles})
+        for (const std::string_view path : split(list, ';'))
+            addFolderOf(path);
+    for (const std::string_view path : {szReportFile, guideRtfPath, reportRtfPath})
+        addFolderOf(path);
+    for (const RecentFile& file : recentList)
+        addFolderOf(file.path);
+    removeUnfinishedSaves(std::move(folders));
+}
+
 } // namespace
 
 void runStartup(const std::string& package)
 {
     initApp();
+    sweepUnfinishedSaves();
     loadSystemDocuments();
     enterCurrentFolder();
     showFrame();

@@ -136,7 +136,7 @@ TEST_F(FrameSession, SavesEverySettingTwice)
     pressTool("Diag");
     std::filesystem::remove_all(dataRoot() + "/Temp");
     saveConfiguration();
-    EXPECT_THAT(traceErrors(), HasSubstr("Cannot create file for write"));
+    EXPECT_THAT(traceErrors(), HasSubstr("Cannot save \"" + dataRoot() + "/Temp/vqzt_set.xml\": there is no folder"));
     EXPECT_EQ(savedSetting("close.state"), "69") << "one file that fails doesn't keep the others back";
 }
 

@@ -134,7 +134,8 @@ TEST_F(NothingLost, ASaveThatCannotBeWrittenSaysSoAndKeepsTheOldFile)
     fs::permissions(folderOf(locked), fs::perms::owner_all);
     EXPECT_FALSE(fileExists(locked));
 
-    EXPECT_THAT(traceErrors(), AllOf(HasSubstr("old.py"), HasSubstr("new.py")));
+    EXPECT_THAT(traceErrors(), AllOf(HasSubstr("Cannot save \"" + old + "\": File too large"),
+                                     HasSubstr("Cannot save \"" + locked + "\": Permission denied")));
     EXPECT_THAT(trace(), Not(HasSubstr("Save Python Source file")));
     EXPECT_TRUE(pad().doc().isModified());
     EXPECT_TRUE(views().report->doc().isModified());
@@ -211,7 +212,7 @@ TEST_F(ReadOnlyDataRoot, TheWorkbenchStartsAndSaysWhatItCannotWrite)
     expectFileDialog(joinPath(root, "new.py"));
     views().pads[3]->command(Cmd::SaveText);
     EXPECT_FALSE(fileExists(joinPath(root, "new.py")));
-    EXPECT_THAT(traceErrors(), HasSubstr("new.py: Permission denied"));
+    EXPECT_THAT(traceErrors(), HasSubstr("Cannot save \"" + joinPath(root, "new.py") + "\": Permission denied"));
 }
 
 } // namespace
