@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
@@ -191,6 +192,20 @@ std::error_code removeFile(std::string_view path)
     return unlink(normalPath(path).c_str()) == 0 ? std::error_code() : lastError();
 }
 
+std::error_code renameFile(std::string_view from, std::string_view to)
+{
+    const std::string source = normalPath(from);
+    const std::string target = normalPath(to);
+    if (renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
+        return {};
+    if (errno != EINVAL && errno != ENOSYS)
+        return lastError();
+    // A file system that cannot refuse by itself: link and unlink refuse just as well.
+    if (link(source.c_str(), target.c_str()) != 0)
+        return lastError();
+    return removeFile(source);
+}
+
 bool fileExists(std::string_view path)
 {
     std::error_code error;
@@ -208,6 +223,15 @@ std::optional<std::uint64_t> fileSize(std::string_view path)
     std::error_code error;
     const std::uint64_t size = fs::file_size(normalPath(path), error);
     return error ? std::nullopt : std::optional(size);
+}
+
+std::optional<std::int64_t> modificationTime(std::string_view path)
+{
+    struct stat status {};
+    if (stat(normalPath(path).c_str(), &status) != 0)
+        return std::nullopt;
+    constexpr std::int64_t nanoseconds = 1'000'000'000;
+    return std::int64_t{status.st_mtim.tv_sec} * nanoseconds + status.st_mtim.tv_nsec;
 }
 
 std::vector<std::string> listFiles(std::string_view folder, std::string_view suffix)

@@ -34,10 +34,14 @@ std::vector<std::string> removeStaleTemporaries(std::string_view folder);
 [[nodiscard]] std::error_code copyFile(std::string_view from, std::string_view to);
 [[nodiscard]] std::error_code makeFolders(std::string_view path);
 std::error_code removeFile(std::string_view path);
+/// Renames a file, but never over another one.
+[[nodiscard]] std::error_code renameFile(std::string_view from, std::string_view to);
 
 bool fileExists(std::string_view path);
 bool folderExists(std::string_view path);
 std::optional<std::uint64_t> fileSize(std::string_view path);
+/// When the file was last changed, in nanoseconds since the epoch.
+std::optional<std::int64_t> modificationTime(std::string_view path);
 
 /// The names of a folder's files that end in `suffix` (case ignored), sorted without regard to case.
 std::vector<std::string> listFiles(std::string_view folder, std::string_view suffix = {});
