@@ -80,15 +80,23 @@ std::optional<std::string_view> takeAttribute(std::string_view& text, std::strin
     return value;
 }
 
+/// Control characters go, but for the line break after the ";" that ends an item of a list.
+std::string withoutControls(std::string_view value)
+{
+    std::string kept;
+    for (const char c : value)
+        if (static_cast<unsigned char>(c) >= ' ' || (c == '\n' && kept.ends_with(';')))
+            kept += c;
+    return kept;
+}
+
 std::optional<Symbol> parseRecord(std::string_view record)
 {
     const auto key = takeAttribute(record, "id=\"");
     const auto escaped = takeAttribute(record, "cp=\"");
     if (!key || !escaped)
         return std::nullopt;
-    std::string value = xmlUnescape(*escaped);
-    std::erase_if(value, [](unsigned char c) { return c < ' '; });
-    return Symbol{xmlUnescape(*key), std::move(value)};
+    return Symbol{xmlUnescape(*key), withoutControls(xmlUnescape(*escaped))};
 }
 
 /// The end of the tag that starts at `start`, outside its quoted values; npos when the text ends first, and the

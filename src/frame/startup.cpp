@@ -60,7 +60,7 @@ std::string dataPath(std::string_view folder, std::string_view name)
 std::vector<std::string> existingFiles(std::string_view list)
 {
     std::vector<std::string> paths;
-    for (const std::string_view item : split(list, ';'))
+    for (const std::string_view item : splitItems(list, ';'))
         if (std::string path = normalPath(item); !item.empty() && fileExists(path))
             paths.push_back(std::move(path));
     return paths;
@@ -224,7 +224,7 @@ void sweepUnfinishedSaves()
     for (const std::string& path : padFilePath)
         addFolderOf(path);
     for (const std::string_view list : {szDiagFiles, szDataFiles})
-        for (const std::string_view path : split(list, ';'))
+        for (const std::string_view path : splitItems(list, ';'))
             addFolderOf(path);
     for (const std::string_view path : {szReportFile, guideRtfPath, reportRtfPath})
         addFolderOf(path);

@@ -3,6 +3,7 @@
 #include "frame_test_support.h"
 
 #include "data/data_slots.h"
+#include "data/recent_files.h"
 #include "elements/documents.h"
 #include "frame/data_root.h"
 #include "shell/settings.h"
@@ -236,6 +237,30 @@ TEST_F(SettingsFiles, ExitAsksWhenTheSettingsCannotBeSaved)
     fs::permissions(dataRoot(), fs::perms::owner_all);
     EXPECT_TRUE(window().close()) << "nothing is asked once the settings are saved";
     EXPECT_EQ(savedSetting("user.clearance"), "changed");
+}
+
+TEST_F(SettingsFiles, PathsWithTheListSeparatorAreReopened)
+{
+    const std::string table = writeHomeFile("work/semi;colon/s1.csv", "a,b\n1,2\n");
+    const std::string diagram =
+        writeHomeFile("work/semi;colon/plan.xml", R"(<vqzt rl="0"><vqzt rl="10" id="r"/></vqzt>)");
+    const std::string notes = homeFolder() + "/work/semi;colon/notes.py";
+    const std::string url = "https://example.com/a;b";
+    writeLastRun({{"user.szDataFiles", table + ";\n"},
+                  {"user.szDiagFiles", diagram + ";\n"},
+                  {"user.szDiagURLs", url + ";\nhttps://example.com/c"},
+                  {"user.szRecentFiles", notes + ",2024.03.05 14:07:09*1;\n/c.py,2024.03.05 14:07:10*2"}});
+    start();
+    EXPECT_EQ(traceErrors(), "");
+    EXPECT_GT(findDataSlot("s1"), 0);
+    EXPECT_THAT(captions(views().venueTabs), ElementsAre("plan"));
+    EXPECT_THAT(diagramUrls, ElementsAre(url, "https://example.com/c"));
+    EXPECT_THAT(recentList, Contains(Field(&RecentFile::path, notes)));
+
+    saveConfiguration();
+    EXPECT_EQ(savedSetting("user.szDataFiles"), table + ";\n");
+    EXPECT_EQ(savedSetting("user.szDiagFiles"), diagram + ";\n");
+    EXPECT_EQ(savedSetting("user.szDiagURLs"), url + ";\nhttps://example.com/c");
 }
 
 TEST_F(SettingsFiles, WhatKilledSavesLeftIsRemovedAtTheNextStart)
