@@ -113,8 +113,8 @@ bool saveSettingsForExit()
         for (const auto& [path, reason] : failures)
             files += fmt::format("\n{}: {}", path, reason);
         const Answer answer = askRetry(programTitle,
-                                       "The settings could not be saved:\n" + files +
-                                           "\n\nWithout them, the next start does not know what this one changed.",
+                                       "The settings could not all be saved:\n" + files +
+                                           "\n\nWhat these files would hold is lost if you quit now.",
                                        "Quit Without Saving");
         if (answer != Answer::Yes)
             return answer == Answer::No;

@@ -81,7 +81,7 @@ protected:
             const auto* box = qobject_cast<QMessageBox*>(&dialog);
             ASSERT_NE(box, nullptr);
             const std::string question = box->text().toStdString();
-            EXPECT_THAT(question, HasSubstr("The settings could not be saved"));
+            EXPECT_THAT(question, HasSubstr("The settings could not all be saved"));
             for (const std::string& mention : mentions)
                 EXPECT_THAT(question, HasSubstr(mention));
             pressButton(dialog, button);
