@@ -213,10 +213,11 @@ void restoreViews()
     showPane(panelCount > 0 ? Pane::Panel : editorPane(lastToolIndex));
 }
 
-/// The folders where the user saved last, and those of the files that this start reopens.
+/// The folders where the user saved last, those of the files that this start reopens, and that of the system venues.
 void sweepUnfinishedSaves()
 {
-    std::vector<std::string> folders{szPath, szPAD, szCSV, szXML, szRTF, szVQZT, szPsst};
+    std::vector<std::string> folders{szPath, szPAD,  szCSV,  szXML,
+                                     szRTF,  szVQZT, szPsst, joinPath(szInstallDir, "Venues")};
     const auto addFolderOf = [&folders](std::string_view file) {
         if (!file.empty())
             folders.push_back(folderOf(normalPath(file)));
