@@ -2,7 +2,7 @@
 
 #include "data/view/save_as.h"
 #include "diagrams/element_edit.h"
-#include "documents/view/document_window.h"
+#include "documents/view/document_panes.h"
 #include "elements/attr_line.h"
 #include "elements/documents.h"
 #include "elements/readers.h"
@@ -65,7 +65,9 @@ bool isDiagramModified(int slot)
     return !readElemFile(document.path) || contentOf(saved) != contentOf(documentRoot(slot));
 }
 
-bool confirmSaveDiagram(int slot)
+} // namespace
+
+bool offerToSaveDiagram(int slot)
 {
     if (!isDiagramModified(slot))
         return true;
@@ -82,24 +84,17 @@ bool confirmSaveDiagram(int slot)
     return document.readerKind == ReaderKind::ElementFile ? saveXml(document.path, slot) : saveDiagramAs();
 }
 
-bool confirmSaveDocument(Pane pane)
-{
-    DocumentWindow& window = *documentWindow(pane);
-    if (!window.document()->isModified() || window.document()->isEmpty())
-        return true;
-    showPane(pane);
-    return window.confirmSaveModified();
-}
+namespace {
 
 bool confirmUnsavedWork()
 {
     for (const Pane pane : {Pane::Pad0, Pane::Pad1, Pane::Pad2, Pane::Pad3, Pane::Report, Pane::Guide})
-        if (!confirmSaveDocument(pane))
+        if (!offerToSave(pane))
             return false;
     for (int slot = firstDocTab; slot < docSlotCount; ++slot)
-        if (slotShownBy(slot) == slot && !confirmSaveDiagram(slot))
+        if (slotShownBy(slot) == slot && !offerToSaveDiagram(slot))
             return false;
-    return confirmSaveDiagram(policyDocSlot);
+    return offerToSaveDiagram(policyDocSlot);
 }
 
 /// Saves the settings. When a file can't be written, the user may try again, quit without it, or stay.

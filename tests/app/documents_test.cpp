@@ -107,6 +107,7 @@ TEST_F(Documents, AFileRunsAsInPythonAndIsSavedUnchanged)
     for (const std::string& file : {source, replaceAll(source, "\n", "\r\n")}) {
         SCOPED_TRACE(file.substr(0, 3));
         clearTrace();
+        pad().command(Cmd::ClearContent);
         pad().command(Cmd::LoadText, file);
         pad().command(Cmd::Run, static_cast<int>(RunMode::ToTrace));
         EXPECT_THAT(traceLines(), ElementsAre("'x\\n\\ny'"));

@@ -61,7 +61,9 @@ TEST_F(Files, WhatIsTidiedOnTheWay)
          "1\x94 id=\x93"
          "CAF\xC9\x94 cp=\"\x93\xE9\x94\"/>",
          "<vqzt rl=\"1\" id=\"CAFÉ\" cp=\"&quot;é&quot;\">\n</vqzt>\n"},
-        {"<?xml encoding='ISO-8859-1'?><a>\xE9</a>", "<?xml encoding='UTF-8'?>\n<a>é</a>\n"}};
+        {"<?xml encoding='ISO-8859-1'?><a>\xE9</a>", "<?xml encoding='UTF-8'?>\n<a>é</a>\n"},
+        {"<a b=\x93\x91q\x92\x94>\x91q\x92 \x93z\x94 caf\xE9</a>",
+         "<a b=\"'q'\">\u2018q\u2019 \u201Cz\u201D café</a>\n"}};
     for (const auto& [text, saved] : cases)
         EXPECT_EQ(openedAndSaved(text), saved);
 }
@@ -122,6 +124,10 @@ TEST_F(Files, DatasetsAndButtonsYieldTheirElements)
                                            button(R"(<vqzt rl="10" id="R"><vqzt rl="1" id="b"/></vqzt>)") +
                                            "$[!mark,2]"));
     EXPECT_EQ(shape(entry), "((a>) R(b))");
+    EXPECT_EQ(renderXml(entry),
+              "<vqzt rl=\"7710\" id=\"\">\n\t<vqzt rl=\"1\" id=\"a>\"/>\n\t<vqzt rl=\"10\" id=\"R\">\n"
+              "\t\t<vqzt rl=\"1\" id=\"b\"/>\n\t</vqzt>\n</vqzt>\n")
+        << "one root holds every top-level node";
 }
 
 TEST_F(Files, BundlesStayInsideTheInstallFolder)
