@@ -19,6 +19,8 @@
 #include "shell/settings.h"
 #include "ui/prompts.h"
 
+#include <fmt/format.h>
+
 namespace tavrik {
 
 namespace {
@@ -29,6 +31,8 @@ enum OpenView { Recorded = 1, Pad = 2, Panel = 4, NoLeft = 8, Sheet = 16, Doc = 
 /// Holds a diagram's file while it is compared with the diagram.
 constexpr int comparisonSlot = docSlotCapacity - 1;
 constexpr std::string_view comparisonName = "<as saved>";
+
+constexpr std::string_view programTitle = "Tavrik";
 
 /// The flags that merely showing a diagram or pointing at it changes.
 constexpr Flags<ElemFlag> passingFlags{ElemFlag::TopLevel, ElemFlag::Hidden,           ElemFlag::Selected,
@@ -98,6 +102,25 @@ bool confirmUnsavedWork()
     return offerToSaveDiagram(policyDocSlot);
 }
 
+/// Saves the settings. When a file can't be written, the user may try again, quit without it, or stay.
+bool saveSettingsForExit()
+{
+    for (;;) {
+        const std::vector<SaveFailure> failures = saveSettings();
+        if (failures.empty())
+            return true;
+        std::string files;
+        for (const auto& [path, reason] : failures)
+            files += fmt::format("\n{}: {}", path, reason);
+        const Answer answer = askRetry(programTitle,
+                                       "The settings could not all be saved:\n" + files +
+                                           "\n\nWhat these files would hold is lost if you quit now.",
+                                       "Quit Without Saving");
+        if (answer != Answer::Yes)
+            return answer == Answer::No;
+    }
+}
+
 } // namespace
 
 void rememberOpenView()
@@ -115,10 +138,7 @@ bool prepareExit()
 {
     endElementEdit();
     rememberOpenView(); // before the questions bring other views up
-    if (!confirmUnsavedWork())
-        return false;
-    saveSettings();
-    return true;
+    return confirmUnsavedWork() && saveSettingsForExit();
 }
 
 } // namespace tavrik

@@ -86,7 +86,8 @@ TEST_F(Files, FailuresAreReported)
     EXPECT_FALSE(readElemFile(homeFolder() + "/missing.xml"));
     EXPECT_THAT(errors, HasSubstr("Cannot locate XML file"));
     EXPECT_FALSE(saveXml(homeFolder() + "/no/folder.xml", 0));
-    EXPECT_THAT(errors, HasSubstr("Cannot open the device 3"));
+    EXPECT_THAT(errors, HasSubstr("Cannot save \"" + homeFolder() + "/no/folder.xml\": there is no folder \"" +
+                                  homeFolder() + "/no\""));
 
     const std::string older = writeHomeFile("older.xml", "kept");
     EXPECT_FALSE(saveXml(older, 5));
