@@ -116,6 +116,11 @@ TEST_F(Files, DatasetsAndButtonsYieldTheirElements)
     readElemTextAt(R"(<?xml?><vqzt id="root"><vqzt id="head"><vqzt id="a"/><!--x--><vqzt id="b"/></vqzt></vqzt>)",
                    root);
     EXPECT_EQ(shape(root), "slot(root(head(a b)))");
+    const NodeId other = newTextNode(R"(id="other")");
+    readElemTextAt(R"(<vqzt id="root"><vqzt id="head"><vqzt id="a"/></vqzt></vqzt></vqzt><vqzt id="b"/>)", other);
+    EXPECT_EQ(shape(other), "other(root(head(a b)))") << "a stray closing tag loses no row";
+    EXPECT_THAT(errors,
+                HasSubstr("Line 1 of the XML file in memory: the closing tag </vqzt> would end the file's outermost"));
 
     const auto button = [](std::string_view text) { return "$[!mark,1]" + packText(text) + "$[!last]"; };
     const NodeId entry = initDocSlot(0, "doc", "doc");
