@@ -94,6 +94,28 @@ TEST_F(Files, FailuresAreReported)
     EXPECT_EQ(printed, "");
 }
 
+TEST_F(Files, DeepOrBrokenFilesComeBackAtTheirOwnSize)
+{
+    std::string deep;
+    for (int i = 0; i < 300; ++i)
+        deep += "<a>";
+    deep += "x";
+    for (int i = 0; i < 300; ++i)
+        deep += "</a>";
+    const std::string saved = openedAndSaved(deep);
+    EXPECT_LT(saved.size(), 600 * (64 + 10U)) << "600 lines, whose indentation stops growing";
+    EXPECT_EQ(openedAndSaved(saved), saved);
+
+    std::string stray = "<vqzt rl=\"0\" id=\"\"><vqzt rl=\"1\" id=\"a\"/>";
+    for (int i = 0; i < 25; ++i)
+        stray += "</vqzt>\n";
+    EXPECT_EQ(openedAndSaved(stray + "<vqzt rl=\"1\" id=\"b\"/></vqzt>"),
+              "<vqzt rl=\"0\" id=\"\">\n\t<vqzt rl=\"1\" id=\"a\"/>\n\t<vqzt rl=\"1\" id=\"b\"/>\n</vqzt>\n");
+    EXPECT_THAT(errors, HasSubstr("Line 10 of the XML file "));
+    EXPECT_THAT(errors, testing::Not(HasSubstr("Line 11 of")));
+    EXPECT_THAT(errors, HasSubstr("has 25 such places in all"));
+}
+
 TEST_F(Files, TagSoupBecomesATree)
 {
     const std::pair<const char*, const char*> cases[] = {
