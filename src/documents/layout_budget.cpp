@@ -47,10 +47,11 @@ double lineHeight(const QTextCharFormat& characters, const QTextBlockFormat& par
 } // namespace
 
 void LayoutBudget::chargeText(qsizetype characters, const QTextCharFormat& characterFormat,
-                              const QTextBlockFormat& paragraph)
+                              const QTextBlockFormat& paragraph, Column column)
 {
     // Letters wider than the line take a line each.
-    const double linesPerCharacter = std::min(1.0, fontPixels(characterFormat) * advanceFactor / narrowestLine);
+    const double linesPerCharacter =
+        column == Column::Table ? 1.0 : std::min(1.0, fontPixels(characterFormat) * advanceFactor / narrowestLine);
     height_ += double(characters) * linesPerCharacter * lineHeight(characterFormat, paragraph);
 }
 

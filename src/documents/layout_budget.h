@@ -14,7 +14,11 @@ namespace tavrik {
 /// no spacing, no size of its own, and pictures a line high. Its text stays whole.
 class LayoutBudget {
 public:
-    void chargeText(qsizetype characters, const QTextCharFormat& characterFormat, const QTextBlockFormat& paragraph);
+    /// A table's column may be narrower than any letter, so there each character may take a line.
+    enum class Column { View, Table };
+
+    void chargeText(qsizetype characters, const QTextCharFormat& characterFormat, const QTextBlockFormat& paragraph,
+                    Column column);
     /// A line or paragraph end, or the end of a table cell.
     void chargeLineEnd(const QTextCharFormat& characterFormat, const QTextBlockFormat& paragraph);
     void chargeHeight(double pixels);

@@ -289,7 +289,8 @@ private:
         Run& run = continues ? flow_.back() : addRun(type);
         run.text += text;
         if (!state_.hidden)
-            budget_.chargeText(text.size(), run.format, budget_.paragraph(state_.paragraph));
+            budget_.chargeText(text.size(), run.format, budget_.paragraph(state_.paragraph),
+                               inRow_ ? LayoutBudget::Column::Table : LayoutBudget::Column::View);
     }
 
     Run& addRun(Run::Type type)

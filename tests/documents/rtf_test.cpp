@@ -154,6 +154,7 @@ TEST(RtfReader, HostileSizesAreClampedToAPageAndTheDocumentStaysWithinTheLayout)
         {"{\\rtf1 " + repeated("\\fs3000\\sb31680\\sa31680\\sl31680\\slmult1 big\\par ", 3000) + "}", 3000},
         {"{\\rtf1 " + repeated(bigPicture, 3000) + "}", 1},
         {"{\\rtf1 " + repeated("\\fs3000\\sl31680\\slmult1 M", 3000) + "}", 1},
+        {"{\\rtf1 \\trowd\\cellx1\\intbl\\sl31680\\slmult1 " + repeated("i", 4000) + "\\cell\\row}", 3},
     };
     for (const auto& [rtf, paragraphs] : cases) {
         Document document;
