@@ -44,11 +44,8 @@ QSizeF shownSize(PictureWords& words, QSizeF own)
         const int twips = std::clamp(words[goal], 0, largestPageTwips);
         return double(twips) / twipsPerPixel * (words[scale] > 0 ? words[scale] : fullScale) / fullScale;
     };
-    QSizeF size(extent("picwgoal", "picscalex"), extent("pichgoal", "picscaley"));
-    if (size.isEmpty())
-        size = own;
-    constexpr double page = double(largestPageTwips) / twipsPerPixel;
-    return size.width() <= page && size.height() <= page ? size : size.scaled(page, page, Qt::KeepAspectRatio);
+    const QSizeF size(extent("picwgoal", "picscalex"), extent("pichgoal", "picscaley"));
+    return withinLargestPage(size.isEmpty() ? own : size);
 }
 
 } // namespace

@@ -175,6 +175,8 @@ TEST(RtfReader, HostileSizesAreClampedToAPageAndTheDocumentStaysWithinTheLayout)
     Document pictures;
     pictures.load("{\\rtf1 " + bigPicture + "}");
     EXPECT_EQ(embeddedAt(pictures, 0)->size.toSize(), QSize(223, 2112));
+    pictures.insertImage(QImage(2, 400000, QImage::Format_Mono));
+    EXPECT_EQ(embeddedAt(pictures, 1)->size.height(), 2112);
 }
 
 TEST(RtfReader, PicturesAndTablesCannotAskForUnboundedMemory)
