@@ -2,6 +2,7 @@
 
 #include "documents/embedded.h"
 #include "documents/flat_text.h"
+#include "documents/rich_content.h"
 #include "documents/rtf_reader.h"
 #include "platform/text.h"
 #include "shell/qt_text.h"
@@ -79,6 +80,9 @@ void Document::insertImage(const QImage& image)
 {
     Embedded record;
     record.picture = image;
+    // A picture as tall as many pages would be more than the layout can take.
+    if (const QSizeF own = image.deviceIndependentSize(); withinLargestPage(own) != own)
+        record.size = withinLargestPage(own);
     QTextCursor cursor = selection();
     insertEmbedded(cursor, embed(std::move(record)));
     select(cursor);
