@@ -15,8 +15,9 @@ namespace tavrik {
 namespace {
 
 constexpr int maxFrames = 146; // what fits the engine's 4 KB frame area
+/// The most alternatives an engine call keeps open for going back to.
+constexpr std::size_t maxChoices = 200'000;
 constexpr std::size_t maxOutput = 4096;
-constexpr long long maxCycles = 2'000'000'000;
 constexpr int pollEvery = 0x10000;
 constexpr int noName = -1;
 constexpr std::uint8_t nameSeparator = 1;
@@ -43,9 +44,8 @@ bool tracing()
 struct CoreFrame {
     int pendingName = noName; ///< a keyword's name to emit as a "*" item
     int position = 0;         ///< the address of the frame's current word
-    int alternative = 0;      ///< where to resume when a keyword fails
-    std::size_t input = 0;    ///< where the frame began: what a capture takes starts here
-    std::size_t resume = 0;   ///< the cursor at the last mark, to which a failed keyword goes back
+    int alternative = 0;   ///< the alternative of the frame's last mark; without one a failed keyword may loop a scan
+    std::size_t input = 0; ///< where the frame began: what a capture takes starts here
     int state = 0;
     int name = noName; ///< the keyword name of "(" and ")" items
     int bracket = 0;   ///< 1 an opening item is pending, 2 it has been emitted
@@ -66,6 +66,8 @@ struct EngineState {
     std::size_t lastStart = 0;
     std::size_t afterLast = 0;
     int lastLookup = 0;
+    std::size_t choiceCount = 0;
+    long goneBack = 0;
     std::vector<CoreFrame> frames;
     std::string output;
     std::array<int, 256> registers{};
@@ -76,11 +78,27 @@ struct EngineState {
 /// Thrown where the image words lead outside the image.
 struct DamagedImage {};
 
+/// An alternative not yet tried: the engine as it stood at the mark word, and where the alternative begins. A text
+/// that one alternative cannot finish goes back to the latest of them, so the image accepts what its rules derive.
+struct Choice {
+    int x = 0;
+    std::size_t cursor = 0;
+    std::vector<CoreFrame> frames;
+    int pending = 0;
+    long loopStart = 0;
+    std::uint8_t injected = 0;
+    std::size_t lastStart = 0;
+    std::size_t afterLast = 0;
+    int lastLookup = 0;
+    std::size_t outputSize = 0;
+    std::size_t registerWrites = 0;
+};
+
 class Engine {
 public:
-    Engine(const std::vector<std::uint16_t>& image, std::string_view input)
-        : image_(image), input_(input), indexOffset_(image[2]), sequenceOffset_(image[4]), flags_(image[6]),
-          stateCount_(static_cast<int>(sequenceOffset_ - indexOffset_) - 1)
+    Engine(const std::vector<std::uint16_t>& image, std::string_view input, long long maxCycles)
+        : maxCycles_(maxCycles), image_(image), input_(input), indexOffset_(image[2]), sequenceOffset_(image[4]),
+          flags_(image[6]), stateCount_(static_cast<int>(sequenceOffset_ - indexOffset_) - 1)
     {
     }
 
@@ -90,6 +108,8 @@ public:
     std::size_t inputOffset = 0;
     std::string output;
     long long cycles = 0;
+    /// The furthest offset at which a way through the rules broke off.
+    std::size_t refusedAt = 0;
 
 private:
     std::uint16_t seqWord(long index) const
@@ -144,11 +164,19 @@ private:
     int step();
     EngineState state() const
     {
-        return {x_,         cursor_,    frames_.size(), output.size(), pending_, loopStart_,   injected_,
-                lastStart_, afterLast_, lastLookup_,    frames_,       output,   coreRegisters};
+        return {x_,         cursor_,     frames_.size(),  output.size(), pending_, loopStart_, injected_,    lastStart_,
+                afterLast_, lastLookup_, choices_.size(), goneBack_,     frames_,  output,     coreRegisters};
     }
     bool repeats();
+    void setRegister(int number, int value)
+    {
+        registerWrites_.emplace_back(number, coreRegisters[static_cast<std::size_t>(number)]);
+        coreRegisters[static_cast<std::size_t>(number)] = value;
+    }
+    void keepChoice(int alternative);
+    std::optional<int> goBack(std::size_t at, CoreOutcome outcome);
 
+    long long maxCycles_;
     const std::vector<std::uint16_t>& image_;
     std::string_view input_;
     unsigned indexOffset_;
@@ -172,7 +200,45 @@ private:
     std::optional<EngineState> kept_;
     long backMoves_ = 0;
     long nextKeep_ = 1;
+    std::vector<Choice> choices_;
+    long goneBack_ = 0; ///< going back makes a state new, though it may look like one seen before
+    std::vector<std::pair<int, int>> registerWrites_; ///< register and its value before, to undo going back
 };
+
+void Engine::keepChoice(int alternative)
+{
+    choices_.push_back({alternative, cursor_, frames_, pending_, loopStart_, injected_, lastStart_, afterLast_,
+                        lastLookup_, output.size(), registerWrites_.size()});
+}
+
+/// The text cannot go on here: try the latest alternative not yet tried, or refuse the text.
+std::optional<int> Engine::goBack(std::size_t at, CoreOutcome outcome)
+{
+    refusedAt = std::max(refusedAt, std::min(at, input_.size()));
+    if (choices_.empty())
+        return static_cast<int>(outcome);
+    Choice& choice = choices_.back();
+    x_ = choice.x;
+    cursor_ = choice.cursor;
+    frames_ = std::move(choice.frames);
+    top().position = x_;
+    pending_ = choice.pending;
+    loopStart_ = choice.loopStart;
+    injected_ = choice.injected;
+    lastStart_ = choice.lastStart;
+    afterLast_ = choice.afterLast;
+    lastLookup_ = choice.lastLookup;
+    output.resize(choice.outputSize);
+    overflow_ = false;
+    while (registerWrites_.size() > choice.registerWrites) {
+        const auto [number, value] = registerWrites_.back();
+        coreRegisters[static_cast<std::size_t>(number)] = value;
+        registerWrites_.pop_back();
+    }
+    choices_.pop_back();
+    ++goneBack_;
+    return std::nullopt;
+}
 
 bool Engine::repeats()
 {
@@ -244,19 +310,14 @@ std::optional<int> Engine::keyword(int z, int op)
         matches = false;
 
     if (!matches) {
-        if (top().alternative != 0) {
-            x_ = top().position = std::exchange(top().alternative, 0);
-            cursor_ = top().resume;
-            return std::nullopt;
-        }
-        if (loopMarkerAt(x_ + 1)) {
+        if (top().alternative == 0 && loopMarkerAt(x_ + 1)) {
             cursor_ = top().input;
             if (loopStart_ < 0)
                 loopStart_ = static_cast<long>(cursor_) - 1;
             x_ = top().position = lastLookup_;
             return std::nullopt;
         }
-        return static_cast<int>(CoreOutcome::NoMatch);
+        return goBack(position, CoreOutcome::NoMatch);
     }
     loopStart_ = -1;
     cursor_ = afterLast_ = position;
@@ -286,7 +347,7 @@ std::optional<int> Engine::dataAccess(int z)
     } else if (kind == DataKind::Set) {
         const auto value = static_cast<int>(imageLong(z, 2));
         if (number < registerCount)
-            coreRegisters[static_cast<std::size_t>(number)] = value;
+            setRegister(number, value);
         else
             emit(Item::Argument, fmt::format("dest{{.set{}}}+number{{{}}}*assign", number, value));
     } else if (kind == DataKind::Put) {
@@ -345,6 +406,9 @@ int Engine::step()
             }
             x_ = lastLookup_;
             frames_.push_back({.position = x_, .input = lastStart_, .state = z});
+        } else if (z != 0) {
+            // A state that may end its rule returns on every byte that leads nowhere else, so this one cannot.
+            end = goBack(cursor_, CoreOutcome::NoMatch);
         } else {
             x_ = advance();
         }
@@ -352,11 +416,8 @@ int Engine::step()
     case CoreOp::Call:
         if (z != 0 && lastLookup_ == 0) {
             // The state cannot end its rule here: the input breaks off or goes wrong.
-            if (!tracing())
-                printOutf("!Problem at State: %d with char: 0x%02x\n", z, character);
-            return static_cast<int>(CoreOutcome::NoMatch);
-        }
-        if (z != 0) {
+            end = goBack(cursor_, CoreOutcome::NoMatch);
+        } else if (z != 0) {
             x_ = lastLookup_;
             top().state = z;
             top().alternative = 0;
@@ -394,8 +455,12 @@ int Engine::step()
         break;
     case CoreOp::Mark:
         // The mark keeps the frame's start, so that a capture after an alternative still takes all it read.
-        top().resume = cursor_;
         top().alternative = z != 0 ? x_ + z : 0;
+        if (z != 0) {
+            if (choices_.size() >= maxChoices)
+                return static_cast<int>(CoreOutcome::StackOverflow);
+            keepChoice(x_ + z);
+        }
         x_ = advance();
         break;
     case CoreOp::Capture: {
@@ -452,9 +517,12 @@ int Engine::call()
     kept_.reset();
     backMoves_ = 0;
     nextKeep_ = 1;
-    int result = 0;
+    choices_.clear();
+    goneBack_ = 0;
+    registerWrites_.clear();
+    refusedAt = cursor_;
     try {
-        while (cursor_ <= input_.size()) {
+        for (;;) {
             if (coreHalt)
                 return static_cast<int>(CoreOutcome::Halted);
             if (++cycles % pollEvery == 0)
@@ -468,18 +536,23 @@ int Engine::call()
                     inputOffset = cursor_;
                 return outcome;
             }
-            if (x_ == 1) {
-                result = cursor_ < input_.size() ? static_cast<int>(CoreOutcome::NoMatch) : 0;
-                inputOffset = cursor_;
-                return result;
-            }
             if (std::ssize(frames_) >= maxFrames) {
                 inputOffset = cursor_;
                 return static_cast<int>(CoreOutcome::StackOverflow);
             }
-            if (frames_.size() <= 1)
+            // The rules are through, or the input is: done when both are, else an alternative may do better.
+            std::optional<int> refused;
+            if (cursor_ > input_.size())
+                refused = goBack(input_.size(), CoreOutcome::FramesLeft);
+            else if ((x_ == 1 || frames_.size() <= 1) && cursor_ < input_.size())
+                refused = goBack(cursor_, x_ == 1 ? CoreOutcome::NoMatch : CoreOutcome::InputLeft);
+            else if (x_ == 1 || frames_.size() <= 1)
                 break;
-            if (cycles >= maxCycles) {
+            if (refused) {
+                inputOffset = cursor_;
+                return *refused;
+            }
+            if (cycles >= maxCycles_) {
                 inputOffset = cursor_;
                 return static_cast<int>(CoreOutcome::TooManyCycles);
             }
@@ -492,9 +565,7 @@ int Engine::call()
         return static_cast<int>(CoreOutcome::Damaged);
     }
     inputOffset = cursor_;
-    if (frames_.size() != 1)
-        return static_cast<int>(CoreOutcome::FramesLeft);
-    return cursor_ < input_.size() ? static_cast<int>(CoreOutcome::InputLeft) : result;
+    return 0;
 }
 
 } // namespace
@@ -525,15 +596,16 @@ std::string_view coreOutcomeMessage(int outcome)
     }
 }
 
-CoreResult runCoreEngine(const std::vector<std::uint16_t>& image, std::string_view input)
+CoreResult runCoreEngine(const std::vector<std::uint16_t>& image, std::string_view input, long long maxCycles)
 {
-    Engine engine(image, input);
+    Engine engine(image, input, maxCycles);
     CoreResult result;
     int label = 0;
     std::size_t lastOffset = 0;
     auto lastRegisters = coreRegisters;
     do {
         result.outcome = engine.call();
+        result.refusedAt = engine.refusedAt;
         if (result.outcome >= 0)
             result.signature += fmt::format("#{}", label++) + engine.output;
         // Suspending or acting where the last call began, with the same registers, would repeat it for ever.

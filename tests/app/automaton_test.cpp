@@ -70,6 +70,26 @@ TEST_F(Automatons, ARecursiveGrammarIsNotCompiled)
     EXPECT_TRUE(fileExists(joinPath(dataRoot(), "Automatons/AutoImages/r.$1.c")));
 }
 
+TEST_F(Automatons, ACompiledRuleAcceptsWhatItsGrammarDerivesAndNothingElse)
+{
+    openGrammar("ux ::= un { \"+\" un | \"-\" un } ;\nun ::= \"-\" fac | fac ;\nfac ::= \"x\" | \"y\" ;\n"
+                "t1 ::= <ux (--x)> ;\nt2 ::= <ux (-)> ;\nt3 ::= <ux (x-)> ;\nt4 ::= <ux (-x+y--x)> ;\n");
+    chooseOn("ux", "Compile Rule Set");
+    ASSERT_THAT(trace(), HasSubstr("Build Completed"));
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"t1", "Does not conform to the syntax at position 1: '-'\n"},
+        {"t2", "Does not conform to the syntax at position 1: the text ends too soon\n"},
+        {"t3", "Does not conform to the syntax at position 2: the text ends too soon\n"},
+        {"t4", ""},
+    };
+    for (const auto& [rule, refusal] : cases) {
+        clearTrace();
+        chooseOn(rule, "Run Emulation");
+        EXPECT_EQ(traceErrors(), refusal) << trace();
+    }
+    EXPECT_THAT(trace(), HasSubstr("+ux<-x+y--x>"));
+}
+
 TEST_F(Automatons, TheRuleMenuTestsListsAndSavesTheGrammar)
 {
     openGrammar("sum ::= term \"+\" ;\nterm ::= sum \"*\" | \"x\" ;\n");
