@@ -142,7 +142,7 @@ private:
             return {at};
         if (!reads.bytes.empty())
             return at < input_.size() && reads.bytes.contains(static_cast<unsigned char>(input_[at])) ? Ends{at + 1}
-                                                                                                       : Ends{};
+                                                                                                      : Ends{};
         if (input_.substr(at).starts_with(reads.text) && endsWord(reads.text, input_, at + reads.text.size()))
             return {at + reads.text.size()};
         return {};
@@ -177,8 +177,7 @@ private:
         if (alternatives.empty() || --budget_ < 0 || depth > 40)
             return false;
         // once the budget runs low, the last alternative (where loops and options end) is taken
-        const int row = budget_ < 20 ? alternatives.back()
-                                     : alternatives[random_() % alternatives.size()];
+        const int row = budget_ < 20 ? alternatives.back() : alternatives[random_() % alternatives.size()];
         const Element& element = elem(row);
         if (element.is(ElemType::Jump))
             return chain(element.pass, row, depth + 1);
@@ -271,8 +270,8 @@ protected:
             }
             const bool expected = Recogniser(text).accepts(row(rule));
             if ((outcome >= 0) != expected) {
-                ADD_FAILURE() << "the image " << (expected ? "refuses" : "accepts") << " \"" << shortest(*image, rule, text)
-                              << "\" (from \"" << text << "\") of\n"
+                ADD_FAILURE() << "the image " << (expected ? "refuses" : "accepts") << " \""
+                              << shortest(*image, rule, text) << "\" (from \"" << text << "\") of\n"
                               << grammar;
                 return true;
             }
@@ -287,8 +286,7 @@ protected:
     {
         const auto disagree = [&](const std::string& candidate) {
             const int outcome = runCoreEngine(image, candidate, cycleLimit).outcome;
-            return (outcome >= 0 || refusesText(outcome)) &&
-                   (outcome >= 0) != Recogniser(candidate).accepts(row(rule));
+            return (outcome >= 0 || refusesText(outcome)) && (outcome >= 0) != Recogniser(candidate).accepts(row(rule));
         };
         for (bool shorter = true; shorter;) {
             shorter = false;
