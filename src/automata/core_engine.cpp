@@ -16,7 +16,7 @@ namespace {
 
 constexpr int maxFrames = 146; // what fits the engine's 4 KB frame area
 /// The most alternatives an engine call keeps open for going back to.
-constexpr std::size_t maxChoices = 200'000;
+constexpr std::size_t maxChoices = 4'000'000;
 constexpr std::size_t maxOutput = 4096;
 constexpr int pollEvery = 0x10000;
 constexpr int noName = -1;
@@ -49,6 +49,7 @@ struct CoreFrame {
     int state = 0;
     int name = noName; ///< the keyword name of "(" and ")" items
     int bracket = 0;   ///< 1 an opening item is pending, 2 it has been emitted
+    long kept = 0;     ///< the alternative it was last kept for, so that going back can restore it
 
     bool operator==(const CoreFrame&) const = default;
 };
@@ -80,10 +81,13 @@ struct DamagedImage {};
 
 /// An alternative not yet tried: the engine as it stood at the mark word, and where the alternative begins. A text
 /// that one alternative cannot finish goes back to the latest of them, so the image accepts what its rules derive.
+/// The frames are not copied: a frame that was there before is kept on a trail when it first changes afterwards.
 struct Choice {
+    long id = 0;
     int x = 0;
     std::size_t cursor = 0;
-    std::vector<CoreFrame> frames;
+    std::size_t frameCount = 0;
+    std::size_t trailSize = 0;
     int pending = 0;
     long loopStart = 0;
     std::uint8_t injected = 0;
@@ -150,7 +154,29 @@ private:
             while (cursor_ < input_.size() && byteAt(cursor_) >= 1 && byteAt(cursor_) <= ' ')
                 ++cursor_;
     }
-    CoreFrame& top() { return frames_.back(); }
+    /// The top frame, to read or change: kept on the trail first when the latest alternative may need it back.
+    CoreFrame& top()
+    {
+        keep(frames_.size() - 1);
+        return frames_.back();
+    }
+    void keep(std::size_t frame)
+    {
+        if (!choices_.empty() && frames_[frame].kept < choices_.back().id) {
+            trail_.emplace_back(frame, frames_[frame]);
+            frames_[frame].kept = choices_.back().id;
+        }
+    }
+    void pushFrame(CoreFrame frame)
+    {
+        frame.kept = choices_.empty() ? 0 : choices_.back().id;
+        frames_.push_back(frame);
+    }
+    void popFrame()
+    {
+        keep(frames_.size() - 1);
+        frames_.pop_back();
+    }
     int advance() { return top().position = ++top().position; }
     void emit(Item kind, std::string_view name, std::string_view text = {});
     void emitName(Item kind, int name)
@@ -201,14 +227,16 @@ private:
     long backMoves_ = 0;
     long nextKeep_ = 1;
     std::vector<Choice> choices_;
+    long choicesMade_ = 0;
+    std::vector<std::pair<std::size_t, CoreFrame>> trail_; ///< frames as they stood before they changed
     long goneBack_ = 0; ///< going back makes a state new, though it may look like one seen before
     std::vector<std::pair<int, int>> registerWrites_; ///< register and its value before, to undo going back
 };
 
 void Engine::keepChoice(int alternative)
 {
-    choices_.push_back({alternative, cursor_, frames_, pending_, loopStart_, injected_, lastStart_, afterLast_,
-                        lastLookup_, output.size(), registerWrites_.size()});
+    choices_.push_back({++choicesMade_, alternative, cursor_, frames_.size(), trail_.size(), pending_, loopStart_,
+                        injected_, lastStart_, afterLast_, lastLookup_, output.size(), registerWrites_.size()});
 }
 
 /// The text cannot go on here: try the latest alternative not yet tried, or refuse the text.
@@ -217,10 +245,17 @@ std::optional<int> Engine::goBack(std::size_t at, CoreOutcome outcome)
     refusedAt = std::max(refusedAt, std::min(at, input_.size()));
     if (choices_.empty())
         return static_cast<int>(outcome);
-    Choice& choice = choices_.back();
+    const Choice choice = choices_.back();
+    choices_.pop_back();
+    for (; trail_.size() > choice.trailSize; trail_.pop_back()) {
+        const auto& [frame, before] = trail_.back();
+        if (frames_.size() <= frame)
+            frames_.resize(frame + 1);
+        frames_[frame] = before;
+    }
+    frames_.resize(choice.frameCount);
     x_ = choice.x;
     cursor_ = choice.cursor;
-    frames_ = std::move(choice.frames);
     top().position = x_;
     pending_ = choice.pending;
     loopStart_ = choice.loopStart;
@@ -235,7 +270,6 @@ std::optional<int> Engine::goBack(std::size_t at, CoreOutcome outcome)
         coreRegisters[static_cast<std::size_t>(number)] = value;
         registerWrites_.pop_back();
     }
-    choices_.pop_back();
     ++goneBack_;
     return std::nullopt;
 }
@@ -405,7 +439,7 @@ int Engine::step()
                 pending_ = noName;
             }
             x_ = lastLookup_;
-            frames_.push_back({.position = x_, .input = lastStart_, .state = z});
+            pushFrame({.position = x_, .input = lastStart_, .state = z});
         } else if (z != 0) {
             // A state that may end its rule returns on every byte that leads nowhere else, so this one cannot.
             end = goBack(cursor_, CoreOutcome::NoMatch);
@@ -443,7 +477,7 @@ int Engine::step()
                 }
             }
         } else {
-            frames_.pop_back();
+            popFrame();
             if (frames_.empty())
                 return static_cast<int>(CoreOutcome::FramesLeft);
             x_ = advance();
@@ -465,7 +499,7 @@ int Engine::step()
         break;
     case CoreOp::Capture: {
         const std::size_t began = top().input;
-        frames_.pop_back();
+        popFrame();
         if (frames_.empty())
             return static_cast<int>(CoreOutcome::FramesLeft);
         x_ = advance();
@@ -518,6 +552,7 @@ int Engine::call()
     backMoves_ = 0;
     nextKeep_ = 1;
     choices_.clear();
+    trail_.clear();
     goneBack_ = 0;
     registerWrites_.clear();
     refusedAt = cursor_;
