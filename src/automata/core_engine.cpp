@@ -426,7 +426,7 @@ int Engine::step()
     const bool looksUp = op == static_cast<int>(CoreOp::Go) || (op == static_cast<int>(CoreOp::Call) && z != 0);
     if (looksUp) {
         lastLookup_ = lookup(z, character);
-        if (lastLookup_ == 0 && consume && tracing())
+        if (lastLookup_ == 0 && z != 0 && tracing())
             printOutf("!Problem at State: %d with char: 0x%02x\n", z, character);
     }
     std::optional<int> end;

@@ -6,6 +6,7 @@
 #include "automata/run_state.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "shell/flag_words.h"
 #include "shell/folders.h"
 #include "support/environment.h"
 
@@ -85,6 +86,20 @@ TEST_F(Formula, ReadsTheCalculatorsLanguage)
     };
     for (const auto& [formula, signature] : cases)
         EXPECT_EQ(signatureOf(formula), signature) << shell_.trace;
+}
+
+TEST_F(Formula, ShowsTheEnginesOwnLinesOfARefusalOnlyWhenTracing)
+{
+    EXPECT_EQ(signatureOf("print(--1)"), "Does not conform to the syntax at position 7: '-'");
+    EXPECT_EQ(shell_.errors, "Does not conform to the syntax at position 7: '-'\n");
+    EXPECT_THAT(shell_.trace, Not(HasSubstr("Problem at State")));
+    EXPECT_THAT(shell_.trace, Not(HasSubstr("Internal Core")));
+
+    sys2Flags.set(Sys2::Trace);
+    signatureOf("print(--1)");
+    sys2Flags.clear(Sys2::Trace);
+    EXPECT_THAT(shell_.trace, HasSubstr("Problem at State"));
+    EXPECT_THAT(shell_.trace, HasSubstr("Internal Core ...... Does not Conform to Syntax Rules"));
 }
 
 /// Random arithmetic, its value worked out directly, and the value of the postfix signature the engine writes.
