@@ -10,6 +10,7 @@
 
 #include <fmt/format.h>
 #include <optional>
+#include <tuple>
 
 namespace tavrik {
 namespace {
@@ -54,19 +55,26 @@ struct CoreFrame {
     bool operator==(const CoreFrame&) const = default;
 };
 
-/// All that decides the engine's next steps. The engine is deterministic, so a state seen twice in one call means
-/// the call would go round for ever. The cheap members come first, since they tell most states apart.
-struct EngineState {
+/// Where the engine stands: its word, its cursor and what it keeps from one step to the next.
+struct Place {
     int x = 0;
     std::size_t cursor = 0;
-    std::size_t frameCount = 0;
-    std::size_t outputSize = 0;
     int pending = 0;
     long loopStart = 0;
     std::uint8_t injected = 0;
     std::size_t lastStart = 0;
     std::size_t afterLast = 0;
     int lastLookup = 0;
+
+    bool operator==(const Place&) const = default;
+};
+
+/// All that decides the engine's next steps. The engine is deterministic, so a state seen twice in one call means
+/// the call would go round for ever. The cheap members come first, since they tell most states apart.
+struct EngineState {
+    Place place;
+    std::size_t frameCount = 0;
+    std::size_t outputSize = 0;
     std::size_t choiceCount = 0;
     long goneBack = 0;
     std::vector<CoreFrame> frames;
@@ -84,16 +92,9 @@ struct DamagedImage {};
 /// The frames are not copied: a frame that was there before is kept on a trail when it first changes afterwards.
 struct Choice {
     long id = 0;
-    int x = 0;
-    std::size_t cursor = 0;
+    Place place; ///< at the alternative
     std::size_t frameCount = 0;
     std::size_t trailSize = 0;
-    int pending = 0;
-    long loopStart = 0;
-    std::uint8_t injected = 0;
-    std::size_t lastStart = 0;
-    std::size_t afterLast = 0;
-    int lastLookup = 0;
     std::size_t outputSize = 0;
     std::size_t registerWrites = 0;
 };
@@ -188,10 +189,10 @@ private:
     std::optional<int> dataAccess(int z);
     void traceStep(std::uint8_t character, std::size_t at, bool consume, int op);
     int step();
+    Place place() const { return {x_, cursor_, pending_, loopStart_, injected_, lastStart_, afterLast_, lastLookup_}; }
     EngineState state() const
     {
-        return {x_,         cursor_,     frames_.size(),  output.size(), pending_, loopStart_, injected_,    lastStart_,
-                afterLast_, lastLookup_, choices_.size(), goneBack_,     frames_,  output,     coreRegisters};
+        return {place(), frames_.size(), output.size(), choices_.size(), goneBack_, frames_, output, coreRegisters};
     }
     bool repeats();
     void setRegister(int number, int value)
@@ -235,8 +236,9 @@ private:
 
 void Engine::keepChoice(int alternative)
 {
-    choices_.push_back({++choicesMade_, alternative, cursor_, frames_.size(), trail_.size(), pending_, loopStart_,
-                        injected_, lastStart_, afterLast_, lastLookup_, output.size(), registerWrites_.size()});
+    Place at = place();
+    at.x = alternative;
+    choices_.push_back({++choicesMade_, at, frames_.size(), trail_.size(), output.size(), registerWrites_.size()});
 }
 
 /// The text cannot go on here: try the latest alternative not yet tried, or refuse the text.
@@ -254,15 +256,11 @@ std::optional<int> Engine::goBack(std::size_t at, CoreOutcome outcome)
         frames_[frame] = before;
     }
     frames_.resize(choice.frameCount);
-    x_ = choice.x;
-    cursor_ = choice.cursor;
+    const Place& back = choice.place;
+    std::tie(x_, cursor_, pending_, loopStart_, injected_, lastStart_, afterLast_, lastLookup_) =
+        std::tie(back.x, back.cursor, back.pending, back.loopStart, back.injected, back.lastStart, back.afterLast,
+                 back.lastLookup);
     top().position = x_;
-    pending_ = choice.pending;
-    loopStart_ = choice.loopStart;
-    injected_ = choice.injected;
-    lastStart_ = choice.lastStart;
-    afterLast_ = choice.afterLast;
-    lastLookup_ = choice.lastLookup;
     output.resize(choice.outputSize);
     overflow_ = false;
     while (registerWrites_.size() > choice.registerWrites) {
@@ -276,7 +274,7 @@ std::optional<int> Engine::goBack(std::size_t at, CoreOutcome outcome)
 
 bool Engine::repeats()
 {
-    if (kept_ && kept_->x == x_ && kept_->cursor == cursor_ && kept_->frameCount == frames_.size() &&
+    if (kept_ && kept_->place.x == x_ && kept_->place.cursor == cursor_ && kept_->frameCount == frames_.size() &&
         kept_->outputSize == output.size() && *kept_ == state())
         return true;
     if (++backMoves_ == nextKeep_) {
