@@ -2,7 +2,9 @@
 #include "documents/document.h"
 #include "documents/output.h"
 #include "documents/view/pad_window.h"
+#include "documents/view/trace_window.h"
 #include "elements/messages.h"
+#include "pylink/client.h"
 #include "shell/flag_words.h"
 #include "support/app_test.h"
 #include "ui/views.h"
@@ -31,8 +33,31 @@ TEST_F(DocumentsBench, TraceMessages)
             QCoreApplication::processEvents();
         }));
     }
-    report("20,000 Trace messages", std::reduce(times.begin(), times.end()), 2000);
+    report("20,000 Trace messages", std::reduce(times.begin(), times.end()), 500);
     report("the last 2,000 of them, against the first", times.back(), 200, times.front());
+}
+
+TEST_F(DocumentsBench, LongLines)
+{
+    shell().showPane(Pane::Trace);
+    const auto shown = [] {
+        QCoreApplication::processEvents();
+        views().trace->viewport()->repaint();
+    };
+    std::vector<double> times;
+    for (const int length : {100000, 1000000}) {
+        times.push_back(milliseconds([&] {
+            runScript(fmt::format("print('z'*{})\n", length));
+            shown();
+        }));
+    }
+    report("a 1,000,000-letter line into the Trace, vs 10 x 100,000", times[1], 500, 10 * times[0]);
+    report("the Trace with it cleared", milliseconds([] { traceDocument().load({}); }), 100);
+    report("print(list(range(200000))) into the Trace", milliseconds([&] {
+               runScript("print(list(range(200000)))\n");
+               shown();
+           }),
+           500);
 }
 
 TEST_F(DocumentsBench, Keystroke)
