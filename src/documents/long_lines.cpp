@@ -1,9 +1,9 @@
 #include "documents/long_lines.h"
 
 #include <QTextBlock>
+#include <QTextBoundaryFinder>
 #include <QTextDocument>
 #include <QTextLayout>
-#include <QTextBoundaryFinder>
 
 namespace tavrik {
 
