@@ -134,7 +134,7 @@ void clearTable(NodeId table)
     const NodeId header = firstChild(table);
     for (const NodeId row : children(header)) {
         if (tracesCalculator())
-            printOutf("?....clear.: %8d [%s] ", youngerSibling(row), lineOf(row));
+            printLinef("?....clear.: %8d [%s]", youngerSibling(row), lineOf(row));
     }
     freeSubtree(header);
 }
@@ -146,7 +146,7 @@ int procIdent(std::string_view text)
         if (!rest.empty() && hasClass(rest.front(), CharClass::Digit)) {
             pushProcArg(ArgType::Number, rest);
             if (tracesCalculator())
-                printOutf("!......code != S_NUM.: %d ", 0);
+                printOutf("!......code != S_NUM.: %d\n", 0);
         } else {
             pushProcArg(ArgType::Code, rest);
         }

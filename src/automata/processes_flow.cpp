@@ -78,7 +78,7 @@ bool continuesReference(char c)
 
 int procNull(std::string_view argument)
 {
-    printOutf("null: %s", argument);
+    printLinef("null: %s", argument);
     return goOn;
 }
 
@@ -89,7 +89,7 @@ int procTbl(std::string_view)
     const std::string entry = b.text + ":" + a.text;
     pushProcArg(ArgType::TableEntry, entry);
     if (tracesCalculator())
-        printOutf("?================= tbl: [%s]", entry);
+        printLinef("?================= tbl: [%s]", entry);
     return goOn;
 }
 
@@ -289,7 +289,7 @@ int procInfixand(std::string_view)
 int procJob(std::string_view argument)
 {
     const auto put = getRegister(".put256");
-    printOutf("?...............: [%s]  %s", argument, put ? put->value : "");
+    printLinef("?...............: [%s]  %s", argument, put ? put->value : "");
     return goOn;
 }
 

@@ -264,11 +264,11 @@ int callProcess(std::string_view name, std::string_view argument)
 {
     const auto found = processByName.find(name);
     if (found == processByName.end()) {
-        printOutf("?No process assigned to: %s", name);
+        printLinef("?No process assigned to: %s", name);
         return proc_result::stop;
     }
     if (tracesCalls())
-        printOutf("?%s  %s", name, argument);
+        printLinef("?%s  %s", name, argument);
     return found->second(argument);
 }
 

@@ -120,7 +120,7 @@ TEST_F(Formulas, ShowMatricesInTheSheetAndPassValuesToTheRule)
         R"(<vqzt rl="10" id="calc"><vqzt rl="53" id="f" cp="x=6*7"><vqzt rl="3" id=".print ^x|"/></vqzt></vqzt>)");
     clearTrace();
     chooseOn("calc", "Run Emulation");
-    EXPECT_THAT(trace(), testing::EndsWith("\n42."));
+    EXPECT_THAT(trace(), testing::EndsWith("\n42.\n"));
 }
 
 } // namespace
