@@ -14,8 +14,8 @@
 namespace tavrik {
 namespace {
 
-constexpr int maxFrames = 146; // what fits the engine's 4 KB frame area
-constexpr std::size_t maxOutput = 4096;
+constexpr int maxFrames = 146;              // what fits the engine's 4 KB frame area
+constexpr std::size_t maxOutput = 0x100000; // a matrix literal of 100 x 100 numbers and more
 constexpr long long maxCycles = 2'000'000'000;
 constexpr int pollEvery = 0x10000;
 constexpr int noName = -1;
@@ -515,7 +515,7 @@ std::string_view coreOutcomeMessage(int outcome)
     case -6:
         return "!Internal Core ...... Image leads outside itself\n";
     case -7:
-        return "!Internal Core ...... Signature longer than 4096 bytes\n";
+        return "!Internal Core ...... Signature longer than 1048576 bytes\n";
     case -8:
         return "!Internal Core ...... Abort - More than 2 Billion cycles.\n";
     case -9:

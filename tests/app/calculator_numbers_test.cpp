@@ -3,6 +3,7 @@
 #include "platform/text.h"
 #include "support/canvas_test.h"
 
+#include <cmath>
 
 namespace tavrik::test {
 namespace {
@@ -30,9 +31,153 @@ protected:
         return trace();
     }
 
+    /// A rule of one formula element after another.
+    std::string runFormulas(const std::vector<std::string>& formulas)
+    {
+        std::string elements;
+        std::string closing;
+        for (std::size_t i = 0; i < formulas.size(); ++i) {
+            elements += fmt::format(R"(<vqzt rl="53" id="f{}" cp="{}">)", i, xmlEscaped(formulas[i]));
+            closing += "</vqzt>";
+        }
+        return runRule(R"(<vqzt rl="10" id="calc">)" + elements + closing + "</vqzt>");
+    }
+
+    static std::string xmlEscaped(std::string_view text)
+    {
+        std::string escaped;
+        for (const char c : text)
+            escaped += c == '<' ? "&lt;" : c == '>' ? "&gt;" : c == '&' ? "&amp;" : std::string(1, c);
+        return escaped;
+    }
+
+    /// The number that the last "Print: " line of a trace shows.
+    static std::optional<double> printed(std::string_view trace)
+    {
+        const std::size_t at = trace.rfind("Print: ");
+        return at == std::string_view::npos ? std::nullopt
+                                            : parseDouble(trace.substr(at + 7, trace.find('\n', at) - at - 7));
+    }
+
+    /// A square matrix as a literal, and as Python writes it.
+    struct Square {
+        std::string literal;
+        std::string python;
+    };
+    static Square square(int n)
+    {
+        Square matrix{"[", "["};
+        for (int i = 0; i < n; ++i) {
+            std::vector<std::string> row;
+            for (int j = 0; j < n; ++j)
+                row.push_back(std::to_string((i * 31 + j * 17) % 23 - 11 + (i == j ? 3 * n : 0)));
+            matrix.literal += (i ? ";" : "") + join(row, ",");
+            matrix.python += (i ? ",[" : "[") + join(row, ",") + "]";
+        }
+        matrix.literal += "]";
+        matrix.python += "]";
+        return matrix;
+    }
+
 private:
     int diagrams_ = 0;
 };
+
+TEST_F(CalculatorNumbers, ReadNumbersOneWayAndPrintThemInOneFormat)
+{
+    struct Case {
+        std::vector<std::string> formulas;
+        std::string shown; ///< the printed number, or the red message
+        bool refused;
+    };
+    const Case cases[] = {
+        {{"print(12 34)"}, "'12 34' is not a number: a number is written without blanks.", true},
+        {{"print(12 34+0)"}, "'12 34' is not a number: a number is written without blanks.", true},
+        {{"print([1 2, 3])"}, "'1 2' is not a number: a number is written without blanks.", true},
+        {{"x=1.2.3;print(x*1)", "print(x)"},
+         "'1.2.3' is not a number: a number has one point at most.\n"
+         "Unknown name: x",
+         true},
+        {{"print(1" + std::string(400, '0') + ")"}, "beyond the range of numbers", true},
+        {{"i=1;print(i)"}, "Print: 1.\n", false},
+        {{"i=1+0;print(i)"}, "Print: 1.\n", false},
+        {{"print(007)"}, "Print: 7.\n", false},
+        {{"print(2.50)"}, "Print: 2.5\n", false},
+        {{"print(1.)"}, "Print: 1.\n", false},
+        {{"print(100000000000000000000)"}, "Print: 1.e+020\n", false},
+        {{"A=[1,2.50;3,4]", "print(A)"}, "Print: [1.,2.5;3.,4.]\n", false},
+    };
+    for (const auto& [formulas, shown, refused] : cases) {
+        const std::string trace = runFormulas(formulas);
+        if (refused) {
+            EXPECT_THAT(traceErrors(), HasSubstr(shown)) << trace;
+            EXPECT_THAT(trace, Not(HasSubstr("Print:"))) << trace;
+        } else {
+            EXPECT_THAT(trace, HasSubstr(shown)) << trace;
+            EXPECT_EQ(traceErrors(), shown) << trace;
+        }
+    }
+}
+
+TEST_F(CalculatorNumbers, ANameWithoutAValueOrAConstantsNameIsRefused)
+{
+    struct Case {
+        std::vector<std::string> formulas;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"print(foo)"}, "Unknown name: foo\n"},
+        {{"print(foo+1)"}, "Unknown name: foo\n"},
+        {{"x=foo", "print(x)"}, "Unknown name: foo\nUnknown name: x\n"},
+        {{"show(foo)"}, "Unknown name: foo\n"},
+        {{"print(det(foo))"}, "Unknown name: foo\n"},
+        {{"x y=3", "print(x)"}, "'x y' is not a name: a name is written without blanks.\nUnknown name: x\n"},
+        {{"pi=4;print(pi)"}, "pi is a constant and cannot be given a value.\n"},
+        {{"e=1;print(e)"}, "e is a constant and cannot be given a value.\n"},
+        {{"TRUE=0;print(TRUE)"}, "TRUE is a constant and cannot be given a value.\n"},
+    };
+    for (const auto& [formulas, message] : cases) {
+        const std::string trace = runFormulas(formulas);
+        EXPECT_EQ(traceErrors(), message) << trace;
+        EXPECT_THAT(trace, Not(HasSubstr("Print:"))) << trace;
+    }
+    EXPECT_THAT(runFormulas({"print(pi)", "print(e)"}), HasSubstr("Print: 3.141592653589793116\n"));
+}
+
+TEST_F(CalculatorNumbers, AMatrixLiteralIsTakenWholeOrRefusedWhole)
+{
+    for (const int n : {16, 100}) {
+        const Square matrix = square(n);
+        const auto expected = parseDouble(
+            python("import numpy\nprint(repr(numpy.linalg.det(numpy.array(" + matrix.python + ", dtype=float))))"));
+        ASSERT_TRUE(expected) << n;
+        const std::string trace = runFormulas({"A=" + matrix.literal + ";print(det(A))"});
+        const auto determinant = printed(trace);
+        ASSERT_TRUE(determinant) << n;
+        EXPECT_NEAR(*determinant / *expected, 1, 1e-10) << n;
+        // the one red line is what it printed
+        EXPECT_THAT(traceErrors(), testing::MatchesRegex("Print: [^\n]*\n")) << n;
+    }
+
+    std::vector<std::string> ones(300, "1");
+    const std::string row = runFormulas({"x=1", "x=[" + join(ones, ",") + "];print(det(x))", "print(x)"});
+    EXPECT_EQ(traceErrors(), "argument stack overflow\nPrint: 1.\n") << row;
+
+    struct Case {
+        std::string formula, message;
+    };
+    const Case cases[] = {
+        {"print([1,2;3])", "Row 2 of the matrix has 1 entry, row 1 has 2 entries.\n"},
+        {"print([1;2,3])", "Row 2 of the matrix has 2 entries, row 1 has 1 entry.\n"},
+        {"print([1,[2,3]])", "A matrix of 1x2 cannot be an entry of a matrix.\n"},
+        {"print([1,sqrt(aug(-4,0))])", "The complex number 0.|2.i cannot be an entry of a matrix.\n"},
+        {"print([1,nothing])", "Unknown name: nothing\n"},
+    };
+    for (const auto& [formula, message] : cases) {
+        const std::string trace = runFormulas({formula});
+        EXPECT_EQ(traceErrors(), message) << trace;
+    }
+}
 
 TEST_F(CalculatorNumbers, TheMessagesOfTheBuiltInsEndTheirLines)
 {
