@@ -534,6 +534,7 @@ CoreResult runCoreEngine(const std::vector<std::uint16_t>& image, std::string_vi
     auto lastRegisters = coreRegisters;
     do {
         result.outcome = engine.call();
+        result.stopped = engine.inputOffset;
         if (result.outcome >= 0)
             result.signature += fmt::format("#{}", label++) + engine.output;
         // Suspending or acting where the last call began, with the same registers, would repeat it for ever.

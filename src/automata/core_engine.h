@@ -29,6 +29,7 @@ inline std::array<int, 256> coreRegisters{};
 struct CoreResult {
     int outcome = 0;
     std::string signature;
+    std::size_t stopped = 0; ///< where in the input the last engine call ended
 };
 
 /// Runs the engine over the input until it is used up, one engine call after another. The image words must have

@@ -11,6 +11,7 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/scope.h"
+#include "platform/text.h"
 #include "shell/flag_words.h"
 #include "shell/folders.h"
 
@@ -42,6 +43,16 @@ void printSignatureLines(std::string_view signature)
     printOut(lines + "\n");
 }
 
+/// A ";" where the grammar is through and a statement would have to begin: the formula's fault, and where it is.
+std::optional<std::string> strayTerminator(std::string_view text, std::size_t stopped)
+{
+    const std::size_t at = text.find_first_not_of(" \t\r\n", std::min(stopped, text.size()));
+    if (at == std::string_view::npos || text[at] != ';')
+        return std::nullopt;
+    return fmt::format("!Stray \";\" at position {}: there is no statement before it.\n",
+                       characterCount(text.substr(0, at)) + 1);
+}
+
 } // namespace
 
 bool runImage(std::string_view text, std::string_view imageName)
@@ -71,7 +82,10 @@ bool runImage(std::string_view text, std::string_view imageName)
     const CoreResult result = runCoreEngine(*image, text);
     coreHalt = false;
     if (result.outcome < 0 || tracing()) {
-        printOut(coreOutcomeMessage(result.outcome));
+        const auto stray = result.outcome == static_cast<int>(CoreOutcome::InputLeft)
+                               ? strayTerminator(text, result.stopped)
+                               : std::nullopt;
+        printOut(stray ? *stray : coreOutcomeMessage(result.outcome));
         if (!result.signature.empty())
             printSignatureLines(result.signature);
     }

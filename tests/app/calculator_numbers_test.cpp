@@ -203,5 +203,18 @@ TEST_F(CalculatorNumbers, TheMessagesOfTheBuiltInsEndTheirLines)
     EXPECT_THAT(trace, HasSubstr("\nprint(333)\n")) << trace;
 }
 
+TEST_F(CalculatorNumbers, AStraySemicolonIsNamedWhereItStands)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"print(1);;", "Stray \";\" at position 10: there is no statement before it.\n"},
+        {";print(1)", "Stray \";\" at position 1: there is no statement before it.\n"},
+        {"x=1; ;print(x)", "Stray \";\" at position 6: there is no statement before it.\n"},
+    };
+    for (const auto& [formula, message] : cases) {
+        const std::string trace = runFormulas({formula});
+        EXPECT_EQ(traceErrors(), message) << trace;
+    }
+}
+
 } // namespace
 } // namespace tavrik::test
