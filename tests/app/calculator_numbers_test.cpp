@@ -2,6 +2,7 @@
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "support/canvas_test.h"
+#include "support/diagram_text.h"
 
 #include <cmath>
 
@@ -31,25 +32,7 @@ protected:
         return trace();
     }
 
-    /// A rule of one formula element after another.
-    std::string runFormulas(const std::vector<std::string>& formulas)
-    {
-        std::string elements;
-        std::string closing;
-        for (std::size_t i = 0; i < formulas.size(); ++i) {
-            elements += fmt::format(R"(<vqzt rl="53" id="f{}" cp="{}">)", i, xmlEscaped(formulas[i]));
-            closing += "</vqzt>";
-        }
-        return runRule(R"(<vqzt rl="10" id="calc">)" + elements + closing + "</vqzt>");
-    }
-
-    static std::string xmlEscaped(std::string_view text)
-    {
-        std::string escaped;
-        for (const char c : text)
-            escaped += c == '<' ? "&lt;" : c == '>' ? "&gt;" : c == '&' ? "&amp;" : std::string(1, c);
-        return escaped;
-    }
+    std::string runFormulas(const std::vector<std::string>& formulas) { return runRule(formulaRule(formulas)); }
 
     /// The number that the last "Print: " line of a trace shows.
     static std::optional<double> printed(std::string_view trace)

@@ -10,6 +10,7 @@
 #include "platform/text.h"
 #include "support/app_test.h"
 #include "support/canvas_test.h"
+#include "support/diagram_text.h"
 
 namespace tavrik::test {
 namespace {
@@ -48,24 +49,10 @@ protected:
     /// Runs a rule of one formula element after another and returns what Trace shows.
     std::string runFormulas(const std::vector<std::string>& formulas)
     {
-        std::string elements;
-        std::string closing;
-        for (std::size_t i = 0; i < formulas.size(); ++i) {
-            elements += fmt::format(R"(<vqzt rl="53" id="f{}" cp="{}">)", i, escapeXmlText(formulas[i]));
-            closing += "</vqzt>";
-        }
-        openDiagram(R"(<vqzt rl="10" id="calc">)" + elements + closing + "</vqzt>");
+        openDiagram(formulaRule(formulas));
         clearTrace();
         chooseOn("calc", "Run Emulation");
         return trace();
-    }
-
-    static std::string escapeXmlText(std::string_view text)
-    {
-        std::string escaped;
-        for (const char c : text)
-            escaped += c == '<' ? "&lt;" : c == '>' ? "&gt;" : c == '&' ? "&amp;" : std::string(1, c);
-        return escaped;
     }
 };
 
