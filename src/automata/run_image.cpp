@@ -77,7 +77,7 @@ bool runImage(std::string_view text, std::string_view imageName)
 
     const ScopedValue busy(coreBusy, true);
     coreHalt = false;
-    // The echo of a long input shows its start, as the message buffer of a run holds.
+    // The echo of a long input shows its start, as the message buffer of a run holds; so does that of its signature.
     printAs(MsgClass::Remark, fmt::format("{}{}\n", text.substr(0, maxEcho), text.size() <= maxEcho ? "" : " ..."));
     const CoreResult result = runCoreEngine(*image, text);
     coreHalt = false;
@@ -93,7 +93,8 @@ bool runImage(std::string_view text, std::string_view imageName)
         return true;
     if (const NodeId replaced = setRegister(signatureRegister, result.signature, signatureType))
         freeSubtree(replaced);
-    printOutf("%s\n", result.signature);
+    printOut(
+        fmt::format("{}{}\n", result.signature.substr(0, maxEcho), result.signature.size() <= maxEcho ? "" : " ..."));
     runSignature(signatureRegister);
     return true;
 }
