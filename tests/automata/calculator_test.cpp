@@ -286,6 +286,8 @@ TEST_F(Matrices, MixWithNumbersEntryByEntry)
         run("#0" + matrixA + "+dest<C>" + std::string(operation) + "*assign");
         EXPECT_EQ(matrixRows("C"), rows) << operation;
     }
+    // printed as the numbers that the commands read, whatever text the rows keep
+    EXPECT_EQ(run("#0+num<2>*new*print"), "Print: [0.,0.;0.,0.]\n");
 }
 
 TEST_F(Matrices, RefuseWhatDoesNotFit)
