@@ -79,6 +79,11 @@ std::string namedText(std::string_view text)
     return text.size() <= longest ? std::string(text) : std::string(text.substr(0, longest)) + "...";
 }
 
+bool hasBlank(std::string_view text)
+{
+    return std::any_of(text.begin(), text.end(), [](char c) { return c != 0 && static_cast<unsigned char>(c) <= ' '; });
+}
+
 std::string numberTextFault(std::string_view text)
 {
     const std::string named = namedText(text);
@@ -100,7 +105,7 @@ std::string numberTextFault(std::string_view text)
     }
     if (wellFormed && end == text.size())
         return parseDouble(text) ? "" : fmt::format("!'{}' is beyond the range of numbers.\n", named);
-    if (text.find_first_of(" \t\r\n") != std::string_view::npos)
+    if (hasBlank(text))
         return fmt::format("!'{}' is not a number: a number is written without blanks.\n", named);
     if (std::count(text.begin(), text.end(), '.') > 1)
         return fmt::format("!'{}' is not a number: a number has one point at most.\n", named);

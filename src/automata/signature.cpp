@@ -255,7 +255,7 @@ std::string typedTextFault(std::string_view signature)
             continue;
         if (namesANumber(item))
             fault = numberTextFault(item.argument);
-        else if (namesAName(item) && item.argument.find_first_of(" \t\r\n") != std::string::npos)
+        else if (namesAName(item) && hasBlank(item.argument))
             fault = fmt::sprintf("!'%s' is not a name: a name is written without blanks.\n", namedText(item.argument));
     }
     sigLabel = label;

@@ -227,6 +227,8 @@ TEST_F(Variables, ReadCellsAndTextsAsNumbersOnlyWhenTheyAreNumbers)
         {"+num<>*print", "'' is not a number.\n"},
         {"+num<1e5>*print", "Print: 100000.\n"},
         {"+num<1e>*print", "'1e' is not a number.\n"},
+        {"+num<1\f2>*print", "'1\f2' is not a number: a number is written without blanks.\n"},
+        {"+dest<x\vy>+num<1>*assign", "'x\vy' is not a name: a name is written without blanks.\n"},
         {"+name<x>+num<1>*add*print", "'x' is not a number.\n"},
     };
     for (const auto& [signature, printed] : cases)
