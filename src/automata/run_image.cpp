@@ -11,7 +11,6 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/scope.h"
-#include "platform/text.h"
 #include "shell/flag_words.h"
 #include "shell/folders.h"
 
@@ -43,14 +42,14 @@ void printSignatureLines(std::string_view signature)
     printOut(lines + "\n");
 }
 
-/// A ";" where the grammar is through and a statement would have to begin: the formula's fault, and where it is.
+/// A ";" where the grammar is through and a statement would have to begin: the formula's fault, and where it is,
+/// counted in bytes from 0 as the other refusals of a text count.
 std::optional<std::string> strayTerminator(std::string_view text, std::size_t stopped)
 {
     const std::size_t at = text.find_first_not_of(" \t\r\n", std::min(stopped, text.size()));
     if (at == std::string_view::npos || text[at] != ';')
         return std::nullopt;
-    return fmt::format("!Stray \";\" at position {}: there is no statement before it.\n",
-                       characterCount(text.substr(0, at)) + 1);
+    return fmt::format("!Stray \";\" at position {}: there is no statement before it.\n", at);
 }
 
 } // namespace

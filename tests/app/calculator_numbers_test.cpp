@@ -189,9 +189,9 @@ TEST_F(CalculatorNumbers, TheMessagesOfTheBuiltInsEndTheirLines)
 TEST_F(CalculatorNumbers, AStraySemicolonIsNamedWhereItStands)
 {
     const std::pair<std::string, std::string> cases[] = {
-        {"print(1);;", "Stray \";\" at position 10: there is no statement before it.\n"},
-        {";print(1)", "Stray \";\" at position 1: there is no statement before it.\n"},
-        {"x=1; ;print(x)", "Stray \";\" at position 6: there is no statement before it.\n"},
+        {"print(1);;", "Stray \";\" at position 9: there is no statement before it.\n"},
+        {";print(1)", "Stray \";\" at position 0: there is no statement before it.\n"},
+        {"x=1; ;print(x)", "Stray \";\" at position 5: there is no statement before it.\n"},
     };
     for (const auto& [formula, message] : cases) {
         const std::string trace = runFormulas({formula});

@@ -10,7 +10,6 @@
 #include "platform/text.h"
 #include "support/app_test.h"
 #include "support/canvas_test.h"
-#include "support/diagram_text.h"
 
 namespace tavrik::test {
 namespace {
@@ -49,10 +48,24 @@ protected:
     /// Runs a rule of one formula element after another and returns what Trace shows.
     std::string runFormulas(const std::vector<std::string>& formulas)
     {
-        openDiagram(formulaRule(formulas));
+        std::string elements;
+        std::string closing;
+        for (std::size_t i = 0; i < formulas.size(); ++i) {
+            elements += fmt::format(R"(<vqzt rl="53" id="f{}" cp="{}">)", i, escapeXmlText(formulas[i]));
+            closing += "</vqzt>";
+        }
+        openDiagram(R"(<vqzt rl="10" id="calc">)" + elements + closing + "</vqzt>");
         clearTrace();
         chooseOn("calc", "Run Emulation");
         return trace();
+    }
+
+    static std::string escapeXmlText(std::string_view text)
+    {
+        std::string escaped;
+        for (const char c : text)
+            escaped += c == '<' ? "&lt;" : c == '>' ? "&gt;" : c == '&' ? "&amp;" : std::string(1, c);
+        return escaped;
     }
 };
 
