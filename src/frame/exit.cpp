@@ -70,6 +70,8 @@ bool offerToSaveDiagram(int slot)
         return true;
     if (slot == policyDocSlot)
         showDiagramView(DiagramView::Policy);
+    else if (slot == actorDocSlot)
+        showDiagramView(DiagramView::Mimic);
     else
         showDocument(slot);
 

@@ -1,5 +1,6 @@
 #include "frame/frame.h"
 
+#include "data/doc_loaders.h"
 #include "data/view/sheet_canvas.h"
 #include "diagrams/layout.h"
 #include "diagrams/view/diagram_canvas.h"
@@ -67,6 +68,7 @@ Frame::Frame()
 {
     views().frame = this;
     setShell(this);
+    confirmReplaceDiagram = offerToSaveDiagram;
     setWindowTitle("Tavrik® 3");
     setContextMenuPolicy(Qt::NoContextMenu);
     setAcceptDrops(true);
