@@ -97,7 +97,7 @@ bool confirmUnsavedWork()
     for (int slot = 1; slot < dataSlotCount; ++slot)
         if (dataSlots[slot].root && isSheetEdited(slot) && !offerToSaveSheet(slot))
             return false;
-    return offerToSaveDiagram(policyDocSlot);
+    return offerToSaveDiagram(policyDocSlot) && (!documentRoot(actorDocSlot) || offerToSaveDiagram(actorDocSlot));
 }
 
 } // namespace

@@ -340,6 +340,15 @@ TEST_F(PanelWork, AMimicThatHoldsRecordedRunsIsOfferedForSavingBeforeAnotherRepl
         pickMenu({"FILE", "Load Mimic from XML file..."});
         EXPECT_EQ(docSlot(actorDocSlot).path, answer == "No" ? other : steps);
     }
+
+    // Exit asks about recorded runs too.
+    sys3Flags.set(Sys3::CopyToMimic);
+    pickMenu({"Tools", "Demo"});
+    clickText("Run");
+    sys3Flags.clear(Sys3::CopyToMimic);
+    expectButton("Cancel");
+    pickMenu({"FILE", "Exit"});
+    EXPECT_TRUE(window().isVisible());
 }
 
 TEST_F(PanelWork, AVenueStillOpensItsPanelsAfterItsDiagramIsClosed)
