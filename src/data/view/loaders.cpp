@@ -128,7 +128,7 @@ unsigned menusBuiltAtStep = 0;
 
 void rebuildVenueMenus()
 {
-    menusBuiltAtStep = journalSteps;
+    menusBuiltAtStep = documentSteps;
     removeVenueMenus();
     for (const VenueMenuItem& item : venueFiles) {
         if (item.checked)
@@ -138,7 +138,7 @@ void rebuildVenueMenus()
 
 void followVenueEdits()
 {
-    if (journalSteps != menusBuiltAtStep)
+    if (documentSteps != menusBuiltAtStep)
         rebuildVenueMenus();
 }
 
