@@ -345,6 +345,27 @@ TEST_F(Documents, ALongLineReachesTheTraceWholeAndTheWindowStillAnswers)
     EXPECT_THAT(traceLines(), ElementsAre("42"));
 }
 
+TEST_F(Documents, ALongLineInAPadIsRunSavedAndCopiedAsItStands)
+{
+    // A statement may be as long as the runner takes; a comment, any length.
+    const std::string source =
+        "x = '" + std::string(30000, 'z') + "'\n# " + std::string(300000, 'y') + "\nprint(len(x), x.count('z'))\n";
+    pad().command(Cmd::LoadText, source);
+    pad().command(Cmd::Run, static_cast<int>(RunMode::ToTrace));
+    EXPECT_THAT(traceLines(), ElementsAre("30000 30000"));
+
+    const std::string path = dataRoot() + "/long.py";
+    expectFileDialog(path);
+    pad().command(Cmd::SaveText);
+    EXPECT_EQ(readFile(path), source);
+
+    pad().selectAll();
+    pad().command(Cmd::Copy);
+    EXPECT_EQ(clipboardText(), source);
+    pad().command(Cmd::CopyToReport);
+    EXPECT_EQ(reportDocument().text(), source);
+}
+
 TEST_F(Documents, SpeechRefusesButtonsAndLongTexts)
 {
     EXPECT_TRUE(vocalize("hello"));
