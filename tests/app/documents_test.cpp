@@ -16,6 +16,7 @@
 #include "platform/text.h"
 #include "shell/clipboard.h"
 #include "shell/flag_words.h"
+#include "shell/qt_text.h"
 #include "support/app_test.h"
 #include "ui/dialogs.h"
 #include "ui/tab_strip.h"
@@ -275,6 +276,13 @@ TEST_F(Documents, FindAndReplace)
         EXPECT_EQ(pad().textCursor().selectionStart(), start) << button;
     }
     EXPECT_EQ(pad().text(), "dog Cat catalog");
+
+    // A long line is found whole, wherever the view breaks it.
+    pad().setSource("x" + std::string(3000, 'z') + "end");
+    dialog.findChild<QLineEdit*>("what")->setText(toQString(std::string(2000, 'Z') + "end"));
+    dialog.findChild<QCheckBox*>("wholeWord")->setChecked(false);
+    pressButton(dialog, "Find");
+    EXPECT_EQ(pad().selectedText(), std::string(2000, 'z') + "end");
 }
 
 TEST_F(Documents, FormatDialogsChangeTheSelection)
