@@ -207,20 +207,39 @@ int MeasuredText::extent(std::size_t from, std::size_t to) const
     return textWidth(font, shown(from, to));
 }
 
+/// The boundary before the first character whose middle lies at `x` or beyond. Widths grow along the line, so steps
+/// that double and then halve find it in a few measurements; one for each character would cost the square of the
+/// distance from the start of the line.
 std::size_t MeasuredText::positionAt(int line, int x) const
 {
     line = std::clamp(line, 0, lineBreaks());
     const std::size_t start = lineStarts[line];
-    std::size_t at = start;
-    for (int left = 0; at < lineEnd(line);) {
-        const std::size_t next = nextCharacter(text, at);
-        const int right = extent(start, next);
-        if ((left + right) / 2 >= x)
-            break;
-        left = right;
-        at = next;
+    const std::size_t end = lineEnd(line);
+    std::vector<std::size_t> boundaries{start};
+    const auto boundary = [&](std::size_t index) {
+        while (boundaries.size() <= index && boundaries.back() < end)
+            boundaries.push_back(nextCharacter(text, boundaries.back()));
+        return boundaries[std::min(index, boundaries.size() - 1)];
+    };
+    // Past the last character counts as reached.
+    const auto reached = [&](std::size_t index) {
+        return boundary(index) >= end || (extent(start, boundary(index)) + extent(start, boundary(index + 1))) / 2 >= x;
+    };
+    std::size_t below = 0; // the characters before this one all lie before `x`
+    std::size_t step = 1;
+    while (!reached(below + step - 1)) {
+        below += step;
+        step *= 2;
     }
-    return at;
+    std::size_t first = below + step - 1;
+    while (first > below) {
+        const std::size_t middle = below + (first - below) / 2;
+        if (reached(middle))
+            first = middle;
+        else
+            below = middle + 1;
+    }
+    return boundary(first);
 }
 
 std::string elementLabel(int row)

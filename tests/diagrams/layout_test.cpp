@@ -179,6 +179,19 @@ TEST_F(Layout, AnEditFieldBreaksItsLinesWhereTheyGrowTooWide)
         const MeasuredText measured = sizeElementText(FontSlot::Label, text, field);
         EXPECT_EQ(measured.lineStarts, measuredLineStarts(measured, width));
     }
+
+    // A click finds the boundary nearest to it, as a walk along the line would.
+    const MeasuredText measured = sizeElementText(FontSlot::Label, text, field);
+    for (int line = 0; line <= measured.lineBreaks(); ++line) {
+        for (const int x : {-5, 0, 3, 17, 250, 2000, 100000}) {
+            const std::size_t start = measured.lineStarts[line];
+            std::size_t walked = start;
+            while (walked < measured.lineEnd(line) &&
+                   (measured.extent(start, walked) + measured.extent(start, nextCharacter(text, walked))) / 2 < x)
+                walked = nextCharacter(text, walked);
+            EXPECT_EQ(measured.positionAt(line, x), walked) << line << " " << x;
+        }
+    }
 }
 
 TEST_F(Layout, ALabelFitsItsBoxAfterThePanelViewIsResized)
