@@ -78,7 +78,7 @@ TEST_F(PanelsBench, ALongOperator)
     };
     const auto [openingTenth, paintingTenth, hoveringTenth] = timesOf(100000);
     const auto [opening, painting, hovering] = timesOf(1000000);
-    report("panel: open an Operator of 1,000,000 letters, vs 10 x 100,000", opening, 500, 10 * openingTenth);
+    report("panel: open a 1,000,000-letter Operator, vs 10 x 100,000", opening, 500, 10 * openingTenth);
     report("panel: repaint it, vs 10 x 100,000", painting, 100, 10 * paintingTenth);
     report("panel: repaint with its program as a tip, vs 10 x 100,000", hovering, 100, 10 * hoveringTenth);
 }
