@@ -1,0 +1,49 @@
+#include "support/canvas_test.h"
+
+namespace tavrik::test {
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+
+/// Rules of built-in calls, loaded from DataSpace and run from their menu.
+class RuleRuns : public CanvasTest {
+protected:
+    void SetUp() override { start(); }
+
+    void loadFromDataSpace(std::string_view name, std::string_view elements)
+    {
+        const std::string file = writeDataFile("DataSpace/" + std::string(name),
+                                               "<vqzt rl=\"0\" id=\"\">" + std::string(elements) + "</vqzt>");
+        openDiagram(R"(<vqzt rl="10" id="empty"/>)");
+        expectFileDialog(file);
+        pickMenu({"FILE", "Load Diagram from DataSpace..."});
+    }
+
+    std::string runRule(std::string_view rule)
+    {
+        clearTrace();
+        chooseOn(rule, "Run Emulation");
+        return trace();
+    }
+};
+
+TEST_F(RuleRuns, APageIsLoadedByItsWholePathUnderTheDataRoot)
+{
+    // The data root is "Documents/Tavrik 3.0", so its paths hold a blank.
+    const std::string page = writeDataFile("DataSpace/Web pages/price list.html",
+                                           "<html><body><table><tr><td>Tea</td><td>3</td></tr></table></body></html>");
+    ASSERT_THAT(page, HasSubstr(" "));
+    loadFromDataSpace("pages.xml", fmt::format(R"(<vqzt rl="10" id="prices">
+        <vqzt rl="3" id="_srcfile {}">
+            <vqzt rl="3" id="_xpath //td"><vqzt rl="3" id="_text2"><vqzt rl="3" id=".print"/></vqzt></vqzt>
+        </vqzt></vqzt>)",
+                                               page));
+    const std::string shown = runRule("prices");
+    EXPECT_THAT(shown, HasSubstr("Tea"));
+    EXPECT_THAT(shown, Not(HasSubstr("Cannot open")));
+    EXPECT_EQ(traceErrors(), "");
+}
+
+} // namespace
+} // namespace tavrik::test
