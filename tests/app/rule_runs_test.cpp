@@ -45,5 +45,26 @@ TEST_F(RuleRuns, APageIsLoadedByItsWholePathUnderTheDataRoot)
     EXPECT_EQ(traceErrors(), "");
 }
 
+TEST_F(RuleRuns, ARunThatWaitsAtAPanelGoesOnWhenItsRuleRunsAgain)
+{
+    loadFromDataSpace("asking.xml", R"xml(<vqzt rl="10" id="asker">
+        <vqzt rl="3" id=".print (before)">
+            <vqzt rl="12" id="Ask" cp="Ask"><vqzt rl="222" id="5" cp="q="/></vqzt>
+            <vqzt rl="3" id=".print (after)"/>
+        </vqzt></vqzt>)xml");
+    std::string shown = runRule("asker");
+    EXPECT_THAT(shown, HasSubstr("before"));
+    EXPECT_THAT(shown, HasSubstr("Rule [asker] waits at [Ask]: run the rule again to go on."));
+    EXPECT_THAT(shown, Not(HasSubstr("after")));
+
+    // The run goes on by the panel's alternative, and then ends: the next run starts afresh.
+    shown = runRule("asker");
+    EXPECT_THAT(shown, HasSubstr("after"));
+    EXPECT_THAT(shown, Not(HasSubstr("before")));
+    shown = runRule("asker");
+    EXPECT_THAT(shown, HasSubstr("before"));
+    EXPECT_THAT(shown, Not(HasSubstr("after")));
+}
+
 } // namespace
 } // namespace tavrik::test
