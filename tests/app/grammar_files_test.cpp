@@ -1,0 +1,40 @@
+#include "platform/files.h"
+#include "support/canvas_test.h"
+
+namespace tavrik::test {
+namespace {
+
+/// Grammars read from EBNF files and saved again, through the FILE menu.
+class GrammarFiles : public CanvasTest {
+protected:
+    void SetUp() override { start(); }
+
+    /// Loads the grammar and returns the text that saving it writes.
+    std::string readAndSave(std::string_view grammar)
+    {
+        openDiagram(R"(<vqzt rl="10" id="empty"/>)");
+        const std::string name = "grammar" + std::to_string(++grammars_);
+        expectFileDialog(writeDataFile(name + ".ebnf", grammar));
+        clearTrace();
+        pickMenu({"FILE", "Load Diagram from EBNF File..."});
+        const std::string saved = writeDataFile(name + "-saved.ebnf", "");
+        expectFileDialog(saved);
+        pickMenu({"FILE", "Save Diagram To EBNF File As..."});
+        return readFile(saved).value_or("");
+    }
+
+private:
+    int grammars_ = 0;
+};
+
+TEST_F(GrammarFiles, NamesTakeEveryLetter)
+{
+    for (const std::string_view production :
+         {"größe ::= \"ä\" | \"€\" ;", "r ::= Ärger straße_2 été ;", "Δx ::= [ μ ] { Ω }* ;"}) {
+        EXPECT_EQ(readAndSave(std::string(production) + "\r\n"), std::string(production) + "\r\n");
+        EXPECT_EQ(traceErrors(), "");
+    }
+}
+
+} // namespace
+} // namespace tavrik::test
