@@ -36,5 +36,15 @@ TEST_F(GrammarFiles, NamesTakeEveryLetter)
     }
 }
 
+TEST_F(GrammarFiles, ALongSequenceIsReadAndWrittenWhole)
+{
+    std::string production = "r ::= ";
+    for (int term = 0; term < 10000; ++term)
+        production += (term % 2 == 0 ? "t" + std::to_string(term) : "\"x" + std::to_string(term) + "\"") + " ";
+    production += ";\r\n";
+    EXPECT_EQ(readAndSave(production), production);
+    EXPECT_EQ(traceErrors(), "");
+}
+
 } // namespace
 } // namespace tavrik::test
