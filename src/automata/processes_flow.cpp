@@ -47,6 +47,9 @@ void openBracket()
     argMarks[argDepth] = procArgCount();
 }
 
+/// The routine that each bracket of `rout` calls when it closes, so that a routine may call another inside it.
+std::array<std::string, bracketDepths> routineOfBracket;
+
 void closeBracket()
 {
     if (argDepth > 0)
@@ -152,9 +155,11 @@ int procRout(std::string_view argument)
 {
     if (isBracketOpen(argument)) {
         openBracket();
+        routineOfBracket[static_cast<std::size_t>(argDepth)] = std::exchange(routineName, {});
         return goOn;
     }
-    callProcess(std::string(routineName), "");
+    const std::string routine = std::exchange(routineOfBracket[static_cast<std::size_t>(argDepth)], {});
+    callProcess(routine.empty() ? routineName : routine, "");
     closeBracket();
     routineName.clear();
     return goOn;
@@ -330,7 +335,9 @@ int procInfile(std::string_view argument)
 {
     if (isBracketOpen(argument))
         return goOn;
-    popProcText();
+    // The entry is not used; a statement of its own has none to give.
+    if (bracketHasEntries())
+        popProcText();
     const auto chosen = shell().askOpenFile(
         {.title = "Load Data Set", .filter = "Dat Set Files (*.csv);;All (*)", .start = pythonFolder()});
     autoInput.reset(chosen ? "'" + fileNameOf(*chosen) + "'" : "");
@@ -342,7 +349,8 @@ int procPlothist(std::string_view argument)
     if (isBracketOpen(argument))
         return goOn;
     const std::string name = unquoted(fetchChainText(static_cast<Word>(leadingInt(popProcText().text))));
-    popProcText();
+    if (bracketHasEntries())
+        popProcText();
     const auto path = safeJoin(pythonFolder(), name);
     const auto bytes = path ? readFile(*path) : std::nullopt;
     if (!bytes) {

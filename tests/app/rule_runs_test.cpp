@@ -11,15 +11,6 @@ class RuleRuns : public CanvasTest {
 protected:
     void SetUp() override { start(); }
 
-    void loadFromDataSpace(std::string_view name, std::string_view elements)
-    {
-        const std::string file = writeDataFile("DataSpace/" + std::string(name),
-                                               "<vqzt rl=\"0\" id=\"\">" + std::string(elements) + "</vqzt>");
-        openDiagram(R"(<vqzt rl="10" id="empty"/>)");
-        expectFileDialog(file);
-        pickMenu({"FILE", "Load Diagram from DataSpace..."});
-    }
-
     std::string runRule(std::string_view rule)
     {
         clearTrace();
