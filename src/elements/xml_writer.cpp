@@ -174,7 +174,10 @@ void XmlWriter::startLine()
         return;
     if (!out_.empty())
         out_ += '\n';
-    for (size_t depth = baseDepth_ + open_.size(); depth > 0; --depth)
+    // A long sequence of terms nests one level for each: beyond some depth, more indenting would only make the file
+    // grow with the square of its length.
+    constexpr size_t deepestIndent = 64;
+    for (size_t depth = std::min(baseDepth_ + open_.size(), deepestIndent); depth > 0; --depth)
         out_ += indent_;
 }
 

@@ -44,6 +44,18 @@ TEST_F(GrammarFiles, ALongSequenceIsReadAndWrittenWhole)
     production += ";\r\n";
     EXPECT_EQ(readAndSave(production), production);
     EXPECT_EQ(traceErrors(), "");
+
+    // The diagram saved as an element file opens as it was.
+    const std::string diagram = writeDataFile("long.xml", "");
+    expectFileDialog(diagram);
+    pickMenu({"FILE", "Save Diagram..."});
+    const std::string copy = writeDataFile("long-copy.xml", readFile(diagram).value_or(""));
+    drop({copy});
+    const std::string saved = writeDataFile("long-again.ebnf", "");
+    expectFileDialog(saved);
+    pickMenu({"FILE", "Save Diagram To EBNF File As..."});
+    EXPECT_EQ(readFile(saved), production);
+    EXPECT_EQ(traceErrors(), "");
 }
 
 } // namespace
