@@ -36,6 +36,18 @@ TEST_F(GrammarFiles, NamesTakeEveryLetter)
     }
 }
 
+TEST_F(GrammarFiles, RulesCallRulesOfEveryName)
+{
+    const std::string grammar = "r ::= größe Δx ;\r\ngröße ::= \"a\" ;\r\nΔx ::= \"b\" ;\r\n";
+    EXPECT_EQ(readAndSave(grammar), grammar);
+    clearTrace();
+    chooseOn("r", "Compile Rule Set");
+    EXPECT_THAT(trace(), testing::HasSubstr("Participating Rule    1 [größe]"));
+    EXPECT_THAT(trace(), testing::HasSubstr("Participating Rule    2 [Δx]"));
+    EXPECT_THAT(trace(), testing::HasSubstr("Build Completed"));
+    EXPECT_EQ(traceErrors(), "");
+}
+
 TEST_F(GrammarFiles, ALongSequenceIsReadAndWrittenWhole)
 {
     std::string production = "r ::= ";
