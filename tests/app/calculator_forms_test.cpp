@@ -167,7 +167,8 @@ TEST_F(CalculatorForms, StatementsWorkTheSheetTheRegistersAndTrace)
                {"null(hello world)"},
                {"job(abc)"},
                {R"(x=5; print(string("x is ^x|")))"},
-               {"print(sin(1, 2))"}});
+               {"print(sin(1, 2))"},
+               {"print(if)1, 2, 3))"}});
     EXPECT_THAT(runRule(0), HasSubstr("Print: 1"));
     EXPECT_THAT(runRule(1), Not(HasSubstr("Print: 2")));
     EXPECT_THAT(errorLines(), HasSubstr("Matrix must be square."));
@@ -190,6 +191,8 @@ TEST_F(CalculatorForms, StatementsWorkTheSheetTheRegistersAndTrace)
 
     // A function takes only as many values as it has.
     EXPECT_THAT(runRule(8), Not(HasSubstr("Print:")));
+    EXPECT_NE(errorLines(), "");
+    EXPECT_THAT(runRule(9), Not(HasSubstr("Print:")));
     EXPECT_NE(errorLines(), "");
 }
 
