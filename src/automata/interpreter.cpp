@@ -58,10 +58,11 @@ std::string titleFrom(int row, int offset)
     return title.substr(std::min(static_cast<std::size_t>(offset), title.size()));
 }
 
+/// A query ends at its first blank; the path of a page may hold blanks.
 AutoResult queryByTitle(int row)
 {
     const std::string named = titleFrom(row, elem(row).nameOffset);
-    return biXPath(row, named.substr(0, named.find(' ')));
+    return biXPath(row, namesLocalPage(named) ? named : named.substr(0, named.find(' ')));
 }
 
 /// The title behind the built-in's name, or all of it when the name stands in the rl attribute instead.

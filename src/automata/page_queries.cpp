@@ -118,6 +118,11 @@ AutoResult nextQueryNode(int row)
 
 } // namespace
 
+bool namesLocalPage(std::string_view text)
+{
+    return resolveLocalPath(text).has_value();
+}
+
 AutoResult biSrcFile(int row, const std::string& source)
 {
     if (const auto path = resolveLocalPath(source))

@@ -34,6 +34,14 @@ TEST_F(RuleRuns, APageIsLoadedByItsWholePathUnderTheDataRoot)
     EXPECT_THAT(shown, HasSubstr("Tea"));
     EXPECT_THAT(shown, Not(HasSubstr("Cannot open")));
     EXPECT_EQ(traceErrors(), "");
+
+    // A query element that names a page under the current folder takes the whole path too.
+    loadFromDataSpace("page-query.xml", R"(<vqzt rl="10" id="query">
+        <vqzt rl="d" id="_:DataSpace/Web pages/price list.html">
+            <vqzt rl="d" id="/html/body/table/tr/td"><vqzt rl="3" id="_text2"><vqzt rl="3" id=".print"/></vqzt></vqzt>
+        </vqzt></vqzt>)");
+    EXPECT_THAT(runRule("query"), HasSubstr("Tea"));
+    EXPECT_EQ(traceErrors(), "");
 }
 
 TEST_F(RuleRuns, ARunThatWaitsAtAPanelGoesOnWhenItsRuleRunsAgain)
