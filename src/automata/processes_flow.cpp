@@ -50,6 +50,16 @@ void openBracket()
 /// The routine that each bracket of `rout` calls when it closes, so that a routine may call another inside it.
 std::array<std::string, bracketDepths> routineOfBracket;
 
+/// Calls a process that a formula names. A name of no process, or a process that fails, stops the calculation.
+int callRoutine(std::string_view name, std::string_view argument)
+{
+    if (!isProcess(name)) {
+        printOutf("!No process is called \"%s\".\n", name);
+        return stop;
+    }
+    return callProcess(name, argument) == stop ? stop : goOn;
+}
+
 void closeBracket()
 {
     if (argDepth > 0)
@@ -135,8 +145,7 @@ int procRep(std::string_view)
 int procSubr(std::string_view argument)
 {
     routineName = argument;
-    callProcess(routineName, "(");
-    return goOn;
+    return callRoutine(routineName, "(");
 }
 
 int procQuest(std::string_view argument)
@@ -147,8 +156,7 @@ int procQuest(std::string_view argument)
         return goOn;
     }
     routineName = argument.empty() ? "" : argument.substr(1);
-    callProcess(routineName, "");
-    return goOn;
+    return callRoutine(routineName, "");
 }
 
 int procRout(std::string_view argument)
@@ -159,16 +167,15 @@ int procRout(std::string_view argument)
         return goOn;
     }
     const std::string routine = std::exchange(routineOfBracket[static_cast<std::size_t>(argDepth)], {});
-    callProcess(routine.empty() ? routineName : routine, "");
+    const int result = callRoutine(routine.empty() ? routineName : routine, "");
     closeBracket();
     routineName.clear();
-    return goOn;
+    return result;
 }
 
 int procFunc(std::string_view)
 {
-    callProcess(popProcText().text, "");
-    return goOn;
+    return callRoutine(popProcText().text, "");
 }
 
 int procClose(std::string_view)

@@ -168,7 +168,10 @@ TEST_F(CalculatorForms, StatementsWorkTheSheetTheRegistersAndTrace)
                {"job(abc)"},
                {R"(x=5; print(string("x is ^x|")))"},
                {"print(sin(1, 2))"},
-               {"print(if)1, 2, 3))"}});
+               {"print(if)1, 2, 3))"},
+               {"print(if(1, 2))"},
+               {"print(proc.nothing(1))"},
+               {"print(func(5; det))"}});
     EXPECT_THAT(runRule(0), HasSubstr("Print: 1"));
     EXPECT_THAT(runRule(1), Not(HasSubstr("Print: 2")));
     EXPECT_THAT(errorLines(), HasSubstr("Matrix must be square."));
@@ -193,6 +196,13 @@ TEST_F(CalculatorForms, StatementsWorkTheSheetTheRegistersAndTrace)
     EXPECT_THAT(runRule(8), Not(HasSubstr("Print:")));
     EXPECT_NE(errorLines(), "");
     EXPECT_THAT(runRule(9), Not(HasSubstr("Print:")));
+    EXPECT_NE(errorLines(), "");
+    EXPECT_THAT(runRule(10), Not(HasSubstr("Print:")));
+    EXPECT_NE(errorLines(), "");
+    // A routine that names no process, or whose process fails, stops the program.
+    EXPECT_THAT(runRule(11), Not(HasSubstr("Print:")));
+    EXPECT_THAT(errorLines(), HasSubstr("No process is called \"nothing\"."));
+    EXPECT_THAT(runRule(12), Not(HasSubstr("Print:")));
     EXPECT_NE(errorLines(), "");
 }
 
