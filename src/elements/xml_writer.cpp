@@ -172,11 +172,10 @@ void XmlWriter::startLine()
 {
     if (std::exchange(afterText_, false))
         return;
+    // Deeper elements are indented no further, or a deep file would grow by its depth on every line.
+    constexpr size_t deepestIndent = 64;
     if (!out_.empty())
         out_ += '\n';
-    // A long sequence of terms nests one level for each: beyond some depth, more indenting would only make the file
-    // grow with the square of its length.
-    constexpr size_t deepestIndent = 64;
     for (size_t depth = std::min(baseDepth_ + open_.size(), deepestIndent); depth > 0; --depth)
         out_ += indent_;
 }

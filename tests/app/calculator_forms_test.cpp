@@ -180,7 +180,7 @@ TEST_F(CalculatorForms, StatementsWorkTheSheetTheRegistersAndTrace)
 
     runRule(3);
     EXPECT_FALSE(getRegister("x"));
-    EXPECT_EQ(getRegister("y").value_or(TableEntry()).value, "1");
+    EXPECT_EQ(getRegister("y").value_or(TableEntry()).value, "1.");
 
     runRule(4);
     const auto kept = getRegister("kept");
