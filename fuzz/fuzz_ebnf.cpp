@@ -1,8 +1,12 @@
-// Grammar files becoming syntax diagrams.
+// Grammar files becoming syntax diagrams. Each input is also opened as the program opens a grammar file: read into a
+// document slot, expanded and laid out, and then written back as EBNF.
 #include "fuzz_support.h"
 
 #include "automata/bnf_reader.h"
+#include "automata/bnf_writer.h"
 #include "automata/ebnf_scanner.h"
+#include "diagrams/layout.h"
+#include "diagrams/page_extents.h"
 
 using namespace tavrik;
 
@@ -18,5 +22,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     scanEbnf(grammar);
     fuzz::freshDocument();
     readBnfText(grammar);
+    if (fuzz::openAsDocument(grammar, "grammar.ebnf")) {
+        layoutElems();
+        setPageExtents();
+        diagramAsBnf();
+    }
     return 0;
 }

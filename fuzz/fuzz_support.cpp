@@ -1,9 +1,12 @@
 #include "fuzz_support.h"
 
+#include "data/doc_loaders.h"
 #include "elements/documents.h"
 #include "elements/element_rows.h"
+#include "elements/file_output.h"
 #include "elements/readers.h"
 #include "elements/symbols.h"
+#include "panels/venue_expansion.h"
 #include "support/environment.h"
 #include "support/headless_shell.h"
 
@@ -59,6 +62,22 @@ void loadHtmlTable()
         return;
     initDocSlot(1, "tavrik", "tavrik");
     readElemFile(test::sourcePath("share/TOS/html4.xml"));
+}
+
+bool openAsDocument(std::string_view bytes, const std::string& fileName)
+{
+    static std::string path;
+    if (path.empty() || !path.ends_with("/" + fileName))
+        path = test::writeHomeFile(fileName, "");
+    if (!writeBuf(bytes, path))
+        return false;
+    firstDocTab = 1;
+    docSlotCount = 2;
+    initDocSlot(1, path, path);
+    if (!readDocTree(1))
+        return false;
+    curDocSlot = switchDoc(1);
+    return expandVenue();
 }
 
 } // namespace tavrik::fuzz
