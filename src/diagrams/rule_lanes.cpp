@@ -13,6 +13,14 @@ namespace {
 constexpr int maxAttempts = 256;
 constexpr int firstLaneX = 20;
 constexpr int lanePitch = 10;
+/// Far wider than any page. Bars that keep pushing each other right, as in a chain of branches that all end at one
+/// join, stop here and the router gives up, where they would otherwise grow on until the numbers overflow.
+constexpr int farthestX = 1 << 24;
+
+int clampedX(long long x)
+{
+    return static_cast<int>(std::clamp<long long>(x, -farthestX, farthestX));
+}
 
 bool isJoin(int slot)
 {
@@ -22,7 +30,7 @@ bool isJoin(int slot)
 /// Where the element right of this one begins, when nothing holds it back.
 int rightEnd(const Element& element)
 {
-    return element.x + element.width + elemSpacing;
+    return clampedX(static_cast<long long>(element.x) + element.width + elemSpacing);
 }
 
 /// The columns at the left edge in which wrapped rows begin. A wrapped fork keeps its lane down to its last branch.
@@ -110,7 +118,8 @@ void RuleRouter::placeElements()
             element.x = lanes.xOf(row);
             continue;
         }
-        element.x = (parent.flags.has(ElemFlag::Hidden) ? parent.x : rightEnd(parent)) + parent.advance;
+        element.x = clampedX(static_cast<long long>(parent.flags.has(ElemFlag::Hidden) ? parent.x : rightEnd(parent)) +
+                             parent.advance);
         if (!staysInRow)
             element.routeFlags.clear(RouteFlag::LinkElbow);
     }
@@ -162,8 +171,8 @@ void RuleRouter::moveBarsOffChildren()
             const Element& element = elem(row);
             const Element& next = elem(row + 1);
             const bool leadsToChild = element.join <= 0 && next.fork <= 0 && next.level > element.level;
-            if (leadsToChild && bar.barX >= element.x + element.width && bar.barX <= next.x + laneGap)
-                bar.barX += laneGap;
+            if (leadsToChild && bar.barX >= rightEnd(element) - elemSpacing && bar.barX <= next.x + laneGap)
+                bar.barX = std::min(bar.barX + laneGap, farthestX);
         }
     }
 }
@@ -175,7 +184,7 @@ bool RuleRouter::updateAdvances()
         Element& element = elem(row);
         if (element.join <= 0)
             continue;
-        const int advance = std::max(libSlots[element.join].barX - rightEnd(element), 0);
+        const int advance = clampedX(std::max(libSlots[element.join].barX - rightEnd(element), 0));
         changed |= advance > 0 && advance != element.advance;
         element.advance = advance;
     }

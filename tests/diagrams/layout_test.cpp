@@ -63,6 +63,23 @@ TEST_F(Layout, OverlappingBarsKeepApart)
     EXPECT_EQ(libSlots[at("b").join].barX - libSlots[at("a").join].barX, laneGap);
 }
 
+// Branches nested in each other that all end at one join push its bar, and with it each other, further right on each
+// pass of the router; the numbers grew until they overflowed, and the router gave up.
+TEST_F(Layout, BranchesNestedOntoOneJoinStayOnThePage)
+{
+    for (const int depth : {5, 30}) {
+        std::string outline = "10 0 1:r";
+        for (int level = 1; level <= depth; ++level)
+            outline += "\n" + std::string(level, ' ') + "6 0 1:";
+        load(outline);
+        for (int row = levelFirst[curLevel]; row < levelEnd[curLevel]; ++row) {
+            EXPECT_GE(elem(row).x, 0) << depth;
+            EXPECT_LE(elem(row).x + elem(row).advance, pageWidth) << depth;
+        }
+    }
+    EXPECT_EQ(shell_.errors, "");
+}
+
 TEST_F(Layout, SharedContinuationsAreRoutedOnce)
 {
     load(successiveChoices("r", 60));
