@@ -1,4 +1,4 @@
-// CSV text becoming a sheet, in each dialect. The first byte chooses the dialect.
+// CSV text becoming a sheet, in each dialect. The first byte chooses the dialect and the other choices of a load.
 #include "fuzz_support.h"
 
 #include "data/csv_import.h"
@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                               .dropQuotes = (choice & 2) != 0,
                               .programRows = (choice & 4) != 0},
                   .numberRows = (choice & 8) == 0,
-                  .keepMarks = (choice & 16) != 0};
+                  .keepMarks = (choice & 16) != 0,
+                  .wholeRecords = (choice & 32) != 0};
     fuzz::freshDocument();
     importCsvText(fuzz::bytesOf(data + 1, size - 1), how);
     return 0;

@@ -6,6 +6,7 @@
 #include "data/sheet_to_python.h"
 #include "diagrams/page_extents.h"
 #include "elements/attr_line.h"
+#include "elements/data_row.h"
 #include "elements/messages.h"
 #include "elements/tree_edit.h"
 #include "platform/files.h"
@@ -27,7 +28,13 @@ bool storeHasRoomFor(std::size_t bytes)
     return nodeStore.size() + bytes / 3 < indexMask - storeReserve;
 }
 
-/// Appends one row for each record. False when the node store cannot hold them.
+/// A field takes at least its comma, so only a long record can have too many.
+bool fitsSheet(std::string_view row)
+{
+    return row.size() <= maxSheetColumns || splitRow(row).size() <= maxSheetColumns;
+}
+
+/// Appends one row for each record. False, after a message, when the node store or the sheet cannot hold them.
 bool addRows(NodeId header, std::string_view text, const CsvImport& how)
 {
     // Typical rows take just under a word for two bytes. Growing step by step would copy the store several times.
@@ -38,8 +45,10 @@ bool addRows(NodeId header, std::string_view text, const CsvImport& how)
     std::string row;
     int number = 0;
     for (NodeId last = 0; records.next();) {
-        if (nodeStore.size() > storeSizeBefore && !storeHasRoomFor(records.fields().size()))
+        if (nodeStore.size() > storeSizeBefore && !storeHasRoomFor(records.fields().size())) {
+            printOutf("!Cannot load \"%s\": there is no room for so many rows.\n", how.source);
             return false;
+        }
         row.clear();
         if (how.numberRows) {
             if (last && !records.isProgram())
@@ -47,6 +56,11 @@ bool addRows(NodeId header, std::string_view text, const CsvImport& how)
             row += ',';
         }
         row += records.fields();
+        if (how.wholeRecords && !records.isProgram() && !fitsSheet(row)) {
+            printOutf("!Cannot load \"%s\": a record has %d fields, and a sheet holds at most %d columns.\n",
+                      how.source, splitRow(row).size(), maxSheetColumns);
+            return false;
+        }
 
         if (records.isProgram()) {
             const std::string line = AttrLine(ElemType::ProgramRow, "").setRaw("cp", row).str();
@@ -88,10 +102,8 @@ NodeId importCsvText(std::string_view text, const CsvImport& how)
         freeSubtree(draft);
         shell().showNotice({});
     });
-    if (!addRows(addDatasetHeader(draft, how.source), text, how)) {
-        printOutf("!Cannot load \"%s\": there is no room for so many rows.\n", how.source);
+    if (!addRows(addDatasetHeader(draft, how.source), text, how))
         return 0;
-    }
 
     Flags<SlotOpen> flags{SlotOpen::Replace, SlotOpen::Bare};
     flags.set(SlotOpen::KeepMarks, how.keepMarks);
@@ -116,7 +128,9 @@ NodeId loadCsvToSheet(const std::string& path)
         return 0;
     const CsvDialect dialect{
         .shrinkBlanks = true, .dropQuotes = sys2Flags.has(Sys2::DropCsvQuotes), .programRows = true};
-    return importCsvText(*text, {.source = path, .dialect = dialect, .notice = fmt::sprintf("Loading '%s'", path)});
+    return importCsvText(
+        *text,
+        {.source = path, .dialect = dialect, .wholeRecords = true, .notice = fmt::sprintf("Loading '%s'", path)});
 }
 
 bool openCsvFile(const std::string& path)

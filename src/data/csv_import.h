@@ -18,6 +18,8 @@ struct CsvImport {
     CsvDialect dialect{};
     bool numberRows = true; ///< Otherwise the text's first column becomes field 0.
     bool keepMarks = false;
+    /// Refuses a text with a record of more fields than a sheet has columns, rather than showing a part of it.
+    bool wholeRecords = false;
     std::string notice{}; ///< Shown, with the progress after it, while the rows are made.
 };
 
