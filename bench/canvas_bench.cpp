@@ -1,6 +1,8 @@
 #include "bench.h"
 #include "support/canvas_test.h"
 
+#include <QMainWindow>
+
 namespace tavrik::bench {
 
 using CanvasBench = test::CanvasTest;
@@ -22,6 +24,21 @@ TEST_F(CanvasBench, TenThousandElements)
            16);
     click(diagram(), points[0]);
     report("keystroke in a diagram of 10,000 elements", milliseconds([] { type(diagram(), "x"); }, 21), 50);
+}
+
+TEST_F(CanvasBench, ALabelOfManyLines)
+{
+    // The tag of a web page, whose attributes are coloured apart.
+    std::string attributes = "p";
+    for (int attribute = 0; attribute < 40'000; ++attribute)
+        attributes += fmt::format(" a{}=&quot;1&quot;", attribute);
+    start();
+    const std::string elements = R"(<vqzt rl="10" id="r"><vqzt rl="b" id=")" + attributes + R"("/></vqzt>)";
+    report("open and paint a diagram with a tag of 40,000 attributes", milliseconds([&] {
+               openDiagram(elements);
+               window().grab();
+           }),
+           500);
 }
 
 TEST_F(CanvasBench, FarDownALongSheet)

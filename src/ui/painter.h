@@ -73,10 +73,11 @@ public:
     /// For clipping, transforms and whatever else is not offered here.
     QPainter& qt() { return painter_; }
 
-private:
-    void beginCurve();
     /// Where drawing can show, in the painter's coordinates; nothing when that is not known.
     std::optional<QRectF> reach() const;
+
+private:
+    void beginCurve();
     QRectF outlinePath(const Rect& rect) const;
 
     QPainter painter_;

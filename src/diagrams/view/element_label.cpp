@@ -10,6 +10,8 @@
 #include "shell/flag_words.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 namespace tavrik {
 namespace {
@@ -110,8 +112,15 @@ void drawLabelLines(Painter& painter, int row, const MeasuredText& text, Point a
         painter.setTextColor(colorSteel);
 
     painter.setFont(text.font);
-    const int lineHeight = painter.metrics().lineHeight;
-    for (int line = 0; line <= text.lineBreaks(); ++line) {
+    const int lineHeight = std::max(painter.metrics().lineHeight, 1);
+    // A label of many thousand lines is drawn from the first line in sight to the last.
+    int first = 0;
+    int last = text.lineBreaks();
+    if (const std::optional<QRectF> reach = painter.reach()) {
+        first = std::max(first, static_cast<int>(std::floor((reach->top() - at.y) / lineHeight)));
+        last = std::min(last, static_cast<int>(std::ceil((reach->bottom() - at.y) / lineHeight)));
+    }
+    for (int line = first; line <= last; ++line) {
         const int y = at.y + lineHeight * line;
         if (isMarkup)
             drawTagLine(painter, text, parts, line, {at.x, y});
