@@ -57,6 +57,19 @@ TEST_F(GrammarBench, ALongSequenceOfTerms)
     report("grammar: save a sequence of 10,000 terms", milliseconds([&] { saveBnfFile(path); }, 3), 1000);
 }
 
+TEST_F(GrammarBench, RepetitionsNestedAThousandDeep)
+{
+    const std::string path =
+        writeHomeFile("nested.ebnf", "a = " + std::string(1000, '{') + "x" + std::string(1000, '}') + " ;\n");
+    start();
+    openDiagram(R"(<vqzt rl="10" id="x"/>)");
+    expectFileDialog(path);
+    report("grammar: load repetitions nested 1,000 deep", milliseconds([&] {
+               pickMenu({"FILE", "Load Diagram from EBNF File..."});
+           }),
+           1000);
+}
+
 TEST_F(GrammarBench, ACompiledAutomatonReadsInLinearTime)
 {
     const std::string path = writeHomeFile("words.xml", R"(<vqzt rl="0" id="">

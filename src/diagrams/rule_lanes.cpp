@@ -11,6 +11,9 @@ namespace tavrik {
 namespace {
 
 constexpr int maxAttempts = 256;
+/// The rows, bar pairs and bar spans that the attempts at one rule may visit in all. Branches nested thousands deep
+/// make each attempt cost the square of their number, and took the window for many seconds.
+constexpr std::size_t routingBudget = 16'000'000;
 constexpr int firstLaneX = 20;
 constexpr int lanePitch = 10;
 /// Far wider than any page. Bars that keep pushing each other right, as in a chain of branches that all end at one
@@ -63,6 +66,9 @@ class RuleRouter {
 public:
     explicit RuleRouter(const RuleSpan& rule) : rule_(rule), joinsBeside_(rule.slots.size()) { findOverlaps(); }
 
+    /// How many attempts the budget allows.
+    int attemptsAllowed() const;
+
     /// True when the rule has come to rest.
     bool attempt()
     {
@@ -105,6 +111,17 @@ void RuleRouter::findOverlaps()
     }
     for (auto& joins : joinsBeside_)
         std::ranges::sort(joins);
+}
+
+int RuleRouter::attemptsAllowed() const
+{
+    std::size_t cost = static_cast<std::size_t>(rule_.end - rule_.head);
+    for (std::size_t index = 0; index < rule_.slots.size(); ++index) {
+        const LibSlot& bar = libSlots[rule_.slots[index]];
+        cost += joinsBeside_[index].size() + static_cast<std::size_t>(std::max(bar.last - bar.first, 0));
+    }
+    return static_cast<int>(
+        std::clamp<std::size_t>(routingBudget / std::max<std::size_t>(cost, 1), 1, maxAttempts - 1));
 }
 
 void RuleRouter::placeElements()
@@ -208,7 +225,7 @@ bool RuleRouter::keepRowsOfTallElements()
 void routeRuleLanes(const RuleSpan& rule)
 {
     RuleRouter router(rule);
-    for (int attempts = 1; attempts < maxAttempts; ++attempts) {
+    for (int attempts = 0, allowed = router.attemptsAllowed(); attempts < allowed; ++attempts) {
         if (router.attempt())
             return;
     }

@@ -173,10 +173,18 @@ bool moveContinuationsLast(NodeId rule)
 
 void dropIdleSucceeds(NodeId rule)
 {
+    // Once one detach has made the labels consistent, a node without a label leaves them so, and the rule need not
+    // be walked for each of thousands of nodes.
+    bool consistent = false;
     for (const NodeId node : subtreeNodes(rule)) {
         const bool onlyChild = isFirstChild(node) && !youngerSibling(node);
-        if (typeOf(node) == ElemType::Succeed && isPlainBranch(node) && (onlyChild || !hasJumpChild(node)))
+        if (typeOf(node) != ElemType::Succeed || !isPlainBranch(node) || !(onlyChild || !hasJumpChild(node)))
+            continue;
+        if (consistent)
+            detachUnlabelled(node);
+        else
             detachNode(node);
+        consistent = true;
     }
 }
 

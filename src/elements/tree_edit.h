@@ -49,6 +49,9 @@ void adoptChildren(NodeId to, NodeId from);
 /// Takes one node out of its tree and lets its children take its place, keeping the labels of a rule consistent.
 /// Returns the rule node of its former place.
 NodeId detachNode(NodeId node);
+/// The same for a node without a label, in a rule whose labels are already consistent: they stay as they are, and the
+/// rule is not walked again.
+void detachUnlabelled(NodeId node);
 
 /// Moves a node with its descendants, renumbering their labels; target 0 deletes them. Returns the end leaf of the
 /// subtree, or 0 when the target lies inside it and nothing was moved.

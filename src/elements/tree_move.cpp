@@ -69,6 +69,14 @@ NodeId detachNode(NodeId node)
     return rule;
 }
 
+void detachUnlabelled(NodeId node)
+{
+    if (isLinked(node) && labelOf(node) == 0)
+        spliceOut(node);
+    else
+        detachNode(node);
+}
+
 void linkNode(NodeId node, NodeId target, RelCode relation)
 {
     if (node == target)
