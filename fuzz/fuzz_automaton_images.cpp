@@ -14,6 +14,9 @@ using namespace tavrik;
 namespace {
 
 constexpr std::string_view inputs[] = {"", "x", "1+2*(3-4)/y", "\"a\" b; c"};
+/// A run in the program may go on for its cycle limit, while events are served and "Halt Rule Test" can end it; a
+/// slow input here is one whose cycles themselves grow slow.
+constexpr long long cycles = 1'000'000;
 
 void runOver(std::string_view text)
 {
@@ -21,7 +24,7 @@ void runOver(std::string_view text)
     if (!image)
         return;
     for (const std::string_view input : inputs)
-        runCoreEngine(*image, input);
+        runCoreEngine(*image, input, cycles);
 }
 
 /// Up to four states of one to four transitions each, then sequence words, all taken from the bytes.
