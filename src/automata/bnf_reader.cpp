@@ -32,14 +32,17 @@ constexpr std::size_t shortestProduction = 3;
 BnfRow rowOf(const EbnfToken& token)
 {
     BnfRow row{.text = token.text, .startsBranch = token.startsBranch};
+    row.flags.set(ElemFlag::Negated, token.isNegated);
     switch (token.kind) {
     case EbnfKind::Literal:
         row.type = ElemType::Literal;
         row.flags.set(ElemFlag::Unquoted, token.isCharacterCode);
         break;
     case EbnfKind::Name:
+        row.type = ElemType::Call;
+        break;
     case EbnfKind::PrefixedWord:
-        row.type = token.kind == EbnfKind::Name ? ElemType::Call : prefixedWordType;
+        row.type = prefixedWordType;
         if (row.text.size() > 1 && row.text.front() == '-') {
             row.text.erase(0, 1);
             row.flags.set(ElemFlag::Negated);
@@ -195,12 +198,12 @@ bool addProduction(BnfRows rows, int& lastLabel)
 
 } // namespace
 
-bool readBnfText(std::string_view grammar)
+bool readBnfText(std::string_view grammar, std::string_view source)
 {
     BnfRows rows;
     int lastLabel = 0;
     bool alternativeFollows = false;
-    for (const EbnfToken& token : scanEbnf(grammar)) {
+    for (const EbnfToken& token : scanEbnf(grammar, source)) {
         if (token.kind == EbnfKind::Comment && rows.empty()) {
             emit(rowOf(token));
             continue;
@@ -222,7 +225,7 @@ bool loadBnf(const std::string& path)
     const auto grammar = readTextFile(path);
     if (!grammar)
         printOut("!Cannot locate BNF file.\n");
-    return grammar && readBnfText(*grammar);
+    return grammar && readBnfText(*grammar, path);
 }
 
 } // namespace tavrik
