@@ -172,12 +172,12 @@ void emit(const BnfRow& row)
     addReadNode(AttrLine(values, row.text).str(), row.level + 1, NodeKind::Element);
 }
 
-bool addProduction(BnfRows rows, int& lastLabel)
+void addProduction(BnfRows rows, int& lastLabel)
 {
     const auto labels = 1 + std::ranges::count(rows, Nesting::Opens, &BnfRow::nesting);
     if (labels > labelMask) {
-        printOutf("!Rule [%s] has more than %d groups.\n", rows.front().text, labelMask);
-        return false;
+        printOutf("!Rule [%s] has more than %d groups and is left out.\n", rows.front().text, labelMask);
+        return;
     }
     // Labels count only within their rule, so a long file may use them again.
     if (lastLabel + labels > labelMask)
@@ -193,7 +193,6 @@ bool addProduction(BnfRows rows, int& lastLabel)
     if (!rows.empty() && std::ranges::count(rows, rows.back().label, &BnfRow::label) == 1)
         rows.back().label = 0;
     std::ranges::for_each(rows, emit);
-    return true;
 }
 
 } // namespace
@@ -213,8 +212,8 @@ bool readBnfText(std::string_view grammar, std::string_view source)
         alternativeFollows = addFollowUp(rows, token.followUp);
         if (token.kind != EbnfKind::EndOfProduction)
             continue;
-        if (rows.size() >= shortestProduction && !addProduction(std::move(rows), lastLabel))
-            return false;
+        if (rows.size() >= shortestProduction)
+            addProduction(std::move(rows), lastLabel);
         rows.clear();
     }
     return true;

@@ -101,7 +101,7 @@ struct Writing {
                 return angleName(builtin) + " ";
             return title.starts_with(builtin) ? name(title) + " " : name(builtin + " " + std::string(title)) + " ";
         }
-        return title.empty() ? "" : name(title) + " ";
+        return name(title) + " ";
     }
 
     std::string comment(std::string_view text) const

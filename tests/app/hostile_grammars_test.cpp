@@ -56,6 +56,14 @@ private:
     int files_ = 0;
 };
 
+std::string repeated(std::string_view text, int times)
+{
+    std::string all;
+    for (; times > 0; --times)
+        all += text;
+    return all;
+}
+
 // Each grammar is read, saved and read again: the two diagrams agree, and so do the two saved files.
 TEST_F(HostileGrammars, SavedGrammarsReadBackToTheSameDiagram)
 {
@@ -77,7 +85,8 @@ TEST_F(HostileGrammars, SavedGrammarsReadBackToTheSameDiagram)
         {"a = ( b | c ;\nafter = e ;\n", "\"(\" is not closed"},
         {"a = b (* c ;\nafter = e ;\n", "the comment (* c ; is not closed"},
         {"a = \"b\0c\" ;\nafter = e ;\n"s, "holds a NUL character"},
-        {"a = \"\x93q\x94\" \xe4 ;\nafter = e ;\n", ""},
+        {"a = \"\x93q\x94\" \xe4 <> ;\nafter = e ;\n", ""},
+        {"a = " + repeated("( b ) ", 5000) + ";\nafter = e ;\n", "Rule [a] has more than"},
     };
     for (const auto& [grammar, said] : cases) {
         clearTrace();
