@@ -81,12 +81,14 @@ struct Writing {
                });
     }
 
-    /// A backslash keeps the reader from taking a ">" as the end, or a last blank as padding.
+    /// A backslash keeps the reader from taking a ">" as the end, a last blank as padding, or "<- " as a way back.
     static std::string angleName(std::string_view name)
     {
         std::string text = "<";
         for (const char c : name)
             text.append(c == '\\' || c == '>' ? "\\" : "").append(1, c);
+        if (isEbnfJumpMark(text, 0))
+            text.insert(1, "\\");
         if (!name.empty() && whiteSpace.find(name.back()) != std::string_view::npos)
             text.insert(text.size() - 1, "\\");
         return text + ">";

@@ -172,6 +172,8 @@ private:
         const char c = text_[position_];
         if (ebnfQuoteLength(text_, position_) > 0)
             scanLiteral();
+        else if (isEbnfJumpMark(text_, position_))
+            return false;
         else if (startsEbnfName(text_, position_) || (c == '.' && isEbnfLetter(text_, position_ + 1)))
             scanName();
         else if (take("1*"))
@@ -215,7 +217,7 @@ private:
     void scanRepeatedTerm()
     {
         takeRun(CharClass::Blank);
-        if (position_ == text_.size() || rest().starts_with('(') || rest().starts_with("1*"))
+        if (!startsTerm(position_) || rest().starts_with("1*") || isEbnfJumpMark(text_, position_))
             return;
         openLoop(OneOrMore);
         scanTerm();
@@ -239,7 +241,7 @@ private:
              ((length = ebnfNameCharacter(text_, position_)) != 0 && !rest().starts_with("->")) ||
              (commaMode_ && at(position_) == ' ');)
             name += takeUpTo(position_ + std::max<std::size_t>(length, 1));
-        const bool inAngles = at(position_) == '<';
+        const bool inAngles = at(position_) == '<' && !isEbnfJumpMark(text_, position_);
         std::size_t kept = 0; // a blank that a backslash escapes stays
         if (inAngles) {
             name += name.empty() ? "" : "<";

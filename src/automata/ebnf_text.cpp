@@ -118,6 +118,12 @@ std::span<const std::string_view> typographicKindAt(std::string_view text, std::
 
 } // namespace
 
+bool isEbnfJumpMark(std::string_view text, std::size_t position)
+{
+    return text.substr(position).starts_with("<-") &&
+           (position + 2 == text.size() || whiteSpace.find(text[position + 2]) != npos);
+}
+
 std::size_t ebnfQuoteLength(std::string_view text, std::size_t position)
 {
     if (position < text.size() && (text[position] == '"' || text[position] == '\''))
@@ -171,7 +177,7 @@ std::size_t EbnfSpans::skip(std::size_t position)
     std::size_t end = position + 1;
     if (ebnfQuoteLength(text_, position) > 0 && (position == 0 || text_[position - 1] != '\\'))
         end = ebnfLiteralAt(text_, position).end;
-    else if (rest.starts_with('<'))
+    else if (rest.starts_with('<') && !isEbnfJumpMark(text_, position))
         end = ebnfAngleNameAt(text_, position).end;
     else if (rest.starts_with("(*") || rest.starts_with("/*"))
         end = comment(position, 2, rest.front() == '(' ? "*)" : "*/").end;

@@ -23,6 +23,10 @@ std::size_t ebnfNameCharacter(std::string_view text, std::size_t position);
 /// Whether a name reads back as it stands, without angle brackets.
 bool isPlainEbnfName(std::string_view name);
 
+/// Whether the "<-" with which the writer marks a way back stands at `position`; no name in angle brackets starts
+/// there.
+bool isEbnfJumpMark(std::string_view text, std::size_t position);
+
 /// The bytes of the quote mark that opens a literal at `position`, straight or typographic; 0 for none.
 std::size_t ebnfQuoteLength(std::string_view text, std::size_t position);
 

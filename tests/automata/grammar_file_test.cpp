@@ -36,6 +36,7 @@ TEST_F(GrammarFile, ReadsItsOwnFormatBack)
              R"(r ::= 'say "x"' "->" "<&>" "é" 0x41 65 ;)",
              R"(<two words> ::= <a\> b> (*note*)c ;)",
              R"(r ::= ;)",
+             R"(<a;b> ::= <c|d> <x-\>y> <1st> <\- x> <\-> <t\ > <a\\b\>c> -a -"b" -65 <> ;)",
          })
         EXPECT_EQ(rewritten(line), line + "\n");
     EXPECT_EQ(shell_.errors, "");
@@ -54,6 +55,7 @@ TEST_F(GrammarFile, ReadsOtherDialects)
         {"a = [ b { c } ] d;", "a ::= [ b { c }* ] d ;\n"},
         {"a = b; c = d;\n// remark\nname;", "a ::= b ;\n"},
         {"<a b>\n  ::= c\n<d,e> ::= f ;", "<a b> ::= c ;\n<d,e> ::= f ;\n"},
+        {"a = b<- c 1* ;", "a ::= b c ;\n"},
     };
     for (const auto& [grammar, expected] : cases)
         EXPECT_EQ(rewritten(grammar), expected) << grammar;
