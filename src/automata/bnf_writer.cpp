@@ -36,7 +36,7 @@ struct Writing {
         if (text.find_first_of("\r\n") == std::string::npos)
             return text;
         printOutf("!Rule [%s]: a grammar file can't hold the line end in the %s \"%s\", which is written without it.\n",
-                  rule, what, replaceAll(replaceAll(text, "\r", " "), "\n", " "));
+                  rule, what, ebnfSample(replaceAll(replaceAll(text, "\r", " "), "\n", " ")));
         std::erase_if(text, [](char c) { return c == '\r' || c == '\n'; });
         return text;
     }
@@ -54,7 +54,8 @@ struct Writing {
         if (literal.flags.has(ElemFlag::Unquoted) && isCharacterCode(text))
             return text + " ";
         if (literal.flags.has(ElemFlag::Unquoted))
-            printOutf("!Rule [%s]: \"%s\" is no character code and is written as a quoted literal.\n", rule, text);
+            printOutf("!Rule [%s]: \"%s\" is no character code and is written as a quoted literal.\n", rule,
+                      ebnfSample(text));
         return quoted(text) + " ";
     }
 
@@ -67,7 +68,7 @@ struct Writing {
             if (!contains(text, opening) && !contains(text, closing))
                 return std::string(opening).append(text).append(closing);
         printOutf("!Rule [%s]: the literal '%s' holds quote marks of every kind, and is written without its \".\n",
-                  rule, text);
+                  rule, ebnfSample(text));
         std::erase(text, '"');
         return "\"" + text + "\"";
     }
@@ -113,7 +114,7 @@ struct Writing {
         if (!contains(text, "*/"))
             return "/*" + std::string(text) + "*/";
         printOutf("!Rule [%s]: the comment \"%s\" holds both \"*)\" and \"*/\", and is written with a blank in each.\n",
-                  rule, text);
+                  rule, ebnfSample(text));
         return "(*" + replaceAll(replaceAll(text, "*)", "* )"), "*/", "* /") + "*)";
     }
 };

@@ -88,7 +88,7 @@ private:
         if (!comment.isClosed)
             report(comment.textStart - opener,
                    fmt::format("the comment {}{} is not closed; it ends with its line",
-                               text_.substr(comment.textStart - opener, opener), sample(inner)));
+                               text_.substr(comment.textStart - opener, opener), ebnfSample(inner)));
         position_ = comment.end;
         return inner;
     }
@@ -150,14 +150,6 @@ private:
             printOutf("!Line %d of %s: %s.\n", lineAt(position), where(), what);
     }
 
-    /// The start of a text, enough to find it by.
-    static std::string sample(std::string_view text)
-    {
-        constexpr std::size_t shown = 20;
-        const std::string_view start = firstCharacters(text, shown);
-        return std::string(start) + (start.size() < text.size() ? "..." : "");
-    }
-
     /// A loop has an empty branch before it, so that its way back is no alternative of what surrounds it.
     void openLoop(EbnfFollowUp times)
     {
@@ -193,7 +185,7 @@ private:
         std::string inner = text_.substr(literal.textStart, literal.textEnd - literal.textStart);
         if (!literal.isClosed)
             report(position_, fmt::format("the literal {} has no closing quote; it ends with its line",
-                                          text_.substr(position_, literal.textStart - position_) + sample(inner)));
+                                          text_.substr(position_, literal.textStart - position_) + ebnfSample(inner)));
         position_ = literal.end;
         add({Literal, std::move(inner)});
     }
@@ -276,7 +268,7 @@ private:
             escapedEnd = escaped ? name.size() : escapedEnd;
         }
         if (!span.isClosed)
-            report(opening, fmt::format("the name <{} has no closing \">\"; it ends with its line", sample(name)));
+            report(opening, fmt::format("the name <{} has no closing \">\"; it ends with its line", ebnfSample(name)));
         position_ = span.end;
         return name;
     }

@@ -82,6 +82,13 @@ std::size_t ebnfNameCharacter(std::string_view text, std::size_t position)
     return hasClass(text[position], CharClass::Name) ? 1 : 0;
 }
 
+std::string ebnfSample(std::string_view text)
+{
+    constexpr std::size_t shown = 20;
+    const std::string_view start = firstCharacters(text, shown);
+    return std::string(start) + (start.size() < text.size() ? "..." : "");
+}
+
 bool isPlainEbnfName(std::string_view name)
 {
     std::size_t position = name.starts_with('.') && isEbnfLetter(name, 1) ? 1 : 0;

@@ -20,6 +20,9 @@ bool startsEbnfName(std::string_view text, std::size_t position);
 /// The bytes of the name character at `position`: a letter or digit, ASCII or not, "_" or "-"; 0 for any other.
 std::size_t ebnfNameCharacter(std::string_view text, std::size_t position);
 
+/// The start of a text, enough for a message to name it by.
+std::string ebnfSample(std::string_view text);
+
 /// Whether a name reads back as it stands, without angle brackets.
 bool isPlainEbnfName(std::string_view name);
 

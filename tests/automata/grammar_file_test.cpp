@@ -147,6 +147,19 @@ TEST_F(GrammarFile, SaysWhatItMendsInAGrammar)
                              "Line 1 of the grammar: \"}\" closes no bracket and is left out.\n");
 }
 
+TEST_F(GrammarFile, SaysWhatAGrammarFileCannotHold)
+{
+    load("10:r\n 1 0 0 1000:abc\n  1:x&quot;'\u201C\u201D\u2018\u2019\n   4:a*)b*/c\n    1:d&#10;e\n");
+    EXPECT_EQ(written(), "r ::= \"abc\" \"x'\u201C\u201D\u2018\u2019\" (*a* )b* /c*)\"de\" ;\n");
+    EXPECT_EQ(
+        shell_.errors,
+        "Rule [r]: \"abc\" is no character code and is written as a quoted literal.\n"
+        "Rule [r]: the literal 'x\"'\u201C\u201D\u2018\u2019' holds quote marks of every kind, and is written "
+        "without its \".\n"
+        "Rule [r]: the comment \"a*)b*/c\" holds both \"*)\" and \"*/\", and is written with a blank in each.\n"
+        "Rule [r]: a grammar file can't hold the line end in the literal \"d e\", which is written without it.\n");
+}
+
 TEST_F(GrammarFile, WarnsOfTermsThatItLeavesOut)
 {
     load("10:tangle\n 3 0 1:a\n  3 0 2:b\n 3 0 2:c\n  3 0 1:d\n");
