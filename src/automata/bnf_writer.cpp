@@ -95,15 +95,12 @@ struct Writing {
         return text + ">";
     }
 
+    /// The title names what a call calls, so it is written whole; an untitled call of a built-in takes its name.
     std::string call(const Element& call, std::string_view title) const
     {
         if (const auto slot = static_cast<std::size_t>(call.targetRule);
-            call.routeFlags.has(RouteFlag::BuiltinCall) && slot < builtinNames.size()) {
-            const std::string& builtin = builtinNames[slot];
-            if (title.empty())
-                return angleName(builtin) + " ";
-            return title.starts_with(builtin) ? name(title) + " " : name(builtin + " " + std::string(title)) + " ";
-        }
+            title.empty() && call.routeFlags.has(RouteFlag::BuiltinCall) && slot < builtinNames.size())
+            return angleName(builtinNames[slot]) + " ";
         return name(title) + " ";
     }
 

@@ -114,6 +114,7 @@ TEST_F(GrammarFile, WritesDrawnRules)
         {"10:r\n 3:a\n 3:b\n 3:c\n 3:d\n", "r ::= a | b | c | d ;\n"},
         {"10:r\n 1 0 0 2000:a\n  7:no form\n   3:.print x\n    .digit:\n", "r ::= -\"a\" <.print x> <.digit> ;\n"},
         {"10:r\n 1f:two  words\n  11:[a-z]\n", "r ::= two & words RE[a-z] ;\n"},
+        {"10:r\n 3:(a) .print x\n", "r ::= <(a) .print x> ;\n"},
         // "b" ends the rule, and "c" meets "d".
         {"10:r\n 3:a\n  3 0 1:b\n  3 0 2:c\n 3 0 2:d\n  3 0 1:e\n", "r ::= a b | ( a c | d ) e ;\n"},
     };
