@@ -15,9 +15,9 @@ namespace {
 
 constexpr auto npos = std::string_view::npos;
 
-bool isAssignmentSign(char c)
+bool startsAssignment(std::string_view text)
 {
-    return c == ':' || c == '=';
+    return text.starts_with(':') || text.starts_with('=') || text.starts_with("->");
 }
 
 } // namespace
@@ -235,7 +235,7 @@ bool productionFollows(std::string_view text, std::size_t position, EbnfSpans& s
 {
     // An assignment that opens a line belongs to the name on the line before.
     if (const std::string_view line = trimLeft(text.substr(position), " \t");
-        line.starts_with("::=") || line.starts_with(":="))
+        line.starts_with("::=") || line.starts_with(":=") || line.starts_with("->"))
         return false;
 
     bool nameSeen = false;
@@ -247,9 +247,9 @@ bool productionFollows(std::string_view text, std::size_t position, EbnfSpans& s
             return false;
         if (nameSeen && c == '\n') {
             const std::string_view nextLine = trimLeft(text.substr(position));
-            return !nextLine.empty() && isAssignmentSign(nextLine.front());
+            return startsAssignment(nextLine);
         }
-        if (nameSeen && isAssignmentSign(c))
+        if (nameSeen && startsAssignment(text.substr(position)))
             return true;
         nameSeen = nameSeen || c == '\n' || c == ':' || startsName;
     }

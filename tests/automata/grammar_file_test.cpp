@@ -148,6 +148,22 @@ TEST_F(GrammarFile, SaysWhatItMendsInAGrammar)
                              "Line 1 of the grammar: \"}\" closes no bracket and is left out.\n");
 }
 
+TEST_F(GrammarFile, EveryAssignmentAndTerminatorReadsBack)
+{
+    const std::string grammar =
+        "r ::= <a;b> \"x.y\" <c d> | [ e ] { f }+ ;\n<g=h> ::= \".5\" <-i> .print ;\nj ::= \"k\" ;";
+    const std::string saved = rewritten(grammar);
+    for (const auto& [assign, terminator] : {std::pair{"=", "."}, {"=", ";"}, {"::=", ""}, {":", ""}, {"->", ""}}) {
+        szEbnfAssign = assign;
+        szEbnfTermin = terminator;
+        const std::string written = rewritten(saved);
+        szEbnfAssign = "::=";
+        szEbnfTermin = ";";
+        EXPECT_EQ(rewritten(written), saved) << written;
+    }
+    EXPECT_EQ(shell_.errors, "");
+}
+
 TEST_F(GrammarFile, SaysWhatAGrammarFileCannotHold)
 {
     load("10:r\n 1 0 0 1000:abc\n  1:x&quot;'\u201C\u201D\u2018\u2019\n   4:a*)b*/c\n    1:d&#10;e\n");
