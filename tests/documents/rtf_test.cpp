@@ -155,6 +155,8 @@ TEST(RtfReader, HostileSizesAreClampedToAPageAndTheDocumentStaysWithinTheLayout)
         {"{\\rtf1 " + repeated(bigPicture, 3000) + "}", 1},
         {"{\\rtf1 " + repeated("\\fs3000\\sl31680\\slmult1 M", 3000) + "}", 1},
         {"{\\rtf1 \\trowd\\cellx1\\intbl\\sl31680\\slmult1 " + repeated("i", 4000) + "\\cell\\row}", 3},
+        // The spacing that ends a paragraph applies to all of its lines, here in a cell of no given width.
+        {"{\\rtf1\\fs3168 " + repeated("w ", 60) + "\\sl31680\\slmult1\\cell}", 3},
     };
     for (const auto& [rtf, paragraphs] : cases) {
         Document document;
