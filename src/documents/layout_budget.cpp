@@ -47,11 +47,12 @@ QTextCharFormat plainCharacters(QTextCharFormat format)
     return format;
 }
 
+/// Set, not cleared, so that they win over the format that the paragraph inherits.
 QTextBlockFormat plainParagraph(QTextBlockFormat format)
 {
-    for (const int property : {QTextFormat::LineHeight, QTextFormat::LineHeightType, QTextFormat::BlockTopMargin,
-                               QTextFormat::BlockBottomMargin})
-        format.clearProperty(property);
+    format.setLineHeight(0, QTextBlockFormat::SingleHeight);
+    format.setTopMargin(0);
+    format.setBottomMargin(0);
     return format;
 }
 
@@ -59,16 +60,16 @@ QTextBlockFormat plainParagraph(QTextBlockFormat format)
 /// to all of its lines, so the lines are summed up in their natural height until then.
 class Budget {
 public:
-    void walk(RichContent& content)
+    void walk(RichContent& content, const QTextBlockFormat& inherited)
     {
         for (auto& section : content) {
             if (auto* flow = std::get_if<Flow>(&section)) {
-                walk(*flow, Column::View);
+                walk(*flow, Column::View, inherited);
                 continue;
             }
             for (TableRow& row : std::get<Table>(section)) {
                 for (Flow& cell : row.cells) {
-                    walk(cell, Column::Table);
+                    walk(cell, Column::Table, {});
                     spent_ += double(row.cellGap) / twipsPerPixel;
                 }
             }
@@ -76,7 +77,7 @@ public:
     }
 
 private:
-    void walk(Flow& flow, Column column)
+    void walk(Flow& flow, Column column, const QTextBlockFormat& inherited)
     {
         for (std::size_t index = 0; index < flow.size(); ++index) {
             Run& run = flow[index];
@@ -93,7 +94,7 @@ private:
             case Run::Type::LineBreak:
             case Run::Type::ParagraphBreak:
             case Run::Type::End:
-                closeParagraph(run);
+                closeParagraph(run, inherited);
                 break;
             }
         }
@@ -137,13 +138,13 @@ private:
     }
 
     /// The paragraph's own spacing, unless its lines would then be more than the budget holds.
-    void closeParagraph(Run& run)
+    void closeParagraph(Run& run, QTextBlockFormat paragraph)
     {
         if (isSpent())
             run.format = plainCharacters(run.format);
         natural_ += fontPixels(run.format) * lineFactor;
         lines_ += 1;
-        const QTextBlockFormat& paragraph = run.paragraph;
+        paragraph.merge(run.paragraph);
         double height = natural_;
         if (paragraph.lineHeightType() == QTextBlockFormat::ProportionalHeight)
             height *= std::max(1.0, paragraph.lineHeight() / 100);
@@ -165,9 +166,9 @@ private:
 
 } // namespace
 
-void keepWithinLayout(RichContent& content)
+void keepWithinLayout(RichContent& content, const QTextBlockFormat& inherited)
 {
-    Budget().walk(content);
+    Budget().walk(content, inherited);
 }
 
 bool PictureAllowance::admit(QSize size)

@@ -6,13 +6,15 @@
 
 namespace tavrik {
 
-/// Keeps what a reader hands to the layout within what the layout can take.
+/// Keeps what is inserted into a document within what the layout can take.
 ///
 /// Qt's text layout never ends once a line reaches 2^23 pixels from the top of a document or a table cell, and a few
 /// bytes of a file can ask for a page of spacing, a page-high letter or a page-sized picture. This adds up how tall
 /// the content could be at its narrowest, in the order it is laid out; once that nears the limit, what follows keeps
 /// the plain formats: no spacing, no size of its own, and pictures a line high. Its text stays whole.
-void keepWithinLayout(RichContent& content);
+///
+/// The paragraphs outside tables take on the format of the paragraph they are inserted into, `inherited`.
+void keepWithinLayout(RichContent& content, const QTextBlockFormat& inherited);
 
 /// The memory that the decoded pictures of one document may take.
 class PictureAllowance {

@@ -50,7 +50,6 @@ public:
         if (!flow_.empty() && flow_.back().type != Run::Type::ParagraphBreak)
             addRun(Run::Type::End).paragraph = lastParagraph_;
         endFlow();
-        keepWithinLayout(content_);
         return std::move(content_);
     }
 

@@ -174,6 +174,12 @@ TEST(RtfReader, HostileSizesAreClampedToAPageAndTheDocumentStaysWithinTheLayout)
         }
     }
 
+    // Pasted into a paragraph, text takes on its spacing.
+    Document spaced;
+    spaced.load(R"({\rtf1\sl31680\slmult1 x\par})");
+    spaced.insertRtf("{\\rtf1\\fs3168 " + repeated("w ", 60) + "}");
+    EXPECT_LT(laidOutHeight(spaced), layoutLimit / 2);
+
     Document pictures;
     pictures.load("{\\rtf1 " + bigPicture + "}");
     EXPECT_EQ(embeddedAt(pictures, 0)->size.toSize(), QSize(223, 2112));
