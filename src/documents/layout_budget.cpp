@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace tavrik {
 
@@ -56,29 +57,82 @@ QTextBlockFormat plainParagraph(QTextBlockFormat format)
     return format;
 }
 
+QTextBlockFormat withoutSpacing(QTextBlockFormat format)
+{
+    for (const int property : {QTextFormat::LineHeight, QTextFormat::LineHeightType, QTextFormat::BlockTopMargin,
+                               QTextFormat::BlockBottomMargin})
+        format.clearProperty(property);
+    return format;
+}
+
+bool endsLine(const Run& run)
+{
+    return run.type == Run::Type::LineBreak || run.type == Run::Type::ParagraphBreak;
+}
+
+/// The content's first and last paragraphs go into the paragraph that holds the text around the insertion, which
+/// keeps its spacing: all of that text would take on the new spacing, and it is not counted.
+void keepSpacingAround(RichContent& content)
+{
+    std::vector<Run*> first;
+    std::vector<Run*> last;
+    bool firstClosed = false;
+    for (auto& section : content) {
+        auto* flow = std::get_if<Flow>(&section);
+        if (!flow) {
+            firstClosed = true;
+            last.clear();
+            continue;
+        }
+        for (Run& run : *flow) {
+            if (run.type == Run::Type::End || endsLine(run))
+                (firstClosed ? last : first).push_back(&run);
+            if (endsLine(run)) {
+                firstClosed = true;
+                last.clear();
+            }
+        }
+    }
+    for (Run* run : first)
+        run->paragraph = withoutSpacing(run->paragraph);
+    for (Run* run : last)
+        run->paragraph = withoutSpacing(run->paragraph);
+}
+
 /// Walks the content in the order the layout does. A paragraph's spacing is known only at its end, where it applies
-/// to all of its lines, so the lines are summed up in their natural height until then.
+/// to all of its lines, so the lines are summed up in their natural height until then. A flow that ends without a
+/// paragraph end leaves its last paragraph open for the next one, and the paragraphs of a flow start in the format of
+/// the paragraph that the flow began in.
 class Budget {
 public:
-    void walk(RichContent& content, const QTextBlockFormat& inherited)
+    explicit Budget(const QTextBlockFormat& inherited) : paragraph_(inherited) {}
+
+    void walk(RichContent& content)
     {
         for (auto& section : content) {
             if (auto* flow = std::get_if<Flow>(&section)) {
-                walk(*flow, Column::View, inherited);
+                walk(*flow, Column::View);
                 continue;
             }
+            // The table ends the open paragraph; the one after it has the same format.
+            closeLines();
             for (TableRow& row : std::get<Table>(section)) {
                 for (Flow& cell : row.cells) {
-                    walk(cell, Column::Table, {});
-                    spent_ += double(row.cellGap) / twipsPerPixel;
+                    const Budget outside = *this;
+                    paragraph_ = {};
+                    walk(cell, Column::Table);
+                    *this = Budget(outside, spent_ + double(row.cellGap) / twipsPerPixel);
                 }
             }
         }
     }
 
 private:
-    void walk(Flow& flow, Column column, const QTextBlockFormat& inherited)
+    Budget(const Budget& state, double spent) : Budget(state) { spent_ = spent; }
+
+    void walk(Flow& flow, Column column)
     {
+        const QTextBlockFormat newParagraphs = paragraph_;
         for (std::size_t index = 0; index < flow.size(); ++index) {
             Run& run = flow[index];
             switch (run.type) {
@@ -93,14 +147,20 @@ private:
                 break;
             case Run::Type::LineBreak:
             case Run::Type::ParagraphBreak:
+                closeParagraph(run);
+                closeLines();
+                paragraph_ = newParagraphs;
+                break;
             case Run::Type::End:
-                closeParagraph(run, inherited);
+                closeParagraph(run);
                 break;
             }
         }
     }
 
-    bool isSpent() const { return spent_ + natural_ > budgetPixels; }
+    /// The height so far, with the open paragraph's lines in their natural height.
+    double committed() const { return spent_ - openCharge_ + natural_; }
+    bool isSpent() const { return committed() > budgetPixels; }
 
     /// Takes as much of the run's text as the budget allows in its format; the rest comes back, to be taken next.
     Run takeText(Run& run, Column column)
@@ -110,7 +170,7 @@ private:
         const double each = linesPerCharacter(run.format, column) * fontPixels(run.format) * lineFactor;
         qsizetype taken = run.text.size();
         if (!isSpent()) {
-            taken = qsizetype(std::min(double(taken), std::ceil((budgetPixels - spent_ - natural_) / each)));
+            taken = qsizetype(std::min(double(taken), std::ceil((budgetPixels - committed()) / each)));
             if (taken < run.text.size() && run.text[taken].isLowSurrogate())
                 ++taken;
         }
@@ -137,38 +197,53 @@ private:
         lines_ += 1;
     }
 
-    /// The paragraph's own spacing, unless its lines would then be more than the budget holds.
-    void closeParagraph(Run& run, QTextBlockFormat paragraph)
+    static double height(double natural, double lines, const QTextBlockFormat& paragraph)
+    {
+        double height = natural;
+        if (paragraph.lineHeightType() == QTextBlockFormat::ProportionalHeight)
+            height *= std::max(1.0, paragraph.lineHeight() / 100);
+        else if (paragraph.lineHeightType() != QTextBlockFormat::SingleHeight)
+            height += lines * std::max(0.0, paragraph.lineHeight());
+        return height + std::max(0.0, paragraph.topMargin()) + std::max(0.0, paragraph.bottomMargin());
+    }
+
+    /// Charges the open paragraph anew in the format that it has once the run's is merged in, unless its lines would
+    /// then be more than the budget holds: then the run brings plain spacing.
+    void closeParagraph(Run& run)
     {
         if (isSpent())
             run.format = plainCharacters(run.format);
         natural_ += fontPixels(run.format) * lineFactor;
         lines_ += 1;
-        paragraph.merge(run.paragraph);
-        double height = natural_;
-        if (paragraph.lineHeightType() == QTextBlockFormat::ProportionalHeight)
-            height *= std::max(1.0, paragraph.lineHeight() / 100);
-        else if (paragraph.lineHeightType() != QTextBlockFormat::SingleHeight)
-            height += lines_ * std::max(0.0, paragraph.lineHeight());
-        height += std::max(0.0, paragraph.topMargin()) + std::max(0.0, paragraph.bottomMargin());
-        if (spent_ + height > budgetPixels) {
+        spent_ -= std::exchange(openCharge_, 0);
+        QTextBlockFormat merged = paragraph_;
+        merged.merge(run.paragraph);
+        if (spent_ + height(natural_, lines_, merged) > budgetPixels) {
             run.paragraph = plainParagraph(run.paragraph);
-            height = natural_;
+            merged = paragraph_;
+            merged.merge(run.paragraph);
         }
-        spent_ += height;
-        natural_ = lines_ = 0;
+        openCharge_ = height(natural_, lines_, merged);
+        spent_ += openCharge_;
+        paragraph_ = merged;
     }
 
-    double spent_ = 0;   ///< by the paragraphs closed so far
-    double natural_ = 0; ///< the lines of the open paragraph, in their natural height
+    void closeLines() { natural_ = lines_ = openCharge_ = 0; }
+
+    double spent_ = 0;      ///< the height of the paragraphs so far, the open one in its format as it now stands
+    double openCharge_ = 0; ///< the open paragraph's part of that
+    double natural_ = 0;    ///< the lines of the open paragraph, in their natural height
     double lines_ = 0;
+    QTextBlockFormat paragraph_; ///< the open paragraph's format
 };
 
 } // namespace
 
-void keepWithinLayout(RichContent& content, const QTextBlockFormat& inherited)
+void keepWithinLayout(RichContent& content, const QTextBlockFormat& inherited, bool intoText)
 {
-    Budget().walk(content, inherited);
+    if (intoText)
+        keepSpacingAround(content);
+    Budget(inherited).walk(content);
 }
 
 bool PictureAllowance::admit(QSize size)

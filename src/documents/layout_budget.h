@@ -13,8 +13,9 @@ namespace tavrik {
 /// the content could be at its narrowest, in the order it is laid out; once that nears the limit, what follows keeps
 /// the plain formats: no spacing, no size of its own, and pictures a line high. Its text stays whole.
 ///
-/// The paragraphs outside tables take on the format of the paragraph they are inserted into, `inherited`.
-void keepWithinLayout(RichContent& content, const QTextBlockFormat& inherited);
+/// The paragraphs outside tables take on the format of the paragraph they are inserted into, `inherited`; when that
+/// one holds text already, `intoText`, it keeps its spacing.
+void keepWithinLayout(RichContent& content, const QTextBlockFormat& inherited, bool intoText);
 
 /// The memory that the decoded pictures of one document may take.
 class PictureAllowance {

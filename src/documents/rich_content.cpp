@@ -87,7 +87,7 @@ void insertContent(QTextCursor& cursor, RichContent content)
     // Outside an edit block every cell of a table would lay the whole table out again.
     cursor.beginEditBlock();
     cursor.removeSelectedText();
-    keepWithinLayout(content, cursor.blockFormat());
+    keepWithinLayout(content, cursor.blockFormat(), cursor.block().length() > 1);
     for (const auto& section : content) {
         if (const auto* flow = std::get_if<Flow>(&section))
             insertFlow(cursor, *flow);

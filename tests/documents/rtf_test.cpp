@@ -179,6 +179,11 @@ TEST(RtfReader, HostileSizesAreClampedToAPageAndTheDocumentStaysWithinTheLayout)
     spaced.load(R"({\rtf1\sl31680\slmult1 x\par})");
     spaced.insertRtf("{\\rtf1\\fs3168 " + repeated("w ", 60) + "}");
     EXPECT_LT(laidOutHeight(spaced), layoutLimit / 2);
+    // A paragraph that holds text keeps its spacing, which would otherwise stretch all of its lines.
+    Document filled;
+    filled.load("{\\rtf1\\fs3168 " + repeated("w ", 40) + "}");
+    filled.insertRtf(R"({\rtf1\sl31680\slmult1 g\par\trowd})");
+    EXPECT_LT(laidOutHeight(filled), layoutLimit / 2);
 
     Document pictures;
     pictures.load("{\\rtf1 " + bigPicture + "}");
