@@ -132,8 +132,8 @@ std::string asideName(const std::string& path, int attempt)
     return joinPath(folderOf(path), stemOf(path) + ".damaged-" + stamp + count + extensionOf(path));
 }
 
-/// Renames a damaged file so that nothing writes over it, and says where it went.
-void setAside(const std::string& path, const std::string& reason)
+/// Renames a damaged file so that nothing writes over it, and says where it went and what is read instead.
+void setAside(const std::string& path, const std::string& reason, std::string_view instead)
 {
     constexpr int attempts = 20;
     std::error_code error;
@@ -141,15 +141,15 @@ void setAside(const std::string& path, const std::string& reason)
         const std::string aside = asideName(path, attempt);
         error = renameFile(path, aside);
         if (!error) {
-            printOutf("!\"%s\" could not be read (%s); it is kept as \"%s\".\n", path, reason, aside);
+            printOutf("!\"%s\" could not be read (%s); it is kept as \"%s\"%s.\n", path, reason, aside, instead);
             return;
         }
         if (error != std::errc::file_exists)
             break;
     }
     damagedInPlace.push_back(path);
-    printOutf("!\"%s\" could not be read (%s), nor renamed (%s); it is left as it is, and not written over.\n", path,
-              reason, error.message());
+    printOutf("!\"%s\" could not be read (%s), nor renamed (%s); it is left as it is, and not written over%s.\n", path,
+              reason, error.message(), instead);
 }
 
 struct SettingsCopy {
@@ -159,21 +159,21 @@ struct SettingsCopy {
 };
 
 /// A file of the data root as it was left, or nothing when it is missing or was found damaged and set aside. The
-/// program never writes one without records of this kind.
-std::optional<SettingsCopy> readUsable(const std::string& path, std::string_view record)
+/// program never writes one without records of this kind. `instead` ends the message about a damaged one.
+std::optional<SettingsCopy> readUsable(const std::string& path, std::string_view record, std::string_view instead = {})
 {
     auto bytes = readFile(path);
     if (!bytes) {
         const std::error_code error(errno, std::generic_category());
         if (error != std::errc::no_such_file_or_directory)
-            setAside(path, error.message());
+            setAside(path, error.message(), instead);
         return std::nullopt;
     }
     auto damage = settingsDamage(*bytes);
     if (!damage && !contains(*bytes, record))
         damage = "it holds no settings";
     if (damage) {
-        setAside(path, *damage);
+        setAside(path, *damage, instead);
         return std::nullopt;
     }
     return SettingsCopy{path, decodeText(std::move(*bytes)), modificationTime(path).value_or(0)};
@@ -254,14 +254,10 @@ std::optional<std::string> settingsDamage(std::string_view text)
 void readSymbolFile()
 {
     const std::string path = joinPath(szDataRoot, symbolFileName);
-    if (fileExists(path) && !readUsable(path, symbolRecord)) {
-        const std::string installed = installedPath(symbolFileName);
-        printOutf("!The lists are read from the installed \"%s\" instead.\n", installed);
-        readElemFile(installed);
-    } else {
-        // A missing file was reported when it could not be copied into the data root.
-        readElemFile(fileExists(path) ? path : installedPath(symbolFileName));
-    }
+    const std::string installed = installedPath(symbolFileName);
+    const std::string instead = fmt::format(", and the lists are read from the installed \"{}\"", installed);
+    // A missing file was reported when it could not be copied into the data root.
+    readElemFile(fileExists(path) && readUsable(path, symbolRecord, instead) ? path : installed);
 }
 
 void loadSettingsFiles()
