@@ -14,11 +14,15 @@
 #include "frame/toolbar.h"
 #include "frame/view_switching.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 #include "platform/scope.h"
+#include "shell/folders.h"
 #include "shell/settings.h"
 #include "ui/prompts.h"
 
 #include <fmt/format.h>
+
+#include <algorithm>
 
 namespace tavrik {
 
@@ -97,12 +101,14 @@ bool confirmUnsavedWork()
     return offerToSaveDiagram(policyDocSlot);
 }
 
-/// Saves the settings. When a file can't be written, the user may try again, quit without it, or stay.
+/// Saves the settings. When a file can't be written, the user may try again, quit without it, or stay. The copy in
+/// Temp only stands in for a damaged settings file, so when the copy alone fails nothing is lost.
 bool saveSettingsForExit()
 {
+    const std::string copy = joinPath(szDataRoot, settingsCopyName);
     for (;;) {
         const std::vector<SaveFailure> failures = saveSettings();
-        if (failures.empty())
+        if (std::ranges::all_of(failures, [&copy](const SaveFailure& failure) { return failure.path == copy; }))
             return true;
         std::string files;
         for (const auto& [path, reason] : failures)

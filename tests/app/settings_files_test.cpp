@@ -209,8 +209,7 @@ TEST_F(SettingsFiles, AStaleCopyNeverWinsOverTheNewerFile)
     fs::permissions(dataRoot() + "/Temp", readOnly);
     {
         const WithoutOverride asAUser;
-        expectSettingsQuestion("Quit Without Saving", {copy + ": Permission denied"});
-        EXPECT_TRUE(window().close());
+        EXPECT_TRUE(window().close()) << "nothing is lost, so nothing is asked";
     }
     EXPECT_EQ(savedSetting("user.vista0"), layout);
     EXPECT_THAT(dataFile(settingsCopyName), HasSubstr("30 15 0 0"));
