@@ -44,6 +44,17 @@ void printSignatureLines(std::string_view signature)
 
 } // namespace
 
+std::string refusalMessage(std::string_view text, std::size_t at)
+{
+    if (at >= text.size())
+        return fmt::format("!Does not conform to the syntax at position {}: the text ends too soon\n", at);
+    const auto byte = static_cast<unsigned char>(text[at]);
+    // A character shows as itself when it can; a line end, a control or a byte of a longer character as its code.
+    const std::string shown =
+        byte >= ' ' && byte < 0x7F ? fmt::format("'{}'", text[at]) : fmt::format("the byte 0x{:02x}", byte);
+    return fmt::format("!Does not conform to the syntax at position {}: {}\n", at, shown);
+}
+
 bool runImage(std::string_view text, std::string_view imageName)
 {
     if (coreBusy) {
@@ -70,7 +81,9 @@ bool runImage(std::string_view text, std::string_view imageName)
     printAs(MsgClass::Remark, fmt::format("{}{}\n", text.substr(0, maxEcho), text.size() <= maxEcho ? "" : " ..."));
     const CoreResult result = runCoreEngine(*image, text);
     coreHalt = false;
-    if (result.outcome < 0 || tracing()) {
+    if (refusesText(result.outcome))
+        printOut(refusalMessage(text, result.refusedAt));
+    if ((result.outcome < 0 && !refusesText(result.outcome)) || tracing()) {
         printOut(coreOutcomeMessage(result.outcome));
         if (!result.signature.empty())
             printSignatureLines(result.signature);

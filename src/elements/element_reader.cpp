@@ -173,6 +173,13 @@ bool skipToElements(MarkupScanner& scanner)
 class TagBalance {
 public:
     TagBalance(std::string_view text, std::string_view source) : text_(text), source_(source) {}
+    TagBalance(const TagBalance&) = delete;
+    TagBalance& operator=(const TagBalance&) = delete;
+    ~TagBalance()
+    {
+        if (reports_ > shownReports)
+            printOutf("!The XML file %s has %d such places in all.\n", source_, reports_);
+    }
 
     int level() const { return static_cast<int>(std::min<size_t>(open_.size(), deepestLevel)); }
     bool complete() const { return open_.empty(); }
@@ -187,8 +194,10 @@ public:
             open_.emplace_back(name);
             return;
         }
-        const auto match = std::find(open_.rbegin(), open_.rend(), name);
-        if (match == open_.rend())
+        // A closing tag may end inner elements that were left open, but a file that leaves many open is no XML.
+        const auto searched = open_.rbegin() + std::min<std::ptrdiff_t>(std::ssize(open_), deepestMismatch);
+        const auto match = std::find(open_.rbegin(), searched, name);
+        if (match == searched)
             return report(after, fmt::format("the closing tag </{}> closes no open element and is left out", name));
         if (closesOurRootEarly(name, after))
             return report(after, fmt::format("the closing tag </{}> would end the file's outermost element before "
@@ -200,27 +209,42 @@ public:
     }
 
 private:
-    bool closesOurRootEarly(std::string_view name, MarkupScanner after) const
+    static constexpr int shownReports = 10;
+    static constexpr std::ptrdiff_t deepestMismatch = 64;
+
+    size_t offsetOf(const MarkupScanner& after) const { return text_.size() - after.rest().size(); }
+
+    bool closesOurRootEarly(std::string_view name, MarkupScanner after)
     {
         if (open_.size() != 1 || name != elementName)
             return false;
-        while (const auto token = after.next())
-            if (token->type == ElemType::Tag ? token->form != TagForm::Closing
-                                             : token->type == ElemType::Data && makesNode(*token))
-                return true;
-        return false;
+        if (!contentEnd_) { // found once, so that many stray tags cost no more than one
+            contentEnd_ = offsetOf(after);
+            for (MarkupScanner ahead = after; const auto token = ahead.next();)
+                if (token->type == ElemType::Tag ? token->form != TagForm::Closing
+                                                 : token->type == ElemType::Data && makesNode(*token))
+                    contentEnd_ = offsetOf(ahead);
+        }
+        return offsetOf(after) < *contentEnd_;
     }
 
-    void report(const MarkupScanner& after, std::string_view what) const
+    void report(const MarkupScanner& after, std::string_view what)
     {
-        const std::string_view read = text_.substr(0, text_.size() - after.rest().size());
-        const auto line = std::ranges::count(read, '\n') + 1;
-        printOutf("!Line %d of the XML file %s: %s.\n", line, source_, what);
+        const size_t offset = offsetOf(after);
+        line_ += std::count(text_.begin() + static_cast<std::ptrdiff_t>(counted_),
+                            text_.begin() + static_cast<std::ptrdiff_t>(offset), '\n');
+        counted_ = offset;
+        if (++reports_ <= shownReports)
+            printOutf("!Line %d of the XML file %s: %s.\n", line_, source_, what);
     }
 
     std::string_view text_;
     std::string_view source_;
     std::vector<std::string> open_;
+    std::optional<size_t> contentEnd_;
+    int reports_ = 0;
+    size_t counted_ = 0; ///< the line ends before this offset are counted in line_
+    long line_ = 1;
 };
 
 struct ReadResult {

@@ -1,5 +1,6 @@
 #include "frame/exit.h"
 
+#include "data/data_slots.h"
 #include "data/view/save_as.h"
 #include "diagrams/element_edit.h"
 #include "documents/view/document_panes.h"
@@ -97,6 +98,10 @@ bool confirmUnsavedWork()
             return false;
     for (int slot = firstDocTab; slot < docSlotCount; ++slot)
         if (slotShownBy(slot) == slot && !offerToSaveDiagram(slot))
+            return false;
+    // A sheet comes back from its file at the next start, without the cells edited since.
+    for (int slot = 1; slot < dataSlotCount; ++slot)
+        if (dataSlots[slot].root && isSheetEdited(slot) && !offerToSaveSheet(slot))
             return false;
     return offerToSaveDiagram(policyDocSlot);
 }

@@ -4,6 +4,7 @@
 #include "elements/messages.h"
 #include "platform/files.h"
 #include "shell/qt_text.h"
+#include "shell/shell.h"
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>
@@ -12,6 +13,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <fmt/format.h>
+
 namespace tavrik {
 
 namespace {
@@ -19,7 +22,6 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr qint64 largestPage = 16 << 20;
-constexpr auto slowestPage = 20s;
 
 QNetworkAccessManager& network()
 {
@@ -71,8 +73,22 @@ std::optional<std::string> httpGet(std::string_view address, std::string_view ag
     if (!reply->isFinished()) {
         QEventLoop loop;
         QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        // A notice lasts a few seconds, so it is renewed while the wait goes on.
+        const auto start = std::chrono::steady_clock::now();
+        const auto tell = [&] {
+            const auto waited =
+                std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start);
+            shell().showNotice(fmt::format("Waiting for {} to answer: {} of at most {} seconds", address,
+                                           waited.count(),
+                                           std::chrono::duration_cast<std::chrono::seconds>(slowestPage).count()));
+        };
+        QTimer renewal;
+        QObject::connect(&renewal, &QTimer::timeout, tell);
+        renewal.start(1s);
+        tell();
         // The user's clicks wait, so nothing starts another fetch or changes the documents meanwhile.
         loop.exec(QEventLoop::ExcludeUserInputEvents);
+        shell().showNotice({});
     }
     return reply ? bodyOf(*reply) : std::nullopt;
 }

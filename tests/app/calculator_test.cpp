@@ -15,6 +15,7 @@ namespace tavrik::test {
 namespace {
 
 using testing::HasSubstr;
+using testing::Not;
 
 /// The calculator in the running program, with its sheets and its interpreter, given signatures as an automaton
 /// run leaves them.
@@ -60,6 +61,17 @@ protected:
         return trace();
     }
 
+    /// The red lines of Trace, but for those of print, which are red as well.
+    static std::string errorLines()
+    {
+        const std::string red = traceErrors();
+        std::string errors;
+        for (const std::string_view line : splitLines(red))
+            if (!line.starts_with("Print: "))
+                errors.append(line).append("\n");
+        return errors;
+    }
+
     static std::string escapeXmlText(std::string_view text)
     {
         std::string escaped;
@@ -79,7 +91,8 @@ TEST_F(Formulas, ComputeAsTheyRun)
         {{"print(2+3*4)"}, {"print(2+3*4)\n", "#0+num<2>+num<3>+num<4>*mul*add*print\n", "Print: 14.\n"}},
         {{"x=10-3-2;print(x)", "print(-x^2)"}, {"Print: 5.\n", "Print: -25.\n"}},
         {{"print(1/0)", "x=2+", "print(x)"},
-         {"Runtime error: divide by zero\nPrint: 0.\n", "Does not Conform to Syntax Rules", "Print: 5.\n"}},
+         {"Runtime error: divide by zero\nPrint: 0.\n",
+          "Does not conform to the syntax at position 4: the text ends too soon\n", "Print: 5.\n"}},
         {{"C=[1,2;3,4]+[1,2,3;4,5,6]", "print(C)"},
          {"Matrix sizes 2x2 and 2x3 are not compatible for addition.\n", "Print: 0.000000\n"}},
         {{"print(sqrt(aug(-4,0)), quad(1,0,1), 1==1 & 2<1)"}, {"Print: 0.\n"}},
@@ -94,6 +107,56 @@ TEST_F(Formulas, ComputeAsTheyRun)
     };
     for (const auto& [formulas, shown] : cases) {
         const std::string printed = runFormulas(formulas);
+        std::size_t at = 0;
+        for (const std::string& part : shown) {
+            const std::size_t found = printed.find(part, at);
+            EXPECT_NE(found, std::string::npos) << part << " in\n" << printed;
+            at = found == std::string::npos ? at : found + part.size();
+        }
+    }
+}
+
+TEST_F(Formulas, RefuseWhatTheGrammarDoesNotDeriveWhereItStops)
+{
+    pressTool("Sheet");
+    pickTab("SERIES");
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"print(--1)", "Does not conform to the syntax at position 7: '-'\n"},
+        {"print(3*--2)", "Does not conform to the syntax at position 9: '-'\n"},
+        {"x=--5;print(x)", "Does not conform to the syntax at position 3: '-'\n"},
+        {"x=(1", "Does not conform to the syntax at position 4: the text ends too soon\n"},
+    };
+    for (const auto& [formula, refusal] : cases) {
+        const std::string printed = runFormulas({"x=7", std::string(formula), "print(x)"});
+        // one red line, where the text stops; the engine's own states show only when tracing
+        EXPECT_EQ(errorLines(), refusal) << printed;
+        EXPECT_THAT(printed, Not(HasSubstr("over pop"))) << formula;
+        EXPECT_THAT(printed, Not(HasSubstr("Problem at State"))) << formula;
+        EXPECT_THAT(printed, HasSubstr("Print: 7")) << formula;
+        EXPECT_THAT(printed, Not(HasSubstr("Print: -"))) << formula;
+    }
+    for (const NodeId tree : siblingsFrom(youngerSibling(curSheetSlot().root)))
+        for (const NodeId row : children(datasetHeader(tree)))
+            EXPECT_THAT(titleOf(row), Not(HasSubstr("-5.")));
+}
+
+TEST_F(Formulas, ReadAKeywordThatNoParenthesisFollowsAsAName)
+{
+    struct Case {
+        std::vector<std::string> formulas;
+        std::vector<std::string> shown; ///< in this order
+    };
+    const Case cases[] = {
+        {{"sin=1+2", "print(sin)"}, {"Print: 3"}},
+        {{"det=2*2", "print(det)"}, {"Print: 4"}},
+        {{"sin=2*3", "x=sin;print(7)", "print(x)"}, {"Print: 7", "Print: 6"}},
+        {{"sin=1*1", "print(sin+1)"}, {"Print: 2"}},
+        {{"print(sin(0)+1)"}, {"Print: 1"}},
+    };
+    for (const auto& [formulas, shown] : cases) {
+        const std::string printed = runFormulas(formulas);
+        EXPECT_EQ(errorLines(), "") << printed;
+        EXPECT_THAT(printed, Not(HasSubstr("over pop")));
         std::size_t at = 0;
         for (const std::string& part : shown) {
             const std::size_t found = printed.find(part, at);

@@ -82,6 +82,14 @@ TEST_F(SheetEditing, ALoadAsksBeforeItReplacesEditedCells)
     EXPECT_THAT(readFile(kept).value_or(""), testing::HasSubstr("91"));
     EXPECT_EQ(sheetRow(2), "0,1,2");
     EXPECT_FALSE(dropAnswers());
+
+    // Exit asks too, since the next start reads the sheet from its file.
+    doubleClick(sheet(), cellAt(2, 1));
+    type(sheet(), "8\n");
+    expectButton("Cancel");
+    pickMenu({"FILE", "Exit"});
+    EXPECT_TRUE(window().isVisible());
+    EXPECT_FALSE(dropAnswers());
 }
 
 TEST_F(SheetEditing, StepsFromCellToCell)

@@ -95,6 +95,28 @@ TEST_F(Files, FailuresAreReported)
     EXPECT_EQ(printed, "");
 }
 
+TEST_F(Files, DeepOrBrokenFilesComeBackAtTheirOwnSize)
+{
+    std::string deep;
+    for (int i = 0; i < 300; ++i)
+        deep += "<a>";
+    deep += "x";
+    for (int i = 0; i < 300; ++i)
+        deep += "</a>";
+    const std::string saved = openedAndSaved(deep);
+    EXPECT_LT(saved.size(), 600 * (64 + 10U)) << "600 lines, whose indentation stops growing";
+    EXPECT_EQ(openedAndSaved(saved), saved);
+
+    std::string stray = "<vqzt rl=\"0\" id=\"\"><vqzt rl=\"1\" id=\"a\"/>";
+    for (int i = 0; i < 25; ++i)
+        stray += "</vqzt>\n";
+    EXPECT_EQ(openedAndSaved(stray + "<vqzt rl=\"1\" id=\"b\"/></vqzt>"),
+              "<vqzt rl=\"0\" id=\"\">\n\t<vqzt rl=\"1\" id=\"a\"/>\n\t<vqzt rl=\"1\" id=\"b\"/>\n</vqzt>\n");
+    EXPECT_THAT(errors, HasSubstr("Line 10 of the XML file "));
+    EXPECT_THAT(errors, testing::Not(HasSubstr("Line 11 of")));
+    EXPECT_THAT(errors, HasSubstr("has 25 such places in all"));
+}
+
 TEST_F(Files, TagSoupBecomesATree)
 {
     const std::pair<const char*, const char*> cases[] = {
@@ -117,6 +139,11 @@ TEST_F(Files, DatasetsAndButtonsYieldTheirElements)
     readElemTextAt(R"(<?xml?><vqzt id="root"><vqzt id="head"><vqzt id="a"/><!--x--><vqzt id="b"/></vqzt></vqzt>)",
                    root);
     EXPECT_EQ(shape(root), "slot(root(head(a b)))");
+    const NodeId other = newTextNode(R"(id="other")");
+    readElemTextAt(R"(<vqzt id="root"><vqzt id="head"><vqzt id="a"/></vqzt></vqzt></vqzt><vqzt id="b"/>)", other);
+    EXPECT_EQ(shape(other), "other(root(head(a b)))") << "a stray closing tag loses no row";
+    EXPECT_THAT(errors,
+                HasSubstr("Line 1 of the XML file in memory: the closing tag </vqzt> would end the file's outermost"));
 
     const auto button = [](std::string_view text) { return "$[!mark,1]" + packText(text) + "$[!last]"; };
     const NodeId entry = initDocSlot(0, "doc", "doc");

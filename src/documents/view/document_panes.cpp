@@ -116,8 +116,10 @@ bool confirmReplacing(const std::vector<ChangedWork>& work)
         return work.empty() || work.front().offerToSave();
     std::vector<std::string> names;
     std::ranges::transform(work, std::back_inserter(names), &ChangedWork::name);
-    const Answer answer =
-        askYesNoCancel("Pad Content", fmt::format("The data in {} is modified. Want to save it ?", join(names, ", ")));
+    const std::string last = names.back();
+    names.pop_back();
+    const Answer answer = askYesNoCancel(
+        "Pad Content", fmt::format("The data in {} and {} is modified. Want to save it ?", join(names, ", "), last));
     return answer == Answer::No ||
            (answer == Answer::Yes && std::ranges::all_of(work, [](const ChangedWork& item) { return item.save(); }));
 }
