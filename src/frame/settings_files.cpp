@@ -255,7 +255,7 @@ void readSymbolFile()
 {
     const std::string path = joinPath(szDataRoot, symbolFileName);
     const std::string installed = installedPath(symbolFileName);
-    const std::string instead = fmt::format(", and the lists are read from the installed \"{}\"", installed);
+    const std::string instead = fmt::format(", and the installed \"{}\" is read in its place", installed);
     // A missing file was reported when it could not be copied into the data root.
     readElemFile(fileExists(path) && readUsable(path, symbolRecord, instead) ? path : installed);
 }
