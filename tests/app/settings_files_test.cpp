@@ -190,6 +190,21 @@ TEST_F(SettingsFiles, ADamagedSettingsFileGivesWayToItsGoodCopy)
     EXPECT_EQ(dataFile(settingsFileName), dataFile(settingsCopyName));
 }
 
+TEST_F(SettingsFiles, AnUnreadableSettingsFileIsKeptAsideAsWell)
+{
+    writeLastRun({{"user.vista0", "90 40 0 0"}});
+    const std::string main = joinPath(dataRoot(), settingsFileName);
+    fs::permissions(main, fs::perms::none);
+    {
+        const WithoutOverride asAUser;
+        start();
+    }
+    EXPECT_THAT(traceErrors(), HasSubstr(main + "\" could not be read (Permission denied); it is kept as"));
+    EXPECT_EQ(vistaWidthShare[0], 90);
+    EXPECT_TRUE(window().close());
+    EXPECT_EQ(savedSetting("user.vista0"), "90 40 0 0");
+}
+
 TEST_F(SettingsFiles, AStaleCopyNeverWinsOverTheNewerFile)
 {
     const std::string main = writeDataFile(settingsFileName, lastRunSettings("90 40 0 0"));
