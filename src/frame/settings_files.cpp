@@ -26,6 +26,8 @@ constexpr std::string_view fileHead = "<vqzt rl=\"\">\n<vqzt rl=\"330\" id=\"Pro
 constexpr std::string_view fileTail = "</vqzt>\n</vqzt>\n";
 constexpr std::string_view settingRecord = "rl=\"130 ";
 constexpr std::string_view symbolRecord = "rl=\"230 ";
+/// Every start reads the keywords of the colouring, so every symbol file that the program writes holds them.
+constexpr std::string_view keywordRecord = "rl=\"230 2\"";
 constexpr std::string_view elementName = "vqzt";
 constexpr std::string_view lineSpace = " \t\r\n";
 constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
@@ -159,8 +161,9 @@ struct SettingsCopy {
 };
 
 /// A file of the data root as it was left, or nothing when it is missing or was found damaged and set aside. The
-/// program never writes one without records of this kind. `instead` ends the message about a damaged one.
-std::optional<SettingsCopy> readUsable(const std::string& path, std::string_view record, std::string_view instead = {})
+/// program never writes one without `record`, which `lacking` names. `instead` ends the message about a damaged one.
+std::optional<SettingsCopy> readUsable(const std::string& path, std::string_view record, std::string_view lacking,
+                                       std::string_view instead = {})
 {
     auto bytes = readFile(path);
     if (!bytes) {
@@ -171,7 +174,7 @@ std::optional<SettingsCopy> readUsable(const std::string& path, std::string_view
     }
     auto damage = settingsDamage(*bytes);
     if (!damage && !contains(*bytes, record))
-        damage = "it holds no settings";
+        damage = fmt::format("it holds no {}", lacking);
     if (damage) {
         setAside(path, *damage, instead);
         return std::nullopt;
@@ -257,7 +260,7 @@ void readSymbolFile()
     const std::string installed = installedPath(symbolFileName);
     const std::string instead = fmt::format(", and the installed \"{}\" is read in its place", installed);
     // A missing file was reported when it could not be copied into the data root.
-    readElemFile(fileExists(path) && readUsable(path, symbolRecord, instead) ? path : installed);
+    readElemFile(fileExists(path) && readUsable(path, keywordRecord, "keywords", instead) ? path : installed);
 }
 
 void loadSettingsFiles()
@@ -269,7 +272,7 @@ void loadSettingsFiles()
     for (const std::string_view name : {settingsFileName, settingsCopyName}) {
         const std::string path = joinPath(szDataRoot, name);
         const bool exists = fileExists(path);
-        if (auto copy = readUsable(path, settingRecord))
+        if (auto copy = readUsable(path, settingRecord, "settings"))
             copies.push_back(std::move(*copy));
         else
             damaged = damaged || exists;

@@ -100,6 +100,12 @@ const Damage symbolDamages[] = {
     {"Random", [](const std::string&) { return randomBytes(50 << 10); }},
     {"Truncated", [](const std::string& whole) { return whole.substr(0, 2000); }},
     {"ADiagram", [](const std::string&) { return std::string(R"(<vqzt rl="0"><vqzt rl="10" id="r"/></vqzt>)"); }},
+    // as an earlier version left it after reading a damaged file: the icons it had met since, but no keywords
+    {"NoKeywords",
+     [](const std::string&) {
+         return std::string("<vqzt rl=\"\">\n<vqzt rl=\"330\" id=\"Property\">\n"
+                            "<vqzt rl=\"230 a\" id=\"fun\" cp=\"BAQwAB\"/>\n</vqzt>\n</vqzt>\n");
+     }},
 };
 
 class DamagedSymbolFile : public SettingsFiles, public WithParamInterface<Damage> {};
