@@ -116,7 +116,7 @@ bool httpGetFile(std::string_view address, const std::string& path)
 {
     const auto body = httpGet(address, "TavRIKhttp");
     if (!body) {
-        printOutf("!  Notice: Unable to make server connection \"%s\".", address);
+        printOutf("!  Notice: Unable to make server connection \"%s\".\n", address);
         return false;
     }
     return writeBuf(*body, path);
