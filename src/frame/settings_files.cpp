@@ -39,13 +39,18 @@ constexpr SymList storedLists[] = {SymList::Keywords,     SymList::NamedValues, 
 /// Damaged files that could not be renamed. They stay as they are, so that what they still hold can be rescued.
 std::vector<std::string> damagedInPlace;
 
-/// Line breaks stay as they are, so that a list has one item to a line.
+/// The line break after the ";" that ends an item stays as it is, so that a list has one item to a line. Every other
+/// control character becomes a reference, so that it comes back.
 std::string escapeValue(std::string_view value)
 {
-    std::vector<std::string> lines;
-    for (const std::string_view line : split(value, '\n'))
-        lines.push_back(escapeText(line));
-    return join(lines, "\n");
+    std::string text;
+    for (std::size_t at = 0; at < value.size(); ++at) {
+        if (value[at] == '\n' && value.substr(0, at).ends_with(';'))
+            text += '\n';
+        else
+            appendEscapedText(text, value.substr(at, 1));
+    }
+    return text;
 }
 
 std::string renderLists(std::span<const SymList> lists, std::string_view record)
@@ -82,7 +87,7 @@ std::optional<std::string_view> takeAttribute(std::string_view& text, std::strin
     return value;
 }
 
-/// Control characters go, but for the line break after the ";" that ends an item of a list.
+/// The control characters of a file's layout go, but for the line break after the ";" that ends an item of a list.
 std::string withoutControls(std::string_view value)
 {
     std::string kept;
@@ -98,7 +103,9 @@ std::optional<Symbol> parseRecord(std::string_view record)
     const auto escaped = takeAttribute(record, "cp=\"");
     if (!key || !escaped)
         return std::nullopt;
-    return Symbol{xmlUnescape(*key), withoutControls(xmlUnescape(*escaped))};
+    // What references stand for stays; older files may end items with a reference to CR LF.
+    const std::string value = xmlUnescape(withoutControls(*escaped), NumericRefs::Decode, CrLf::Kept);
+    return Symbol{xmlUnescape(*key), replaceAll(value, ";\r\n", ";\n")};
 }
 
 /// The end of the tag that starts at `start`, outside its quoted values; npos when the text ends first, and the
