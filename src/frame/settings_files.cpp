@@ -39,9 +39,9 @@ constexpr SymList storedLists[] = {SymList::Keywords,     SymList::NamedValues, 
 /// Damaged files that could not be renamed. They stay as they are, so that what they still hold can be rescued.
 std::vector<std::string> damagedInPlace;
 
-/// The line break after the ";" that ends an item stays as it is, so that a list has one item to a line. Every other
-/// control character becomes a reference, so that it comes back.
-std::string escapeValue(std::string_view value)
+/// In a settings file the line break after the ";" that ends an item stays as it is, so that a list has one item to a
+/// line. Every other control character becomes a reference, so that it comes back.
+std::string escapeSetting(std::string_view value)
 {
     std::string text;
     for (std::size_t at = 0; at < value.size(); ++at) {
@@ -53,7 +53,17 @@ std::string escapeValue(std::string_view value)
     return text;
 }
 
-std::string renderLists(std::span<const SymList> lists, std::string_view record)
+/// The symbol file is read as an element file, which keeps the line breaks inside a value as they stand.
+std::string escapeSymbol(std::string_view value)
+{
+    std::vector<std::string> lines;
+    for (const std::string_view line : split(value, '\n'))
+        lines.push_back(escapeText(line));
+    return join(lines, "\n");
+}
+
+std::string renderLists(std::span<const SymList> lists, std::string_view record,
+                        std::string (*escapeValue)(std::string_view))
 {
     std::string text(fileHead);
     for (const SymList list : lists)
@@ -214,10 +224,10 @@ std::vector<SaveFailure> saveSettings()
 std::vector<SaveFailure> writeSettingsFiles()
 {
     std::vector<SaveFailure> failures;
-    const std::string settings = renderLists(settingLists, settingRecord);
+    const std::string settings = renderLists(settingLists, settingRecord, escapeSetting);
     writeDataFile(settingsCopyName, settings, failures);
     writeDataFile(settingsFileName, settings, failures);
-    writeDataFile(symbolFileName, renderLists(storedLists, symbolRecord), failures);
+    writeDataFile(symbolFileName, renderLists(storedLists, symbolRecord, escapeSymbol), failures);
     return failures;
 }
 
