@@ -1,5 +1,7 @@
 #include "bench.h"
 #include "diagrams/element_edit.h"
+#include "diagrams/element_text.h"
+#include "diagrams/frame_items.h"
 #include "diagrams/geometry.h"
 #include "diagrams/layout.h"
 #include "diagrams/py_depend.h"
@@ -60,6 +62,22 @@ TEST_F(DiagramBench, ALongLabel)
     const auto [opening, painting] = timesOf(1000000);
     report("diagram: open a 1,000,000-letter label, vs 10 x 100,000", opening, 500, 10 * openingTenth);
     report("diagram: repaint it, vs 10 x 100,000", painting, 100, 10 * paintingTenth);
+}
+
+TEST_F(DiagramBench, AWideEditField)
+{
+    start();
+    drop({writeHomeFile("field.xml", diagramText("10:r\n 1 0 1:field\n"))});
+    const int field = levelFirst[curLevel] + 1;
+    elem(field).routeFlags.set(RouteFlag::GroupBox);
+    elem(field).type = ElemType::FrameItem;
+    elem(field).pnl7 = static_cast<int>(ItemKind::EditField);
+    const auto measuring = [&](int width, int length) {
+        elem(field).pnl1 = width;
+        return milliseconds([&] { sizeElementText(FontSlot::Label, std::string(length, 'z'), field); });
+    };
+    report("diagram: 100,000 letters in an edit field 30,000 px wide", measuring(30000, 100000), 50,
+           measuring(300, 100000));
 }
 
 TEST(DiagramScan, ManyDefinitions)

@@ -83,7 +83,7 @@ TEST_F(DocumentsBench, LongLinesElsewhere)
     };
     const auto [loadingTenth, typingTenth, colouringTenth] = padTimes(100000);
     const auto [loading, typing, colouring] = padTimes(1000000);
-    report("a coloured 1,000,000-letter line into a Pad, vs 10 x 100,000", loading, 1500, 10 * loadingTenth);
+    report("a coloured 1,000,000-letter Pad line, vs 10 x 100,000", loading, 1500, 10 * loadingTenth);
     report("a keystroke in that line, vs 10 x 100,000", typing, 800, 10 * typingTenth);
     report("the Pad coloured again, vs 10 x 100,000", colouring, 100, 10 * colouringTenth);
 

@@ -198,11 +198,9 @@ public:
         const auto searched = open_.rbegin() + std::min<std::ptrdiff_t>(std::ssize(open_), deepestMismatch);
         const auto match = std::find(open_.rbegin(), searched, name);
         if (match == searched)
-            return report(after, fmt::format("the closing tag </{}> closes no open element and is left out", name));
+            return report(after, fmt::format("</{}> closes no open element and is left out", name));
         if (closesOurRootEarly(name, after))
-            return report(after, fmt::format("the closing tag </{}> would end the file's outermost element before "
-                                             "the elements that follow; it is left out",
-                                             name));
+            return report(after, fmt::format("</{}> would close the outermost element early and is left out", name));
         if (match != open_.rbegin())
             report(after, fmt::format("<{}> is not closed before </{}>", open_.back(), name));
         open_.erase(std::prev(match.base()), open_.end());

@@ -25,6 +25,12 @@ int nextUndoId = firstUndoId;
 
 enum class Direction { Undo, Redo };
 
+void countDocumentStep()
+{
+    if (journalArea == JournalArea::Document)
+        ++documentSteps;
+}
+
 template <typename Record>
 void addRecord(Record record)
 {
@@ -34,7 +40,7 @@ void addRecord(Record record)
     if (journal.records.size() > journalCapacity)
         journal.records.pop_front();
     journal.position = journal.records.size();
-    ++journalSteps;
+    countDocumentStep();
 }
 
 void pushWordUndo(WordChange::Target target, Word address, Word before, Word after)
@@ -227,7 +233,7 @@ bool undoEdit()
     if (!editJournal().canUndo())
         return false;
     replayRecord(--editJournal().position, Direction::Undo);
-    ++journalSteps;
+    countDocumentStep();
     return true;
 }
 
@@ -236,7 +242,7 @@ bool redoEdit()
     if (!editJournal().canRedo())
         return false;
     replayRecord(editJournal().position++, Direction::Redo);
-    ++journalSteps;
+    countDocumentStep();
     return true;
 }
 

@@ -78,6 +78,8 @@ bool offerToSaveDiagram(int slot)
         return true;
     if (slot == policyDocSlot)
         showDiagramView(DiagramView::Policy);
+    else if (slot == actorDocSlot)
+        showDiagramView(DiagramView::Mimic);
     else
         showDocument(slot);
 
@@ -103,7 +105,7 @@ bool confirmUnsavedWork()
     for (int slot = 1; slot < dataSlotCount; ++slot)
         if (dataSlots[slot].root && isSheetEdited(slot) && !offerToSaveSheet(slot))
             return false;
-    return offerToSaveDiagram(policyDocSlot);
+    return offerToSaveDiagram(policyDocSlot) && (!documentRoot(actorDocSlot) || offerToSaveDiagram(actorDocSlot));
 }
 
 /// Saves the settings. When a file can't be written, the user may try again, quit without it, or stay. The copy in

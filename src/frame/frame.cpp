@@ -1,5 +1,6 @@
 #include "frame/frame.h"
 
+#include "data/doc_loaders.h"
 #include "data/view/load_file.h"
 #include "data/view/sheet_canvas.h"
 #include "diagrams/layout.h"
@@ -68,6 +69,7 @@ Frame::Frame()
 {
     views().frame = this;
     setShell(this);
+    confirmReplaceDiagram = offerToSaveDiagram;
     setWindowTitle("Tavrik® 3");
     setContextMenuPolicy(Qt::NoContextMenu);
     setAcceptDrops(true);

@@ -16,6 +16,7 @@
 #include "platform/text.h"
 #include "shell/clipboard.h"
 #include "shell/flag_words.h"
+#include "shell/qt_text.h"
 #include "support/app_test.h"
 #include "ui/dialogs.h"
 #include "ui/tab_strip.h"
@@ -276,6 +277,13 @@ TEST_F(Documents, FindAndReplace)
         EXPECT_EQ(pad().textCursor().selectionStart(), start) << button;
     }
     EXPECT_EQ(pad().text(), "dog Cat catalog");
+
+    // A long line is found whole, wherever the view breaks it.
+    pad().setSource("x" + std::string(3000, 'z') + "end");
+    dialog.findChild<QLineEdit*>("what")->setText(toQString(std::string(2000, 'Z') + "end"));
+    dialog.findChild<QCheckBox*>("wholeWord")->setChecked(false);
+    pressButton(dialog, "Find");
+    EXPECT_EQ(pad().selectedText(), std::string(2000, 'z') + "end");
 }
 
 TEST_F(Documents, FormatDialogsChangeTheSelection)
@@ -344,6 +352,27 @@ TEST_F(Documents, ALongLineReachesTheTraceWholeAndTheWindowStillAnswers)
     clearTrace();
     type(pad(), "print(6*7)\n");
     EXPECT_THAT(traceLines(), ElementsAre("42"));
+}
+
+TEST_F(Documents, ALongLineInAPadIsRunSavedAndCopiedAsItStands)
+{
+    // A statement may be as long as the runner takes; a comment, any length.
+    const std::string source =
+        "x = '" + std::string(30000, 'z') + "'\n# " + std::string(300000, 'y') + "\nprint(len(x), x.count('z'))\n";
+    pad().command(Cmd::LoadText, source);
+    pad().command(Cmd::Run, static_cast<int>(RunMode::ToTrace));
+    EXPECT_THAT(traceLines(), ElementsAre("30000 30000"));
+
+    const std::string path = dataRoot() + "/long.py";
+    expectFileDialog(path);
+    pad().command(Cmd::SaveText);
+    EXPECT_EQ(readFile(path), source);
+
+    pad().selectAll();
+    pad().command(Cmd::Copy);
+    EXPECT_EQ(clipboardText(), source);
+    pad().command(Cmd::CopyToReport);
+    EXPECT_EQ(reportDocument().text(), source);
 }
 
 TEST_F(Documents, SpeechRefusesButtonsAndLongTexts)

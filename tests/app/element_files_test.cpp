@@ -94,9 +94,9 @@ TEST_F(ElementFiles, AStrayClosingTagIsReportedAndEveryRuleStaysUnderOneRoot)
     QApplication::processEvents();
     EXPECT_EQ(outline(), "A(a) B(b)");
     EXPECT_THAT(traceErrors(), HasSubstr("Line 3 of the XML file "));
-    EXPECT_THAT(traceErrors(), HasSubstr("the closing tag </vqzt> would end the file's outermost element before"));
+    EXPECT_THAT(traceErrors(), HasSubstr("</vqzt> would close the outermost element early and is left out"));
     EXPECT_THAT(traceErrors(), HasSubstr("Line 6 of the XML file "));
-    EXPECT_THAT(traceErrors(), HasSubstr("the closing tag </foo> closes no open element and is left out"));
+    EXPECT_THAT(traceErrors(), HasSubstr("</foo> closes no open element and is left out"));
     EXPECT_EQ(savedAs("stray-back.xml"), R"(<vqzt rl="0" id="">
 	<vqzt rl="10 0 0 2" id="A">
 		<vqzt rl="1" id="a"/>

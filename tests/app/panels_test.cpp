@@ -322,6 +322,35 @@ TEST_F(PanelWork, RunsAreRecordedInMimicAndPlayedBackInOneTab)
     EXPECT_EQ(panelCount, 3);
 }
 
+TEST_F(PanelWork, AMimicThatHoldsRecordedRunsIsOfferedForSavingBeforeAnotherReplacesIt)
+{
+    openDemo();
+    const std::string steps = writeDataFile("steps.xml", R"(<vqzt rl="0" id=""><vqzt rl="3010" id="Steps"/></vqzt>)");
+    ASSERT_TRUE(loadActor(steps));
+    ASSERT_TRUE(loadActor(steps)) << "nothing recorded, nothing to ask";
+    sys3Flags.set(Sys3::CopyToMimic);
+    clickText("Run");
+    sys3Flags.clear(Sys3::CopyToMimic);
+
+    const std::string other = writeDataFile("other.xml", R"(<vqzt rl="0" id=""><vqzt rl="3010" id="Other"/></vqzt>)");
+    shell().showDiagramView(DiagramView::Mimic);
+    for (const std::string answer : {"Cancel", "No"}) {
+        expectFileDialog(other);
+        expectButton(answer);
+        pickMenu({"FILE", "Load Mimic from XML file..."});
+        EXPECT_EQ(docSlot(actorDocSlot).path, answer == "No" ? other : steps);
+    }
+
+    // Exit asks about recorded runs too.
+    sys3Flags.set(Sys3::CopyToMimic);
+    pickMenu({"Tools", "Demo"});
+    clickText("Run");
+    sys3Flags.clear(Sys3::CopyToMimic);
+    expectButton("Cancel");
+    pickMenu({"FILE", "Exit"});
+    EXPECT_TRUE(window().isVisible());
+}
+
 TEST_F(PanelWork, AVenueStillOpensItsPanelsAfterItsDiagramIsClosed)
 {
     openDemo();

@@ -61,7 +61,8 @@ TEST_F(SheetEditing, ALoadAsksBeforeItReplacesEditedCells)
 {
     const std::string csv = "x,y\n1,2\n3,4\n";
     openSheet(csv);
-    openSheet(csv);
+    doubleClick(sheet(), cellAt(0, 1));
+    openSheet(csv); // a column mark is no edit of a cell
     doubleClick(sheet(), cellAt(2, 1));
     press(Qt::Key_Home);
     type(sheet(), "9\n");

@@ -98,7 +98,11 @@ class Recogniser {
 public:
     explicit Recogniser(std::string_view input) : input_(input) {}
 
-    bool accepts(int rule) { return chain(elem(rule).pass, 0, 0).contains(input_.size()); }
+    bool accepts(int rule)
+    {
+        return std::ranges::any_of(chain(elem(rule).pass, 0, 0),
+                                   [this](std::size_t end) { return afterBlanks(end) == input_.size(); });
+    }
 
 private:
     using Ends = std::set<std::size_t>;
@@ -131,6 +135,15 @@ private:
         return memo_[key] = ends;
     }
 
+    /// The engine passes over blanks (the bytes 1 to 32) before each byte that a transition reads, unless a rule
+    /// "_ws" exists, which none of these grammars has; the rest of a keyword it compares as it stands.
+    std::size_t afterBlanks(std::size_t at) const
+    {
+        while (at < input_.size() && input_[at] >= 1 && input_[at] <= ' ')
+            ++at;
+        return at;
+    }
+
     /// Where one element can end when it starts at an offset.
     Ends one(int row, std::size_t at)
     {
@@ -140,6 +153,7 @@ private:
         const Reads reads = readsOf(row);
         if (reads.nothing)
             return {at};
+        at = afterBlanks(at);
         if (!reads.bytes.empty())
             return at < input_.size() && reads.bytes.contains(static_cast<unsigned char>(input_[at])) ? Ends{at + 1}
                                                                                                       : Ends{};

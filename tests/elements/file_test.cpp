@@ -142,8 +142,7 @@ TEST_F(Files, DatasetsAndButtonsYieldTheirElements)
     const NodeId other = newTextNode(R"(id="other")");
     readElemTextAt(R"(<vqzt id="root"><vqzt id="head"><vqzt id="a"/></vqzt></vqzt></vqzt><vqzt id="b"/>)", other);
     EXPECT_EQ(shape(other), "other(root(head(a b)))") << "a stray closing tag loses no row";
-    EXPECT_THAT(errors,
-                HasSubstr("Line 1 of the XML file in memory: the closing tag </vqzt> would end the file's outermost"));
+    EXPECT_THAT(errors, HasSubstr("Line 1 of the XML file in memory: </vqzt> would close the outermost element early"));
 
     const auto button = [](std::string_view text) { return "$[!mark,1]" + packText(text) + "$[!last]"; };
     const NodeId entry = initDocSlot(0, "doc", "doc");

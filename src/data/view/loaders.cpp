@@ -132,7 +132,7 @@ unsigned menusBuiltAtStep = 0;
 
 void rebuildVenueMenus()
 {
-    menusBuiltAtStep = journalSteps;
+    menusBuiltAtStep = documentSteps;
     removeVenueMenus();
     for (const VenueMenuItem& item : venueFiles) {
         if (item.checked)
@@ -142,7 +142,7 @@ void rebuildVenueMenus()
 
 void followVenueEdits()
 {
-    if (journalSteps != menusBuiltAtStep)
+    if (documentSteps != menusBuiltAtStep)
         rebuildVenueMenus();
 }
 
