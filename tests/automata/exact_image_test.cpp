@@ -23,7 +23,7 @@ namespace tavrik::test {
 namespace {
 
 #if defined(__SANITIZE_ADDRESS__)
-constexpr int slowdown = 8; // the sanitizer build runs the same walk, fewer times
+constexpr int slowdown = 6; // the sanitizer build runs the same walk, fewer times
 #else
 constexpr int slowdown = 1;
 #endif
