@@ -238,8 +238,10 @@ protected:
     {
         shell_.trace.clear();
         if (!compileRule(row(rule))) {
-            // a loop whose body can read nothing is refused, and rightly
-            EXPECT_THAT(shell_.errors, testing::HasSubstr("can repeat without reading anything")) << grammar;
+            // a loop whose body can read nothing, or a rule that can begin with itself, is refused, and rightly
+            EXPECT_THAT(shell_.errors, testing::AnyOf(testing::HasSubstr("can repeat without reading anything"),
+                                                      testing::HasSubstr("Recursion Detected")))
+                << grammar;
             shell_.errors.clear();
             return false;
         }
@@ -303,7 +305,8 @@ protected:
     Tally tally_;
 };
 
-/// A random grammar: four rules of literals, keywords, names and calls, with alternatives, options and loops.
+/// A random grammar: four rules of literals (some negated), keywords, names and calls, with alternatives, options
+/// and loops.
 class GrammarMaker {
 public:
     explicit GrammarMaker(std::mt19937& random) : random_(random) {}
@@ -335,7 +338,8 @@ private:
         for (int terms = 1 + pick(3); terms > 0; --terms) {
             const int kind = pick(depth > 0 ? 10 : 6);
             if (kind < 3) {
-                text += fmt::format("\"{}\" ", "xy+-()"[pick(6)]);
+                // now and then a byte other than the one given
+                text += fmt::format("{}\"{}\" ", pick(12) == 0 ? "-" : "", "xy+-()"[pick(6)]);
                 read = true;
             } else if (kind == 3) {
                 constexpr std::string_view keywords[] = {"if", "sin", "do", "x1"};
