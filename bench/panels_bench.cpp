@@ -60,5 +60,21 @@ TEST_F(PanelsBench, Input)
     report("keystroke in a panel of 200 rows", milliseconds([&] { QTest::keyClick(&canvas, 'a'); }, 51), 16);
 }
 
+TEST_F(PanelsBench, ALongOperator)
+{
+    start();
+    const auto timesOf = [](int length) {
+        const std::string text(length, 'z');
+        const NodeId panel =
+            loadRepeated("12", fmt::format(R"(<vqzt rl="1d" id="Op" cp="{0}"/><vqzt rl="1d" id="{0}"/>)", text), 1);
+        const double opening = milliseconds([&] { showMenu(panel); });
+        return std::pair(opening, milliseconds([] { views().panel->canvas().redraw(); }, 5));
+    };
+    const auto [openingTenth, paintingTenth] = timesOf(100000);
+    const auto [opening, painting] = timesOf(1000000);
+    report("panel: open an Operator of 1,000,000 letters, vs 10 x 100,000", opening, 500, 10 * openingTenth);
+    report("panel: repaint it, vs 10 x 100,000", painting, 100, 10 * paintingTenth);
+}
+
 } // namespace
 } // namespace tavrik::test

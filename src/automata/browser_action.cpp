@@ -39,7 +39,10 @@ bool reachBrowser(const std::string& address)
         return browserReached = true;
     resetBrowserSignal(BrowserSignal::Ready);
     QDesktopServices::openUrl(QUrl(toQString(address)));
-    return browserReached = waitForBrowserSignal(BrowserSignal::Ready).has_value();
+    browserReached = waitForBrowserSignal(BrowserSignal::Ready, "report that a browser shows " + address).has_value();
+    if (!browserReached)
+        printOutf("!No browser reported showing %s in time; the run stops.\n", address);
+    return browserReached;
 }
 
 /// The attributes with another text in the place of the recorded value.
@@ -87,11 +90,11 @@ bool replay(const BrowserEvent& event)
 
 bool receiveReturnValue()
 {
-    const auto value = waitForBrowserSignal(BrowserSignal::ReturnValue);
+    const auto value = waitForBrowserSignal(BrowserSignal::ReturnValue, "send back the value of the page element");
     if (value)
         autoInput.reset(*value);
     else
-        printOut("Failed to receive a return value within 20 seconds.");
+        printOut("Failed to receive a return value within 20 seconds.\n");
     return value.has_value();
 }
 

@@ -82,11 +82,19 @@ void resetBrowserSignal(BrowserSignal signal)
     }
 }
 
-std::optional<std::string> waitForBrowserSignal(BrowserSignal signal)
+std::optional<std::string> waitForBrowserSignal(BrowserSignal signal, std::string_view awaited)
 {
     using std::chrono::steady_clock;
     const LocalServer* server = serverOf(signal);
-    for (const auto deadline = steady_clock::now() + browserTimeout; server;) {
+    if (!server) {
+        printOutf("!The browser helper can't reach the workbench: %s can't be made.\n",
+                  browserSocketPath(signal == BrowserSignal::Ready ? "EventTavrikAccess" : "EventTavrikMon"));
+        return std::nullopt;
+    }
+    const double seconds = std::chrono::duration<double>(browserTimeout).count();
+    printOutf("?%sWaiting up to %g seconds for the browser helper to %s.\n",
+              browserHelperListens() ? "" : "No browser helper is listening. ", seconds, awaited);
+    for (const auto deadline = steady_clock::now() + browserTimeout;;) {
         if (auto text = takeSignal(signal))
             return text;
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - steady_clock::now());

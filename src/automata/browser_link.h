@@ -39,7 +39,8 @@ bool sendOutPipe(std::string_view text, std::string_view loggedAs = {});
 
 /// Forgets a signal that came earlier, and listens for the next.
 void resetBrowserSignal(BrowserSignal signal);
-/// The text that came with the signal; nothing when browserTimeout passes first or the user halts the run.
-std::optional<std::string> waitForBrowserSignal(BrowserSignal signal);
+/// The text that came with the signal; nothing when browserTimeout passes first or the user halts the run. It says at
+/// once what it waits for: `awaited` completes "Waiting ... for the browser helper to".
+std::optional<std::string> waitForBrowserSignal(BrowserSignal signal, std::string_view awaited);
 
 } // namespace tavrik

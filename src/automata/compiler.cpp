@@ -989,7 +989,7 @@ bool Build::writeImage()
     const std::string text = renderAutoImage(tables_);
     std::error_code error = makeFolders(folder);
     if (error || (error = writeFileAtomic(path, text))) {
-        printOutf("!Build Aborted: cannot write %s: %s\n", path, error.message());
+        printOutf("!Build Aborted: %s\n", saveFailureText(path, error));
         return false;
     }
     printOut("..Build Completed\n");

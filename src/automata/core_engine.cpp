@@ -18,7 +18,7 @@ namespace {
 constexpr int maxFrames = 146; // what fits the engine's 4 KB frame area
 /// The most alternatives an engine call keeps open for going back to.
 constexpr std::size_t maxChoices = 4'000'000;
-constexpr std::size_t maxOutput = 4096;
+constexpr std::size_t maxOutput = 0x100000; // a matrix literal of 100 x 100 numbers and more
 constexpr int pollEvery = 0x10000;
 constexpr int noName = -1;
 constexpr std::uint8_t nameSeparator = 1;
@@ -619,7 +619,7 @@ std::string_view coreOutcomeMessage(int outcome)
     case -6:
         return "!Internal Core ...... Image leads outside itself\n";
     case -7:
-        return "!Internal Core ...... Signature longer than 4096 bytes\n";
+        return "!Internal Core ...... Signature longer than 1048576 bytes\n";
     case -8:
         return "!Internal Core ...... Abort - More than 2 Billion cycles.\n";
     case -9:
@@ -639,6 +639,7 @@ CoreResult runCoreEngine(const std::vector<std::uint16_t>& image, std::string_vi
     do {
         result.outcome = engine.call();
         result.refusedAt = engine.refusedAt;
+        result.stopped = engine.inputOffset;
         if (result.outcome >= 0)
             result.signature += fmt::format("#{}", label++) + engine.output;
         // Suspending or acting where the last call began, with the same registers, would repeat it for ever.

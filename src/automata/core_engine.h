@@ -30,6 +30,7 @@ struct CoreResult {
     int outcome = 0;
     std::string signature;
     std::size_t refusedAt = 0; ///< for a refused text, the furthest offset that no alternative could read on from
+    std::size_t stopped = 0;   ///< where in the input the last engine call ended
 };
 
 /// Whether an outcome means the text is not what the rules derive.

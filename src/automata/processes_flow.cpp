@@ -28,12 +28,12 @@ bool isBracketOpen(std::string_view argument)
     return argument == "(";
 }
 
-/// Takes values down to the current bracket's mark, or up to a marker.
+/// Takes values down to the current bracket's mark, or up to a marker, each popped by `pop`.
 template <typename Take>
-void takeBracketValues(Take take)
+void takeBracketValues(ArgValue (*pop)(), Take take)
 {
     while (bracketHasEntries()) {
-        const ArgValue value = popProcArg();
+        const ArgValue value = pop();
         if (value.is(ArgType::Marker))
             return;
         take(value);
@@ -78,7 +78,7 @@ bool continuesReference(char c)
 
 int procNull(std::string_view argument)
 {
-    printOutf("null: %s", argument);
+    printLinef("null: %s", argument);
     return goOn;
 }
 
@@ -89,7 +89,7 @@ int procTbl(std::string_view)
     const std::string entry = b.text + ":" + a.text;
     pushProcArg(ArgType::TableEntry, entry);
     if (tracesCalculator())
-        printOutf("?================= tbl: [%s]", entry);
+        printLinef("?================= tbl: [%s]", entry);
     return goOn;
 }
 
@@ -111,17 +111,11 @@ int procEx(std::string_view)
     return goOn;
 }
 
-int procNl(std::string_view)
-{
-    pushProcArg(ArgType::Destination, marker::row);
-    return goOn;
-}
-
 int procWhile(std::string_view argument)
 {
     if (isBracketOpen(argument))
         return goOn;
-    return popProcArg().value == 0 ? loopEnd : goOn;
+    return popOperand().value == 0 ? loopEnd : goOn;
 }
 
 int procRep(std::string_view)
@@ -230,10 +224,11 @@ int procIf(std::string_view argument)
 {
     if (isBracketOpen(argument))
         return goOn;
-    const double condition = popProcArg().value;
+    const double condition = popOperand().value;
     int counter = condition != 0 ? 1 : 0;
     ArgValue result{ArgType::Number, "0."};
-    takeBracketValues([&](const ArgValue& value) {
+    // The values chosen from may be texts; only the condition must be a number.
+    takeBracketValues(popProcArg, [&](const ArgValue& value) {
         if (counter != 0)
             result = value;
         --counter;
@@ -247,7 +242,7 @@ int procAnd(std::string_view argument)
     if (isBracketOpen(argument))
         return goOn;
     bool all = true;
-    takeBracketValues([&all](const ArgValue& value) { all = all && value.value != 0; });
+    takeBracketValues(popOperand, [&all](const ArgValue& value) { all = all && value.value != 0; });
     pushNumber(all ? 1 : 0);
     return goOn;
 }
@@ -257,7 +252,7 @@ int procOr(std::string_view argument)
     if (isBracketOpen(argument))
         return goOn;
     bool any = false;
-    takeBracketValues([&any](const ArgValue& value) { any = any || value.value != 0; });
+    takeBracketValues(popOperand, [&any](const ArgValue& value) { any = any || value.value != 0; });
     pushNumber(any ? 1 : 0);
     return goOn;
 }
@@ -266,22 +261,22 @@ int procNot(std::string_view argument)
 {
     if (isBracketOpen(argument))
         return goOn;
-    pushNumber(popProcArg().value == 0 ? 1 : 0);
+    pushNumber(popOperand().value == 0 ? 1 : 0);
     return goOn;
 }
 
 int procInfixor(std::string_view)
 {
-    const double a = popProcArg().value;
-    const double b = popProcArg().value;
+    const double a = popOperand().value;
+    const double b = popOperand().value;
     pushNumber(a != 0 || b != 0 ? 1 : 0);
     return goOn;
 }
 
 int procInfixand(std::string_view)
 {
-    const double a = popProcArg().value;
-    const double b = popProcArg().value;
+    const double a = popOperand().value;
+    const double b = popOperand().value;
     pushNumber(a != 0 && b != 0 ? 1 : 0);
     return goOn;
 }
@@ -289,7 +284,7 @@ int procInfixand(std::string_view)
 int procJob(std::string_view argument)
 {
     const auto put = getRegister(".put256");
-    printOutf("?...............: [%s]  %s", argument, put ? put->value : "");
+    printLinef("?...............: [%s]  %s", argument, put ? put->value : "");
     return goOn;
 }
 
@@ -317,12 +312,17 @@ int procPrint(std::string_view argument)
     if (isBracketOpen(argument))
         return goOn;
     const ArgValue a = popProcArg();
+    if (calculationRefused())
+        return stop;
     const auto table = static_cast<NodeId>(leadingInt(a.text));
-    const std::string text = a.is(ArgType::Matrix) && isMatrixTable(table) ? matrixText(table)
-                             : a.text.empty()                              ? fmt::sprintf("%lf", a.value)
-                                                                           : a.text;
+    const bool matrix = a.is(ArgType::Matrix) && isMatrixTable(table);
+    const std::string text = matrix                                           ? matrixText(table)
+                             : a.is(ArgType::Number) || a.is(ArgType::Marker) ? fmtNumber(a.value)
+                                                                              : a.text;
     printOutf("!Print: %s\n", text);
-    pushProcArg(ArgType::Destination, text);
+    // The text of a large matrix does not fit the stack; the matrix stands for it there.
+    const bool fits = procArgFill() + text.size() + 2 <= procArgTextSize;
+    pushProcArg(ArgType::Destination, matrix && !fits ? a.text : text);
     return goOn;
 }
 

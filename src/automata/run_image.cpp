@@ -42,6 +42,16 @@ void printSignatureLines(std::string_view signature)
     printOut(lines + "\n");
 }
 
+/// A ";" where the grammar is through and a statement would have to begin: the formula's fault, and where it is,
+/// counted in bytes from 0 as the other refusals of a text count.
+std::optional<std::string> strayTerminator(std::string_view text, std::size_t stopped)
+{
+    const std::size_t at = text.find_first_not_of(" \t\r\n", std::min(stopped, text.size()));
+    if (at == std::string_view::npos || text[at] != ';')
+        return std::nullopt;
+    return fmt::format("!Stray \";\" at position {}: there is no statement before it.\n", at);
+}
+
 } // namespace
 
 std::string refusalMessage(std::string_view text, std::size_t at)
@@ -77,11 +87,14 @@ bool runImage(std::string_view text, std::string_view imageName)
 
     const ScopedValue busy(coreBusy, true);
     coreHalt = false;
-    // The echo of a long input shows its start, as the message buffer of a run holds.
+    // The echo of a long input shows its start, as the message buffer of a run holds; so does that of its signature.
     printAs(MsgClass::Remark, fmt::format("{}{}\n", text.substr(0, maxEcho), text.size() <= maxEcho ? "" : " ..."));
     const CoreResult result = runCoreEngine(*image, text);
     coreHalt = false;
-    if (refusesText(result.outcome))
+    const auto stray = refusesText(result.outcome) ? strayTerminator(text, result.refusedAt) : std::nullopt;
+    if (stray)
+        printOut(*stray);
+    else if (refusesText(result.outcome))
         printOut(refusalMessage(text, result.refusedAt));
     if ((result.outcome < 0 && !refusesText(result.outcome)) || tracing()) {
         printOut(coreOutcomeMessage(result.outcome));
@@ -92,7 +105,8 @@ bool runImage(std::string_view text, std::string_view imageName)
         return true;
     if (const NodeId replaced = setRegister(signatureRegister, result.signature, signatureType))
         freeSubtree(replaced);
-    printOutf("%s\n", result.signature);
+    printOut(
+        fmt::format("{}{}\n", result.signature.substr(0, maxEcho), result.signature.size() <= maxEcho ? "" : " ..."));
     runSignature(signatureRegister);
     return true;
 }

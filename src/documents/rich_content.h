@@ -17,6 +17,17 @@ inline constexpr int softBreakProperty = QTextFormat::UserProperty;
 inline constexpr int twipsPerPoint = 20;
 inline constexpr int twipsPerPixel = 15;
 
+/// 22 inches, the side of the largest page that a writer offers. No length in a document need be longer, so a reader
+/// clamps every length it hands to the layout to this.
+inline constexpr int largestPageTwips = 31680;
+
+/// A picture's size as shown, scaled down to the largest page when it is larger.
+inline QSizeF withinLargestPage(QSizeF size)
+{
+    constexpr double page = double(largestPageTwips) / twipsPerPixel;
+    return size.width() <= page && size.height() <= page ? size : size.scaled(page, page, Qt::KeepAspectRatio);
+}
+
 /// The colour of text that was given none.
 inline constexpr QColor defaultTextColor{184, 4, 0};
 

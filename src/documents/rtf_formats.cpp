@@ -4,6 +4,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 namespace tavrik {
 
 namespace {
@@ -11,15 +13,26 @@ namespace {
 constexpr std::pair<std::string_view, Qt::AlignmentFlag> alignments[] = {
     {"ql", Qt::AlignLeft}, {"qr", Qt::AlignRight}, {"qc", Qt::AlignHCenter}, {"qj", Qt::AlignJustify}};
 
-constexpr std::pair<std::string_view, QTextFormat::Property> distances[] = {
-    {"fi", QTextFormat::TextIndent},     {"li", QTextFormat::BlockLeftMargin},   {"ri", QTextFormat::BlockRightMargin},
-    {"sb", QTextFormat::BlockTopMargin}, {"sa", QTextFormat::BlockBottomMargin},
+/// A paragraph's lengths, each with the least that it may be: indents may reach into the margin, spacing may not.
+struct Distance {
+    std::string_view word;
+    QTextFormat::Property property;
+    int least;
+};
+
+constexpr Distance distances[] = {
+    {"fi", QTextFormat::TextIndent, -largestPageTwips},
+    {"li", QTextFormat::BlockLeftMargin, -largestPageTwips},
+    {"ri", QTextFormat::BlockRightMargin, -largestPageTwips},
+    {"sb", QTextFormat::BlockTopMargin, 0},
+    {"sa", QTextFormat::BlockBottomMargin, 0},
 };
 
 /// `\sl240\slmult1` is single spacing.
 constexpr double spacingPerPercent = 2.4;
 constexpr int halfPointsPerPoint = 2;
-constexpr int largestHalfPoints = 3276;
+/// A letter as tall as the largest page.
+constexpr int largestHalfPoints = largestPageTwips / twipsPerPoint * halfPointsPerPoint;
 
 } // namespace
 
@@ -49,15 +62,17 @@ bool applyParagraphWord(QTextBlockFormat& format, std::string_view word, int num
             return true;
         }
     }
-    for (const auto& [name, property] : distances) {
+    for (const auto& [name, property, least] : distances) {
         if (word == name) {
-            format.setProperty(property, double(number) / twipsPerPixel);
+            format.setProperty(property, double(std::clamp(number, least, largestPageTwips)) / twipsPerPixel);
             return true;
         }
     }
-    // `\sl` gives a height in twips, which a following `\slmult1` turns into a multiple of the line.
+    // `\sl` gives a height in twips, which a following `\slmult1` turns into a multiple of the line: at most 132 lines,
+    // a page.
     if (word == "sl")
-        format.setLineHeight(std::abs(double(number)) / twipsPerPixel, QTextBlockFormat::MinimumHeight);
+        format.setLineHeight(double(std::min(std::abs(qint64(number)), qint64(largestPageTwips))) / twipsPerPixel,
+                             QTextBlockFormat::MinimumHeight);
     else if (word == "slmult" && number == 1 && format.lineHeightType() == QTextBlockFormat::MinimumHeight &&
              format.lineHeight() > 0)
         format.setLineHeight(qRound(format.lineHeight() * twipsPerPixel / spacingPerPercent),
@@ -80,7 +95,7 @@ std::string paragraphWords(const QTextBlockFormat& format)
         if (alignment != Qt::AlignLeft && format.alignment().testFlag(alignment))
             words += fmt::format("\\{}", name);
     }
-    for (const auto& [name, property] : distances) {
+    for (const auto& [name, property, least] : distances) {
         if (const int twips = qRound(format.doubleProperty(property) * twipsPerPixel))
             words += fmt::format("\\{}{}", name, twips);
     }

@@ -4,7 +4,10 @@
 #include "documents/rich_content.h"
 
 #include <QBuffer>
+#include <QImageReader>
 #include <fmt/format.h>
+
+#include <algorithm>
 
 #include <map>
 
@@ -15,30 +18,39 @@ namespace {
 /// The control words of a picture group, with their numbers.
 using PictureWords = std::map<std::string_view, int>;
 
-QImage decodePicture(const PictureWords& words, const QByteArray& bytes)
+/// A few bytes of a picture can claim gigabytes when it is decoded.
+constexpr int largestPictureMegabytes = 64;
+
+QImage decodePicture(const PictureWords& words, QByteArray bytes)
 {
     constexpr std::pair<std::string_view, const char*> formats[] = {
         {"pngblip", "PNG"}, {"jpegblip", "JPEG"}, {"dibitmap", "DIB"}};
     for (const auto& [word, format] : formats) {
-        if (words.contains(word))
-            return QImage::fromData(bytes, format);
+        if (!words.contains(word))
+            continue;
+        QBuffer buffer(&bytes);
+        QImageReader reader(&buffer, format);
+        reader.setAllocationLimit(largestPictureMegabytes);
+        return reader.read();
     }
     return {};
 }
 
-QSizeF shownSize(PictureWords& words)
+/// The size the group asks for, or the picture's own, no larger than the largest page.
+QSizeF shownSize(PictureWords& words, QSizeF own)
 {
     constexpr int fullScale = 100;
     const auto extent = [&](std::string_view goal, std::string_view scale) {
-        return double(words[goal]) / twipsPerPixel * (words[scale] > 0 ? words[scale] : fullScale) / fullScale;
+        const int twips = std::clamp(words[goal], 0, largestPageTwips);
+        return double(twips) / twipsPerPixel * (words[scale] > 0 ? words[scale] : fullScale) / fullScale;
     };
     const QSizeF size(extent("picwgoal", "picscalex"), extent("pichgoal", "picscaley"));
-    return size.isEmpty() ? QSizeF() : size;
+    return withinLargestPage(size.isEmpty() ? own : size);
 }
 
 } // namespace
 
-Embedded readRtfPicture(RtfTokenizer& tokens, std::size_t groupStart)
+Embedded readRtfPicture(RtfTokenizer& tokens, std::size_t groupStart, LayoutBudget& budget)
 {
     using Type = RtfToken::Type;
     PictureWords words;
@@ -56,13 +68,17 @@ Embedded readRtfPicture(RtfTokenizer& tokens, std::size_t groupStart)
 
     Embedded record;
     record.picture = decodePicture(words, binary.isEmpty() ? QByteArray::fromHex(hex) : binary);
-    if (record.isVisible()) {
-        record.size = shownSize(words);
+    if (record.isVisible() && budget.admitPicture(record.picture.size())) {
+        const QSizeF own = record.picture.deviceIndependentSize();
+        const QSizeF shown = budget.pictureSize(shownSize(words, own));
+        if (shown != own)
+            record.size = shown;
     } else {
         record.picture = placeholderPicture();
         if (token.type == Type::Close)
             record.foreignRtf = tokens.textSince(groupStart);
     }
+    budget.chargeHeight(record.size.isValid() ? record.size.height() : record.picture.deviceIndependentSize().height());
     return record;
 }
 

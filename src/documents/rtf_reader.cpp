@@ -1,5 +1,6 @@
 #include "documents/rtf_reader.h"
 
+#include "documents/layout_budget.h"
 #include "documents/rtf_formats.h"
 #include "documents/rtf_picture.h"
 #include "platform/text.h"
@@ -12,6 +13,14 @@
 namespace tavrik {
 
 namespace {
+
+/// The most cells a row can show; more start another row.
+constexpr std::size_t mostColumns = 63;
+/// A table holds at most this many times the cells read for it: rows of another width start a table of their own
+/// beyond that, so that a file cannot ask for rows times columns of empty cells.
+constexpr std::size_t tableSlack = 2;
+/// The widest gap between cells, an inch: half of it pads each side of the cell.
+constexpr int widestCellGap = 1440;
 
 /// Groups that hold nothing to show, and that writers do not mark with `\*`.
 constexpr std::string_view skippedGroups[] = {"stylesheet", "info",    "nonshppict", "footnote", "header",
@@ -111,7 +120,7 @@ private:
         } else if (word == "fldrslt") {
             beginFieldResult();
         } else if (word == "pict" || word == "object") {
-            addRun(Run::Type::Object).object = readRtfPicture(tokens_, groupStart_);
+            addRun(Run::Type::Object).object = readRtfPicture(tokens_, groupStart_, budget_);
             closeGroup();
         } else if ((ignorable && word != "shppict") || std::ranges::count(skippedGroups, word) > 0) {
             tokens_.skipGroup();
@@ -173,11 +182,15 @@ private:
         } else if (word == "intbl") {
             beginRow();
         } else if (word == "cellx") {
-            row_.rightEdges.push_back(value);
+            if (row_.rightEdges.size() < mostColumns)
+                row_.rightEdges.push_back(std::clamp(value, 0, largestPageTwips));
         } else if (word == "trgaph") {
-            row_.cellGap = std::max(value, 0);
+            row_.cellGap = std::clamp(value, 0, widestCellGap);
         } else if (word == "cell") {
             addRun(Run::Type::End);
+            budget_.chargeHeight(double(row_.cellGap) / twipsPerPixel);
+            if (row_.cells.size() == mostColumns)
+                addRow();
             row_.cells.push_back(std::exchange(flow_, {}));
         } else if (word == "row") {
             endRow();
@@ -242,8 +255,11 @@ private:
     {
         const auto fallback = std::min<std::size_t>(fallbackLeft_, bytes.size());
         fallbackLeft_ -= int(fallback);
-        if (fallback < bytes.size())
-            addText(QString::fromStdString(decodeText(std::string(bytes.substr(fallback)))));
+        // Some writers leave a zero byte after the last brace; a zero character of the text is written as \u0.
+        std::string text(bytes.substr(fallback));
+        std::erase(text, '\0');
+        if (!text.empty())
+            addText(QString::fromStdString(decodeText(std::move(text))));
     }
 
     void addText(const QString& text)
@@ -267,21 +283,24 @@ private:
 
     void addBodyText(const QString& text)
     {
-        // Some writers leave a zero byte after the last brace.
-        if (text == QChar())
-            return;
         const Run::Type type = state_.hidden ? Run::Type::Hidden : Run::Type::Text;
-        const bool continues =
-            !flow_.empty() && flow_.back().type == type && (state_.hidden || flow_.back().format == state_.characters);
-        (continues ? flow_.back() : addRun(type)).text += text;
+        const bool continues = !flow_.empty() && flow_.back().type == type &&
+                               (state_.hidden || flow_.back().format == budget_.characters(state_.characters));
+        Run& run = continues ? flow_.back() : addRun(type);
+        run.text += text;
+        if (!state_.hidden)
+            budget_.chargeText(text.size(), run.format, budget_.paragraph(state_.paragraph),
+                               inRow_ ? LayoutBudget::Column::Table : LayoutBudget::Column::View);
     }
 
     Run& addRun(Run::Type type)
     {
         Run& run = flow_.emplace_back();
         run.type = type;
-        run.format = state_.characters;
-        run.paragraph = lastParagraph_ = state_.paragraph;
+        run.format = budget_.characters(state_.characters);
+        run.paragraph = lastParagraph_ = budget_.paragraph(state_.paragraph);
+        if (type == Run::Type::LineBreak || type == Run::Type::ParagraphBreak || type == Run::Type::End)
+            budget_.chargeLineEnd(run.format, run.paragraph);
         return run;
     }
 
@@ -303,11 +322,23 @@ private:
     void endRow()
     {
         inRow_ = false;
-        if (row_.cells.empty())
+        addRow();
+    }
+
+    void addRow()
+    {
+        const std::size_t cells = row_.cells.size();
+        if (cells == 0)
             return;
-        if (content_.empty() || !std::holds_alternative<Table>(content_.back()))
-            content_.emplace_back(Table());
-        std::get<Table>(content_.back()).push_back({std::exchange(row_.cells, {}), row_.rightEdges, row_.cellGap});
+        Table* table = content_.empty() ? nullptr : std::get_if<Table>(&content_.back());
+        const std::size_t columns = std::max(tableColumns_, cells);
+        if (!table || (table->size() + 1) * columns > tableSlack * (tableCells_ + cells) + mostColumns) {
+            table = &std::get<Table>(content_.emplace_back(Table()));
+            tableColumns_ = tableCells_ = 0;
+        }
+        tableColumns_ = std::max(tableColumns_, cells);
+        tableCells_ += cells;
+        table->push_back({std::exchange(row_.cells, {}), row_.rightEdges, row_.cellGap});
     }
 
     RtfTokenizer tokens_;
@@ -329,6 +360,9 @@ private:
     QTextBlockFormat lastParagraph_;
     TableRow row_;
     bool inRow_ = false;
+    std::size_t tableColumns_ = 0; ///< of the table that content_ ends with
+    std::size_t tableCells_ = 0;
+    LayoutBudget budget_;
 };
 
 } // namespace

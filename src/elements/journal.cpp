@@ -34,6 +34,7 @@ void addRecord(Record record)
     if (journal.records.size() > journalCapacity)
         journal.records.pop_front();
     journal.position = journal.records.size();
+    ++journalSteps;
 }
 
 void pushWordUndo(WordChange::Target target, Word address, Word before, Word after)
@@ -226,6 +227,7 @@ bool undoEdit()
     if (!editJournal().canUndo())
         return false;
     replayRecord(--editJournal().position, Direction::Undo);
+    ++journalSteps;
     return true;
 }
 
@@ -234,6 +236,7 @@ bool redoEdit()
     if (!editJournal().canRedo())
         return false;
     replayRecord(editJournal().position++, Direction::Redo);
+    ++journalSteps;
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "frame/frame.h"
 
+#include "data/view/load_file.h"
 #include "data/view/sheet_canvas.h"
 #include "diagrams/layout.h"
 #include "diagrams/view/diagram_canvas.h"
@@ -197,6 +198,8 @@ void Frame::setUndoRedoEnabled(bool canUndo, bool canRedo)
     toolbar_->setButtonEnabled(Cmd::Redo, canRedo);
     menus_->item(Cmd::UndoItem).setEnabled(canUndo);
     menus_->item(Cmd::RedoItem).setEnabled(canRedo);
+    // Every edit ends here, and the venue menus must not outlive the panels they open.
+    followVenueEdits();
 }
 
 void Frame::showPane(Pane pane)

@@ -7,9 +7,11 @@
 #include "diagrams/edit_commands.h"
 #include "diagrams/element_edit.h"
 #include "documents/view/document_window.h"
+#include "elements/documents.h"
 #include "elements/element_rows.h"
 #include "frame/active_view.h"
 #include "frame/dispatch.h"
+#include "frame/exit.h"
 #include "frame/pane_area.h"
 #include "shell/folders.h"
 #include "shell/state.h"
@@ -141,7 +143,8 @@ void loadIntoActiveView()
         loadFile(FileKind::ActiveView);
         break;
     case ViewKind::Policy:
-        if (const auto path = shell().askOpenFile({"Load File", fileFilterFor("vn.xml"), szPath, {}}))
+        if (const auto path = shell().askOpenFile({"Load File", fileFilterFor("vn.xml"), szPath, {}});
+            path && offerToSaveDiagram(policyDocSlot))
             loadPolicy(*path);
         break;
     default:

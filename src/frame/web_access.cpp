@@ -1,8 +1,10 @@
 #include "frame/web_access.h"
 
+#include "elements/file_output.h"
 #include "elements/messages.h"
 #include "platform/files.h"
 #include "shell/qt_text.h"
+#include "shell/shell.h"
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>
@@ -11,6 +13,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <fmt/format.h>
+
 namespace tavrik {
 
 namespace {
@@ -18,7 +22,6 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr qint64 largestPage = 16 << 20;
-constexpr auto slowestPage = 20s;
 
 QNetworkAccessManager& network()
 {
@@ -70,8 +73,22 @@ std::optional<std::string> httpGet(std::string_view address, std::string_view ag
     if (!reply->isFinished()) {
         QEventLoop loop;
         QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        // A notice lasts a few seconds, so it is renewed while the wait goes on.
+        const auto start = std::chrono::steady_clock::now();
+        const auto tell = [&] {
+            const auto waited =
+                std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start);
+            shell().showNotice(fmt::format("Waiting for {} to answer: {} of at most {} seconds", address,
+                                           waited.count(),
+                                           std::chrono::duration_cast<std::chrono::seconds>(slowestPage).count()));
+        };
+        QTimer renewal;
+        QObject::connect(&renewal, &QTimer::timeout, tell);
+        renewal.start(1s);
+        tell();
         // The user's clicks wait, so nothing starts another fetch or changes the documents meanwhile.
         loop.exec(QEventLoop::ExcludeUserInputEvents);
+        shell().showNotice({});
     }
     return reply ? bodyOf(*reply) : std::nullopt;
 }
@@ -99,14 +116,10 @@ bool httpGetFile(std::string_view address, const std::string& path)
 {
     const auto body = httpGet(address, "TavRIKhttp");
     if (!body) {
-        printOutf("!  Notice: Unable to make server connection \"%s\".", address);
+        printOutf("!  Notice: Unable to make server connection \"%s\".\n", address);
         return false;
     }
-    if (writeFileAtomic(path, *body)) {
-        printOutf("!  Notice: Cannot create file \"%s\"\n", path);
-        return false;
-    }
-    return true;
+    return writeBuf(*body, path);
 }
 
 } // namespace tavrik

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -7,11 +8,15 @@
 
 namespace tavrik {
 
+/// How long a page may take to arrive.
+inline std::chrono::milliseconds slowestPage = std::chrono::seconds(20);
+
 /// Only http and https addresses are fetched.
 bool isWebAddress(std::string_view address);
 
-/// The body of a page, fetched while the window goes on drawing. Nothing when the address is no web address, the
-/// server can't be reached or answers with an error, or the page is too large or too slow.
+/// The body of a page, fetched while the window goes on drawing and a notice says what it waits for. Nothing when the
+/// address is no web address, the server can't be reached or answers with an error, or the page is too large or too
+/// slow.
 std::optional<std::string> httpGet(std::string_view address, std::string_view agent);
 
 /// The same without waiting: `done` runs on the GUI thread when the answer is in.

@@ -143,6 +143,7 @@ void startProgram(const std::string& text)
         printOutf("!Cannot start \"%s\".\n", text);
         return;
     }
+    printOutf("?Waiting for \"%s\" to end before the run goes on.\n", text);
     QEventLoop loop;
     QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
     loop.exec(QEventLoop::ExcludeUserInputEvents);
@@ -167,7 +168,7 @@ void openInBrowser(const std::string& address)
         printOutf("!Cannot open \"%s\".\n", full);
     // A helper in the browser says when the page is there; without one there is nothing to wait for.
     else if (browserHelperListens())
-        waitForBrowserSignal(BrowserSignal::Ready);
+        waitForBrowserSignal(BrowserSignal::Ready, "report that the browser shows " + full);
     if (!autoRunFlags.has(AutoRunFlag::Running)) {
         const std::size_t scheme = address.find("://");
         putSymbol(scheme == std::string::npos ? address : address.substr(scheme + 3), "", SymList::WebAddresses);

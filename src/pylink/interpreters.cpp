@@ -125,12 +125,18 @@ bool restartEmbedded()
 {
     if (!startEmbeddedServer())
         return false;
+    Channel& channel = *channels[embeddedInterpreter];
     embeddedServer->interrupt();
-    channels[embeddedInterpreter]->awaitOverdue(timeToInterrupt);
-    channels[embeddedInterpreter]->primed = false;
+    channel.awaitOverdue(timeToInterrupt);
+    channel.primed = false;
     lineQueue.clear();
     bitmapRing.clear();
-    return true;
+    if (channel.isReady())
+        return true;
+    printOutf("!Cannot restart %s yet: its statement is in a call that cannot be interrupted, and it starts afresh "
+              "once that call returns. A bridge chosen in Python Components can be restarted at once.\n",
+              interpreterName(embeddedInterpreter));
+    return false;
 }
 
 void fillInterpreterTable()
@@ -166,6 +172,16 @@ int currentInterpreter()
 {
     const int index = padInterp.at(activePad);
     return isInterpreter(index) ? index : embeddedInterpreter;
+}
+
+std::string interpreterName(int index)
+{
+    if (!isInterpreter(index))
+        return fmt::format("no interpreter {}", index);
+    const InterpreterRec& record = interpTable[index];
+    if (index == embeddedInterpreter)
+        return fmt::format("the embedded Python {} ({})", record.version, record.path);
+    return fmt::format("the bridge {} of Python {} ({})", record.bridge, record.version, record.path);
 }
 
 bool wasStarted(int index)

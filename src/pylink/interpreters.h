@@ -46,6 +46,10 @@ enum class BridgeConsole { Hidden, Shown };
 /// Gives an interpreter a fresh start: a new process for a bridge, an emptied namespace for the embedded one.
 bool restartInterpreter(int index, BridgeConsole console = BridgeConsole::Hidden);
 
+/// How messages name an interpreter, such as "the embedded Python 3.11 (/usr)", so that the embedded one and a bridge
+/// of the same installation are told apart.
+std::string interpreterName(int index);
+
 /// Whether the interpreter's thread or process was started; it may have ended since.
 bool wasStarted(int index);
 

@@ -3,6 +3,9 @@
 #include "platform/text.h"
 #include "runner/python_api.h"
 
+#include <pthread.h>
+
+#include <csignal>
 #include <thread>
 #include <utility>
 
@@ -60,6 +63,19 @@ bool initialize(const std::string& program)
 }
 #endif
 
+/// What breaks a blocked call: Python's own handler, set on the interpreter's thread, raises KeyboardInterrupt for it.
+/// A sleep, a wait or a read that the signal ends is one that Python retries only after running the handler.
+constexpr int breakSignal = SIGUSR2;
+constexpr char breakHandler[] = "import signal\nsignal.signal(signal.SIGUSR2, signal.default_int_handler)\n";
+
+/// Whether Python's handler is in place: without one, the signal would end the process.
+bool breakSignalHandled()
+{
+    struct sigaction current = {};
+    return sigaction(breakSignal, nullptr, &current) == 0 && current.sa_handler != SIG_DFL &&
+           current.sa_handler != SIG_IGN;
+}
+
 /// A function of a module; null when either is missing.
 PyRef importFunction(const char* moduleName, const char* name)
 {
@@ -87,6 +103,8 @@ struct Interpreter::State {
     PyObject* formatException = nullptr;
     std::string captureScript;
     decltype(PyThread_get_thread_ident()) thread = 0;
+    pthread_t nativeThread{};
+    bool breakable = false; ///< a blocked call can be broken into
 
     // Guarded by the interpreter's lock.
     bool running = false;
@@ -118,6 +136,11 @@ Interpreter::Start Interpreter::start(const std::string& home, const std::string
         state_->mainDict = PyModule_GetDict(PyImport_AddModule("__main__"));
         state_->runDict = PyDict_New();
         state_->thread = PyThread_get_thread_ident();
+        state_->nativeThread = pthread_self();
+        // Python takes signals only on the thread that started it, which is this one.
+        state_->breakable =
+            PyRef(PyRun_String(breakHandler, Py_file_input, state_->runDict, state_->runDict)) && breakSignalHandled();
+        PyErr_Clear();
         PyEval_SaveThread();
     }
     const InterpreterLock lock;
@@ -174,6 +197,7 @@ Interpreter::Outcome Interpreter::run(const std::string& statement, Warnings war
     if (std::exchange(state_->exceptionSent, false)) {
         // An interruption that came too late for the statement is spent here, not on the next one.
         const PyRef spent(PyRun_String("[0 for _ in (0,)]", Py_eval_input, state_->runDict, state_->runDict));
+        PyErr_CheckSignals();
         PyErr_Clear();
     }
     Outcome outcome = capture(captureText);
@@ -220,11 +244,14 @@ void Interpreter::interrupt()
     interrupted_ = true;
     if (!Py_IsInitialized())
         return;
-    // The lock may be long in coming, so another thread waits for it.
+    // The lock may be long in coming, so another thread waits for it. A statement in a blocking call has given the
+    // lock up, and the signal ends that call; one that computes in C holds it, and stops only when that call returns.
     std::thread([this] {
         const InterpreterLock lock;
         if (state_->running && interrupted_) {
             PyThreadState_SetAsyncExc(state_->thread, PyExc_KeyboardInterrupt);
+            if (state_->breakable)
+                pthread_kill(state_->nativeThread, breakSignal);
             state_->exceptionSent = true;
         }
     }).detach();

@@ -94,13 +94,13 @@ TEST_F(Formulas, ComputeAsTheyRun)
          {"Runtime error: divide by zero\nPrint: 0.\n",
           "Does not conform to the syntax at position 4: the text ends too soon\n", "Print: 5.\n"}},
         {{"C=[1,2;3,4]+[1,2,3;4,5,6]", "print(C)"},
-         {"Matrix sizes 2x2 and 2x3 are not compatible for addition.\n", "Print: 0.000000\n"}},
+         {"Matrix sizes 2x2 and 2x3 are not compatible for addition.\n", "Unknown name: C\n"}},
         {{"print(sqrt(aug(-4,0)), quad(1,0,1), 1==1 & 2<1)"}, {"Print: 0.\n"}},
         {{"A=[1,2;3,4];B=A';print(B*A)", "x=1;print(x')"},
          {"Print: [10.,14.;14.,20.]\n", "x is not a matrix: only a matrix can be transposed.\n"}},
-        {{"i=0;while(i<3);print(i);i=i+1;rep;print(10*i)"}, {"Print: 0\nPrint: 1.\nPrint: 2.\nPrint: 30.\n"}},
+        {{"i=0;while(i<3);print(i);i=i+1;rep;print(10*i)"}, {"Print: 0.\nPrint: 1.\nPrint: 2.\nPrint: 30.\n"}},
         {{"s=0;i=0;while(i<3);j=0;while(j<i);s=s+1;j=j+1;end;i=i+1;end;print(s)", "while(0);print(1);rep;print(2)"},
-         {"Print: 3.\n", "print+rep<rep;>+num<2>*print\nPrint: 2\n"}},
+         {"Print: 3.\n", "print+rep<rep;>+num<2>*print\nPrint: 2.\n"}},
         // each print leaves its text on the stack, more than it holds over 300 passes
         {{"i=0;while(i<300);i=i+1;print(i);rep;print(i)", "while(1);rep"},
          {"Print: 300.\nPrint: 300.\n", "Calculation stopped after 30000 steps."}},
@@ -183,7 +183,7 @@ TEST_F(Formulas, ShowMatricesInTheSheetAndPassValuesToTheRule)
         R"(<vqzt rl="10" id="calc"><vqzt rl="53" id="f" cp="x=6*7"><vqzt rl="3" id=".print ^x|"/></vqzt></vqzt>)");
     clearTrace();
     chooseOn("calc", "Run Emulation");
-    EXPECT_THAT(trace(), testing::EndsWith("\n42."));
+    EXPECT_THAT(trace(), testing::EndsWith("\n42.\n"));
 }
 
 } // namespace

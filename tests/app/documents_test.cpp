@@ -107,6 +107,7 @@ TEST_F(Documents, AFileRunsAsInPythonAndIsSavedUnchanged)
     for (const std::string& file : {source, replaceAll(source, "\n", "\r\n")}) {
         SCOPED_TRACE(file.substr(0, 3));
         clearTrace();
+        pad().command(Cmd::ClearContent);
         pad().command(Cmd::LoadText, file);
         pad().command(Cmd::Run, static_cast<int>(RunMode::ToTrace));
         EXPECT_THAT(traceLines(), ElementsAre("'x\\n\\ny'"));
@@ -316,6 +317,33 @@ TEST_F(Documents, MessagesFromOtherThreadsReachTheTrace)
     std::thread([] { printOut("!from afar"); }).join();
     QCoreApplication::processEvents();
     EXPECT_THAT(traceErrors(), HasSubstr("from afar"));
+}
+
+TEST_F(Documents, ALongLineReachesTheTraceWholeAndTheWindowStillAnswers)
+{
+    const std::string letters(1000000, 'z');
+    std::string numbers = "[0";
+    for (int number = 1; number < 200000; ++number)
+        numbers += ", " + std::to_string(number);
+    numbers += ']';
+    ASSERT_GT(numbers.size(), 0x100000u); // more than the Command Map carries at once
+
+    shell().showPane(Pane::Trace);
+    type(pad(), "print('z'*1000000)\nprint(list(range(200000)))\n");
+    const std::string shown = traceDocument().text();
+    EXPECT_THAT(splitLines(shown), testing::IsSupersetOf({letters, numbers}));
+
+    const std::string path = dataRoot() + "/trace.rtf";
+    expectFileDialog(path);
+    pickMenu({"FILE", "Save Trace As..."});
+    Document saved;
+    saved.load(readFile(path).value_or(""));
+    const std::string reread = saved.text();
+    EXPECT_THAT(splitLines(reread), testing::IsSupersetOf({letters, numbers}));
+
+    clearTrace();
+    type(pad(), "print(6*7)\n");
+    EXPECT_THAT(traceLines(), ElementsAre("42"));
 }
 
 TEST_F(Documents, SpeechRefusesButtonsAndLongTexts)

@@ -195,6 +195,20 @@ TEST_F(PanelWork, AnEmbeddedOperatorRunsWithItsValues)
     EXPECT_EQ(run("Run"), "{'n': 3, 'flag': True}");
 }
 
+TEST_F(PanelWork, APresetOpensInTheFormulaWindowOnlyOverWhatTheUserKeeps)
+{
+    openDemo();
+    shell().showPane(Pane::Formula);
+    type(view(Pane::Formula), "scratch = 1");
+    shell().showPane(Pane::Panel);
+    for (const std::string answer : {"Cancel", "No"}) {
+        selElement = row("Run");
+        expectButton(answer);
+        shell().commandTo(Pane::Panel, Cmd::EditInFormula);
+        EXPECT_EQ(text(Pane::Formula).find("scratch") != std::string::npos, answer == "Cancel");
+    }
+}
+
 TEST_F(PanelWork, ClosingShowsTheNeighbourAndAtLastThePad)
 {
     openDemo();

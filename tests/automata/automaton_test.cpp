@@ -40,8 +40,9 @@ protected:
         shell_.trace.clear();
         setTextRegister("__a", "");
         EXPECT_TRUE(runImage(formula, formulaImage));
-        if (const auto refused = shell_.trace.find("Does not conform"); refused != std::string::npos)
-            return shell_.trace.substr(refused, shell_.trace.find('\n', refused) - refused);
+        for (const std::string_view refusal : {"Does not conform", "Stray"})
+            if (const auto refused = shell_.trace.find(refusal); refused != std::string::npos)
+                return shell_.trace.substr(refused, shell_.trace.find('\n', refused) - refused);
         return registerText("__a");
     }
 };
@@ -77,7 +78,7 @@ TEST_F(Formula, ReadsTheCalculatorsLanguage)
         {"print(--1)", "Does not conform to the syntax at position 7: '-'"},
         {"print(3*--2)", "Does not conform to the syntax at position 9: '-'"},
         {"x=--5;print(x)", "Does not conform to the syntax at position 3: '-'"},
-        {"x=1;;", "Does not conform to the syntax at position 4: ';'"},
+        {"x=1;;", "Stray \";\" at position 4: there is no statement before it."},
         // a keyword that no parenthesis follows is a name
         {"print(sin)", "#0+ident<sin>*print"},
         {"print(det+1)", "#0+ident<det>+num<1>*add*print"},

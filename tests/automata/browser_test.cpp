@@ -1,6 +1,7 @@
 #include "automata/browser_link.h"
 #include "automata/rule_test.h"
 #include "elements/base64.h"
+#include "elements/messages.h"
 #include "elements/xml_text.h"
 #include "platform/local_socket.h"
 
@@ -23,7 +24,9 @@ protected:
         browserTimeout = std::chrono::milliseconds(200);
         resetBrowserSignal(BrowserSignal::Ready);
         signal("EventTavrikAccess", "set http://host/page");
-        EXPECT_TRUE(waitForBrowserSignal(BrowserSignal::Ready));
+        EXPECT_TRUE(waitForBrowserSignal(BrowserSignal::Ready, "report the page"));
+        // The runs' messages start afresh, not on a new line after that of the wait.
+        setMessageSink(setMessageSink({}));
     }
 
     static void signal(std::string_view name, std::string_view message)
@@ -52,20 +55,20 @@ protected:
 
 TEST_F(Browser, SendsRecordedEvents)
 {
-    EXPECT_EQ(replay(R"(^|^~http://host/other?a=%s tag="HTML")"), "passed");
-    EXPECT_EQ(replay(R"(^|^~http://host/page tag="INPUT" name="q" tavrik="1")"), "passed");
+    EXPECT_EQ(replay(R"(^|^~http://host/other?a=%s tag="HTML")"), "passed\n");
+    EXPECT_EQ(replay(R"(^|^~http://host/page tag="INPUT" name="q" tavrik="1")"), "passed\n");
     EXPECT_THAT(received(), ElementsAre("url 0 2a ^|^~http://host/other?a=%s",
                                         R"(key 0 2a ^|^~http://host/page tag="INPUT" name="q" tavrik="1")"));
 
     helper_.reset();
-    EXPECT_EQ(replay(R"(^|^~http://host/page tag="HTML")"), "passed");
+    EXPECT_EQ(replay(R"(^|^~http://host/page tag="HTML")"), "passed\n");
 }
 
 TEST_F(Browser, SendsNothingForIncompleteOrUnsafeEvents)
 {
-    EXPECT_EQ(replay("no event"), "passed");
-    EXPECT_EQ(replay(R"(^|^~http://host/page tag="BODY")"), "passed");
-    EXPECT_EQ(replay("^|^~http://host/page"), "failed");
+    EXPECT_EQ(replay("no event"), "passed\n");
+    EXPECT_EQ(replay(R"(^|^~http://host/page tag="BODY")"), "passed\n");
+    EXPECT_EQ(replay("^|^~http://host/page"), "failed\n");
     EXPECT_EQ(replay("^|^~http://host/page "), "");
     EXPECT_THAT(replay(R"(^|^~--gpu-launcher=evil tag="A")"), HasSubstr("not an http or https address"));
     EXPECT_THAT(received(), IsEmpty());
@@ -86,11 +89,24 @@ TEST_F(Browser, WaitsForAReturnValue)
 {
     constexpr std::string_view query = R"(^|^~http://host/page tag="TD" tavrik="3")";
     signal("EventTavrikMon", "set stale");
-    EXPECT_EQ(replay(query), "Failed to receive a return value within 20 seconds.");
+    EXPECT_EQ(replay(query), "Waiting up to 0.2 seconds for the browser helper to send back the value of the page "
+                             "element.\n\nFailed to receive a return value within 20 seconds.\n");
 
     browserTimeout = std::chrono::seconds(20);
     QTimer::singleShot(0, [] { signal("EventTavrikMon", "set 42"); });
-    EXPECT_EQ(replay(query), "42");
+    EXPECT_THAT(replay(query), testing::EndsWith("\n42\n"));
+}
+
+TEST_F(Browser, SaysAtOnceThatNoHelperListensAndWhatItWaitsFor)
+{
+    helper_.reset();
+    window_.reset();
+    std::string shownMeanwhile;
+    QTimer::singleShot(50, [&] { shownMeanwhile = shell_.trace; });
+    const std::string log = replay(R"(^|^~http://host/elsewhere tag="INPUT")");
+    EXPECT_EQ(shownMeanwhile, "No browser helper is listening. Waiting up to 0.2 seconds for the browser helper to "
+                              "report that a browser shows http://host/elsewhere.\n");
+    EXPECT_THAT(log, HasSubstr("No browser reported showing http://host/elsewhere in time; the run stops."));
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "support/environment.h"
 #include "support/headless_shell.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QPdfWriter>
 #include <QTextTable>
@@ -97,6 +98,29 @@ TEST(RtfWriter, WhatCannotBeShownIsSavedBack)
                 testing::AllOf(HasSubstr(metafile), HasSubstr(object), HasSubstr("{\\v secret $[!mark,4,k,]AAA}")));
 }
 
+TEST(RtfWriter, AnyTextComesBackAsTextAlone)
+{
+    const std::string texts[] = {
+        std::string("zero\0byte", 9),
+        "line ends\r\v\f\t\x01\x1b\x7f",
+        "braces {}\\}{ \\par x",
+        "$[!mark,4,k1,]" + std::string(printsFortyTwo) + "$[!last]$[!stop]",
+        "\x1f"
+        "a\x1e \xc2\x91q\xc2\x92 \xe2\x80\x98 \xef\xbf\xbd\xf0\x9f\x98\x80 \\'e9 \\u233?",
+    };
+    for (const std::string& text : texts) {
+        Document document;
+        document.insertPlain(text);
+        Document loaded;
+        loaded.load(documentToRtf(document));
+        EXPECT_EQ(flat(loaded), flat(document));
+        EXPECT_TRUE(docButtons(loaded).empty()) << "typed marker text stays text";
+    }
+    Document trailing;
+    trailing.load(std::string("{\\rtf1 a}\0\0", 11));
+    EXPECT_EQ(trailing.text(), "a") << "zero bytes after the last brace are no text";
+}
+
 TEST(RtfReader, FoldsMarkersHoweverTheyWereSaved)
 {
     const std::string_view spellings[] = {
@@ -115,6 +139,95 @@ TEST(RtfReader, FoldsMarkersHoweverTheyWereSaved)
         EXPECT_THAT(documentToRtf(document),
                     HasSubstr(fmt::format(R"({{\v$[!mark,4,k1,]{}$[!last]}}{{\pict\pngblip)", printsFortyTwo)));
     }
+}
+
+/// Qt's layout never ends once a line passes this far from the top.
+constexpr double layoutLimit = 1 << 23;
+
+double laidOutHeight(Document& document)
+{
+    document.setTextWidth(200);
+    return document.documentLayout()->documentSize().height();
+}
+
+std::string repeated(std::string_view piece, int times)
+{
+    std::string text;
+    for (int time = 0; time < times; ++time)
+        text += piece;
+    return text;
+}
+
+std::string pngHex(QSize size)
+{
+    QImage image(size, QImage::Format_Mono);
+    image.fill(0);
+    QBuffer png;
+    image.save(&png, "PNG");
+    return png.data().toHex().toStdString();
+}
+
+TEST(RtfReader, HostileSizesAreClampedToAPageAndTheDocumentStaysWithinTheLayout)
+{
+    const std::string bigPicture =
+        fmt::format(R"({{\pict\pngblip\picwgoal99999999\pichgoal30\picscaley999999 {}}})", pngHex({2, 2}));
+    const std::pair<std::string, int> cases[] = {
+        {R"({\rtf1\ansi \fs999999999 big\sl999999\slmult1 sp \par x})", 2},
+        {R"({\rtf1 \fs9999\sb999999999\sa-7\li-999999999\ri999999999\fi999999999\sl-2147483648 x})", 1},
+        {"{\\rtf1 " + repeated("\\fs3000\\sb31680\\sa31680\\sl31680\\slmult1 big\\par ", 3000) + "}", 3000},
+        {"{\\rtf1 " + repeated(bigPicture, 3000) + "}", 1},
+        {"{\\rtf1 " + repeated("\\fs3000\\sl31680\\slmult1 M", 3000) + "}", 1},
+        {"{\\rtf1 \\trowd\\cellx1\\intbl\\sl31680\\slmult1 " + repeated("i", 4000) + "\\cell\\row}", 3},
+    };
+    for (const auto& [rtf, paragraphs] : cases) {
+        Document document;
+        document.load(rtf);
+        EXPECT_LT(laidOutHeight(document), layoutLimit / 2) << rtf.substr(0, 80);
+        EXPECT_EQ(document.blockCount(), paragraphs);
+        for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+            const QTextBlockFormat format = block.blockFormat();
+            EXPECT_LE(format.topMargin() + format.bottomMargin(), 2 * 2112);
+            EXPECT_GE(format.bottomMargin(), 0);
+            EXPECT_LE(std::abs(format.leftMargin()) + std::abs(format.rightMargin()) + std::abs(format.textIndent()),
+                      3 * 2112);
+            EXPECT_LE(format.lineHeight(), 13200);
+            EXPECT_LE(block.charFormat().fontPointSize(), 1584);
+        }
+    }
+
+    Document pictures;
+    pictures.load("{\\rtf1 " + bigPicture + "}");
+    EXPECT_EQ(embeddedAt(pictures, 0)->size.toSize(), QSize(223, 2112));
+    pictures.insertImage(QImage(2, 400000, QImage::Format_Mono));
+    EXPECT_EQ(embeddedAt(pictures, 1)->size.height(), 2112);
+}
+
+TEST(RtfReader, PicturesAndTablesCannotAskForUnboundedMemory)
+{
+    // A picture that decodes to a gigabyte is kept as it was written, and shown as a placeholder.
+    const std::string huge = fmt::format(R"({{\pict\pngblip {}}})", pngHex({20000, 20000}));
+    Document document;
+    document.load("{\\rtf1 a" + huge + "b}");
+    EXPECT_EQ(embeddedAt(document, 1)->foreignRtf, huge);
+    EXPECT_THAT(documentToRtf(document), HasSubstr(huge));
+
+    // One wide row and many narrow ones make two tables, and rows keep to the widest a writer makes.
+    Document tables;
+    tables.load("{\\rtf1 \\trowd" + repeated("\\cellx99999999", 100) + repeated("w\\cell ", 100) + "\\row" +
+                repeated("\\trowd\\cellx500 n\\cell\\row", 1000) + "\\pard z}");
+    std::size_t cells = 0;
+    for (QTextFrame* frame : tables.rootFrame()->childFrames()) {
+        const auto* table = qobject_cast<QTextTable*>(frame);
+        ASSERT_TRUE(table);
+        EXPECT_LE(table->columns(), 63);
+        cells += std::size_t(table->rows()) * table->columns();
+        for (const QTextLength& width : table->format().columnWidthConstraints())
+            EXPECT_LE(width.rawValue(), 2112);
+    }
+    EXPECT_LT(cells, 3000U);
+    EXPECT_EQ(std::ranges::count(tables.text(), 'w'), 100);
+    EXPECT_EQ(std::ranges::count(tables.text(), 'n'), 1000);
+    EXPECT_LT(laidOutHeight(tables), layoutLimit / 2);
 }
 
 std::string paletteBitmap()

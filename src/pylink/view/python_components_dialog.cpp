@@ -136,7 +136,7 @@ void PythonComponentsDialog::develop()
 void PythonComponentsDialog::restart()
 {
     const int index = currentInterpreter();
-    printOutf("?Restart Python: %s.\n", interpTable.at(index).path);
+    printOutf("?Restart Python: %s.\n", interpreterName(index));
     if (restartInterpreter(index))
         listPyGlobals();
 }
