@@ -47,6 +47,19 @@ void openBracket()
     argMarks[argDepth] = procArgCount();
 }
 
+/// The routine that each bracket of `rout` calls when it closes, so that a routine may call another inside it.
+std::array<std::string, bracketDepths> routineOfBracket;
+
+/// Calls a process that a formula names. A name of no process, or a process that fails, stops the calculation.
+int callRoutine(std::string_view name, std::string_view argument)
+{
+    if (!isProcess(name)) {
+        printOutf("!No process is called \"%s\".\n", name);
+        return stop;
+    }
+    return callProcess(name, argument) == stop ? stop : goOn;
+}
+
 void closeBracket()
 {
     if (argDepth > 0)
@@ -126,8 +139,7 @@ int procRep(std::string_view)
 int procSubr(std::string_view argument)
 {
     routineName = argument;
-    callProcess(routineName, "(");
-    return goOn;
+    return callRoutine(routineName, "(");
 }
 
 int procQuest(std::string_view argument)
@@ -138,26 +150,26 @@ int procQuest(std::string_view argument)
         return goOn;
     }
     routineName = argument.empty() ? "" : argument.substr(1);
-    callProcess(routineName, "");
-    return goOn;
+    return callRoutine(routineName, "");
 }
 
 int procRout(std::string_view argument)
 {
     if (isBracketOpen(argument)) {
         openBracket();
+        routineOfBracket[static_cast<std::size_t>(argDepth)] = std::exchange(routineName, {});
         return goOn;
     }
-    callProcess(std::string(routineName), "");
+    const std::string routine = std::exchange(routineOfBracket[static_cast<std::size_t>(argDepth)], {});
+    const int result = callRoutine(routine.empty() ? routineName : routine, "");
     closeBracket();
     routineName.clear();
-    return goOn;
+    return result;
 }
 
 int procFunc(std::string_view)
 {
-    callProcess(popProcText().text, "");
-    return goOn;
+    return callRoutine(popProcText().text, "");
 }
 
 int procClose(std::string_view)
@@ -330,7 +342,9 @@ int procInfile(std::string_view argument)
 {
     if (isBracketOpen(argument))
         return goOn;
-    popProcText();
+    // The entry is not used; a statement of its own has none to give.
+    if (bracketHasEntries())
+        popProcText();
     const auto chosen = shell().askOpenFile(
         {.title = "Load Data Set", .filter = "Dat Set Files (*.csv);;All (*)", .start = pythonFolder()});
     autoInput.reset(chosen ? "'" + fileNameOf(*chosen) + "'" : "");
@@ -342,7 +356,8 @@ int procPlothist(std::string_view argument)
     if (isBracketOpen(argument))
         return goOn;
     const std::string name = unquoted(fetchChainText(static_cast<Word>(leadingInt(popProcText().text))));
-    popProcText();
+    if (bracketHasEntries())
+        popProcText();
     const auto path = safeJoin(pythonFolder(), name);
     const auto bytes = path ? readFile(*path) : std::nullopt;
     if (!bytes) {

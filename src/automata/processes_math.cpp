@@ -321,8 +321,11 @@ int procMax(std::string_view)
     return goOn;
 }
 
-int procSum(std::string_view)
+int procSum(std::string_view argument)
 {
+    // The opening of its bracket only marks where the values begin.
+    if (argument == "(")
+        return goOn;
     ComplexValue total;
     bool complex = false;
     while (bracketHasEntries()) {

@@ -284,6 +284,11 @@ bool bracketHasEntries()
     return procArgCount() > argMarks[argDepth];
 }
 
+bool isProcess(std::string_view name)
+{
+    return processByName.contains(name);
+}
+
 void initProcesses()
 {
     clearProcArgs();

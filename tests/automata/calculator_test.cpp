@@ -170,6 +170,10 @@ TEST_F(Signature, RoutinesAndSubSignaturesCallByName)
     EXPECT_EQ(getRegister("sub1").value_or(TableEntry()).type, static_cast<int>(ArgType::Signature));
     EXPECT_EQ(registerText("sub1"), "#0(make+name<sub1>)make*close");
     EXPECT_EQ(run("#0+num<1>*ex+num<2>+num<3>*ret*sub*print"), "Print: -1.\n");
+    // Each bracket of rout calls the routine named before it opened, and takes only the values inside it.
+    EXPECT_EQ(run("#0+num<10>+subr<if>(rout+subr<if>(rout+num<1>+num<2>+num<0>)rout+num<3>+num<1>)rout*add*print"),
+              "Print: 13.\n");
+    EXPECT_EQ(run("#0+num<10>+subr<sum>(rout+num<1>+quest<x.sqrt>(rout+num<16>)rout)rout*add*print"), "Print: 15.\n");
 }
 
 TEST_F(Signature, TextsExpandRegisters)

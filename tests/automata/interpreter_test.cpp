@@ -58,12 +58,20 @@ TEST_F(Interpreter, WaitsAtAPanelAndResumesByItsFailLink)
     EXPECT_EQ(runAutomaton(row("r")), row("panel"));
     EXPECT_EQ(autoWaitState, WaitState::Waiting);
     EXPECT_EQ(chainMarkNode, at("panel").nodeAddress);
+    EXPECT_EQ(shell_.trace, "Rule [r] waits at [panel]: run the rule again to go on.\n");
+    shell_.trace.clear();
     runAutomaton(0);
-    EXPECT_EQ(shell_.trace, "fail\n");
+    EXPECT_EQ(trim(shell_.trace), "fail");
+    // Running the rule again resumes it just as well.
+    runAutomaton(row("r"));
+    shell_.trace.clear();
+    runAutomaton(row("r"));
+    EXPECT_EQ(trim(shell_.trace), "fail");
+    EXPECT_EQ(autoWaitState, WaitState::None);
 
     autoWaitState = WaitState::Refused;
     EXPECT_EQ(run(), "");
-    EXPECT_THAT(shell_.operationLines, ElementsAre("open panel", "open panel"));
+    EXPECT_THAT(shell_.operationLines, ElementsAre("open panel", "open panel", "open panel"));
 }
 
 using Builtins = RuleTest;
