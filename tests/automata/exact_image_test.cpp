@@ -98,7 +98,11 @@ class Recogniser {
 public:
     explicit Recogniser(std::string_view input) : input_(input) {}
 
-    bool accepts(int rule) { return chain(elem(rule).pass, 0, 0).contains(input_.size()); }
+    bool accepts(int rule)
+    {
+        return std::ranges::any_of(chain(elem(rule).pass, 0, 0),
+                                   [this](std::size_t end) { return afterBlanks(end) == input_.size(); });
+    }
 
 private:
     using Ends = std::set<std::size_t>;
@@ -140,12 +144,27 @@ private:
         const Reads reads = readsOf(row);
         if (reads.nothing)
             return {at};
+        at = afterBlanks(at);
         if (!reads.bytes.empty())
             return at < input_.size() && reads.bytes.contains(static_cast<unsigned char>(input_[at])) ? Ends{at + 1}
                                                                                                       : Ends{};
-        if (input_.substr(at).starts_with(reads.text) && endsWord(reads.text, input_, at + reads.text.size()))
-            return {at + reads.text.size()};
-        return {};
+        // the first byte of a text leads to it, and blanks after that byte are passed over as after any other
+        if (at >= input_.size() || input_[at] != reads.text[0])
+            return {};
+        const std::size_t rest = reads.text.size() == 1 ? at + 1 : afterBlanks(at + 1);
+        const std::size_t end = rest + reads.text.size() - 1;
+        if (!input_.substr(rest).starts_with(std::string_view(reads.text).substr(1)) ||
+            !endsWord(reads.text, input_, end))
+            return {};
+        return {end};
+    }
+
+    /// Blanks, line ends and the other control characters stand between the texts of a rule, and count for nothing.
+    std::size_t afterBlanks(std::size_t at) const
+    {
+        while (at < input_.size() && input_[at] >= 1 && input_[at] <= ' ')
+            ++at;
+        return at;
     }
 
     std::string_view input_;
@@ -187,8 +206,11 @@ private:
         } else {
             const Reads reads = readsOf(row);
             if (!reads.bytes.empty()) {
-                auto byte = reads.bytes.begin();
-                std::advance(byte, random_() % std::min<std::size_t>(reads.bytes.size(), 64));
+                auto byte = reads.bytes.upper_bound(0); // a text holds no zero byte
+                const auto choices = static_cast<std::size_t>(std::distance(byte, reads.bytes.end()));
+                if (choices == 0)
+                    return false;
+                std::advance(byte, random_() % std::min<std::size_t>(choices, 64));
                 text_ += static_cast<char>(*byte);
             } else {
                 text_ += reads.text;
@@ -201,6 +223,16 @@ private:
     std::string text_;
     int budget_ = 0;
 };
+
+/// A text as it reads in a message: a control character by its code.
+std::string shown(std::string_view text)
+{
+    std::string shown;
+    for (const char c : text)
+        shown += static_cast<unsigned char>(c) < ' ' ? fmt::format("\\x{:02x}", static_cast<unsigned char>(c))
+                                                     : std::string(1, c);
+    return shown;
+}
 
 /// A text with one character doubled, dropped, swapped with the next or replaced.
 std::string mutated(std::string text, std::mt19937& random, std::string_view alphabet)
@@ -273,7 +305,7 @@ protected:
             const bool expected = Recogniser(text).accepts(row(rule));
             if ((outcome >= 0) != expected) {
                 ADD_FAILURE() << "the image " << (expected ? "refuses" : "accepts") << " \""
-                              << shortest(*image, rule, text) << "\" (from \"" << text << "\") of\n"
+                              << shown(shortest(*image, rule, text)) << "\" (from \"" << shown(text) << "\") of\n"
                               << grammar;
                 return true;
             }
@@ -375,7 +407,7 @@ TEST_F(ExactImage, OfRandomGrammars)
         loadGrammar(grammar);
         if (testing::Test::HasFailure())
             return;
-        built += check("r0", random, 40, "xy+-()ifsndo1a", grammar) ? 1 : 0;
+        built += check("r0", random, 40, "xy+-()ifsndo1a \n", grammar) ? 1 : 0;
         if (testing::Test::HasFailure())
             return;
     }
@@ -395,7 +427,7 @@ TEST_F(ExactImage, OfTheCalculatorsGrammar)
     ASSERT_TRUE(readElemFile(source));
     ASSERT_TRUE(expandVenue());
     std::mt19937 random(1229);
-    ASSERT_TRUE(check("_formula", random, 6000 / slowdown, "x1.2+-*/^()[],;:='&|<>!=sinprtdeh", "formula.xml"));
+    ASSERT_TRUE(check("_formula", random, 6000 / slowdown, "x1.2+-*/^()[],;:='&|<>!=sinprtdeh \t", "formula.xml"));
     EXPECT_GT(tally_.compared, 5000 / slowdown);
     EXPECT_GT(tally_.accepted, 1000 / slowdown);
     std::printf("%d texts compared, %d of them accepted\n", tally_.compared, tally_.accepted);
