@@ -135,15 +135,6 @@ private:
         return memo_[key] = ends;
     }
 
-    /// The engine passes over blanks (the bytes 1 to 32) before each byte that a transition reads, unless a rule
-    /// "_ws" exists, which none of these grammars has; the rest of a keyword it compares as it stands.
-    std::size_t afterBlanks(std::size_t at) const
-    {
-        while (at < input_.size() && input_[at] >= 1 && input_[at] <= ' ')
-            ++at;
-        return at;
-    }
-
     /// Where one element can end when it starts at an offset.
     Ends one(int row, std::size_t at)
     {
