@@ -1,5 +1,6 @@
 #include "automata/matrices.h"
 #include "automata/proc_args.h"
+#include "automata/run_image.h"
 #include "automata/signature.h"
 #include "bench.h"
 #include "elements/variables.h"
@@ -51,6 +52,15 @@ TEST_F(CalculatorBench, SignaturesAndMatrices)
     report("calculator: solve 100 x 100", milliseconds([&] { matSolve(a, b); }, 5), 50);
     report("calculator: eigenvalues of 100 x 100", milliseconds([&] { matEigenvalues(a); }, 5), 100);
     report("calculator: eigenvectors of 100 x 100", milliseconds([&] { matEigenvectors(a); }, 5), 200);
+
+    // A literal typed into a formula goes through the engine, the stack and the matrix rows.
+    std::string literal;
+    for (int i = 0; i < 100; ++i)
+        for (int j = 0; j < 100; ++j)
+            literal += fmt::format("{}{}", j ? "," : i ? ";" : "", (i * 31 + j * 17) % 23 - 11 + (i == j ? 300 : 0));
+    const std::string formula = "A=[" + literal + "];print(det(A))";
+    report("calculator: formula of a 100 x 100 literal and its det",
+           milliseconds([&] { EXPECT_TRUE(runImage(formula, formulaImage)); }, 5), 500);
 }
 
 } // namespace

@@ -1,9 +1,12 @@
 #include "bench.h"
 #include "diagrams/element_edit.h"
+#include "diagrams/element_text.h"
+#include "diagrams/frame_items.h"
 #include "diagrams/geometry.h"
 #include "diagrams/layout.h"
 #include "diagrams/py_depend.h"
 #include "elements/element_rows.h"
+#include "shell/shell.h"
 #include "support/app_test.h"
 #include "support/diagram_text.h"
 
@@ -43,6 +46,38 @@ TEST_F(DiagramBench, OneRuleOfManyChoices)
     start();
     drop({writeHomeFile("choices.xml", diagramText(successiveChoices("r", 250)))});
     report("diagram: route 250 successive choices", milliseconds([] { layoutElems(); }, 11), 50);
+}
+
+TEST_F(DiagramBench, ALongLabel)
+{
+    start();
+    const auto timesOf = [&](int length) {
+        const std::string path =
+            writeHomeFile("label" + std::to_string(length) + ".xml",
+                          diagramText("10:r\n 1 0 1:" + std::string(length, 'z') + "\n 1 0 2:b\n"));
+        const double opening = milliseconds([&] { drop({path}); });
+        return std::pair(opening, milliseconds([] { shell().redraw(Pane::Diagram); }, 5));
+    };
+    const auto [openingTenth, paintingTenth] = timesOf(100000);
+    const auto [opening, painting] = timesOf(1000000);
+    report("diagram: open a 1,000,000-letter label, vs 10 x 100,000", opening, 500, 10 * openingTenth);
+    report("diagram: repaint it, vs 10 x 100,000", painting, 100, 10 * paintingTenth);
+}
+
+TEST_F(DiagramBench, AWideEditField)
+{
+    start();
+    drop({writeHomeFile("field.xml", diagramText("10:r\n 1 0 1:field\n"))});
+    const int field = levelFirst[curLevel] + 1;
+    elem(field).routeFlags.set(RouteFlag::GroupBox);
+    elem(field).type = ElemType::FrameItem;
+    elem(field).pnl7 = static_cast<int>(ItemKind::EditField);
+    const auto measuring = [&](int width, int length) {
+        elem(field).pnl1 = width;
+        return milliseconds([&] { sizeElementText(FontSlot::Label, std::string(length, 'z'), field); });
+    };
+    report("diagram: 100,000 letters in an edit field 30,000 px wide", measuring(30000, 100000), 50,
+           measuring(300, 100000));
 }
 
 TEST(DiagramScan, ManyDefinitions)

@@ -2,8 +2,11 @@
 #include "documents/document.h"
 #include "documents/output.h"
 #include "documents/view/pad_window.h"
+#include "documents/view/trace_window.h"
 #include "elements/messages.h"
+#include "pylink/client.h"
 #include "shell/flag_words.h"
+#include "shell/hit_zone.h"
 #include "support/app_test.h"
 #include "ui/views.h"
 
@@ -31,8 +34,79 @@ TEST_F(DocumentsBench, TraceMessages)
             QCoreApplication::processEvents();
         }));
     }
-    report("20,000 Trace messages", std::reduce(times.begin(), times.end()), 2000);
+    report("20,000 Trace messages", std::reduce(times.begin(), times.end()), 500);
     report("the last 2,000 of them, against the first", times.back(), 200, times.front());
+}
+
+TEST_F(DocumentsBench, LongLines)
+{
+    shell().showPane(Pane::Trace);
+    const auto shown = [] {
+        QCoreApplication::processEvents();
+        views().trace->viewport()->repaint();
+    };
+    std::vector<double> times;
+    for (const int length : {100000, 1000000}) {
+        times.push_back(milliseconds([&] {
+            runScript(fmt::format("print('z'*{})\n", length));
+            shown();
+        }));
+    }
+    report("a 1,000,000-letter line into the Trace, vs 10 x 100,000", times[1], 500, 10 * times[0]);
+    report("the Trace with it cleared", milliseconds([] { traceDocument().load({}); }), 100);
+    report("print(list(range(200000))) into the Trace", milliseconds([&] {
+               runScript("print(list(range(200000)))\n");
+               shown();
+           }),
+           500);
+}
+
+TEST_F(DocumentsBench, LongLinesElsewhere)
+{
+    sys3Flags.set(Sys3::NoCommandAssist);
+    shell().showPane(Pane::Pad0);
+    PadWindow& pad = *views().pads[0];
+    const auto padTimes = [&](int length) {
+        const double loading = milliseconds([&] {
+            pad.setSource("x = '" + std::string(length, 'z') + "'\n");
+            QCoreApplication::processEvents();
+        });
+        pad.setTextCursor(QTextCursor(pad.doc().firstBlock()));
+        pad.moveCursor(QTextCursor::EndOfBlock);
+        const double typing = milliseconds(
+            [&] {
+                QTest::keyClick(&pad, 'x');
+                QCoreApplication::processEvents();
+            },
+            3);
+        return std::tuple(loading, typing, milliseconds([&] { pad.recolorPad(); }));
+    };
+    const auto [loadingTenth, typingTenth, colouringTenth] = padTimes(100000);
+    const auto [loading, typing, colouring] = padTimes(1000000);
+    report("a coloured 1,000,000-letter Pad line, vs 10 x 100,000", loading, 1500, 10 * loadingTenth);
+    report("a keystroke in that line, vs 10 x 100,000", typing, 800, 10 * typingTenth);
+    report("the Pad coloured again, vs 10 x 100,000", colouring, 100, 10 * colouringTenth);
+
+    shell().showPane(Pane::Report);
+    hitZone = HitZone::TitleIcon;
+    const auto printed = [](int length) {
+        reportDocument().load({});
+        return milliseconds([&] {
+            runScript(fmt::format("print('z'*{})\n", length));
+            QCoreApplication::processEvents();
+        });
+    };
+    const double printingTenth = printed(100000);
+    report("a 1,000,000-letter line into the Report, vs 10 x 100,000", printed(1000000), 1500, 10 * printingTenth);
+    const auto loaded = [](int length) {
+        const std::string rtf = "{\\rtf1\\ansi " + std::string(length, 'z') + "\\par}";
+        return milliseconds([&] {
+            reportDocument().load(rtf);
+            QCoreApplication::processEvents();
+        });
+    };
+    const double loadingRtfTenth = loaded(100000);
+    report("an RTF file of one such line, vs 10 x 100,000", loaded(1000000), 1500, 10 * loadingRtfTenth);
 }
 
 TEST_F(DocumentsBench, Keystroke)

@@ -40,6 +40,23 @@ TEST_F(GrammarBench, FiveHundredRules)
     report("grammar: interpret 2,048 steps", milliseconds([&] { callRuleByName("loop", input); }, 5), 50);
 }
 
+TEST_F(GrammarBench, ALongSequenceOfTerms)
+{
+    std::string grammar = "r ::= ";
+    for (int term = 0; term < 10000; ++term)
+        grammar += fmt::format("t{} ", term);
+    const std::string path = writeHomeFile("sequence.bnf", grammar + ";\n");
+    start();
+    openDiagram(R"(<vqzt rl="10" id="x"/>)");
+    expectFileDialog(path);
+    report("grammar: load a sequence of 10,000 terms", milliseconds([&] {
+               pickMenu({"FILE", "Load Diagram from EBNF File..."});
+           }),
+           2000);
+    ASSERT_GE(levelEnd[curLevel] - levelFirst[curLevel], 10000);
+    report("grammar: save a sequence of 10,000 terms", milliseconds([&] { saveBnfFile(path); }, 3), 1000);
+}
+
 TEST_F(GrammarBench, ACompiledAutomatonReadsInLinearTime)
 {
     const std::string path = writeHomeFile("words.xml", R"(<vqzt rl="0" id="">

@@ -60,5 +60,28 @@ TEST_F(PanelsBench, Input)
     report("keystroke in a panel of 200 rows", milliseconds([&] { QTest::keyClick(&canvas, 'a'); }, 51), 16);
 }
 
+TEST_F(PanelsBench, ALongOperator)
+{
+    start();
+    const auto timesOf = [](int length) {
+        const std::string text(length, 'z');
+        const NodeId panel =
+            loadRepeated("12", fmt::format(R"(<vqzt rl="1d" id="Op" cp="{0}"/><vqzt rl="1d" id="{0}"/>)", text), 1);
+        const double opening = milliseconds([&] { showMenu(panel); });
+        const double painting = milliseconds([] { views().panel->canvas().redraw(); }, 5);
+        // The program shows as a tip beside the icon.
+        QWidget& canvas = views().panel->canvas();
+        const Element& icon = elem(rowTitled("Op"));
+        hover(canvas, {icon.left + 6, icon.top + 6});
+        const double hovering = milliseconds([] { views().panel->canvas().redraw(); }, 5);
+        return std::tuple(opening, painting, hovering);
+    };
+    const auto [openingTenth, paintingTenth, hoveringTenth] = timesOf(100000);
+    const auto [opening, painting, hovering] = timesOf(1000000);
+    report("panel: open a 1,000,000-letter Operator, vs 10 x 100,000", opening, 500, 10 * openingTenth);
+    report("panel: repaint it, vs 10 x 100,000", painting, 100, 10 * paintingTenth);
+    report("panel: repaint with its program as a tip, vs 10 x 100,000", hovering, 100, 10 * hoveringTenth);
+}
+
 } // namespace
 } // namespace tavrik::test

@@ -53,6 +53,22 @@ protected:
     }
 };
 
+TEST_F(SheetsBench, ALongCell)
+{
+    start();
+    python("pd.DataFrame()");
+    const auto timesOf = [](int length) {
+        const std::string path =
+            test::writeHomeFile("cell" + std::to_string(length) + ".csv", "a,b\n1," + std::string(length, 'z') + "\n");
+        const double opening = timeToOpen(path);
+        return std::pair(opening, milliseconds([] { shell().redraw(Pane::Sheet); }, 5));
+    };
+    const auto [openingTenth, paintingTenth] = timesOf(100000);
+    const auto [opening, painting] = timesOf(1000000);
+    report("sheet: open a cell of 1,000,000 letters, vs 10 x 100,000", opening, 1000, 10 * openingTenth);
+    report("sheet: repaint it, vs 10 x 100,000", painting, 16, 10 * paintingTenth);
+}
+
 TEST_F(SheetsBench, AMillionRows)
 {
     start();

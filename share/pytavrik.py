@@ -163,19 +163,28 @@ def sheet_value(path, kind):
     return table if kind == 'list' else numpy.asarray(table) if kind == 'array' else numpy.asmatrix(table)
 
 
+def _to_csv(frame, path, **options):
+    """CSV whose records end in CR LF: the csv module then quotes a field that holds a lone CR or LF, which it
+    otherwise leaves bare and so loses."""
+    try:
+        frame.to_csv(path, encoding='utf-8', lineterminator='\r\n', **options)
+    except TypeError:  # pandas before 1.5
+        frame.to_csv(path, encoding='utf-8', line_terminator='\r\n', **options)
+
+
 def write_frame(frame, path):
     """Writes a DataFrame as CSV, its index first."""
-    frame.to_csv(path, encoding='utf-8')
+    _to_csv(frame, path)
 
 
 def write_frame_values(frame, path):
     """Writes a DataFrame as CSV, without its index."""
-    frame.to_csv(path, encoding='utf-8', index=False)
+    _to_csv(frame, path, index=False)
 
 
 def write_series(series, path):
     """Writes a Series as CSV records of two fields, index and value."""
-    series.set_axis(series.index.to_flat_index()).to_csv(path, encoding='utf-8', header=False)
+    _to_csv(series.set_axis(series.index.to_flat_index()), path, header=False)
 
 
 def write_table(value, path):

@@ -94,7 +94,7 @@ bool receiveReturnValue()
     if (value)
         autoInput.reset(*value);
     else
-        printOut("Failed to receive a return value within 20 seconds.");
+        printOut("Failed to receive a return value within 20 seconds.\n");
     return value.has_value();
 }
 

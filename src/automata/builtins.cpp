@@ -116,7 +116,7 @@ AutoResult biCompare(int row, Text argument)
     const bool isNumber = !digits.empty() && hasClass(digits.front(), CharClass::Digit);
     const double reference = scanNumber(isNumber ? argument : dbLookup(argument).value_or("0"));
     const double number = scanNumber(autoInput.rest());
-    printOutf("double: %f  %f", number, reference);
+    printOutf("double: %f  %f\n", number, reference);
     return Relation()(number, reference) ? resultByPass(row) : AutoResult::Failed;
 }
 
@@ -181,26 +181,26 @@ AutoResult biWriteFile(int row, Text)
 
 AutoResult biPrint(int row, Text argument)
 {
-    printOut(argument.empty() ? autoInput.rest() : expandValueText(argument));
+    printLine(argument.empty() ? autoInput.rest() : expandValueText(argument));
     shell().redraw(Pane::Diagram);
     return resultByPass(row);
 }
 
 AutoResult biFilter(int row, Text)
 {
-    printOutf("test %s", autoInput.rest());
+    printLinef("test %s", autoInput.rest());
     return resultByPass(row);
 }
 
 AutoResult biDownloadUpdate(int row, Text)
 {
-    printOut("Download Update");
+    printOut("Download Update\n");
     return resultByPass(row);
 }
 
 AutoResult biSetReminder(int row, Text text)
 {
-    printOutf("Reminder: %x [%s]", row, text);
+    printLinef("Reminder: %x [%s]", row, text);
     return resultByPass(row);
 }
 
@@ -208,7 +208,7 @@ AutoResult biSetReminder(int row, Text text)
 
 AutoResult biNull(int row, Text text)
 {
-    printOutf("!null: %04x  [%s]", row, text);
+    printLinef("!null: %04x  [%s]", row, text);
     return autoResult;
 }
 

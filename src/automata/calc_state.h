@@ -43,4 +43,7 @@ bool tracesCalculator();
 /// Calls a process by name from another process. 51, after a notice, when there is none.
 int callProcess(std::string_view name, std::string_view argument);
 
+/// Whether a name is that of a process.
+bool isProcess(std::string_view name);
+
 } // namespace tavrik

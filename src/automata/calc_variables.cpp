@@ -47,14 +47,26 @@ bool isValueText(std::string_view text)
     return start != std::string_view::npos && start <= 2 && hasClass(text[start], CharClass::Digit);
 }
 
-/// Stores a value in a register. A matrix is copied, so that each register owns its table and releases only that.
-void storeValue(std::string_view name, ArgType type, std::string_view text)
+/// Whether the calculator reads the name as a constant rather than as a register.
+bool isConstantName(std::string_view name)
 {
+    return name == "pi" || name == "Pi" || name == "e" || equalsNoCase(name, "true") || equalsNoCase(name, "false");
+}
+
+/// Stores a value in a register. A matrix is copied, so that each register owns its table and releases only that.
+/// A constant's name is refused: a formula could never read what it would hold.
+bool storeValue(std::string_view name, ArgType type, std::string_view text)
+{
+    if (isConstantName(name)) {
+        refuseCalculation(fmt::sprintf("!%s is a constant and cannot be given a value.\n", namedText(name)));
+        return false;
+    }
     std::string stored(text);
     if (type == ArgType::Matrix && isMatrixTable(static_cast<Word>(leadingInt(text))))
         stored = std::to_string(copyTable(static_cast<NodeId>(leadingInt(text))));
     if (const NodeId old = setRegister(name, stored, static_cast<int>(type)))
         clearTable(old);
+    return true;
 }
 
 std::string blockTitle()
@@ -134,7 +146,7 @@ void clearTable(NodeId table)
     const NodeId header = firstChild(table);
     for (const NodeId row : children(header)) {
         if (tracesCalculator())
-            printOutf("?....clear.: %8d [%s] ", youngerSibling(row), lineOf(row));
+            printLinef("?....clear.: %8d [%s]", youngerSibling(row), lineOf(row));
     }
     freeSubtree(header);
 }
@@ -146,15 +158,15 @@ int procIdent(std::string_view text)
         if (!rest.empty() && hasClass(rest.front(), CharClass::Digit)) {
             pushProcArg(ArgType::Number, rest);
             if (tracesCalculator())
-                printOutf("!......code != S_NUM.: %d ", 0);
+                printOutf("!......code != S_NUM.: %d\n", 0);
         } else {
             pushProcArg(ArgType::Code, rest);
         }
     } else if (text == "pi" || text == "Pi") {
-        pushProcArg(ArgType::Number, "3.1415926535897932384");
+        pushNumber(std::numbers::pi);
     } else if (text == "e") {
         pushNumber(std::numbers::e);
-    } else if (equalsNoCase(text, "true") || equalsNoCase(text, "false")) {
+    } else if (isConstantName(text)) {
         pushNumber(equalsNoCase(text, "true") ? 1 : 0);
     } else if (text.ends_with('\'')) {
         const std::string_view name = text.substr(0, text.size() - 1);
@@ -174,6 +186,8 @@ int procIdent(std::string_view text)
 int procAssign(std::string_view)
 {
     const ArgValue value = popProcArg();
+    if (calculationRefused())
+        return stop;
     // What a print statement left below is no destination: then this shows the value, as on an empty stack.
     std::optional<ProcArg> destination;
     if (procArgCount() > 0) {
@@ -187,18 +201,22 @@ int procAssign(std::string_view)
         }
     }
     if (!destination) {
-        showName = value.text.substr(0, longestShowName);
         const auto reg = getRegister(value.text);
-        if (reg && reg->type == static_cast<int>(ArgType::Matrix)) {
+        if (!reg) {
+            refuseCalculation(fmt::sprintf("!Unknown name: %s\n", namedText(value.text)));
+            return stop;
+        }
+        showName = value.text.substr(0, longestShowName);
+        if (reg->type == static_cast<int>(ArgType::Matrix)) {
             if (value.text.ends_with('\''))
                 printOut("!Transpose must be stored first.\n");
             else
                 showTable(static_cast<NodeId>(leadingInt(reg->value)));
-        } else if (reg && reg->type == static_cast<int>(ArgType::Name)) {
+        } else if (reg->type == static_cast<int>(ArgType::Name)) {
             const std::string quoted = fetchChainText(static_cast<Word>(leadingInt(reg->value)));
             showValue(quoted.size() >= 2 ? std::string_view(quoted).substr(1, quoted.size() - 2) : "");
         } else {
-            showValue(reg ? reg->value : "");
+            showValue(reg->value);
         }
         return goOn;
     }
@@ -211,8 +229,7 @@ int procAssign(std::string_view)
         shell().redraw(Pane::Sheet);
         return goOn;
     }
-    storeValue(destination->text, value.type, value.text);
-    return goOn;
+    return storeValue(destination->text, value.type, value.text) ? goOn : stop;
 }
 
 int procMany(std::string_view argument)
@@ -234,7 +251,8 @@ int procMany(std::string_view argument)
             const auto filled =
                 std::find_if(slots.begin(), slots.end(), [](const auto& slot) { return slot.has_value(); });
             if (filled != slots.end()) {
-                storeValue(entry.text, (*filled)->type, (*filled)->text);
+                if (!storeValue(entry.text, (*filled)->type, (*filled)->text))
+                    return stop;
                 filled->reset();
             }
         }

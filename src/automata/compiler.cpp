@@ -46,10 +46,12 @@ constexpr int storedKindShift = 20;
 
 enum class DataKind : int { Plain = 0, Set = 1, Get = 2, Put = 3, Job = 9 };
 
-/// Who sets a transition: a keyword, which later alternatives of the byte chain to; a filler, which takes only
-/// bytes that nothing else leads from; any other value is the element itself, and the first one keeps the byte.
+/// Who sets a transition: a keyword; a filler, which takes only bytes that nothing else leads from; the end of a
+/// rule, which is the last alternative on every byte of its state; any other value is the element itself. Every
+/// alternative but a filler's is chained behind those that came first, so the engine can try each in turn.
 constexpr int keywordOwner = 1;
 constexpr int fillOwner = 2;
+constexpr int endOwner = 3;
 
 bool isOneOf(ElemType type, std::span<const ElemType> types)
 {
@@ -128,6 +130,8 @@ private:
     // Rows
     bool inLevel(int row) const { return row >= levelFirst[curLevel] && row < levelEnd[curLevel]; }
     bool transparent(int row) const { return isOneOf(elem(row).type, transparentTypes); }
+    /// A transparent element is passed over on the way to the next state, unless it opens alternatives.
+    bool passesThrough(int row) const { return transparent(row) && elem(row).fail <= 0; }
     int stateOf(int row) const { return inLevel(row) ? elem(row).routeWork : 0; }
     bool named(int row) const { return elem(row).routeFlags.has(RouteFlag::Accepting); }
     bool startsState(int row) const;
@@ -147,9 +151,10 @@ private:
     void setTransition(int owner, int state, int byte, int address);
     void setTransitions(int owner, int state, const std::vector<int>& bytes, int address);
     std::vector<int> bytesOf(int row, std::string_view text);
-    void buildChain(int state, int first);
+    bool loopsBack(int from, int next) const;
+    void buildChain(int state, int first, bool back);
     void buildAlternative(int state, int row);
-    void expandChain(int state, int first, std::vector<int>& calls);
+    void expandChain(int state, int first, std::vector<int>& calls, bool back);
     void expandOne(int state, int row, std::vector<int>& calls);
     void endOfBranch(int state, std::vector<int> calls);
     void appendSequence(int state, int row, const std::vector<int>& calls, bool inlined);
@@ -165,7 +170,6 @@ private:
     std::map<int, int> ruleName_; ///< the indirect word of each named rule's name
     int nextIndirect_ = 0;
     AutomatonTables tables_;
-    std::vector<bool> keywordOwned_;
     std::map<int, std::vector<int>> chains_; ///< the alternatives reached on one state and byte
     std::set<int> endsRule_;                 ///< states in which the rule may end
     std::map<int, int> returnOf_;            ///< the shared return word of such a state
@@ -187,11 +191,12 @@ private:
 bool Build::startsState(int row) const
 {
     const Element& element = elem(row);
-    if (elem(element.groupParent).is(ElemType::Jump) || element.is(ElemType::Rule))
+    if (element.is(ElemType::Rule))
         return false;
     if (element.routeFlags.has(RouteFlag::ForkOpener))
         return true;
-    return element.fork == 0 && !elem(element.groupParent).is(ElemType::Succeed) && !element.is(ElemType::Comment);
+    // What follows a succeed or a loop starts a state as well: the carriers of their labels lead to it too.
+    return element.fork == 0 && !element.is(ElemType::Comment);
 }
 
 /// The state that follows an element: that of the next element that matches something, 0 at the end of the rule.
@@ -199,7 +204,7 @@ int Build::nextState(int row) const
 {
     int last = row;
     int next = elem(row).pass;
-    for (int guard = 0; next > 0 && transparent(next) && guard < elemTableSize; ++guard) {
+    for (int guard = 0; next > 0 && passesThrough(next) && guard < elemTableSize; ++guard) {
         last = next;
         next = elem(next).pass;
     }
@@ -342,12 +347,12 @@ void Build::setTransition(int owner, int state, int byte, int address)
     const auto index = static_cast<std::size_t>(state * stateBytes + byte);
     std::int32_t& entry = tables_.transitions[index];
     if (entry > 0 && entry != address) {
-        if (keywordOwned_[index] && owner != fillOwner)
-            chains_[static_cast<int>(index)].push_back(address);
+        std::vector<int>& chain = chains_[static_cast<int>(index)];
+        if (owner != fillOwner && std::ranges::count(chain, address) == 0)
+            chain.push_back(address);
         return;
     }
     entry = address;
-    keywordOwned_[index] = owner == keywordOwner;
     chains_[static_cast<int>(index)] = {address};
 }
 
@@ -418,7 +423,8 @@ void Build::appendContinuation(const std::vector<int>& calls)
             const Element& element = elem(row);
             const std::string builtin = builtinName(row);
             const int indirect = indirectOf_[static_cast<std::size_t>(row)];
-            if (transparent(row) || (!builtin.empty() && builtin != ".any" && builtin != ".sup" && builtin != ".act")) {
+            if (passesThrough(row) ||
+                (!builtin.empty() && builtin != ".any" && builtin != ".sup" && builtin != ".act")) {
             } else if (isOneOf(element.type, std::array{ElemType::Set, ElemType::Get, ElemType::Bios, ElemType::Job})) {
                 append(indirect, static_cast<int>(CoreOp::Data));
             } else if (builtin == ".sup") {
@@ -487,75 +493,97 @@ void Build::appendSequence(int state, int row, const std::vector<int>& calls, bo
     setTransitions(owner, state, bytes, address);
 }
 
-/// Enters the expansion of an element, unless the same element with the same pending calls is already being expanded
-/// further out: then a loop of the rule set can go round without reading anything, and the build stops.
+/// Enters the expansion of an element (negative where a loop comes back to its jump), unless the same element with the
+/// same pending calls is already being expanded further out: then a loop of the rule set can go round without reading
+/// anything, and the build stops.
 bool Build::enter(int row, const std::vector<int>& calls)
 {
-    if (!loopReported_ && std::ssize(active_) < maxExpansionDepth && !active_.contains({row, calls}))
+    if (loopReported_)
+        return false;
+    if (tables_.sequence.size() > maxSequenceWords) {
+        printOutf("!Build Aborted: the rules that rule [%s] calls need more than %d sequence words\n", elemTitle(head_),
+                  maxSequenceWords);
+    } else if (std::ssize(active_) < maxExpansionDepth && !active_.contains({row, calls})) {
         return active_.insert({row, calls}), true;
-    if (!loopReported_)
-        printOutf("!Build Aborted: rule [%s] can repeat without reading anything\n", elemTitle(elem(row).ruleHead));
+    } else {
+        printOutf("!Build Aborted: rule [%s] can repeat without reading anything\n",
+                  elemTitle(elem(std::abs(row)).ruleHead));
+    }
     loopReported_ = true;
     return false;
 }
 
-void Build::buildChain(int state, int first)
+/// Whether what passes from an element to the head of a chain comes back to a loop's jump from the end of its body:
+/// only then may the loop end there. Entered from before, a jump leads into the body alone.
+bool Build::loopsBack(int from, int next) const
 {
-    if (!enter(first, {}))
+    const Element& jump = elem(next);
+    return next > 0 && jump.is(ElemType::Jump) && jump.routeFlags.has(RouteFlag::TwoStates) && jump.pass > 0 &&
+           jump.join >= 0 && jump.join == elem(from).join;
+}
+
+/// The alternatives of a chain in a state. A jump among them stands for its loop: coming back, the loop may go
+/// round again or end, and going round is tried first unless the jump is negated.
+void Build::buildChain(int state, int first, bool back)
+{
+    const int key = back ? -first : first;
+    if (!enter(key, {}))
         return;
-    const ScopedEntry leave{active_, {first, {}}};
+    const ScopedEntry leave{active_, {key, {}}};
+    const int exit = back ? elem(first).pass : 0;
+    const bool exitFirst = back && elem(first).flags.has(ElemFlag::Negated);
+    if (exitFirst)
+        buildChain(state, exit, loopsBack(first, exit));
     for (int row = first, guard = 0; row > 0 && guard < elemTableSize; row = elem(row).fail, ++guard)
         buildAlternative(state, row);
+    if (exit > 0 && !exitFirst)
+        buildChain(state, exit, loopsBack(first, exit));
 }
 
 /// An alternative built in the state of the element that opens its fork.
 void Build::buildAlternative(int state, int row)
 {
     const Element& element = elem(row);
-    if (element.flags.has(ElemFlag::Inactive))
+    if (element.flags.has(ElemFlag::Inactive) || element.is(ElemType::Jump))
         return;
     if (transparent(row)) {
         if (element.pass > 0)
-            buildChain(state, element.pass);
+            buildChain(state, element.pass, loopsBack(row, element.pass));
         else
             endsRule_.insert(state);
     } else if (isRuleCall(row)) {
         std::vector<int> calls;
         expandOne(state, row, calls);
-    } else if (element.is(ElemType::Jump)) {
-        if (element.routeFlags.has(RouteFlag::TwoStates) && state == stateOf(row)) {
-            buildChain(state, element.fail);
-            const bool negated = element.flags.has(ElemFlag::Negated);
-            buildChain(state + 1, negated ? element.fail : element.pass);
-            buildChain(state + 1, negated ? element.pass : element.fail);
-        } else {
-            buildChain(state, element.fail);
-            if (element.pass > 0)
-                buildChain(state, element.pass);
-        }
     } else if (!element.is(ElemType::Call) || element.routeFlags.has(RouteFlag::BuiltinCall)) {
         appendSequence(state, row, {}, false);
     }
 }
 
-void Build::expandChain(int state, int first, std::vector<int>& calls)
+void Build::expandChain(int state, int first, std::vector<int>& calls, bool back)
 {
-    if (!enter(first, calls))
+    const int key = back ? -first : first;
+    if (!enter(key, calls))
         return;
-    const ScopedEntry leave{active_, {first, calls}};
+    const ScopedEntry leave{active_, {key, calls}};
+    const int exit = back ? elem(first).pass : 0;
+    const bool exitFirst = back && elem(first).flags.has(ElemFlag::Negated);
+    if (exitFirst)
+        expandChain(state, exit, calls, loopsBack(first, exit));
     for (int row = first, guard = 0; row > 0 && guard < elemTableSize; row = elem(row).fail, ++guard)
         expandOne(state, row, calls);
+    if (exit > 0 && !exitFirst)
+        expandChain(state, exit, calls, loopsBack(first, exit));
 }
 
 /// Puts the first elements of a called rule into the calling state.
 void Build::expandOne(int state, int row, std::vector<int>& calls)
 {
     const Element& element = elem(row);
-    if (element.flags.has(ElemFlag::Inactive))
+    if (element.flags.has(ElemFlag::Inactive) || element.is(ElemType::Jump))
         return;
     if (transparent(row)) {
         if (element.pass > 0)
-            expandChain(state, element.pass, calls);
+            expandChain(state, element.pass, calls, loopsBack(row, element.pass));
         else
             endOfBranch(state, calls);
     } else if (isRuleCall(row)) {
@@ -563,14 +591,10 @@ void Build::expandOne(int state, int row, std::vector<int>& calls)
             return;
         calls.push_back(row);
         if (const int first = elem(element.targetRule).pass; first > 0)
-            expandChain(state, first, calls);
+            expandChain(state, first, calls, false);
         else
             endOfBranch(state, calls);
         calls.pop_back();
-    } else if (element.is(ElemType::Jump)) {
-        expandChain(state, element.fail, calls);
-        if (element.pass > 0)
-            expandChain(state, element.pass, calls);
     } else {
         appendSequence(state, row, calls, true);
     }
@@ -583,7 +607,7 @@ void Build::endOfBranch(int state, std::vector<int> calls)
         const int call = calls.back();
         calls.pop_back();
         if (const int next = elem(call).pass; next > 0) {
-            expandChain(state, next, calls);
+            expandChain(state, next, calls, loopsBack(call, next));
             return;
         }
     }
@@ -807,9 +831,8 @@ void Build::buildStates()
 {
     for (int state = 1; state < tables_.stateCount; ++state) {
         const int owner = stateOwner_[static_cast<std::size_t>(state)];
-        if (owner == stateOwner_[static_cast<std::size_t>(state - 1)])
-            continue; // the second state of a jump is built with its first
-        buildChain(state, owner);
+        // A jump's second state is where its loop comes back to.
+        buildChain(state, owner, owner == stateOwner_[static_cast<std::size_t>(state - 1)]);
     }
 }
 
@@ -820,7 +843,7 @@ void Build::fillRuleEnds()
         const int address = append(0, static_cast<int>(CoreOp::Call) | buildNoConsume, state);
         returnOf_[state] = address;
         for (int byte = 0; byte < stateBytes; ++byte)
-            setTransition(fillOwner, state, byte, address);
+            setTransition(endOwner, state, byte, address);
     }
 }
 
@@ -840,11 +863,14 @@ void Build::mergeAlternatives()
         const auto [known, isNew] = merged.try_emplace(chain, static_cast<int>(tables_.sequence.size()));
         if (isNew) {
             const int state = index / stateBytes;
+            // The mark reads the byte for all alternatives when each would; else each reads it for itself.
+            const bool allConsume = std::ranges::all_of(chain, [this](int address) {
+                return (tables_.sequence[static_cast<std::size_t>(address)].op & coreConsume) != 0;
+            });
             int previousMark = -1;
             for (std::size_t i = 0; i < chain.size(); ++i) {
                 const int address = chain[i];
-                const SeqEntry head = tables_.sequence[static_cast<std::size_t>(address)];
-                const int mark = append(0, static_cast<int>(CoreOp::Mark) | (i == 0 ? head.op & coreConsume : 0),
+                const int mark = append(0, static_cast<int>(CoreOp::Mark) | (i == 0 && allConsume ? coreConsume : 0),
                                         i == 0 ? state : 0);
                 if (previousMark >= 0)
                     tables_.sequence[static_cast<std::size_t>(previousMark)].value = mark - previousMark;
@@ -853,7 +879,7 @@ void Build::mergeAlternatives()
                 for (int word = address; word < end; ++word) {
                     SeqEntry copy = tables_.sequence[static_cast<std::size_t>(word)];
                     copy.state = 0;
-                    if (word == address)
+                    if (word == address && allConsume)
                         copy.op &= ~coreConsume;
                     tables_.sequence.push_back(copy);
                 }
@@ -902,12 +928,29 @@ void Build::markCaptures()
         const auto name = ruleName_.find(rule);
         if (name == ruleName_.end())
             continue;
-        for (int byte = 0; byte < stateBytes; ++byte) {
-            const std::int32_t address = tables_.transitions[static_cast<std::size_t>(state * stateBytes + byte)];
-            SeqEntry& word = tables_.sequence[static_cast<std::size_t>(address)];
-            if (address > 0 && (word.op & coreOpMask) == static_cast<int>(CoreOp::Call) && word.value == 0) {
+        const auto capture = [&](std::size_t address) {
+            SeqEntry& word = tables_.sequence[address];
+            if ((word.op & coreOpMask) == static_cast<int>(CoreOp::Call) && word.value == 0) {
                 word.op = (word.op & ~coreOpMask) | static_cast<int>(CoreOp::Capture);
                 word.value = name->second;
+            }
+        };
+        for (int byte = 0; byte < stateBytes; ++byte) {
+            auto address =
+                static_cast<std::size_t>(tables_.transitions[static_cast<std::size_t>(state * stateBytes + byte)]);
+            if (address == 0)
+                continue;
+            if ((tables_.sequence[address].op & coreOpMask) != static_cast<int>(CoreOp::Mark)) {
+                capture(address);
+                continue;
+            }
+            // Merged alternatives: each mark is followed by one, and its value is the distance to the next mark.
+            for (;;) {
+                capture(address + 1);
+                const int next = tables_.sequence[address].value;
+                if (next == 0)
+                    break;
+                address += static_cast<std::size_t>(next);
             }
         }
     }
@@ -946,7 +989,7 @@ bool Build::writeImage()
     const std::string text = renderAutoImage(tables_);
     std::error_code error = makeFolders(folder);
     if (error || (error = writeFileAtomic(path, text))) {
-        printOutf("!Build Aborted: cannot write %s: %s\n", path, error.message());
+        printOutf("!Build Aborted: %s\n", saveFailureText(path, error));
         return false;
     }
     printOut("..Build Completed\n");
@@ -1002,7 +1045,6 @@ bool Build::run()
     const int codeStart = static_cast<int>(tables_.sequence.size());
 
     tables_.transitions.assign(static_cast<std::size_t>(tables_.stateCount * stateBytes), 0);
-    keywordOwned_.assign(tables_.transitions.size(), false);
     buildStates();
     if (loopReported_)
         return false;

@@ -10,13 +10,15 @@
 
 #include <fmt/format.h>
 #include <optional>
+#include <tuple>
 
 namespace tavrik {
 namespace {
 
 constexpr int maxFrames = 146; // what fits the engine's 4 KB frame area
-constexpr std::size_t maxOutput = 4096;
-constexpr long long maxCycles = 2'000'000'000;
+/// The most alternatives an engine call keeps open for going back to.
+constexpr std::size_t maxChoices = 4'000'000;
+constexpr std::size_t maxOutput = 0x100000; // a matrix literal of 100 x 100 numbers and more
 constexpr int pollEvery = 0x10000;
 constexpr int noName = -1;
 constexpr std::uint8_t nameSeparator = 1;
@@ -43,29 +45,38 @@ bool tracing()
 struct CoreFrame {
     int pendingName = noName; ///< a keyword's name to emit as a "*" item
     int position = 0;         ///< the address of the frame's current word
-    int alternative = 0;      ///< where to resume when a keyword fails
-    std::size_t input = 0;    ///< where the frame began: what a capture takes starts here
-    std::size_t resume = 0;   ///< the cursor at the last mark, to which a failed keyword goes back
+    int alternative = 0;   ///< the alternative of the frame's last mark; without one a failed keyword may loop a scan
+    std::size_t input = 0; ///< where the frame began: what a capture takes starts here
     int state = 0;
     int name = noName; ///< the keyword name of "(" and ")" items
     int bracket = 0;   ///< 1 an opening item is pending, 2 it has been emitted
+    long kept = 0;     ///< the alternative it was last kept for, so that going back can restore it
 
     bool operator==(const CoreFrame&) const = default;
 };
 
-/// All that decides the engine's next steps. The engine is deterministic, so a state seen twice in one call means
-/// the call would go round for ever. The cheap members come first, since they tell most states apart.
-struct EngineState {
+/// Where the engine stands: its word, its cursor and what it keeps from one step to the next.
+struct Place {
     int x = 0;
     std::size_t cursor = 0;
-    std::size_t frameCount = 0;
-    std::size_t outputSize = 0;
     int pending = 0;
     long loopStart = 0;
     std::uint8_t injected = 0;
     std::size_t lastStart = 0;
     std::size_t afterLast = 0;
     int lastLookup = 0;
+
+    bool operator==(const Place&) const = default;
+};
+
+/// All that decides the engine's next steps. The engine is deterministic, so a state seen twice in one call means
+/// the call would go round for ever. The cheap members come first, since they tell most states apart.
+struct EngineState {
+    Place place;
+    std::size_t frameCount = 0;
+    std::size_t outputSize = 0;
+    std::size_t choiceCount = 0;
+    long goneBack = 0;
     std::vector<CoreFrame> frames;
     std::string output;
     std::array<int, 256> registers{};
@@ -76,11 +87,23 @@ struct EngineState {
 /// Thrown where the image words lead outside the image.
 struct DamagedImage {};
 
+/// An alternative not yet tried: the engine as it stood at the mark word, and where the alternative begins. A text
+/// that one alternative cannot finish goes back to the latest of them, so the image accepts what its rules derive.
+/// The frames are not copied: a frame that was there before is kept on a trail when it first changes afterwards.
+struct Choice {
+    long id = 0;
+    Place place; ///< at the alternative
+    std::size_t frameCount = 0;
+    std::size_t trailSize = 0;
+    std::size_t outputSize = 0;
+    std::size_t registerWrites = 0;
+};
+
 class Engine {
 public:
-    Engine(const std::vector<std::uint16_t>& image, std::string_view input)
-        : image_(image), input_(input), indexOffset_(image[2]), sequenceOffset_(image[4]), flags_(image[6]),
-          stateCount_(static_cast<int>(sequenceOffset_ - indexOffset_) - 1)
+    Engine(const std::vector<std::uint16_t>& image, std::string_view input, long long maxCycles)
+        : maxCycles_(maxCycles), image_(image), input_(input), indexOffset_(image[2]), sequenceOffset_(image[4]),
+          flags_(image[6]), stateCount_(static_cast<int>(sequenceOffset_ - indexOffset_) - 1)
     {
     }
 
@@ -90,6 +113,8 @@ public:
     std::size_t inputOffset = 0;
     std::string output;
     long long cycles = 0;
+    /// The furthest offset at which a way through the rules broke off.
+    std::size_t refusedAt = 0;
 
 private:
     std::uint16_t seqWord(long index) const
@@ -130,7 +155,29 @@ private:
             while (cursor_ < input_.size() && byteAt(cursor_) >= 1 && byteAt(cursor_) <= ' ')
                 ++cursor_;
     }
-    CoreFrame& top() { return frames_.back(); }
+    /// The top frame, to read or change: kept on the trail first when the latest alternative may need it back.
+    CoreFrame& top()
+    {
+        keep(frames_.size() - 1);
+        return frames_.back();
+    }
+    void keep(std::size_t frame)
+    {
+        if (!choices_.empty() && frames_[frame].kept < choices_.back().id) {
+            trail_.emplace_back(frame, frames_[frame]);
+            frames_[frame].kept = choices_.back().id;
+        }
+    }
+    void pushFrame(CoreFrame frame)
+    {
+        frame.kept = choices_.empty() ? 0 : choices_.back().id;
+        frames_.push_back(frame);
+    }
+    void popFrame()
+    {
+        keep(frames_.size() - 1);
+        frames_.pop_back();
+    }
     int advance() { return top().position = ++top().position; }
     void emit(Item kind, std::string_view name, std::string_view text = {});
     void emitName(Item kind, int name)
@@ -138,17 +185,35 @@ private:
         if (name != noName)
             emit(kind, textAt(name));
     }
+    /// A keyword compared with the input from an offset: whether it matches, where the comparison ended in the
+    /// input and in the keyword's stored text.
+    struct KeywordMatch {
+        bool matches;
+        std::size_t end;
+        long textAt;
+    };
+    KeywordMatch compareKeyword(int z, int op, std::size_t from) const;
+    bool mayMatch(int word);
+    bool mayReturn();
     std::optional<int> keyword(int z, int op);
     std::optional<int> dataAccess(int z);
     void traceStep(std::uint8_t character, std::size_t at, bool consume, int op);
     int step();
+    Place place() const { return {x_, cursor_, pending_, loopStart_, injected_, lastStart_, afterLast_, lastLookup_}; }
     EngineState state() const
     {
-        return {x_,         cursor_,    frames_.size(), output.size(), pending_, loopStart_,   injected_,
-                lastStart_, afterLast_, lastLookup_,    frames_,       output,   coreRegisters};
+        return {place(), frames_.size(), output.size(), choices_.size(), goneBack_, frames_, output, coreRegisters};
     }
     bool repeats();
+    void setRegister(int number, int value)
+    {
+        registerWrites_.emplace_back(number, coreRegisters[static_cast<std::size_t>(number)]);
+        coreRegisters[static_cast<std::size_t>(number)] = value;
+    }
+    void keepChoice(int alternative);
+    std::optional<int> goBack(std::size_t at, CoreOutcome outcome);
 
+    long long maxCycles_;
     const std::vector<std::uint16_t>& image_;
     std::string_view input_;
     unsigned indexOffset_;
@@ -172,11 +237,54 @@ private:
     std::optional<EngineState> kept_;
     long backMoves_ = 0;
     long nextKeep_ = 1;
+    std::vector<Choice> choices_;
+    long choicesMade_ = 0;
+    std::vector<std::pair<std::size_t, CoreFrame>> trail_; ///< frames as they stood before they changed
+    long goneBack_ = 0; ///< going back makes a state new, though it may look like one seen before
+    std::vector<std::pair<int, int>> registerWrites_; ///< register and its value before, to undo going back
 };
+
+void Engine::keepChoice(int alternative)
+{
+    Place at = place();
+    at.x = alternative;
+    choices_.push_back({++choicesMade_, at, frames_.size(), trail_.size(), output.size(), registerWrites_.size()});
+}
+
+/// The text cannot go on here: try the latest alternative not yet tried, or refuse the text.
+std::optional<int> Engine::goBack(std::size_t at, CoreOutcome outcome)
+{
+    refusedAt = std::max(refusedAt, std::min(at, input_.size()));
+    if (choices_.empty())
+        return static_cast<int>(outcome);
+    const Choice choice = choices_.back();
+    choices_.pop_back();
+    for (; trail_.size() > choice.trailSize; trail_.pop_back()) {
+        const auto& [frame, before] = trail_.back();
+        if (frames_.size() <= frame)
+            frames_.resize(frame + 1);
+        frames_[frame] = before;
+    }
+    frames_.resize(choice.frameCount);
+    const Place& back = choice.place;
+    std::tie(x_, cursor_, pending_, loopStart_, injected_, lastStart_, afterLast_, lastLookup_) =
+        std::tie(back.x, back.cursor, back.pending, back.loopStart, back.injected, back.lastStart, back.afterLast,
+                 back.lastLookup);
+    top().position = x_;
+    output.resize(choice.outputSize);
+    overflow_ = false;
+    while (registerWrites_.size() > choice.registerWrites) {
+        const auto [number, value] = registerWrites_.back();
+        coreRegisters[static_cast<std::size_t>(number)] = value;
+        registerWrites_.pop_back();
+    }
+    ++goneBack_;
+    return std::nullopt;
+}
 
 bool Engine::repeats()
 {
-    if (kept_ && kept_->x == x_ && kept_->cursor == cursor_ && kept_->frameCount == frames_.size() &&
+    if (kept_ && kept_->place.x == x_ && kept_->place.cursor == cursor_ && kept_->frameCount == frames_.size() &&
         kept_->outputSize == output.size() && *kept_ == state())
         return true;
     if (++backMoves_ == nextKeep_) {
@@ -221,42 +329,108 @@ void Engine::emit(Item kind, std::string_view name, std::string_view text)
 }
 
 /// Compares a keyword's text from its second byte; its first was read by the transition.
-std::optional<int> Engine::keyword(int z, int op)
+Engine::KeywordMatch Engine::compareKeyword(int z, int op, std::size_t from) const
 {
     const bool folded =
         op == static_cast<int>(CoreOp::KeywordFolded) || op == static_cast<int>(CoreOp::BracketKeywordFolded);
-    const long text = static_cast<long>(seqWord(z)) * 2;
-    long at = text + 1;
-    std::size_t position = cursor_;
+    KeywordMatch match{true, from, static_cast<long>(seqWord(z)) * 2 + 1};
     bool wordMatch = false;
-    bool matches = true;
-    for (std::uint8_t wanted = 0; (wanted = dataByte(at)) > nameSeparator; ++at, ++position) {
-        std::uint8_t got = byteAt(position);
+    for (std::uint8_t wanted = 0; (wanted = dataByte(match.textAt)) > nameSeparator; ++match.textAt, ++match.end) {
+        std::uint8_t got = byteAt(match.end);
         if (folded && got >= 'A' && got <= 'Z')
             got = static_cast<std::uint8_t>(got - 'A' + 'a');
-        if (got != wanted || position >= input_.size()) {
-            matches = false;
-            break;
+        if (got != wanted || match.end >= input_.size()) {
+            match.matches = false;
+            return match;
         }
         wordMatch = wordMatch || folded || continuesWord(got);
     }
-    if (matches && wordMatch && continuesWord(byteAt(position)))
-        matches = false;
+    match.matches = !wordMatch || !continuesWord(byteAt(match.end));
+    return match;
+}
+
+/// Whether the alternative that begins at a word can get past its first word here: a keyword that does not match
+/// now never will, since going back to it restores this very place. Where it would stop counts as a refusal.
+bool Engine::mayMatch(int word)
+{
+    const std::uint16_t head = seqWord(word);
+    const int op = head & coreOpMask;
+    constexpr int keywordOps[] = {static_cast<int>(CoreOp::Keyword), static_cast<int>(CoreOp::KeywordFolded),
+                                  static_cast<int>(CoreOp::BracketKeyword),
+                                  static_cast<int>(CoreOp::BracketKeywordFolded)};
+    const bool returns = (op == static_cast<int>(CoreOp::Call) && head >> coreValueShift == 0) ||
+                         op == static_cast<int>(CoreOp::Capture);
+    if (returns && (head & coreConsume) == 0)
+        return mayReturn();
+    if (std::ranges::count(keywordOps, op) == 0)
+        return true;
+    std::size_t from = cursor_;
+    if ((head & coreConsume) != 0) {
+        ++from;
+        if ((flags_ & static_cast<int>(ImageFlag::Whitespace)) == 0)
+            while (from < input_.size() && byteAt(from) >= 1 && byteAt(from) <= ' ')
+                ++from;
+    }
+    const KeywordMatch match = compareKeyword(head >> coreValueShift, op, from);
+    if (!match.matches)
+        refusedAt = std::max(refusedAt, std::min(match.end, input_.size()));
+    return match.matches;
+}
+
+/// Whether returning from the top frame here can lead on: the words that the frames below go on with either look
+/// up the byte at the cursor in a state, which must lead somewhere, or return too; under the base frame the text
+/// must be read to its end.
+bool Engine::mayReturn()
+{
+    if (injected_ != 0)
+        return true;
+    const std::uint8_t character = byteAt(cursor_);
+    for (auto frame = frames_.rbegin() + 1; frame != frames_.rend(); ++frame) {
+        if (frame + 1 == frames_.rend()) {
+            if (cursor_ >= input_.size())
+                return true;
+            refusedAt = std::max(refusedAt, cursor_);
+            return false;
+        }
+        for (long word = frame->position + 1;; ++word) {
+            const std::uint16_t next = seqWord(word);
+            const int op = next & coreOpMask;
+            const int z = next >> coreValueShift;
+            if ((next & coreConsume) != 0)
+                return true;
+            if (op == static_cast<int>(CoreOp::Go) && z == 0)
+                continue;
+            if (op == static_cast<int>(CoreOp::Go) || (op == static_cast<int>(CoreOp::Call) && z != 0)) {
+                if (lookup(z, character) != 0)
+                    return true;
+                refusedAt = std::max(refusedAt, cursor_);
+                return false;
+            }
+            if (op == static_cast<int>(CoreOp::Call) || op == static_cast<int>(CoreOp::Capture))
+                break; // returns as well: on to the frame below
+            return true;
+        }
+    }
+    return true;
+}
+
+/// A keyword word: on a match the engine goes on behind it, else it goes back.
+std::optional<int> Engine::keyword(int z, int op)
+{
+    const KeywordMatch match = compareKeyword(z, op, cursor_);
+    const bool matches = match.matches;
+    const std::size_t position = match.end;
+    const long at = match.textAt;
 
     if (!matches) {
-        if (top().alternative != 0) {
-            x_ = top().position = std::exchange(top().alternative, 0);
-            cursor_ = top().resume;
-            return std::nullopt;
-        }
-        if (loopMarkerAt(x_ + 1)) {
+        if (top().alternative == 0 && loopMarkerAt(x_ + 1)) {
             cursor_ = top().input;
             if (loopStart_ < 0)
                 loopStart_ = static_cast<long>(cursor_) - 1;
             x_ = top().position = lastLookup_;
             return std::nullopt;
         }
-        return static_cast<int>(CoreOutcome::NoMatch);
+        return goBack(position, CoreOutcome::NoMatch);
     }
     loopStart_ = -1;
     cursor_ = afterLast_ = position;
@@ -286,7 +460,7 @@ std::optional<int> Engine::dataAccess(int z)
     } else if (kind == DataKind::Set) {
         const auto value = static_cast<int>(imageLong(z, 2));
         if (number < registerCount)
-            coreRegisters[static_cast<std::size_t>(number)] = value;
+            setRegister(number, value);
         else
             emit(Item::Argument, fmt::format("dest{{.set{}}}+number{{{}}}*assign", number, value));
     } else if (kind == DataKind::Put) {
@@ -331,7 +505,7 @@ int Engine::step()
     const bool looksUp = op == static_cast<int>(CoreOp::Go) || (op == static_cast<int>(CoreOp::Call) && z != 0);
     if (looksUp) {
         lastLookup_ = lookup(z, character);
-        if (lastLookup_ == 0 && consume && tracing())
+        if (lastLookup_ == 0 && z != 0 && tracing())
             printOutf("!Problem at State: %d with char: 0x%02x\n", z, character);
     }
     std::optional<int> end;
@@ -344,7 +518,10 @@ int Engine::step()
                 pending_ = noName;
             }
             x_ = lastLookup_;
-            frames_.push_back({.position = x_, .input = lastStart_, .state = z});
+            pushFrame({.position = x_, .input = lastStart_, .state = z});
+        } else if (z != 0) {
+            // A state that may end its rule returns on every byte that leads nowhere else, so this one cannot.
+            end = goBack(cursor_, CoreOutcome::NoMatch);
         } else {
             x_ = advance();
         }
@@ -352,11 +529,8 @@ int Engine::step()
     case CoreOp::Call:
         if (z != 0 && lastLookup_ == 0) {
             // The state cannot end its rule here: the input breaks off or goes wrong.
-            if (!tracing())
-                printOutf("!Problem at State: %d with char: 0x%02x\n", z, character);
-            return static_cast<int>(CoreOutcome::NoMatch);
-        }
-        if (z != 0) {
+            end = goBack(cursor_, CoreOutcome::NoMatch);
+        } else if (z != 0) {
             x_ = lastLookup_;
             top().state = z;
             top().alternative = 0;
@@ -382,7 +556,7 @@ int Engine::step()
                 }
             }
         } else {
-            frames_.pop_back();
+            popFrame();
             if (frames_.empty())
                 return static_cast<int>(CoreOutcome::FramesLeft);
             x_ = advance();
@@ -394,13 +568,24 @@ int Engine::step()
         break;
     case CoreOp::Mark:
         // The mark keeps the frame's start, so that a capture after an alternative still takes all it read.
-        top().resume = cursor_;
         top().alternative = z != 0 ? x_ + z : 0;
+        if (z != 0) {
+            // Each further alternative has a mark of its own, the last one with no distance to another.
+            int next = x_ + z;
+            while (next != 0 && !mayMatch(next + 1)) {
+                const int distance = seqWord(next) >> coreValueShift;
+                next = distance != 0 ? next + distance : 0;
+            }
+            if (choices_.size() >= maxChoices)
+                return static_cast<int>(CoreOutcome::StackOverflow);
+            if (next != 0)
+                keepChoice(next);
+        }
         x_ = advance();
         break;
     case CoreOp::Capture: {
         const std::size_t began = top().input;
-        frames_.pop_back();
+        popFrame();
         if (frames_.empty())
             return static_cast<int>(CoreOutcome::FramesLeft);
         x_ = advance();
@@ -452,9 +637,13 @@ int Engine::call()
     kept_.reset();
     backMoves_ = 0;
     nextKeep_ = 1;
-    int result = 0;
+    choices_.clear();
+    trail_.clear();
+    goneBack_ = 0;
+    registerWrites_.clear();
+    refusedAt = cursor_;
     try {
-        while (cursor_ <= input_.size()) {
+        for (;;) {
             if (coreHalt)
                 return static_cast<int>(CoreOutcome::Halted);
             if (++cycles % pollEvery == 0)
@@ -468,18 +657,23 @@ int Engine::call()
                     inputOffset = cursor_;
                 return outcome;
             }
-            if (x_ == 1) {
-                result = cursor_ < input_.size() ? static_cast<int>(CoreOutcome::NoMatch) : 0;
-                inputOffset = cursor_;
-                return result;
-            }
             if (std::ssize(frames_) >= maxFrames) {
                 inputOffset = cursor_;
                 return static_cast<int>(CoreOutcome::StackOverflow);
             }
-            if (frames_.size() <= 1)
+            // The rules are through, or the input is: done when both are, else an alternative may do better.
+            std::optional<int> refused;
+            if (cursor_ > input_.size())
+                refused = goBack(input_.size(), CoreOutcome::FramesLeft);
+            else if ((x_ == 1 || frames_.size() <= 1) && cursor_ < input_.size())
+                refused = goBack(cursor_, x_ == 1 ? CoreOutcome::NoMatch : CoreOutcome::InputLeft);
+            else if (x_ == 1 || frames_.size() <= 1)
                 break;
-            if (cycles >= maxCycles) {
+            if (refused) {
+                inputOffset = cursor_;
+                return *refused;
+            }
+            if (cycles >= maxCycles_) {
                 inputOffset = cursor_;
                 return static_cast<int>(CoreOutcome::TooManyCycles);
             }
@@ -492,9 +686,7 @@ int Engine::call()
         return static_cast<int>(CoreOutcome::Damaged);
     }
     inputOffset = cursor_;
-    if (frames_.size() != 1)
-        return static_cast<int>(CoreOutcome::FramesLeft);
-    return cursor_ < input_.size() ? static_cast<int>(CoreOutcome::InputLeft) : result;
+    return 0;
 }
 
 } // namespace
@@ -515,7 +707,7 @@ std::string_view coreOutcomeMessage(int outcome)
     case -6:
         return "!Internal Core ...... Image leads outside itself\n";
     case -7:
-        return "!Internal Core ...... Signature longer than 4096 bytes\n";
+        return "!Internal Core ...... Signature longer than 1048576 bytes\n";
     case -8:
         return "!Internal Core ...... Abort - More than 2 Billion cycles.\n";
     case -9:
@@ -525,15 +717,17 @@ std::string_view coreOutcomeMessage(int outcome)
     }
 }
 
-CoreResult runCoreEngine(const std::vector<std::uint16_t>& image, std::string_view input)
+CoreResult runCoreEngine(const std::vector<std::uint16_t>& image, std::string_view input, long long maxCycles)
 {
-    Engine engine(image, input);
+    Engine engine(image, input, maxCycles);
     CoreResult result;
     int label = 0;
     std::size_t lastOffset = 0;
     auto lastRegisters = coreRegisters;
     do {
         result.outcome = engine.call();
+        result.refusedAt = engine.refusedAt;
+        result.stopped = engine.inputOffset;
         if (result.outcome >= 0)
             result.signature += fmt::format("#{}", label++) + engine.output;
         // Suspending or acting where the last call began, with the same registers, would repeat it for ever.

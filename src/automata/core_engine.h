@@ -29,11 +29,24 @@ inline std::array<int, 256> coreRegisters{};
 struct CoreResult {
     int outcome = 0;
     std::string signature;
+    std::size_t refusedAt = 0; ///< for a refused text, the furthest offset that no alternative could read on from
+    std::size_t stopped = 0;   ///< where in the input the last engine call ended
 };
+
+/// Whether an outcome means the text is not what the rules derive.
+constexpr bool refusesText(int outcome)
+{
+    return outcome == static_cast<int>(CoreOutcome::FramesLeft) ||
+           outcome == static_cast<int>(CoreOutcome::InputLeft) || outcome == static_cast<int>(CoreOutcome::NoMatch);
+}
+
+/// Steps of a run before it is stopped.
+constexpr long long coreCycleLimit = 2'000'000'000;
 
 /// Runs the engine over the input until it is used up, one engine call after another. The image words must have
 /// passed parseAutoImage.
-CoreResult runCoreEngine(const std::vector<std::uint16_t>& image, std::string_view input);
+CoreResult runCoreEngine(const std::vector<std::uint16_t>& image, std::string_view input,
+                         long long maxCycles = coreCycleLimit);
 
 /// The message of an outcome, with its class character first.
 std::string_view coreOutcomeMessage(int outcome);

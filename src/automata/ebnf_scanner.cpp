@@ -92,7 +92,7 @@ private:
         const char c = text_[position_];
         if (c == '"' || c == '\'')
             scanLiteral();
-        else if (startsEbnfName(c) || (c == '.' && hasClass(at(position_ + 1), CharClass::Letter)))
+        else if (startsEbnfName(text_, position_) || (c == '.' && isEbnfLetter(text_, position_ + 1)))
             scanName();
         else if (take("1*"))
             scanRepeatedTerm();
@@ -150,10 +150,11 @@ private:
     {
         std::string name;
         if (text_[position_] != '<')
-            name += text_[position_++];
-        while ((hasClass(at(position_), CharClass::Name) && !rest().starts_with("->")) ||
-               (commaMode_ && at(position_) == ' '))
-            name += text_[position_++];
+            name += takeUpTo(position_ + std::max<std::size_t>(ebnfNameCharacter(text_, position_), 1));
+        for (std::size_t length = 0;
+             ((length = ebnfNameCharacter(text_, position_)) != 0 && !rest().starts_with("->")) ||
+             (commaMode_ && at(position_) == ' ');)
+            name += takeUpTo(position_ + std::max<std::size_t>(length, 1));
         const bool inAngles = take("<");
         if (inAngles)
             name += (name.empty() ? "" : "<") + takeAngleName();

@@ -3,7 +3,10 @@
 #include "elements/char_class.h"
 #include "platform/text.h"
 
+#include <QChar>
+
 #include <algorithm>
+#include <optional>
 
 namespace tavrik {
 namespace {
@@ -29,9 +32,42 @@ std::string plainGrammarText(std::string_view text)
     return plain;
 }
 
-bool startsEbnfName(char c)
+/// The code point of the letter or digit beyond ASCII that starts at `position`, with its length; none for any other.
+std::optional<std::pair<char32_t, std::size_t>> wideCharacterAt(std::string_view text, std::size_t position)
 {
-    return hasClass(c, CharClass::NameStart) || c == '<';
+    if (position >= text.size() || static_cast<unsigned char>(text[position]) < 0x80)
+        return std::nullopt;
+    const std::size_t length = utf8SequenceLength(text, position);
+    if (length < 2)
+        return std::nullopt;
+    std::size_t at = position;
+    return std::pair(decodeUtf8(text, at), length);
+}
+
+bool isEbnfLetter(std::string_view text, std::size_t position)
+{
+    if (const auto wide = wideCharacterAt(text, position))
+        return QChar::isLetter(wide->first);
+    return position < text.size() && hasClass(text[position], CharClass::Letter);
+}
+
+bool startsEbnfName(std::string_view text, std::size_t position)
+{
+    return isEbnfLetter(text, position) ||
+           (position < text.size() && (hasClass(text[position], CharClass::NameStart) || text[position] == '<'));
+}
+
+std::size_t ebnfNameCharacter(std::string_view text, std::size_t position)
+{
+    if (position >= text.size())
+        return 0;
+    if (const auto wide = wideCharacterAt(text, position)) {
+        const QChar::Category category = QChar::category(wide->first);
+        const bool isMark = category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining ||
+                            category == QChar::Mark_Enclosing;
+        return QChar::isLetterOrNumber(wide->first) || isMark ? wide->second : 0;
+    }
+    return hasClass(text[position], CharClass::Name) ? 1 : 0;
 }
 
 std::size_t ebnfLiteralEnd(std::string_view text, std::size_t opening)
@@ -97,7 +133,7 @@ bool productionFollows(std::string_view text, std::size_t position)
         }
         if (nameSeen && isAssignmentSign(c))
             return true;
-        nameSeen = nameSeen || c == '\n' || c == ':' || startsEbnfName(c);
+        nameSeen = nameSeen || c == '\n' || c == ':' || startsEbnfName(text, position);
     }
     return false;
 }

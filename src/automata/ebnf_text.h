@@ -9,7 +9,14 @@ namespace tavrik {
 /// The text with plain characters for the typographic ones that word processors put in.
 std::string plainGrammarText(std::string_view text);
 
-bool startsEbnfName(char c);
+/// Whether a letter, ASCII or not, stands at `position`.
+bool isEbnfLetter(std::string_view text, std::size_t position);
+
+/// Whether a name starts at `position`: a letter, ASCII or not, "_", "$" or "<".
+bool startsEbnfName(std::string_view text, std::size_t position);
+
+/// The bytes of the name character at `position`: a letter or digit, ASCII or not, "_" or "-"; 0 for any other.
+std::size_t ebnfNameCharacter(std::string_view text, std::size_t position);
 
 /// The position of the quote that closes the one at `opening`, or the end of the text. Of two quotes in a row, the
 /// first belongs to the literal.

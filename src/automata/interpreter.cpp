@@ -58,10 +58,11 @@ std::string titleFrom(int row, int offset)
     return title.substr(std::min(static_cast<std::size_t>(offset), title.size()));
 }
 
+/// A query ends at its first blank; the path of a page may hold blanks.
 AutoResult queryByTitle(int row)
 {
     const std::string named = titleFrom(row, elem(row).nameOffset);
-    return biXPath(row, named.substr(0, named.find(' ')));
+    return biXPath(row, namesLocalPage(named) ? named : named.substr(0, named.find(' ')));
 }
 
 /// The title behind the built-in's name, or all of it when the name stands in the rl attribute instead.
@@ -92,13 +93,15 @@ public:
         const bool nested = running_;
         const ScopedValue running(running_, true);
         Next next = Next::RunElement;
-        if (start == 0 && autoWaitState == WaitState::Waiting) {
+        if (resumes(start, nested)) {
             resume();
             next = followLinks();
         } else {
             begin(start);
-            if (!nested)
+            if (!nested) {
+                start_ = start;
                 startAfresh(input);
+            }
         }
         while (next != Next::Stop && element_ > 0 && steps_ < stepBudget) {
             ++steps_;
@@ -113,6 +116,15 @@ public:
     bool isRunning() const { return running_; }
 
 private:
+    /// A run that waits at a panel goes on when it is resumed, or when the element it started at runs again.
+    bool resumes(int start, bool nested) const
+    {
+        if (autoWaitState != WaitState::Waiting)
+            return false;
+        return start == 0 ||
+               (!nested && start == start_ && isElemRow(waitElement_) && elem(waitElement_).nodeAddress == waitNode_);
+    }
+
     void begin(int start)
     {
         stack_.clear();
@@ -137,6 +149,8 @@ private:
     void resume()
     {
         autoWaitState = WaitState::None;
+        if (chainMarkNode == waitNode_)
+            chainMarkNode = 0;
         autoResult = AutoResult::Failed;
         element_ = waitElement_;
     }
@@ -286,7 +300,9 @@ private:
             return conclude(AutoResult::Aborted);
         autoWaitState = WaitState::Waiting;
         waitElement_ = element_;
-        chainMarkNode = definition;
+        waitNode_ = chainMarkNode = definition;
+        const int rule = isElemRow(start_) ? elem(start_).ruleHead : 0;
+        printOutf("?Rule [%s] waits at [%s]: run the rule again to go on.\n", elemTitle(rule), elemTitle(element_));
         return Next::Stop;
     }
 
@@ -348,7 +364,9 @@ private:
     std::vector<AutoFrame> stack_;
     int element_ = 0; ///< the row of the next step
     int previous_ = 0;
+    int start_ = 0; ///< where the last fresh run started
     int waitElement_ = 0;
+    NodeId waitNode_ = 0;
     int steps_ = 0;
     std::size_t stepStart_ = 0;
     bool running_ = false;

@@ -245,10 +245,11 @@ NodeId writeMatrix(const RowMatrix& matrix)
 
 std::string matrixText(NodeId table)
 {
+    const RowMatrix matrix = readMatrix(table);
     std::string text = "[";
-    for (const NodeId row : children(headerOf(table)))
-        if (isMatrixRow(row))
-            text.append(text.size() > 1 ? ";" : "").append(titleOf(row));
+    for (std::size_t i = 1; i < matrix.size(); ++i)
+        for (std::size_t j = 1; j < matrix[i].size(); ++j)
+            text.append(j > 1 ? "," : i > 1 ? ";" : "").append(fmtNumber(matrix[i][j]));
     return text + "]";
 }
 

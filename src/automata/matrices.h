@@ -33,7 +33,7 @@ RowMatrix readMatrix(NodeId table);
 NodeId writeMatrix(const RowMatrix& matrix, int firstRow, int firstColumn, int lastRow, int lastColumn);
 /// A new table of the whole of a 1-based matrix.
 NodeId writeMatrix(const RowMatrix& matrix);
-/// The rows as a matrix literal reads them: "[1.,2.;3.,4.]".
+/// The numbers that the commands read from a table, as a matrix literal: "[1.,2.;3.,4.]".
 std::string matrixText(NodeId table);
 /// A new table of the same numbers, so that a register owns what it holds.
 NodeId copyTable(NodeId table);

@@ -5,6 +5,7 @@
 #include "automata/proc_args.h"
 #include "automata/processes.h"
 #include "data/data_slots.h"
+#include "data/sheet_metrics.h"
 #include "data/sheet_rows.h"
 #include "elements/attr_line.h"
 #include "elements/messages.h"
@@ -25,12 +26,14 @@ using namespace proc_result;
 /// The largest matrix whose size a table header can carry.
 constexpr int largestDimension = 4095;
 
-/// A matrix literal from its opening bracket to its closing item.
+/// A matrix literal from its opening bracket to its closing item. Each row goes into the table as soon as it ends, so
+/// the stack holds the literal's marker and the row being read, however large the literal is.
 struct MatrixBuild {
     NodeId table = 0;
     NodeId last = 0; ///< the row written last, at first the header
-    RelCode placement = RelCode::FirstChild;
-    std::string pending; ///< the row being gathered, from its end, each value after a ","
+    int base = 0;    ///< the stack count above the literal's marker
+    int rows = 0;    ///< written so far
+    int columns = 0; ///< of the first row
 };
 
 /// Literals nest: a bracket inside a row opens a literal of its own.
@@ -41,91 +44,125 @@ MatrixBuild startBuild()
     MatrixBuild build;
     build.table = newNode();
     build.last = insertNamed(AttrLine(ElemType::Table, "").str(), build.table, RelCode::FirstChild);
+    build.base = procArgCount();
     return build;
 }
 
-void writeRow(MatrixBuild& build, std::string_view text)
+/// A literal is refused whole: nothing of it is kept.
+bool refuseLiteral(MatrixBuild& build, const std::string& message)
 {
-    build.last = insertNamed(AttrLine(ElemType::DataRow, text).str(), build.last, build.placement);
-    if (build.placement == RelCode::FirstChild)
-        build.placement = RelCode::Before;
+    refuseCalculation(message);
+    freeSubtree(build.table);
+    build.table = 0;
+    return false;
 }
 
-void writePending(MatrixBuild& build)
+bool writeRow(MatrixBuild& build, std::string_view text, int columns)
 {
-    writeRow(build, std::string_view(build.pending).substr(build.pending.starts_with(',') ? 1 : 0));
-    build.pending.clear();
+    if (build.rows > 0 && columns != build.columns) {
+        const auto entries = [](int count) { return fmt::format("{} {}", count, count == 1 ? "entry" : "entries"); };
+        return refuseLiteral(build, fmt::format("!Row {} of the matrix has {}, row 1 has {}.\n", build.rows + 1,
+                                                entries(columns), entries(build.columns)));
+    }
+    build.last = insertNamed(AttrLine(ElemType::DataRow, text).str(), build.last,
+                             build.rows == 0 ? RelCode::FirstChild : RelCode::After);
+    build.columns = columns;
+    ++build.rows;
+    return true;
 }
 
-void prependValue(MatrixBuild& build, std::string_view text)
+/// The text of a cell of the current sheet as an entry of a matrix; none when it holds no number.
+std::optional<std::string> cellNumber(int row, int column)
 {
-    build.pending.insert(0, "," + std::string(text));
+    const auto texts = getElementTexts(row, column);
+    const auto number = texts ? parseDouble(texts->id) : std::nullopt;
+    return number ? std::optional(fmtNumber(*number)) : std::nullopt;
 }
 
-void reportMatrixSize(NodeId table)
+std::string cellName(int row, int column)
 {
-    const MatrixSize size = matDims(table);
-    printOutf("!Matrix size: %dx%d\n", size.rows, size.columns);
+    return columnLabel(column - 1) + std::to_string(row);
 }
 
-/// The text of a cell of the current sheet; "0" when the text names no cell.
-std::string cellValue(std::string_view name)
-{
-    const int cell = cellRef(name);
-    const auto texts = cell && curSheetSlot().root ? getElementTexts(cell >> itemBits, cell & itemMask) : std::nullopt;
-    return texts ? texts->id : "0";
-}
-
-/// A range of cells such as "a1:b3" becomes rows of their texts, written at once.
+/// A range of cells such as "a1:b3" becomes rows of their numbers.
 bool writeCellRange(MatrixBuild& build, std::string_view range)
 {
     const std::size_t colon = range.find(':');
     const int from = colon == std::string_view::npos ? 0 : cellRef(range.substr(0, colon));
     const int to = from ? cellRef(range.substr(colon + 1)) : 0;
-    if (!to || !curSheetSlot().root)
-        return false;
+    if (!to)
+        return refuseLiteral(build, fmt::sprintf("!'%s' is not a range of cells.\n", namedText(range)));
+    if (!curSheetSlot().root)
+        return refuseLiteral(build, fmt::sprintf("!There is no sheet to read the cells %s from.\n", namedText(range)));
     const int firstRow = std::min(from >> itemBits, to >> itemBits);
     const int lastRow = std::max(from >> itemBits, to >> itemBits);
     const int firstColumn = std::min(from & itemMask, to & itemMask);
     const int lastColumn = std::max(from & itemMask, to & itemMask);
-    if (build.placement == RelCode::Before)
-        build.placement = RelCode::After;
+    if (lastRow - firstRow >= largestDimension || lastColumn - firstColumn >= largestDimension)
+        return refuseLiteral(build, fmt::sprintf("!The range %s is larger than a matrix can be: %d by %d at most.\n",
+                                                 range, largestDimension, largestDimension));
     for (int row = firstRow; row <= lastRow; ++row) {
-        std::string text;
+        std::vector<std::string> numbers;
         for (int column = firstColumn; column <= lastColumn; ++column) {
-            const auto texts = getElementTexts(row, column);
-            text.append(column == firstColumn ? "" : ",").append(texts ? texts->id : "");
+            const auto number = cellNumber(row, column);
+            if (!number)
+                return refuseLiteral(
+                    build, fmt::sprintf("!Cell %s of the range %s holds no number.\n", cellName(row, column), range));
+            numbers.push_back(*number);
         }
-        writeRow(build, text);
-        build.placement = RelCode::After;
+        if (!writeRow(build, join(numbers, ","), lastColumn - firstColumn + 1))
+            return false;
     }
-    build.pending.clear();
     return true;
 }
 
-void takeEntry(MatrixBuild& build, const ProcArg& entry)
+/// An entry of a row as the number that the row holds; none, after a message, when it is no number.
+std::optional<std::string> entryNumber(MatrixBuild& build, ProcArg entry)
 {
-    switch (entry.type) {
-    case ArgType::Matrix:
-        reportMatrixSize(static_cast<NodeId>(leadingInt(entry.text)));
-        return;
-    case ArgType::RegisterRef:
-        if (const auto reg = getRegister(entry.text)) {
-            if (reg->type == static_cast<int>(ArgType::Matrix))
-                reportMatrixSize(static_cast<NodeId>(leadingInt(reg->value)));
-            else
-                prependValue(build, reg->value);
-        } else {
-            prependValue(build, cellValue(entry.text));
-        }
-        return;
-    case ArgType::TableEntry:
-        if (!writeCellRange(build, entry.text))
-            prependValue(build, entry.text);
-        return;
-    default:
-        prependValue(build, entry.text);
+    const ArgValue value = readProcArg(std::move(entry));
+    if (calculationRefused()) {
+        refuseLiteral(build, "");
+        return std::nullopt;
     }
+    switch (value.type) {
+    case ArgType::Number:
+        return fmtNumber(value.value);
+    case ArgType::Matrix: {
+        const MatrixSize size = matDims(static_cast<NodeId>(leadingInt(value.text)));
+        refuseLiteral(build,
+                      fmt::sprintf("!A matrix of %dx%d cannot be an entry of a matrix.\n", size.rows, size.columns));
+        return std::nullopt;
+    }
+    case ArgType::Complex:
+        refuseLiteral(build, fmt::sprintf("!The complex number %s cannot be an entry of a matrix.\n", value.text));
+        return std::nullopt;
+    default:
+        refuseLiteral(build, fmt::sprintf("!'%s' is not a number.\n", namedText(value.text)));
+        return std::nullopt;
+    }
+}
+
+/// Takes the entries of the row that has just ended off the stack and writes them: numbers, or a range of cells on
+/// its own.
+bool endRow(MatrixBuild& build)
+{
+    std::vector<ProcArg> entries;
+    while (procArgCount() > build.base)
+        entries.push_back(popProcText());
+    std::reverse(entries.begin(), entries.end());
+    if (entries.size() == 1 && entries.front().type == ArgType::TableEntry)
+        return writeCellRange(build, entries.front().text);
+    std::vector<std::string> numbers;
+    for (ProcArg& entry : entries) {
+        if (entry.type == ArgType::TableEntry)
+            return refuseLiteral(build,
+                                 fmt::sprintf("!The range %s must be a row of the matrix on its own.\n", entry.text));
+        const auto number = entryNumber(build, std::move(entry));
+        if (!number)
+            return false;
+        numbers.push_back(*number);
+    }
+    return writeRow(build, join(numbers, ","), static_cast<int>(numbers.size()));
 }
 
 NodeId tableOf(const ArgValue& value)
@@ -137,6 +174,8 @@ NodeId tableOf(const ArgValue& value)
 std::optional<NodeId> matrixArg(std::string_view process, bool square)
 {
     const ArgValue value = popProcArg();
+    if (calculationRefused())
+        return std::nullopt;
     const NodeId table = tableOf(value);
     if (!value.is(ArgType::Matrix) || !isMatrixTable(table)) {
         printOutf("!%s needs a matrix.\n", process);
@@ -156,6 +195,13 @@ std::optional<NodeId> matrixArg(std::string_view process, bool square)
 
 } // namespace
 
+void dropOpenLiterals()
+{
+    for (const MatrixBuild& build : openBuilds)
+        freeSubtree(build.table);
+    openBuilds.clear();
+}
+
 int procMat(std::string_view argument)
 {
     if (argument == "(") {
@@ -166,23 +212,28 @@ int procMat(std::string_view argument)
     MatrixBuild build = openBuilds.empty() ? startBuild() : std::move(openBuilds.back());
     if (!openBuilds.empty())
         openBuilds.pop_back();
-    while (procArgCount() > 0) {
-        const ProcArg entry = popProcText();
-        if (entry.type == ArgType::Marker && entry.text == marker::bracket)
-            break;
-        if (entry.type == ArgType::Destination && entry.text == marker::row) {
-            build.pending.insert(0, popProcText().text);
-            writePending(build);
-            continue;
-        }
-        takeEntry(build, entry);
-    }
-    if (!build.pending.empty()) {
-        if (tracesCalculator())
-            printOutf("!mat: .............. %s\n", build.pending);
-        writePending(build);
-    }
+    if (procArgCount() > build.base && !endRow(build))
+        return stop;
+    const ProcArg opening = procArgCount() > 0 ? popProcText() : ProcArg{};
+    if (opening.type != ArgType::Marker || opening.text != marker::bracket)
+        pushProcArg(opening.type, opening.text);
     pushMatrix(build.table);
+    return goOn;
+}
+
+int procNl(std::string_view)
+{
+    if (openBuilds.empty() || procArgCount() <= openBuilds.back().base) {
+        pushProcArg(ArgType::Destination, marker::row);
+        return goOn;
+    }
+    // The item follows the first entry of the next row, which stays.
+    const ProcArg next = popProcText();
+    if (!endRow(openBuilds.back())) {
+        openBuilds.pop_back();
+        return stop;
+    }
+    pushProcArg(next.type, next.text);
     return goOn;
 }
 
@@ -230,6 +281,8 @@ int procSolve(std::string_view)
 {
     const ArgValue vector = popProcArg();
     const ArgValue matrix = popProcArg();
+    if (calculationRefused())
+        return stop;
     const NodeId b = tableOf(vector);
     const NodeId a = tableOf(matrix);
     if (!matrix.is(ArgType::Matrix) || !vector.is(ArgType::Matrix) || !isMatrixTable(a) || !isMatrixTable(b)) {
@@ -256,6 +309,8 @@ int procSolve(std::string_view)
 int procEye(std::string_view)
 {
     const int n = leadingInt(popProcArg().text);
+    if (calculationRefused())
+        return stop;
     if (n < 1 || n > largestDimension) {
         printOutf("!eye needs a size from 1 to %d.\n", largestDimension);
         return stop;
@@ -304,8 +359,10 @@ int procNew(std::string_view)
 
 int procAug(std::string_view)
 {
-    const ArgValue right = popProcArg();
-    const ArgValue left = popProcArg();
+    const ArgValue right = popOperand();
+    const ArgValue left = popOperand();
+    if (calculationRefused())
+        return stop;
     if (left.is(ArgType::Matrix) && right.is(ArgType::Matrix)) {
         const NodeId p = tableOf(left);
         const NodeId q = tableOf(right);

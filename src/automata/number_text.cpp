@@ -2,6 +2,9 @@
 
 #include "platform/text.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -68,6 +71,45 @@ std::string fmtNumber(double value)
     const Digits d = decimalDigits(std::fabs(value));
     const bool fixed = d.exponent >= firstFixedExponent && d.exponent <= lastFixedExponent;
     return sign + (fixed ? fixedText(d) : exponentText(d));
+}
+
+std::string namedText(std::string_view text)
+{
+    constexpr std::size_t longest = 60;
+    return text.size() <= longest ? std::string(text) : std::string(text.substr(0, longest)) + "...";
+}
+
+bool hasBlank(std::string_view text)
+{
+    return std::any_of(text.begin(), text.end(), [](char c) { return c != 0 && static_cast<unsigned char>(c) <= ' '; });
+}
+
+std::string numberTextFault(std::string_view text)
+{
+    const std::string named = namedText(text);
+    const auto digitsFrom = [text](std::size_t at) {
+        while (at < text.size() && text[at] >= '0' && text[at] <= '9')
+            ++at;
+        return at;
+    };
+    std::size_t at = text.starts_with('+') || text.starts_with('-') ? 1 : 0;
+    const std::size_t whole = digitsFrom(at);
+    std::size_t end = whole;
+    if (end < text.size() && text[end] == '.')
+        end = digitsFrom(end + 1);
+    bool wellFormed = end > at + (end > whole ? 1 : 0);
+    if (wellFormed && end < text.size() && (text[end] == 'e' || text[end] == 'E')) {
+        at = end + 1 < text.size() && (text[end + 1] == '+' || text[end + 1] == '-') ? end + 2 : end + 1;
+        end = digitsFrom(at);
+        wellFormed = end > at;
+    }
+    if (wellFormed && end == text.size())
+        return parseDouble(text) ? "" : fmt::format("!'{}' is beyond the range of numbers.\n", named);
+    if (hasBlank(text))
+        return fmt::format("!'{}' is not a number: a number is written without blanks.\n", named);
+    if (std::count(text.begin(), text.end(), '.') > 1)
+        return fmt::format("!'{}' is not a number: a number has one point at most.\n", named);
+    return fmt::format("!'{}' is not a number.\n", named);
 }
 
 std::string complexText(double re, double im)

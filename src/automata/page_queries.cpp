@@ -40,9 +40,9 @@ bool isWebAddress(std::string_view text)
 std::optional<std::string> resolveLocalPath(std::string_view text)
 {
     if (text.starts_with("_:"))
-        return joinPath(szPath, normalPath(expandParenText(text.substr(2))));
+        return joinPath(szPath, normalPath(expandPathText(text.substr(2))));
     if (text.size() > 1 && text[1] == ':' && hasClass(text[0], CharClass::Letter))
-        return normalPath(expandParenText(text));
+        return normalPath(expandPathText(text));
     return std::nullopt;
 }
 
@@ -118,11 +118,18 @@ AutoResult nextQueryNode(int row)
 
 } // namespace
 
+bool namesLocalPage(std::string_view text)
+{
+    return resolveLocalPath(text).has_value();
+}
+
 AutoResult biSrcFile(int row, const std::string& source)
 {
     if (const auto path = resolveLocalPath(source))
         loadPage(*path);
-    else if (source.starts_with('/') || source.starts_with("(/"))
+    else if (source.starts_with('/'))
+        loadPage(normalPath(expandPathText(source)));
+    else if (source.starts_with("(/"))
         loadPage(normalPath(expandParenText(source)));
     else
         fetchPage(isWebAddress(source) ? source : dbLookup(source).value_or(""));

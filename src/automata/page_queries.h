@@ -10,6 +10,9 @@ namespace tavrik {
 /// Loads a file ("/path", or "_:name" in the current folder), a web address, or the address that a value holds.
 AutoResult biSrcFile(int row, const std::string& source);
 
+/// Whether a text names a page file on this machine: "_:" and a path under the current folder, or a drive path.
+bool namesLocalPage(std::string_view text);
+
 /// Loads a page like biSrcFile, or yields the next node of a query each time it runs and then fails once.
 /// "/path" queries the page, and any other text the list of that name in the settings.
 AutoResult biXPath(int row, const std::string& text);

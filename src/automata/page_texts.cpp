@@ -124,7 +124,7 @@ AutoResult biMatch(int row, const std::string& name)
     } else if (const auto address = markedAddress(link)) {
         autoInput.write(*address);
         if (debugMode)
-            printOutf("Debug: raw: %s", *address);
+            printLinef("Debug: raw: %s", *address);
         result = resultByPass(row);
     }
     handToFormula(row);
@@ -159,7 +159,7 @@ AutoResult biAttach(int row, const std::string&)
 {
     constexpr int hexadecimal = 16;
     const std::string text = dbLookup("lastm").value_or("");
-    printOutf("!attach: [%s]", text);
+    printLinef("!attach: [%s]", text);
     autoNode = static_cast<NodeId>(leadingInt(dbLookup("curnode").value_or(""), hexadecimal));
     forgetReleasedPageNode();
     if (autoNode == 0 || titleOf(autoNode).empty())

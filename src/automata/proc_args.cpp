@@ -9,6 +9,7 @@
 #include "platform/text.h"
 #include "shell/flag_words.h"
 
+#include <utility>
 #include <vector>
 
 namespace tavrik {
@@ -16,6 +17,7 @@ namespace {
 
 std::vector<ProcArg> procArgs;
 std::size_t fill = 0;
+bool refused = false;
 
 /// Each entry takes its type byte, its text and a terminating zero of the area.
 std::size_t recordSize(std::string_view text)
@@ -28,14 +30,27 @@ bool tracesStack()
     return sys2Flags.has(Sys2::PushPop) && traceFlags.has(TraceFlag::Output);
 }
 
-/// A name that no register holds may name a cell of the current sheet.
+/// A name that no register holds may name a cell of the current sheet; an empty cell holds no value.
 std::optional<std::string> namedCellText(std::string_view name)
 {
     const int ref = cellRef(name);
     if (ref == 0 || leadingRun(name, CharClass::Name).size() != name.size() || !curSheetSlot().root)
         return std::nullopt;
     const auto texts = getElementTexts(ref >> itemBits, ref & itemMask);
-    return texts ? std::optional(texts->id) : std::nullopt;
+    return texts && !trim(texts->id).empty() ? std::optional(texts->id) : std::nullopt;
+}
+
+/// A text that a register of the interpreter or a cell holds: a number in the calculator's own form, else a text.
+void readHeldText(ArgValue& value, std::string text)
+{
+    if (const auto number = parseDouble(text)) {
+        value.type = ArgType::Number;
+        value.text = fmtNumber(*number);
+        value.value = *number;
+    } else {
+        value.type = ArgType::Plain;
+        value.text = std::move(text);
+    }
 }
 
 } // namespace
@@ -49,6 +64,19 @@ void clearProcArgs()
 {
     procArgs.clear();
     fill = 0;
+    refused = false;
+}
+
+void refuseCalculation(std::string_view message)
+{
+    if (std::exchange(refused, true))
+        return;
+    printOut(message);
+}
+
+bool calculationRefused()
+{
+    return refused;
 }
 
 int procArgCount()
@@ -65,12 +93,9 @@ void pushProcArg(ArgType type, std::string_view text)
 {
     if (tracesStack())
         printOutf("; %02x-%04x  %2d   push: %s\n", procArgs.size(), fill, static_cast<int>(type), text);
-    if (procArgs.size() >= procArgLimit) {
-        printOut("!argument stack overflow\n");
-        return;
-    }
-    if (fill + recordSize(text) > procArgTextSize) {
-        printOut("!argument stack overflow\n");
+    // A value that is lost here would make every later one wrong.
+    if (procArgs.size() >= procArgLimit || fill + recordSize(text) > procArgTextSize) {
+        refuseCalculation("!argument stack overflow\n");
         return;
     }
     procArgs.push_back({type, std::string(text)});
@@ -95,7 +120,8 @@ void pushMatrix(NodeId table)
 ProcArg popProcText()
 {
     if (procArgs.empty()) {
-        printOut("!argument stack over pop\n");
+        // An operand that is not there: what the process computes from the stand-in is no value.
+        refuseCalculation("!argument stack over pop\n");
         return {ArgType::Number, "1"};
     }
     ProcArg entry = std::move(procArgs.back());
@@ -108,7 +134,11 @@ ProcArg popProcText()
 
 ArgValue popProcArg()
 {
-    ProcArg entry = popProcText();
+    return readProcArg(popProcText());
+}
+
+ArgValue readProcArg(ProcArg entry)
+{
     ArgValue value{entry.type, std::move(entry.text)};
     switch (value.type) {
     case ArgType::Marker:
@@ -119,21 +149,39 @@ ArgValue popProcArg()
         value.value = leadingDouble(value.text);
         break;
     case ArgType::RegisterRef:
-        if (const auto reg = getRegister(value.text)) {
-            // Registers that the interpreter's built-ins write carry no type: their texts read as numbers.
-            value.type = reg->type == 0 ? ArgType::Number : static_cast<ArgType>(reg->type);
-            value.text = reg->value;
-        } else if (const auto cell = namedCellText(value.text)) {
-            value.type = ArgType::Number;
-            value.text = *cell;
+        if (auto reg = getRegister(value.text); reg && reg->type != 0) {
+            value.type = static_cast<ArgType>(reg->type);
+            value.text = std::move(reg->value);
+            value.value = leadingDouble(value.text);
+        } else if (reg) {
+            // Registers that the interpreter's built-ins write carry no type.
+            readHeldText(value, std::move(reg->value));
+        } else if (auto cell = namedCellText(value.text)) {
+            readHeldText(value, std::move(*cell));
         } else {
+            refuseCalculation(fmt::sprintf("!Unknown name: %s\n", namedText(value.text)));
             value.type = ArgType::Marker;
             value.text.clear();
         }
-        value.value = leadingDouble(value.text);
         break;
     default:
         break;
+    }
+    return value;
+}
+
+ArgValue popOperand()
+{
+    ArgValue value = popProcArg();
+    switch (value.type) {
+    case ArgType::Number:
+    case ArgType::Complex:
+    case ArgType::Matrix:
+    case ArgType::Marker:
+        break;
+    default:
+        refuseCalculation(fmt::sprintf("!'%s' is not a number.\n", namedText(value.text)));
+        value.value = 0;
     }
     return value;
 }

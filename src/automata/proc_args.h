@@ -63,9 +63,20 @@ void pushNumber(double value);
 void pushComplex(ComplexValue value);
 void pushMatrix(NodeId table);
 
-/// The top entry. An empty stack gives the number "1", after a message.
+/// The top entry. An empty stack gives the number "1" and refuses the calculation.
 ProcArg popProcText();
-/// The top entry as a value.
+/// The top entry as a value. A name that holds no value refuses the calculation.
 ArgValue popProcArg();
+/// An entry as a value, as popProcArg reads it.
+ArgValue readProcArg(ProcArg entry);
+
+/// The top entry as an operand of arithmetic: a number, a complex number, a matrix or a marker. Any other text
+/// refuses the calculation.
+ArgValue popOperand();
+
+/// Ends the calculation after the process that is running: prints the message once, and the signature walk stops
+/// before anything uses what the process computed. Emptying the stack clears it.
+void refuseCalculation(std::string_view message);
+bool calculationRefused();
 
 } // namespace tavrik

@@ -118,6 +118,9 @@ std::string expandString(std::string_view source);
 void showTable(NodeId table);
 void showValue(std::string_view text);
 
+/// Forgets the matrix literals that a walk left open when it stopped.
+void dropOpenLiterals();
+
 /// Releases the header and the rows of a matrix table that a register held.
 void clearTable(NodeId table);
 

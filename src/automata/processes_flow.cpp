@@ -28,12 +28,12 @@ bool isBracketOpen(std::string_view argument)
     return argument == "(";
 }
 
-/// Takes values down to the current bracket's mark, or up to a marker.
+/// Takes values down to the current bracket's mark, or up to a marker, each popped by `pop`.
 template <typename Take>
-void takeBracketValues(Take take)
+void takeBracketValues(ArgValue (*pop)(), Take take)
 {
     while (bracketHasEntries()) {
-        const ArgValue value = popProcArg();
+        const ArgValue value = pop();
         if (value.is(ArgType::Marker))
             return;
         take(value);
@@ -45,6 +45,19 @@ void openBracket()
     if (argDepth + 1 < bracketDepths)
         ++argDepth;
     argMarks[argDepth] = procArgCount();
+}
+
+/// The routine that each bracket of `rout` calls when it closes, so that a routine may call another inside it.
+std::array<std::string, bracketDepths> routineOfBracket;
+
+/// Calls a process that a formula names. A name of no process, or a process that fails, stops the calculation.
+int callRoutine(std::string_view name, std::string_view argument)
+{
+    if (!isProcess(name)) {
+        printOutf("!No process is called \"%s\".\n", name);
+        return stop;
+    }
+    return callProcess(name, argument) == stop ? stop : goOn;
 }
 
 void closeBracket()
@@ -78,7 +91,7 @@ bool continuesReference(char c)
 
 int procNull(std::string_view argument)
 {
-    printOutf("null: %s", argument);
+    printLinef("null: %s", argument);
     return goOn;
 }
 
@@ -89,7 +102,7 @@ int procTbl(std::string_view)
     const std::string entry = b.text + ":" + a.text;
     pushProcArg(ArgType::TableEntry, entry);
     if (tracesCalculator())
-        printOutf("?================= tbl: [%s]", entry);
+        printLinef("?================= tbl: [%s]", entry);
     return goOn;
 }
 
@@ -111,17 +124,11 @@ int procEx(std::string_view)
     return goOn;
 }
 
-int procNl(std::string_view)
-{
-    pushProcArg(ArgType::Destination, marker::row);
-    return goOn;
-}
-
 int procWhile(std::string_view argument)
 {
     if (isBracketOpen(argument))
         return goOn;
-    return popProcArg().value == 0 ? loopEnd : goOn;
+    return popOperand().value == 0 ? loopEnd : goOn;
 }
 
 int procRep(std::string_view)
@@ -132,8 +139,7 @@ int procRep(std::string_view)
 int procSubr(std::string_view argument)
 {
     routineName = argument;
-    callProcess(routineName, "(");
-    return goOn;
+    return callRoutine(routineName, "(");
 }
 
 int procQuest(std::string_view argument)
@@ -144,26 +150,26 @@ int procQuest(std::string_view argument)
         return goOn;
     }
     routineName = argument.empty() ? "" : argument.substr(1);
-    callProcess(routineName, "");
-    return goOn;
+    return callRoutine(routineName, "");
 }
 
 int procRout(std::string_view argument)
 {
     if (isBracketOpen(argument)) {
         openBracket();
+        routineOfBracket[static_cast<std::size_t>(argDepth)] = std::exchange(routineName, {});
         return goOn;
     }
-    callProcess(std::string(routineName), "");
+    const std::string routine = std::exchange(routineOfBracket[static_cast<std::size_t>(argDepth)], {});
+    const int result = callRoutine(routine.empty() ? routineName : routine, "");
     closeBracket();
     routineName.clear();
-    return goOn;
+    return result;
 }
 
 int procFunc(std::string_view)
 {
-    callProcess(popProcText().text, "");
-    return goOn;
+    return callRoutine(popProcText().text, "");
 }
 
 int procClose(std::string_view)
@@ -230,10 +236,11 @@ int procIf(std::string_view argument)
 {
     if (isBracketOpen(argument))
         return goOn;
-    const double condition = popProcArg().value;
+    const double condition = popOperand().value;
     int counter = condition != 0 ? 1 : 0;
     ArgValue result{ArgType::Number, "0."};
-    takeBracketValues([&](const ArgValue& value) {
+    // The values chosen from may be texts; only the condition must be a number.
+    takeBracketValues(popProcArg, [&](const ArgValue& value) {
         if (counter != 0)
             result = value;
         --counter;
@@ -247,7 +254,7 @@ int procAnd(std::string_view argument)
     if (isBracketOpen(argument))
         return goOn;
     bool all = true;
-    takeBracketValues([&all](const ArgValue& value) { all = all && value.value != 0; });
+    takeBracketValues(popOperand, [&all](const ArgValue& value) { all = all && value.value != 0; });
     pushNumber(all ? 1 : 0);
     return goOn;
 }
@@ -257,7 +264,7 @@ int procOr(std::string_view argument)
     if (isBracketOpen(argument))
         return goOn;
     bool any = false;
-    takeBracketValues([&any](const ArgValue& value) { any = any || value.value != 0; });
+    takeBracketValues(popOperand, [&any](const ArgValue& value) { any = any || value.value != 0; });
     pushNumber(any ? 1 : 0);
     return goOn;
 }
@@ -266,22 +273,22 @@ int procNot(std::string_view argument)
 {
     if (isBracketOpen(argument))
         return goOn;
-    pushNumber(popProcArg().value == 0 ? 1 : 0);
+    pushNumber(popOperand().value == 0 ? 1 : 0);
     return goOn;
 }
 
 int procInfixor(std::string_view)
 {
-    const double a = popProcArg().value;
-    const double b = popProcArg().value;
+    const double a = popOperand().value;
+    const double b = popOperand().value;
     pushNumber(a != 0 || b != 0 ? 1 : 0);
     return goOn;
 }
 
 int procInfixand(std::string_view)
 {
-    const double a = popProcArg().value;
-    const double b = popProcArg().value;
+    const double a = popOperand().value;
+    const double b = popOperand().value;
     pushNumber(a != 0 && b != 0 ? 1 : 0);
     return goOn;
 }
@@ -289,7 +296,7 @@ int procInfixand(std::string_view)
 int procJob(std::string_view argument)
 {
     const auto put = getRegister(".put256");
-    printOutf("?...............: [%s]  %s", argument, put ? put->value : "");
+    printLinef("?...............: [%s]  %s", argument, put ? put->value : "");
     return goOn;
 }
 
@@ -317,12 +324,17 @@ int procPrint(std::string_view argument)
     if (isBracketOpen(argument))
         return goOn;
     const ArgValue a = popProcArg();
+    if (calculationRefused())
+        return stop;
     const auto table = static_cast<NodeId>(leadingInt(a.text));
-    const std::string text = a.is(ArgType::Matrix) && isMatrixTable(table) ? matrixText(table)
-                             : a.text.empty()                              ? fmt::sprintf("%lf", a.value)
-                                                                           : a.text;
+    const bool matrix = a.is(ArgType::Matrix) && isMatrixTable(table);
+    const std::string text = matrix                                           ? matrixText(table)
+                             : a.is(ArgType::Number) || a.is(ArgType::Marker) ? fmtNumber(a.value)
+                                                                              : a.text;
     printOutf("!Print: %s\n", text);
-    pushProcArg(ArgType::Destination, text);
+    // The text of a large matrix does not fit the stack; the matrix stands for it there.
+    const bool fits = procArgFill() + text.size() + 2 <= procArgTextSize;
+    pushProcArg(ArgType::Destination, matrix && !fits ? a.text : text);
     return goOn;
 }
 
@@ -330,7 +342,9 @@ int procInfile(std::string_view argument)
 {
     if (isBracketOpen(argument))
         return goOn;
-    popProcText();
+    // The entry is not used; a statement of its own has none to give.
+    if (bracketHasEntries())
+        popProcText();
     const auto chosen = shell().askOpenFile(
         {.title = "Load Data Set", .filter = "Dat Set Files (*.csv);;All (*)", .start = pythonFolder()});
     autoInput.reset(chosen ? "'" + fileNameOf(*chosen) + "'" : "");
@@ -342,7 +356,8 @@ int procPlothist(std::string_view argument)
     if (isBracketOpen(argument))
         return goOn;
     const std::string name = unquoted(fetchChainText(static_cast<Word>(leadingInt(popProcText().text))));
-    popProcText();
+    if (bracketHasEntries())
+        popProcText();
     const auto path = safeJoin(pythonFolder(), name);
     const auto bytes = path ? readFile(*path) : std::nullopt;
     if (!bytes) {

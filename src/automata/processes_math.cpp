@@ -24,8 +24,8 @@ struct Operands {
 
 Operands popOperands()
 {
-    ArgValue right = popProcArg();
-    ArgValue left = popProcArg();
+    ArgValue right = popOperand();
+    ArgValue left = popOperand();
     return {std::move(left), std::move(right)};
 }
 
@@ -103,7 +103,7 @@ int compare(Test test)
 
 int function(double (*f)(double))
 {
-    pushNumber(f(popProcArg().value));
+    pushNumber(f(popOperand().value));
     return goOn;
 }
 
@@ -133,7 +133,11 @@ ComplexValue complexPower(ComplexValue b, ComplexValue a)
 
 int procNum(std::string_view argument)
 {
-    pushProcArg(ArgType::Number, argument);
+    if (const std::string fault = numberTextFault(argument); !fault.empty()) {
+        refuseCalculation(fault);
+        return stop;
+    }
+    pushNumber(parseDouble(argument).value_or(0));
     return goOn;
 }
 
@@ -243,7 +247,7 @@ int procPos(std::string_view argument)
 {
     if (isBracketOpen(argument))
         return goOn;
-    const ArgValue a = popProcArg();
+    const ArgValue a = popOperand();
     pushProcArg(a.type, a.text);
     return goOn;
 }
@@ -252,7 +256,7 @@ int procNeg(std::string_view argument)
 {
     if (isBracketOpen(argument))
         return goOn;
-    const ArgValue a = popProcArg();
+    const ArgValue a = popOperand();
     if (isMatrix(a)) {
         if (!isMatrixTable(tableOf(a)))
             return refuseMissingMatrix();
@@ -268,7 +272,7 @@ int procNeg(std::string_view argument)
 
 int procConj(std::string_view)
 {
-    const ArgValue a = popProcArg();
+    const ArgValue a = popOperand();
     if (a.is(ArgType::Complex)) {
         const ComplexValue parts = a.parts();
         pushComplex({parts.re, -parts.im});
@@ -280,7 +284,7 @@ int procConj(std::string_view)
 
 int procAbs(std::string_view)
 {
-    const ArgValue a = popProcArg();
+    const ArgValue a = popOperand();
     if (a.is(ArgType::Complex)) {
         const ComplexValue parts = a.parts();
         pushProcArg(ArgType::Complex, fmtNumber(hypot2(parts.re, parts.im)));
@@ -292,7 +296,7 @@ int procAbs(std::string_view)
 
 int procSqrt(std::string_view)
 {
-    const ArgValue a = popProcArg();
+    const ArgValue a = popOperand();
     if (a.is(ArgType::Complex)) {
         const ComplexValue parts = a.parts();
         pushComplex(complexSqrt(parts.re, parts.im));
@@ -304,25 +308,28 @@ int procSqrt(std::string_view)
 
 int procQuad(std::string_view)
 {
-    const ComplexValue c = popProcArg().parts();
-    const ComplexValue b = popProcArg().parts();
-    const ComplexValue a = popProcArg().parts();
+    const ComplexValue c = popOperand().parts();
+    const ComplexValue b = popOperand().parts();
+    const ComplexValue a = popOperand().parts();
     pushComplex(complexQuadRoot(a, b, c));
     return goOn;
 }
 
 int procMax(std::string_view)
 {
-    pushNumber(popProcArg().value);
+    pushNumber(popOperand().value);
     return goOn;
 }
 
-int procSum(std::string_view)
+int procSum(std::string_view argument)
 {
+    // The opening of its bracket only marks where the values begin.
+    if (argument == "(")
+        return goOn;
     ComplexValue total;
     bool complex = false;
     while (bracketHasEntries()) {
-        const ArgValue value = popProcArg();
+        const ArgValue value = popOperand();
         if (isMatrix(value))
             return goOn;
         if (value.is(ArgType::Marker))

@@ -42,7 +42,28 @@ void printSignatureLines(std::string_view signature)
     printOut(lines + "\n");
 }
 
+/// A ";" where the grammar is through and a statement would have to begin: the formula's fault, and where it is,
+/// counted in bytes from 0 as the other refusals of a text count.
+std::optional<std::string> strayTerminator(std::string_view text, std::size_t stopped)
+{
+    const std::size_t at = text.find_first_not_of(" \t\r\n", std::min(stopped, text.size()));
+    if (at == std::string_view::npos || text[at] != ';')
+        return std::nullopt;
+    return fmt::format("!Stray \";\" at position {}: there is no statement before it.\n", at);
+}
+
 } // namespace
+
+std::string refusalMessage(std::string_view text, std::size_t at)
+{
+    if (at >= text.size())
+        return fmt::format("!Does not conform to the syntax at position {}: the text ends too soon\n", at);
+    const auto byte = static_cast<unsigned char>(text[at]);
+    // A character shows as itself when it can; a line end, a control or a byte of a longer character as its code.
+    const std::string shown =
+        byte >= ' ' && byte < 0x7F ? fmt::format("'{}'", text[at]) : fmt::format("the byte 0x{:02x}", byte);
+    return fmt::format("!Does not conform to the syntax at position {}: {}\n", at, shown);
+}
 
 bool runImage(std::string_view text, std::string_view imageName)
 {
@@ -66,11 +87,16 @@ bool runImage(std::string_view text, std::string_view imageName)
 
     const ScopedValue busy(coreBusy, true);
     coreHalt = false;
-    // The echo of a long input shows its start, as the message buffer of a run holds.
+    // The echo of a long input shows its start, as the message buffer of a run holds; so does that of its signature.
     printAs(MsgClass::Remark, fmt::format("{}{}\n", text.substr(0, maxEcho), text.size() <= maxEcho ? "" : " ..."));
     const CoreResult result = runCoreEngine(*image, text);
     coreHalt = false;
-    if (result.outcome < 0 || tracing()) {
+    const auto stray = refusesText(result.outcome) ? strayTerminator(text, result.refusedAt) : std::nullopt;
+    if (stray)
+        printOut(*stray);
+    else if (refusesText(result.outcome))
+        printOut(refusalMessage(text, result.refusedAt));
+    if ((result.outcome < 0 && !refusesText(result.outcome)) || tracing()) {
         printOut(coreOutcomeMessage(result.outcome));
         if (!result.signature.empty())
             printSignatureLines(result.signature);
@@ -79,7 +105,8 @@ bool runImage(std::string_view text, std::string_view imageName)
         return true;
     if (const NodeId replaced = setRegister(signatureRegister, result.signature, signatureType))
         freeSubtree(replaced);
-    printOutf("%s\n", result.signature);
+    printOut(
+        fmt::format("{}{}\n", result.signature.substr(0, maxEcho), result.signature.size() <= maxEcho ? "" : " ..."));
     runSignature(signatureRegister);
     return true;
 }

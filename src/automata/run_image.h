@@ -1,6 +1,7 @@
 /// Runs a compiled automaton over a text and executes the signature that it produces.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace tavrik {
@@ -16,6 +17,9 @@ inline bool coreBusy = false;
 
 /// Loads the named image and runs it. False, after a message, when the image cannot be loaded.
 bool runImage(std::string_view text, std::string_view imageName);
+
+/// The one line that tells where a text stopped conforming: the offset from 0 and the character that stands there.
+std::string refusalMessage(std::string_view text, std::size_t at);
 
 /// What the parentheses of an image call hold.
 enum class ImageArgument { Text, FilePath };

@@ -6,6 +6,7 @@
 #include "automata/signature.h"
 
 #include "automata/calc_state.h"
+#include "automata/number_text.h"
 #include "automata/proc_args.h"
 #include "automata/processes.h"
 #include "elements/messages.h"
@@ -231,9 +232,40 @@ int dispatchProcess(const WorkItem& item)
     return found->second(item.argument);
 }
 
+bool namesANumber(const WorkItem& item)
+{
+    return item.name == "num" || item.name == "number";
+}
+
+bool namesAName(const WorkItem& item)
+{
+    return item.name == "ident" || item.name == "dest";
+}
+
+/// The first number or name that the text typed in spells wrongly, as a message; empty when there is none. It is
+/// found before the walk begins, so that nothing of such a text is computed.
+std::string typedTextFault(std::string_view signature)
+{
+    const int label = sigLabel;
+    ItemReader reader(signature);
+    WorkItem item;
+    std::string fault;
+    while (fault.empty() && !reader.atEnd()) {
+        if (!reader.next(item))
+            continue;
+        if (namesANumber(item))
+            fault = numberTextFault(item.argument);
+        else if (namesAName(item) && hasBlank(item.argument))
+            fault = fmt::sprintf("!'%s' is not a name: a name is written without blanks.\n", namedText(item.argument));
+    }
+    sigLabel = label;
+    return fault;
+}
+
 void resetRun(std::string_view registerName)
 {
     clearProcArgs();
+    dropOpenLiterals();
     argDepth = 0;
     argMarks.fill(0);
     sigLabel = 0;
@@ -252,6 +284,11 @@ bool bracketHasEntries()
     return procArgCount() > argMarks[argDepth];
 }
 
+bool isProcess(std::string_view name)
+{
+    return processByName.contains(name);
+}
+
 void initProcesses()
 {
     clearProcArgs();
@@ -264,11 +301,11 @@ int callProcess(std::string_view name, std::string_view argument)
 {
     const auto found = processByName.find(name);
     if (found == processByName.end()) {
-        printOutf("?No process assigned to: %s", name);
+        printLinef("?No process assigned to: %s", name);
         return proc_result::stop;
     }
     if (tracesCalls())
-        printOutf("?%s  %s", name, argument);
+        printLinef("?%s  %s", name, argument);
     return found->second(argument);
 }
 
@@ -278,6 +315,10 @@ int runSignature(std::string_view registerName)
     runningSignature = held ? held->value : "";
     const std::string text = runningSignature;
     resetRun(registerName);
+    if (const std::string fault = typedTextFault(text); !fault.empty()) {
+        printOut(fault);
+        return 0;
+    }
 
     // Each loop head that the walk passes is kept, so that "rep" can return to it, with the stack as it stood there:
     // what a pass of the body leaves behind, such as the text of a print, is dropped before the next pass.
@@ -295,7 +336,7 @@ int runSignature(std::string_view registerName)
         if (isLoopHead(item) && (loopHeads.empty() || loopHeads.back().position != start))
             loopHeads.push_back({start, procArgCount()});
         const int result = dispatchProcess(item);
-        if (procArgFill() >= procArgTextFull)
+        if (calculationRefused() || procArgFill() >= procArgTextFull)
             break;
         if (result == proc_result::loopBack) {
             if (!loopHeads.empty()) {

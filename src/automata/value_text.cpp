@@ -74,6 +74,20 @@ std::string expandParenText(std::string_view text)
     return value;
 }
 
+std::string expandPathText(std::string_view text)
+{
+    std::string value;
+    for (text = trim(text); !text.empty();) {
+        const char c = text.front();
+        text.remove_prefix(1);
+        if (c == '^' && startsName(text))
+            value += takeRegister(text);
+        else
+            value += c;
+    }
+    return value;
+}
+
 double scanNumber(std::string_view text)
 {
     std::size_t start = text.find_first_of("0123456789");

@@ -75,6 +75,9 @@ NodeId openDataSlot(std::string_view id, Flags<SlotOpen> flags)
         printOutf("!Cannot open \"%s\": %d sheets are open. Please close one first.\n", id, dataSlotCount - 1);
         return 0;
     }
+    if (existing > 0 && flags.has(SlotOpen::Replace) && isSheetEdited(existing) && confirmReplaceSheet &&
+        !confirmReplaceSheet(existing))
+        return 0;
     if (existing < 0 || flags.has(SlotOpen::Replace))
         emptySlot(index, existing > 0 && flags.has(SlotOpen::KeepMarks));
 
@@ -100,6 +103,14 @@ NodeId openDataSlot(std::string_view id, Flags<SlotOpen> flags)
         shell().setFileMenu("DataFrame");
     }
     return slot.root;
+}
+
+bool isSheetEdited(int slot)
+{
+    const std::string& name = dataSlots[slot].name;
+    if (name == seriesSheetName || name == tableSheetName)
+        return false;
+    return (slot == curDataSlot ? sheetJournal : dataSlots[slot].savedJournal).canUndo();
 }
 
 int findDataSlot(std::string_view path)

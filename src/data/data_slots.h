@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -73,9 +74,15 @@ enum class SlotOpen : std::uint32_t {
     Bare = 0x800000,   ///< The caller builds the dataset root and the header.
 };
 
+/// Asks before `Replace` takes the tree of a sheet whose cells the user has edited; false keeps the sheet. The sheet
+/// view installs it.
+inline std::function<bool(int slot)> confirmReplaceSheet;
+
 /// Finds or opens the sheet named `sheetNameOf(id)` and makes it current. Returns its root; prints why and returns 0
-/// when every slot is taken.
+/// when every slot is taken, and returns 0 when the user keeps an edited sheet that would be replaced.
 NodeId openDataSlot(std::string_view id, Flags<SlotOpen> flags = {});
+/// Whether the user has changed the sheet since it was loaded.
+bool isSheetEdited(int slot);
 /// The slot of the sheet named `sheetNameOf(path)`, or -1.
 int findDataSlot(std::string_view path);
 /// Releases a sheet's tree and saved journal. Removing its tab and choosing another sheet are up to the caller.

@@ -178,13 +178,15 @@ bool loadUserDocument(const std::string& file, ReaderKind kind)
     return true;
 }
 
-/// A file that is missing leaves the slot's document as it was.
+/// A file that is missing, or a user who keeps the changes, leaves the slot's document as it was.
 bool prepareFixedSlot(int slot, std::string_view name, const std::string& path)
 {
     if (!fileExists(path)) {
         printOutf("!Cannot locate XML file: %s\n", path);
         return false;
     }
+    if (documentRoot(slot) && confirmReplaceDiagram && !confirmReplaceDiagram(slot))
+        return false;
     settleEditing();
     initDocSlot(slot, name, normalPath(path));
     return true;

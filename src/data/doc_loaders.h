@@ -1,6 +1,7 @@
 /// Loading documents into document slots, and switching between them. A loader returns whether it loaded the file.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,10 @@ constexpr int pageMargin = 110;
 bool loadDiagram(const std::string& path);
 bool loadHtmlDoc(const std::string& path);
 bool loadBnfDoc(const std::string& path);
+
+/// Asks before a load replaces the tree of the policy or the Mimic that the user has changed; false keeps it. The
+/// frame installs it.
+inline std::function<bool(int slot)> confirmReplaceDiagram;
 
 bool loadPolicy(const std::string& path);
 bool loadActor(const std::string& path);

@@ -1,5 +1,6 @@
 #include "data/line_ring.h"
 
+#include "elements/file_output.h"
 #include "elements/messages.h"
 #include "platform/files.h"
 #include "platform/paths.h"
@@ -26,10 +27,7 @@ bool saveTrace(const std::string& name)
     std::string text;
     for (const std::string& line : lineRing)
         text.append(line).append("\r\n");
-    const std::error_code error = writeFileAtomic(*path, text);
-    if (error)
-        printOutf("!Error: Cannot create file %s (%s)\n", *path, error.message());
-    return !error;
+    return writeSz(text, *path);
 }
 
 } // namespace tavrik

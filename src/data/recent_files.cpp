@@ -70,7 +70,7 @@ void restoreRecentFiles(std::string_view setting)
     recentList.clear();
     // A path may hold the separators, so an entry runs up to the first ";" after a stamp, and is read from its end.
     std::string entry;
-    for (const std::string_view piece : split(setting, ';')) {
+    for (const std::string_view piece : splitItems(setting, ';')) {
         if (trimLeft(piece).starts_with('/'))
             entry.clear(); // what went before was damaged
         entry += entry.empty() ? std::string(trimLeft(piece)) : ";" + std::string(piece);

@@ -275,7 +275,7 @@ void copySheetColumn(int column)
     for (const NodeId row : currentRows()) {
         const std::string stored = rawAttrOf(row, "id");
         if (!stored.empty() || !isProgramRow(row))
-            list.append(xmlUnescape(rowField(stored, column - 1))).push_back(',');
+            list.append(xmlUnescape(rowField(stored, column - 1), NumericRefs::Decode, CrLf::Kept)).push_back(',');
     }
     list.back() = ']';
     setClipboardText(list);

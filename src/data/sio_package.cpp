@@ -129,7 +129,7 @@ bool saveSioFile(const std::string& path)
     return true;
 }
 
-std::optional<std::vector<SioFile>> unpackSioFile(const std::string& path)
+std::optional<std::vector<SioFile>> unpackSioFile(const std::string& path, const SioApproval& approve)
 {
     const auto package = expandPackage(path);
     if (!package)
@@ -153,7 +153,9 @@ std::optional<std::vector<SioFile>> unpackSioFile(const std::string& path)
         if (fileExists(*destination) && readFile(*destination) != data)
             replaced.push_back(*destination);
     }
-    if (!mayReplace(replaced))
+    std::vector<SioEntry> entries;
+    std::ranges::transform(contents->members, std::back_inserter(entries), &SioMember::entry);
+    if ((approve && !approve(entries)) || !mayReplace(replaced))
         return std::nullopt;
 
     std::vector<SioFile> files;

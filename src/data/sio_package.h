@@ -3,6 +3,7 @@
 
 #include "data/sio_format.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,9 +23,13 @@ struct SioFile {
     std::string path;
 };
 
+/// Says whether members may be loaded, before anything is written.
+using SioApproval = std::function<bool(const std::vector<SioEntry>& members)>;
+
 /// Writes a package's members under the data root and returns those that were written. Nothing is written when a
-/// record is damaged or names a place that it may not, or when the user declines to have files replaced.
-std::optional<std::vector<SioFile>> unpackSioFile(const std::string& path);
+/// record is damaged or names a place that it may not, when the user declines to have files replaced, or when
+/// `approve` declines the members.
+std::optional<std::vector<SioFile>> unpackSioFile(const std::string& path, const SioApproval& approve = {});
 
 constexpr std::string_view sioFileFilter = "SIO File (*.sio);;All Files (*)";
 

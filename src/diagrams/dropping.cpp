@@ -16,6 +16,7 @@
 #include "shell/shell.h"
 
 #include <cstdlib>
+#include <fmt/format.h>
 
 namespace tavrik {
 namespace {
@@ -121,6 +122,19 @@ void insertAtDropPlace()
     }
 }
 
+/// A drop in the middle of an element puts what was picked in its place: the element's own line is gone, and its
+/// children hang under what took its place. A panel definition would lose its panel, so that is asked first.
+bool mayReplaceTarget()
+{
+    const NodeId target = elem(dropTarget).nodeAddress;
+    if (dropRelation != DropRelation::Replace || !isNode(target) || !firstChild(target))
+        return true;
+    const std::string title = elemTitle(dropTarget);
+    return shell().confirm(fmt::format("Replace \"{}\" by what you drop?\n\n\"{}\" itself will be gone, and the {} "
+                                       "element(s) under it will hang under the dropped element.",
+                                       title, title, childCount(target)));
+}
+
 /// The rows have changed under the mouse, so the place has to be chosen again.
 void showDropResult()
 {
@@ -152,11 +166,13 @@ void dropPicked()
     std::vector<PickedElement> picks = pickList;
     if (picks.empty()) // without an anchor, a group of new elements waits to be placed
         picks.push_back({pickedNode, moving && wireAnchor == 0});
-    unpickAll();
-    clearSelection();
     std::erase_if(picks, [moving](const PickedElement& picked) {
         return !isNode(picked.node) || (moving && picked.node == elem(dropTarget).nodeAddress);
     });
+    if (!picks.empty() && !mayReplaceTarget())
+        return; // still picked, for a click elsewhere
+    unpickAll();
+    clearSelection();
     if (!picks.empty()) {
         const UndoBracket oneStep;
         for (const PickedElement& picked : picks)
@@ -182,10 +198,14 @@ void pickPaletteEntry(int row)
 
 void insertPaletteEntry()
 {
+    // Outside the Maps view, a palette entry dropped on an element only gives it its type, unless it is a frame.
+    const bool keepsTarget = !canvasFlags.has(CanvasFlag::MapsView) && typeOf(pickedNode) != ElemType::Frame;
     if (levelFirst[curLevel] == levelEnd[curLevel])
         insertIntoEmptyDiagram();
-    else
+    else if (keepsTarget || mayReplaceTarget())
         insertAtDropPlace();
+    else
+        return;
     showDropResult();
 }
 

@@ -61,30 +61,93 @@ int roomForIcon(int row)
     return element.is(ElemType::Operator) ? operatorIconRoom : iconRoom;
 }
 
-/// A line's width is estimated from its length; only an edit field measures it.
-void breakLines(MeasuredText& measured, int limit, bool exact)
+void startLineAt(MeasuredText& measured, std::size_t start)
+{
+    if (start != measured.lineStarts.back() || isLineEnd(measured.text[start]))
+        measured.lineStarts.push_back(start);
+}
+
+bool startsLine(std::string_view text, std::size_t at)
+{
+    return isLineEnd(text[at]) && (text[at] != '\n' || at == 0 || text[at - 1] != '\r');
+}
+
+/// A line's width is estimated from its length.
+void breakLines(MeasuredText& measured, int limit)
 {
     const std::string& text = measured.text;
     const int charWidth = slotMetrics(measured.font).charWidth;
     std::size_t lastBreak = 0;
     int characters = 0;
-    const auto startLine = [&](std::size_t start, std::size_t reached) {
-        if (start != measured.lineStarts.back() || isLineEnd(text[start]))
-            measured.lineStarts.push_back(start);
-        characters = static_cast<int>(characterCount(std::string_view(text).substr(start, reached - start)));
-    };
-
     for (std::size_t at = 0; at < text.size(); at = nextCharacter(text, at), ++characters) {
         const std::size_t lineStart = measured.lineStarts.back();
         if (isLineEnd(text[at])) {
-            if (text[at] != '\n' || at == 0 || text[at - 1] != '\r')
-                startLine(at, at);
+            if (startsLine(text, at)) {
+                startLineAt(measured, at);
+                characters = 0;
+            }
             continue;
         }
         if (isBreakPoint(static_cast<unsigned char>(text[at])))
             lastBreak = at;
-        if ((exact ? measured.extent(lineStart, at) : characters * charWidth) + lineSlack > limit)
-            startLine(lastBreak > lineStart ? lastBreak : at, at);
+        if (characters * charWidth + lineSlack > limit) {
+            const std::size_t start = lastBreak > lineStart ? lastBreak : at;
+            startLineAt(measured, start);
+            characters = static_cast<int>(characterCount(std::string_view(text).substr(start, at - start)));
+        }
+    }
+}
+
+/// The first character from `from` on, and before `end`, before which the line from `start` is too wide; `end` when
+/// there is none. A line only grows with its characters, so steps that double and then halve find it in a few
+/// measurements, where one for each character would cost the square of the line's length.
+std::size_t firstOverflow(const MeasuredText& measured, std::size_t start, std::size_t from, std::size_t end, int limit)
+{
+    const auto overflows = [&](std::size_t at) { return at >= end || measured.extent(start, at) + lineSlack > limit; };
+    std::vector<std::size_t> starts{from};
+    const auto startAt = [&](std::size_t index) {
+        while (starts.size() <= index && starts.back() < end)
+            starts.push_back(nextCharacter(measured.text, starts.back()));
+        return std::min(starts[std::min(index, starts.size() - 1)], end);
+    };
+    if (overflows(from))
+        return std::min(from, end);
+    std::size_t fits = 0;
+    std::size_t step = 1;
+    while (!overflows(startAt(fits + step))) {
+        fits += step;
+        step *= 2;
+    }
+    std::size_t over = fits + step;
+    while (over - fits > 1) {
+        const std::size_t middle = fits + (over - fits) / 2;
+        (overflows(startAt(middle)) ? over : fits) = middle;
+    }
+    return startAt(over);
+}
+
+/// An edit field measures its lines.
+void breakMeasuredLines(MeasuredText& measured, int limit)
+{
+    const std::string& text = measured.text;
+    const auto nextLineEnd = [&](std::size_t from) { return std::min(text.find_first_of("\r\n", from), text.size()); };
+    for (std::size_t at = 0, end = nextLineEnd(0); at < text.size();) {
+        if (at > end)
+            end = nextLineEnd(at);
+        const std::size_t lineStart = measured.lineStarts.back();
+        if (const std::size_t over = firstOverflow(measured, lineStart, at, end, limit); over < end) {
+            std::size_t lastBreak = over;
+            while (lastBreak > lineStart && !isBreakPoint(static_cast<unsigned char>(text[lastBreak])))
+                --lastBreak;
+            startLineAt(measured, lastBreak > lineStart ? lastBreak : over);
+            at = nextCharacter(text, over);
+            continue;
+        }
+        if (end == text.size())
+            break;
+        if (startsLine(text, end))
+            startLineAt(measured, end);
+        at = end + 1;
     }
 }
 
@@ -144,20 +207,39 @@ int MeasuredText::extent(std::size_t from, std::size_t to) const
     return textWidth(font, shown(from, to));
 }
 
+/// The boundary before the first character whose middle lies at `x` or beyond. Widths grow along the line, so steps
+/// that double and then halve find it in a few measurements; one for each character would cost the square of the
+/// distance from the start of the line.
 std::size_t MeasuredText::positionAt(int line, int x) const
 {
     line = std::clamp(line, 0, lineBreaks());
     const std::size_t start = lineStarts[line];
-    std::size_t at = start;
-    for (int left = 0; at < lineEnd(line);) {
-        const std::size_t next = nextCharacter(text, at);
-        const int right = extent(start, next);
-        if ((left + right) / 2 >= x)
-            break;
-        left = right;
-        at = next;
+    const std::size_t end = lineEnd(line);
+    std::vector<std::size_t> boundaries{start};
+    const auto boundary = [&](std::size_t index) {
+        while (boundaries.size() <= index && boundaries.back() < end)
+            boundaries.push_back(nextCharacter(text, boundaries.back()));
+        return boundaries[std::min(index, boundaries.size() - 1)];
+    };
+    // Past the last character counts as reached.
+    const auto reached = [&](std::size_t index) {
+        return boundary(index) >= end || (extent(start, boundary(index)) + extent(start, boundary(index + 1))) / 2 >= x;
+    };
+    std::size_t below = 0; // the characters before this one all lie before `x`
+    std::size_t step = 1;
+    while (!reached(below + step - 1)) {
+        below += step;
+        step *= 2;
     }
-    return at;
+    std::size_t first = below + step - 1;
+    while (first > below) {
+        const std::size_t middle = below + (first - below) / 2;
+        if (reached(middle))
+            first = middle;
+        else
+            below = middle + 1;
+    }
+    return boundary(first);
 }
 
 std::string elementLabel(int row)
@@ -186,7 +268,10 @@ MeasuredText sizeElementText(FontSlot font, std::string text, int row)
     measured.showsBlanks = element.is(ElemType::Literal);
     if (!textIsHidden(row))
         measured.text = std::move(text);
-    breakLines(measured, lineLimit(row), isEditField(element));
+    if (isEditField(element))
+        breakMeasuredLines(measured, lineLimit(row));
+    else
+        breakLines(measured, lineLimit(row));
 
     int widest = narrowestLabel;
     for (int line = 0; line <= measured.lineBreaks(); ++line)

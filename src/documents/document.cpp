@@ -2,6 +2,7 @@
 
 #include "documents/embedded.h"
 #include "documents/flat_text.h"
+#include "documents/long_lines.h"
 #include "documents/rich_content.h"
 #include "documents/rtf_reader.h"
 #include "platform/text.h"
@@ -25,8 +26,31 @@ QTextCursor Document::selection() const
     return editor_.selection ? editor_.selection() : selection_;
 }
 
+QTextCursor& Document::appendCursor()
+{
+    if (!appends_) {
+        appends_.emplace(this);
+        appends_->beginEditBlock();
+        QMetaObject::invokeMethod(this, &Document::finishAppends, Qt::QueuedConnection);
+    }
+    appends_->movePosition(QTextCursor::End);
+    return *appends_;
+}
+
+void Document::finishAppends()
+{
+    if (!appends_)
+        return;
+    QTextCursor cursor = *std::exchange(appends_, std::nullopt);
+    cursor.endEditBlock();
+    // A caret that stood at the end has moved along, and spares the editor a search for its place.
+    if (const QTextCursor caret = selection(); caret.hasSelection() || !caret.atEnd())
+        moveToEnd();
+}
+
 void Document::select(const QTextCursor& range)
 {
+    finishAppends();
     if (editor_.select)
         editor_.select(range);
     else
@@ -64,6 +88,7 @@ QTextCursor Document::wholeRange() const
 
 void Document::insertRtf(std::string_view rtf)
 {
+    finishAppends();
     QTextCursor cursor = selection();
     insertContent(cursor, readRtf(rtf));
     select(cursor);
@@ -71,6 +96,7 @@ void Document::insertRtf(std::string_view rtf)
 
 void Document::insertPlain(std::string_view text)
 {
+    finishAppends();
     QTextCursor cursor = selection();
     insertLines(cursor, toQString(text), textFormatOf(cursor.charFormat()), Break::Paragraph);
     select(cursor);
@@ -78,6 +104,7 @@ void Document::insertPlain(std::string_view text)
 
 void Document::insertImage(const QImage& image)
 {
+    finishAppends();
     Embedded record;
     record.picture = image;
     // A picture as tall as many pages would be more than the layout can take.
@@ -90,6 +117,7 @@ void Document::insertImage(const QImage& image)
 
 void Document::insertLineBreak()
 {
+    finishAppends();
     QTextCursor cursor = selection();
     insertBreak(cursor, Break::Line);
     select(cursor);
@@ -97,9 +125,10 @@ void Document::insertLineBreak()
 
 void Document::load(std::string_view fileContent)
 {
+    finishAppends();
     QTextCursor cursor = wholeRange();
     cursor.beginEditBlock();
-    cursor.removeSelectedText();
+    removeSelection(cursor);
     cursor.setBlockFormat({});
     cursor.setBlockCharFormat({});
     if (trimLeft(fileContent).starts_with("{\\rtf"))
@@ -113,6 +142,7 @@ void Document::load(std::string_view fileContent)
 
 void Document::markPristine()
 {
+    finishAppends();
     clearUndoRedoStacks();
     setModified(false);
     // Without undo, pictures that left the text can no longer come back.

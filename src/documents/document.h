@@ -5,6 +5,7 @@
 #include <QTextDocument>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,11 @@ public:
     QTextCursor range(int start, int end) const;
     QTextCursor wholeRange() const;
 
+    /// A cursor at the end for text that is appended in a burst. Its edit stays open until the event loop runs again
+    /// or the document is edited in another way, so that the burst is laid out once; its text is there at once.
+    QTextCursor& appendCursor();
+    void finishAppends();
+
     /// Each of these replaces the selection in one undo step and leaves the caret behind the new content.
     void insertRtf(std::string_view rtf);
     void insertPlain(std::string_view text);
@@ -58,6 +64,7 @@ protected:
 private:
     Editor editor_;
     QTextCursor selection_;
+    std::optional<QTextCursor> appends_;
 };
 
 /// The two documents that carry buttons.

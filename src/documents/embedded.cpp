@@ -1,5 +1,7 @@
 #include "documents/embedded.h"
 
+#include "documents/long_lines.h"
+
 #include <QCoreApplication>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -162,8 +164,8 @@ const Embedded* embeddedAt(const QTextDocument& document, int position)
 
 QTextCharFormat textFormatOf(QTextCharFormat format)
 {
-    for (const int property : {QTextFormat::ObjectType, QTextFormat::ObjectIndex, QTextFormat::ImageName,
-                               QTextFormat::ImageWidth, QTextFormat::ImageHeight})
+    for (const int property : {int(QTextFormat::ObjectType), int(QTextFormat::ObjectIndex), int(QTextFormat::ImageName),
+                               int(QTextFormat::ImageWidth), int(QTextFormat::ImageHeight), wrapPointProperty})
         format.clearProperty(property);
     return format;
 }

@@ -16,15 +16,9 @@ constexpr std::string_view plotEchoes[] = {"<PixelAccess", "<matplotlib", "[<mat
 
 void appendToTrace(std::string_view text, const QColor& color)
 {
-    Document& trace = traceDocument();
     QTextCharFormat format;
     format.setForeground(color);
-    QTextCursor end(&trace);
-    end.movePosition(QTextCursor::End);
-    insertLines(end, toQString(text), format, Break::Line);
-    // A caret that stood at the end has moved along, and spares the editor a search for its place.
-    if (const QTextCursor caret = trace.selection(); caret.hasSelection() || !caret.atEnd())
-        trace.moveToEnd();
+    insertLines(traceDocument().appendCursor(), toQString(text), format, Break::Line);
 }
 
 void showRunOutput(OutputDoc target, std::string_view text)

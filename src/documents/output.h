@@ -6,7 +6,7 @@
 
 namespace tavrik {
 
-/// Appends text of one colour to the Trace.
+/// Appends text of one colour to the Trace, as part of a burst (see `Document::appendCursor`).
 void appendToTrace(std::string_view text, const QColor& color);
 
 /// Where the output of a Python run goes.

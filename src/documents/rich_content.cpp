@@ -1,6 +1,7 @@
 #include "documents/rich_content.h"
 
 #include "documents/layout_budget.h"
+#include "documents/long_lines.h"
 #include "documents/marker_folding.h"
 
 #include <QTextTable>
@@ -29,7 +30,7 @@ void insertFlow(QTextCursor& cursor, const Flow& flow)
     for (Run& run : foldMarkers(flow)) {
         switch (run.type) {
         case Run::Type::Text:
-            cursor.insertText(run.text, run.format);
+            insertWrappable(cursor, run.text, run.format);
             break;
         case Run::Type::Hidden:
         case Run::Type::Object:
@@ -86,7 +87,7 @@ void insertContent(QTextCursor& cursor, RichContent content)
 {
     // Outside an edit block every cell of a table would lay the whole table out again.
     cursor.beginEditBlock();
-    cursor.removeSelectedText();
+    removeSelection(cursor);
     keepWithinLayout(content, cursor.blockFormat(), cursor.block().length() > 1);
     for (const auto& section : content) {
         if (const auto* flow = std::get_if<Flow>(&section))
@@ -110,20 +111,20 @@ void insertBreak(QTextCursor& cursor, Break kind)
 void insertLines(QTextCursor& cursor, QStringView text, const QTextCharFormat& format, Break lineEnd)
 {
     cursor.beginEditBlock();
-    cursor.removeSelectedText();
+    removeSelection(cursor);
     cursor.setCharFormat(format);
     qsizetype start = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
         if (c != u'\n' && c != u'\r' && c != u'\v')
             continue;
-        cursor.insertText(text.sliced(start, i - start).toString(), format);
+        insertWrappable(cursor, text.sliced(start, i - start), format);
         insertBreak(cursor, c == u'\v' ? Break::Line : lineEnd);
         if (text.sliced(i).startsWith(u"\r\n"))
             ++i;
         start = i + 1;
     }
-    cursor.insertText(text.sliced(start).toString(), format);
+    insertWrappable(cursor, text.sliced(start), format);
     cursor.endEditBlock();
 }
 

@@ -254,8 +254,11 @@ private:
     {
         const auto fallback = std::min<std::size_t>(fallbackLeft_, bytes.size());
         fallbackLeft_ -= int(fallback);
-        if (fallback < bytes.size())
-            addText(QString::fromStdString(decodeText(std::string(bytes.substr(fallback)))));
+        // Some writers leave a zero byte after the last brace; a zero character of the text is written as \u0.
+        std::string text(bytes.substr(fallback));
+        std::erase(text, '\0');
+        if (!text.empty())
+            addText(QString::fromStdString(decodeText(std::move(text))));
     }
 
     void addText(const QString& text)
@@ -279,9 +282,6 @@ private:
 
     void addBodyText(const QString& text)
     {
-        // Some writers leave a zero byte after the last brace.
-        if (text == QChar())
-            return;
         const Run::Type type = state_.hidden ? Run::Type::Hidden : Run::Type::Text;
         const bool continues =
             !flow_.empty() && flow_.back().type == type && (state_.hidden || flow_.back().format == state_.characters);

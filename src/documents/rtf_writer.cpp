@@ -1,5 +1,6 @@
 #include "documents/rtf_writer.h"
 
+#include "documents/long_lines.h"
 #include "documents/rich_content.h"
 #include "documents/rtf_formats.h"
 #include "documents/rtf_picture.h"
@@ -98,7 +99,8 @@ private:
     {
         const QTextCharFormat format = fragment.charFormat();
         const Embedded* record = embeddedOf(format);
-        const QStringList stretches = fragment.text().split(QChar::ObjectReplacementCharacter);
+        const QStringList stretches =
+            withoutWrapPoints(fragment.text(), format).split(QChar::ObjectReplacementCharacter);
         for (qsizetype index = 0; index < stretches.size(); ++index) {
             if (index > 0 && record)
                 writeEmbedded(*record);

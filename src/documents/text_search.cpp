@@ -1,6 +1,29 @@
 #include "documents/text_search.h"
 
+#include "documents/long_lines.h"
+
+#include <QRegularExpression>
+
 namespace tavrik {
+
+namespace {
+
+/// The text to find, with room for a wrap point between any two of its characters.
+QRegularExpression acrossWrapPoints(const TextSearch& search)
+{
+    QString pattern;
+    const QList<uint> characters = search.text.toUcs4();
+    for (qsizetype index = 0; index < characters.size(); ++index) {
+        if (index > 0)
+            pattern += QString(wrapPoint) + u'?';
+        pattern +=
+            QRegularExpression::escape(QString::fromUcs4(reinterpret_cast<const char32_t*>(&characters[index]), 1));
+    }
+    return QRegularExpression(pattern, search.matchCase ? QRegularExpression::NoPatternOption
+                                                        : QRegularExpression::CaseInsensitiveOption);
+}
+
+} // namespace
 
 bool findText(Document& document, const TextSearch& search, SearchFrom from)
 {
@@ -13,7 +36,9 @@ bool findText(Document& document, const TextSearch& search, SearchFrom from)
     const int start = from == SearchFrom::Top            ? 0
                       : from == SearchFrom::SelectionEnd ? selection.selectionEnd()
                                                          : selection.selectionStart();
-    const QTextCursor match = document.find(search.text, start, flags);
+    const bool wrapped = search.text.size() > 1 && document.toRawText().contains(wrapPoint);
+    const QTextCursor match =
+        wrapped ? document.find(acrossWrapPoints(search), start, flags) : document.find(search.text, start, flags);
     if (!match.isNull())
         document.select(match);
     return !match.isNull();

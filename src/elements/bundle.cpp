@@ -2,6 +2,7 @@
 
 #include "elements/base64.h"
 #include "elements/char_class.h"
+#include "elements/file_output.h"
 #include "elements/messages.h"
 #include "platform/files.h"
 #include "platform/paths.h"
@@ -82,18 +83,15 @@ private:
         return std::nullopt;
     }
 
-    static bool succeeded(std::error_code error, const std::string& path)
-    {
-        if (error)
-            printOutf("!Error: %6x   %s\n", error.value(), path);
-        return !error;
-    }
-
     bool makeFolder()
     {
         const auto path = takePath(1);
-        if (!path || !succeeded(makeFolders(*path), *path))
+        if (!path)
             return false;
+        if (const std::error_code error = makeFolders(*path)) {
+            printOutf("!Cannot create the folder \"%s\": %s\n", *path, error.message());
+            return false;
+        }
         if (showNotice_)
             showNotice_("Extracting:  " + *path);
         return true;
@@ -103,7 +101,10 @@ private:
     {
         const std::string bytes = std::exchange(bytes_, {}).substr(0, size_);
         const auto path = takePath(0);
-        return path && succeeded(writeFileAtomic(*path, bytes), *path);
+        const std::error_code error = path ? writeFileAtomic(*path, bytes) : std::error_code();
+        if (error)
+            reportSaveFailure(*path, error);
+        return path && !error;
     }
 
     std::string_view rest_;

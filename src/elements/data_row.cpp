@@ -144,8 +144,9 @@ std::string fieldValue(std::string_view field)
 {
     const auto quoted = quotedField(field, RowQuotes::Data);
     if (!quoted || quoted->end != field.size())
-        return field.find('&') == npos ? std::string(field) : xmlUnescape(field);
-    const std::string value = xmlUnescape(field.substr(quoted->valueBegin, quoted->valueEnd - quoted->valueBegin));
+        return field.find('&') == npos ? std::string(field) : xmlUnescape(field, NumericRefs::Decode, CrLf::Kept);
+    const std::string value = xmlUnescape(field.substr(quoted->valueBegin, quoted->valueEnd - quoted->valueBegin),
+                                          NumericRefs::Decode, CrLf::Kept);
     return replaceAll(value, std::string(2, quoted->quote), std::string(1, quoted->quote));
 }
 

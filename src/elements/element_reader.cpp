@@ -13,7 +13,9 @@
 
 #include <algorithm>
 #include <fmt/format.h>
+#include <iterator>
 #include <utility>
+#include <vector>
 
 namespace tavrik {
 
@@ -39,6 +41,8 @@ public:
         openedByMark_ = openedByMark_ && quote_;
     }
 
+    bool inTag() const { return inTag_; }
+
     /// A mark is a straight quote, unless that would end a value which a straight quote began.
     std::string passMark(char mark)
     {
@@ -56,7 +60,7 @@ private:
     bool openedByMark_ = false;
 };
 
-/// The bytes of an element file as UTF-8 with straight quotes.
+/// The bytes of an element file as UTF-8, with straight quotes around the values of tags.
 std::string decodeElementText(std::string bytes)
 {
     if (isValidUtf8(bytes))
@@ -65,12 +69,14 @@ std::string decodeElementText(std::string bytes)
     std::string text;
     QuoteTracker quotes;
     for (size_t i = 0; i < bytes.size(); ++i) {
-        if (isUtf8 ? isQuoteMark(bytes, i) : isQuoteMark({&bytes[i], 1}, 0)) {
+        // In a tag the marks stand for the quotes of values; in text they are the curly quotes of Windows-1252.
+        const bool isMark = isUtf8 ? isQuoteMark(bytes, i) : isQuoteMark({&bytes[i], 1}, 0);
+        if (isMark && quotes.inTag()) {
             text += quotes.passMark(bytes[i]);
             continue;
         }
         quotes.pass(bytes[i], bytes[i + 1]);
-        if (isUtf8)
+        if (isUtf8 && !isMark)
             text += bytes[i];
         else
             appendUtf8(text, windows1252Character(static_cast<unsigned char>(bytes[i])));
@@ -115,9 +121,10 @@ std::string withSingleBlanks(std::string_view body)
     return text;
 }
 
+/// Only an element named exactly so is ours; "vqztdata" or "vqzt:x" is foreign markup, kept whole.
 bool isElement(const MarkupToken& token)
 {
-    return token.type == ElemType::Tag && token.body.starts_with(elementName);
+    return token.type == ElemType::Tag && token.name() == elementName;
 }
 
 bool makesNode(const MarkupToken& token)
@@ -160,33 +167,113 @@ bool skipToElements(MarkupScanner& scanner)
     return false;
 }
 
+/// Pairs closing tags with the open elements. A closing tag that closes nothing, or the outermost element of ours
+/// while more elements follow, is left out and reported: read as it stands, it would start a second root, whose
+/// rules the diagram would not show and whose file would not be XML.
+class TagBalance {
+public:
+    TagBalance(std::string_view text, std::string_view source) : text_(text), source_(source) {}
+    TagBalance(const TagBalance&) = delete;
+    TagBalance& operator=(const TagBalance&) = delete;
+    ~TagBalance()
+    {
+        if (reports_ > shownReports)
+            printOutf("!The XML file %s has %d such places in all.\n", source_, reports_);
+    }
+
+    int level() const { return static_cast<int>(std::min<size_t>(open_.size(), deepestLevel)); }
+    bool complete() const { return open_.empty(); }
+
+    /// Follows a token that the scanner has just passed.
+    void pass(const MarkupToken& token, const MarkupScanner& after)
+    {
+        if (token.type != ElemType::Tag || token.form == TagForm::Empty)
+            return;
+        const std::string_view name = token.name();
+        if (token.form == TagForm::Opening) {
+            open_.emplace_back(name);
+            return;
+        }
+        // A closing tag may end inner elements that were left open, but a file that leaves many open is no XML.
+        const auto searched = open_.rbegin() + std::min<std::ptrdiff_t>(std::ssize(open_), deepestMismatch);
+        const auto match = std::find(open_.rbegin(), searched, name);
+        if (match == searched)
+            return report(after, fmt::format("</{}> closes no open element and is left out", name));
+        if (closesOurRootEarly(name, after))
+            return report(after, fmt::format("</{}> would close the outermost element early and is left out", name));
+        if (match != open_.rbegin())
+            report(after, fmt::format("<{}> is not closed before </{}>", open_.back(), name));
+        open_.erase(std::prev(match.base()), open_.end());
+    }
+
+private:
+    static constexpr int shownReports = 10;
+    static constexpr std::ptrdiff_t deepestMismatch = 64;
+
+    size_t offsetOf(const MarkupScanner& after) const { return text_.size() - after.rest().size(); }
+
+    bool closesOurRootEarly(std::string_view name, MarkupScanner after)
+    {
+        if (open_.size() != 1 || name != elementName)
+            return false;
+        if (!contentEnd_) { // found once, so that many stray tags cost no more than one
+            contentEnd_ = offsetOf(after);
+            for (MarkupScanner ahead = after; const auto token = ahead.next();)
+                if (token->type == ElemType::Tag ? token->form != TagForm::Closing
+                                                 : token->type == ElemType::Data && makesNode(*token))
+                    contentEnd_ = offsetOf(ahead);
+        }
+        return offsetOf(after) < *contentEnd_;
+    }
+
+    void report(const MarkupScanner& after, std::string_view what)
+    {
+        const size_t offset = offsetOf(after);
+        line_ += std::count(text_.begin() + static_cast<std::ptrdiff_t>(counted_),
+                            text_.begin() + static_cast<std::ptrdiff_t>(offset), '\n');
+        counted_ = offset;
+        if (++reports_ <= shownReports)
+            printOutf("!Line %d of the XML file %s: %s.\n", line_, source_, what);
+    }
+
+    std::string_view text_;
+    std::string_view source_;
+    std::vector<std::string> open_;
+    std::optional<size_t> contentEnd_;
+    int reports_ = 0;
+    size_t counted_ = 0; ///< the line ends before this offset are counted in line_
+    long line_ = 1;
+};
+
 struct ReadResult {
     NodeId last = 0;
     bool complete = true;
 };
 
-ReadResult readTree(std::string_view text)
+ReadResult readTree(std::string_view text, std::string_view source)
 {
     MarkupScanner scanner(text, MarkupScanner::Dialect::Xml);
     bool needsRoot = !skipToElements(scanner);
+    TagBalance balance(text, source);
     NodeId last = 0;
-    int level = 0;
     while (const auto token = scanner.next()) {
         if (makesNode(*token)) {
             if (std::exchange(needsRoot, false))
                 addReadNode(bareLine, 0, NodeKind::Markup);
-            last = addReadNode(lineFor(*token), level, isElement(*token) ? NodeKind::Element : NodeKind::Markup);
+            last =
+                addReadNode(lineFor(*token), balance.level(), isElement(*token) ? NodeKind::Element : NodeKind::Markup);
         }
-        level = levelAfter(*token, level);
+        balance.pass(*token, scanner);
     }
-    return {last, level == 0 && !scanner.cutShort()};
+    return {last, balance.complete() && !scanner.cutShort()};
 }
 
 /// Returns whether the text was complete.
-bool readDataset(std::string_view text, NodeId root)
+bool readDataset(std::string_view text, NodeId root, std::string_view source)
 {
     constexpr int rowLevel = 2;
     MarkupScanner scanner(text, MarkupScanner::Dialect::Xml);
+    TagBalance balance(text, source);
     NodeId previous = root;
     RelCode relation = RelCode::OnlyChild;
     int level = 0;
@@ -203,8 +290,9 @@ bool readDataset(std::string_view text, NodeId root)
             ++elemsRead;
         }
         level = isElement(*token) ? levelAfter(*token, level) : level;
+        balance.pass(*token, scanner);
     }
-    return level == 0 && !scanner.cutShort();
+    return balance.complete() && !scanner.cutShort();
 }
 
 void reportIncomplete(const std::string& path)
@@ -217,14 +305,14 @@ void readButtonElements(std::string_view text)
 {
     int level = 1;
     for (size_t start = text.find('<'); start != npos; start = text.find('<', start + 1)) {
-        if (text.substr(start).starts_with("</vqzt"))
-            level = std::max(level - 1, 1);
-        if (!text.substr(start).starts_with("<vqzt "))
-            continue;
         MarkupScanner scanner(text.substr(start), MarkupScanner::Dialect::Xml);
         const auto token = scanner.next();
-        if (!token)
-            return;
+        if (!token || !isElement(*token))
+            continue;
+        if (token->form == TagForm::Closing) {
+            level = std::max(level - 1, 1);
+            continue;
+        }
         const AttrLine line(lineFor(*token));
         level = line.rl().kind() == ElemType::Rule ? 0 : level;
         addReadNode(line.str(), level, NodeKind::Element);
@@ -246,7 +334,7 @@ std::optional<NodeId> readElemFile(const std::string& path)
     const auto text = fileText(path);
     if (!text)
         return std::nullopt;
-    const ReadResult result = readTree(*text);
+    const ReadResult result = readTree(*text, path);
     if (!result.complete)
         reportIncomplete(path);
     return result.last;
@@ -254,20 +342,22 @@ std::optional<NodeId> readElemFile(const std::string& path)
 
 NodeId readElemText(std::string_view text)
 {
-    return readTree(memoryText(text)).last;
+    const std::string plain = memoryText(text);
+    return readTree(plain, "in memory").last;
 }
 
 bool readElemFileAt(const std::string& path, const std::function<NodeId()>& openRoot)
 {
     const auto text = fileText(path);
-    if (text && !readDataset(*text, openRoot()))
+    if (text && !readDataset(*text, openRoot(), path))
         reportIncomplete(path);
     return text.has_value();
 }
 
 void readElemTextAt(std::string_view text, NodeId root)
 {
-    readDataset(memoryText(text), root);
+    const std::string plain = memoryText(text);
+    readDataset(plain, root, "in memory");
 }
 
 std::optional<NodeId> readRtfNode(const std::string& path)

@@ -8,18 +8,20 @@ namespace tavrik {
 
 bool writeSz(std::string_view text, const std::string& path)
 {
-    const std::error_code error = writeFileAtomic(normalPath(path), text);
-    if (error)
-        printOutf("!Cannot open the device 3\n%s: %s\n", path, error.message());
-    return !error;
+    return writeBuf(text, path);
 }
 
 bool writeBuf(std::string_view bytes, const std::string& path)
 {
     const std::error_code error = writeFileAtomic(normalPath(path), bytes);
     if (error)
-        printOutf("!Cannot create file %s, Error: %d (0x%x)\n", path, error.value(), error.value());
+        reportSaveFailure(path, error);
     return !error;
+}
+
+void reportSaveFailure(std::string_view path, std::error_code error)
+{
+    printOutf("!%s\n", saveFailureText(path, error));
 }
 
 } // namespace tavrik

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace tavrik {
 
@@ -11,5 +12,8 @@ namespace tavrik {
 bool writeSz(std::string_view text, const std::string& path);
 /// Writes a binary file.
 bool writeBuf(std::string_view bytes, const std::string& path);
+
+/// Prints, in red, which file could not be saved and why.
+void reportSaveFailure(std::string_view path, std::error_code error);
 
 } // namespace tavrik

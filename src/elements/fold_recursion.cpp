@@ -81,8 +81,20 @@ NodeId copyOfTail(NodeId rule, NodeId call)
     return copy;
 }
 
-/// Rewrites "R = base | R tail" as "R = base { tail }". A loop is a fork that starts with a jump to the label of
-/// what stands before it, and ends with the empty alternative.
+/// Where a tail can finish: its nodes that nothing follows.
+std::vector<NodeId> endsOf(NodeId tail)
+{
+    const LabelCarriers carriers = labelCarriers(tail);
+    std::vector<NodeId> ends;
+    for (const WalkStep step : subtree(tail))
+        if (step.node != tail && typeOf(step.node) != ElemType::Jump && followersOf(step.node, carriers).empty())
+            ends.push_back(step.node);
+    return ends;
+}
+
+/// Rewrites "R = base | R tail" as "R = base { tail }", in the form that the reader gives "{ tail }": after the base,
+/// a fork of a jump, the tail and the empty alternative, where the ends of the tail carry the jump's label and so
+/// come back to it.
 void foldCall(NodeId rule, NodeId call)
 {
     const BaseCases base = baseCasesOf(rule, call);
@@ -96,12 +108,21 @@ void foldCall(NodeId rule, NodeId call)
         return;
 
     const NodeId loopEnd = base.ends.back();
-    adoptChildren(loopEnd, tail);
-    const int label = ensureLabel(loopEnd);
+    const std::vector<NodeId> tailEnds = endsOf(tail);
+    // the ends of the base meet where the loop begins
+    const int join = ensureLabel(loopEnd);
     for (const NodeId end : base.ends)
-        setLabelUndo(end, label);
+        setLabelUndo(end, join);
+    adoptChildren(loopEnd, tail);
+    const int loop = newLabel(rule);
+    for (const NodeId end : tailEnds) {
+        if (const int own = labelOf(end); own != 0 && own != loop)
+            replaceLabel(loopEnd, own, loop);
+        else
+            setLabelUndo(end, loop);
+    }
     newLinkNode(ElemType::Succeed, 0, lastChild(loopEnd), RelCode::After);
-    newLinkNode(ElemType::Jump, label, loopEnd, RelCode::FirstChild);
+    newLinkNode(ElemType::Jump, loop, loopEnd, RelCode::FirstChild);
     pruneLabels(rule);
 }
 

@@ -25,6 +25,12 @@ int nextUndoId = firstUndoId;
 
 enum class Direction { Undo, Redo };
 
+void countDocumentStep()
+{
+    if (journalArea == JournalArea::Document)
+        ++documentSteps;
+}
+
 template <typename Record>
 void addRecord(Record record)
 {
@@ -34,6 +40,7 @@ void addRecord(Record record)
     if (journal.records.size() > journalCapacity)
         journal.records.pop_front();
     journal.position = journal.records.size();
+    countDocumentStep();
 }
 
 void pushWordUndo(WordChange::Target target, Word address, Word before, Word after)
@@ -226,6 +233,7 @@ bool undoEdit()
     if (!editJournal().canUndo())
         return false;
     replayRecord(--editJournal().position, Direction::Undo);
+    countDocumentStep();
     return true;
 }
 
@@ -234,6 +242,7 @@ bool redoEdit()
     if (!editJournal().canRedo())
         return false;
     replayRecord(editJournal().position++, Direction::Redo);
+    countDocumentStep();
     return true;
 }
 

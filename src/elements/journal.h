@@ -47,6 +47,9 @@ inline EditJournal sheetJournal;
 inline EditJournal documentJournal;
 /// Which of the two takes new records, Undo and Redo.
 inline JournalArea journalArea = JournalArea::Document;
+/// Grows with every step of the document journal that is recorded, undone or redone, so that what is built from a
+/// document's tree can tell that it is out of date.
+inline unsigned documentSteps = 0;
 
 inline EditJournal& editJournal()
 {

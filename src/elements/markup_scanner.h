@@ -8,8 +8,9 @@
 
 namespace tavrik {
 
-/// The readers keep their nesting level at or below this.
-constexpr int deepestLevel = 4094;
+/// The readers keep their nesting level at or below this. A diagram nests one level for each term of a sequence, so
+/// the bound lies far beyond any diagram's rows.
+constexpr int deepestLevel = 1 << 20;
 
 enum class TagForm { Opening, Closing, Empty };
 

@@ -28,6 +28,11 @@ void printOut(std::string_view message)
     printAs(msgClass, message.substr(msgClass == MsgClass::Plain ? 0 : 1));
 }
 
+void printLine(std::string_view message)
+{
+    printOut(message.ends_with('\n') ? std::string(message) : std::string(message) + '\n');
+}
+
 void printAs(MsgClass msgClass, std::string_view text)
 {
     const std::lock_guard lock(printerMutex);

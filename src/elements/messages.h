@@ -18,6 +18,15 @@ enum class MsgClass {
 /// Prints a message into Trace. A plain message that follows a classed one starts on a new line.
 void printOut(std::string_view message);
 
+/// Prints a message that ends its line, whether or not its text does, so that the next one starts on a line of its own.
+void printLine(std::string_view message);
+
+template <typename... Arguments>
+void printLinef(std::string_view format, const Arguments&... arguments)
+{
+    printLine(fmt::sprintf(format, arguments...));
+}
+
 /// Prints a text that may itself begin with a class character.
 void printAs(MsgClass msgClass, std::string_view text);
 

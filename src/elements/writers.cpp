@@ -33,11 +33,13 @@ std::string renderXml(NodeId rootEntry, SaveScope scope)
 {
     XmlWriter writer;
     const NodeId root = firstChild(rootEntry);
+    const bool ourRoot = root && kindOf(root) != NodeKind::Markup;
     bool inForeignRule = false;
+    int depthBelowRoot = 0; // a file of ours has one root: further top-level nodes go inside it
     std::string line;
     for (const auto [node, level] : descendants(rootEntry)) {
         const bool foreign = kindOf(node) == NodeKind::Markup;
-        if (node == root && !foreign) {
+        if (node == root && ourRoot) {
             writer.addRoot(rootLine(root));
             continue;
         }
@@ -45,10 +47,13 @@ std::string renderXml(NodeId rootEntry, SaveScope scope)
         const std::optional<RlValues> values = parseRl(line);
         // Rules that were put into a foreign page are no part of it.
         inForeignRule = foreign && ((inForeignRule && level > 0) || (values && values->kind() == ElemType::Rule));
-        if (!inForeignRule && isWritten(values, scope))
-            writer.add(node, line, level);
+        const bool written = !inForeignRule && isWritten(values, scope);
+        if (level == 0)
+            depthBelowRoot = ourRoot && written ? 1 : 0;
+        if (written)
+            writer.add(node, line, level + depthBelowRoot);
         else // The children of a further empty root join those of the first.
-            writer.closeFrom(level == 0 && !foreign ? 1 : level);
+            writer.closeFrom(level == 0 && !foreign ? 1 : level + depthBelowRoot);
     }
     return writer.finish();
 }

@@ -235,12 +235,12 @@ std::string escapeXml(std::string_view text, EscapeMode mode)
     return out;
 }
 
-std::string xmlUnescape(std::string_view escaped, NumericRefs numeric)
+std::string xmlUnescape(std::string_view escaped, NumericRefs numeric, CrLf crLf)
 {
     std::string out;
     out.reserve(escaped.size());
     while (out += takeUntil(escaped, "&"), !escaped.empty()) {
-        if (escaped.starts_with("&#x0d;&#x0a;"))
+        if (crLf == CrLf::Joined && escaped.starts_with("&#x0d;&#x0a;"))
             escaped.remove_prefix(escaped.find(';') + 1);
         const std::optional<Reference> reference = referenceAt(escaped);
         const bool kept = !reference || (numeric == NumericRefs::KeepPrintable && escaped.starts_with("&#") &&

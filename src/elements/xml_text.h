@@ -59,8 +59,13 @@ enum class NumericRefs {
     KeepPrintable, ///< only references to line ends, tabs and quote marks are decoded
 };
 
+enum class CrLf {
+    Joined, ///< the references of a carriage return and a line feed give one line feed, as in program texts
+    Kept,   ///< every byte comes back, as a cell needs
+};
+
 /// Decodes references into UTF-8. Quote marks stay.
-std::string xmlUnescape(std::string_view escaped, NumericRefs numeric = NumericRefs::Decode);
+std::string xmlUnescape(std::string_view escaped, NumericRefs numeric = NumericRefs::Decode, CrLf crLf = CrLf::Joined);
 
 /// Text fit to be shown or run: references decoded and quote marks straightened.
 std::string plainText(std::string_view escaped);

@@ -172,9 +172,11 @@ void XmlWriter::startLine()
 {
     if (std::exchange(afterText_, false))
         return;
+    // Deeper elements are indented no further, or a deep file would grow by its depth on every line.
+    constexpr size_t deepestIndent = 64;
     if (!out_.empty())
         out_ += '\n';
-    for (size_t depth = baseDepth_ + open_.size(); depth > 0; --depth)
+    for (size_t depth = std::min(baseDepth_ + open_.size(), deepestIndent); depth > 0; --depth)
         out_ += indent_;
 }
 

@@ -9,6 +9,8 @@
 
 #include <QStandardPaths>
 
+#include <algorithm>
+
 namespace tavrik {
 
 namespace {
@@ -16,11 +18,11 @@ namespace {
 constexpr std::string_view dataRootName = "Tavrik 3.0";
 constexpr std::string_view dataFolders[] = {"DataSpace/Bitmaps", "Venues", "Guides", "SIO", "Temp", "Automatons"};
 
-void copyMissingFiles(const std::string& from, const std::string& to)
+void copyMissingFiles(const std::string& from, const std::string& to, std::string_view except = {})
 {
     for (const std::string& name : listFiles(from)) {
         const std::string target = joinPath(to, name);
-        if (fileExists(target))
+        if (fileExists(target) || name == except)
             continue;
         if (const std::error_code error = copyFile(joinPath(from, name), target))
             printOutf("!Cannot create \"%s\": %s\n", target, error.message());
@@ -59,18 +61,43 @@ bool prepareFolders()
 
     szPath = szDataRoot;
     szXML = szRTF = szVQZT = joinPath(szDataRoot, "DataSpace");
-    seedDataRoot(joinPath(szInstallDir, "seed"), szDataRoot);
+    seedDataRoot(seedFolder(), szDataRoot);
     return true;
+}
+
+std::string seedFolder()
+{
+    return joinPath(szInstallDir, "seed");
 }
 
 void seedDataRoot(const std::string& seed, const std::string& dataRoot)
 {
-    const bool usedBefore = fileExists(joinPath(dataRoot, settingsCopyName));
+    const bool usedBefore =
+        fileExists(joinPath(dataRoot, settingsCopyName)) || fileExists(joinPath(dataRoot, settingsFileName));
     for (const std::string_view folder : dataFolders)
         createFolder(joinPath(dataRoot, folder));
-    copyMissingFiles(seed, dataRoot);
+    // A fresh copy would be newer than the user's own in Temp, and win over it.
+    copyMissingFiles(seed, dataRoot, usedBefore ? settingsFileName : "");
     if (!usedBefore)
         copyMissingFolders(seed, dataRoot);
+}
+
+void removeUnfinishedSaves(std::vector<std::string> folders)
+{
+    // The program's own folders, two deep, such as DataSpace/Bitmaps.
+    folders.push_back(szDataRoot);
+    for (const std::string& folder : listFolders(szDataRoot)) {
+        folders.push_back(joinPath(szDataRoot, folder));
+        for (const std::string& inner : listFolders(folders.back()))
+            folders.push_back(joinPath(joinPath(szDataRoot, folder), inner));
+    }
+    for (std::string& folder : folders)
+        folder = normalPath(folder);
+    std::ranges::sort(folders);
+    folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
+    for (const std::string& folder : folders)
+        for (const std::string& path : removeStaleTemporaries(folder))
+            printOutf("?Removed \"%s\", which a save that was cut short left behind.\n", path);
 }
 
 } // namespace tavrik

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace tavrik {
 
@@ -8,8 +9,14 @@ namespace tavrik {
 /// False when there is no data root and none can be made.
 bool prepareFolders();
 
+/// The install folder's copies of the files that a new data root starts with.
+std::string seedFolder();
+
 /// Creates the folders of a data root and copies into it the files of `seed` that it lacks. The samples come only
 /// with a new data root, so that one which the user has deleted stays away.
 void seedDataRoot(const std::string& seed, const std::string& dataRoot);
+
+/// Removes what saves that were cut short left behind in the data root and in these folders, and says so.
+void removeUnfinishedSaves(std::vector<std::string> folders);
 
 } // namespace tavrik

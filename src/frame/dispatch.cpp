@@ -4,6 +4,8 @@
 #include "data/view/load_file.h"
 #include "documents/view/guide_window.h"
 #include "elements/documents.h"
+#include "elements/messages.h"
+#include "elements/tree.h"
 #include "frame/frame.h"
 #include "frame/menu_bar.h"
 #include "frame/tabs.h"
@@ -37,6 +39,18 @@ void openPanel(NodeId definition, int menuEntry)
         showMenu(definition, menuEntry);
 }
 
+/// A menu item whose panel has left its venue opens nothing; the menus are built again from the venue.
+void openVenueItem(int entry)
+{
+    const NodeId definition = dynCmdElems.at(entry);
+    if (definition && !isInSubtree(definition, entryRoots.at(entry))) {
+        printOut("!The panel of this menu item is no longer in its venue; the venue menus are built again.\n");
+        rebuildVenueMenus();
+        return;
+    }
+    openPanel(definition, entry);
+}
+
 void openPackage(int index)
 {
     const std::vector<std::string>& packages = mainFrame().menus().packages();
@@ -62,7 +76,7 @@ struct RangeHandler {
 constexpr RangeHandler rangeHandlers[] = {
     {documentTabCommands, openDocumentTab},
     {venueCommands, onVenueMenu},
-    {venueItemCommands, [](int entry) { openPanel(dynCmdElems.at(entry), entry); }},
+    {venueItemCommands, openVenueItem},
     {fixedPanelCommands, [](int entry) { openPanel(fixedCmdElems.at(entry), 0); }},
     {packageCommands, openPackage},
     {guideCommands, openGuide},

@@ -16,6 +16,7 @@
 #include "platform/paths.h"
 #include "shell/folders.h"
 #include "shell/state.h"
+#include "ui/prompts.h"
 
 #include <algorithm>
 
@@ -32,10 +33,14 @@ std::string secondExtension(std::string_view path)
     return extensionOf(stemOf(path));
 }
 
-/// Copies a file into a folder of the data root, and returns the copy's path.
+/// Copies a file into a folder of the data root, and returns the copy's path. A different file of that name is
+/// replaced only when the user agrees.
 std::optional<std::string> copyInto(std::string_view folder, const std::string& path)
 {
     const std::string target = joinPath(joinPath(szDataRoot, folder), fileNameOf(path));
+    if (fileExists(target) && readFile(target) != readFile(path) &&
+        !confirm(fmt::format("The dropped file replaces your file of that name, whose contents differ:\n\n{}", target)))
+        return std::nullopt;
     if (const std::error_code error = copyFile(path, target)) {
         printOutf("!Cannot copy \"%s\" to \"%s\": %s\n", path, target, error.message());
         return std::nullopt;

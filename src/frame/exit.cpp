@@ -1,8 +1,9 @@
 #include "frame/exit.h"
 
+#include "data/data_slots.h"
 #include "data/view/save_as.h"
 #include "diagrams/element_edit.h"
-#include "documents/view/document_window.h"
+#include "documents/view/document_panes.h"
 #include "elements/attr_line.h"
 #include "elements/documents.h"
 #include "elements/readers.h"
@@ -14,9 +15,15 @@
 #include "frame/toolbar.h"
 #include "frame/view_switching.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 #include "platform/scope.h"
+#include "shell/folders.h"
 #include "shell/settings.h"
 #include "ui/prompts.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
 
 namespace tavrik {
 
@@ -28,6 +35,8 @@ enum OpenView { Recorded = 1, Pad = 2, Panel = 4, NoLeft = 8, Sheet = 16, Doc = 
 /// Holds a diagram's file while it is compared with the diagram.
 constexpr int comparisonSlot = docSlotCapacity - 1;
 constexpr std::string_view comparisonName = "<as saved>";
+
+constexpr std::string_view programTitle = "Tavrik";
 
 /// The flags that merely showing a diagram or pointing at it changes.
 constexpr Flags<ElemFlag> passingFlags{ElemFlag::TopLevel, ElemFlag::Hidden,           ElemFlag::Selected,
@@ -61,12 +70,16 @@ bool isDiagramModified(int slot)
     return !readElemFile(document.path) || contentOf(saved) != contentOf(documentRoot(slot));
 }
 
-bool confirmSaveDiagram(int slot)
+} // namespace
+
+bool offerToSaveDiagram(int slot)
 {
     if (!isDiagramModified(slot))
         return true;
     if (slot == policyDocSlot)
         showDiagramView(DiagramView::Policy);
+    else if (slot == actorDocSlot)
+        showDiagramView(DiagramView::Mimic);
     else
         showDocument(slot);
 
@@ -78,24 +91,42 @@ bool confirmSaveDiagram(int slot)
     return document.readerKind == ReaderKind::ElementFile ? saveXml(document.path, slot) : saveDiagramAs();
 }
 
-bool confirmSaveDocument(Pane pane)
-{
-    DocumentWindow& window = *documentWindow(pane);
-    if (!window.document()->isModified() || window.document()->isEmpty())
-        return true;
-    showPane(pane);
-    return window.confirmSaveModified();
-}
+namespace {
 
 bool confirmUnsavedWork()
 {
     for (const Pane pane : {Pane::Pad0, Pane::Pad1, Pane::Pad2, Pane::Pad3, Pane::Report, Pane::Guide})
-        if (!confirmSaveDocument(pane))
+        if (!offerToSave(pane))
             return false;
     for (int slot = firstDocTab; slot < docSlotCount; ++slot)
-        if (slotShownBy(slot) == slot && !confirmSaveDiagram(slot))
+        if (slotShownBy(slot) == slot && !offerToSaveDiagram(slot))
             return false;
-    return confirmSaveDiagram(policyDocSlot);
+    // A sheet comes back from its file at the next start, without the cells edited since.
+    for (int slot = 1; slot < dataSlotCount; ++slot)
+        if (dataSlots[slot].root && isSheetEdited(slot) && !offerToSaveSheet(slot))
+            return false;
+    return offerToSaveDiagram(policyDocSlot) && (!documentRoot(actorDocSlot) || offerToSaveDiagram(actorDocSlot));
+}
+
+/// Saves the settings. When a file can't be written, the user may try again, quit without it, or stay. The copy in
+/// Temp only stands in for a damaged settings file, so when the copy alone fails nothing is lost.
+bool saveSettingsForExit()
+{
+    const std::string copy = joinPath(szDataRoot, settingsCopyName);
+    for (;;) {
+        const std::vector<SaveFailure> failures = saveSettings();
+        if (std::ranges::all_of(failures, [&copy](const SaveFailure& failure) { return failure.path == copy; }))
+            return true;
+        std::string files;
+        for (const auto& [path, reason] : failures)
+            files += fmt::format("\n{}: {}", path, reason);
+        const Answer answer = askRetry(programTitle,
+                                       "The settings could not all be saved:\n" + files +
+                                           "\n\nWhat these files would hold is lost if you quit now.",
+                                       "Quit Without Saving");
+        if (answer != Answer::Yes)
+            return answer == Answer::No;
+    }
 }
 
 } // namespace
@@ -115,10 +146,7 @@ bool prepareExit()
 {
     endElementEdit();
     rememberOpenView(); // before the questions bring other views up
-    if (!confirmUnsavedWork())
-        return false;
-    saveSettings();
-    return true;
+    return confirmUnsavedWork() && saveSettingsForExit();
 }
 
 } // namespace tavrik

@@ -8,6 +8,7 @@
 #include "data/view/save_as.h"
 #include "elements/attr_line.h"
 #include "elements/documents.h"
+#include "elements/file_output.h"
 #include "elements/messages.h"
 #include "elements/writers.h"
 #include "frame/active_view.h"
@@ -62,9 +63,7 @@ void createDiagram(std::string_view templateName, const std::string& path)
     const auto content = readFile(templatePath);
     if (!content)
         printOutf("!Cannot read \"%s\".\n", templatePath);
-    else if (const std::error_code error = writeFileAtomic(path, *content))
-        printOutf("!Cannot create \"%s\": %s\n", path, error.message());
-    else if (loadDiagram(path))
+    else if (writeSz(*content, path) && loadDiagram(path))
         showPane(Pane::Diagram);
 }
 

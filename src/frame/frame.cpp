@@ -1,5 +1,7 @@
 #include "frame/frame.h"
 
+#include "data/doc_loaders.h"
+#include "data/view/load_file.h"
 #include "data/view/sheet_canvas.h"
 #include "diagrams/layout.h"
 #include "diagrams/view/diagram_canvas.h"
@@ -67,6 +69,7 @@ Frame::Frame()
 {
     views().frame = this;
     setShell(this);
+    confirmReplaceDiagram = offerToSaveDiagram;
     setWindowTitle("Tavrik® 3");
     setContextMenuPolicy(Qt::NoContextMenu);
     setAcceptDrops(true);
@@ -197,6 +200,8 @@ void Frame::setUndoRedoEnabled(bool canUndo, bool canRedo)
     toolbar_->setButtonEnabled(Cmd::Redo, canRedo);
     menus_->item(Cmd::UndoItem).setEnabled(canUndo);
     menus_->item(Cmd::RedoItem).setEnabled(canRedo);
+    // Every edit ends here, and the venue menus must not outlive the panels they open.
+    followVenueEdits();
 }
 
 void Frame::showPane(Pane pane)

@@ -102,9 +102,8 @@ void initApp()
 {
     initBuiltins();
     initProcesses();
-    const std::string symbolFile = joinPath(szDataRoot, symbolFileName);
-    openSystemDocument("config", symbolFile);
-    readElemFile(symbolFile);
+    openSystemDocument("config", joinPath(szDataRoot, symbolFileName));
+    readSymbolFile();
     expandVenue(ExpandMode::Settings);
 
     loadSettingsFiles();

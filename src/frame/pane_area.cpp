@@ -181,27 +181,6 @@ void PaneArea::resizeEvent(QResizeEvent*)
     layoutPanes();
 }
 
-DocumentWindow* documentWindow(Pane pane)
-{
-    switch (pane) {
-    case Pane::Pad0:
-    case Pane::Pad1:
-    case Pane::Pad2:
-    case Pane::Pad3:
-        return views().pads.at(static_cast<std::size_t>(pane));
-    case Pane::Formula:
-        return views().formula;
-    case Pane::Trace:
-        return views().trace;
-    case Pane::Report:
-        return views().report;
-    case Pane::Guide:
-        return views().guide;
-    default:
-        return nullptr;
-    }
-}
-
 QWidget& paneWidget(Pane pane)
 {
     switch (pane) {

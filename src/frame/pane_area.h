@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documents/view/document_panes.h"
 #include "shell/view_kind.h"
 
 #include <QWidget>
@@ -11,7 +12,6 @@ class QBoxLayout;
 namespace tavrik {
 
 class CommandTarget;
-class DocumentWindow;
 
 /// The tab strips that take turns in the right column.
 enum class RightStrip { Sheets, Documents, Diagrams, Resources };
@@ -47,14 +47,8 @@ private:
     QBoxLayout* bottomLayout_;
 };
 
-inline constexpr Pane documentPanes[] = {Pane::Pad0,    Pane::Pad1,  Pane::Pad2,   Pane::Pad3,
-                                         Pane::Formula, Pane::Trace, Pane::Report, Pane::Guide};
-
 QWidget& paneWidget(Pane pane);
 CommandTarget& paneTarget(Pane pane);
-
-/// Null for the panel view and the canvases.
-DocumentWindow* documentWindow(Pane pane);
 
 /// The view that a widget is, or is part of.
 std::optional<Pane> paneHolding(const QWidget* widget);

@@ -4,26 +4,42 @@
 
 #include "elements/symbols.h"
 
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
 namespace tavrik {
 
-/// The three files, under the data root. The copy is read last, so its values win.
+/// The three files, under the data root. Of the two settings files the newer is read last, so its values win.
 inline constexpr std::string_view settingsFileName = "vqzt_set.xml";
 inline constexpr std::string_view settingsCopyName = "Temp/vqzt_set.xml";
 inline constexpr std::string_view symbolFileName = "vqztset.xml";
 
-/// Stores every setting in the symbol store and writes the three files.
-void saveSettings();
+/// A file that could not be written, and why.
+struct SaveFailure {
+    std::string path;
+    std::string reason;
+};
+
+/// Stores every setting in the symbol store and writes the three files. Returns those that could not be written.
+std::vector<SaveFailure> saveSettings();
 
 /// Writes the symbol store into the three files. One that fails is reported and doesn't keep the others back.
-void writeSettingsFiles();
+std::vector<SaveFailure> writeSettingsFiles();
 
-/// The records of a settings file in file order, decoded and without control characters.
+/// The records of a settings file in file order, decoded. The file's own line breaks go, but for the one after each
+/// item of a list, so that the items may hold ";".
 std::vector<Symbol> parseSettings(std::string_view text);
 
-/// Applies both settings files.
+/// Why a settings or symbol file is not one that the program could have written whole; nothing when it could be.
+std::optional<std::string> settingsDamage(std::string_view text);
+
+/// Reads the symbol file into the document being built. A damaged one is renamed, said so, and the installed one is
+/// read in its place.
+void readSymbolFile();
+
+/// Applies the settings files, the older first; damaged ones are renamed and passed over.
 void loadSettingsFiles();
 
 } // namespace tavrik

@@ -14,6 +14,7 @@
 #include "elements/messages.h"
 #include "elements/slot_table.h"
 #include "elements/variables.h"
+#include "frame/data_root.h"
 #include "frame/frame.h"
 #include "frame/init_app.h"
 #include "frame/menu_bar.h"
@@ -59,7 +60,7 @@ std::string dataPath(std::string_view folder, std::string_view name)
 std::vector<std::string> existingFiles(std::string_view list)
 {
     std::vector<std::string> paths;
-    for (const std::string_view item : split(list, ';'))
+    for (const std::string_view item : splitItems(list, ';'))
         if (std::string path = normalPath(item); !item.empty() && fileExists(path))
             paths.push_back(std::move(path));
     return paths;
@@ -212,11 +213,31 @@ void restoreViews()
     showPane(panelCount > 0 ? Pane::Panel : editorPane(lastToolIndex));
 }
 
+/// The folders where the user saved last, those of the files that this start reopens, and that of the system venues.
+void sweepUnfinishedSaves()
+{
+    std::vector<std::string> folders{szPath, szPAD,  szCSV,  szXML,
+                                     szRTF,  szVQZT, szPsst, joinPath(szInstallDir, "Venues")};
+    const auto addFolderOf = [&folders](std::string_view file) {
+        if (!file.empty())
+            folders.push_back(folderOf(normalPath(file)));
+    };
+    for (const std::string& path : padFilePath)
+        addFolderOf(path);
+    for (const std::string_view list : {szDiagFiles, szDataFiles})
+        for (const std::string_view path : splitItems(list, ';'))
+            addFolderOf(path);
+    for (const std::string_view path : {szReportFile, guideRtfPath, reportRtfPath})
+        addFolderOf(path);
+    removeUnfinishedSaves(std::move(folders));
+}
+
 } // namespace
 
 void runStartup(const std::string& package)
 {
     initApp();
+    sweepUnfinishedSaves();
     loadSystemDocuments();
     enterCurrentFolder();
     showFrame();

@@ -1,5 +1,6 @@
 #include "frame/web_access.h"
 
+#include "elements/file_output.h"
 #include "elements/messages.h"
 #include "platform/files.h"
 #include "shell/qt_text.h"
@@ -115,14 +116,10 @@ bool httpGetFile(std::string_view address, const std::string& path)
 {
     const auto body = httpGet(address, "TavRIKhttp");
     if (!body) {
-        printOutf("!  Notice: Unable to make server connection \"%s\".", address);
+        printOutf("!  Notice: Unable to make server connection \"%s\".\n", address);
         return false;
     }
-    if (writeFileAtomic(path, *body)) {
-        printOutf("!  Notice: Cannot create file \"%s\"\n", path);
-        return false;
-    }
-    return true;
+    return writeBuf(*body, path);
 }
 
 } // namespace tavrik

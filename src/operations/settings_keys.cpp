@@ -145,7 +145,7 @@ void readEbnfOperator(const WordCall& call)
 template <std::vector<std::string>& list>
 void readList(const WordCall& call)
 {
-    const auto items = split(call.value, ';');
+    const auto items = splitItems(call.value, ';');
     list.assign(items.begin(), items.end() - (items.back().empty() ? 1 : 0));
 }
 

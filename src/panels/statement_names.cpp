@@ -8,6 +8,12 @@ namespace {
 
 constexpr auto nowhere = std::string_view::npos;
 
+/// A byte of a UTF-8 character beyond ASCII: names take such characters as letters.
+bool isWideByte(char c)
+{
+    return static_cast<unsigned char>(c) >= 0x80;
+}
+
 bool isEscaped(std::string_view text, std::size_t pos)
 {
     return pos > 0 && text[pos - 1] == '\\';
@@ -59,13 +65,21 @@ std::size_t findExprName(std::string_view text)
             if (next < text.size() && hasClass(text[next], CharClass::NameStart))
                 return pos;
             fallback = pos;
-        } else if (hasClass(c, CharClass::NameStart) || hasClass(c, CharClass::Operator)) {
+        } else if (hasClass(c, CharClass::NameStart) || hasClass(c, CharClass::Operator) || isWideByte(c)) {
             return pos;
         } else {
             pos = skipQuoted(text, pos);
         }
     }
     return fallback;
+}
+
+std::string_view leadingName(std::string_view text)
+{
+    std::size_t length = 0;
+    while (length < text.size() && (hasClass(text[length], CharClass::Name) || isWideByte(text[length])))
+        ++length;
+    return text.substr(0, length);
 }
 
 std::string_view scanExprName(std::string_view text, int row)

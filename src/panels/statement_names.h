@@ -18,6 +18,9 @@ std::size_t findExprName(std::string_view text);
 /// The text from its called name on. Records the name's offset in the element.
 std::string_view scanExprName(std::string_view text, int row);
 
+/// The name at the start of a text: letters, digits, "_" and "-", with every character beyond ASCII taken as a letter.
+std::string_view leadingName(std::string_view text);
+
 struct Statement {
     std::string name;
     std::string rest; ///< What follows the blanks after the name.

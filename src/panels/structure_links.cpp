@@ -50,7 +50,7 @@ bool mayCall(const Element& element)
 void resolveCall(int row)
 {
     const auto statement = splitStatement(elemTitle(row), row);
-    const std::string_view name = statement ? leadingRun(statement->name, CharClass::Name) : std::string_view();
+    const std::string_view name = statement ? leadingName(statement->name) : std::string_view();
     if (name.empty())
         return;
     Element& call = elem(row);

@@ -18,8 +18,8 @@
 namespace tavrik {
 namespace {
 
+/// The rows bound the depth too: a long sequence of terms nests one level for each term.
 constexpr int lastExpandedRow = 0x7FE0;
-constexpr int deepestLevel = 0x100;
 
 constexpr int wordSettingSubtype = 1;
 constexpr int symbolSettingSubtype = 2;
@@ -119,10 +119,6 @@ private:
             return false;
         if (foldLevel_ && level > *foldLevel_)
             return true;
-        if (level > deepestLevel) {
-            printOut("!Number of levels have exceeded 0x100.");
-            return false;
-        }
         const bool folds = mode_ != ExpandMode::Settings && values->flags.has(ElemFlag::Folded);
         foldLevel_ = folds ? std::optional(level) : std::nullopt;
 

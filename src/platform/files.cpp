@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
@@ -35,10 +38,37 @@ bool writeAll(const Descriptor& file, std::string_view bytes)
     return true;
 }
 
+/// A temporary of writeFileAtomic is named ".tavrik-PID-N", after its process and its count in that process.
+constexpr std::string_view temporaryPrefix = ".tavrik-";
+
 std::string temporaryBeside(const fs::path& target)
 {
     static std::atomic<unsigned> count = 0;
-    return target.parent_path() / (".tavrik-" + std::to_string(getpid()) + '-' + std::to_string(++count));
+    return target.parent_path() /
+           (std::string(temporaryPrefix) + std::to_string(getpid()) + '-' + std::to_string(++count));
+}
+
+bool isNumber(std::string_view digits)
+{
+    return !digits.empty() && digits.size() < 10 &&
+           std::ranges::all_of(digits, [](char c) { return c >= '0' && c <= '9'; });
+}
+
+/// The process that wrote a temporary; nothing for every other name.
+std::optional<pid_t> temporaryWriter(std::string_view name)
+{
+    if (!name.starts_with(temporaryPrefix))
+        return std::nullopt;
+    name.remove_prefix(temporaryPrefix.size());
+    const std::size_t dash = name.find('-');
+    if (dash == name.npos || !isNumber(name.substr(0, dash)) || !isNumber(name.substr(dash + 1)))
+        return std::nullopt;
+    return static_cast<pid_t>(std::stol(std::string(name.substr(0, dash))));
+}
+
+bool isRunning(pid_t process)
+{
+    return process > 0 && (kill(process, 0) == 0 || errno == EPERM);
 }
 
 std::vector<std::string> listEntries(std::string_view folder, fs::file_type type, std::string_view suffix)
@@ -116,6 +146,31 @@ std::error_code writeFileAtomic(std::string_view path, std::string_view bytes)
     return error;
 }
 
+std::string writeFailureReason(std::string_view path, std::error_code error)
+{
+    const std::string folder = folderOf(path);
+    if (error == std::errc::no_such_file_or_directory && !folderExists(folder))
+        return "there is no folder \"" + folder + '"';
+    return error.message();
+}
+
+std::string saveFailureText(std::string_view path, std::error_code error)
+{
+    return "Cannot save \"" + std::string(path) + "\": " + writeFailureReason(path, error);
+}
+
+std::vector<std::string> removeStaleTemporaries(std::string_view folder)
+{
+    std::vector<std::string> removed;
+    for (const std::string& name : listFiles(folder)) {
+        const auto writer = temporaryWriter(name);
+        const std::string path = joinPath(folder, name);
+        if (writer && !isRunning(*writer) && !removeFile(path))
+            removed.push_back(path);
+    }
+    return removed;
+}
+
 std::error_code copyFile(std::string_view from, std::string_view to)
 {
     std::error_code different;
@@ -137,6 +192,20 @@ std::error_code removeFile(std::string_view path)
     return unlink(normalPath(path).c_str()) == 0 ? std::error_code() : lastError();
 }
 
+std::error_code renameFile(std::string_view from, std::string_view to)
+{
+    const std::string source = normalPath(from);
+    const std::string target = normalPath(to);
+    if (renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
+        return {};
+    if (errno != EINVAL && errno != ENOSYS)
+        return lastError();
+    // A file system that cannot refuse by itself: link and unlink refuse just as well.
+    if (link(source.c_str(), target.c_str()) != 0)
+        return lastError();
+    return removeFile(source);
+}
+
 bool fileExists(std::string_view path)
 {
     std::error_code error;
@@ -154,6 +223,15 @@ std::optional<std::uint64_t> fileSize(std::string_view path)
     std::error_code error;
     const std::uint64_t size = fs::file_size(normalPath(path), error);
     return error ? std::nullopt : std::optional(size);
+}
+
+std::optional<std::int64_t> modificationTime(std::string_view path)
+{
+    struct stat status {};
+    if (stat(normalPath(path).c_str(), &status) != 0)
+        return std::nullopt;
+    constexpr std::int64_t nanoseconds = 1'000'000'000;
+    return std::int64_t{status.st_mtim.tv_sec} * nanoseconds + status.st_mtim.tv_nsec;
 }
 
 std::vector<std::string> listFiles(std::string_view folder, std::string_view suffix)

@@ -21,14 +21,27 @@ std::optional<std::string> readTextFile(std::string_view path);
 /// file or the new one. An existing file keeps its permissions, and a symbolic link keeps pointing at it.
 [[nodiscard]] std::error_code writeFileAtomic(std::string_view path, std::string_view bytes);
 
+/// Why a file could not be written, in the system's words; a missing folder is named.
+std::string writeFailureReason(std::string_view path, std::error_code error);
+/// The words in which every failed save is reported: the file, and the reason.
+std::string saveFailureText(std::string_view path, std::error_code error);
+
+/// Removes the temporaries that writeFileAtomic left in a folder when its process was killed, and returns their paths.
+/// Those of a process that is still running stay.
+std::vector<std::string> removeStaleTemporaries(std::string_view folder);
+
 /// Copies atomically; copying a file onto itself does nothing.
 [[nodiscard]] std::error_code copyFile(std::string_view from, std::string_view to);
 [[nodiscard]] std::error_code makeFolders(std::string_view path);
 std::error_code removeFile(std::string_view path);
+/// Renames a file, but never over another one.
+[[nodiscard]] std::error_code renameFile(std::string_view from, std::string_view to);
 
 bool fileExists(std::string_view path);
 bool folderExists(std::string_view path);
 std::optional<std::uint64_t> fileSize(std::string_view path);
+/// When the file was last changed, in nanoseconds since the epoch.
+std::optional<std::int64_t> modificationTime(std::string_view path);
 
 /// The names of a folder's files that end in `suffix` (case ignored), sorted without regard to case.
 std::vector<std::string> listFiles(std::string_view folder, std::string_view suffix = {});

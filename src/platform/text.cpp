@@ -1,6 +1,7 @@
 #include "platform/text.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 
 namespace tavrik {
@@ -97,6 +98,23 @@ std::vector<std::string_view> split(std::string_view text, char separator)
         pieces.push_back(text.substr(0, at));
     pieces.push_back(text);
     return pieces;
+}
+
+std::vector<std::string_view> splitItems(std::string_view list, char end)
+{
+    if (list.find('\n') == std::string_view::npos)
+        return split(list, end);
+    const std::array<char, 2> itemEnd{end, '\n'};
+    const std::string_view ending(itemEnd.data(), itemEnd.size());
+    std::vector<std::string_view> items;
+    for (std::size_t at = 0; (at = list.find(ending)) != std::string_view::npos; list.remove_prefix(at + ending.size()))
+        items.push_back(list.substr(0, at));
+    if (list.ends_with(end)) {
+        items.push_back(list.substr(0, list.size() - 1));
+        list = {};
+    }
+    items.push_back(list);
+    return items;
 }
 
 std::vector<std::string_view> splitLines(std::string_view text)

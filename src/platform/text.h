@@ -56,6 +56,10 @@ std::string replaceAll(std::string_view text, std::string_view from, std::string
 
 /// The pieces between separators, empty ones included. They point into `text`.
 std::vector<std::string_view> split(std::string_view text, char separator);
+/// The items of a list in which each item ends with `end`, in the shape that split gives. Where the list holds line
+/// breaks, only an `end` that one follows ends an item, so that a list written one item to a line may hold `end`
+/// inside its items.
+std::vector<std::string_view> splitItems(std::string_view list, char end);
 /// The lines without their LF or CR LF; a final line end starts no further line. They point into `text`.
 std::vector<std::string_view> splitLines(std::string_view text);
 

@@ -48,6 +48,7 @@ bool Channel::exchange(const Request& request, const TextHandler& onText)
     if (isReady()) {
         const ScopedValue busy(exchanging_, true);
         silence_ = {};
+        unfinished_.clear();
         const bool answered = send(request) && receive(request.op, onText);
         if (std::exchange(noticeShown_, false))
             shell().showNotice({});
@@ -117,8 +118,14 @@ bool Channel::awaitReply(milliseconds limit)
 /// True when more texts follow.
 bool Channel::takeText(const TextHandler& onText)
 {
-    if (map_.op() != MapOp::History && !map_.text().empty())
+    const bool goesOn = map_.has(MapFlag::Unfinished);
+    if (goesOn || !unfinished_.empty()) {
+        unfinished_ += map_.text();
+        if (!goesOn)
+            onText(std::exchange(unfinished_, {}), map_.has(MapFlag::Error));
+    } else if (map_.op() != MapOp::History && !map_.text().empty()) {
         onText(map_.text(), map_.has(MapFlag::Error));
+    }
     if (!map_.has(MapFlag::More))
         return false;
     map_.set(MapFlag::Ack);

@@ -70,6 +70,7 @@ private:
     CommandMap map_;
     std::optional<ChildProcess> process_;
     std::unique_ptr<QSocketNotifier> lateReplies_;
+    std::string unfinished_; ///< the pieces of a long text so far
     std::chrono::milliseconds silence_{};
     bool exchanging_ = false;
     bool overdue_ = false;

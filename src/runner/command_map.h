@@ -25,11 +25,12 @@ enum class MapOp : std::uint8_t {
 };
 
 enum class MapFlag : std::uint32_t {
-    Ack = 0x100,     ///< the client has taken an intermediate text
-    More = 0x200,    ///< the text is intermediate, and the server waits for the client
-    NoEcho = 0x1000, ///< the statements stay out of the logs
-    Paused = 0x4000, ///< in the pause status: the run stopped after a pause point
-    Error = 0x10000, ///< the text is an error message
+    Ack = 0x100,          ///< the client has taken an intermediate text
+    More = 0x200,         ///< the text is intermediate, and the server waits for the client
+    NoEcho = 0x1000,      ///< the statements stay out of the logs
+    Paused = 0x4000,      ///< in the pause status: the run stopped after a pause point
+    Error = 0x10000,      ///< the text is an error message
+    Unfinished = 0x20000, ///< the text goes on in the next one: a long text comes in pieces
 };
 
 /// The events' names are paths.

@@ -102,8 +102,8 @@ void MapServer::execStatements(std::string_view script)
         Interpreter::Outcome outcome = interpreter_.run(statement->text);
         if (interpreter_.interrupted())
             return;
-        if (outcome.output && outcome.output->size() > CommandMap::chunkSize) {
-            // More would keep the window busy for minutes. A query's answer is never cut.
+        if (outcome.output && outcome.output->size() > CommandMap::chunkSize && !outcome.traceback.empty()) {
+            // A statement that printed without end has been stopped; the rest of what it printed is of no use.
             deliver(firstPiece(*outcome.output), false, Delivery::Now);
             reportError("The rest of this output is too long to show.\n", Delivery::Now);
             outcome.output->clear();
@@ -176,6 +176,7 @@ void MapServer::deliver(std::string_view text, bool isError, Delivery delivery)
         rest.remove_prefix(piece.size());
         map_.setText(piece);
         map_.set(MapFlag::Error, isError);
+        map_.set(MapFlag::Unfinished, !rest.empty());
         if (!rest.empty() || delivery == Delivery::Now)
             handOver();
     }
@@ -188,6 +189,7 @@ void MapServer::handOver()
     map_.requestEvent.wait();
     map_.setText({});
     map_.set(MapFlag::Error, false);
+    map_.set(MapFlag::Unfinished, false);
 }
 
 void MapServer::consoleOut(std::string_view text)

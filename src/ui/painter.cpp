@@ -1,5 +1,6 @@
 #include "ui/painter.h"
 
+#include "platform/text.h"
 #include "shell/qt_text.h"
 
 namespace tavrik {
@@ -139,6 +140,15 @@ void Painter::text(int x, int y, std::string_view text)
     painter_.setPen(toQColor(textColor_));
     const int angle = slotAngle(font_);
     if (angle == 0) {
+        // Qt shapes a whole text before it clips it, so a long label costs a paint as much out of sight as in it.
+        if (const std::optional<QRectF> reach = this->reach()) {
+            if (y >= reach->bottom() || y + metrics().lineHeight <= reach->top() || x >= reach->right())
+                return;
+            // Every character moves on by a pixel at least; the bound leaves room for marks and UTF-8.
+            const auto most = static_cast<std::size_t>(16 * (reach->right() - x) + 64);
+            if (text.size() > most)
+                text = text.substr(0, previousCharacter(text, most));
+        }
         painter_.drawText(x, y + ascent_, toQString(text));
         return;
     }
@@ -147,6 +157,19 @@ void Painter::text(int x, int y, std::string_view text)
     painter_.rotate(-angle);
     painter_.drawText(0, ascent_, toQString(text));
     painter_.restore();
+}
+
+/// A picture or a printer is drawn whole, whatever its bounds say.
+std::optional<QRectF> Painter::reach() const
+{
+    const QPaintDevice& device = *painter_.device();
+    if (device.devType() != QInternal::Image && device.devType() != QInternal::Pixmap &&
+        device.devType() != QInternal::Widget)
+        return std::nullopt;
+    QRectF area = painter_.deviceTransform().inverted().mapRect(QRectF(0, 0, device.width(), device.height()));
+    if (painter_.hasClipping())
+        area &= painter_.clipBoundingRect();
+    return area;
 }
 
 void Painter::text(int x, int y, std::string_view text, const Rect& clip)

@@ -5,6 +5,7 @@
 
 #include <QPainter>
 
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -74,6 +75,8 @@ public:
 
 private:
     void beginCurve();
+    /// Where drawing can show, in the painter's coordinates; nothing when that is not known.
+    std::optional<QRectF> reach() const;
     QRectF outlinePath(const Rect& rect) const;
 
     QPainter painter_;

@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace tavrik {
 
@@ -72,6 +73,20 @@ Answer askYesNoCancel(std::string_view title, std::string_view question)
     const int button =
         runMessageBox(QMessageBox::Question, title, question, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     return button == QMessageBox::Yes ? Answer::Yes : button == QMessageBox::No ? Answer::No : Answer::Cancel;
+}
+
+Answer askRetry(std::string_view title, std::string_view question, std::string_view giveUp)
+{
+    QMessageBox box(QMessageBox::Warning, toQString(title), toQString(question), QMessageBox::NoButton, views().frame);
+    box.setTextFormat(Qt::PlainText);
+    QPushButton* retry = box.addButton(QMessageBox::Retry);
+    QPushButton* goOn = box.addButton(toQString(giveUp), QMessageBox::DestructiveRole);
+    box.setDefaultButton(retry);
+    box.setEscapeButton(box.addButton(QMessageBox::Cancel));
+    if (placePrompt)
+        placePrompt(box);
+    box.exec();
+    return box.clickedButton() == retry ? Answer::Yes : box.clickedButton() == goOn ? Answer::No : Answer::Cancel;
 }
 
 void showMessage(std::string_view title, std::string_view text)

@@ -21,6 +21,8 @@ enum class Answer { Yes, No, Cancel };
 /// OK or Cancel.
 bool confirm(std::string_view question);
 Answer askYesNoCancel(std::string_view title, std::string_view question);
+/// Retry (Yes), a button that gives up and goes on (No), or Cancel.
+Answer askRetry(std::string_view title, std::string_view question, std::string_view giveUp);
 void showMessage(std::string_view title, std::string_view text);
 
 std::optional<std::string> askText(std::string_view prompt, std::string_view proposal = {});

@@ -1,3 +1,4 @@
+#include "elements/element_rows.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "support/canvas_test.h"
@@ -68,6 +69,67 @@ TEST_F(Automatons, ARecursiveGrammarIsNotCompiled)
     chooseOn("r", "Compile Rule Set");
     EXPECT_THAT(trace(), HasSubstr("Build Completed"));
     EXPECT_TRUE(fileExists(joinPath(dataRoot(), "Automatons/AutoImages/r.$1.c")));
+}
+
+TEST_F(Automatons, ACompiledRuleAcceptsWhatItsGrammarDerivesAndNothingElse)
+{
+    openGrammar("ux ::= un { \"+\" un | \"-\" un } ;\nun ::= \"-\" fac | fac ;\nfac ::= \"x\" | \"y\" ;\n"
+                "t1 ::= <ux (--x)> ;\nt2 ::= <ux (-)> ;\nt3 ::= <ux (x-)> ;\nt4 ::= <ux (-x+y--x)> ;\n");
+    chooseOn("ux", "Compile Rule Set");
+    ASSERT_THAT(trace(), HasSubstr("Build Completed"));
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"t1", "Does not conform to the syntax at position 1: '-'\n"},
+        {"t2", "Does not conform to the syntax at position 1: the text ends too soon\n"},
+        {"t3", "Does not conform to the syntax at position 2: the text ends too soon\n"},
+        {"t4", ""},
+    };
+    for (const auto& [rule, refusal] : cases) {
+        clearTrace();
+        chooseOn(rule, "Run Emulation");
+        EXPECT_EQ(traceErrors(), refusal) << trace();
+    }
+    EXPECT_THAT(trace(), HasSubstr("+ux<-x+y--x>"));
+}
+
+TEST_F(Automatons, RemovingDirectRecursionGivesTheLoopThatEbnfReads)
+{
+    const auto painted = [] {
+        std::vector<std::pair<std::string, bool>> boxes;
+        for (int row = levelFirst[curLevel]; row < levelEnd[curLevel]; ++row)
+            if (elem(row).ruleHead == rowOf("R"))
+                boxes.emplace_back(elemTitle(row), elem(row).right > elem(row).left &&
+                                                       QRect(0, 0, diagram().width(), diagram().height())
+                                                           .contains(QRect(QPoint(elem(row).left, elem(row).top),
+                                                                           QPoint(elem(row).right, elem(row).bottom))));
+        return boxes;
+    };
+    openGrammar("R ::= \"x\" { \"+\" \"x\" }* ;\n");
+    const std::string read = outline();
+    const auto readBoxes = painted();
+
+    openGrammar("R ::= R \"+\" \"x\" | \"x\" ;\nt1 ::= <R (x+x+x)> ;\nt2 ::= <R (x+)> ;\n");
+    clearTrace();
+    chooseOn("R", "Remove Direct Recursion");
+    EXPECT_EQ(outline().substr(0, read.size()), read);
+    EXPECT_EQ(traceErrors(), "");
+    // the router finds its way, and the painter draws every element on the page as it does the loop read from EBNF
+    EXPECT_EQ(painted(), readBoxes);
+    for (const auto& [title, inside] : painted())
+        EXPECT_TRUE(inside) << title;
+
+    clearTrace();
+    chooseOn("R", "List as EBNF");
+    EXPECT_THAT(trace(), HasSubstr("R ::= \"x\" { \"+\" \"x\" }* ;"));
+    EXPECT_EQ(traceErrors(), "");
+
+    chooseOn("R", "Compile Rule Set");
+    ASSERT_THAT(trace(), HasSubstr("Build Completed"));
+    clearTrace();
+    chooseOn("t1", "Run Emulation");
+    EXPECT_THAT(trace(), HasSubstr("+R<x+x+x>"));
+    clearTrace();
+    chooseOn("t2", "Run Emulation");
+    EXPECT_EQ(traceErrors(), "Does not conform to the syntax at position 2: the text ends too soon\n");
 }
 
 TEST_F(Automatons, TheRuleMenuTestsListsAndSavesTheGrammar)

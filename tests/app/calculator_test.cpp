@@ -15,6 +15,7 @@ namespace tavrik::test {
 namespace {
 
 using testing::HasSubstr;
+using testing::Not;
 
 /// The calculator in the running program, with its sheets and its interpreter, given signatures as an automaton
 /// run leaves them.
@@ -60,6 +61,17 @@ protected:
         return trace();
     }
 
+    /// The red lines of Trace, but for those of print, which are red as well.
+    static std::string errorLines()
+    {
+        const std::string red = traceErrors();
+        std::string errors;
+        for (const std::string_view line : splitLines(red))
+            if (!line.starts_with("Print: "))
+                errors.append(line).append("\n");
+        return errors;
+    }
+
     static std::string escapeXmlText(std::string_view text)
     {
         std::string escaped;
@@ -79,21 +91,72 @@ TEST_F(Formulas, ComputeAsTheyRun)
         {{"print(2+3*4)"}, {"print(2+3*4)\n", "#0+num<2>+num<3>+num<4>*mul*add*print\n", "Print: 14.\n"}},
         {{"x=10-3-2;print(x)", "print(-x^2)"}, {"Print: 5.\n", "Print: -25.\n"}},
         {{"print(1/0)", "x=2+", "print(x)"},
-         {"Runtime error: divide by zero\nPrint: 0.\n", "Does not Conform to Syntax Rules", "Print: 5.\n"}},
+         {"Runtime error: divide by zero\nPrint: 0.\n",
+          "Does not conform to the syntax at position 4: the text ends too soon\n", "Print: 5.\n"}},
         {{"C=[1,2;3,4]+[1,2,3;4,5,6]", "print(C)"},
-         {"Matrix sizes 2x2 and 2x3 are not compatible for addition.\n", "Print: 0.000000\n"}},
+         {"Matrix sizes 2x2 and 2x3 are not compatible for addition.\n", "Unknown name: C\n"}},
         {{"print(sqrt(aug(-4,0)), quad(1,0,1), 1==1 & 2<1)"}, {"Print: 0.\n"}},
         {{"A=[1,2;3,4];B=A';print(B*A)", "x=1;print(x')"},
          {"Print: [10.,14.;14.,20.]\n", "x is not a matrix: only a matrix can be transposed.\n"}},
-        {{"i=0;while(i<3);print(i);i=i+1;rep;print(10*i)"}, {"Print: 0\nPrint: 1.\nPrint: 2.\nPrint: 30.\n"}},
+        {{"i=0;while(i<3);print(i);i=i+1;rep;print(10*i)"}, {"Print: 0.\nPrint: 1.\nPrint: 2.\nPrint: 30.\n"}},
         {{"s=0;i=0;while(i<3);j=0;while(j<i);s=s+1;j=j+1;end;i=i+1;end;print(s)", "while(0);print(1);rep;print(2)"},
-         {"Print: 3.\n", "print+rep<rep;>+num<2>*print\nPrint: 2\n"}},
+         {"Print: 3.\n", "print+rep<rep;>+num<2>*print\nPrint: 2.\n"}},
         // each print leaves its text on the stack, more than it holds over 300 passes
         {{"i=0;while(i<300);i=i+1;print(i);rep;print(i)", "while(1);rep"},
          {"Print: 300.\nPrint: 300.\n", "Calculation stopped after 30000 steps."}},
     };
     for (const auto& [formulas, shown] : cases) {
         const std::string printed = runFormulas(formulas);
+        std::size_t at = 0;
+        for (const std::string& part : shown) {
+            const std::size_t found = printed.find(part, at);
+            EXPECT_NE(found, std::string::npos) << part << " in\n" << printed;
+            at = found == std::string::npos ? at : found + part.size();
+        }
+    }
+}
+
+TEST_F(Formulas, RefuseWhatTheGrammarDoesNotDeriveWhereItStops)
+{
+    pressTool("Sheet");
+    pickTab("SERIES");
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"print(--1)", "Does not conform to the syntax at position 7: '-'\n"},
+        {"print(3*--2)", "Does not conform to the syntax at position 9: '-'\n"},
+        {"x=--5;print(x)", "Does not conform to the syntax at position 3: '-'\n"},
+        {"x=(1", "Does not conform to the syntax at position 4: the text ends too soon\n"},
+    };
+    for (const auto& [formula, refusal] : cases) {
+        const std::string printed = runFormulas({"x=7", std::string(formula), "print(x)"});
+        // one red line, where the text stops; the engine's own states show only when tracing
+        EXPECT_EQ(errorLines(), refusal) << printed;
+        EXPECT_THAT(printed, Not(HasSubstr("over pop"))) << formula;
+        EXPECT_THAT(printed, Not(HasSubstr("Problem at State"))) << formula;
+        EXPECT_THAT(printed, HasSubstr("Print: 7")) << formula;
+        EXPECT_THAT(printed, Not(HasSubstr("Print: -"))) << formula;
+    }
+    for (const NodeId tree : siblingsFrom(youngerSibling(curSheetSlot().root)))
+        for (const NodeId row : children(datasetHeader(tree)))
+            EXPECT_THAT(titleOf(row), Not(HasSubstr("-5.")));
+}
+
+TEST_F(Formulas, ReadAKeywordThatNoParenthesisFollowsAsAName)
+{
+    struct Case {
+        std::vector<std::string> formulas;
+        std::vector<std::string> shown; ///< in this order
+    };
+    const Case cases[] = {
+        {{"sin=1+2", "print(sin)"}, {"Print: 3"}},
+        {{"det=2*2", "print(det)"}, {"Print: 4"}},
+        {{"sin=2*3", "x=sin;print(7)", "print(x)"}, {"Print: 7", "Print: 6"}},
+        {{"sin=1*1", "print(sin+1)"}, {"Print: 2"}},
+        {{"print(sin(0)+1)"}, {"Print: 1"}},
+    };
+    for (const auto& [formulas, shown] : cases) {
+        const std::string printed = runFormulas(formulas);
+        EXPECT_EQ(errorLines(), "") << printed;
+        EXPECT_THAT(printed, Not(HasSubstr("over pop")));
         std::size_t at = 0;
         for (const std::string& part : shown) {
             const std::size_t found = printed.find(part, at);
@@ -120,7 +183,7 @@ TEST_F(Formulas, ShowMatricesInTheSheetAndPassValuesToTheRule)
         R"(<vqzt rl="10" id="calc"><vqzt rl="53" id="f" cp="x=6*7"><vqzt rl="3" id=".print ^x|"/></vqzt></vqzt>)");
     clearTrace();
     chooseOn("calc", "Run Emulation");
-    EXPECT_THAT(trace(), testing::EndsWith("\n42."));
+    EXPECT_THAT(trace(), testing::EndsWith("\n42.\n"));
 }
 
 } // namespace

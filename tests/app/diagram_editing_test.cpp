@@ -181,6 +181,22 @@ TEST_F(DiagramEditing, EditsTextsInTheFormulaPane)
     formula.insertPlainText("x<1");
     click(diagram(), background());
     EXPECT_THAT(saved(), HasSubstr(R"(id="c" cp="x&lt;1")"));
+
+    // Texts that went into their element leave nothing to ask about; others are the user's to keep.
+    click(diagram(), boxOf("b").topLeft() + QPoint(10, 10), Qt::LeftButton, Qt::ControlModifier);
+    EXPECT_FALSE(formula.document()->isModified());
+    click(diagram(), background());
+    shell().showPane(Pane::Formula);
+    ASSERT_TRUE(formula.find("[Program]") || formula.find("[Program]", QTextDocument::FindBackward));
+    formula.moveCursor(QTextCursor::NextBlock);
+    type(formula, "scratch = 1");
+    ASSERT_TRUE(formula.document()->isModified()) << formula.toPlainText().toStdString();
+    for (const std::string answer : {"Cancel", "No"}) {
+        expectButton(answer);
+        click(diagram(), boxOf("c").topLeft() + QPoint(10, 10), Qt::LeftButton, Qt::ControlModifier);
+        EXPECT_EQ(formula.toPlainText().contains("scratch"), answer == "Cancel");
+    }
+    EXPECT_TRUE(formula.find("[Program]") || formula.find("[Program]", QTextDocument::FindBackward));
 }
 
 TEST_F(DiagramEditing, AnIconOpensThePropertiesOfItsElement)

@@ -16,6 +16,7 @@
 #include "platform/text.h"
 #include "shell/clipboard.h"
 #include "shell/flag_words.h"
+#include "shell/qt_text.h"
 #include "support/app_test.h"
 #include "ui/dialogs.h"
 #include "ui/tab_strip.h"
@@ -107,6 +108,7 @@ TEST_F(Documents, AFileRunsAsInPythonAndIsSavedUnchanged)
     for (const std::string& file : {source, replaceAll(source, "\n", "\r\n")}) {
         SCOPED_TRACE(file.substr(0, 3));
         clearTrace();
+        pad().command(Cmd::ClearContent);
         pad().command(Cmd::LoadText, file);
         pad().command(Cmd::Run, static_cast<int>(RunMode::ToTrace));
         EXPECT_THAT(traceLines(), ElementsAre("'x\\n\\ny'"));
@@ -275,6 +277,13 @@ TEST_F(Documents, FindAndReplace)
         EXPECT_EQ(pad().textCursor().selectionStart(), start) << button;
     }
     EXPECT_EQ(pad().text(), "dog Cat catalog");
+
+    // A long line is found whole, wherever the view breaks it.
+    pad().setSource("x" + std::string(3000, 'z') + "end");
+    dialog.findChild<QLineEdit*>("what")->setText(toQString(std::string(2000, 'Z') + "end"));
+    dialog.findChild<QCheckBox*>("wholeWord")->setChecked(false);
+    pressButton(dialog, "Find");
+    EXPECT_EQ(pad().selectedText(), std::string(2000, 'z') + "end");
 }
 
 TEST_F(Documents, FormatDialogsChangeTheSelection)
@@ -316,6 +325,54 @@ TEST_F(Documents, MessagesFromOtherThreadsReachTheTrace)
     std::thread([] { printOut("!from afar"); }).join();
     QCoreApplication::processEvents();
     EXPECT_THAT(traceErrors(), HasSubstr("from afar"));
+}
+
+TEST_F(Documents, ALongLineReachesTheTraceWholeAndTheWindowStillAnswers)
+{
+    const std::string letters(1000000, 'z');
+    std::string numbers = "[0";
+    for (int number = 1; number < 200000; ++number)
+        numbers += ", " + std::to_string(number);
+    numbers += ']';
+    ASSERT_GT(numbers.size(), 0x100000u); // more than the Command Map carries at once
+
+    shell().showPane(Pane::Trace);
+    type(pad(), "print('z'*1000000)\nprint(list(range(200000)))\n");
+    const std::string shown = traceDocument().text();
+    EXPECT_THAT(splitLines(shown), testing::IsSupersetOf({letters, numbers}));
+
+    const std::string path = dataRoot() + "/trace.rtf";
+    expectFileDialog(path);
+    pickMenu({"FILE", "Save Trace As..."});
+    Document saved;
+    saved.load(readFile(path).value_or(""));
+    const std::string reread = saved.text();
+    EXPECT_THAT(splitLines(reread), testing::IsSupersetOf({letters, numbers}));
+
+    clearTrace();
+    type(pad(), "print(6*7)\n");
+    EXPECT_THAT(traceLines(), ElementsAre("42"));
+}
+
+TEST_F(Documents, ALongLineInAPadIsRunSavedAndCopiedAsItStands)
+{
+    // A statement may be as long as the runner takes; a comment, any length.
+    const std::string source =
+        "x = '" + std::string(30000, 'z') + "'\n# " + std::string(300000, 'y') + "\nprint(len(x), x.count('z'))\n";
+    pad().command(Cmd::LoadText, source);
+    pad().command(Cmd::Run, static_cast<int>(RunMode::ToTrace));
+    EXPECT_THAT(traceLines(), ElementsAre("30000 30000"));
+
+    const std::string path = dataRoot() + "/long.py";
+    expectFileDialog(path);
+    pad().command(Cmd::SaveText);
+    EXPECT_EQ(readFile(path), source);
+
+    pad().selectAll();
+    pad().command(Cmd::Copy);
+    EXPECT_EQ(clipboardText(), source);
+    pad().command(Cmd::CopyToReport);
+    EXPECT_EQ(reportDocument().text(), source);
 }
 
 TEST_F(Documents, SpeechRefusesButtonsAndLongTexts)

@@ -75,6 +75,47 @@ TEST_F(ElementFiles, ForeignXmlShowsItsSourceAndComesBack)
     EXPECT_THAT(trace(), HasSubstr("XPATH: /r id=\"1\"/t\nnext"));
 }
 
+TEST_F(ElementFiles, ForeignNamesThatBeginLikeOursComeBackWhole)
+{
+    drop(
+        {writeDataFile("names.xml", R"(<doc><vqztdata n="1">x</vqztdata><vqzt:x n="2"/><vqzt rl="1" id="a"/></doc>)")});
+    QApplication::processEvents();
+    EXPECT_EQ(savedAs("names-back.xml"),
+              "<doc>\n\t<vqztdata n=\"1\">x</vqztdata>\n\t<vqzt:x n=\"2\"/>\n\t<vqzt rl=\"1\" id=\"a\"/>\n</doc>\n");
+    EXPECT_EQ(traceErrors(), "");
+}
+
+TEST_F(ElementFiles, AStrayClosingTagIsReportedAndEveryRuleStaysUnderOneRoot)
+{
+    drop({writeDataFile("stray.xml",
+                        "<vqzt rl=\"0\" id=\"\">\n<vqzt rl=\"10\" id=\"A\"><vqzt rl=\"1\" id=\"a\"/></vqzt>\n"
+                        "</vqzt>\n<vqzt rl=\"10\" id=\"B\"><vqzt rl=\"1\" id=\"b\"/></vqzt>\n</vqzt>\n"
+                        "</foo>\n")});
+    QApplication::processEvents();
+    EXPECT_EQ(outline(), "A(a) B(b)");
+    EXPECT_THAT(traceErrors(), HasSubstr("Line 3 of the XML file "));
+    EXPECT_THAT(traceErrors(), HasSubstr("</vqzt> would close the outermost element early and is left out"));
+    EXPECT_THAT(traceErrors(), HasSubstr("Line 6 of the XML file "));
+    EXPECT_THAT(traceErrors(), HasSubstr("</foo> closes no open element and is left out"));
+    EXPECT_EQ(savedAs("stray-back.xml"), R"(<vqzt rl="0" id="">
+	<vqzt rl="10 0 0 2" id="A">
+		<vqzt rl="1" id="a"/>
+	</vqzt>
+	<vqzt rl="10 0 0 2" id="B">
+		<vqzt rl="1" id="b"/>
+	</vqzt>
+</vqzt>
+)");
+}
+
+TEST_F(ElementFiles, AnElementLeftOpenIsReported)
+{
+    drop({writeDataFile("open.xml", "<doc><a><b>x</a><c/></doc>")});
+    QApplication::processEvents();
+    EXPECT_THAT(traceErrors(), HasSubstr("<b> is not closed before </a>"));
+    EXPECT_EQ(savedAs("open-back.xml"), "<doc>\n\t<a>\n\t\t<b>x</b>\n\t</a>\n\t<c/>\n</doc>\n");
+}
+
 TEST_F(ElementFiles, APageIsReadWithTheInstalledTagTable)
 {
     loadFile(FileKind::HtmlPage, LoadFrom::CurrentFolder,

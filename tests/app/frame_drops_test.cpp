@@ -35,6 +35,22 @@ TEST_F(FrameDrops, VenuesAndGuidesAreFiledAndOthersRefused)
     drop({dataRoot() + "/Guides/b.gd.rtf"});
     pickMenu({"HELP", "Guide (Help) Files", "b"});
     EXPECT_THAT(text(Pane::Guide), testing::StartsWith("b")) << "a guide dropped onto itself survives";
+
+    // Another file of the same name replaces the user's only when the user agrees.
+    const std::string other = writeHomeFile("other/a.vn.xml", R"(<vqzt rl="0"/>)");
+    for (const std::string answer : {"Cancel", "OK"}) {
+        expectButton(answer);
+        drop({other});
+        EXPECT_EQ(dataFile("Venues/a.vn.xml"), answer == "OK" ? R"(<vqzt rl="0"/>)" : "<vqzt/>");
+    }
+
+    // A guide opened over a changed Guide asks first.
+    type(view(Pane::Guide), "notes ");
+    for (const std::string answer : {"Cancel", "No"}) {
+        expectButton(answer);
+        pickMenu({"HELP", "Guide (Help) Files", "b"});
+        EXPECT_EQ(text(Pane::Guide).find("notes") != std::string::npos, answer == "Cancel");
+    }
 }
 
 TEST_F(FrameDrops, FilesOpenInTheirViews)

@@ -43,7 +43,7 @@ TEST_F(FrameSession, FirstStartOpensTheSamples)
     EXPECT_EQ(window().focusWidget(), &view(Pane::Pad0));
 
     EXPECT_TRUE(window().close()) << "nothing was changed, so nothing is asked";
-    EXPECT_EQ(savedSetting("user.szDiagFiles"), dataRoot() + "/Venues/sample.vn.xml;");
+    EXPECT_EQ(savedSetting("user.szDiagFiles"), dataRoot() + "/Venues/sample.vn.xml;\n");
 }
 
 TEST_F(FrameSession, ReopensTheLastRun)
@@ -69,7 +69,7 @@ TEST_F(FrameSession, ReopensTheLastRun)
 
     saveConfiguration();
     EXPECT_EQ(savedSetting("user.lastpy1"), script);
-    EXPECT_EQ(savedSetting("user.szDataFiles"), table + ";");
+    EXPECT_EQ(savedSetting("user.szDataFiles"), table + ";\n");
     EXPECT_EQ(savedSetting("user.szPath"), dataRoot());
 }
 
@@ -108,7 +108,7 @@ TEST_F(FrameSession, WithoutPythonNoFileIsForgotten)
     EXPECT_THAT(traceErrors(), HasSubstr("There was a problem starting Python."));
     EXPECT_TRUE(window().close());
     EXPECT_EQ(savedSetting("user.lastpy"), script);
-    EXPECT_EQ(savedSetting("user.szDataFiles"), table + ";");
+    EXPECT_EQ(savedSetting("user.szDataFiles"), table + ";\n");
 }
 
 TEST_F(FrameSession, SavesEverySettingTwice)
@@ -136,7 +136,7 @@ TEST_F(FrameSession, SavesEverySettingTwice)
     pressTool("Diag");
     std::filesystem::remove_all(dataRoot() + "/Temp");
     saveConfiguration();
-    EXPECT_THAT(traceErrors(), HasSubstr("Cannot create file for write"));
+    EXPECT_THAT(traceErrors(), HasSubstr("Cannot save \"" + dataRoot() + "/Temp/vqzt_set.xml\": there is no folder"));
     EXPECT_EQ(savedSetting("close.state"), "69") << "one file that fails doesn't keep the others back";
 }
 
@@ -170,7 +170,7 @@ TEST(FrameSettings, ParsingSkipsBrokenRecordsAndStopsAtTheSymbols)
                                                        R"(<vqzt rl="130 0" id="late" cp="1"/>)");
     ASSERT_EQ(settings.size(), 1U);
     EXPECT_EQ(settings[0].key, "list");
-    EXPECT_EQ(settings[0].value, "a;b&c");
+    EXPECT_EQ(settings[0].value, "a;\nb&c") << "the line break tells the items apart";
 }
 
 TEST(FrameDataRoot, SeedingKeepsTheUsersFilesAndDeletions)

@@ -14,13 +14,15 @@ namespace tavrik::test {
 
 class FrameTest : public AppTest {
 protected:
-    /// Leaves the settings that an earlier run would have left.
+    /// Leaves the settings that an earlier run would have left: these over the installed ones. The copy is written
+    /// last, so that it is the newer and wins.
     static void writeLastRun(std::initializer_list<Symbol> settings)
     {
         std::string text = "<vqzt rl=\"130 0\" id=\"sys1flg\" cp=\"1000000\"/>\n"
                            "<vqzt rl=\"130 0\" id=\"close.state\" cp=\"19\"/>\n";
         for (const auto& [key, value] : settings)
             text += fmt::format("<vqzt rl=\"130 0\" id=\"{}\" cp=\"{}\"/>\n", key, value);
+        writeDataFile(settingsFileName, readFile(joinPath(stageFolder(), "seed/vqzt_set.xml")).value());
         writeDataFile(settingsCopyName, text);
     }
 

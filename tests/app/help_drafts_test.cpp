@@ -3,6 +3,7 @@
 #include "diagrams/interaction.h"
 #include "elements/attr_line.h"
 #include "elements/slot_table.h"
+#include "panels/panel_table.h"
 #include "support/canvas_test.h"
 #include "ui/dialogs.h"
 
@@ -10,6 +11,7 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -157,6 +159,46 @@ TEST_F(HelpDrafting, APageOfTopicsListsItsReferencePagesAndHeadings)
     EXPECT_EQ(pages.item(1)->text(), "statsmodels.tsa.ar_model.AR");
     EXPECT_THAT(slotRow(helpLinkSlot).text(1), testing::EndsWith("devel/generated/statsmodels.tsa.ar_model.AR.html"
                                                                  "#statsmodels.tsa.ar_model.AR"));
+}
+
+TEST_F(HelpDrafting, ADraftDroppedOnAPanelAsksFirstAndTheVenueMenusFollowEveryEdit)
+{
+    pickMenu({"VENUE", "sample"});
+    ASSERT_TRUE(findMenuItem(*window().menuBar(), {"ANALYSIS", "Plots"}));
+    pickTab("sample");
+    choose("np");
+    choose("clip");
+    QTest::mouseClick(&control<QPushButton>("generate"), Qt::LeftButton);
+    ASSERT_EQ(uiState, UiState::MovePending);
+    const std::string before = outline();
+
+    for (int notch = 0; notch < 40 && (rowOf("Plots") >= shownEnd - 1 || boxOf("Plots").y() > diagram().height() / 2);
+         ++notch)
+        turnWheel(diagram(), {10, 10}, -120);
+    expectButton("Cancel");
+    click(diagram(), boxOf("Plots").center());
+    EXPECT_EQ(outline(), before) << "nothing is replaced without a yes";
+    EXPECT_EQ(uiState, UiState::MovePending) << "the draft still waits for its place";
+
+    expectButton("OK");
+    click(diagram(), boxOf("Plots").center());
+    EXPECT_EQ(uiState, UiState::Idle);
+    EXPECT_FALSE(findMenuItem(*window().menuBar(), {"ANALYSIS", "Plots"})) << "the panel is gone from the venue";
+    EXPECT_TRUE(findMenuItem(*window().menuBar(), {"ANALYSIS", "Describe"}));
+
+    undo();
+    EXPECT_EQ(outline(), before);
+    ASSERT_TRUE(findMenuItem(*window().menuBar(), {"ANALYSIS", "Plots"})) << "Undo brings the panel back";
+    pickMenu({"ANALYSIS", "Plots"});
+    EXPECT_GT(currentPanel().endElem - currentPanel().firstElem, 5) << "with its elements";
+
+    pickTab("sample");
+    click(diagram(), textEnd("Plots"));
+    type(diagram(), "2\n");
+    EXPECT_TRUE(findMenuItem(*window().menuBar(), {"ANALYSIS", "Plots2"})) << "a renamed panel";
+    chooseOn("Plots2", "Delete Branch");
+    EXPECT_FALSE(findMenuItem(*window().menuBar(), {"ANALYSIS", "Plots2"})) << "a deleted one";
+    EXPECT_EQ(traceErrors(), "");
 }
 
 } // namespace

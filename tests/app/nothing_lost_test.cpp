@@ -6,6 +6,7 @@
 #include "pylink/channel.h"
 #include "pylink/interpreters.h"
 #include "support/app_test.h"
+#include "support/user_rights.h"
 #include "ui/views.h"
 
 #include <QProcess>
@@ -13,9 +14,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <linux/capability.h>
 #include <sys/resource.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace tavrik::test {
@@ -23,25 +22,6 @@ namespace {
 
 using namespace testing;
 namespace fs = std::filesystem;
-
-/// Root writes into any folder. While this lives, the calling thread obeys the permission bits as any user does.
-class WithoutOverride {
-public:
-    WithoutOverride()
-    {
-        syscall(SYS_capget, &header_, saved_);
-        __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
-        lowered[0].effective &= ~(1U << CAP_DAC_OVERRIDE | 1U << CAP_DAC_READ_SEARCH | 1U << CAP_FOWNER);
-        syscall(SYS_capset, &header_, lowered);
-    }
-    ~WithoutOverride() { syscall(SYS_capset, &header_, saved_); }
-    WithoutOverride(const WithoutOverride&) = delete;
-    WithoutOverride& operator=(const WithoutOverride&) = delete;
-
-private:
-    __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct saved_[2]{};
-};
 
 /// Files can grow to no more than a few bytes while this lives, as on a full disk.
 class FullDisk {
@@ -134,7 +114,8 @@ TEST_F(NothingLost, ASaveThatCannotBeWrittenSaysSoAndKeepsTheOldFile)
     fs::permissions(folderOf(locked), fs::perms::owner_all);
     EXPECT_FALSE(fileExists(locked));
 
-    EXPECT_THAT(traceErrors(), AllOf(HasSubstr("old.py"), HasSubstr("new.py")));
+    EXPECT_THAT(traceErrors(), AllOf(HasSubstr("Cannot save \"" + old + "\": File too large"),
+                                     HasSubstr("Cannot save \"" + locked + "\": Permission denied")));
     EXPECT_THAT(trace(), Not(HasSubstr("Save Python Source file")));
     EXPECT_TRUE(pad().doc().isModified());
     EXPECT_TRUE(views().report->doc().isModified());
@@ -211,7 +192,7 @@ TEST_F(ReadOnlyDataRoot, TheWorkbenchStartsAndSaysWhatItCannotWrite)
     expectFileDialog(joinPath(root, "new.py"));
     views().pads[3]->command(Cmd::SaveText);
     EXPECT_FALSE(fileExists(joinPath(root, "new.py")));
-    EXPECT_THAT(traceErrors(), HasSubstr("new.py: Permission denied"));
+    EXPECT_THAT(traceErrors(), HasSubstr("Cannot save \"" + joinPath(root, "new.py") + "\": Permission denied"));
 }
 
 } // namespace

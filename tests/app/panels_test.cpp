@@ -195,6 +195,20 @@ TEST_F(PanelWork, AnEmbeddedOperatorRunsWithItsValues)
     EXPECT_EQ(run("Run"), "{'n': 3, 'flag': True}");
 }
 
+TEST_F(PanelWork, APresetOpensInTheFormulaWindowOnlyOverWhatTheUserKeeps)
+{
+    openDemo();
+    shell().showPane(Pane::Formula);
+    type(view(Pane::Formula), "scratch = 1");
+    shell().showPane(Pane::Panel);
+    for (const std::string answer : {"Cancel", "No"}) {
+        selElement = row("Run");
+        expectButton(answer);
+        shell().commandTo(Pane::Panel, Cmd::EditInFormula);
+        EXPECT_EQ(text(Pane::Formula).find("scratch") != std::string::npos, answer == "Cancel");
+    }
+}
+
 TEST_F(PanelWork, ClosingShowsTheNeighbourAndAtLastThePad)
 {
     openDemo();
@@ -306,6 +320,35 @@ TEST_F(PanelWork, RunsAreRecordedInMimicAndPlayedBackInOneTab)
     EXPECT_THAT(text(Pane::Report), HasSubstr("{'n': 3, 'flag': True}\n\n1"));
     EXPECT_EQ(currentPanel().name, "Mimic");
     EXPECT_EQ(panelCount, 3);
+}
+
+TEST_F(PanelWork, AMimicThatHoldsRecordedRunsIsOfferedForSavingBeforeAnotherReplacesIt)
+{
+    openDemo();
+    const std::string steps = writeDataFile("steps.xml", R"(<vqzt rl="0" id=""><vqzt rl="3010" id="Steps"/></vqzt>)");
+    ASSERT_TRUE(loadActor(steps));
+    ASSERT_TRUE(loadActor(steps)) << "nothing recorded, nothing to ask";
+    sys3Flags.set(Sys3::CopyToMimic);
+    clickText("Run");
+    sys3Flags.clear(Sys3::CopyToMimic);
+
+    const std::string other = writeDataFile("other.xml", R"(<vqzt rl="0" id=""><vqzt rl="3010" id="Other"/></vqzt>)");
+    shell().showDiagramView(DiagramView::Mimic);
+    for (const std::string answer : {"Cancel", "No"}) {
+        expectFileDialog(other);
+        expectButton(answer);
+        pickMenu({"FILE", "Load Mimic from XML file..."});
+        EXPECT_EQ(docSlot(actorDocSlot).path, answer == "No" ? other : steps);
+    }
+
+    // Exit asks about recorded runs too.
+    sys3Flags.set(Sys3::CopyToMimic);
+    pickMenu({"Tools", "Demo"});
+    clickText("Run");
+    sys3Flags.clear(Sys3::CopyToMimic);
+    expectButton("Cancel");
+    pickMenu({"FILE", "Exit"});
+    EXPECT_TRUE(window().isVisible());
 }
 
 TEST_F(PanelWork, AVenueStillOpensItsPanelsAfterItsDiagramIsClosed)

@@ -4,6 +4,8 @@
 #include "ui/dialogs.h"
 
 #include "diagrams/edit_buffer.h"
+#include "platform/files.h"
+#include "platform/paths.h"
 #include "shell/clipboard.h"
 #include "support/canvas_test.h"
 #include <QComboBox>
@@ -53,6 +55,42 @@ TEST_F(SheetEditing, MarksAColumnAndEditsACell)
     EXPECT_EQ(sheetRow(2), "0,91,2");
     undo();
     EXPECT_EQ(sheetRow(2), "0,1,2");
+}
+
+TEST_F(SheetEditing, ALoadAsksBeforeItReplacesEditedCells)
+{
+    const std::string csv = "x,y\n1,2\n3,4\n";
+    openSheet(csv);
+    doubleClick(sheet(), cellAt(0, 1));
+    openSheet(csv); // a column mark is no edit of a cell
+    doubleClick(sheet(), cellAt(2, 1));
+    press(Qt::Key_Home);
+    type(sheet(), "9\n");
+    ASSERT_EQ(sheetRow(2), "0,91,2");
+
+    expectButton("Cancel");
+    openSheet(csv);
+    EXPECT_EQ(sheetRow(2), "0,91,2");
+    python("sheet = pd.DataFrame({'x': [5]})");
+    expectButton("Cancel");
+    python("tr.gen.load(sheet)");
+    EXPECT_EQ(sheetRow(2), "0,91,2");
+
+    const std::string kept = joinPath(dataRoot(), "kept.csv");
+    expectButton("Yes");
+    expectFileDialog(kept);
+    openSheet(csv);
+    EXPECT_THAT(readFile(kept).value_or(""), testing::HasSubstr("91"));
+    EXPECT_EQ(sheetRow(2), "0,1,2");
+    EXPECT_FALSE(dropAnswers());
+
+    // Exit asks too, since the next start reads the sheet from its file.
+    doubleClick(sheet(), cellAt(2, 1));
+    type(sheet(), "8\n");
+    expectButton("Cancel");
+    pickMenu({"FILE", "Exit"});
+    EXPECT_TRUE(window().isVisible());
+    EXPECT_FALSE(dropAnswers());
 }
 
 TEST_F(SheetEditing, StepsFromCellToCell)

@@ -10,6 +10,7 @@
 #include "elements/attr_line.h"
 #include "elements/data_row.h"
 #include "platform/files.h"
+#include "pylink/python_literal.h"
 #include "shell/commands.h"
 #include "shell/shell.h"
 #include "support/app_test.h"
@@ -97,6 +98,25 @@ TEST_F(Sheets, CellsKeepTheirValuesAndNeverRun)
               R"([[7, 0.1, 1, '"a"+str(6*7)+"b"', 'NA'], [-2, nan, 2.5, '007', 'True'], )"
               R"([3, 100000.0, '1.2.3', 'x\ny\\n', 123456789012345678901234567890], [4, 2.0, nan, nan, nan], )"
               R"([5, 0.30000000000000004, 'nan', '2020-10-11', 'é']])");
+}
+
+TEST_F(Sheets, QuotedFieldsKeepEveryByteAsPandasDoes)
+{
+    const std::string csv = "a,b\n\"x\r\ny\",1\n\"p\rq\",\"t\tu\"\n\"&#x0d;\",\"e\r\n\"\n";
+    const std::string path = writeHomeFile("cr.csv", csv);
+    drop({path});
+    pickTab("cr");
+    EXPECT_EQ(python("t = pd.read_csv(" + pythonLiteral(path) + ")\nprint(repr(cr.values.tolist()))"),
+              R"([['x\r\ny', 1], ['p\rq', 't\tu'], ['&#x0d;', 'e\r\n']])");
+    EXPECT_EQ(python("cr.a.tolist() == t.a.tolist(), t.b[2] == cr.b[2]"), "(True, True)");
+
+    expectFileDialog(homeFolder() + "/cr-saved.csv");
+    shell().command(Cmd::Save);
+    EXPECT_EQ(readFile(homeFolder() + "/cr-saved.csv"), csv);
+
+    python("d = pd.DataFrame({'a': ['x\\r\\ny', '\\r']})\ntr.gen.load(d)");
+    EXPECT_THAT(valuesOfRow(1), testing::ElementsAre("0", "x\r\ny")) << "and so do the cells of a DataFrame";
+    EXPECT_THAT(valuesOfRow(2), testing::ElementsAre("1", "\r"));
 }
 
 TEST_F(Sheets, MarksAndSelectionsChooseWhatIsStored)

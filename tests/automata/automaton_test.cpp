@@ -6,6 +6,7 @@
 #include "automata/run_state.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "shell/flag_words.h"
 #include "shell/folders.h"
 #include "support/environment.h"
 
@@ -39,8 +40,9 @@ protected:
         shell_.trace.clear();
         setTextRegister("__a", "");
         EXPECT_TRUE(runImage(formula, formulaImage));
-        if (const auto refused = shell_.trace.find("Internal Core"); refused != std::string::npos)
-            return shell_.trace.substr(refused, shell_.trace.find('\n', refused) - refused);
+        for (const std::string_view refusal : {"Does not conform", "Stray"})
+            if (const auto refused = shell_.trace.find(refusal); refused != std::string::npos)
+                return shell_.trace.substr(refused, shell_.trace.find('\n', refused) - refused);
         return registerText("__a");
     }
 };
@@ -69,12 +71,36 @@ TEST_F(Formula, ReadsTheCalculatorsLanguage)
          "+rep<rep;>+dest<i>+ident<i>+num<1>*add*assign+rep<end>"},
         // "rep" and "end" are words of their own only
         {"e1=2;rep2=3;print(end1)", "#0+dest<e1>+num<2>*assign+dest<rep2>+num<3>*assign+ident<end1>*print"},
-        {"x=2+", "Internal Core ...... Does not Conform to Syntax Rules"},
-        {"x=(2", "Internal Core ...... Does not Conform to Syntax Rules"},
-        {"x=", "Internal Core ...... Does not Conform to Syntax Rules"},
+        {"x=2+", "Does not conform to the syntax at position 4: the text ends too soon"},
+        {"x=(2", "Does not conform to the syntax at position 4: the text ends too soon"},
+        {"x=", "Does not conform to the syntax at position 2: the text ends too soon"},
+        // what the grammar does not derive is refused where it stops, however far the engine went on another way
+        {"print(--1)", "Does not conform to the syntax at position 7: '-'"},
+        {"print(3*--2)", "Does not conform to the syntax at position 9: '-'"},
+        {"x=--5;print(x)", "Does not conform to the syntax at position 3: '-'"},
+        {"x=1;;", "Stray \";\" at position 4: there is no statement before it."},
+        // a keyword that no parenthesis follows is a name
+        {"print(sin)", "#0+ident<sin>*print"},
+        {"print(det+1)", "#0+ident<det>+num<1>*add*print"},
+        {"x=sin;print(7)", "#0+dest<x>+ident<sin>*assign+num<7>*print"},
+        {"print=1", "#0+dest<print>+num<1>*assign"},
     };
     for (const auto& [formula, signature] : cases)
         EXPECT_EQ(signatureOf(formula), signature) << shell_.trace;
+}
+
+TEST_F(Formula, ShowsTheEnginesOwnLinesOfARefusalOnlyWhenTracing)
+{
+    EXPECT_EQ(signatureOf("print(--1)"), "Does not conform to the syntax at position 7: '-'");
+    EXPECT_EQ(shell_.errors, "Does not conform to the syntax at position 7: '-'\n");
+    EXPECT_THAT(shell_.trace, Not(HasSubstr("Problem at State")));
+    EXPECT_THAT(shell_.trace, Not(HasSubstr("Internal Core")));
+
+    sys2Flags.set(Sys2::Trace);
+    signatureOf("print(--1)");
+    sys2Flags.clear(Sys2::Trace);
+    EXPECT_THAT(shell_.trace, HasSubstr("Problem at State"));
+    EXPECT_THAT(shell_.trace, HasSubstr("Internal Core ...... Does not Conform to Syntax Rules"));
 }
 
 /// Random arithmetic, its value worked out directly, and the value of the postfix signature the engine writes.
@@ -223,7 +249,9 @@ protected:
     {
         shell_.trace.clear();
         runImage(input, image);
-        const auto found = shell_.trace.find("Internal Core");
+        auto found = shell_.trace.find("Does not conform");
+        if (found == std::string::npos)
+            found = shell_.trace.find("Internal Core");
         return found == std::string::npos ? "" : shell_.trace.substr(found, shell_.trace.find('\n', found) - found);
     }
 };
@@ -270,8 +298,8 @@ TEST_F(Compiler, WritesTheSameImageEachTimeAndRunsIt)
     EXPECT_EQ(outcomeOf("ab"), "");
     EXPECT_EQ(outcomeOf("axyy"), "");
     EXPECT_EQ(registerText("__a"), "#0+t<axyy>");
-    EXPECT_EQ(outcomeOf("ad"), "Internal Core ...... Does not Conform to Syntax Rules");
-    EXPECT_EQ(outcomeOf("acb"), "Internal Core ...... Does not Conform to Syntax Rules");
+    EXPECT_EQ(outcomeOf("ad"), "Does not conform to the syntax at position 1: 'd'");
+    EXPECT_EQ(outcomeOf("acb"), "Does not conform to the syntax at position 2: 'b'");
 }
 
 TEST_F(Compiler, AnImageCallRunsOverWhatItsParenthesesHold)
@@ -311,7 +339,7 @@ TEST_F(Compiler, BlanksCountOnlyWhereARuleWsExists)
     ASSERT_TRUE(words);
     EXPECT_EQ(words->at(6), static_cast<int>(ImageFlag::Whitespace));
     EXPECT_EQ(outcomeOf("ab"), "");
-    EXPECT_EQ(outcomeOf("a b"), "Internal Core ...... Does not Conform to Syntax Rules");
+    EXPECT_EQ(outcomeOf("a b"), "Does not conform to the syntax at position 1: ' '");
 }
 
 TEST_F(Compiler, EngineStopsWhereARunMakesNoProgress)

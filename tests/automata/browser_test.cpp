@@ -55,20 +55,20 @@ protected:
 
 TEST_F(Browser, SendsRecordedEvents)
 {
-    EXPECT_EQ(replay(R"(^|^~http://host/other?a=%s tag="HTML")"), "passed");
-    EXPECT_EQ(replay(R"(^|^~http://host/page tag="INPUT" name="q" tavrik="1")"), "passed");
+    EXPECT_EQ(replay(R"(^|^~http://host/other?a=%s tag="HTML")"), "passed\n");
+    EXPECT_EQ(replay(R"(^|^~http://host/page tag="INPUT" name="q" tavrik="1")"), "passed\n");
     EXPECT_THAT(received(), ElementsAre("url 0 2a ^|^~http://host/other?a=%s",
                                         R"(key 0 2a ^|^~http://host/page tag="INPUT" name="q" tavrik="1")"));
 
     helper_.reset();
-    EXPECT_EQ(replay(R"(^|^~http://host/page tag="HTML")"), "passed");
+    EXPECT_EQ(replay(R"(^|^~http://host/page tag="HTML")"), "passed\n");
 }
 
 TEST_F(Browser, SendsNothingForIncompleteOrUnsafeEvents)
 {
-    EXPECT_EQ(replay("no event"), "passed");
-    EXPECT_EQ(replay(R"(^|^~http://host/page tag="BODY")"), "passed");
-    EXPECT_EQ(replay("^|^~http://host/page"), "failed");
+    EXPECT_EQ(replay("no event"), "passed\n");
+    EXPECT_EQ(replay(R"(^|^~http://host/page tag="BODY")"), "passed\n");
+    EXPECT_EQ(replay("^|^~http://host/page"), "failed\n");
     EXPECT_EQ(replay("^|^~http://host/page "), "");
     EXPECT_THAT(replay(R"(^|^~--gpu-launcher=evil tag="A")"), HasSubstr("not an http or https address"));
     EXPECT_THAT(received(), IsEmpty());
@@ -90,11 +90,11 @@ TEST_F(Browser, WaitsForAReturnValue)
     constexpr std::string_view query = R"(^|^~http://host/page tag="TD" tavrik="3")";
     signal("EventTavrikMon", "set stale");
     EXPECT_EQ(replay(query), "Waiting up to 0.2 seconds for the browser helper to send back the value of the page "
-                             "element.\n\nFailed to receive a return value within 20 seconds.");
+                             "element.\n\nFailed to receive a return value within 20 seconds.\n");
 
     browserTimeout = std::chrono::seconds(20);
     QTimer::singleShot(0, [] { signal("EventTavrikMon", "set 42"); });
-    EXPECT_THAT(replay(query), testing::EndsWith("\n42"));
+    EXPECT_THAT(replay(query), testing::EndsWith("\n42\n"));
 }
 
 TEST_F(Browser, SaysAtOnceThatNoHelperListensAndWhatItWaitsFor)

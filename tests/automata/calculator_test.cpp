@@ -83,26 +83,26 @@ TEST_F(Signature, RunsItemsOnTheStack)
 
 TEST_F(Signature, StopsAtAnUnknownNameOrAFailedProcess)
 {
-    EXPECT_EQ(run("#0+num<1>*print*nosuch+num<2>*print"), "Print: 1\nNo process assigned to: nosuch\n");
+    EXPECT_EQ(run("#0+num<1>*print*nosuch+num<2>*print"), "Print: 1.\nNo process assigned to: nosuch\n");
     // Data items of the engine carry their whole text as the name.
     EXPECT_THAT(run("#0+dest{.set300}+number{5}*assign<>*true*print"),
                 "No process assigned to: dest{.set300}+number{5}*assign\n");
     // A process that ends the walk: the items after it do not run.
     EXPECT_EQ(run("#0+num<0>*eye*true*print"), "eye needs a size from 1 to 4095.\n");
     // A text that ends inside an item runs that item as far as it goes.
-    EXPECT_EQ(run("#0+num<7>*print+num<8"), "Print: 7\n");
-    EXPECT_EQ(run("#0+num<7>*print+nu"), "Print: 7\nNo process assigned to: nu\n");
+    EXPECT_EQ(run("#0+num<7>*print+num<8"), "Print: 7.\n");
+    EXPECT_EQ(run("#0+num<7>*print+nu"), "Print: 7.\nNo process assigned to: nu\n");
 }
 
 TEST_F(Signature, GuardsTheArgumentStack)
 {
-    EXPECT_EQ(run("#0*add*print"), "argument stack over pop\nargument stack over pop\nPrint: 2.\n");
+    EXPECT_EQ(run("#0*add*print"), "argument stack over pop\n");
     std::string many = "#0";
     for (int i = 0; i < procArgLimit + 1; ++i)
         many += "+num<1>";
     EXPECT_EQ(run(many), "argument stack overflow\n");
     EXPECT_EQ(procArgCount(), procArgLimit);
-    EXPECT_EQ(run("#0+num<" + std::string(procArgTextSize, '9') + ">"), "argument stack overflow\n");
+    EXPECT_EQ(run("#0+name<" + std::string(procArgTextSize, 'n') + ">"), "argument stack overflow\n");
 }
 
 TEST_F(Signature, ComputesNumbersAndComplexNumbers)
@@ -131,7 +131,7 @@ TEST_F(Signature, ComputesNumbersAndComplexNumbers)
         {"+num<0>+num<0>*aug+num<0>+num<0>*aug*up", "1.|0.i"},
         {"*pi*cos", "-1."},
         {"+ident<e>*ln", "1."},
-        {"+ident<PI>", "0.000000"},
+        {"+ident<pi>", "3.141592653589793116"},
     };
     for (const auto& [signature, printed] : cases)
         EXPECT_EQ(run("#0" + std::string(signature) + "*print"), fmt::format("Print: {}\n", printed)) << signature;
@@ -141,8 +141,8 @@ TEST_F(Signature, ComputesNumbersAndComplexNumbers)
 TEST_F(Signature, LogicGivesTheSameAnswerEveryTime)
 {
     for (int pass = 0; pass < 3; ++pass) {
-        EXPECT_EQ(run("#0+num<10>+num<20>+num<1>*if*print"), "Print: 20\n");
-        EXPECT_EQ(run("#0+num<10>+num<20>+num<0>*if*print"), "Print: 10\n");
+        EXPECT_EQ(run("#0+num<10>+num<20>+num<1>*if*print"), "Print: 20.\n");
+        EXPECT_EQ(run("#0+num<10>+num<20>+num<0>*if*print"), "Print: 10.\n");
         EXPECT_EQ(run("#0+num<1>+num<2>+num<3>*and*print"), "Print: 1.\n");
         EXPECT_EQ(run("#0+num<0>+num<0>*or*print"), "Print: 0.\n");
     }
@@ -157,7 +157,7 @@ TEST_F(Signature, LoopsRunTheirBodyUntilTheConditionFails)
                              "+ident<i>*print";
     EXPECT_EQ(run(loop), "Print: 3.\n");
     // A loop that never runs its body, and a second loop after it.
-    EXPECT_EQ(run("#0(while*false)while*true*print*rep#1(while*false)while*rep+num<5>*print"), "Print: 5\n");
+    EXPECT_EQ(run("#0(while*false)while*true*print*rep#1(while*false)while*rep+num<5>*print"), "Print: 5.\n");
     EXPECT_EQ(run("#0(while*true)while*rep"), "Calculation stopped after 30000 steps.\n");
 }
 
@@ -170,6 +170,10 @@ TEST_F(Signature, RoutinesAndSubSignaturesCallByName)
     EXPECT_EQ(getRegister("sub1").value_or(TableEntry()).type, static_cast<int>(ArgType::Signature));
     EXPECT_EQ(registerText("sub1"), "#0(make+name<sub1>)make*close");
     EXPECT_EQ(run("#0+num<1>*ex+num<2>+num<3>*ret*sub*print"), "Print: -1.\n");
+    // Each bracket of rout calls the routine named before it opened, and takes only the values inside it.
+    EXPECT_EQ(run("#0+num<10>+subr<if>(rout+subr<if>(rout+num<1>+num<2>+num<0>)rout+num<3>+num<1>)rout*add*print"),
+              "Print: 13.\n");
+    EXPECT_EQ(run("#0+num<10>+subr<sum>(rout+num<1>+quest<x.sqrt>(rout+num<16>)rout)rout*add*print"), "Print: 15.\n");
 }
 
 TEST_F(Signature, TextsExpandRegisters)
@@ -192,17 +196,53 @@ TEST_F(Variables, AssignsRegistersCellsAndShowsValues)
     run("#0+dest<b2>+num<5>*assign+ident<b2>+num<1>*add*print");
     EXPECT_EQ(shell_.trace, "Print: 6.\n");
     EXPECT_FALSE(getRegister("b2"));
-    EXPECT_EQ(getElementTexts(2, 2).value().id, "5");
+    EXPECT_EQ(getElementTexts(2, 2).value().id, "5.");
     // A show statement after a print shows, rather than storing into what print left.
     run("#0+num<1>*print+dest<x>*assign");
     EXPECT_THAT(sheetLines(), ElementsAre("x =", "5."));
     EXPECT_FALSE(getRegister("1."));
 }
 
+TEST_F(Variables, ReadCellsAndTextsAsNumbersOnlyWhenTheyAreNumbers)
+{
+    run("#0+dest<a1>+num<1>*assign+dest<b1>+num<2>*assign+dest<a2>+num<3>*assign");
+    setElementTexts("abc", {}, 2, 2);
+    EXPECT_EQ(setRegister("price", " 7 ", 0), 0u);
+    EXPECT_EQ(setRegister("label", "7 kg", 0), 0u);
+    struct Case {
+        std::string_view signature, printed;
+    };
+    const Case cases[] = {
+        {"+ident<b2>*print", "Print: abc\n"},
+        {"+ident<b2>+num<1>*add*print", "'abc' is not a number.\n"},
+        {"+ident<price>+num<1>*add*print", "Print: 8.\n"},
+        {"+ident<price>*print", "Print: 7.\n"},
+        {"+ident<label>*neg*print", "'7 kg' is not a number.\n"},
+        {"+ident<c9>*print", "Unknown name: c9\n"},
+        {"+ident<b2>+num<1>*gt*print", "'abc' is not a number.\n"},
+        {"+ident<b2>*sin*print", "'abc' is not a number.\n"},
+        {"+ident<x1>+num<1>*aug*print", "Unknown name: x1\n"},
+        {"(mat+ident<a1>+ident<b2>*tbl)mat*print", "Cell B2 of the range a1:b2 holds no number.\n"},
+        {"(mat+ident<a1>+ident<b1>*tbl+num<5>*nl+num<6>)mat*print", "Print: [1.,2.;5.,6.]\n"},
+        {"(mat+ident<a1>+ident<b1>*tbl+num<5>)mat*print", "The range a1:b1 must be a row of the matrix on its own.\n"},
+        {"(mat+num<1>+num<2>*tbl)mat*print", "'1.:2.' is not a range of cells.\n"},
+        {"(mat+ident<a1>+ident<b99999>*tbl)mat*print",
+         "The range a1:b99999 is larger than a matrix can be: 4095 by 4095 at most.\n"},
+        {"+num<>*print", "'' is not a number.\n"},
+        {"+num<1e5>*print", "Print: 100000.\n"},
+        {"+num<1e>*print", "'1e' is not a number.\n"},
+        {"+num<1\f2>*print", "'1\f2' is not a number: a number is written without blanks.\n"},
+        {"+dest<x\vy>+num<1>*assign", "'x\vy' is not a name: a name is written without blanks.\n"},
+        {"+name<x>+num<1>*add*print", "'x' is not a number.\n"},
+    };
+    for (const auto& [signature, printed] : cases)
+        EXPECT_EQ(run("#0" + std::string(signature)), printed) << signature;
+}
+
 TEST_F(Variables, ManyAssignsInOrderAndKeepsSigns)
 {
     run("#0*many<(>+dest<x>+dest<y>+num<-1>+num<2.5>*many");
-    EXPECT_EQ(registerText("x"), "-1");
+    EXPECT_EQ(registerText("x"), "-1.");
     EXPECT_EQ(registerText("y"), "2.5");
 }
 
@@ -213,7 +253,7 @@ const std::string matrixA = "+dest<A>(mat+num<1>+num<2>+num<3>*nl+num<4>)mat*ass
 TEST_F(Matrices, BuildInvertAndShow)
 {
     EXPECT_EQ(run("#0" + matrixA + "+dest<B>+ident<A>*inv*assign+dest<B>*assign+ident<A>*det*print"), "Print: -2.\n");
-    EXPECT_THAT(matrixRows("A"), ElementsAre("1,2", "3,4"));
+    EXPECT_THAT(matrixRows("A"), ElementsAre("1.,2.", "3.,4."));
     EXPECT_THAT(sheetLines(), ElementsAre("B =", "-2.,1.", "1.5,-0.5"));
     EXPECT_EQ(run("#0+ident<B>*print"), "Print: [-2.,1.;1.5,-0.5]\n");
     run("#0+dest<T>+ident<A'>*assign+dest<T>*assign");
@@ -223,8 +263,8 @@ TEST_F(Matrices, BuildInvertAndShow)
 TEST_F(Matrices, AssignmentCopiesTheTable)
 {
     run("#0" + matrixA + "+dest<B>+ident<A>*assign+dest<A>+num<1>*assign");
-    EXPECT_THAT(matrixRows("B"), ElementsAre("1,2", "3,4"));
-    EXPECT_EQ(registerText("A"), "1");
+    EXPECT_THAT(matrixRows("B"), ElementsAre("1.,2.", "3.,4."));
+    EXPECT_EQ(registerText("A"), "1.");
 }
 
 TEST_F(Matrices, MixWithNumbersEntryByEntry)
@@ -252,6 +292,8 @@ TEST_F(Matrices, MixWithNumbersEntryByEntry)
         run("#0" + matrixA + "+dest<C>" + std::string(operation) + "*assign");
         EXPECT_EQ(matrixRows("C"), rows) << operation;
     }
+    // printed as the numbers that the commands read, whatever text the rows keep
+    EXPECT_EQ(run("#0+num<2>*new*print"), "Print: [0.,0.;0.,0.]\n");
 }
 
 TEST_F(Matrices, RefuseWhatDoesNotFit)
@@ -329,9 +371,9 @@ TEST_F(Matrices, CellRangesBecomeRows)
 {
     run("#0+dest<a1>+num<1>*assign+dest<b1>+num<2>*assign+dest<a2>+num<3>*assign+dest<b2>+num<4>*assign");
     run("#0+dest<R>(mat+dest<b2>+dest<a1>*tbl)mat*assign");
-    EXPECT_THAT(matrixRows("R"), ElementsAre("1,2", "3,4"));
+    EXPECT_THAT(matrixRows("R"), ElementsAre("1.,2.", "3.,4."));
     run("#0+dest<S>(mat+ident<a2>+num<9>)mat*assign");
-    EXPECT_THAT(matrixRows("S"), ElementsAre("3,9"));
+    EXPECT_THAT(matrixRows("S"), ElementsAre("3.,9."));
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "automata/bnf_writer.h"
+#include "automata/compiler.h"
 #include "automata/recursion.h"
 #include "automata/rule_test.h"
 #include "shell/qt_text.h"
@@ -139,6 +140,40 @@ TEST_F(GrammarFile, LongFilesUseLabelsAgain)
     for (int rule = 0; rule < 1200; ++rule)
         grammar += fmt::format("r{} ::= ( a | b ) [ c ] d ;\n", rule);
     EXPECT_TRUE(rewritten(grammar) == grammar);
+}
+
+/// The rows of the current level by type, depth and where their links lead.
+std::string linksOfRows()
+{
+    std::string links;
+    for (int row = levelFirst[curLevel]; row < levelEnd[curLevel]; ++row) {
+        const auto relative = [row](int target) { return target > 0 ? target - row : 0; };
+        links += fmt::format("{:x}/{}/{}/{} ", static_cast<int>(elem(row).type), elem(row).level,
+                             relative(elem(row).pass), relative(elem(row).fail));
+    }
+    return links;
+}
+
+TEST_F(GrammarFile, ARuleThatCallsItselfFoldsIntoTheLoopThatItsEbnfReads)
+{
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {R"(R ::= R "+" "x" | "x" ;)", R"(R ::= "x" { "+" "x" }* ;)"},
+        {R"(R ::= R "+" "x" | "y" | "z" ;)", R"(R ::= ( "y" | "z" ) { "+" "x" }* ;)"},
+        {R"(R ::= R ( "+" | "-" ) "x" | "x" ;)", R"(R ::= "x" { ( "+" | "-" ) "x" }* ;)"},
+        {R"(R ::= R "+" | "x" "y" ;)", R"(R ::= "x" "y" { "+" }* ;)"},
+    };
+    for (const auto& [recursive, loop] : cases) {
+        loadGrammar(recursive);
+        foldRecursion(row("R"), {.expand = [] { expandVenue(); }});
+        relayout();
+        const std::string folded = linksOfRows();
+        EXPECT_EQ(written(), std::string(loop) + "\n") << recursive;
+        shell_.trace.clear();
+        EXPECT_TRUE(buildAutomaton(row("R"))) << shell_.trace;
+        EXPECT_EQ(shell_.errors, "") << recursive;
+        EXPECT_EQ(rewritten(loop), std::string(loop) + "\n");
+        EXPECT_EQ(linksOfRows(), folded) << recursive;
+    }
 }
 
 using Recursion = RuleTest;

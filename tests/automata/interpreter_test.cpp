@@ -39,7 +39,7 @@ TEST_F(Interpreter, InactiveElementsAndButtonsFail)
     load("10:r\n 6:\n  3:.print (inactive)\n 3:button\n 3:.print (last)\n");
     elem(row("r") + 1).flags.set(ElemFlag::Inactive);
     at("button").pnl7 = 3;
-    EXPECT_EQ(run(), "last");
+    EXPECT_EQ(run(), "last\n");
 }
 
 TEST_F(Interpreter, EndlessRulesRunOutOfSteps)
@@ -58,12 +58,20 @@ TEST_F(Interpreter, WaitsAtAPanelAndResumesByItsFailLink)
     EXPECT_EQ(runAutomaton(row("r")), row("panel"));
     EXPECT_EQ(autoWaitState, WaitState::Waiting);
     EXPECT_EQ(chainMarkNode, at("panel").nodeAddress);
+    EXPECT_EQ(shell_.trace, "Rule [r] waits at [panel]: run the rule again to go on.\n");
+    shell_.trace.clear();
     runAutomaton(0);
-    EXPECT_EQ(shell_.trace, "fail");
+    EXPECT_EQ(trim(shell_.trace), "fail");
+    // Running the rule again resumes it just as well.
+    runAutomaton(row("r"));
+    shell_.trace.clear();
+    runAutomaton(row("r"));
+    EXPECT_EQ(trim(shell_.trace), "fail");
+    EXPECT_EQ(autoWaitState, WaitState::None);
 
     autoWaitState = WaitState::Refused;
     EXPECT_EQ(run(), "");
-    EXPECT_THAT(shell_.operationLines, ElementsAre("open panel", "open panel"));
+    EXPECT_THAT(shell_.operationLines, ElementsAre("open panel", "open panel", "open panel"));
 }
 
 using Builtins = RuleTest;
@@ -84,7 +92,7 @@ TEST_F(Builtins, DecideByTheInput)
     dbStoreField("limit", "10 kg");
     for (const auto& [element, input, passes] : cases) {
         load("10:r\n " + std::string(element) + "\n  3:.print (yes)\n   6:\n 3:.print (no)\n");
-        EXPECT_THAT(run(input), EndsWith(passes ? "yes" : "no")) << element << " on " << input;
+        EXPECT_THAT(run(input), EndsWith(passes ? "yes\n" : "no\n")) << element << " on " << input;
     }
 }
 
@@ -93,7 +101,7 @@ TEST_F(Builtins, KeepTextsInRegistersAndNamedValues)
     dbStoreField("gone", "x");
     load("10:r\n 1:ab\n  3:.take word\n   3:.any one\n    3:.capture two\n     3:.capture two\n      3:_store k  v w\n"
          "       3:_store rest\n        3:.clear gone\n         3:.ret\n          .assign:all\n           3:.print\n");
-    EXPECT_EQ(run("abcdefg"), "abcdefg");
+    EXPECT_EQ(run("abcdefg"), "abcdefg\n");
     EXPECT_EQ(registerText("word"), "ab");
     EXPECT_EQ(registerText("one"), "c");
     EXPECT_EQ(dbLookup("two"), "de");
@@ -136,7 +144,7 @@ TEST_F(Builtins, PlaceholdersReportAndPassTheResultOn)
 {
     EXPECT_EQ(builtinNames.size(), 96U);
     load("10:r\n 3:_email me\n  3:.scan\n   3:_filter\n");
-    EXPECT_THAT(run("text"), EndsWith("test text"));
+    EXPECT_THAT(run("text"), EndsWith("test text\n"));
     EXPECT_THAT(shell_.errors, HasSubstr(fmt::format("null: {:04x}  [me]", row("_email me"))));
 }
 

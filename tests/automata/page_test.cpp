@@ -35,10 +35,10 @@ protected:
 
 TEST_F(PageBuiltins, ReadAttributesAndTexts)
 {
-    EXPECT_EQ(forEach("//a", "_att href="), "http://market.example.com/1?a&b|http://search.example.com/|");
+    EXPECT_EQ(forEach("//a", "_att href="), "http://market.example.com/1?a&b\n|\nhttp://search.example.com/\n|\n");
     EXPECT_EQ(registerText("_value"), "http://search.example.com/");
-    EXPECT_EQ(forEach("//tr", "_text2"), "Tea |Salt & pepper |");
-    EXPECT_EQ(forEach("//table", "_text2 Salt"), "Salt & pepper 5 |");
+    EXPECT_EQ(forEach("//tr", "_text2"), "Tea \n|\nSalt & pepper \n|\n");
+    EXPECT_EQ(forEach("//table", "_text2 Salt"), "Salt & pepper 5 \n|\n");
     EXPECT_EQ(forEach("//table", "_text2 Sugar"), "");
     EXPECT_EQ(shell_.errors, "");
 }
@@ -51,9 +51,9 @@ TEST_F(PageBuiltins, LinksTravelFromAnAnchorToAMatch)
 
     load("10:r\n 3:_match link\n  3:.print\n   6:\n 3:.print (other)\n");
     dbStoreField("link", registerText("link"));
-    EXPECT_EQ(run(), "http://market.example.com/1?a&b");
+    EXPECT_EQ(run(), "http://market.example.com/1?a&b\n");
     dbStoreField("link", "x^~http://elsewhere/");
-    EXPECT_EQ(run(), "other");
+    EXPECT_EQ(run(), "other\n");
 }
 
 TEST_F(PageBuiltins, AttachWritesOnlyToRealNodes)
@@ -73,12 +73,12 @@ TEST_F(PageBuiltins, AbandonedQueriesDoNotUseUpTheSlots)
 {
     load("10:r\n 3:_xpath _:page.html\n  d:/html/body/table/tr/td\n   3:_text2\n    3:.print\n");
     for (int turn = 0; turn < 40; ++turn)
-        ASSERT_EQ(run(), "Tea ");
+        ASSERT_EQ(run(), "Tea \n");
 }
 
 TEST_F(PageBuiltins, LoadingAPageEndsTheQueriesOfTheOldOne)
 {
-    EXPECT_EQ(forEach("//td", "_srcfile _:page.html"), "td|");
+    EXPECT_EQ(forEach("//td", "_srcfile _:page.html"), "td\n|\n");
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 #include "diagrams/branches.h"
 #include "diagrams/element_text.h"
+#include "diagrams/frame_items.h"
 #include "diagrams/laid_out_diagram.h"
 #include "diagrams/page_extents.h"
 #include "panels/lib_slots.h"
+#include "platform/text.h"
 
 namespace tavrik::test {
 namespace {
@@ -136,6 +138,60 @@ TEST_F(Layout, LabelsBreakAtSeparatorsOrElseMidWord)
         EXPECT_EQ(start % 2, 0u);
 
     EXPECT_EQ(sizeElementText(FontSlot::Label, std::string(300, '\n'), note).lineBreaks(), 300);
+}
+
+/// An edit field measures each line as it grows, and breaks it at the last blank, comma or slash once it is too wide.
+std::vector<std::size_t> measuredLineStarts(const MeasuredText& measured, int width)
+{
+    constexpr int slack = 20;
+    const std::string& text = measured.text;
+    std::vector<std::size_t> starts{0};
+    std::size_t lastBreak = 0;
+    for (std::size_t at = 0; at < text.size(); at = nextCharacter(text, at)) {
+        const bool lineEnd = text[at] == '\r' || text[at] == '\n';
+        if (lineEnd && (text[at] == '\r' || at == 0 || text[at - 1] != '\r'))
+            starts.push_back(at);
+        if (lineEnd)
+            continue;
+        if (std::string_view(" \t,/").find(text[at]) != std::string_view::npos)
+            lastBreak = at;
+        if (measured.extent(starts.back(), at) + slack > width) {
+            const std::size_t start = lastBreak > starts.back() ? lastBreak : at;
+            if (start != starts.back())
+                starts.push_back(start);
+        }
+    }
+    return starts;
+}
+
+TEST_F(Layout, AnEditFieldBreaksItsLinesWhereTheyGrowTooWide)
+{
+    load("4:field");
+    const int field = row("field");
+    elem(field).routeFlags.set(RouteFlag::GroupBox);
+    elem(field).type = ElemType::FrameItem;
+    elem(field).pnl7 = static_cast<int>(ItemKind::EditField);
+    const std::string text =
+        "a few words, split/here\r\n\nthen " + std::string(3000, 'z') + "\nand é" + std::string(300, 'w') + " x";
+    for (const int width : {10, 60, 300, 3000, 1000000}) {
+        SCOPED_TRACE(width);
+        elem(field).pnl1 = width;
+        const MeasuredText measured = sizeElementText(FontSlot::Label, text, field);
+        EXPECT_EQ(measured.lineStarts, measuredLineStarts(measured, width));
+    }
+
+    // A click finds the boundary nearest to it, as a walk along the line would.
+    const MeasuredText measured = sizeElementText(FontSlot::Label, text, field);
+    for (int line = 0; line <= measured.lineBreaks(); ++line) {
+        for (const int x : {-5, 0, 3, 17, 250, 2000, 100000}) {
+            const std::size_t start = measured.lineStarts[line];
+            std::size_t walked = start;
+            while (walked < measured.lineEnd(line) &&
+                   (measured.extent(start, walked) + measured.extent(start, nextCharacter(text, walked))) / 2 < x)
+                walked = nextCharacter(text, walked);
+            EXPECT_EQ(measured.positionAt(line, x), walked) << line << " " << x;
+        }
+    }
 }
 
 TEST_F(Layout, ALabelFitsItsBoxAfterThePanelViewIsResized)

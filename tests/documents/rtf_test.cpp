@@ -98,6 +98,29 @@ TEST(RtfWriter, WhatCannotBeShownIsSavedBack)
                 testing::AllOf(HasSubstr(metafile), HasSubstr(object), HasSubstr("{\\v secret $[!mark,4,k,]AAA}")));
 }
 
+TEST(RtfWriter, AnyTextComesBackAsTextAlone)
+{
+    const std::string texts[] = {
+        std::string("zero\0byte", 9),
+        "line ends\r\v\f\t\x01\x1b\x7f",
+        "braces {}\\}{ \\par x",
+        "$[!mark,4,k1,]" + std::string(printsFortyTwo) + "$[!last]$[!stop]",
+        "\x1f"
+        "a\x1e \xc2\x91q\xc2\x92 \xe2\x80\x98 \xef\xbf\xbd\xf0\x9f\x98\x80 \\'e9 \\u233?",
+    };
+    for (const std::string& text : texts) {
+        Document document;
+        document.insertPlain(text);
+        Document loaded;
+        loaded.load(documentToRtf(document));
+        EXPECT_EQ(flat(loaded), flat(document));
+        EXPECT_TRUE(docButtons(loaded).empty()) << "typed marker text stays text";
+    }
+    Document trailing;
+    trailing.load(std::string("{\\rtf1 a}\0\0", 11));
+    EXPECT_EQ(trailing.text(), "a") << "zero bytes after the last brace are no text";
+}
+
 TEST(RtfReader, FoldsMarkersHoweverTheyWereSaved)
 {
     const std::string_view spellings[] = {

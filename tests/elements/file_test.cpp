@@ -61,7 +61,9 @@ TEST_F(Files, WhatIsTidiedOnTheWay)
          "1\x94 id=\x93"
          "CAF\xC9\x94 cp=\"\x93\xE9\x94\"/>",
          "<vqzt rl=\"1\" id=\"CAFÉ\" cp=\"&quot;é&quot;\">\n</vqzt>\n"},
-        {"<?xml encoding='ISO-8859-1'?><a>\xE9</a>", "<?xml encoding='UTF-8'?>\n<a>é</a>\n"}};
+        {"<?xml encoding='ISO-8859-1'?><a>\xE9</a>", "<?xml encoding='UTF-8'?>\n<a>é</a>\n"},
+        {"<a b=\x93\x91q\x92\x94>\x91q\x92 \x93z\x94 caf\xE9</a>",
+         "<a b=\"'q'\">\u2018q\u2019 \u201Cz\u201D café</a>\n"}};
     for (const auto& [text, saved] : cases)
         EXPECT_EQ(openedAndSaved(text), saved);
 }
@@ -84,12 +86,35 @@ TEST_F(Files, FailuresAreReported)
     EXPECT_FALSE(readElemFile(homeFolder() + "/missing.xml"));
     EXPECT_THAT(errors, HasSubstr("Cannot locate XML file"));
     EXPECT_FALSE(saveXml(homeFolder() + "/no/folder.xml", 0));
-    EXPECT_THAT(errors, HasSubstr("Cannot open the device 3"));
+    EXPECT_THAT(errors, HasSubstr("Cannot save \"" + homeFolder() + "/no/folder.xml\": there is no folder \"" +
+                                  homeFolder() + "/no\""));
 
     const std::string older = writeHomeFile("older.xml", "kept");
     EXPECT_FALSE(saveXml(older, 5));
     EXPECT_EQ(readFile(older), "kept");
     EXPECT_EQ(printed, "");
+}
+
+TEST_F(Files, DeepOrBrokenFilesComeBackAtTheirOwnSize)
+{
+    std::string deep;
+    for (int i = 0; i < 300; ++i)
+        deep += "<a>";
+    deep += "x";
+    for (int i = 0; i < 300; ++i)
+        deep += "</a>";
+    const std::string saved = openedAndSaved(deep);
+    EXPECT_LT(saved.size(), 600 * (64 + 10U)) << "600 lines, whose indentation stops growing";
+    EXPECT_EQ(openedAndSaved(saved), saved);
+
+    std::string stray = "<vqzt rl=\"0\" id=\"\"><vqzt rl=\"1\" id=\"a\"/>";
+    for (int i = 0; i < 25; ++i)
+        stray += "</vqzt>\n";
+    EXPECT_EQ(openedAndSaved(stray + "<vqzt rl=\"1\" id=\"b\"/></vqzt>"),
+              "<vqzt rl=\"0\" id=\"\">\n\t<vqzt rl=\"1\" id=\"a\"/>\n\t<vqzt rl=\"1\" id=\"b\"/>\n</vqzt>\n");
+    EXPECT_THAT(errors, HasSubstr("Line 10 of the XML file "));
+    EXPECT_THAT(errors, testing::Not(HasSubstr("Line 11 of")));
+    EXPECT_THAT(errors, HasSubstr("has 25 such places in all"));
 }
 
 TEST_F(Files, TagSoupBecomesATree)
@@ -114,6 +139,10 @@ TEST_F(Files, DatasetsAndButtonsYieldTheirElements)
     readElemTextAt(R"(<?xml?><vqzt id="root"><vqzt id="head"><vqzt id="a"/><!--x--><vqzt id="b"/></vqzt></vqzt>)",
                    root);
     EXPECT_EQ(shape(root), "slot(root(head(a b)))");
+    const NodeId other = newTextNode(R"(id="other")");
+    readElemTextAt(R"(<vqzt id="root"><vqzt id="head"><vqzt id="a"/></vqzt></vqzt></vqzt><vqzt id="b"/>)", other);
+    EXPECT_EQ(shape(other), "other(root(head(a b)))") << "a stray closing tag loses no row";
+    EXPECT_THAT(errors, HasSubstr("Line 1 of the XML file in memory: </vqzt> would close the outermost element early"));
 
     const auto button = [](std::string_view text) { return "$[!mark,1]" + packText(text) + "$[!last]"; };
     const NodeId entry = initDocSlot(0, "doc", "doc");
@@ -121,6 +150,10 @@ TEST_F(Files, DatasetsAndButtonsYieldTheirElements)
                                            button(R"(<vqzt rl="10" id="R"><vqzt rl="1" id="b"/></vqzt>)") +
                                            "$[!mark,2]"));
     EXPECT_EQ(shape(entry), "((a>) R(b))");
+    EXPECT_EQ(renderXml(entry),
+              "<vqzt rl=\"7710\" id=\"\">\n\t<vqzt rl=\"1\" id=\"a>\"/>\n\t<vqzt rl=\"10\" id=\"R\">\n"
+              "\t\t<vqzt rl=\"1\" id=\"b\"/>\n\t</vqzt>\n</vqzt>\n")
+        << "one root holds every top-level node";
 }
 
 TEST_F(Files, BundlesStayInsideTheInstallFolder)

@@ -111,9 +111,11 @@ TEST_F(Trees, ReductionKeepsTheLanguage)
 TEST_F(Trees, LeftRecursionBecomesALoop)
 {
     const auto fold = [] { foldRecursion(firstDocumentRow, {.expand = [] {}}); };
-    expectEdit("R(R(b) a)", fold, "R(a:2(^:2 b !))");
-    expectEdit("R(a c R(b))", fold, "R(a:2 c:2(^:2 b !))");
-    expectEdit("R(R(b:5) a:5(z))", fold, "R(a(z:2(^:2 b(z) !)))");
+    // the loop comes back from the ends of its body, as "R ::= a { b }* ;" reads
+    expectEdit("R(R(b) a)", fold, "R(a(^:3 b:3 !))");
+    expectEdit("R(a c R(b))", fold, "R(a:2 c:2(^:3 b:3 !))");
+    expectEdit("R(R(b:5) a:5(z))", fold, "R(a(z(^:3 b(z:3) !)))");
+    expectEdit("R(R(b c) a)", fold, "R(a(^:3 b:3 c:3 !))");
     expectEdit("R(a b)", fold, "R(a b)");
     EXPECT_EQ(errors, "");
     expectEdit("R(R(a) R(b) c)", fold, "R(R(a) R(b) c)");

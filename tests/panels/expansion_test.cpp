@@ -97,11 +97,12 @@ TEST_F(Expansion, ModesChooseTheRows)
 
 TEST_F(Expansion, LimitsKeepTheRowsBuiltSoFar)
 {
-    expand(repeated(R"(<vqzt rl="1" id="deep">)", 300) + repeated("</vqzt>", 300));
-    EXPECT_EQ(shell_.errors, "Number of levels have exceeded 0x100.");
-    EXPECT_EQ(levelTitles().size(), 257u);
+    // Only the rows bound the depth: each term of a sequence nests below the one before it.
+    expand(repeated(R"(<vqzt rl="1" id="deep">)", 3000) + repeated("</vqzt>", 3000));
+    EXPECT_EQ(shell_.errors, "");
+    EXPECT_EQ(levelTitles().size(), 3000u);
+    EXPECT_EQ(elem(levelEnd[curLevel] - 1).level, 2999);
 
-    shell_.errors.clear();
     expand(R"(<vqzt rl="10" id="r">)" + repeated(R"(<vqzt rl="1" id="a"/>)", 32700) + "</vqzt>");
     EXPECT_EQ(shell_.errors, "Operation truncated: Insufficient element memory.");
     EXPECT_LT(levelEnd[curLevel], lastDocumentRow);

@@ -49,6 +49,15 @@ TEST(Files, AWriterKilledHalfwayLeavesTheOldFileOrTheNew)
         const std::string now = readFile(path).value_or("");
         EXPECT_TRUE(now == "old" || now == first || now == second) << now.size() << " bytes after round " << round;
     }
+
+    // What the killed writers left is removed; a temporary of a running process and a name of the user's stay.
+    const std::string running = test::writeHomeFile("killed/.tavrik-" + std::to_string(getpid()) + "-1", "");
+    test::writeHomeFile("killed/.tavrik-notes", "");
+    const std::vector<std::string> removed = removeStaleTemporaries(folderOf(path));
+    EXPECT_THAT(removed, testing::Each(testing::HasSubstr("/.tavrik-")));
+    EXPECT_THAT(listFiles(folderOf(path)),
+                ElementsAre(".tavrik-" + std::to_string(getpid()) + "-1", ".tavrik-notes", "a.txt"));
+    EXPECT_TRUE(fileExists(running));
 }
 
 TEST(Files, ReplacingKeepsPermissionsAndLinks)

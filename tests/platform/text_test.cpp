@@ -1,6 +1,6 @@
 #include "platform/text.h"
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 namespace tavrik {
 
@@ -29,6 +29,17 @@ TEST(Text, StepsByCharacterOverSequencesAndStrayBytes)
     EXPECT_EQ(previousCharacter(text, 6), 3U);
     EXPECT_EQ(previousCharacter(text, 3), 2U);
     EXPECT_EQ(firstCharacters(text, 1), "ç");
+}
+
+TEST(Text, ListItemsOneToALineMayHoldTheSeparator)
+{
+    using testing::ElementsAre;
+    EXPECT_THAT(splitItems("/a;b.csv;\n/c.csv;\n", ';'), ElementsAre("/a;b.csv", "/c.csv", ""));
+    EXPECT_THAT(splitItems("/a;\n/b;c", ';'), ElementsAre("/a", "/b;c"));
+    EXPECT_THAT(splitItems("/a;\n/b;", ';'), ElementsAre("/a", "/b", ""));
+    // Without line breaks, as a hand-made file or an element program gives them, every separator counts.
+    EXPECT_THAT(splitItems("/a;b.csv;/c.csv;", ';'), ElementsAre("/a", "b.csv", "/c.csv", ""));
+    EXPECT_THAT(splitItems("", ';'), ElementsAre(""));
 }
 
 TEST(Text, Numbers)

@@ -97,6 +97,8 @@ TEST_P(Client, LongTextsAndOddCharactersTravelWhole)
     for (const std::size_t size : {0x100000 - 11, 0x100000 - 10, 0x100000 - 7, 0x280000})
         EXPECT_EQ(evalText("len('" + std::string(size, 'x') + "')"), std::to_string(size) + "\n");
     EXPECT_EQ(evalText("print('€' * 1000000)").size(), 3000001u);
+    EXPECT_EQ(run("print('y' * 0x280000)"), std::string(0x280000, 'y') + '\n');
+    EXPECT_EQ(errors, "");
 }
 
 TEST_P(Client, QueuedOperationsRunInOrderBeforeTheScriptGoesOn)

@@ -27,6 +27,16 @@ protected:
         QApplication::processEvents();
     }
 
+    /// Writes a file of these top-level elements into DataSpace and loads it from there, as FILE offers.
+    void loadFromDataSpace(std::string_view name, std::string_view elements)
+    {
+        const std::string file = writeDataFile("DataSpace/" + std::string(name),
+                                               "<vqzt rl=\"0\" id=\"\">" + std::string(elements) + "</vqzt>");
+        openDiagram(R"(<vqzt rl="10" id="empty"/>)");
+        expectFileDialog(file);
+        pickMenu({"FILE", "Load Diagram from DataSpace..."});
+    }
+
     void openSheet(std::string_view csv)
     {
         drop({writeDataFile("sheet.csv", csv)});

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "elements/xml_text.h"
 #include "platform/text.h"
+
+#include <fmt/format.h>
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tavrik::test {
 
@@ -27,6 +31,17 @@ inline std::string diagramText(std::string_view outline)
     for (++open; open > 0; --open)
         text += "</vqzt>";
     return text;
+}
+
+/// The elements of the rule "calc": one formula element after another, each one's pass link the next.
+inline std::string formulaRule(const std::vector<std::string>& formulas)
+{
+    std::string elements = R"(<vqzt rl="10" id="calc">)";
+    for (std::size_t i = 0; i < formulas.size(); ++i)
+        elements += fmt::format(R"(<vqzt rl="53" id="f{}" cp="{}">)", i, escapeText(formulas[i]));
+    for (std::size_t i = 0; i <= formulas.size(); ++i)
+        elements += "</vqzt>";
+    return elements;
 }
 
 /// The outline of a rule of two-way choices, one after the other.

@@ -51,6 +51,24 @@ TEST(Canvas, DrawsWhileHiddenWithCrispHalfOpenShapes)
                                       ".###.../");
 }
 
+TEST(Painter, ALongTextShowsAsMuchOfItselfAsFits)
+{
+    const auto drawn = [](int y, const std::string& text, QPoint shift) {
+        QImage image(120, 30, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        Painter painter(image);
+        painter.qt().translate(shift);
+        painter.text(-shift.x() - 7, y - shift.y(), text);
+        return image;
+    };
+    const std::string line = "ab, cd" + std::string(1000000, 'z');
+    for (const QPoint shift : {QPoint(0, 0), QPoint(-500, -9000)}) {
+        EXPECT_EQ(drawn(5, line, shift), drawn(5, line.substr(0, 60), shift));
+        EXPECT_NE(drawn(5, line, shift), drawn(60, line, shift));
+        EXPECT_EQ(drawn(60, line, shift), drawn(-60, line, shift));
+    }
+}
+
 TEST(Icons, TheBuildMakesIconFilesWithAlpha)
 {
     const QImage& image = namedImage("tavrik");

@@ -8,7 +8,10 @@
 #include "data/recent_files.h"
 #include "data/venue_files.h"
 #include "data/view/load_file.h"
+#include "documents/view/document_panes.h"
+#include "documents/view/source_window.h"
 #include "elements/data_row.h"
+#include "elements/journal.h"
 #include "elements/messages.h"
 #include "elements/readers.h"
 #include "panels/view/venue_menus.h"
@@ -49,9 +52,10 @@ bool loadIntoActiveEditor(const std::string& file)
         printOutf("!Cannot locate: %s\n", path);
         return false;
     }
+    if (!editorWindow(activePad).loadSource(*text))
+        return false;
     padFileName.at(activePad) = path;
     addRecentFile(path);
-    shell().commandTo(editorPane(activePad), Cmd::LoadText, *text);
     return true;
 }
 
@@ -91,10 +95,11 @@ void loadRtfDoc(const std::string& file)
         return;
     }
     const std::string path = normalPath(file);
+    if (!documentWindow(*pane)->openRtfFile(path))
+        return;
     addRecentFile(path);
     if (viewKind == ViewKind::Pad)
         padFileName.at(activePad) = path;
-    shell().commandTo(*pane, Cmd::OpenRtf, path);
 }
 
 bool loadTextPad(const std::string& path)
@@ -121,13 +126,24 @@ void insertElemFile(const std::string& path)
     shell().redraw(Pane::Sheet);
 }
 
+namespace {
+unsigned menusBuiltAtStep = 0;
+} // namespace
+
 void rebuildVenueMenus()
 {
+    menusBuiltAtStep = documentSteps;
     removeVenueMenus();
     for (const VenueMenuItem& item : venueFiles) {
         if (item.checked)
             buildVenueMenus(stemOf(item.path), folderOf(folderOf(item.path)));
     }
+}
+
+void followVenueEdits()
+{
+    if (documentSteps != menusBuiltAtStep)
+        rebuildVenueMenus();
 }
 
 void onVenueMenu(int index)

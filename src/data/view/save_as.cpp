@@ -20,11 +20,18 @@
 #include "shell/settings.h"
 #include "shell/shell.h"
 #include "shell/state.h"
+#include "ui/prompts.h"
 
 #include <filesystem>
 
 namespace tavrik {
 namespace {
+
+void showSheet(int slot)
+{
+    openDataSlot(dataSlots[slot].name);
+    shell().showPane(Pane::Sheet);
+}
 
 std::optional<std::string> askXmlFile(std::string start)
 {
@@ -200,6 +207,20 @@ bool savePyValueCsv(std::string_view sheetName)
         return exportSheetCsv(*path);
     const auto csv = fetchPythonCsv("write_frame_values", fmt::format("pd.DataFrame({})", variable));
     return csv && writeSz(*csv, *path);
+}
+
+bool offerToSaveSheet(int slot)
+{
+    showSheet(slot);
+    const Answer answer =
+        askYesNoCancel(dataSlots[slot].name, "The data in the control is modified. Want to save it ?");
+    return answer == Answer::No || (answer == Answer::Yes && saveSheet(slot));
+}
+
+bool saveSheet(int slot)
+{
+    showSheet(slot);
+    return savePyValueCsv(dataSlots[slot].name);
 }
 
 bool saveDataset()

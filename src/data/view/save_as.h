@@ -13,6 +13,11 @@ bool saveDiagramAs();
 bool saveRobotXml();
 bool saveVenueAs();
 bool savePyValueCsv(std::string_view sheetName);
+/// Shows a sheet whose cells the user has edited and offers to save it, as exit does for documents. False when the
+/// user cancels, or the save does not happen.
+bool offerToSaveSheet(int slot);
+/// Shows a sheet and saves it as a CSV file.
+bool saveSheet(int slot);
 /// Saves the document dataset as a ".vqzt" file.
 bool saveDataset();
 

@@ -1,6 +1,8 @@
 #include "data/view/sheet_canvas.h"
 
+#include "data/data_slots.h"
 #include "data/view/cell_editor.h"
+#include "data/view/save_as.h"
 #include "data/view/sheet_painter.h"
 #include "diagrams/edit_buffer.h"
 #include "diagrams/element_edit.h"
@@ -38,6 +40,11 @@ std::optional<CellStep> cellStepOf(int key)
 }
 
 } // namespace
+
+SheetCanvas::SheetCanvas(QWidget* parent) : EditorCanvas(parent)
+{
+    confirmReplaceSheet = offerToSaveSheet;
+}
 
 bool SheetCanvas::command(Cmd id, const CommandArgument&)
 {

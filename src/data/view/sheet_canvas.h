@@ -7,7 +7,7 @@ namespace tavrik {
 /// Shows the current sheet and edits its cells in place.
 class SheetCanvas : public EditorCanvas {
 public:
-    explicit SheetCanvas(QWidget* parent) : EditorCanvas(parent) {}
+    explicit SheetCanvas(QWidget* parent);
 
     bool command(Cmd id, const CommandArgument& argument = {}) override;
 

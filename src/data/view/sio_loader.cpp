@@ -5,9 +5,13 @@
 #include "data/sio_package.h"
 #include "data/venue_files.h"
 #include "data/view/load_file.h"
+#include "data/view/save_as.h"
 #include "documents/document.h"
+#include "documents/view/document_panes.h"
+#include "documents/view/source_window.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "platform/scope.h"
 #include "platform/text.h"
 #include "shell/commands.h"
 #include "shell/folders.h"
@@ -24,9 +28,8 @@ namespace {
 void handToPad(const SioFile& file)
 {
     const int editor = leadingInt(file.entry.argument);
-    if (editor != formulaEditor)
+    if (editorWindow(editor).loadSource(readTextFile(file.path).value_or("")) && editor != formulaEditor)
         padFileName.at(editor) = file.path;
-    shell().commandTo(editorPane(editor), Cmd::LoadText, readTextFile(file.path).value_or(""));
 }
 
 VenueMenuItem& venueItemFor(const std::string& path)
@@ -76,6 +79,61 @@ void handOn(const SioFile& file)
     }
 }
 
+/// The documents whose text the members would replace. A Python Pad and the Formula window take a member's text at
+/// their selection, and lose nothing.
+std::vector<Pane> panesReplacedBy(const std::vector<SioEntry>& members)
+{
+    std::vector<Pane> panes;
+    for (const SioEntry& member : members) {
+        if (member.kind == SioKind::Pad && isSqlPad(leadingInt(member.argument)))
+            panes.push_back(editorPane(leadingInt(member.argument)));
+        else if (member.kind == SioKind::Report)
+            panes.push_back(Pane::Report);
+        else if (member.kind == SioKind::Guide)
+            panes.push_back(Pane::Guide);
+    }
+    return panes;
+}
+
+/// The sheets of the same names as the package's datasets, where the user has edited cells.
+std::vector<int> editedSheetsReplacedBy(const std::vector<SioEntry>& members)
+{
+    std::vector<int> sheets;
+    for (const SioEntry& member : members) {
+        const int slot = member.kind == SioKind::Sheet ? findDataSlot(member.path) : -1;
+        if (slot > 0 && isSheetEdited(slot) && !std::ranges::count(sheets, slot))
+            sheets.push_back(slot);
+    }
+    return sheets;
+}
+
+ChangedWork changedSheet(int slot)
+{
+    return {"the sheet " + dataSlots[slot].name, [slot] { return offerToSaveSheet(slot); },
+            [slot] { return saveSheet(slot); }};
+}
+
+/// Asks once about all the documents and sheets that the package replaces, before it writes anything.
+bool unpackAndHandOn(const std::string& path, ReplaceConsent& consent)
+{
+    sioReportPath.clear();
+    sioGuidePath.clear();
+    std::vector<int> agreedSheets;
+    const auto approve = [&consent, &agreedSheets](const std::vector<SioEntry>& members) {
+        agreedSheets = editedSheetsReplacedBy(members);
+        std::vector<ChangedWork> sheets;
+        std::ranges::transform(agreedSheets, std::back_inserter(sheets), changedSheet);
+        return consent.ask(panesReplacedBy(members), std::move(sheets));
+    };
+    const ScopedValue sheetQuestion(confirmReplaceSheet, [&agreedSheets](int slot) {
+        return std::ranges::count(agreedSheets, slot) > 0 || offerToSaveSheet(slot);
+    });
+    const auto files = unpackSioFile(path, approve);
+    if (files)
+        std::for_each(files->begin(), files->end(), handOn);
+    return files.has_value();
+}
+
 std::optional<std::string> askPackage()
 {
     const bool installed = QGuiApplication::keyboardModifiers().testFlag(Qt::ControlModifier);
@@ -87,18 +145,15 @@ std::optional<std::string> askPackage()
 
 bool loadSioFile(const std::string& path)
 {
-    sioReportPath.clear();
-    sioGuidePath.clear();
-    const auto files = unpackSioFile(path);
-    if (files)
-        std::for_each(files->begin(), files->end(), handOn);
-    return files.has_value();
+    ReplaceConsent consent;
+    return unpackAndHandOn(path, consent);
 }
 
 bool execSioFile(Document* document, const std::string& path)
 {
     const auto package = path.empty() ? askPackage() : normalPath(path);
-    if (!package || !loadSioFile(*package))
+    ReplaceConsent consent;
+    if (!package || !unpackAndHandOn(*package, consent))
         return false;
     if (document)
         document->moveToEnd();

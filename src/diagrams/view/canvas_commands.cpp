@@ -153,6 +153,8 @@ bool runCanvasCommand(Cmd id, const CommandArgument& argument)
 {
     if (id == Cmd::ApplyFormulaText) {
         storeFormulaText(argument.number, views().formula->text());
+        // What the window shows is kept in the element now.
+        views().formula->document()->setModified(false);
         return true;
     }
     for (const ElementCommand& command : elementCommands) {

@@ -11,6 +11,7 @@
 #include "diagrams/view/system_buttons.h"
 #include "diagrams/view/view_services.h"
 #include "diagrams/wiring.h"
+#include "documents/view/formula_window.h"
 #include "elements/element_rows.h"
 #include "elements/messages.h"
 #include "elements/xml_text.h"
@@ -20,6 +21,7 @@
 #include "shell/flag_words.h"
 #include "shell/shell.h"
 #include "shell/state.h"
+#include "ui/views.h"
 
 namespace tavrik {
 namespace {
@@ -149,6 +151,8 @@ void clickByType(int row)
 
 void editInFormulaPane(int row)
 {
+    if (!views().formula->mayReplace())
+        return;
     sys2Flags.set(Sys2::ElementInFormula);
     openElementInFormula(row);
     shell().setFileMenu("Formula");

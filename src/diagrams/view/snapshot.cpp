@@ -5,6 +5,7 @@
 #include "documents/pictures.h"
 #include "documents/view/rich_edit.h"
 #include "elements/element_rows.h"
+#include "elements/file_output.h"
 #include "elements/messages.h"
 #include "panels/panel_table.h"
 #include "panels/view/panel_canvas.h"
@@ -86,10 +87,7 @@ bool writeTileBmp(const QImage& picture, const std::string& path)
     bytes.append(pixelOffset - bytes.size(), '\0');
     bytes.append(reinterpret_cast<const char*>(rows.constBits()), rows.sizeInBytes());
 
-    const std::error_code error = writeFileAtomic(path, std::string_view(bytes.constData(), bytes.size()));
-    if (error)
-        printOutf("!Cannot write %s: %s\n", path, error.message());
-    return !error;
+    return writeBuf(std::string_view(bytes.constData(), bytes.size()), path);
 }
 
 } // namespace tavrik

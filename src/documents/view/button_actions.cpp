@@ -41,8 +41,10 @@ void saveVenue(const std::string& payload, Trigger trigger)
     const std::string proposal = joinPath(joinPath(systemVenue ? szInstallDir : szDataRoot, "Venues"), title);
 
     if (trigger == Trigger::SilentRun) {
-        if (!isPlainFileName(title) || writeFileAtomic(proposal, payload))
+        if (!isPlainFileName(title))
             printOutf("!Unable to save Venue file: [%s]\n", proposal);
+        else
+            writeSz(payload, proposal);
         return;
     }
     const auto path = shell().askSaveFile({"Save Venue", "Venue (*.vn.xml)", proposal, "vn.xml"});

@@ -3,6 +3,7 @@
 #include "data/recent_files.h"
 #include "data/view/picker.h"
 #include "documents/rtf_writer.h"
+#include "documents/view/document_panes.h"
 #include "documents/view/find_dialog.h"
 #include "documents/view/format_dialogs.h"
 #include "elements/file_output.h"
@@ -82,6 +83,8 @@ bool DocumentWindow::openRtfFile(std::string path)
         printOutf("!Cannot locate: %s\n", path);
         return false;
     }
+    if (!mayReplace())
+        return false;
     doc().load(*content);
     addRecentFile(path);
     rememberFile(path);
@@ -104,6 +107,12 @@ bool DocumentWindow::confirmSaveModified()
         return true;
     const Answer answer = askYesNoCancel("Pad Content", "The data in the control is modified. Want to save it ?");
     return answer == Answer::No || (answer == Answer::Yes && saveRtfFile());
+}
+
+bool DocumentWindow::mayReplace()
+{
+    const auto pane = paneOf(*this);
+    return !pane || confirmReplace({*pane});
 }
 
 void DocumentWindow::updateUndoRedo()
@@ -186,7 +195,7 @@ void DocumentWindow::refreshCaption()
 
 void DocumentWindow::newDocument()
 {
-    if (!confirmSaveModified())
+    if (!mayReplace())
         return;
     doc().load({});
     paths_.title->clear();

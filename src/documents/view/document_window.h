@@ -17,6 +17,9 @@ public:
 
     /// Offers to save a modified document. False when the user cancels, or the save does not happen.
     bool confirmSaveModified();
+    /// Before a load replaces the whole content: offers to save what the user has changed. False when the user keeps
+    /// it.
+    bool mayReplace();
 
     /// Sets the Undo and Redo buttons from this document.
     void updateUndoRedo();

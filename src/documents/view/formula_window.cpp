@@ -2,6 +2,7 @@
 
 #include "diagrams/element_edit.h"
 #include "diagrams/view/option_menus.h"
+#include "documents/long_lines.h"
 #include "documents/rich_content.h"
 #include "documents/source_text.h"
 #include "elements/element_rows.h"
@@ -87,7 +88,7 @@ void FormulaWindow::showElement(int row, FormulaLayout layout)
 
     QTextCursor cursor = doc().wholeRange();
     cursor.beginEditBlock();
-    cursor.removeSelectedText();
+    removeSelection(cursor);
     for (const Section& section : sectionsOf(layout)) {
         insertLines(cursor, (cursor.atStart() ? u""_qs : u"\n"_qs) + headingOf(section) + u'\n', headingFormat,
                     Break::Paragraph);

@@ -1,5 +1,6 @@
 #include "documents/view/rich_edit.h"
 
+#include "documents/long_lines.h"
 #include "documents/rich_content.h"
 #include "documents/rtf_writer.h"
 #include "shell/fonts.h"
@@ -59,7 +60,8 @@ void RichEdit::setActiveBackground(bool active)
 
 void RichEdit::deleteSelection()
 {
-    textCursor().removeSelectedText();
+    QTextCursor selection = textCursor();
+    removeSelection(selection);
 }
 
 void RichEdit::setLook(const Look& look)

@@ -77,7 +77,7 @@ bool SourceWindow::command(Cmd id, const CommandArgument& argument)
         run(static_cast<RunMode>(argument.number));
         break;
     case Cmd::LoadText:
-        setSource(argument.text);
+        loadSource(argument.text);
         break;
     case Cmd::SaveText:
         saveText();
@@ -115,9 +115,25 @@ void SourceWindow::setSource(std::string_view source)
     doc().setModified(false);
 }
 
+/// SQL replaces the whole text; Python goes in at the selection, so that nothing is lost.
+bool SourceWindow::loadSource(std::string_view source)
+{
+    if (language() == Language::Sql || doc().isEmpty()) {
+        if (!mayReplace())
+            return false;
+        setSource(source);
+        return true;
+    }
+    crLfLines_ = crLfLines_ || contains(source, "\r\n");
+    insertSource(source);
+    doc().setModified(true);
+    return true;
+}
+
 void SourceWindow::showHistory()
 {
-    setSource(join(fetchHistory(currentInterpreter()), ""));
+    if (mayReplace())
+        setSource(join(fetchHistory(currentInterpreter()), ""));
 }
 
 void SourceWindow::run(RunMode mode)

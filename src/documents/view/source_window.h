@@ -14,7 +14,11 @@ public:
     /// Replaces the whole text by coloured source.
     void setSource(std::string_view source);
 
-    /// Replaces the text by the lines that the current interpreter has run.
+    /// Puts a file's text in: SQL in place of the whole text, Python at the selection. False when the user keeps the
+    /// text that SQL would replace.
+    bool loadSource(std::string_view source);
+
+    /// Replaces the text by the lines that the current interpreter has run, once the user agrees to lose changes.
     void showHistory();
 
 protected:

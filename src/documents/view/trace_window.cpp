@@ -31,6 +31,8 @@ TraceWindow::TraceWindow(QWidget* parent)
     : SourceWindow(traceDocument(), parent, {&traceOpenPath, &reportRtfPath, &szTraceTitle})
 {
     setLook({.fontHeight = 15, .leftMargin = 20, .tabColumns = 4});
+    // The Trace soon needs one, and its coming would lay out all text again for the narrower page.
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     previousSink_ = setMessageSink([this](MsgClass msgClass, std::string_view text) { receive(msgClass, text); });
     connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, &TraceWindow::followEnd);
 }
@@ -45,6 +47,7 @@ void TraceWindow::showProgress()
     constexpr std::chrono::milliseconds interval{100};
     if (!nextProgress_.hasExpired())
         return;
+    doc().finishAppends();
     scrollToEnd();
     viewport()->repaint();
     nextProgress_.setRemainingTime(interval);

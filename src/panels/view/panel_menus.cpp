@@ -138,6 +138,8 @@ void embedElement()
 void editInFormula()
 {
     endElementEdit();
+    if (!views().formula->mayReplace())
+        return;
     sys2Flags.set(Sys2::ElementInFormula);
     views().formula->setSource(plainText(getElemPreset(selElement)));
     shell().showPane(Pane::Formula);

@@ -1,0 +1,203 @@
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "platform/text.h"
+#include "support/canvas_test.h"
+#include "support/diagram_text.h"
+
+#include <cmath>
+
+namespace tavrik::test {
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+
+/// Diagrams of formula elements, loaded from DataSpace and run as a user runs them.
+class CalculatorNumbers : public CanvasTest {
+protected:
+    void SetUp() override
+    {
+        start();
+        openDiagram(R"(<vqzt rl="10" id="empty"/>)");
+    }
+
+    /// Loads the elements from a file of DataSpace, runs the rule "calc" and returns what Trace shows.
+    std::string runRule(std::string_view elements)
+    {
+        const std::string file = "DataSpace/numbers" + std::to_string(++diagrams_) + ".xml";
+        expectFileDialog(writeDataFile(file, "<vqzt rl=\"0\" id=\"\">" + std::string(elements) + "</vqzt>"));
+        pickMenu({"FILE", "Load Diagram from DataSpace..."});
+        clearTrace();
+        chooseOn("calc", "Run Emulation");
+        return trace();
+    }
+
+    std::string runFormulas(const std::vector<std::string>& formulas) { return runRule(formulaRule(formulas)); }
+
+    /// The number that the last "Print: " line of a trace shows.
+    static std::optional<double> printed(std::string_view trace)
+    {
+        const std::size_t at = trace.rfind("Print: ");
+        return at == std::string_view::npos ? std::nullopt
+                                            : parseDouble(trace.substr(at + 7, trace.find('\n', at) - at - 7));
+    }
+
+    /// A square matrix as a literal, and as Python writes it.
+    struct Square {
+        std::string literal;
+        std::string python;
+    };
+    static Square square(int n)
+    {
+        Square matrix{"[", "["};
+        for (int i = 0; i < n; ++i) {
+            std::vector<std::string> row;
+            for (int j = 0; j < n; ++j)
+                row.push_back(std::to_string((i * 31 + j * 17) % 23 - 11 + (i == j ? 3 * n : 0)));
+            matrix.literal += (i ? ";" : "") + join(row, ",");
+            matrix.python += (i ? ",[" : "[") + join(row, ",") + "]";
+        }
+        matrix.literal += "]";
+        matrix.python += "]";
+        return matrix;
+    }
+
+private:
+    int diagrams_ = 0;
+};
+
+TEST_F(CalculatorNumbers, ReadNumbersOneWayAndPrintThemInOneFormat)
+{
+    struct Case {
+        std::vector<std::string> formulas;
+        std::string shown; ///< the printed number, or the red message
+        bool refused;
+    };
+    const Case cases[] = {
+        {{"print(12 34)"}, "'12 34' is not a number: a number is written without blanks.", true},
+        {{"print(12 34+0)"}, "'12 34' is not a number: a number is written without blanks.", true},
+        {{"print([1 2, 3])"}, "'1 2' is not a number: a number is written without blanks.", true},
+        {{"x=1.2.3;print(x*1)", "print(x)"},
+         "'1.2.3' is not a number: a number has one point at most.\n"
+         "Unknown name: x",
+         true},
+        {{"print(1" + std::string(400, '0') + ")"}, "beyond the range of numbers", true},
+        {{"i=1;print(i)"}, "Print: 1.\n", false},
+        {{"i=1+0;print(i)"}, "Print: 1.\n", false},
+        {{"print(007)"}, "Print: 7.\n", false},
+        {{"print(2.50)"}, "Print: 2.5\n", false},
+        {{"print(1.)"}, "Print: 1.\n", false},
+        {{"print(100000000000000000000)"}, "Print: 1.e+020\n", false},
+        {{"A=[1,2.50;3,4]", "print(A)"}, "Print: [1.,2.5;3.,4.]\n", false},
+    };
+    for (const auto& [formulas, shown, refused] : cases) {
+        const std::string trace = runFormulas(formulas);
+        if (refused) {
+            EXPECT_THAT(traceErrors(), HasSubstr(shown)) << trace;
+            EXPECT_THAT(trace, Not(HasSubstr("Print:"))) << trace;
+        } else {
+            EXPECT_THAT(trace, HasSubstr(shown)) << trace;
+            EXPECT_EQ(traceErrors(), shown) << trace;
+        }
+    }
+}
+
+TEST_F(CalculatorNumbers, ANameWithoutAValueOrAConstantsNameIsRefused)
+{
+    struct Case {
+        std::vector<std::string> formulas;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"print(foo)"}, "Unknown name: foo\n"},
+        {{"print(foo+1)"}, "Unknown name: foo\n"},
+        {{"x=foo", "print(x)"}, "Unknown name: foo\nUnknown name: x\n"},
+        {{"show(foo)"}, "Unknown name: foo\n"},
+        {{"print(det(foo))"}, "Unknown name: foo\n"},
+        {{"x y=3", "print(x)"}, "'x y' is not a name: a name is written without blanks.\nUnknown name: x\n"},
+        {{"pi=4;print(pi)"}, "pi is a constant and cannot be given a value.\n"},
+        {{"e=1;print(e)"}, "e is a constant and cannot be given a value.\n"},
+        {{"TRUE=0;print(TRUE)"}, "TRUE is a constant and cannot be given a value.\n"},
+    };
+    for (const auto& [formulas, message] : cases) {
+        const std::string trace = runFormulas(formulas);
+        EXPECT_EQ(traceErrors(), message) << trace;
+        EXPECT_THAT(trace, Not(HasSubstr("Print:"))) << trace;
+    }
+    EXPECT_THAT(runFormulas({"print(pi)", "print(e)"}), HasSubstr("Print: 3.141592653589793116\n"));
+}
+
+TEST_F(CalculatorNumbers, AMatrixLiteralIsTakenWholeOrRefusedWhole)
+{
+    for (const int n : {16, 100}) {
+        const Square matrix = square(n);
+        const auto expected = parseDouble(
+            python("import numpy\nprint(repr(numpy.linalg.det(numpy.array(" + matrix.python + ", dtype=float))))"));
+        ASSERT_TRUE(expected) << n;
+        const std::string trace = runFormulas({"A=" + matrix.literal + ";print(det(A))"});
+        const auto determinant = printed(trace);
+        ASSERT_TRUE(determinant) << n;
+        EXPECT_NEAR(*determinant / *expected, 1, 1e-10) << n;
+        // the one red line is what it printed
+        EXPECT_THAT(traceErrors(), testing::MatchesRegex("Print: [^\n]*\n")) << n;
+    }
+
+    std::vector<std::string> ones(300, "1");
+    const std::string row = runFormulas({"x=1", "x=[" + join(ones, ",") + "];print(det(x))", "print(x)"});
+    EXPECT_EQ(traceErrors(), "argument stack overflow\nPrint: 1.\n") << row;
+
+    struct Case {
+        std::string formula, message;
+    };
+    const Case cases[] = {
+        {"print([1,2;3])", "Row 2 of the matrix has 1 entry, row 1 has 2 entries.\n"},
+        {"print([1;2,3])", "Row 2 of the matrix has 2 entries, row 1 has 1 entry.\n"},
+        {"print([1,[2,3]])", "A matrix of 1x2 cannot be an entry of a matrix.\n"},
+        {"print([1,sqrt(aug(-4,0))])", "The complex number 0.|2.i cannot be an entry of a matrix.\n"},
+        {"print([1,nothing])", "Unknown name: nothing\n"},
+    };
+    for (const auto& [formula, message] : cases) {
+        const std::string trace = runFormulas({formula});
+        EXPECT_EQ(traceErrors(), message) << trace;
+    }
+}
+
+TEST_F(CalculatorNumbers, TheMessagesOfTheBuiltInsEndTheirLines)
+{
+    const std::string trace = runRule(R"xml(<vqzt rl="10" id="calc">
+        <vqzt rl="3" id="_filter"><vqzt rl="3" id="_email something">
+        <vqzt rl="3" id=".DownloadUpdate"><vqzt rl="3" id=".SetReminder soon"><vqzt rl="53" id="f" cp="x=6*7">
+        <vqzt rl="3" id=".print ^x|"><vqzt rl="3" id="other"><vqzt rl="&gt;" id="75"><vqzt rl="6" id=""/></vqzt>
+        <vqzt rl="53" id="g" cp="print(333)"/></vqzt></vqzt></vqzt></vqzt></vqzt></vqzt></vqzt></vqzt>
+        <vqzt rl="10" id="other"><vqzt rl="53" id="h" cp="print(5)"/></vqzt>)xml");
+    const std::vector<std::string_view> lines = splitLines(trace);
+    const auto line = [&lines](std::string_view start) {
+        const auto found =
+            std::find_if(lines.begin(), lines.end(), [start](std::string_view l) { return l.starts_with(start); });
+        return found == lines.end() ? std::string("(none)") : std::string(*found);
+    };
+    EXPECT_EQ(line("test "), "test ") << trace;
+    EXPECT_THAT(line("null: "), testing::EndsWith("  [something]")) << trace;
+    EXPECT_EQ(line("Download Update"), "Download Update") << trace;
+    EXPECT_THAT(line("Reminder: "), testing::EndsWith(" [soon]")) << trace;
+    EXPECT_EQ(line("42"), "42.") << trace;
+    EXPECT_THAT(line("call: "), testing::EndsWith("[other]")) << trace;
+    EXPECT_EQ(line("double: "), "double: 0.000000  75.000000") << trace;
+    EXPECT_THAT(trace, HasSubstr("\nprint(333)\n")) << trace;
+}
+
+TEST_F(CalculatorNumbers, AStraySemicolonIsNamedWhereItStands)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"print(1);;", "Stray \";\" at position 9: there is no statement before it.\n"},
+        {";print(1)", "Stray \";\" at position 0: there is no statement before it.\n"},
+        {"x=1; ;print(x)", "Stray \";\" at position 5: there is no statement before it.\n"},
+    };
+    for (const auto& [formula, message] : cases) {
+        const std::string trace = runFormulas({formula});
+        EXPECT_EQ(traceErrors(), message) << trace;
+    }
+}
+
+} // namespace
+} // namespace tavrik::test

@@ -1,0 +1,276 @@
+// A load never replaces what the user has changed without the question that exit asks.
+
+#include "data/sio_format.h"
+#include "documents/view/document_panes.h"
+#include "documents/view/document_window.h"
+#include "documents/view/formula_window.h"
+#include "documents/view/pad_window.h"
+#include "elements/attr_line.h"
+#include "elements/documents.h"
+#include "elements/tree.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "shell/flag_words.h"
+#include "shell/state.h"
+#include "support/canvas_test.h"
+#include "ui/views.h"
+
+#include <QContextMenuEvent>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QTreeWidget>
+
+namespace tavrik::test {
+namespace {
+
+using testing::AllOf;
+using testing::HasSubstr;
+using testing::Not;
+
+constexpr std::string_view unsaved = "unsaved = 1";
+
+class ReplaceQuestion : public CanvasTest {
+protected:
+    void SetUp() override
+    {
+        start();
+        sys3Flags.set(Sys3::NoCommandAssist);
+        clearTrace();
+    }
+
+    static bool isModified(Pane pane) { return documentWindow(pane)->document()->isModified(); }
+
+    /// Picks SQL from the Pad's language list.
+    void makeSqlPad(Pane pad)
+    {
+        shell().showPane(pad);
+        QTextEdit& pane = editor(pad);
+        expectPopup({"SQL"});
+        QContextMenuEvent event(QContextMenuEvent::Mouse, {}, pane.viewport()->mapToGlobal(QPoint()));
+        QApplication::sendEvent(pane.viewport(), &event);
+        ASSERT_TRUE(isSqlPad(static_cast<int>(pad)));
+    }
+
+    /// Types a line at the end of a pane, as the user does.
+    static void change(Pane pane)
+    {
+        shell().showPane(pane);
+        editor(pane).moveCursor(QTextCursor::End);
+        type(view(pane), unsaved);
+        ASSERT_TRUE(isModified(pane));
+    }
+
+    /// Cancelling keeps the changed text and its mark; "No" lets the load replace it. The load queues the answer after
+    /// any file dialog of its own.
+    void expectAskedBothWays(Pane pane, const std::function<void(std::string answer)>& load, std::string_view loaded)
+    {
+        change(pane);
+        load("Cancel");
+        EXPECT_THAT(text(pane), AllOf(HasSubstr(unsaved), Not(HasSubstr(loaded))));
+        EXPECT_TRUE(isModified(pane));
+        EXPECT_FALSE(dropAnswers()) << "the question was asked";
+
+        load("No");
+        EXPECT_THAT(text(pane), AllOf(HasSubstr(loaded), Not(HasSubstr(unsaved))));
+        EXPECT_FALSE(dropAnswers()) << "the question was asked";
+    }
+
+    /// A load that shows no dialog before its question.
+    std::function<void(std::string)> answering(std::function<void()> load)
+    {
+        return [this, load = std::move(load)](std::string answer) {
+            expectButton(std::move(answer));
+            load();
+        };
+    }
+
+    static std::string writePackage(std::string_view name,
+                                    const std::vector<std::pair<std::string, std::string>>& members)
+    {
+        std::string records(sioHeader);
+        for (const auto& [entry, data] : members)
+            appendSioRecord(records, entry, data);
+        return writeDataFile(name, *deflateSio(records));
+    }
+};
+
+TEST_F(ReplaceQuestion, EveryRichTextWindowAsksBeforeAFileReplacesItsChanges)
+{
+    const std::string file = writeDataFile("DataSpace/loaded.rtf", "{\\rtf1 from the file\\par}");
+    for (const Pane pane : {Pane::Pad1, Pane::Formula, Pane::Trace, Pane::Report, Pane::Guide}) {
+        SCOPED_TRACE(static_cast<int>(pane));
+        expectAskedBothWays(pane, answering([&] { shell().commandTo(pane, Cmd::OpenRtf, file); }), "from the file");
+        EXPECT_FALSE(isModified(pane));
+    }
+}
+
+TEST_F(ReplaceQuestion, TheMenusDropsAndReopenListsOfRichTextAsk)
+{
+    const std::string file = writeDataFile("DataSpace/menu.rtf", "{\\rtf1 menu file\\par}");
+    const auto fromMenu = [&](std::string item) {
+        return [this, item, &file](std::string answer) {
+            expectFileDialog(file);
+            expectButton(std::move(answer));
+            pickMenu({"FILE", item});
+        };
+    };
+    shell().showPane(Pane::Report);
+    expectAskedBothWays(Pane::Report, fromMenu("Load Report from DataSpace..."), "menu file");
+    shell().showPane(Pane::Guide);
+    expectAskedBothWays(Pane::Guide, fromMenu("Load Guide from DataSpace..."), "menu file");
+    shell().showPane(Pane::Pad1);
+    expectAskedBothWays(Pane::Pad1, fromMenu("Load PAD from RTF file..."), "menu file");
+
+    const std::string dropped = writeDataFile("dropped.rtf", "{\\rtf1 dropped file\\par}");
+    expectAskedBothWays(Pane::Report, answering([&] { drop({dropped}); }), "dropped file");
+
+    // The list of recent files is a window of its own.
+    const auto reopen = [this, &file](std::string answer) {
+        pickMenu({"FILE", "Recent Files..."});
+        QWidget* recent = nullptr;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (qobject_cast<QDialog*>(window) && window->isVisible() && window->findChild<QTreeWidget*>("files"))
+                recent = window;
+        ASSERT_TRUE(recent);
+        auto* files = recent->findChild<QTreeWidget*>("files");
+        const auto chosen = files->findItems(QString::fromStdString(file), Qt::MatchExactly);
+        ASSERT_FALSE(chosen.empty());
+        files->setCurrentItem(chosen.front());
+        auto* destinations = recent->findChild<QListWidget*>("destinations");
+        const auto report = destinations->findItems("Report", Qt::MatchExactly);
+        ASSERT_FALSE(report.empty());
+        expectButton(std::move(answer));
+        Q_EMIT destinations->itemDoubleClicked(report.front());
+        recent->close();
+    };
+    expectAskedBothWays(Pane::Report, reopen, "menu file");
+
+    // Saving first keeps the changes in a file of the user's choice.
+    change(Pane::Report);
+    const std::string kept = joinPath(dataRoot(), "kept.rtf");
+    expectButton("Yes");
+    expectFileDialog(kept);
+    drop({dropped});
+    EXPECT_THAT(readFile(kept).value_or(""), HasSubstr(unsaved));
+    EXPECT_THAT(text(Pane::Report), HasSubstr("dropped file"));
+}
+
+TEST_F(ReplaceQuestion, APythonFileGoesInAtTheSelectionAndKeepsTheChanges)
+{
+    const std::string file = writeDataFile("DataSpace/script.py", "from_file = 2\n");
+    shell().showPane(Pane::Pad1);
+    change(Pane::Pad1);
+    expectFileDialog(file);
+    pickMenu({"FILE", "Load PAD from source file..."});
+    drop({file});
+    EXPECT_THAT(text(Pane::Pad1), AllOf(HasSubstr(unsaved), HasSubstr("from_file = 2\nfrom_file = 2\n")));
+    EXPECT_TRUE(isModified(Pane::Pad1)) << "exit still asks";
+
+    // An empty Pad holds just the file, as it is on disk.
+    shell().showPane(Pane::Pad2);
+    drop({file});
+    EXPECT_EQ(text(Pane::Pad2), "from_file = 2\n");
+    EXPECT_FALSE(isModified(Pane::Pad2));
+
+    expectButton("Cancel");
+    pickMenu({"FILE", "Exit"});
+    EXPECT_TRUE(window().isVisible());
+}
+
+TEST_F(ReplaceQuestion, AnSqlFileReplacesAChangedSqlPadOnlyWhenTheUserAgrees)
+{
+    const std::string file = writeDataFile("DataSpace/query.sql", "select 1 as loaded\n");
+    makeSqlPad(Pane::Pad2);
+    shell().showPane(Pane::Pad2);
+    expectAskedBothWays(Pane::Pad2, answering([&] { drop({file}); }), "select 1 as loaded");
+    EXPECT_FALSE(isModified(Pane::Pad2));
+    EXPECT_EQ(padFileName.at(2), file);
+
+    // A load that the user cancels leaves the Pad's file as it was.
+    change(Pane::Pad2);
+    expectButton("Cancel");
+    drop({writeDataFile("DataSpace/other.sql", "select 3\n")});
+    EXPECT_EQ(padFileName.at(2), file);
+}
+
+TEST_F(ReplaceQuestion, APackageAsksOnceForAllItReplacesBeforeItWritesAnything)
+{
+    openSheet("x,y\n1,2\n");
+    doubleClick(sheet(), cellAt(2, 1));
+    type(sheet(), "9\n");
+    ASSERT_EQ(sheetRow(2), "0,19,2");
+    makeSqlPad(Pane::Pad1);
+    change(Pane::Pad1);
+    change(Pane::Report);
+    const std::string package =
+        writePackage("SIO/work.sio", {{"C:\\w\\q.sql;DataSpace;PAD1", "select 2 as packed\n"},
+                                      {"C:\\w\\sheet.csv;DataSpace;sheet", "x,y\n7,8\n"},
+                                      {"C:\\w\\r.rtf;DataSpace;report", "{\\rtf1 packed report\\par}"}});
+    const std::string member = joinPath(dataRoot(), "DataSpace/q.sql");
+
+    // One question for all, however many documents and sheets the package fills.
+    const auto answer = [this](std::string button) {
+        expectDialog([button](QDialog& dialog) {
+            auto* box = qobject_cast<QMessageBox*>(&dialog);
+            ASSERT_TRUE(box);
+            EXPECT_THAT(box->text().toStdString(),
+                        AllOf(HasSubstr("Pad 1"), HasSubstr("the sheet sheet"), HasSubstr("the Report")));
+            pressButton(dialog, button);
+        });
+    };
+    answer("Cancel");
+    drop({package});
+    EXPECT_FALSE(fileExists(member));
+    for (const Pane pane : {Pane::Pad1, Pane::Report}) {
+        EXPECT_THAT(text(pane), HasSubstr(unsaved));
+        EXPECT_TRUE(isModified(pane));
+    }
+    EXPECT_EQ(sheetRow(2), "0,19,2");
+
+    answer("No");
+    drop({package});
+    EXPECT_TRUE(fileExists(member));
+    EXPECT_EQ(text(Pane::Pad1), "select 2 as packed\n");
+    EXPECT_EQ(sheetRow(2), "0,7,8");
+    EXPECT_THAT(text(Pane::Report), AllOf(HasSubstr("packed report"), Not(HasSubstr(unsaved))));
+    EXPECT_FALSE(dropAnswers());
+}
+
+TEST_F(ReplaceQuestion, APackageAddsToAChangedPythonPadWithoutAsking)
+{
+    change(Pane::Pad0);
+    drop({writePackage("SIO/script.sio", {{"C:\\w\\s.py;DataSpace;PAD0", "packed = 3\n"}})});
+    EXPECT_THAT(text(Pane::Pad0), AllOf(HasSubstr(unsaved), HasSubstr("packed = 3\n")));
+    EXPECT_TRUE(isModified(Pane::Pad0));
+}
+
+TEST_F(ReplaceQuestion, TheHistoryAsksBeforeItReplacesTheFormulaWindow)
+{
+    python("print('ran before')");
+    const auto history = [] { shell().commandTo(Pane::Formula, Cmd::ShowHistory, 16); };
+    expectAskedBothWays(Pane::Formula, answering(history), "ran before");
+}
+
+TEST_F(ReplaceQuestion, AChangedPolicyIsOfferedForSavingBeforeAnotherReplacesIt)
+{
+    const std::string first = docSlot(policyDocSlot).path;
+    ASSERT_NE(documentRoot(policyDocSlot), 0U);
+    const std::string other = writeDataFile("other.vn.xml", R"(<vqzt rl="0"><vqzt rl="10" id="other"/></vqzt>)");
+    shell().showDiagramView(DiagramView::Policy);
+    setAttr(firstChild(firstChild(documentRoot(policyDocSlot))), "id", "changed");
+    const auto load = [&](std::string answer) {
+        expectFileDialog(other);
+        expectButton(std::move(answer));
+        pickMenu({"FILE", "Load Policy from XML file..."});
+        EXPECT_FALSE(dropAnswers()) << "the question was asked";
+    };
+
+    load("Cancel");
+    EXPECT_EQ(docSlot(policyDocSlot).path, first);
+    EXPECT_EQ(titleOf(firstChild(firstChild(documentRoot(policyDocSlot)))), "changed");
+    load("No");
+    EXPECT_EQ(docSlot(policyDocSlot).path, other);
+}
+
+} // namespace
+} // namespace tavrik::test
