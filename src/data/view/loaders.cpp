@@ -15,6 +15,7 @@
 #include "elements/messages.h"
 #include "elements/readers.h"
 #include "panels/view/venue_menus.h"
+#include "platform/files.h"
 #include "platform/text.h"
 #include "pylink/client.h"
 #include "pylink/interpreters.h"
@@ -47,12 +48,12 @@ void importWorkbook(const std::string& path)
 bool loadIntoActiveEditor(const std::string& file)
 {
     const std::string path = normalPath(file);
-    const auto text = readTextFile(path);
-    if (!text) {
+    const auto source = readEncodedTextFile(path);
+    if (!source) {
         printOutf("!Cannot locate: %s\n", path);
         return false;
     }
-    if (!editorWindow(activePad).loadSource(*text))
+    if (!editorWindow(activePad).loadSource(source->text, source->encoding))
         return false;
     padFileName.at(activePad) = path;
     addRecentFile(path);
