@@ -101,6 +101,8 @@ bool confirmUnsavedWork()
     for (int slot = 1; slot < dataSlotCount; ++slot)
         if (dataSlots[slot].root && isSheetEdited(slot) && !offerToSaveSheet(slot))
             return false;
+    if (isOverlayEdited() && !offerToSaveOverlay())
+        return false;
     return offerToSaveDiagram(policyDocSlot) && (!documentRoot(actorDocSlot) || offerToSaveDiagram(actorDocSlot));
 }
 

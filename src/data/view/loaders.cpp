@@ -8,6 +8,7 @@
 #include "data/recent_files.h"
 #include "data/venue_files.h"
 #include "data/view/load_file.h"
+#include "data/view/save_as.h"
 #include "documents/view/document_panes.h"
 #include "documents/view/source_window.h"
 #include "elements/data_row.h"
@@ -123,7 +124,10 @@ bool loadSqlPad(const std::string& path)
 
 void insertElemFile(const std::string& path)
 {
-    readElemFileAt(path, [&path] { return openDocDataset(path, true); });
+    if (fileExists(normalPath(path)) && isOverlayEdited() && !offerToSaveOverlay())
+        return;
+    if (readElemFileAt(path, [&path] { return openDocDataset(path, true); }))
+        markOverlaySaved();
     shell().redraw(Pane::Sheet);
 }
 
