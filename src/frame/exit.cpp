@@ -95,7 +95,8 @@ namespace {
 
 bool confirmUnsavedWork()
 {
-    for (const Pane pane : {Pane::Pad0, Pane::Pad1, Pane::Pad2, Pane::Pad3, Pane::Report, Pane::Guide})
+    // What the Formula window holds is kept nowhere else.
+    for (const Pane pane : {Pane::Pad0, Pane::Pad1, Pane::Pad2, Pane::Pad3, Pane::Formula, Pane::Report, Pane::Guide})
         if (!offerToSave(pane))
             return false;
     for (int slot = firstDocTab; slot < docSlotCount; ++slot)
@@ -105,6 +106,8 @@ bool confirmUnsavedWork()
     for (int slot = 1; slot < dataSlotCount; ++slot)
         if (dataSlots[slot].root && isSheetEdited(slot) && !offerToSaveSheet(slot))
             return false;
+    if (isOverlayEdited() && !offerToSaveOverlay())
+        return false;
     return offerToSaveDiagram(policyDocSlot) && (!documentRoot(actorDocSlot) || offerToSaveDiagram(actorDocSlot));
 }
 
