@@ -164,7 +164,7 @@ TEST_F(HelpDrafting, APageOfTopicsListsItsReferencePagesAndHeadings)
 TEST_F(HelpDrafting, ADraftDroppedOnAPanelAsksFirstAndTheVenueMenusFollowEveryEdit)
 {
     pickMenu({"VENUE", "sample"});
-    ASSERT_TRUE(findMenuItem(*window().menuBar(), {"ANALYSIS", "Plots"}));
+    pickMenu({"ANALYSIS", "Plots"});
     pickTab("sample");
     choose("np");
     choose("clip");
@@ -184,6 +184,7 @@ TEST_F(HelpDrafting, ADraftDroppedOnAPanelAsksFirstAndTheVenueMenusFollowEveryEd
     click(diagram(), boxOf("Plots").center());
     EXPECT_EQ(uiState, UiState::Idle);
     EXPECT_FALSE(findMenuItem(*window().menuBar(), {"ANALYSIS", "Plots"})) << "the panel is gone from the venue";
+    EXPECT_FALSE(findPanel("Plots")) << "and so is its tab";
     EXPECT_TRUE(findMenuItem(*window().menuBar(), {"ANALYSIS", "Describe"}));
 
     undo();
