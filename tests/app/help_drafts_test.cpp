@@ -118,6 +118,14 @@ TEST_F(HelpDrafting, AFunctionsHelpBecomesAnOperatorInTheDiagram)
     EXPECT_EQ(traceErrors(), "");
 }
 
+TEST_F(HelpDrafting, EveryPageOfTheManagerHasACaption)
+{
+    const QTabWidget& pages = control<QTabWidget>("pages");
+    ASSERT_EQ(pages.count(), 7);
+    for (int page = 0; page < pages.count(); ++page)
+        EXPECT_FALSE(pages.tabText(page).trimmed().isEmpty()) << "page " << page + 1;
+}
+
 TEST_F(HelpDrafting, OnlyANameIsPutIntoHelp)
 {
     QApplication::clipboard()->setText("__import__('os').system('touch pwned')");
