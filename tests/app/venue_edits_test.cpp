@@ -2,6 +2,11 @@
 
 #include "elements/slot_table.h"
 #include "panels/panel_table.h"
+#include "panels/panel_values.h"
+#include "panels/view/panel_canvas.h"
+#include "panels/view/panel_commands.h"
+#include "panels/view/panel_view.h"
+#include "ui/views.h"
 
 #include "support/canvas_test.h"
 
@@ -99,6 +104,31 @@ TEST_F(VenueEdits, AVenueReadAgainFromItsFileKeepsItsPanelsOpen)
     ASSERT_TRUE(isOpen("Plots")) << "the venue is read again from its file, and holds the panel";
     EXPECT_TRUE(rowTitled("Histogram of X")) << "as the file has it";
     EXPECT_EQ(menuPath(), "sample/ANALYSIS/Plots");
+    EXPECT_EQ(traceErrors(), "");
+}
+
+TEST_F(VenueEdits, AnElementChangedInItsPropertyPanelIsAStepOfUndoThatTheVenueFollows)
+{
+    const NodeId node = elem(rowOf("Histogram of X")).nodeAddress;
+    openPropertyPanel(".Element", rowOf("Histogram of X"));
+    const auto propertyRow = [](std::string_view code) {
+        for (int row = currentPanel().firstElem; row < currentPanel().endElem; ++row)
+            if (plainText(getElemCode(row)) == code || elemTitle(row) == code)
+                return row;
+        ADD_FAILURE() << code;
+        return 0;
+    };
+    setFieldValue(propertyRow(".$id"), "Histogram");
+    const Element& apply = elem(propertyRow("Apply"));
+    click(views().panel->canvas(), {apply.right - 6, (apply.top + apply.bottom) / 2});
+    ASSERT_EQ(titleOf(node), "Histogram");
+    pickTab("Plots");
+    EXPECT_TRUE(rowTitled("Histogram")) << "the open panel follows";
+
+    showVenue();
+    undo();
+    EXPECT_EQ(titleOf(node), "Histogram of X") << "the change is a step of Undo";
+    EXPECT_TRUE(rowTitled("Histogram of X"));
     EXPECT_EQ(traceErrors(), "");
 }
 
