@@ -15,6 +15,7 @@
 #include "elements/journal.h"
 #include "elements/messages.h"
 #include "elements/readers.h"
+#include "panels/view/panel_commands.h"
 #include "panels/view/venue_menus.h"
 #include "platform/files.h"
 #include "platform/text.h"
@@ -143,6 +144,7 @@ void rebuildVenueMenus()
         if (item.checked)
             buildVenueMenus(stemOf(item.path), folderOf(folderOf(item.path)));
     }
+    followPanelDefinitions();
 }
 
 void followVenueEdits()
