@@ -9,7 +9,39 @@ namespace tavrik {
 namespace {
 
 constexpr std::size_t longestSideLabel = 8;
+/// A reference label shows one word whole, up to this many characters.
+constexpr std::size_t longestReferenceWord = 32;
+constexpr std::string_view leftOut = "\u2026";
 constexpr int placeNumberMask = 0xFFF;
+
+/// Where the first word of a text ends. A part in brackets, such as "(array_like or None)", is one word.
+std::size_t firstWordEnd(std::string_view text)
+{
+    int depth = 0;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const char c = text[at];
+        if (c == '(' || c == '[' || c == '{')
+            ++depth;
+        else if ((c == ')' || c == ']' || c == '}') && depth > 0 && --depth == 0)
+            return at + 1;
+        else if (depth == 0 && whiteSpace.find(c) != std::string_view::npos)
+            return at;
+    }
+    return text.size();
+}
+
+/// The first word of a reference, whole, and a mark where more follows: the corner has no room for a sentence, and a
+/// word cut short without a mark would read as a different word.
+std::string referenceWord(std::string_view reference)
+{
+    reference = trim(reference);
+    std::string_view word = reference.substr(0, firstWordEnd(reference));
+    if (word.size() < reference.size())
+        word = trimRight(word, ",;:.");
+    if (characterCount(word) > longestReferenceWord)
+        word = firstCharacters(word, longestReferenceWord - 1);
+    return word.size() < reference.size() ? std::string(word) + std::string(leftOut) : std::string(word);
+}
 
 std::string literalMarks(const Element& literal)
 {
@@ -36,7 +68,7 @@ std::string referenceLabel(int row)
     const std::string reference = plainText(getElemRef(row));
     if (element.is(ElemType::Operator))
         return reference.empty() ? "" : "U";
-    return canvasFlags.has(CanvasFlag::MimicView) ? "" : std::string(firstCharacters(reference, longestSideLabel));
+    return canvasFlags.has(CanvasFlag::MimicView) ? "" : referenceWord(reference);
 }
 
 std::string programLabel(int row)

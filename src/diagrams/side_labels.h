@@ -5,7 +5,8 @@
 /// The small italic texts in the right corners of an element's box.
 namespace tavrik {
 
-/// The start of the reference text, or "U" for an Operator that has one. Empty where the tag shows instead.
+/// The first word of the reference text, marked where more follows, or "U" for an Operator that has one. Empty where
+/// the tag shows instead.
 std::string referenceLabel(int row);
 
 /// The program text, or dots for a long one; empty when it would only repeat the id.

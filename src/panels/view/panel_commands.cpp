@@ -87,6 +87,10 @@ void showDefinition(const std::string& name, NodeId definition, int menuEntry, v
 {
     if (!buildTab(name, definition, menuEntry, [definition] { return buildPanel(definition); }))
         return;
+    // The tab follows the definition that its rows now come from.
+    noteDefinition(currentPanel(), definition);
+    if (menuEntry > 0)
+        currentPanel().menuEntry = menuEntry;
     fillValues();
     showPanelView();
 }
@@ -99,7 +103,75 @@ NodeId requireNamedPanel(std::string_view name)
     return definition;
 }
 
+/// The venue menu entry that opens a definition now; `previous` when no menu item does.
+int entryOfDefinition(NodeId definition, int previous)
+{
+    const auto found = std::ranges::find(dynCmdElems, definition);
+    return found == dynCmdElems.end() ? previous : static_cast<int>(found - dynCmdElems.begin());
+}
+
+/// The panel that the menu item of a panel's entry opens now. A venue that was loaded anew holds it in a new tree.
+NodeId menuDefinition(const Panel& panel)
+{
+    const NodeId now = panel.menuEntry > 0 ? dynCmdElems.at(panel.menuEntry) : 0;
+    return now != 0 && typeOf(now) == panel.builtType ? now : 0;
+}
+
+/// Where the panel's menu item opens another definition, the tab follows the menu item.
+DefinitionState followMenuItem(Panel& panel)
+{
+    const NodeId now = menuDefinition(panel);
+    if (now == 0 || now == panel.defNode)
+        return definitionState(panel);
+    const std::size_t builtAs = panel.builtAs;
+    noteDefinition(panel, now);
+    return panel.builtAs == builtAs ? DefinitionState::Unchanged : DefinitionState::Changed;
+}
+
+/// Builds the current panel again from its edited definition, with the values that a new opening gives it.
+bool rebuildCurrentPanel()
+{
+    Panel& panel = currentPanel();
+    const NodeId definition = panel.defNode;
+    if (!buildPanel(definition))
+        return false;
+    noteDefinition(panel, definition);
+    if (mimicNode == 0)
+        panel.name = panelName(definition);
+    panel.menuEntry = entryOfDefinition(definition, panel.menuEntry);
+    if (panel.targetRow == 0)
+        syncPanelStates();
+    else if (recallPropertyTarget())
+        refreshPropertyPanel();
+    return true;
+}
+
 } // namespace
+
+void followPanelDefinitions()
+{
+    int shown = curPanel;
+    bool followed = false;
+    for (int index = panelCount - 1; index >= 0; --index) {
+        const DefinitionState state = followMenuItem(panelTable[index]);
+        if (state == DefinitionState::Unchanged)
+            continue;
+        followed = true;
+        curPanel = index;
+        if (state == DefinitionState::Changed && rebuildCurrentPanel()) {
+            curPanel = shown;
+            continue;
+        }
+        printOutf(state == DefinitionState::Gone ? "?The panel \"%s\" is closed: its venue no longer holds it.\n"
+                                                 : "?The panel \"%s\" is closed.\n",
+                  panelTable[index].name);
+        curPanel = shown;
+        removePanel(index);
+        shown = curPanel;
+    }
+    if (followed)
+        views().panel->redraw();
+}
 
 void showMenu(NodeId definition, int menuEntry)
 {
