@@ -138,7 +138,6 @@ bool rebuildCurrentPanel()
     noteDefinition(panel, definition);
     if (mimicNode == 0)
         panel.name = panelName(definition);
-    panel.menuEntry = entryOfDefinition(definition, panel.menuEntry);
     if (panel.targetRow == 0)
         syncPanelStates();
     else if (recallPropertyTarget())
@@ -153,7 +152,10 @@ void followPanelDefinitions()
     int shown = curPanel;
     bool followed = false;
     for (int index = panelCount - 1; index >= 0; --index) {
-        const DefinitionState state = followMenuItem(panelTable[index]);
+        Panel& panel = panelTable[index];
+        const DefinitionState state = followMenuItem(panel);
+        if (state != DefinitionState::Gone && panel.defNode != 0) // a definition moved to another menu has a new path
+            panel.menuEntry = entryOfDefinition(panel.defNode, panel.menuEntry);
         if (state == DefinitionState::Unchanged)
             continue;
         followed = true;
@@ -164,7 +166,7 @@ void followPanelDefinitions()
         }
         printOutf(state == DefinitionState::Gone ? "?The panel \"%s\" is closed: its venue no longer holds it.\n"
                                                  : "?The panel \"%s\" is closed.\n",
-                  panelTable[index].name);
+                  panel.name);
         curPanel = shown;
         removePanel(index);
         shown = curPanel;
