@@ -16,6 +16,7 @@
 #include "platform/text.h"
 #include "shell/operations.h"
 #include "shell/settings.h"
+#include "shell/shell.h"
 #include "shell/state.h"
 #include "ui/views.h"
 
@@ -172,7 +173,7 @@ void followPanelDefinitions()
         shown = curPanel;
     }
     if (followed)
-        views().panel->redraw();
+        shell().redraw(Pane::Panel);
 }
 
 void showMenu(NodeId definition, int menuEntry)
