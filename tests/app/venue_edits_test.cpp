@@ -56,11 +56,13 @@ protected:
 
 TEST_F(VenueEdits, AnOpenPanelIsBuiltAgainFromItsEditedDefinition)
 {
+    setFieldValue(rowTitled("0.7"), "0.75"); // the opacity of the scatter plot
     scrollTo("Histogram of X");
     click(diagram(), textEnd("Histogram of X"));
     rename("es");
     ASSERT_TRUE(isOpen("Plots"));
     EXPECT_TRUE(rowTitled("Histogram of Xes")) << "the tab shows the element as the venue now has it";
+    EXPECT_TRUE(rowTitled("0.75")) << "and keeps the values that were set in it";
 
     click(diagram(), textEnd("Plots"));
     rename("2");
