@@ -57,6 +57,24 @@ TEST_F(GrammarBench, ALongSequenceOfTerms)
     report("grammar: save a sequence of 10,000 terms", milliseconds([&] { saveBnfFile(path); }, 3), 1000);
 }
 
+TEST_F(GrammarBench, BracketsAndCommentsThatNothingCloses)
+{
+    std::string grammar = "r ::= ";
+    for (int bracket = 0; bracket < 50000; ++bracket)
+        grammar += "( { ";
+    grammar += ";\n";
+    for (int line = 0; line < 50000; ++line)
+        grammar += "(* /* \n";
+    const std::string path = writeHomeFile("open.bnf", grammar + "after ::= e ;\n");
+    start();
+    openDiagram(R"(<vqzt rl="10" id="x"/>)");
+    expectFileDialog(path);
+    report("grammar: load 100,000 open brackets and comments", milliseconds([&] {
+               pickMenu({"FILE", "Load Diagram from EBNF File..."});
+           }),
+           2000);
+}
+
 TEST_F(GrammarBench, ACompiledAutomatonReadsInLinearTime)
 {
     const std::string path = writeHomeFile("words.xml", R"(<vqzt rl="0" id="">
