@@ -5,6 +5,9 @@
 #include "platform/text.h"
 #include "shell/flag_words.h"
 
+#include <algorithm>
+#include <cctype>
+
 namespace tavrik {
 namespace {
 
@@ -58,6 +61,14 @@ bool keepsTag(const Element& element)
            element.tagText.starts_with('M') || element.tagText.starts_with('R');
 }
 
+bool isParameterName(std::string_view program)
+{
+    const std::string_view name = program.ends_with('=') ? program.substr(0, program.size() - 1) : program;
+    const auto isNamePart = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.'; };
+    return !name.empty() && name.size() <= longestReferenceWord && !std::isdigit(static_cast<unsigned char>(name[0])) &&
+           std::ranges::all_of(name, isNamePart);
+}
+
 } // namespace
 
 std::string referenceLabel(int row)
@@ -78,7 +89,8 @@ std::string programLabel(int row)
     const std::string program = plainText(getElemCode(row));
     if (program == elemTitle(row))
         return {};
-    return characterCount(program) > longestSideLabel ? "..." : program;
+    // The name of a parameter or result, such as "clipped_array=", is shown whole; a program is summed up.
+    return characterCount(program) > longestSideLabel && !isParameterName(program) ? "..." : program;
 }
 
 void updateTagText(int row)

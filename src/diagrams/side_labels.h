@@ -9,7 +9,7 @@ namespace tavrik {
 /// the tag shows instead.
 std::string referenceLabel(int row);
 
-/// The program text, or dots for a long one; empty when it would only repeat the id.
+/// The program text, or dots for a long one that is no parameter name; empty when it would only repeat the id.
 std::string programLabel(int row);
 
 /// Rebuilds a row's `tagText`: the number of a place or transition, or the marks of a literal.

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tavrik {
 
@@ -24,6 +25,7 @@ struct Panel {
     NodeId rootEntry = 0; ///< The root entry of the document that holds `defNode`.
     ElemType builtType{}; ///< What `defNode` was, and a digest of its subtree, as the rows were built from it.
     std::size_t builtAs = 0;
+    std::vector<std::string> builtValues; ///< What each row showed then, to tell what was set since.
 
     bool holds(int row) const { return row >= firstElem && row < endElem; }
     void closeInlineGroup() { inlineGroup = inlineFrame = 0; }

@@ -10,6 +10,7 @@
 
 #include "support/canvas_test.h"
 
+#include <QMenu>
 #include <QMenuBar>
 
 namespace tavrik::test {
@@ -56,11 +57,13 @@ protected:
 
 TEST_F(VenueEdits, AnOpenPanelIsBuiltAgainFromItsEditedDefinition)
 {
+    setFieldValue(rowTitled("0.7"), "0.75"); // the opacity of the scatter plot
     scrollTo("Histogram of X");
     click(diagram(), textEnd("Histogram of X"));
     rename("es");
     ASSERT_TRUE(isOpen("Plots"));
     EXPECT_TRUE(rowTitled("Histogram of Xes")) << "the tab shows the element as the venue now has it";
+    EXPECT_TRUE(rowTitled("0.75")) << "and keeps the values that were set in it";
 
     click(diagram(), textEnd("Plots"));
     rename("2");
@@ -129,6 +132,41 @@ TEST_F(VenueEdits, AnElementChangedInItsPropertyPanelIsAStepOfUndoThatTheVenueFo
     undo();
     EXPECT_EQ(titleOf(node), "Histogram of X") << "the change is a step of Undo";
     EXPECT_TRUE(rowTitled("Histogram of X"));
+    EXPECT_EQ(traceErrors(), "");
+}
+
+/// Menus that a venue gives the menu bar, whatever its groups are called and hold.
+class VenueMenus : public AppTest {};
+
+TEST_F(VenueMenus, NoneIsEmptyOrWithoutACaption)
+{
+    writeDataFile("Venues/odd.vn.xml", R"(<vqzt rl="0" id=""><vqzt rl="b110" id="Tools">
+  <vqzt rl="b110" id=""><vqzt rl="12" id="Listed" cp="Listed"/></vqzt>
+  <vqzt rl="b110" id="Nothing here"><vqzt rl="b110" id=""/></vqzt>
+  <vqzt rl="b110" id="Empty"/>
+</vqzt><vqzt rl="b110" id="">
+  <vqzt rl="12" id="Unnamed group" cp="Unnamed"/>
+</vqzt><vqzt rl="b110" id="Bare"/></vqzt>)");
+    writeDataFile("Venues/.vn.xml", R"(<vqzt rl="0" id=""/>)");
+    start();
+    EXPECT_TRUE(findMenuItem(*window().menuBar(), {"VENUE", ".vn.xml"})) << "a venue file without a name";
+    pickMenu({"VENUE", "odd"});
+
+    std::vector<std::string> captions;
+    for (QAction* action : window().menuBar()->actions())
+        captions.push_back(captionOf(*action));
+    EXPECT_THAT(captions, testing::Contains("odd")) << "the group without a name is called by its venue";
+    EXPECT_THAT(captions, testing::Not(testing::Contains("Bare")));
+    EXPECT_THAT(captions, testing::Not(testing::Contains("")));
+    pickMenu({"odd", "Unnamed group"});
+    EXPECT_TRUE(findPanel("Unnamed"));
+
+    QMenu* tools = findMenuItem(*window().menuBar(), {"Tools"})->menu();
+    ASSERT_TRUE(tools);
+    std::vector<std::string> items;
+    for (QAction* action : tools->actions())
+        items.push_back(action->isSeparator() ? "-" : captionOf(*action));
+    EXPECT_THAT(items, testing::ElementsAre("-", "Listed")) << "no empty submenus";
     EXPECT_EQ(traceErrors(), "");
 }
 

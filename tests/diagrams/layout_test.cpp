@@ -228,6 +228,25 @@ TEST_F(Layout, ACornerLabelShowsWholeWordsAndFitsItsBox)
     }
 }
 
+TEST_F(Layout, AParameterNameIsShownWholeAndAProgramSummedUp)
+{
+    const struct {
+        std::string_view program;
+        std::string_view shown;
+    } cases[] = {
+        {"clipped_array=", "clipped_array="}, {"a_min", "a_min"},
+        {"np.linalg.det", "np.linalg.det"},   {"print(a, b)", "..."},
+        {"$r=np.clip($x,$q)", "..."},         {"x=1", "x=1"},
+    };
+    for (const auto& [program, shown] : cases) {
+        SCOPED_TRACE(program);
+        load(fmt::format("10:r\n 2e:\" cp=\"{}", program));
+        const int field = levelFirst[curLevel] + 1;
+        EXPECT_EQ(programLabel(field), shown);
+        EXPECT_LE(textWidth(FontSlot::Small, std::string(shown)), elem(field).width);
+    }
+}
+
 TEST_F(Layout, ABoxOfAGivenWidthIsNeverNarrowerThanItsText)
 {
     const std::string text = "a control that is longer than the width it was given";
