@@ -42,12 +42,17 @@ void printSignatureLines(std::string_view signature)
     printOut(lines + "\n");
 }
 
-/// A ";" where the grammar is through and a statement would have to begin: the formula's fault, and where it is,
-/// counted in bytes from 0 as the other refusals of a text count.
+constexpr std::string_view blanks = " \t\r\n";
+
+/// A ";" where the engine stopped that ends no statement, since only blanks or another ";" stand before it: the
+/// formula's fault, and where it is, counted in bytes from 0 as the other refusals of a text count.
 std::optional<std::string> strayTerminator(std::string_view text, std::size_t stopped)
 {
-    const std::size_t at = text.find_first_not_of(" \t\r\n", std::min(stopped, text.size()));
+    const std::size_t at = text.find_first_not_of(blanks, std::min(stopped, text.size()));
     if (at == std::string_view::npos || text[at] != ';')
+        return std::nullopt;
+    const std::size_t before = at == 0 ? std::string_view::npos : text.find_last_not_of(blanks, at - 1);
+    if (before != std::string_view::npos && text[before] != ';')
         return std::nullopt;
     return fmt::format("!Stray \";\" at position {}: there is no statement before it.\n", at);
 }
@@ -81,9 +86,7 @@ bool runImage(std::string_view text, std::string_view imageName)
     const CoreResult result = runCoreEngine(*image, text);
     coreHalt = false;
     if (result.outcome < 0 || tracing()) {
-        const auto stray = result.outcome == static_cast<int>(CoreOutcome::InputLeft)
-                               ? strayTerminator(text, result.stopped)
-                               : std::nullopt;
+        const auto stray = result.outcome < 0 ? strayTerminator(text, result.stopped) : std::nullopt;
         printOut(stray ? *stray : coreOutcomeMessage(result.outcome));
         if (!result.signature.empty())
             printSignatureLines(result.signature);
