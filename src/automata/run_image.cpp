@@ -42,12 +42,17 @@ void printSignatureLines(std::string_view signature)
     printOut(lines + "\n");
 }
 
-/// A ";" where the grammar is through and a statement would have to begin: the formula's fault, and where it is,
-/// counted in bytes from 0 as the other refusals of a text count.
+constexpr std::string_view blanks = " \t\r\n";
+
+/// A ";" where the engine stopped that ends no statement, since only blanks or another ";" stand before it: the
+/// formula's fault, and where it is, counted in bytes from 0 as the other refusals of a text count.
 std::optional<std::string> strayTerminator(std::string_view text, std::size_t stopped)
 {
-    const std::size_t at = text.find_first_not_of(" \t\r\n", std::min(stopped, text.size()));
+    const std::size_t at = text.find_first_not_of(blanks, std::min(stopped, text.size()));
     if (at == std::string_view::npos || text[at] != ';')
+        return std::nullopt;
+    const std::size_t before = at == 0 ? std::string_view::npos : text.find_last_not_of(blanks, at - 1);
+    if (before != std::string_view::npos && text[before] != ';')
         return std::nullopt;
     return fmt::format("!Stray \";\" at position {}: there is no statement before it.\n", at);
 }
