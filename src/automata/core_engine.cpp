@@ -313,15 +313,15 @@ void Engine::emit(Item kind, std::string_view name, std::string_view text)
 {
     constexpr std::string_view opener[] = {"", "(", ")", "*", "", "+"};
     const auto index = static_cast<std::size_t>(kind);
-    std::string item(opener[index]);
-    item += name;
-    if (kind == Item::Argument)
-        item += fmt::format("<{}>", text);
-    if (output.size() + item.size() > maxOutput) {
+    // A capture can hold a long text, which is tried at every place where it could end: it is copied once.
+    const std::size_t size = opener[index].size() + name.size() + (kind == Item::Argument ? text.size() + 2 : 0);
+    if (output.size() + size > maxOutput) {
         overflow_ = true;
         return;
     }
-    output += item;
+    output.append(opener[index]).append(name);
+    if (kind == Item::Argument)
+        output.append("<").append(text).append(">");
     if (tracing()) {
         constexpr std::string_view traced[] = {"", "!(", "!)", "?", "", ";"};
         printOut(fmt::format("{}{}{}\n", traced[index], name, kind == Item::Argument ? fmt::format("<{}>", text) : ""));
@@ -364,13 +364,8 @@ bool Engine::mayMatch(int word)
         return mayReturn();
     if (std::ranges::count(keywordOps, op) == 0)
         return true;
-    std::size_t from = cursor_;
-    if ((head & coreConsume) != 0) {
-        ++from;
-        if ((flags_ & static_cast<int>(ImageFlag::Whitespace)) == 0)
-            while (from < input_.size() && byteAt(from) >= 1 && byteAt(from) <= ' ')
-                ++from;
-    }
+    // A keyword is one word: its text goes on right after its first byte, with no blank between.
+    const std::size_t from = (head & coreConsume) != 0 ? cursor_ + 1 : afterLast_;
     const KeywordMatch match = compareKeyword(head >> coreValueShift, op, from);
     if (!match.matches)
         refusedAt = std::max(refusedAt, std::min(match.end, input_.size()));
@@ -417,7 +412,10 @@ bool Engine::mayReturn()
 /// A keyword word: on a match the engine goes on behind it, else it goes back.
 std::optional<int> Engine::keyword(int z, int op)
 {
-    const KeywordMatch match = compareKeyword(z, op, cursor_);
+    // The blanks after the first byte were passed over with it, but they do not belong inside a keyword.
+    KeywordMatch match = compareKeyword(z, op, afterLast_);
+    if (match.matches && match.end == afterLast_)
+        match.end = cursor_; // a keyword of one byte, which carries a name: the blanks after it go with it
     const bool matches = match.matches;
     const std::size_t position = match.end;
     const long at = match.textAt;

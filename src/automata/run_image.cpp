@@ -51,6 +51,7 @@ std::optional<std::string> strayTerminator(std::string_view text, std::size_t st
     const std::size_t at = text.find_first_not_of(blanks, std::min(stopped, text.size()));
     if (at == std::string_view::npos || text[at] != ';')
         return std::nullopt;
+    // After a word that begins no statement, such as the "x" of "x;", the ";" is not what is wrong.
     const std::size_t before = at == 0 ? std::string_view::npos : text.find_last_not_of(blanks, at - 1);
     if (before != std::string_view::npos && text[before] != ';')
         return std::nullopt;
@@ -101,7 +102,11 @@ bool runImage(std::string_view text, std::string_view imageName)
         printOut(*stray);
     else if (refusesText(result.outcome))
         printOut(refusalMessage(text, result.refusedAt));
-    if ((result.outcome < 0 && !refusesText(result.outcome)) || tracing()) {
+    const bool tooDeep = result.outcome == static_cast<int>(CoreOutcome::StackOverflow);
+    if (tooDeep)
+        printOut(fmt::format("!The text nests too deeply for the rules to follow: they stopped at position {}.\n",
+                             result.stopped));
+    if ((result.outcome < 0 && !refusesText(result.outcome) && !tooDeep) || tracing()) {
         printOut(coreOutcomeMessage(result.outcome));
         if (!result.signature.empty())
             printSignatureLines(result.signature);

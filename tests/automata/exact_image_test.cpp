@@ -35,6 +35,21 @@ struct Reads {
     bool nothing = false;
 };
 
+/// The bytes of a literal given as a character code, decimal or "0x" hexadecimal: the lowest byte first, as many
+/// as the value needs.
+std::string codedText(std::string_view code)
+{
+    code.remove_prefix(std::min(code.find_first_not_of(' '), code.size()));
+    const bool hex = code.starts_with("0x") || code.starts_with("0X");
+    unsigned long value = std::stoul(std::string(code.substr(hex ? 2 : 0)), nullptr, hex ? 16 : 10);
+    std::string text;
+    do {
+        text += static_cast<char>(value & 0xFF);
+        value >>= 8;
+    } while (value != 0);
+    return text;
+}
+
 Reads readsOf(int row)
 {
     const Element& element = elem(row);
@@ -51,6 +66,8 @@ Reads readsOf(int row)
     if (element.is(ElemType::Literal)) {
         const std::string ref = plainText(getElemRef(row));
         reads.text = ref.empty() ? id : ref;
+        if (element.flags.has(ElemFlag::Unquoted))
+            reads.text = codedText(reads.text);
         if (reads.text.size() == 1 && element.flags.has(ElemFlag::Negated)) {
             for (int byte = 0; byte < 256; ++byte)
                 if (byte != static_cast<unsigned char>(reads.text[0]))
@@ -148,13 +165,9 @@ private:
         if (!reads.bytes.empty())
             return at < input_.size() && reads.bytes.contains(static_cast<unsigned char>(input_[at])) ? Ends{at + 1}
                                                                                                       : Ends{};
-        // the first byte of a text leads to it, and blanks after that byte are passed over as after any other
-        if (at >= input_.size() || input_[at] != reads.text[0])
-            return {};
-        const std::size_t rest = reads.text.size() == 1 ? at + 1 : afterBlanks(at + 1);
-        const std::size_t end = rest + reads.text.size() - 1;
-        if (!input_.substr(rest).starts_with(std::string_view(reads.text).substr(1)) ||
-            !endsWord(reads.text, input_, end))
+        // a text is read whole: no blank inside it is passed over
+        const std::size_t end = at + reads.text.size();
+        if (!input_.substr(at).starts_with(reads.text) || !endsWord(reads.text, input_, end))
             return {};
         return {end};
     }
@@ -234,15 +247,17 @@ std::string shown(std::string_view text)
     return shown;
 }
 
-/// A text with one character doubled, dropped, swapped with the next or replaced.
+/// A text with one character doubled, dropped, swapped with the next or replaced, or one put in.
 std::string mutated(std::string text, std::mt19937& random, std::string_view alphabet)
 {
     if (text.empty())
         return std::string(1, alphabet[random() % alphabet.size()]);
     const std::size_t at = random() % text.size();
-    switch (random() % 4) {
+    switch (random() % 5) {
     case 0:
         return text.insert(at, 1, text[at]);
+    case 4:
+        return text.insert(at, 1, alphabet[random() % alphabet.size()]);
     case 1:
         return text.erase(at, 1);
     case 2:
@@ -270,9 +285,11 @@ protected:
     {
         shell_.trace.clear();
         if (!compileRule(row(rule))) {
-            // a loop whose body can read nothing, or a rule that can begin with itself, is refused, and rightly
-            EXPECT_THAT(shell_.errors, testing::AnyOf(testing::HasSubstr("can repeat without reading anything"),
-                                                      testing::HasSubstr("Recursion Detected")))
+            // a loop whose body can read nothing, a rule that can begin with itself, or rules that need more room
+            // than an image has, are refused, and rightly
+            EXPECT_THAT(shell_.errors,
+                        testing::AnyOf(testing::HasSubstr("can repeat without reading anything"),
+                                       testing::HasSubstr("Recursion Detected"), testing::HasSubstr("sequence words")))
                 << grammar;
             shell_.errors.clear();
             return false;
@@ -337,8 +354,8 @@ protected:
     Tally tally_;
 };
 
-/// A random grammar: four rules of literals (some negated), keywords, names and calls, with alternatives, options
-/// and loops.
+/// A random grammar: four rules of literals (some negated, some given by their code), keywords, names and calls, with
+/// alternatives, options and loops.
 class GrammarMaker {
 public:
     explicit GrammarMaker(std::mt19937& random) : random_(random) {}
@@ -369,7 +386,12 @@ private:
         bool read = false; // a call back to an earlier rule only after something was read, so nothing recurses left
         for (int terms = 1 + pick(3); terms > 0; --terms) {
             const int kind = pick(depth > 0 ? 10 : 6);
-            if (kind < 3) {
+            if (kind < 3 && pick(8) == 0) {
+                // a literal by its character code: "x", "y", "+", or the two bytes "xy"
+                constexpr std::string_view codes[] = {"0x78", "121", "0x2B", "0x7978"};
+                text += fmt::format("{} ", codes[pick(4)]);
+                read = true;
+            } else if (kind < 3) {
                 // now and then a byte other than the one given
                 text += fmt::format("{}\"{}\" ", pick(12) == 0 ? "-" : "", "xy+-()"[pick(6)]);
                 read = true;
