@@ -61,6 +61,11 @@ TEST_F(CalculatorBench, SignaturesAndMatrices)
     const std::string formula = "A=[" + literal + "];print(det(A))";
     report("calculator: formula of a 100 x 100 literal and its det",
            milliseconds([&] { EXPECT_TRUE(runImage(formula, formulaImage)); }, 5), 500);
+
+    // Every way through the grammar that a long name can end in is tried before the text is refused.
+    const std::string name(100'000, 'a');
+    report("calculator: refuse a 100,000-letter name and a stray byte",
+           milliseconds([&] { EXPECT_TRUE(runImage("x=" + name + "$", formulaImage)); }, 3), 500);
 }
 
 } // namespace

@@ -18,7 +18,17 @@ namespace {
 using bench::milliseconds;
 using bench::report;
 
-class GrammarBench : public CanvasTest {};
+class GrammarBench : public CanvasTest {
+protected:
+    /// Starts the program and times loading the grammar file through the FILE menu.
+    double loadTime(const std::string& path)
+    {
+        start();
+        openDiagram(R"(<vqzt rl="10" id="x"/>)");
+        expectFileDialog(path);
+        return milliseconds([&] { pickMenu({"FILE", "Load Diagram from EBNF File..."}); });
+    }
+};
 
 TEST_F(GrammarBench, FiveHundredRules)
 {
@@ -26,13 +36,7 @@ TEST_F(GrammarBench, FiveHundredRules)
     for (int rule = 0; rule < 500; ++rule)
         grammar += fmt::format(R"(r{} ::= r{} ( "b" | "c" x ) [ "d" ] {{ "," y }}* | "e" ;)", rule, rule + 1) + "\n";
     const std::string path = writeHomeFile("large.bnf", grammar);
-    start();
-    openDiagram(R"(<vqzt rl="10" id="x"/>)");
-    expectFileDialog(path);
-    report("grammar: load 500 rules", milliseconds([&] {
-               pickMenu({"FILE", "Load Diagram from EBNF File..."});
-           }),
-           1000);
+    report("grammar: load 500 rules", loadTime(path), 1000);
     ASSERT_GE(levelEnd[curLevel] - levelFirst[curLevel], 5000);
     report("grammar: save 500 rules", milliseconds([&] { saveBnfFile(path); }, 5), 1000);
     report("grammar: test a chain of 500 rules for recursion", milliseconds([] { testRecursion(); }, 5), 200);
@@ -46,13 +50,7 @@ TEST_F(GrammarBench, ALongSequenceOfTerms)
     for (int term = 0; term < 10000; ++term)
         grammar += fmt::format("t{} ", term);
     const std::string path = writeHomeFile("sequence.bnf", grammar + ";\n");
-    start();
-    openDiagram(R"(<vqzt rl="10" id="x"/>)");
-    expectFileDialog(path);
-    report("grammar: load a sequence of 10,000 terms", milliseconds([&] {
-               pickMenu({"FILE", "Load Diagram from EBNF File..."});
-           }),
-           2000);
+    report("grammar: load a sequence of 10,000 terms", loadTime(path), 2000);
     ASSERT_GE(levelEnd[curLevel] - levelFirst[curLevel], 10000);
     report("grammar: save a sequence of 10,000 terms", milliseconds([&] { saveBnfFile(path); }, 3), 1000);
 }
@@ -61,13 +59,19 @@ TEST_F(GrammarBench, RepetitionsNestedAThousandDeep)
 {
     const std::string path =
         writeHomeFile("nested.ebnf", "a = " + std::string(1000, '{') + "x" + std::string(1000, '}') + " ;\n");
-    start();
-    openDiagram(R"(<vqzt rl="10" id="x"/>)");
-    expectFileDialog(path);
-    report("grammar: load repetitions nested 1,000 deep", milliseconds([&] {
-               pickMenu({"FILE", "Load Diagram from EBNF File..."});
-           }),
-           1000);
+    report("grammar: load repetitions nested 1,000 deep", loadTime(path), 1000);
+}
+
+TEST_F(GrammarBench, BracketsAndCommentsThatNothingCloses)
+{
+    std::string grammar = "r ::= ";
+    for (int bracket = 0; bracket < 50000; ++bracket)
+        grammar += "( { ";
+    grammar += ";\n";
+    for (int line = 0; line < 50000; ++line)
+        grammar += "(* /* \n";
+    const std::string path = writeHomeFile("open.bnf", grammar + "after ::= e ;\n");
+    report("grammar: load 100,000 open brackets and comments", loadTime(path), 2000);
 }
 
 TEST_F(GrammarBench, ACompiledAutomatonReadsInLinearTime)

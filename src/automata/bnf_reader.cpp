@@ -32,14 +32,17 @@ constexpr std::size_t shortestProduction = 3;
 BnfRow rowOf(const EbnfToken& token)
 {
     BnfRow row{.text = token.text, .startsBranch = token.startsBranch};
+    row.flags.set(ElemFlag::Negated, token.isNegated);
     switch (token.kind) {
     case EbnfKind::Literal:
         row.type = ElemType::Literal;
         row.flags.set(ElemFlag::Unquoted, token.isCharacterCode);
         break;
     case EbnfKind::Name:
+        row.type = ElemType::Call;
+        break;
     case EbnfKind::PrefixedWord:
-        row.type = token.kind == EbnfKind::Name ? ElemType::Call : prefixedWordType;
+        row.type = prefixedWordType;
         if (row.text.size() > 1 && row.text.front() == '-') {
             row.text.erase(0, 1);
             row.flags.set(ElemFlag::Negated);
@@ -169,12 +172,12 @@ void emit(const BnfRow& row)
     addReadNode(AttrLine(values, row.text).str(), row.level + 1, NodeKind::Element);
 }
 
-bool addProduction(BnfRows rows, int& lastLabel)
+void addProduction(BnfRows rows, int& lastLabel)
 {
     const auto labels = 1 + std::ranges::count(rows, Nesting::Opens, &BnfRow::nesting);
     if (labels > labelMask) {
-        printOutf("!Rule [%s] has more than %d groups.\n", rows.front().text, labelMask);
-        return false;
+        printOutf("!Rule [%s] has more than %d groups and is left out.\n", rows.front().text, labelMask);
+        return;
     }
     // Labels count only within their rule, so a long file may use them again.
     if (lastLabel + labels > labelMask)
@@ -190,17 +193,16 @@ bool addProduction(BnfRows rows, int& lastLabel)
     if (!rows.empty() && std::ranges::count(rows, rows.back().label, &BnfRow::label) == 1)
         rows.back().label = 0;
     std::ranges::for_each(rows, emit);
-    return true;
 }
 
 } // namespace
 
-bool readBnfText(std::string_view grammar)
+bool readBnfText(std::string_view grammar, std::string_view source)
 {
     BnfRows rows;
     int lastLabel = 0;
     bool alternativeFollows = false;
-    for (const EbnfToken& token : scanEbnf(grammar)) {
+    for (const EbnfToken& token : scanEbnf(grammar, source)) {
         if (token.kind == EbnfKind::Comment && rows.empty()) {
             emit(rowOf(token));
             continue;
@@ -210,8 +212,8 @@ bool readBnfText(std::string_view grammar)
         alternativeFollows = addFollowUp(rows, token.followUp);
         if (token.kind != EbnfKind::EndOfProduction)
             continue;
-        if (rows.size() >= shortestProduction && !addProduction(std::move(rows), lastLabel))
-            return false;
+        if (rows.size() >= shortestProduction)
+            addProduction(std::move(rows), lastLabel);
         rows.clear();
     }
     return true;
@@ -222,7 +224,7 @@ bool loadBnf(const std::string& path)
     const auto grammar = readTextFile(path);
     if (!grammar)
         printOut("!Cannot locate BNF file.\n");
-    return grammar && readBnfText(*grammar);
+    return grammar && readBnfText(*grammar, path);
 }
 
 } // namespace tavrik

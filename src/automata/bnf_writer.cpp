@@ -1,6 +1,8 @@
 #include "automata/bnf_writer.h"
 
+#include "automata/ebnf_text.h"
 #include "automata/production_table.h"
+#include "elements/char_class.h"
 #include "elements/documents.h"
 #include "elements/element_rows.h"
 #include "elements/file_output.h"
@@ -24,27 +26,95 @@ std::string withoutControls(std::string text)
     return text;
 }
 
-std::string literalTerm(const Element& literal, const std::string& text)
-{
-    if (literal.flags.has(ElemFlag::Unquoted))
-        return text + " ";
-    return contains(text, "\"") ? "'" + text + "' " : "\"" + text + "\" ";
-}
+/// The rule whose terms are being written, for the messages about what a grammar file can't hold.
+struct Writing {
+    std::string_view rule;
 
-std::string callTerm(const Element& call, std::string_view title)
-{
-    if (const auto slot = static_cast<std::size_t>(call.targetRule);
-        call.routeFlags.has(RouteFlag::BuiltinCall) && slot < builtinNames.size()) {
-        const std::string& name = builtinNames[slot];
-        if (title.empty())
-            return "<" + name + "> ";
-        title.remove_prefix(title.starts_with(name) ? name.size() : 0);
-        return title.empty() ? name + " " : fmt::format("<{} {}> ", name, title);
+    /// A literal and a name end with their line, so a line end in one is left out, and said so.
+    std::string withoutLineEnds(std::string text, std::string_view what) const
+    {
+        if (text.find_first_of("\r\n") == std::string::npos)
+            return text;
+        printOutf("!Rule [%s]: a grammar file can't hold the line end in the %s \"%s\", which is written without it.\n",
+                  rule, what, ebnfSample(replaceAll(replaceAll(text, "\r", " "), "\n", " ")));
+        std::erase_if(text, [](char c) { return c == '\r' || c == '\n'; });
+        return text;
     }
-    if (contains(title, " "))
-        return "<" + replaceAll(title, ">", "\\>") + "> ";
-    return title.empty() ? "" : fmt::format("{} ", title);
-}
+
+    /// As the reader takes it back: a name as it stands when it is plain, else in angle brackets.
+    std::string name(std::string_view text) const
+    {
+        const std::string name = withoutLineEnds(std::string(text), "name");
+        return isPlainEbnfName(name) ? name : angleName(name);
+    }
+
+    std::string literal(const Element& literal, std::string_view title) const
+    {
+        const std::string text = withoutLineEnds(std::string(title), "literal");
+        if (literal.flags.has(ElemFlag::Unquoted) && isCharacterCode(text))
+            return text + " ";
+        if (literal.flags.has(ElemFlag::Unquoted))
+            printOutf("!Rule [%s]: \"%s\" is no character code and is written as a quoted literal.\n", rule,
+                      ebnfSample(text));
+        return quoted(text) + " ";
+    }
+
+    /// In quotes that it doesn't hold: straight ones where it can, else typographic ones.
+    std::string quoted(std::string text) const
+    {
+        constexpr std::pair<std::string_view, std::string_view> quotes[] = {
+            {"\"", "\""}, {"'", "'"}, {"\u201C", "\u201D"}, {"\u2018", "\u2019"}};
+        for (const auto& [opening, closing] : quotes)
+            if (!contains(text, opening) && !contains(text, closing))
+                return std::string(opening).append(text).append(closing);
+        printOutf("!Rule [%s]: the literal '%s' holds quote marks of every kind, and is written without its \".\n",
+                  rule, ebnfSample(text));
+        std::erase(text, '"');
+        return "\"" + text + "\"";
+    }
+
+    static bool isCharacterCode(std::string_view text)
+    {
+        const bool isHex = text.starts_with("0x") || text.starts_with("0X");
+        const std::string_view digits = text.substr(isHex ? 2 : 0);
+        return (isHex || !digits.empty()) && std::ranges::all_of(digits, [isHex](char c) {
+                   return hasClass(c, isHex ? CharClass::HexDigit : CharClass::Digit);
+               });
+    }
+
+    /// A backslash keeps the reader from taking a ">" as the end, a last blank as padding, or "<- " as a way back.
+    static std::string angleName(std::string_view name)
+    {
+        std::string text = "<";
+        for (const char c : name)
+            text.append(c == '\\' || c == '>' ? "\\" : "").append(1, c);
+        if (isEbnfJumpMark(text, 0))
+            text.insert(1, "\\");
+        if (!name.empty() && whiteSpace.find(name.back()) != std::string_view::npos)
+            text.insert(text.size() - 1, "\\");
+        return text + ">";
+    }
+
+    /// The title names what a call calls, so it is written whole; an untitled call of a built-in takes its name.
+    std::string call(const Element& call, std::string_view title) const
+    {
+        if (const auto slot = static_cast<std::size_t>(call.targetRule);
+            title.empty() && call.routeFlags.has(RouteFlag::BuiltinCall) && slot < builtinNames.size())
+            return angleName(builtinNames[slot]) + " ";
+        return name(title) + " ";
+    }
+
+    std::string comment(std::string_view text) const
+    {
+        if (!contains(text, "*)"))
+            return "(*" + std::string(text) + "*)";
+        if (!contains(text, "*/"))
+            return "/*" + std::string(text) + "*/";
+        printOutf("!Rule [%s]: the comment \"%s\" holds both \"*)\" and \"*/\", and is written with a blank in each.\n",
+                  rule, ebnfSample(text));
+        return "(*" + replaceAll(replaceAll(text, "*)", "* )"), "*/", "* /") + "*)";
+    }
+};
 
 std::string urlTerm(std::string_view title)
 {
@@ -58,20 +128,20 @@ std::string urlTerm(std::string_view title)
 }
 
 /// Nothing for a type that a grammar has no form for.
-std::optional<std::string> termText(const Element& term, const std::string& title)
+std::optional<std::string> termText(const Element& term, const std::string& title, const Writing& writing)
 {
     constexpr std::size_t longestRegex = 128;
     const auto whenTitled = [&title](const std::string& text) { return title.empty() ? std::string() : text; };
     switch (term.kind()) {
     case ElemType::Literal:
-        return literalTerm(term, withoutControls(title));
+        return writing.literal(term, title);
     case ElemType::Jump:
         return term.routeFlags.has(RouteFlag::JumpDirection) ? "->" + withoutControls(title) + " "
                                                              : withoutControls(title) + "<- ";
     case ElemType::Place:
-        return "<" + title + "> ";
+        return Writing::angleName(title) + " ";
     case ElemType::Transition:
-        return title + " ";
+        return writing.name(title) + " ";
     case ElemType::Succeed:
         return term.join > 0 ? ".else " : "";
     case ElemType::FrameItem:
@@ -79,19 +149,19 @@ std::optional<std::string> termText(const Element& term, const std::string& titl
     case ElemType::Regex:
         return whenTitled(fmt::format("RE{} ", firstCharacters(title, longestRegex)));
     case ElemType::Call:
-        return callTerm(term, title);
+        return writing.call(term, title);
     case ElemType::Url:
         return urlTerm(title);
     case ElemType::Comment:
-        return whenTitled("(*" + title + "*)");
+        return whenTitled(writing.comment(title));
     case ElemType::TextField:
         return whenTitled(fmt::format("<{:x}>", term.subtype));
     case ElemType::OptionGroup:
         return whenTitled("<RADIO>");
     case ElemType::CodeLine:
-        return whenTitled("<" + title + ">");
+        return whenTitled(Writing::angleName(title));
     case ElemType::Remark:
-        return "(*" + title + "*)";
+        return writing.comment(title);
     case ElemType::PageBreak:
         return "_page ";
     default:
@@ -99,12 +169,12 @@ std::optional<std::string> termText(const Element& term, const std::string& titl
     }
 }
 
-std::vector<ProdRow> termsOf(int head)
+std::vector<ProdRow> termsOf(int head, const Writing& writing)
 {
     std::vector<ProdRow> terms;
     for (int row = head + 1, end = ruleEnd(head); row < end; ++row) {
         const Element& term = elem(row);
-        const auto text = termText(term, elemTitle(row));
+        const auto text = termText(term, elemTitle(row), writing);
         if (!text)
             continue;
         // A succeed that meets no other branch is no option, just an empty term.
@@ -125,33 +195,28 @@ std::string productionLine(int head)
     if (elem(head).is(ElemType::PageBreak))
         return "//_$page";
 
-    const std::vector<ProdRow> rows = reduceProduction(termsOf(head));
+    const Writing writing{title};
+    const std::vector<ProdRow> rows = reduceProduction(termsOf(head, writing));
     if (rows.size() > 1)
         printOutf("!Rule [%s] cannot be written as EBNF in full: some of its terms are left out.\n", title);
-    const std::string name = contains(title, " ") ? "<" + title.substr(findExprName(title)) + ">" : title;
-    std::string line = name + " " + szEbnfAssign + " " + (rows.empty() ? "" : rows.front().text) + szEbnfTermin;
-    if (constexpr std::string_view idleEnd = "_else ;"; line.ends_with(idleEnd))
-        line.replace(line.size() - idleEnd.size(), idleEnd.size(), ";");
-    return line;
+    const std::string name = writing.name(contains(title, " ") ? title.substr(findExprName(title)) : title);
+    return name + " " + szEbnfAssign + " " + (rows.empty() ? "" : rows.front().text) + szEbnfTermin;
 }
 
-/// Breaks a long line before its bars, except those in quotes and angle brackets.
+/// Breaks a long line before its bars, except those in literals, names and comments.
 std::string wrapped(std::string_view line)
 {
     constexpr std::size_t lineWidth = 80;
     std::string text;
     std::size_t lineStart = 0;
-    while (!line.empty()) {
-        const char c = line.front();
-        std::size_t last = 0;
-        if (c == '<' || c == '"' || c == '\'') {
-            last = std::min(line.find(c == '<' ? '>' : c, 1), line.size() - 1);
-        } else if (c == '|' && text.size() - lineStart > lineWidth) {
+    for (std::size_t position = 0; position < line.size();) {
+        const std::size_t last = skipEbnfSpan(line, position);
+        if (last == position && line[position] == '|' && text.size() - lineStart > lineWidth) {
             text += "\r\n    ";
             lineStart = text.size();
         }
-        text += line.substr(0, last + 1);
-        line.remove_prefix(last + 1);
+        text += line.substr(position, last + 1 - position);
+        position = last + 1;
     }
     return text + "\r\n";
 }

@@ -185,6 +185,16 @@ private:
         if (name != noName)
             emit(kind, textAt(name));
     }
+    /// A keyword compared with the input from an offset: whether it matches, where the comparison ended in the
+    /// input and in the keyword's stored text.
+    struct KeywordMatch {
+        bool matches;
+        std::size_t end;
+        long textAt;
+    };
+    KeywordMatch compareKeyword(int z, int op, std::size_t from) const;
+    bool mayMatch(int word);
+    bool mayReturn();
     std::optional<int> keyword(int z, int op);
     std::optional<int> dataAccess(int z);
     void traceStep(std::uint8_t character, std::size_t at, bool consume, int op);
@@ -303,15 +313,15 @@ void Engine::emit(Item kind, std::string_view name, std::string_view text)
 {
     constexpr std::string_view opener[] = {"", "(", ")", "*", "", "+"};
     const auto index = static_cast<std::size_t>(kind);
-    std::string item(opener[index]);
-    item += name;
-    if (kind == Item::Argument)
-        item += fmt::format("<{}>", text);
-    if (output.size() + item.size() > maxOutput) {
+    // A capture can hold a long text, which is tried at every place where it could end: it is copied once.
+    const std::size_t size = opener[index].size() + name.size() + (kind == Item::Argument ? text.size() + 2 : 0);
+    if (output.size() + size > maxOutput) {
         overflow_ = true;
         return;
     }
-    output += item;
+    output.append(opener[index]).append(name);
+    if (kind == Item::Argument)
+        output.append("<").append(text).append(">");
     if (tracing()) {
         constexpr std::string_view traced[] = {"", "!(", "!)", "?", "", ";"};
         printOut(fmt::format("{}{}{}\n", traced[index], name, kind == Item::Argument ? fmt::format("<{}>", text) : ""));
@@ -319,27 +329,96 @@ void Engine::emit(Item kind, std::string_view name, std::string_view text)
 }
 
 /// Compares a keyword's text from its second byte; its first was read by the transition.
-std::optional<int> Engine::keyword(int z, int op)
+Engine::KeywordMatch Engine::compareKeyword(int z, int op, std::size_t from) const
 {
     const bool folded =
         op == static_cast<int>(CoreOp::KeywordFolded) || op == static_cast<int>(CoreOp::BracketKeywordFolded);
-    const long text = static_cast<long>(seqWord(z)) * 2;
-    long at = text + 1;
-    std::size_t position = cursor_;
+    KeywordMatch match{true, from, static_cast<long>(seqWord(z)) * 2 + 1};
     bool wordMatch = false;
-    bool matches = true;
-    for (std::uint8_t wanted = 0; (wanted = dataByte(at)) > nameSeparator; ++at, ++position) {
-        std::uint8_t got = byteAt(position);
+    for (std::uint8_t wanted = 0; (wanted = dataByte(match.textAt)) > nameSeparator; ++match.textAt, ++match.end) {
+        std::uint8_t got = byteAt(match.end);
         if (folded && got >= 'A' && got <= 'Z')
             got = static_cast<std::uint8_t>(got - 'A' + 'a');
-        if (got != wanted || position >= input_.size()) {
-            matches = false;
-            break;
+        if (got != wanted || match.end >= input_.size()) {
+            match.matches = false;
+            return match;
         }
         wordMatch = wordMatch || folded || continuesWord(got);
     }
-    if (matches && wordMatch && continuesWord(byteAt(position)))
-        matches = false;
+    match.matches = !wordMatch || !continuesWord(byteAt(match.end));
+    return match;
+}
+
+/// Whether the alternative that begins at a word can get past its first word here: a keyword that does not match
+/// now never will, since going back to it restores this very place. Where it would stop counts as a refusal.
+bool Engine::mayMatch(int word)
+{
+    const std::uint16_t head = seqWord(word);
+    const int op = head & coreOpMask;
+    constexpr int keywordOps[] = {static_cast<int>(CoreOp::Keyword), static_cast<int>(CoreOp::KeywordFolded),
+                                  static_cast<int>(CoreOp::BracketKeyword),
+                                  static_cast<int>(CoreOp::BracketKeywordFolded)};
+    const bool returns = (op == static_cast<int>(CoreOp::Call) && head >> coreValueShift == 0) ||
+                         op == static_cast<int>(CoreOp::Capture);
+    if (returns && (head & coreConsume) == 0)
+        return mayReturn();
+    if (std::ranges::count(keywordOps, op) == 0)
+        return true;
+    // A keyword is one word: its text goes on right after its first byte, with no blank between.
+    const std::size_t from = (head & coreConsume) != 0 ? cursor_ + 1 : afterLast_;
+    const KeywordMatch match = compareKeyword(head >> coreValueShift, op, from);
+    if (!match.matches)
+        refusedAt = std::max(refusedAt, std::min(match.end, input_.size()));
+    return match.matches;
+}
+
+/// Whether returning from the top frame here can lead on: the words that the frames below go on with either look
+/// up the byte at the cursor in a state, which must lead somewhere, or return too; under the base frame the text
+/// must be read to its end.
+bool Engine::mayReturn()
+{
+    if (injected_ != 0)
+        return true;
+    const std::uint8_t character = byteAt(cursor_);
+    for (auto frame = frames_.rbegin() + 1; frame != frames_.rend(); ++frame) {
+        if (frame + 1 == frames_.rend()) {
+            if (cursor_ >= input_.size())
+                return true;
+            refusedAt = std::max(refusedAt, cursor_);
+            return false;
+        }
+        for (long word = frame->position + 1;; ++word) {
+            const std::uint16_t next = seqWord(word);
+            const int op = next & coreOpMask;
+            const int z = next >> coreValueShift;
+            if ((next & coreConsume) != 0)
+                return true;
+            if (op == static_cast<int>(CoreOp::Go) && z == 0)
+                continue;
+            if (op == static_cast<int>(CoreOp::Go) || (op == static_cast<int>(CoreOp::Call) && z != 0)) {
+                if (lookup(z, character) != 0)
+                    return true;
+                refusedAt = std::max(refusedAt, cursor_);
+                return false;
+            }
+            if (op == static_cast<int>(CoreOp::Call) || op == static_cast<int>(CoreOp::Capture))
+                break; // returns as well: on to the frame below
+            return true;
+        }
+    }
+    return true;
+}
+
+/// A keyword word: on a match the engine goes on behind it, else it goes back.
+std::optional<int> Engine::keyword(int z, int op)
+{
+    // The blanks after the first byte were passed over with it, but they do not belong inside a keyword.
+    KeywordMatch match = compareKeyword(z, op, afterLast_);
+    if (match.matches && match.end == afterLast_)
+        match.end = cursor_; // a keyword of one byte, which carries a name: the blanks after it go with it
+    const bool matches = match.matches;
+    const std::size_t position = match.end;
+    const long at = match.textAt;
 
     if (!matches) {
         if (top().alternative == 0 && loopMarkerAt(x_ + 1)) {
@@ -489,9 +568,16 @@ int Engine::step()
         // The mark keeps the frame's start, so that a capture after an alternative still takes all it read.
         top().alternative = z != 0 ? x_ + z : 0;
         if (z != 0) {
+            // Each further alternative has a mark of its own, the last one with no distance to another.
+            int next = x_ + z;
+            while (next != 0 && !mayMatch(next + 1)) {
+                const int distance = seqWord(next) >> coreValueShift;
+                next = distance != 0 ? next + distance : 0;
+            }
             if (choices_.size() >= maxChoices)
                 return static_cast<int>(CoreOutcome::StackOverflow);
-            keepChoice(x_ + z);
+            if (next != 0)
+                keepChoice(next);
         }
         x_ = advance();
         break;

@@ -5,7 +5,9 @@
 #include "elements/messages.h"
 #include "platform/text.h"
 
+#include <algorithm>
 #include <set>
+#include <unordered_map>
 #include <utility>
 
 namespace tavrik {
@@ -20,9 +22,22 @@ constexpr std::string_view fillers = " \t\r\n,";
 
 class Scanner {
 public:
-    explicit Scanner(std::string_view grammar)
-        : text_(plainGrammarText(grammar)), commaMode_(concatenatesWithCommas(text_))
+    Scanner(std::string_view grammar, std::string_view source) : text_(plainGrammarText(grammar)), source_(source)
     {
+        // The element store keeps no NUL in a text.
+        if (const auto nuls = std::erase(text_, '\0'); nuls > 0)
+            printOutf("!%s holds %s, which %s left out.\n", capitalised(where()),
+                      nuls == 1 ? "a NUL character" : fmt::format("{} NUL characters", nuls), nuls == 1 ? "is" : "are");
+        commaMode_ = concatenatesWithCommas(text_);
+        partners_ = pairEbnfBrackets(text_);
+        spans_ = EbnfSpans(text_);
+    }
+    Scanner(const Scanner&) = delete;
+    Scanner& operator=(const Scanner&) = delete;
+    ~Scanner()
+    {
+        if (reports_ > shownReports)
+            printOutf("!%s has %d such places in all.\n", capitalised(where()), reports_);
     }
 
     std::vector<EbnfToken> scan()
@@ -64,18 +79,75 @@ private:
     std::string takeRun(CharClass wanted) { return takeUpTo(position_ + leadingRun(rest(), wanted).size()); }
     std::string takeLine() { return takeUpTo(text_.find_first_of(lineEnds, position_)); }
 
-    /// The text before `closer`, which is taken too.
+    /// The text of the comment whose opening mark ends at the position, up to `closer`, which is taken too.
     std::string takeThrough(std::string_view closer)
     {
-        std::string inner = takeUpTo(text_.find(closer, position_));
-        take(closer);
+        const std::size_t opener = closer == "?" ? 1 : 2;
+        const EbnfSpan comment = spans_.comment(position_ - opener, opener, closer);
+        std::string inner = takeUpTo(comment.textEnd);
+        if (!comment.isClosed)
+            report(comment.textStart - opener,
+                   fmt::format("the comment {}{} is not closed; it ends with its line",
+                               text_.substr(comment.textStart - opener, opener), ebnfSample(inner)));
+        position_ = comment.end;
         return inner;
     }
 
     void add(EbnfToken token)
     {
+        if (token.kind == Close && openBrackets_.empty())
+            return report(position_ - 1, fmt::format("\"{}\" closes no bracket and is left out", at(position_ - 1)));
+        if (token.kind == Close)
+            openBrackets_.pop_back();
+        else if (token.kind == Open)
+            openBrackets_.push_back(position_ - 1);
+        else if (token.kind == EndOfProduction)
+            reportOpenBrackets();
+        if (token.kind == Literal || token.kind == Name || token.kind == PrefixedWord)
+            token.isNegated = std::exchange(negation_, false);
         token.startsBranch = std::exchange(branchMark_, false) || token.startsBranch;
         tokens_.push_back(std::move(token));
+    }
+
+    /// An assignment opens the production as a bracket would, but no closing bracket belongs to it.
+    void addAssignment()
+    {
+        tokens_.push_back({Open});
+        tokens_.back().startsBranch = std::exchange(branchMark_, false);
+    }
+
+    void reportOpenBrackets()
+    {
+        for (const std::size_t opening : openBrackets_)
+            report(opening, fmt::format("\"{}\" is not closed; the production closes it", at(opening)));
+        openBrackets_.clear();
+    }
+
+    // Reports
+
+    std::string where() const { return source_.empty() ? "the grammar" : fmt::format("the grammar file {}", source_); }
+    static std::string capitalised(std::string text)
+    {
+        text.front() = static_cast<char>(std::toupper(static_cast<unsigned char>(text.front())));
+        return text;
+    }
+
+    long lineAt(std::size_t position)
+    {
+        if (position < counted_) {
+            counted_ = 0;
+            line_ = 1;
+        }
+        const auto from = text_.begin() + static_cast<std::ptrdiff_t>(counted_);
+        line_ += std::count(from, text_.begin() + static_cast<std::ptrdiff_t>(std::min(position, text_.size())), '\n');
+        counted_ = std::min(position, text_.size());
+        return line_;
+    }
+
+    void report(std::size_t position, std::string_view what)
+    {
+        if (++reports_ <= shownReports)
+            printOutf("!Line %d of %s: %s.\n", lineAt(position), where(), what);
     }
 
     /// A loop has an empty branch before it, so that its way back is no alternative of what surrounds it.
@@ -90,8 +162,10 @@ private:
     bool scanTerm()
     {
         const char c = text_[position_];
-        if (c == '"' || c == '\'')
+        if (ebnfQuoteLength(text_, position_) > 0)
             scanLiteral();
+        else if (isEbnfJumpMark(text_, position_))
+            return false;
         else if (startsEbnfName(text_, position_) || (c == '.' && isEbnfLetter(text_, position_ + 1)))
             scanName();
         else if (take("1*"))
@@ -107,9 +181,13 @@ private:
 
     void scanLiteral()
     {
-        const std::size_t end = ebnfLiteralEnd(text_, position_++);
-        add({Literal, takeUpTo(end)});
-        takeOneOf("\"'");
+        const EbnfSpan literal = ebnfLiteralAt(text_, position_);
+        std::string inner = text_.substr(literal.textStart, literal.textEnd - literal.textStart);
+        if (!literal.isClosed)
+            report(position_, fmt::format("the literal {} has no closing quote; it ends with its line",
+                                          text_.substr(position_, literal.textStart - position_) + ebnfSample(inner)));
+        position_ = literal.end;
+        add({Literal, std::move(inner)});
     }
 
     bool scanCharacterCode()
@@ -131,7 +209,7 @@ private:
     void scanRepeatedTerm()
     {
         takeRun(CharClass::Blank);
-        if (position_ == text_.size() || rest().starts_with('(') || rest().starts_with("1*"))
+        if (!startsTerm(position_) || rest().starts_with("1*") || isEbnfJumpMark(text_, position_))
             return;
         openLoop(OneOrMore);
         scanTerm();
@@ -155,10 +233,16 @@ private:
              ((length = ebnfNameCharacter(text_, position_)) != 0 && !rest().starts_with("->")) ||
              (commaMode_ && at(position_) == ' ');)
             name += takeUpTo(position_ + std::max<std::size_t>(length, 1));
-        const bool inAngles = take("<");
-        if (inAngles)
-            name += (name.empty() ? "" : "<") + takeAngleName();
-        name.resize(trimRight(name).size());
+        const bool inAngles = at(position_) == '<' && !isEbnfJumpMark(text_, position_);
+        std::size_t kept = 0; // a blank that a backslash escapes stays
+        if (inAngles) {
+            name += name.empty() ? "" : "<";
+            const std::size_t before = name.size();
+            std::size_t escapedEnd = 0;
+            name += takeAngleName(escapedEnd);
+            kept = escapedEnd == 0 ? 0 : before + escapedEnd;
+        }
+        name.resize(std::max(trimRight(name).size(), kept));
 
         const char postfix = at(position_);
         if (inAngles || !takeOneOf("*+?"))
@@ -171,13 +255,21 @@ private:
         add({Close});
     }
 
-    std::string takeAngleName()
+    /// The name after "<", and in `escapedEnd` where the last character that a backslash escapes ends in it.
+    std::string takeAngleName(std::size_t& escapedEnd)
     {
+        const std::size_t opening = position_;
+        const EbnfSpan span = ebnfAngleNameAt(text_, opening);
         std::string name;
-        while (position_ < text_.size() && !take(">")) {
-            take("\\");
-            name += takeUpTo(position_ + 1);
+        for (position_ = span.textStart; position_ < span.textEnd; ++position_) {
+            const bool escaped = text_[position_] == '\\' && position_ + 1 < span.textEnd;
+            position_ += escaped ? 1 : 0;
+            name += text_[position_];
+            escapedEnd = escaped ? name.size() : escapedEnd;
         }
+        if (!span.isClosed)
+            report(opening, fmt::format("the name <{} has no closing \">\"; it ends with its line", ebnfSample(name)));
+        position_ = span.end;
         return name;
     }
 
@@ -222,7 +314,7 @@ private:
     /// A postfix operator turns the parentheses into braces or square brackets.
     void openGroup()
     {
-        const std::size_t closing = matchingEbnfBracket(text_, position_ - 1, ')');
+        const std::size_t closing = partnerOf(position_ - 1);
         const char postfix = closing == npos ? '\0' : at(closing + 1);
         if (postfix == '*' || postfix == '+') {
             text_[closing] = '}';
@@ -237,9 +329,9 @@ private:
 
     void openBraces()
     {
-        const std::size_t closing = matchingEbnfBracket(text_, position_ - 1, '}');
+        const std::size_t closing = partnerOf(position_ - 1);
         if (closing == npos)
-            return;
+            return report(position_ - 1, "\"{\" has no \"}\" and is left out");
         const bool atLeastOnce = at(closing + 1) == '+' || at(closing + 1) == '-';
         const std::size_t next = text_.find_first_not_of(fillers, closing + (atLeastOnce ? 2 : 1));
         const bool opensOption = !tokens_.empty() && tokens_.back().followUp == Optional;
@@ -251,6 +343,12 @@ private:
             add({Close});
         }
         openLoop(atLeastOnce ? OneOrMore : ZeroOrMore);
+    }
+
+    std::size_t partnerOf(std::size_t opening) const
+    {
+        const auto partner = partners_.find(opening);
+        return partner == partners_.end() ? npos : partner->second;
     }
 
     void closeBraces()
@@ -266,16 +364,26 @@ private:
     void scanPunctuation()
     {
         if (take("::=") || take(":==") || take(":=") || take("=") || take("->"))
-            return add({Open});
+            return addAssignment();
         const char c = text_[position_++];
         if (c == ':' && hasClass(at(position_), CharClass::Blank))
-            add({Open});
+            addAssignment();
+        else if (c == '-' && startsTerm(position_))
+            negation_ = true;
         else if (c == '|' || c == '/' || c == '&')
             branchMark_ = true;
-        else if (c == '.' || c == '\f' || (c == '\n' && productionFollows(text_, position_)))
+        else if (c == '.' || c == '\f' || (c == '\n' && productionFollows(text_, position_, spans_)))
             add({EndOfProduction});
         else if (c == ';')
             scanSemicolon();
+    }
+
+    /// Whether a literal, a name or a character code starts at the position.
+    bool startsTerm(std::size_t position) const
+    {
+        return ebnfQuoteLength(text_, position) > 0 || startsEbnfName(text_, position) ||
+               (at(position) == '.' && isEbnfLetter(text_, position + 1)) || hasClass(at(position), CharClass::Digit) ||
+               at(position) == '%';
     }
 
     /// What follows on the line is a comment, unless it is a single character.
@@ -287,9 +395,18 @@ private:
     }
 
     std::string text_;
-    bool commaMode_; ///< terms are separated by commas, so names may hold blanks
+    bool commaMode_ = false; ///< terms are separated by commas, so names may hold blanks
     std::size_t position_ = 0;
     bool branchMark_ = false;
+    bool negation_ = false;
+    std::unordered_map<std::size_t, std::size_t> partners_;
+    EbnfSpans spans_{{}};                   ///< the text keeps its length while the scan rewrites brackets in it
+    std::vector<std::size_t> openBrackets_; ///< where the brackets of the production that are open stand
+    std::string_view source_;
+    static constexpr int shownReports = 10;
+    int reports_ = 0;
+    std::size_t counted_ = 0; ///< the line ends before this position are counted in line_
+    long line_ = 1;
     /// The closing braces of "{ a }+ ]": an empty comment keeps the two ways out apart.
     std::set<std::size_t> spacedBraces_;
     std::vector<EbnfToken> tokens_;
@@ -297,9 +414,9 @@ private:
 
 } // namespace
 
-std::vector<EbnfToken> scanEbnf(std::string_view grammar)
+std::vector<EbnfToken> scanEbnf(std::string_view grammar, std::string_view source)
 {
-    return Scanner(grammar).scan();
+    return Scanner(grammar, source).scan();
 }
 
 } // namespace tavrik

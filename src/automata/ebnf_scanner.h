@@ -33,9 +33,12 @@ struct EbnfToken {
     EbnfFollowUp followUp = EbnfFollowUp::Nothing;
     bool startsBranch = false; ///< an alternative mark came before it
     bool isCharacterCode = false;
+    bool isNegated = false; ///< a "-" stood right before it
 };
 
 /// The tokens of a grammar; the last ends a production. Postfix operators come out as the brackets they stand for.
-std::vector<EbnfToken> scanEbnf(std::string_view grammar);
+/// What the scan has to mend, such as a literal left open or a stray bracket, it reports in red with its line in
+/// `source` (a file's name; empty for a text from elsewhere).
+std::vector<EbnfToken> scanEbnf(std::string_view grammar, std::string_view source = {});
 
 } // namespace tavrik

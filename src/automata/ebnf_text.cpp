@@ -7,15 +7,17 @@
 
 #include <algorithm>
 #include <optional>
+#include <span>
+#include <vector>
 
 namespace tavrik {
 namespace {
 
 constexpr auto npos = std::string_view::npos;
 
-bool isAssignmentSign(char c)
+bool startsAssignment(std::string_view text)
 {
-    return c == ':' || c == '=';
+    return text.starts_with(':') || text.starts_with('=') || text.starts_with("->");
 }
 
 } // namespace
@@ -23,12 +25,22 @@ bool isAssignmentSign(char c)
 std::string plainGrammarText(std::string_view text)
 {
     constexpr std::pair<std::string_view, std::string_view> replacements[] = {
-        {"\u2018", "'"}, {"\u2019", "'"}, {"\u201C", "\""}, {"\u201D", "\""},
-        {"\u201A", ","}, {"\u02C6", "^"}, {"\u02DC", "~"},  {"\u00A0", " "},
-    };
-    std::string plain(text);
-    for (const auto& [typographic, simple] : replacements)
-        plain = replaceAll(plain, typographic, simple);
+        {"\u201A", ","}, {"\u02C6", "^"}, {"\u02DC", "~"}, {"\u00A0", " "}};
+    std::string plain;
+    plain.reserve(text.size());
+    EbnfSpans spans(text);
+    for (std::size_t position = 0; position < text.size();) {
+        const std::size_t last = spans.skip(position);
+        const auto replaced = std::ranges::find_if(
+            replacements, [rest = text.substr(position)](const auto& pair) { return rest.starts_with(pair.first); });
+        if (last == position && replaced != std::end(replacements)) {
+            plain += replaced->second;
+            position += replaced->first.size();
+        } else {
+            plain += text.substr(position, last + 1 - position);
+            position = last + 1;
+        }
+    }
     return plain;
 }
 
@@ -70,70 +82,176 @@ std::size_t ebnfNameCharacter(std::string_view text, std::size_t position)
     return hasClass(text[position], CharClass::Name) ? 1 : 0;
 }
 
-std::size_t ebnfLiteralEnd(std::string_view text, std::size_t opening)
+std::string ebnfSample(std::string_view text)
 {
-    const char quote = text[opening];
-    const std::size_t first = text.find(quote, opening + 1);
-    return first == npos ? text.size() : std::min(text.find_first_not_of(quote, first), text.size()) - 1;
+    constexpr std::size_t shown = 20;
+    const std::string_view start = firstCharacters(text, shown);
+    return std::string(start) + (start.size() < text.size() ? "..." : "");
+}
+
+bool isPlainEbnfName(std::string_view name)
+{
+    std::size_t position = name.starts_with('.') && isEbnfLetter(name, 1) ? 1 : 0;
+    if (position == 0 && (!startsEbnfName(name, 0) || name.starts_with('<')))
+        return false;
+    for (position += std::max<std::size_t>(ebnfNameCharacter(name, position), 1); position < name.size();) {
+        const std::size_t length = ebnfNameCharacter(name, position);
+        if (length == 0 || name.substr(position).starts_with("->"))
+            return false;
+        position += length;
+    }
+    return true;
+}
+
+namespace {
+
+constexpr std::string_view typographicDoubles[] = {"\u201C", "\u201D"};
+constexpr std::string_view typographicSingles[] = {"\u2018", "\u2019"};
+
+bool isLineEnd(char c)
+{
+    return c == '\r' || c == '\n';
+}
+
+/// The typographic quotes of the kind that opens at `position`; empty for none.
+std::span<const std::string_view> typographicKindAt(std::string_view text, std::size_t position)
+{
+    const std::string_view rest = text.substr(position);
+    for (const auto& kind : {std::span(typographicDoubles), std::span(typographicSingles)})
+        if (std::ranges::any_of(kind, [rest](std::string_view quote) { return rest.starts_with(quote); }))
+            return kind;
+    return {};
+}
+
+} // namespace
+
+bool isEbnfJumpMark(std::string_view text, std::size_t position)
+{
+    return text.substr(position).starts_with("<-") &&
+           (position + 2 == text.size() || whiteSpace.find(text[position + 2]) != npos);
+}
+
+std::size_t ebnfQuoteLength(std::string_view text, std::size_t position)
+{
+    if (position < text.size() && (text[position] == '"' || text[position] == '\''))
+        return 1;
+    return typographicKindAt(text, position).empty() ? 0 : typographicDoubles[0].size();
+}
+
+EbnfSpan ebnfLiteralAt(std::string_view text, std::size_t opening)
+{
+    const auto kind = typographicKindAt(text, opening);
+    const std::size_t start = opening + ebnfQuoteLength(text, opening);
+    for (std::size_t position = start; position < text.size() && !isLineEnd(text[position]); ++position) {
+        if (kind.empty() && text[position] == text[opening]) {
+            const std::size_t closing = std::min(text.find_first_not_of(text[opening], position), text.size()) - 1;
+            return {.textStart = start, .textEnd = closing, .end = closing + 1};
+        }
+        for (const std::string_view quote : kind)
+            if (text.substr(position).starts_with(quote))
+                return {.textStart = start, .textEnd = position, .end = position + quote.size()};
+    }
+    const std::size_t lineEnd = std::min(text.find_first_of("\r\n", start), text.size());
+    return {.textStart = start, .textEnd = lineEnd, .end = lineEnd, .isClosed = false};
+}
+
+EbnfSpan ebnfAngleNameAt(std::string_view text, std::size_t opening)
+{
+    std::size_t position = opening + 1;
+    for (; position < text.size() && !isLineEnd(text[position]); ++position) {
+        if (text[position] == '>')
+            return {.textStart = opening + 1, .textEnd = position, .end = position + 1};
+        if (text[position] == '\\' && position + 1 < text.size() && !isLineEnd(text[position + 1]))
+            ++position;
+    }
+    return {.textStart = opening + 1, .textEnd = position, .end = position, .isClosed = false};
+}
+
+EbnfSpan EbnfSpans::comment(std::size_t opening, std::size_t openerLength, std::string_view closer)
+{
+    const std::size_t start = std::min(opening + openerLength, text_.size());
+    std::size_t& unclosedFrom = unclosedFrom_[closer == "*)" ? 0 : closer == "*/" ? 1 : 2];
+    if (const std::size_t closing = start < unclosedFrom ? text_.find(closer, start) : npos; closing != npos)
+        return {.textStart = start, .textEnd = closing, .end = closing + closer.size()};
+    unclosedFrom = std::min(unclosedFrom, start);
+    const std::size_t lineEnd = std::min(text_.find_first_of("\r\n", start), text_.size());
+    return {.textStart = start, .textEnd = lineEnd, .end = lineEnd, .isClosed = false};
+}
+
+std::size_t EbnfSpans::skip(std::size_t position)
+{
+    const std::string_view rest = text_.substr(position);
+    std::size_t end = position + 1;
+    if (ebnfQuoteLength(text_, position) > 0 && (position == 0 || text_[position - 1] != '\\'))
+        end = ebnfLiteralAt(text_, position).end;
+    else if (rest.starts_with('<') && !isEbnfJumpMark(text_, position))
+        end = ebnfAngleNameAt(text_, position).end;
+    else if (rest.starts_with("(*") || rest.starts_with("/*"))
+        end = comment(position, 2, rest.front() == '(' ? "*)" : "*/").end;
+    else if (rest.starts_with("%%") || rest.starts_with("//"))
+        end = std::min(text_.find_first_of("\r\n", position), text_.size()) + 1;
+    else if (rest.size() > 1 && rest[1] == '?' && hasClass(rest.front(), CharClass::Blank))
+        end = comment(position, 2, "?").end;
+    return std::max(std::min(end, text_.size()), position + 1) - 1;
 }
 
 std::size_t skipEbnfSpan(std::string_view text, std::size_t position)
 {
-    const std::string_view rest = text.substr(position);
-    std::size_t last = position;
-    if ((rest.starts_with('"') || rest.starts_with('\'')) && (position == 0 || text[position - 1] != '\\'))
-        last = ebnfLiteralEnd(text, position);
-    else if (rest.starts_with("(*") || rest.starts_with("/*"))
-        last = std::min(text.find(rest.front() == '(' ? "*)" : "*/", position + 2), text.size()) + 1;
-    else if (rest.starts_with("%%") || rest.starts_with("//"))
-        last = text.find_first_of("\r\n", position);
-    else if (rest.size() > 1 && rest[1] == '?' && hasClass(rest.front(), CharClass::Blank))
-        last = text.find('?', position + 2);
-    return std::min(last, text.size() - 1);
+    return EbnfSpans(text).skip(position);
 }
 
-std::size_t matchingEbnfBracket(std::string_view text, std::size_t opening, char closer)
+std::unordered_map<std::size_t, std::size_t> pairEbnfBrackets(std::string_view text)
 {
-    int depth = 1;
-    for (std::size_t position = opening + 1; position < text.size(); ++position) {
-        if (const std::size_t last = skipEbnfSpan(text, position); last != position)
-            position = last;
-        else if (text[position] == text[opening])
-            ++depth;
-        else if (text[position] == closer && --depth == 0)
-            return position;
+    std::unordered_map<std::size_t, std::size_t> partners;
+    std::vector<std::size_t> parentheses;
+    std::vector<std::size_t> braces;
+    const auto close = [&partners](std::vector<std::size_t>& open, std::size_t position) {
+        if (!open.empty()) {
+            partners[open.back()] = position;
+            open.pop_back();
+        }
+    };
+    EbnfSpans spans(text);
+    for (std::size_t position = 0; position < text.size(); position = spans.skip(position) + 1) {
+        const char c = text[position];
+        if (c == '(' || c == '{')
+            (c == '(' ? parentheses : braces).push_back(position);
+        else if (c == ')' || c == '}')
+            close(c == ')' ? parentheses : braces, position);
     }
-    return npos;
+    return partners;
 }
 
 bool concatenatesWithCommas(std::string_view text)
 {
-    for (std::size_t position = 0; position < text.size(); position = skipEbnfSpan(text, position) + 1)
+    EbnfSpans spans(text);
+    for (std::size_t position = 0; position < text.size(); position = spans.skip(position) + 1)
         if (text[position] == ',')
             return true;
     return false;
 }
 
-bool productionFollows(std::string_view text, std::size_t position)
+bool productionFollows(std::string_view text, std::size_t position, EbnfSpans& spans)
 {
     // An assignment that opens a line belongs to the name on the line before.
     if (const std::string_view line = trimLeft(text.substr(position), " \t");
-        line.starts_with("::=") || line.starts_with(":="))
+        line.starts_with("::=") || line.starts_with(":=") || line.starts_with("->"))
         return false;
 
     bool nameSeen = false;
     for (; position < text.size(); ++position) {
-        position = skipEbnfSpan(text, position);
+        const bool startsName = startsEbnfName(text, position);
+        position = spans.skip(position);
         const char c = text[position];
         if (c == ';' || c == '.')
             return false;
         if (nameSeen && c == '\n') {
             const std::string_view nextLine = trimLeft(text.substr(position));
-            return !nextLine.empty() && isAssignmentSign(nextLine.front());
+            return startsAssignment(nextLine);
         }
-        if (nameSeen && isAssignmentSign(c))
+        if (nameSeen && startsAssignment(text.substr(position)))
             return true;
-        nameSeen = nameSeen || c == '\n' || c == ':' || startsEbnfName(text, position);
+        nameSeen = nameSeen || c == '\n' || c == ':' || startsName;
     }
     return false;
 }

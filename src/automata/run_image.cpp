@@ -42,12 +42,18 @@ void printSignatureLines(std::string_view signature)
     printOut(lines + "\n");
 }
 
-/// A ";" where the grammar is through and a statement would have to begin: the formula's fault, and where it is,
-/// counted in bytes from 0 as the other refusals of a text count.
+constexpr std::string_view blanks = " \t\r\n";
+
+/// A ";" where the engine stopped that ends no statement, since only blanks or another ";" stand before it: the
+/// formula's fault, and where it is, counted in bytes from 0 as the other refusals of a text count.
 std::optional<std::string> strayTerminator(std::string_view text, std::size_t stopped)
 {
-    const std::size_t at = text.find_first_not_of(" \t\r\n", std::min(stopped, text.size()));
+    const std::size_t at = text.find_first_not_of(blanks, std::min(stopped, text.size()));
     if (at == std::string_view::npos || text[at] != ';')
+        return std::nullopt;
+    // After a word that begins no statement, such as the "x" of "x;", the ";" is not what is wrong.
+    const std::size_t before = at == 0 ? std::string_view::npos : text.find_last_not_of(blanks, at - 1);
+    if (before != std::string_view::npos && text[before] != ';')
         return std::nullopt;
     return fmt::format("!Stray \";\" at position {}: there is no statement before it.\n", at);
 }
@@ -96,7 +102,11 @@ bool runImage(std::string_view text, std::string_view imageName)
         printOut(*stray);
     else if (refusesText(result.outcome))
         printOut(refusalMessage(text, result.refusedAt));
-    if ((result.outcome < 0 && !refusesText(result.outcome)) || tracing()) {
+    const bool tooDeep = result.outcome == static_cast<int>(CoreOutcome::StackOverflow);
+    if (tooDeep)
+        printOut(fmt::format("!The text nests too deeply for the rules to follow: they stopped at position {}.\n",
+                             result.stopped));
+    if ((result.outcome < 0 && !refusesText(result.outcome) && !tooDeep) || tracing()) {
         printOut(coreOutcomeMessage(result.outcome));
         if (!result.signature.empty())
             printSignatureLines(result.signature);

@@ -7,6 +7,7 @@
 #include "elements/attr_line.h"
 #include "elements/element_rows.h"
 #include "elements/messages.h"
+#include "elements/tree.h"
 #include "elements/tree_edit.h"
 #include "platform/text.h"
 #include "pylink/python_literal.h"
@@ -14,6 +15,7 @@
 #include "shell/shell.h"
 
 #include <QChar>
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <utility>
@@ -23,6 +25,38 @@ namespace {
 
 /// Generated statements rely on these names, so no sheet may take them.
 constexpr std::string_view reservedNames[] = {"np", "pd", "plt", "sm", "os", "tr", "StringIO"};
+
+/// The overlay as last opened, loaded or saved, without its empty cells.
+std::string savedOverlay;
+
+bool isEmptyCell(NodeId row)
+{
+    const AttrLine line = parseNodeAttrs(row);
+    return line.rl().kind() == ElemType::Formula &&
+           (line.raw("id") + line.raw("cp") + line.raw("dt") + line.raw("sy")).empty();
+}
+
+std::string renderDocDatasets(bool (*leavesOut)(NodeId row))
+{
+    std::string text = "<vqzt rl=\"0\" id=\"\">\n";
+    for (const NodeId tree : siblingsFrom(docDatasets[docDatasetSlot].root)) {
+        const NodeId header = datasetHeader(tree);
+        if (!header)
+            break;
+        text += fmt::format("\t<vqzt {}>\n", lineOf(header));
+        for (const NodeId row : children(header)) {
+            if (!leavesOut(row))
+                text += fmt::format("\t\t<vqzt {}/>\n", lineOf(row));
+        }
+        text += "\t</vqzt>\n";
+    }
+    return text + "</vqzt>\n";
+}
+
+std::string overlayContent()
+{
+    return renderDocDatasets(isEmptyCell);
+}
 
 int freeDataSlot()
 {
@@ -143,7 +177,23 @@ NodeId openDocDataset(std::string_view id, bool noRows)
     nameSlot(dataset, id);
     if (isFirstUse && !noRows)
         insertNamed(AttrLine(ElemType::Table, "").str(), addDatasetHeader(dataset.root, id), RelCode::FirstChild);
+    markOverlaySaved();
     return dataset.root;
+}
+
+std::string docDatasetText()
+{
+    return renderDocDatasets([](NodeId) { return false; });
+}
+
+bool isOverlayEdited()
+{
+    return docDatasetSlot != 0 && docDatasets[docDatasetSlot].root && overlayContent() != savedOverlay;
+}
+
+void markOverlaySaved()
+{
+    savedOverlay = overlayContent();
 }
 
 int curSheet()

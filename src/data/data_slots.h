@@ -89,6 +89,13 @@ int findDataSlot(std::string_view path);
 void closeDataSlot(int slot);
 /// Prepares record 1 of `docDatasets` and returns its root.
 NodeId openDocDataset(std::string_view id, bool noRows);
+/// The document dataset, the spreadsheet overlay, as its ".vqzt" file holds it.
+std::string docDatasetText();
+/// Whether the user has changed the overlay's cells since it was opened, loaded or saved. A cell without any text
+/// counts as none.
+bool isOverlayEdited();
+/// What the overlay holds now is what its file holds.
+void markOverlaySaved();
 
 /// Index of the sheet that the sheet routines work on.
 int curSheet();

@@ -43,8 +43,8 @@ inline bool cellEditMode = false;
 /// Stores the Formula pane's text in the texts of `row`, or with 0 in those of `formulaElement`.
 void applyElementProperty(int row = 0);
 
-/// What applyElementProperty does once it has the Formula pane's text.
-void storeFormulaText(int row, std::string_view text);
+/// What applyElementProperty does once it has the Formula pane's text. False when the text went nowhere.
+bool storeFormulaText(int row, std::string_view text);
 
 /// Shows again the Pad, the Formula pane or the panel that was up before a property edit.
 void showPadOrPanel();

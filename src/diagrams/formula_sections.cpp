@@ -42,13 +42,18 @@ std::string_view withoutSurroundingBlanks(std::string_view text)
     return text;
 }
 
-void storeSections(int row, std::string_view text)
+/// False when the text has no section.
+bool storeSections(int row, std::string_view text)
 {
+    bool stored = false;
     for (const Section& section : sections) {
-        if (const auto body = getMarkedSection(text, section.name))
+        if (const auto body = getMarkedSection(text, section.name)) {
             section.store(row, escapeText(*body));
+            stored = true;
+        }
     }
     putElem(row);
+    return stored;
 }
 
 /// The program of the property panel's field says which of the element's texts it stands for.
@@ -90,17 +95,21 @@ void applyElementProperty(int row)
     shell().commandTo(Pane::Diagram, Cmd::ApplyFormulaText, row);
 }
 
-void storeFormulaText(int row, std::string_view text)
+bool storeFormulaText(int row, std::string_view text)
 {
     setCursorKind(CursorKind::Arrow);
-    if (formulaElement == formulaHoldsProperty)
+    bool stored = cellEditMode;
+    if (formulaElement == formulaHoldsProperty) {
         storeProperty(text);
-    else if (padFileSlot == formulaEditor && (row != 0 || formulaElement >= firstDocumentRow))
-        storeSections(row ? row : formulaElement, text);
+        stored = true;
+    } else if (padFileSlot == formulaEditor && (row != 0 || formulaElement >= firstDocumentRow)) {
+        stored = storeSections(row ? row : formulaElement, text) || stored;
+    }
     showPadOrPanel();
     if (cellEditMode)
         storeCell();
     formulaElement = 0;
+    return stored;
 }
 
 void showPadOrPanel()

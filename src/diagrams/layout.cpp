@@ -61,8 +61,9 @@ int measureLabel(int row, std::string text)
     Element& element = elem(row);
     const MeasuredText measured = sizeElementText(labelFont(row), std::move(text), row);
     element.lineCount = measured.lineBreaks();
+    // A width of its own widens the box, but never makes it narrower than its text.
     if (element.pnl1 != 0 && !elem(element.ruleHead).is(ElemType::Frame))
-        return element.pnl1 - elemPad;
+        return std::max(element.pnl1 - elemPad, measured.width + caretRoom);
     const bool isPetriNode = element.is(ElemType::Place) || element.is(ElemType::Transition);
     return isPetriNode && measured.text.empty() && row != editElement ? namelessNodeWidth : measured.width + caretRoom;
 }

@@ -1,6 +1,8 @@
 #include "documents/layout_budget.h"
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 namespace tavrik {
 
@@ -9,16 +11,19 @@ namespace {
 constexpr double pixelsPerPoint = 96.0 / 72;
 /// At most what a character that has no size of its own is shown in.
 constexpr double plainPointSize = 12;
-/// A line's height and a character's width for each pixel of the font's size, both generous.
-constexpr double lineFactor = 1.5;
+/// A line's height and a character's width for each pixel of the font's size, both generous: some fonts, and the
+/// fallbacks for letters they lack, are far taller than their size.
+constexpr double lineFactor = 2;
 constexpr double advanceFactor = 0.75;
-/// A view is seldom narrower.
-constexpr double narrowestLine = 200;
+/// A view is seldom narrower; a table's column may be narrower than any letter.
+constexpr double narrowestLine = 100;
 
 /// Half of the height at which the layout stops, so that plain text after the end of the budget still has room.
 constexpr double budgetPixels = 1 << 22;
 /// 256 MB of decoded pictures.
 constexpr qint64 picturePixelBudget = qint64(64) << 20;
+
+enum class Column { View, Table };
 
 double fontPixels(const QTextCharFormat& format)
 {
@@ -31,80 +36,223 @@ double plainLineHeight()
     return plainPointSize * pixelsPerPoint * lineFactor;
 }
 
-double lineHeight(const QTextCharFormat& characters, const QTextBlockFormat& paragraph)
+/// How many lines a character may take: one each where letters are wider than the line.
+double linesPerCharacter(const QTextCharFormat& format, Column column)
 {
-    const double natural = fontPixels(characters) * lineFactor;
-    switch (paragraph.lineHeightType()) {
-    case QTextBlockFormat::SingleHeight:
-        return natural;
-    case QTextBlockFormat::ProportionalHeight:
-        return natural * std::max(1.0, paragraph.lineHeight() / 100);
-    default:
-        return natural + std::max(0.0, paragraph.lineHeight());
-    }
+    return column == Column::Table ? 1.0 : std::min(1.0, fontPixels(format) * advanceFactor / narrowestLine);
 }
+
+QTextCharFormat plainCharacters(QTextCharFormat format)
+{
+    format.clearProperty(QTextFormat::FontPointSize);
+    return format;
+}
+
+/// Set, not cleared, so that they win over the format that the paragraph inherits.
+QTextBlockFormat plainParagraph(QTextBlockFormat format)
+{
+    format.setLineHeight(0, QTextBlockFormat::SingleHeight);
+    format.setTopMargin(0);
+    format.setBottomMargin(0);
+    return format;
+}
+
+QTextBlockFormat withoutSpacing(QTextBlockFormat format)
+{
+    for (const int property : {QTextFormat::LineHeight, QTextFormat::LineHeightType, QTextFormat::BlockTopMargin,
+                               QTextFormat::BlockBottomMargin})
+        format.clearProperty(property);
+    return format;
+}
+
+bool endsLine(const Run& run)
+{
+    return run.type == Run::Type::LineBreak || run.type == Run::Type::ParagraphBreak;
+}
+
+/// The content's first and last paragraphs go into the paragraph that holds the text around the insertion, which
+/// keeps its spacing: all of that text would take on the new spacing, and it is not counted.
+void keepSpacingAround(RichContent& content)
+{
+    std::vector<Run*> first;
+    std::vector<Run*> last;
+    bool firstClosed = false;
+    for (auto& section : content) {
+        auto* flow = std::get_if<Flow>(&section);
+        if (!flow) {
+            firstClosed = true;
+            last.clear();
+            continue;
+        }
+        for (Run& run : *flow) {
+            if (run.type == Run::Type::End || endsLine(run))
+                (firstClosed ? last : first).push_back(&run);
+            if (endsLine(run)) {
+                firstClosed = true;
+                last.clear();
+            }
+        }
+    }
+    for (Run* run : first)
+        run->paragraph = withoutSpacing(run->paragraph);
+    for (Run* run : last)
+        run->paragraph = withoutSpacing(run->paragraph);
+}
+
+/// Walks the content in the order the layout does. A paragraph's spacing is known only at its end, where it applies
+/// to all of its lines, so the lines are summed up in their natural height until then. A flow that ends without a
+/// paragraph end leaves its last paragraph open for the next one, and the paragraphs of a flow start in the format of
+/// the paragraph that the flow began in.
+class Budget {
+public:
+    explicit Budget(const QTextBlockFormat& inherited) : paragraph_(inherited) {}
+
+    void walk(RichContent& content)
+    {
+        for (auto& section : content) {
+            if (auto* flow = std::get_if<Flow>(&section)) {
+                walk(*flow, Column::View);
+                continue;
+            }
+            // The table ends the open paragraph; the one after it has the same format.
+            closeLines();
+            for (TableRow& row : std::get<Table>(section)) {
+                for (Flow& cell : row.cells) {
+                    const Budget outside = *this;
+                    paragraph_ = {};
+                    walk(cell, Column::Table);
+                    *this = Budget(outside, spent_ + double(row.cellGap) / twipsPerPixel);
+                }
+            }
+        }
+    }
+
+private:
+    Budget(const Budget& state, double spent) : Budget(state) { spent_ = spent; }
+
+    void walk(Flow& flow, Column column)
+    {
+        const QTextBlockFormat newParagraphs = paragraph_;
+        for (std::size_t index = 0; index < flow.size(); ++index) {
+            Run& run = flow[index];
+            switch (run.type) {
+            case Run::Type::Text:
+                if (Run rest = takeText(run, column); !rest.text.isEmpty())
+                    flow.insert(flow.begin() + std::ptrdiff_t(index) + 1, std::move(rest));
+                break;
+            case Run::Type::Object:
+                takePicture(run);
+                break;
+            case Run::Type::Hidden:
+                break;
+            case Run::Type::LineBreak:
+            case Run::Type::ParagraphBreak:
+                closeParagraph(run);
+                closeLines();
+                paragraph_ = newParagraphs;
+                break;
+            case Run::Type::End:
+                closeParagraph(run);
+                break;
+            }
+        }
+    }
+
+    /// The height so far, with the open paragraph's lines in their natural height.
+    double committed() const { return spent_ - openCharge_ + natural_; }
+    bool isSpent() const { return committed() > budgetPixels; }
+
+    /// Takes as much of the run's text as the budget allows in its format; the rest comes back, to be taken next.
+    Run takeText(Run& run, Column column)
+    {
+        if (isSpent())
+            run.format = plainCharacters(run.format);
+        const double each = linesPerCharacter(run.format, column) * fontPixels(run.format) * lineFactor;
+        qsizetype taken = run.text.size();
+        if (!isSpent()) {
+            taken = qsizetype(std::min(double(taken), std::ceil((budgetPixels - committed()) / each)));
+            if (taken < run.text.size() && run.text[taken].isLowSurrogate())
+                ++taken;
+        }
+        natural_ += double(taken) * each;
+        lines_ += double(taken) * linesPerCharacter(run.format, column);
+        Run rest;
+        if (taken < run.text.size()) {
+            rest = run;
+            rest.text = run.text.sliced(taken);
+            run.text.truncate(taken);
+        }
+        return rest;
+    }
+
+    void takePicture(Run& run)
+    {
+        Embedded& picture = run.object;
+        if (isSpent() && picture.isVisible()) {
+            const QSizeF size = picture.size.isValid() ? picture.size : picture.picture.deviceIndependentSize();
+            if (size.height() > plainLineHeight())
+                picture.size = size.scaled(size.width(), plainLineHeight(), Qt::KeepAspectRatio);
+        }
+        natural_ += picture.size.isValid() ? picture.size.height() : picture.picture.deviceIndependentSize().height();
+        lines_ += 1;
+    }
+
+    static double height(double natural, double lines, const QTextBlockFormat& paragraph)
+    {
+        double height = natural;
+        if (paragraph.lineHeightType() == QTextBlockFormat::ProportionalHeight)
+            height *= std::max(1.0, paragraph.lineHeight() / 100);
+        else if (paragraph.lineHeightType() != QTextBlockFormat::SingleHeight)
+            height += lines * std::max(0.0, paragraph.lineHeight());
+        return height + std::max(0.0, paragraph.topMargin()) + std::max(0.0, paragraph.bottomMargin());
+    }
+
+    /// Charges the open paragraph anew in the format that it has once the run's is merged in, unless its lines would
+    /// then be more than the budget holds: then the run brings plain spacing.
+    void closeParagraph(Run& run)
+    {
+        if (isSpent())
+            run.format = plainCharacters(run.format);
+        natural_ += fontPixels(run.format) * lineFactor;
+        lines_ += 1;
+        spent_ -= std::exchange(openCharge_, 0);
+        QTextBlockFormat merged = paragraph_;
+        merged.merge(run.paragraph);
+        if (spent_ + height(natural_, lines_, merged) > budgetPixels) {
+            run.paragraph = plainParagraph(run.paragraph);
+            merged = paragraph_;
+            merged.merge(run.paragraph);
+        }
+        openCharge_ = height(natural_, lines_, merged);
+        spent_ += openCharge_;
+        paragraph_ = merged;
+    }
+
+    void closeLines() { natural_ = lines_ = openCharge_ = 0; }
+
+    double spent_ = 0;      ///< the height of the paragraphs so far, the open one in its format as it now stands
+    double openCharge_ = 0; ///< the open paragraph's part of that
+    double natural_ = 0;    ///< the lines of the open paragraph, in their natural height
+    double lines_ = 0;
+    QTextBlockFormat paragraph_; ///< the open paragraph's format
+};
 
 } // namespace
 
-void LayoutBudget::chargeText(qsizetype characters, const QTextCharFormat& characterFormat,
-                              const QTextBlockFormat& paragraph, Column column)
+void keepWithinLayout(RichContent& content, const QTextBlockFormat& inherited, bool intoText)
 {
-    // Letters wider than the line take a line each.
-    const double linesPerCharacter =
-        column == Column::Table ? 1.0 : std::min(1.0, fontPixels(characterFormat) * advanceFactor / narrowestLine);
-    height_ += double(characters) * linesPerCharacter * lineHeight(characterFormat, paragraph);
+    if (intoText)
+        keepSpacingAround(content);
+    Budget(inherited).walk(content);
 }
 
-void LayoutBudget::chargeLineEnd(const QTextCharFormat& characterFormat, const QTextBlockFormat& paragraph)
-{
-    height_ += lineHeight(characterFormat, paragraph) + std::max(0.0, paragraph.topMargin()) +
-               std::max(0.0, paragraph.bottomMargin());
-}
-
-void LayoutBudget::chargeHeight(double pixels)
-{
-    height_ += std::max(0.0, pixels);
-}
-
-bool LayoutBudget::admitPicture(QSize size)
+bool PictureAllowance::admit(QSize size)
 {
     const qint64 pixels = qint64(size.width()) * size.height();
-    if (picturePixels_ + pixels > picturePixelBudget)
+    if (pixels_ + pixels > picturePixelBudget)
         return false;
-    picturePixels_ += pixels;
+    pixels_ += pixels;
     return true;
-}
-
-bool LayoutBudget::spent() const
-{
-    return height_ > budgetPixels;
-}
-
-QTextCharFormat LayoutBudget::characters(const QTextCharFormat& format) const
-{
-    if (!spent() || !format.hasProperty(QTextFormat::FontPointSize))
-        return format;
-    QTextCharFormat plain = format;
-    plain.clearProperty(QTextFormat::FontPointSize);
-    return plain;
-}
-
-QTextBlockFormat LayoutBudget::paragraph(const QTextBlockFormat& format) const
-{
-    if (!spent())
-        return format;
-    QTextBlockFormat plain = format;
-    for (const int property : {QTextFormat::LineHeight, QTextFormat::LineHeightType, QTextFormat::BlockTopMargin,
-                               QTextFormat::BlockBottomMargin})
-        plain.clearProperty(property);
-    return plain;
-}
-
-QSizeF LayoutBudget::pictureSize(QSizeF size) const
-{
-    if (!spent() || size.height() <= plainLineHeight())
-        return size;
-    return size.scaled(size.width(), plainLineHeight(), Qt::KeepAspectRatio);
 }
 
 } // namespace tavrik

@@ -1,39 +1,30 @@
 #pragma once
 
-#include <QSizeF>
-#include <QTextBlockFormat>
-#include <QTextCharFormat>
+#include "documents/rich_content.h"
+
+#include <QSize>
 
 namespace tavrik {
 
-/// Keeps what a reader hands to the layout within what the layout can take.
+/// Keeps what is inserted into a document within what the layout can take.
 ///
-/// Qt's text layout never ends once a line reaches 2^23 pixels from the top of a document, and a few bytes of a file
-/// can ask for a page of spacing, a page-high letter or a page-sized picture. The budget adds up how tall the content
-/// read so far could be at its narrowest; once that nears the limit, what follows is handed over in the plain formats:
-/// no spacing, no size of its own, and pictures a line high. Its text stays whole.
-class LayoutBudget {
+/// Qt's text layout never ends once a line reaches 2^23 pixels from the top of a document or a table cell, and a few
+/// bytes of a file can ask for a page of spacing, a page-high letter or a page-sized picture. This adds up how tall
+/// the content could be at its narrowest, in the order it is laid out; once that nears the limit, what follows keeps
+/// the plain formats: no spacing, no size of its own, and pictures a line high. Its text stays whole.
+///
+/// The paragraphs outside tables take on the format of the paragraph they are inserted into, `inherited`; when that
+/// one holds text already, `intoText`, it keeps its spacing.
+void keepWithinLayout(RichContent& content, const QTextBlockFormat& inherited, bool intoText);
+
+/// The memory that the decoded pictures of one document may take.
+class PictureAllowance {
 public:
-    /// A table's column may be narrower than any letter, so there each character may take a line.
-    enum class Column { View, Table };
-
-    void chargeText(qsizetype characters, const QTextCharFormat& characterFormat, const QTextBlockFormat& paragraph,
-                    Column column);
-    /// A line or paragraph end, or the end of a table cell.
-    void chargeLineEnd(const QTextCharFormat& characterFormat, const QTextBlockFormat& paragraph);
-    void chargeHeight(double pixels);
-    /// A decoded picture's memory; false when there is no room for it.
-    bool admitPicture(QSize size);
-
-    bool spent() const;
-
-    QTextCharFormat characters(const QTextCharFormat& format) const;
-    QTextBlockFormat paragraph(const QTextBlockFormat& format) const;
-    QSizeF pictureSize(QSizeF size) const;
+    /// False when there is no room left for a picture of this size.
+    bool admit(QSize size);
 
 private:
-    double height_ = 0;
-    qint64 picturePixels_ = 0;
+    qint64 pixels_ = 0;
 };
 
 } // namespace tavrik

@@ -1,5 +1,6 @@
 #include "documents/rich_content.h"
 
+#include "documents/layout_budget.h"
 #include "documents/long_lines.h"
 #include "documents/marker_folding.h"
 
@@ -82,11 +83,12 @@ void insertTable(QTextCursor& cursor, const Table& rows)
 
 } // namespace
 
-void insertContent(QTextCursor& cursor, const RichContent& content)
+void insertContent(QTextCursor& cursor, RichContent content)
 {
     // Outside an edit block every cell of a table would lay the whole table out again.
     cursor.beginEditBlock();
     removeSelection(cursor);
+    keepWithinLayout(content, cursor.blockFormat(), cursor.block().length() > 1);
     for (const auto& section : content) {
         if (const auto* flow = std::get_if<Flow>(&section))
             insertFlow(cursor, *flow);

@@ -53,8 +53,9 @@ struct TableRow {
 using Table = std::vector<TableRow>;
 using RichContent = std::vector<std::variant<Flow, Table>>;
 
-/// Replaces the cursor's selection in one undo step. Marker text among the hidden runs becomes buttons.
-void insertContent(QTextCursor& cursor, const RichContent& content);
+/// Replaces the cursor's selection in one undo step. Marker text among the hidden runs becomes buttons, and sizes are
+/// reduced where the content would be taller than the layout can take.
+void insertContent(QTextCursor& cursor, RichContent content);
 
 enum class Break { Line, Paragraph };
 

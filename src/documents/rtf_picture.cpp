@@ -50,7 +50,7 @@ QSizeF shownSize(PictureWords& words, QSizeF own)
 
 } // namespace
 
-Embedded readRtfPicture(RtfTokenizer& tokens, std::size_t groupStart, LayoutBudget& budget)
+Embedded readRtfPicture(RtfTokenizer& tokens, std::size_t groupStart, PictureAllowance& allowance)
 {
     using Type = RtfToken::Type;
     PictureWords words;
@@ -68,17 +68,15 @@ Embedded readRtfPicture(RtfTokenizer& tokens, std::size_t groupStart, LayoutBudg
 
     Embedded record;
     record.picture = decodePicture(words, binary.isEmpty() ? QByteArray::fromHex(hex) : binary);
-    if (record.isVisible() && budget.admitPicture(record.picture.size())) {
+    if (record.isVisible() && allowance.admit(record.picture.size())) {
         const QSizeF own = record.picture.deviceIndependentSize();
-        const QSizeF shown = budget.pictureSize(shownSize(words, own));
-        if (shown != own)
+        if (const QSizeF shown = shownSize(words, own); shown != own)
             record.size = shown;
     } else {
         record.picture = placeholderPicture();
         if (token.type == Type::Close)
             record.foreignRtf = tokens.textSince(groupStart);
     }
-    budget.chargeHeight(record.size.isValid() ? record.size.height() : record.picture.deviceIndependentSize().height());
     return record;
 }
 

@@ -6,8 +6,9 @@
 
 namespace tavrik {
 
-/// Reads the rest of a `\pict` or `\object` group that opened at `groupStart`, and charges it to the budget.
-Embedded readRtfPicture(RtfTokenizer& tokens, std::size_t groupStart, LayoutBudget& budget);
+/// Reads the rest of a `\pict` or `\object` group that opened at `groupStart`. A picture for which the allowance has no
+/// room stays as it was written and is shown as a placeholder.
+Embedded readRtfPicture(RtfTokenizer& tokens, std::size_t groupStart, PictureAllowance& allowance);
 
 /// The `\pict` group of a visible record.
 std::string pictureToRtf(const Embedded& record);

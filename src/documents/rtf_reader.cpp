@@ -120,7 +120,7 @@ private:
         } else if (word == "fldrslt") {
             beginFieldResult();
         } else if (word == "pict" || word == "object") {
-            addRun(Run::Type::Object).object = readRtfPicture(tokens_, groupStart_, budget_);
+            addRun(Run::Type::Object).object = readRtfPicture(tokens_, groupStart_, pictureMemory_);
             closeGroup();
         } else if ((ignorable && word != "shppict") || std::ranges::count(skippedGroups, word) > 0) {
             tokens_.skipGroup();
@@ -188,7 +188,6 @@ private:
             row_.cellGap = std::clamp(value, 0, widestCellGap);
         } else if (word == "cell") {
             addRun(Run::Type::End);
-            budget_.chargeHeight(double(row_.cellGap) / twipsPerPixel);
             if (row_.cells.size() == mostColumns)
                 addRow();
             row_.cells.push_back(std::exchange(flow_, {}));
@@ -284,23 +283,17 @@ private:
     void addBodyText(const QString& text)
     {
         const Run::Type type = state_.hidden ? Run::Type::Hidden : Run::Type::Text;
-        const bool continues = !flow_.empty() && flow_.back().type == type &&
-                               (state_.hidden || flow_.back().format == budget_.characters(state_.characters));
-        Run& run = continues ? flow_.back() : addRun(type);
-        run.text += text;
-        if (!state_.hidden)
-            budget_.chargeText(text.size(), run.format, budget_.paragraph(state_.paragraph),
-                               inRow_ ? LayoutBudget::Column::Table : LayoutBudget::Column::View);
+        const bool continues =
+            !flow_.empty() && flow_.back().type == type && (state_.hidden || flow_.back().format == state_.characters);
+        (continues ? flow_.back() : addRun(type)).text += text;
     }
 
     Run& addRun(Run::Type type)
     {
         Run& run = flow_.emplace_back();
         run.type = type;
-        run.format = budget_.characters(state_.characters);
-        run.paragraph = lastParagraph_ = budget_.paragraph(state_.paragraph);
-        if (type == Run::Type::LineBreak || type == Run::Type::ParagraphBreak || type == Run::Type::End)
-            budget_.chargeLineEnd(run.format, run.paragraph);
+        run.format = state_.characters;
+        run.paragraph = lastParagraph_ = state_.paragraph;
         return run;
     }
 
@@ -362,7 +355,7 @@ private:
     bool inRow_ = false;
     std::size_t tableColumns_ = 0; ///< of the table that content_ ends with
     std::size_t tableCells_ = 0;
-    LayoutBudget budget_;
+    PictureAllowance pictureMemory_;
 };
 
 } // namespace

@@ -15,11 +15,15 @@
 #include "frame/toolbar.h"
 #include "frame/view_switching.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 #include "platform/scope.h"
+#include "shell/folders.h"
 #include "shell/settings.h"
 #include "ui/prompts.h"
 
 #include <fmt/format.h>
+
+#include <algorithm>
 
 namespace tavrik {
 
@@ -91,7 +95,8 @@ namespace {
 
 bool confirmUnsavedWork()
 {
-    for (const Pane pane : {Pane::Pad0, Pane::Pad1, Pane::Pad2, Pane::Pad3, Pane::Report, Pane::Guide})
+    // What the Formula window holds is kept nowhere else.
+    for (const Pane pane : {Pane::Pad0, Pane::Pad1, Pane::Pad2, Pane::Pad3, Pane::Formula, Pane::Report, Pane::Guide})
         if (!offerToSave(pane))
             return false;
     for (int slot = firstDocTab; slot < docSlotCount; ++slot)
@@ -101,15 +106,19 @@ bool confirmUnsavedWork()
     for (int slot = 1; slot < dataSlotCount; ++slot)
         if (dataSlots[slot].root && isSheetEdited(slot) && !offerToSaveSheet(slot))
             return false;
+    if (isOverlayEdited() && !offerToSaveOverlay())
+        return false;
     return offerToSaveDiagram(policyDocSlot) && (!documentRoot(actorDocSlot) || offerToSaveDiagram(actorDocSlot));
 }
 
-/// Saves the settings. When a file can't be written, the user may try again, quit without it, or stay.
+/// Saves the settings. When a file can't be written, the user may try again, quit without it, or stay. The copy in
+/// Temp only stands in for a damaged settings file, so when the copy alone fails nothing is lost.
 bool saveSettingsForExit()
 {
+    const std::string copy = joinPath(szDataRoot, settingsCopyName);
     for (;;) {
         const std::vector<SaveFailure> failures = saveSettings();
-        if (failures.empty())
+        if (std::ranges::all_of(failures, [&copy](const SaveFailure& failure) { return failure.path == copy; }))
             return true;
         std::string files;
         for (const auto& [path, reason] : failures)

@@ -112,7 +112,9 @@ void MenuBar::buildVenueMenu()
         const VenueMenuItem& venue = venueFiles.at(index);
         if (venue.afterSeparator)
             venueMenu_->addSeparator();
-        QAction* action = addCommand(*venueMenu_, target_, venueCommands.at(index), venue.name);
+        // A file named ".vn.xml" has no name before its suffix.
+        const std::string caption = venue.name.empty() ? fileNameOf(venue.path) : venue.name;
+        QAction* action = addCommand(*venueMenu_, target_, venueCommands.at(index), caption);
         action->setCheckable(true);
         action->setChecked(venue.checked);
     }

@@ -26,6 +26,8 @@ constexpr std::string_view fileHead = "<vqzt rl=\"\">\n<vqzt rl=\"330\" id=\"Pro
 constexpr std::string_view fileTail = "</vqzt>\n</vqzt>\n";
 constexpr std::string_view settingRecord = "rl=\"130 ";
 constexpr std::string_view symbolRecord = "rl=\"230 ";
+/// Every start reads the keywords of the colouring, so every symbol file that the program writes holds them.
+constexpr std::string_view keywordRecord = "rl=\"230 2\"";
 constexpr std::string_view elementName = "vqzt";
 constexpr std::string_view lineSpace = " \t\r\n";
 constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
@@ -37,8 +39,22 @@ constexpr SymList storedLists[] = {SymList::Keywords,     SymList::NamedValues, 
 /// Damaged files that could not be renamed. They stay as they are, so that what they still hold can be rescued.
 std::vector<std::string> damagedInPlace;
 
-/// Line breaks stay as they are, so that a list has one item to a line.
-std::string escapeValue(std::string_view value)
+/// In a settings file the line break after the ";" that ends an item stays as it is, so that a list has one item to a
+/// line. Every other control character becomes a reference, so that it comes back.
+std::string escapeSetting(std::string_view value)
+{
+    std::string text;
+    for (std::size_t at = 0; at < value.size(); ++at) {
+        if (value[at] == '\n' && value.substr(0, at).ends_with(';'))
+            text += '\n';
+        else
+            appendEscapedText(text, value.substr(at, 1));
+    }
+    return text;
+}
+
+/// The symbol file is read as an element file, which keeps the line breaks inside a value as they stand.
+std::string escapeSymbol(std::string_view value)
 {
     std::vector<std::string> lines;
     for (const std::string_view line : split(value, '\n'))
@@ -46,7 +62,8 @@ std::string escapeValue(std::string_view value)
     return join(lines, "\n");
 }
 
-std::string renderLists(std::span<const SymList> lists, std::string_view record)
+std::string renderLists(std::span<const SymList> lists, std::string_view record,
+                        std::string (*escapeValue)(std::string_view))
 {
     std::string text(fileHead);
     for (const SymList list : lists)
@@ -80,7 +97,7 @@ std::optional<std::string_view> takeAttribute(std::string_view& text, std::strin
     return value;
 }
 
-/// Control characters go, but for the line break after the ";" that ends an item of a list.
+/// The control characters of a file's layout go, but for the line break after the ";" that ends an item of a list.
 std::string withoutControls(std::string_view value)
 {
     std::string kept;
@@ -96,7 +113,9 @@ std::optional<Symbol> parseRecord(std::string_view record)
     const auto escaped = takeAttribute(record, "cp=\"");
     if (!key || !escaped)
         return std::nullopt;
-    return Symbol{xmlUnescape(*key), withoutControls(xmlUnescape(*escaped))};
+    // What references stand for stays; older files may end items with a reference to CR LF.
+    const std::string value = xmlUnescape(withoutControls(*escaped), NumericRefs::Decode, CrLf::Kept);
+    return Symbol{xmlUnescape(*key), replaceAll(value, ";\r\n", ";\n")};
 }
 
 /// The end of the tag that starts at `start`, outside its quoted values; npos when the text ends first, and the
@@ -132,8 +151,8 @@ std::string asideName(const std::string& path, int attempt)
     return joinPath(folderOf(path), stemOf(path) + ".damaged-" + stamp + count + extensionOf(path));
 }
 
-/// Renames a damaged file so that nothing writes over it, and says where it went.
-void setAside(const std::string& path, const std::string& reason)
+/// Renames a damaged file so that nothing writes over it, and says where it went and what is read instead.
+void setAside(const std::string& path, const std::string& reason, std::string_view instead)
 {
     constexpr int attempts = 20;
     std::error_code error;
@@ -141,15 +160,15 @@ void setAside(const std::string& path, const std::string& reason)
         const std::string aside = asideName(path, attempt);
         error = renameFile(path, aside);
         if (!error) {
-            printOutf("!\"%s\" could not be read (%s); it is kept as \"%s\".\n", path, reason, aside);
+            printOutf("!\"%s\" could not be read (%s); it is kept as \"%s\"%s.\n", path, reason, aside, instead);
             return;
         }
         if (error != std::errc::file_exists)
             break;
     }
     damagedInPlace.push_back(path);
-    printOutf("!\"%s\" could not be read (%s), nor renamed (%s); it is left as it is, and not written over.\n", path,
-              reason, error.message());
+    printOutf("!\"%s\" could not be read (%s), nor renamed (%s); it is left as it is, and not written over%s.\n", path,
+              reason, error.message(), instead);
 }
 
 struct SettingsCopy {
@@ -159,21 +178,22 @@ struct SettingsCopy {
 };
 
 /// A file of the data root as it was left, or nothing when it is missing or was found damaged and set aside. The
-/// program never writes one without records of this kind.
-std::optional<SettingsCopy> readUsable(const std::string& path, std::string_view record)
+/// program never writes one without `record`, which `lacking` names. `instead` ends the message about a damaged one.
+std::optional<SettingsCopy> readUsable(const std::string& path, std::string_view record, std::string_view lacking,
+                                       std::string_view instead = {})
 {
     auto bytes = readFile(path);
     if (!bytes) {
         const std::error_code error(errno, std::generic_category());
         if (error != std::errc::no_such_file_or_directory)
-            setAside(path, error.message());
+            setAside(path, error.message(), instead);
         return std::nullopt;
     }
     auto damage = settingsDamage(*bytes);
     if (!damage && !contains(*bytes, record))
-        damage = "it holds no settings";
+        damage = fmt::format("it holds no {}", lacking);
     if (damage) {
-        setAside(path, *damage);
+        setAside(path, *damage, instead);
         return std::nullopt;
     }
     return SettingsCopy{path, decodeText(std::move(*bytes)), modificationTime(path).value_or(0)};
@@ -204,10 +224,10 @@ std::vector<SaveFailure> saveSettings()
 std::vector<SaveFailure> writeSettingsFiles()
 {
     std::vector<SaveFailure> failures;
-    const std::string settings = renderLists(settingLists, settingRecord);
+    const std::string settings = renderLists(settingLists, settingRecord, escapeSetting);
     writeDataFile(settingsCopyName, settings, failures);
     writeDataFile(settingsFileName, settings, failures);
-    writeDataFile(symbolFileName, renderLists(storedLists, symbolRecord), failures);
+    writeDataFile(symbolFileName, renderLists(storedLists, symbolRecord, escapeSymbol), failures);
     return failures;
 }
 
@@ -254,14 +274,10 @@ std::optional<std::string> settingsDamage(std::string_view text)
 void readSymbolFile()
 {
     const std::string path = joinPath(szDataRoot, symbolFileName);
-    if (fileExists(path) && !readUsable(path, symbolRecord)) {
-        const std::string installed = installedPath(symbolFileName);
-        printOutf("!The lists are read from the installed \"%s\" instead.\n", installed);
-        readElemFile(installed);
-    } else {
-        // A missing file was reported when it could not be copied into the data root.
-        readElemFile(fileExists(path) ? path : installedPath(symbolFileName));
-    }
+    const std::string installed = installedPath(symbolFileName);
+    const std::string instead = fmt::format(", and the installed \"{}\" is read in its place", installed);
+    // A missing file was reported when it could not be copied into the data root.
+    readElemFile(fileExists(path) && readUsable(path, keywordRecord, "keywords", instead) ? path : installed);
 }
 
 void loadSettingsFiles()
@@ -273,7 +289,7 @@ void loadSettingsFiles()
     for (const std::string_view name : {settingsFileName, settingsCopyName}) {
         const std::string path = joinPath(szDataRoot, name);
         const bool exists = fileExists(path);
-        if (auto copy = readUsable(path, settingRecord))
+        if (auto copy = readUsable(path, settingRecord, "settings"))
             copies.push_back(std::move(*copy));
         else
             damaged = damaged || exists;

@@ -28,8 +28,8 @@ std::vector<SaveFailure> saveSettings();
 /// Writes the symbol store into the three files. One that fails is reported and doesn't keep the others back.
 std::vector<SaveFailure> writeSettingsFiles();
 
-/// The records of a settings file in file order, decoded and without control characters; the line break after each
-/// item of a list stays, so that the items may hold ";".
+/// The records of a settings file in file order, decoded. The file's own line breaks go, but for the one after each
+/// item of a list, so that the items may hold ";".
 std::vector<Symbol> parseSettings(std::string_view text);
 
 /// Why a settings or symbol file is not one that the program could have written whole; nothing when it could be.

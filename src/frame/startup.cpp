@@ -229,8 +229,6 @@ void sweepUnfinishedSaves()
             addFolderOf(path);
     for (const std::string_view path : {szReportFile, guideRtfPath, reportRtfPath})
         addFolderOf(path);
-    for (const RecentFile& file : recentList)
-        addFolderOf(file.path);
     removeUnfinishedSaves(std::move(folders));
 }
 

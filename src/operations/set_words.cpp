@@ -8,6 +8,7 @@
 #include "documents/buttons.h"
 #include "elements/char_class.h"
 #include "elements/element_rows.h"
+#include "elements/journal.h"
 #include "elements/messages.h"
 #include "elements/tree_edit.h"
 #include "elements/xml_text.h"
@@ -87,10 +88,17 @@ void storeProperties(std::initializer_list<std::string_view> keys)
     }
 }
 
+/// Writes the element back as one step of Undo, after which the venue menus and the open panels follow.
 void showChangedElement()
 {
+    Element& element = elem(propElement);
+    const NodeId node = element.nodeAddress;
+    const std::string before = isNode(node) ? lineOf(node) : std::string();
     putElem(propElement);
+    if (isNode(node) && lineOf(node) != before)
+        element.undo = recordTextUndo(node, before);
     relayoutVenue();
+    shell().setUndoRedoEnabled(editJournal().canUndo(), editJournal().canRedo());
     showPadOrPanel();
 }
 

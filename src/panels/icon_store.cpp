@@ -8,7 +8,9 @@
 #include "platform/paths.h"
 #include "shell/folders.h"
 
+#include <QBuffer>
 #include <QImage>
+#include <QImageReader>
 #include <QtEndian>
 
 #include <deque>
@@ -23,6 +25,8 @@ using namespace std::string_view_literals;
 constexpr auto oneIconHeader = "\0\0\1\0\1\0"sv;
 
 constexpr std::string_view knownToBeAbsent = "_";
+/// An icon is at most 256 pixels square, but the bitmap inside may claim to be far larger.
+constexpr int largestIconMegabytes = 1;
 constexpr int pixelImageSide = 16;
 
 struct Icon {
@@ -76,8 +80,11 @@ Word loadFromSettings(const std::string& name)
 
 Word storeIcon(std::string_view name, std::string_view entryAndImage)
 {
-    const QImage image =
-        QImage::fromData(QByteArray::fromStdString(std::string(oneIconHeader).append(entryAndImage)), "ICO");
+    QByteArray file = QByteArray::fromStdString(std::string(oneIconHeader).append(entryAndImage));
+    QBuffer buffer(&file);
+    QImageReader reader(&buffer, "ICO");
+    reader.setAllocationLimit(largestIconMegabytes);
+    const QImage image = reader.read();
     if (image.isNull())
         return 0;
     icons.push_back({std::string(name), image});

@@ -1,9 +1,11 @@
 #include "panels/panel_table.h"
 
 #include "diagrams/element_edit.h"
+#include "elements/attr_line.h"
 #include "elements/element.h"
 #include "elements/element_rows.h"
 #include "elements/messages.h"
+#include "elements/tree.h"
 #include "panels/node_line.h"
 #include "panels/panel_state.h"
 
@@ -40,6 +42,22 @@ void shiftLaterPanels(int index, int distance)
         for (int* link : {&panel.firstElem, &panel.endElem, &panel.inlineGroup, &panel.inlineFrame})
             shiftLink(*link, distance);
     }
+}
+
+/// The root entry above a node, 0 when the node hangs in no document.
+NodeId rootEntryOf(NodeId node)
+{
+    while (isNode(node) && kindOf(node) != NodeKind::RootEntry)
+        node = parentOf(node);
+    return isNode(node) ? node : 0;
+}
+
+std::size_t digestOf(NodeId definition)
+{
+    std::string lines;
+    for (const auto [node, level] : subtree(definition))
+        lines.append(std::to_string(level)).append(lineOf(node)).push_back('\n');
+    return std::hash<std::string>{}(lines);
 }
 
 } // namespace
@@ -93,6 +111,25 @@ void removePanel(int index)
     panelTable[--panelCount] = {};
     if (curPanel > index || (curPanel == panelCount && curPanel > 0))
         --curPanel;
+}
+
+void noteDefinition(Panel& panel, NodeId definition)
+{
+    panel.defNode = definition;
+    panel.rootEntry = rootEntryOf(definition);
+    panel.builtType = typeOf(definition);
+    panel.builtAs = digestOf(definition);
+}
+
+DefinitionState definitionState(const Panel& panel)
+{
+    if (panel.defNode == 0)
+        return DefinitionState::Unchanged;
+    const bool inPlace = isNode(panel.defNode) && isNode(panel.rootEntry) &&
+                         kindOf(panel.rootEntry) == NodeKind::RootEntry && isInSubtree(panel.defNode, panel.rootEntry);
+    if (!inPlace || typeOf(panel.defNode) != panel.builtType)
+        return DefinitionState::Gone;
+    return digestOf(panel.defNode) == panel.builtAs ? DefinitionState::Unchanged : DefinitionState::Changed;
 }
 
 void releasePanelRows()

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "elements/element_type.h"
 #include "elements/types.h"
 
 #include <array>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tavrik {
 
@@ -20,6 +22,10 @@ struct Panel {
     std::string name;    ///< Tab text and identity.
     int targetRow = 0;   ///< The element that a property panel was filled from, and its node.
     NodeId targetNode = 0;
+    NodeId rootEntry = 0; ///< The root entry of the document that holds `defNode`.
+    ElemType builtType{}; ///< What `defNode` was, and a digest of its subtree, as the rows were built from it.
+    std::size_t builtAs = 0;
+    std::vector<std::string> builtValues; ///< What each row showed then, to tell what was set since.
 
     bool holds(int row) const { return row >= firstElem && row < endElem; }
     void closeInlineGroup() { inlineGroup = inlineFrame = 0; }
@@ -49,6 +55,18 @@ bool resizePanel(int index, int rowCount);
 
 /// Removes a record and its rows and makes a neighbour current. The caller refreshes the tabs.
 void removePanel(int index);
+
+/// Notes that a panel's rows have just been built from `definition`, as it reads now.
+void noteDefinition(Panel& panel, NodeId definition);
+
+enum class DefinitionState {
+    Unchanged,
+    Changed, ///< edited since the rows were built
+    Gone,    ///< no longer in its document, or not the same kind of element any more
+};
+
+/// How the definition that a panel's rows were built from stands now. Rows built from text have none to follow.
+DefinitionState definitionState(const Panel& panel);
 
 /// Ends the edit and drops the selection, before the rows that they name move or go out of sight.
 void releasePanelRows();

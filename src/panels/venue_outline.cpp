@@ -8,6 +8,8 @@
 #include "panels/venue_entries.h"
 #include "platform/text.h"
 
+#include <algorithm>
+
 namespace tavrik {
 namespace {
 
@@ -42,6 +44,13 @@ int registerPanel(NodeId definition, NodeId root, const std::string& menuPath, c
     return entry;
 }
 
+/// Whether a menu has anything to choose: an empty menu, or one of separators alone, is left out.
+bool hasItems(const VenueMenuEntry& menu)
+{
+    return std::ranges::any_of(
+        menu.items, [](const VenueMenuEntry& item) { return item.isMenu ? hasItems(item) : !item.caption.empty(); });
+}
+
 /// Items may lie at any depth below their menu's node.
 VenueMenuEntry readMenu(NodeId group, NodeId root, const std::string& parentPath, int depth)
 {
@@ -61,7 +70,8 @@ VenueMenuEntry readMenu(NodeId group, NodeId root, const std::string& parentPath
             if (const int entry = registerPanel(node, root, path, caption))
                 menu.items.push_back({.caption = caption, .entry = entry});
         } else if (depth < deepestMenu) {
-            menu.items.push_back(readMenu(node, root, path, depth + 1));
+            if (VenueMenuEntry submenu = readMenu(node, root, path, depth + 1); hasItems(submenu))
+                menu.items.push_back(std::move(submenu));
             walk.skipChildren();
         }
     }
@@ -72,7 +82,7 @@ VenueMenuEntry readMenu(NodeId group, NodeId root, const std::string& parentPath
 
 std::vector<VenueMenuEntry> registerVenuePanels(std::string_view venueName, NodeId root)
 {
-    const std::string path = std::string(venueName.substr(0, venueName.find('.'))) + "/";
+    const std::string venue(venueName.substr(0, venueName.find('.')));
     std::vector<VenueMenuEntry> menus;
     for (const NodeId top : children(root)) {
         for (const NodeId group : children(top)) {
@@ -80,7 +90,12 @@ std::vector<VenueMenuEntry> registerVenuePanels(std::string_view venueName, Node
                 continue;
             if (titleOf(group).starts_with('_'))
                 return menus;
-            menus.push_back(readMenu(group, root, path, 0));
+            VenueMenuEntry menu = readMenu(group, root, venue + "/", 0);
+            if (!hasItems(menu))
+                continue;
+            if (trim(menu.caption).empty()) // a menu bar entry needs a caption to be found
+                menu.caption = venue.empty() ? "Venue" : venue;
+            menus.push_back(std::move(menu));
         }
     }
     return menus;

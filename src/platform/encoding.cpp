@@ -169,6 +169,27 @@ std::optional<std::string> toWindows1252(std::string_view text)
     return bytes;
 }
 
+TextEncoding encodingOf(std::string_view bytes)
+{
+    const bool marked = bytes.starts_with(byteOrderMark);
+    if (!isValidUtf8(marked ? bytes.substr(byteOrderMark.size()) : bytes))
+        return TextEncoding::Windows1252;
+    return marked ? TextEncoding::Utf8WithMark : TextEncoding::Utf8;
+}
+
+std::optional<std::string> encodeText(std::string_view text, TextEncoding encoding)
+{
+    switch (encoding) {
+    case TextEncoding::Utf8WithMark:
+        return std::string(byteOrderMark).append(text);
+    case TextEncoding::Windows1252:
+        return toWindows1252(text);
+    case TextEncoding::Utf8:
+        break;
+    }
+    return std::string(text);
+}
+
 std::string decodeText(std::string bytes)
 {
     if (bytes.starts_with(byteOrderMark))

@@ -114,10 +114,19 @@ std::optional<std::string> readFile(std::string_view path)
 
 std::optional<std::string> readTextFile(std::string_view path)
 {
+    auto file = readEncodedTextFile(path);
+    if (!file)
+        return std::nullopt;
+    return std::move(file->text);
+}
+
+std::optional<TextFile> readEncodedTextFile(std::string_view path)
+{
     auto bytes = readFile(path);
     if (!bytes)
         return std::nullopt;
-    return decodeText(std::move(*bytes));
+    const TextEncoding encoding = encodingOf(*bytes);
+    return TextFile{decodeText(std::move(*bytes)), encoding};
 }
 
 std::error_code writeFileAtomic(std::string_view path, std::string_view bytes)

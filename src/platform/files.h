@@ -2,6 +2,8 @@
 
 // Whole files. Nothing here prints: the routines that change something return the system's error, false on success.
 
+#include "platform/text.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -16,6 +18,12 @@ std::optional<std::string> readFile(std::string_view path);
 
 /// The same as UTF-8 text (see decodeText).
 std::optional<std::string> readTextFile(std::string_view path);
+
+struct TextFile {
+    std::string text;
+    TextEncoding encoding = TextEncoding::Utf8; ///< in which to write the text back
+};
+std::optional<TextFile> readEncodedTextFile(std::string_view path);
 
 /// Writes a temporary file beside `path` and renames it, so that a reader, a crash or a full disk leaves the old
 /// file or the new one. An existing file keeps its permissions, and a symbolic link keeps pointing at it.

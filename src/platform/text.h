@@ -34,6 +34,12 @@ std::optional<std::string> toWindows1252(std::string_view text);
 /// Outside bytes as text: without a byte-order mark, and read as Windows-1252 unless they are valid UTF-8.
 std::string decodeText(std::string bytes);
 
+/// How decodeText reads a file, so that the text can be written back as the file was.
+enum class TextEncoding { Utf8, Utf8WithMark, Windows1252 };
+TextEncoding encodingOf(std::string_view bytes);
+/// The text as bytes of that encoding; nothing when a character has no place in it.
+std::optional<std::string> encodeText(std::string_view text, TextEncoding encoding);
+
 inline constexpr std::string_view whiteSpace = " \t\r\n\v\f";
 
 std::string_view trim(std::string_view text, std::string_view characters = whiteSpace);

@@ -259,12 +259,14 @@ TEST_F(CalculatorForms, EveryExampleOfTheGuideShowsWhatItSays)
     const std::vector<std::string> shownByRule = runFormulas(rules);
     for (std::size_t e = 0; e < examples.size(); ++e) {
         const std::vector<std::string>& example = examples[e];
-        const std::string& shown = shownByRule[e];
+        // each line shown in the guide is a whole line of Trace, "Print: 1." not the start of "Print: 1.5"
+        const std::string shown = "\n" + shownByRule[e];
         std::size_t at = 0;
         for (std::size_t i = 1; i < example.size(); ++i) {
-            const std::size_t found = shown.find(example[i], at);
-            EXPECT_NE(found, std::string::npos) << example[i] << " after " << example.front() << " in\n" << shown;
-            at = found == std::string::npos ? at : found + example[i].size();
+            const std::string line = "\n" + example[i] + "\n";
+            const std::size_t found = shown.find(line, at);
+            EXPECT_NE(found, std::string::npos) << example[i] << " after " << example.front() << " in" << shown;
+            at = found == std::string::npos ? at : found + line.size() - 1;
         }
         EXPECT_THAT(shown, Not(HasSubstr("Internal Core"))) << example.front();
     }

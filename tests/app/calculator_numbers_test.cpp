@@ -197,6 +197,10 @@ TEST_F(CalculatorNumbers, AStraySemicolonIsNamedWhereItStands)
         const std::string trace = runFormulas({formula});
         EXPECT_EQ(traceErrors(), message) << trace;
     }
+    // a ";" where an expression is missing is no stray one
+    const std::string missing = runFormulas({"x=;print(1)"});
+    EXPECT_THAT(traceErrors(), Not(HasSubstr("Stray"))) << missing;
+    EXPECT_THAT(missing, Not(HasSubstr("Print:"))) << missing;
 }
 
 } // namespace

@@ -95,12 +95,15 @@ TEST_F(Formulas, ComputeAsTheyRun)
           "Does not conform to the syntax at position 4: the text ends too soon\n", "Print: 5.\n"}},
         {{"C=[1,2;3,4]+[1,2,3;4,5,6]", "print(C)"},
          {"Matrix sizes 2x2 and 2x3 are not compatible for addition.\n", "Unknown name: C\n"}},
-        {{"print(sqrt(aug(-4,0)), quad(1,0,1), 1==1 & 2<1)"}, {"Print: 0.\n"}},
+        {{"print(sqrt(aug(-4,0))); print(quad(1,0,1)); print(1==1 & 2<1)"},
+         {"Print: 0.|2.i\n", "Print: 0.|-1.i\n", "Print: 0.\n"}},
+        // the name "ab" is not read as "a" and a statement "b=3"
+        {{"a=5;b=1", "x=ab=3", "print(b)"}, {"Does not conform to the syntax at position 5: '3'", "Print: 1.\n"}},
         {{"A=[1,2;3,4];B=A';print(B*A)", "x=1;print(x')"},
          {"Print: [10.,14.;14.,20.]\n", "x is not a matrix: only a matrix can be transposed.\n"}},
         {{"i=0;while(i<3);print(i);i=i+1;rep;print(10*i)"}, {"Print: 0.\nPrint: 1.\nPrint: 2.\nPrint: 30.\n"}},
         {{"s=0;i=0;while(i<3);j=0;while(j<i);s=s+1;j=j+1;end;i=i+1;end;print(s)", "while(0);print(1);rep;print(2)"},
-         {"Print: 3.\n", "print+rep<rep;>+num<2>*print\nPrint: 2.\n"}},
+         {"Print: 3.\n", "print+rep<rep>+num<2>*print\nPrint: 2.\n"}},
         // each print leaves its text on the stack, more than it holds over 300 passes
         {{"i=0;while(i<300);i=i+1;print(i);rep;print(i)", "while(1);rep"},
          {"Print: 300.\nPrint: 300.\n", "Calculation stopped after 30000 steps."}},
@@ -120,11 +123,24 @@ TEST_F(Formulas, RefuseWhatTheGrammarDoesNotDeriveWhereItStops)
 {
     pressTool("Sheet");
     pickTab("SERIES");
-    const std::pair<std::string_view, std::string_view> cases[] = {
+    const std::pair<std::string, std::string> cases[] = {
         {"print(--1)", "Does not conform to the syntax at position 7: '-'\n"},
         {"print(3*--2)", "Does not conform to the syntax at position 9: '-'\n"},
         {"x=--5;print(x)", "Does not conform to the syntax at position 3: '-'\n"},
         {"x=(1", "Does not conform to the syntax at position 4: the text ends too soon\n"},
+        // a keyword is one word, and statements are parted by ";"
+        {"p rint(1)", "Does not conform to the syntax at position 6: '('\n"},
+        {"print(si n(0))", "Does not conform to the syntax at position 10: '('\n"},
+        {"x=1y=2", "Does not conform to the syntax at position 3: 'y'\n"},
+        {"print(1)print(2)", "Does not conform to the syntax at position 8: 'p'\n"},
+        {"print(1);x", "Does not conform to the syntax at position 10: the text ends too soon\n"},
+        {"print(1);x;print(2)", "Does not conform to the syntax at position 10: ';'\n"},
+        {"x=;print(1)", "Does not conform to the syntax at position 2: ';'\n"},
+        // brackets deeper than the engine's frames reach
+        {"x=" + std::string(300, '(') + "1" + std::string(300, ')'),
+         "The text nests too deeply for the rules to follow: they stopped at position 145.\n"},
+        // print takes one value, as every function takes its own number
+        {"print(1,2)", "Does not conform to the syntax at position 7: ','\n"},
     };
     for (const auto& [formula, refusal] : cases) {
         const std::string printed = runFormulas({"x=7", std::string(formula), "print(x)"});

@@ -120,6 +120,37 @@ TEST_F(Documents, AFileRunsAsInPythonAndIsSavedUnchanged)
     }
 }
 
+TEST_F(Documents, AFileIsSavedBackInTheEncodingItWasReadIn)
+{
+    const std::string latin = "# -*- coding: cp1252 -*-\nprint('caf\xE9 \x80')\n";
+    for (const std::string& bytes : {latin, std::string("\xEF\xBB\xBFprint('ça')\n")}) {
+        for (const char* name : {"DataSpace/read.py", "DataSpace/read.sql"}) {
+            const std::string path = writeDataFile(name, bytes);
+            pad().command(Cmd::ClearContent);
+            drop({path});
+            expectFileDialog(path);
+            pad().command(Cmd::SaveText);
+            EXPECT_EQ(readFile(path), bytes) << name;
+        }
+    }
+    // Python reads it by its coding line, as before.
+    const std::string path = writeDataFile("DataSpace/read.py", latin);
+    EXPECT_EQ(python(fmt::format("import runpy\n_ = runpy.run_path('{}')", path)), "café €");
+    pad().command(Cmd::ClearContent);
+    drop({path});
+    EXPECT_EQ(pad().text(), "# -*- coding: cp1252 -*-\nprint('café €')\n");
+
+    // A character that Windows-1252 cannot hold makes it UTF-8, and the user is told.
+    pad().moveCursor(QTextCursor::End);
+    type(pad(), "# \xD0\xB6");
+    clearTrace();
+    expectFileDialog(path);
+    pad().command(Cmd::SaveText);
+    EXPECT_EQ(readFile(path), pad().text());
+    EXPECT_THAT(traceErrors(), HasSubstr("\"" + path + "\" is saved in UTF-8"));
+    EXPECT_FALSE(pad().doc().isModified());
+}
+
 TEST_F(Documents, PastedTranscriptsLoseTheirPrompts)
 {
     setClipboardText(">>> a=1\n>>> a\n1\n>>> b=2");

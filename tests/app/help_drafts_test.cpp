@@ -118,6 +118,14 @@ TEST_F(HelpDrafting, AFunctionsHelpBecomesAnOperatorInTheDiagram)
     EXPECT_EQ(traceErrors(), "");
 }
 
+TEST_F(HelpDrafting, EveryPageOfTheManagerHasACaption)
+{
+    const QTabWidget& pages = control<QTabWidget>("pages");
+    ASSERT_EQ(pages.count(), 7);
+    for (int page = 0; page < pages.count(); ++page)
+        EXPECT_FALSE(pages.tabText(page).trimmed().isEmpty()) << "page " << page + 1;
+}
+
 TEST_F(HelpDrafting, OnlyANameIsPutIntoHelp)
 {
     QApplication::clipboard()->setText("__import__('os').system('touch pwned')");
@@ -164,7 +172,7 @@ TEST_F(HelpDrafting, APageOfTopicsListsItsReferencePagesAndHeadings)
 TEST_F(HelpDrafting, ADraftDroppedOnAPanelAsksFirstAndTheVenueMenusFollowEveryEdit)
 {
     pickMenu({"VENUE", "sample"});
-    ASSERT_TRUE(findMenuItem(*window().menuBar(), {"ANALYSIS", "Plots"}));
+    pickMenu({"ANALYSIS", "Plots"});
     pickTab("sample");
     choose("np");
     choose("clip");
@@ -184,6 +192,7 @@ TEST_F(HelpDrafting, ADraftDroppedOnAPanelAsksFirstAndTheVenueMenusFollowEveryEd
     click(diagram(), boxOf("Plots").center());
     EXPECT_EQ(uiState, UiState::Idle);
     EXPECT_FALSE(findMenuItem(*window().menuBar(), {"ANALYSIS", "Plots"})) << "the panel is gone from the venue";
+    EXPECT_FALSE(findPanel("Plots")) << "and so is its tab";
     EXPECT_TRUE(findMenuItem(*window().menuBar(), {"ANALYSIS", "Describe"}));
 
     undo();

@@ -244,6 +244,23 @@ TEST_F(ReplaceQuestion, APackageAddsToAChangedPythonPadWithoutAsking)
     EXPECT_TRUE(isModified(Pane::Pad0));
 }
 
+TEST_F(ReplaceQuestion, ExitAsksAboutTheTextOfTheFormulaWindow)
+{
+    change(Pane::Formula);
+    expectButton("Cancel");
+    pickMenu({"FILE", "Exit"});
+    EXPECT_TRUE(window().isVisible());
+    EXPECT_THAT(text(Pane::Formula), HasSubstr(unsaved));
+    EXPECT_TRUE(isModified(Pane::Formula));
+
+    const std::string kept = joinPath(dataRoot(), "formula.rtf");
+    expectButton("Yes");
+    expectFileDialog(kept);
+    pickMenu({"FILE", "Exit"});
+    EXPECT_FALSE(window().isVisible());
+    EXPECT_THAT(readFile(kept).value_or(""), HasSubstr(unsaved));
+}
+
 TEST_F(ReplaceQuestion, TheHistoryAsksBeforeItReplacesTheFormulaWindow)
 {
     python("print('ran before')");

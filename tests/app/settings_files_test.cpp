@@ -6,6 +6,7 @@
 #include "data/recent_files.h"
 #include "elements/documents.h"
 #include "frame/data_root.h"
+#include "platform/text.h"
 #include "shell/settings.h"
 #include "shell/state.h"
 #include "support/user_rights.h"
@@ -100,6 +101,12 @@ const Damage symbolDamages[] = {
     {"Random", [](const std::string&) { return randomBytes(50 << 10); }},
     {"Truncated", [](const std::string& whole) { return whole.substr(0, 2000); }},
     {"ADiagram", [](const std::string&) { return std::string(R"(<vqzt rl="0"><vqzt rl="10" id="r"/></vqzt>)"); }},
+    // as an earlier version left it after reading a damaged file: the icons it had met since, but no keywords
+    {"NoKeywords",
+     [](const std::string&) {
+         return std::string("<vqzt rl=\"\">\n<vqzt rl=\"330\" id=\"Property\">\n"
+                            "<vqzt rl=\"230 a\" id=\"fun\" cp=\"BAQwAB\"/>\n</vqzt>\n</vqzt>\n");
+     }},
 };
 
 class DamagedSymbolFile : public SettingsFiles, public WithParamInterface<Damage> {};
@@ -190,6 +197,21 @@ TEST_F(SettingsFiles, ADamagedSettingsFileGivesWayToItsGoodCopy)
     EXPECT_EQ(dataFile(settingsFileName), dataFile(settingsCopyName));
 }
 
+TEST_F(SettingsFiles, AnUnreadableSettingsFileIsKeptAsideAsWell)
+{
+    writeLastRun({{"user.vista0", "90 40 0 0"}});
+    const std::string main = joinPath(dataRoot(), settingsFileName);
+    fs::permissions(main, fs::perms::none);
+    {
+        const WithoutOverride asAUser;
+        start();
+    }
+    EXPECT_THAT(traceErrors(), HasSubstr(main + "\" could not be read (Permission denied); it is kept as"));
+    EXPECT_EQ(vistaWidthShare[0], 90);
+    EXPECT_TRUE(window().close());
+    EXPECT_EQ(savedSetting("user.vista0"), "90 40 0 0");
+}
+
 TEST_F(SettingsFiles, AStaleCopyNeverWinsOverTheNewerFile)
 {
     const std::string main = writeDataFile(settingsFileName, lastRunSettings("90 40 0 0"));
@@ -209,8 +231,7 @@ TEST_F(SettingsFiles, AStaleCopyNeverWinsOverTheNewerFile)
     fs::permissions(dataRoot() + "/Temp", readOnly);
     {
         const WithoutOverride asAUser;
-        expectSettingsQuestion("Quit Without Saving", {copy + ": Permission denied"});
-        EXPECT_TRUE(window().close());
+        EXPECT_TRUE(window().close()) << "nothing is lost, so nothing is asked";
     }
     EXPECT_EQ(savedSetting("user.vista0"), layout);
     EXPECT_THAT(dataFile(settingsCopyName), HasSubstr("30 15 0 0"));
@@ -239,28 +260,33 @@ TEST_F(SettingsFiles, ExitAsksWhenTheSettingsCannotBeSaved)
     EXPECT_EQ(savedSetting("user.clearance"), "changed");
 }
 
-TEST_F(SettingsFiles, PathsWithTheListSeparatorAreReopened)
+TEST_F(SettingsFiles, PathsWithTheListSeparatorOrLineBreaksAreReopened)
 {
     const std::string table = writeHomeFile("work/semi;colon/s1.csv", "a,b\n1,2\n");
     const std::string diagram =
         writeHomeFile("work/semi;colon/plan.xml", R"(<vqzt rl="0"><vqzt rl="10" id="r"/></vqzt>)");
+    const std::string broken =
+        writeHomeFile("work/line\nbreak/chart.xml", R"(<vqzt rl="0"><vqzt rl="10" id="r"/></vqzt>)");
     const std::string notes = homeFolder() + "/work/semi;colon/notes.py";
     const std::string url = "https://example.com/a;b";
+    // in the form the program writes: one item to a line, and a line break inside an item as a reference
     writeLastRun({{"user.szDataFiles", table + ";\n"},
-                  {"user.szDiagFiles", diagram + ";\n"},
+                  {"user.szDiagFiles", diagram + ";\n" + replaceAll(broken, "\n", "&#x0a;") + ";\n"},
                   {"user.szDiagURLs", url + ";\nhttps://example.com/c"},
                   {"user.szRecentFiles", notes + ",2024.03.05 14:07:09*1;\n/c.py,2024.03.05 14:07:10*2"}});
     start();
     EXPECT_EQ(traceErrors(), "");
     EXPECT_GT(findDataSlot("s1"), 0);
-    EXPECT_THAT(captions(views().venueTabs), ElementsAre("plan"));
+    EXPECT_THAT(captions(views().venueTabs), ElementsAre("plan", "chart"));
     EXPECT_THAT(diagramUrls, ElementsAre(url, "https://example.com/c"));
     EXPECT_THAT(recentList, Contains(Field(&RecentFile::path, notes)));
 
+    gateClearance = "one\r\ntwo\tthree;\nfour";
     saveConfiguration();
     EXPECT_EQ(savedSetting("user.szDataFiles"), table + ";\n");
-    EXPECT_EQ(savedSetting("user.szDiagFiles"), diagram + ";\n");
+    EXPECT_EQ(savedSetting("user.szDiagFiles"), diagram + ";\n" + broken + ";\n");
     EXPECT_EQ(savedSetting("user.szDiagURLs"), url + ";\nhttps://example.com/c");
+    EXPECT_EQ(savedSetting("user.clearance"), gateClearance) << "every control character comes back";
 }
 
 TEST_F(SettingsFiles, WhatKilledSavesLeftIsRemovedAtTheNextStart)

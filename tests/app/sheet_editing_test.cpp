@@ -4,10 +4,13 @@
 #include "ui/dialogs.h"
 
 #include "diagrams/edit_buffer.h"
+#include "panels/view/panel_canvas.h"
+#include "panels/view/panel_view.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "shell/clipboard.h"
 #include "support/canvas_test.h"
+#include "ui/views.h"
 #include <QComboBox>
 #include <QListWidget>
 
@@ -290,6 +293,59 @@ TEST_F(SheetEditing, ACellOfTheFrozenBandGetsOneProgram)
     for (const NodeId row : children(datasetHeader(docDatasets[docDatasetSlot].root)))
         programs += typeOf(row) == ElemType::Formula;
     EXPECT_EQ(programs, 1);
+}
+
+TEST_F(SheetEditing, TheOverlayAsksBeforeALoadOrExitLosesItsEditedCells)
+{
+    const auto overlay = [](std::string_view label) {
+        return fmt::format("<vqzt rl=\"0\" id=\"\">\n\t<vqzt rl=\"54 0 0 0\" id=\"overlay\">\n\t\t<vqzt rl=\"54\" "
+                           "id=\"\"/>\n\t\t<vqzt rl=\"53 0 0 0 2002\" id=\"{}\"/>\n\t</vqzt>\n</vqzt>\n",
+                           label);
+    };
+    const auto cellLabel = [] {
+        const std::vector<NodeId> cells = documentCells();
+        return cells.empty() ? std::string() : titleOf(cells.front());
+    };
+    const std::string file = writeDataFile("DataSpace/overlay.vqzt", overlay("from the file"));
+    openSheet("x,y\n1,2\n");
+    turnWheel(sheet(), cellAt(1, -1), -120 * 3);
+    // Neither an overlay as loaded nor a cell without text asks.
+    drop({file});
+    doubleClick(sheet(), cellAt(3, 3));
+    drop({file});
+    ASSERT_EQ(cellLabel(), "from the file");
+
+    // As the user edits a cell: its panel, its label, Apply.
+    const auto editCell = [this] {
+        doubleClick(sheet(), cellAt(2, 1));
+        QWidget& panel = views().panel->canvas();
+        const int label = rowTitled("Label") + 1;
+        click(panel, {elem(label).right - 3, elem(label).top + 12});
+        type(panel, " typed");
+        click(panel, {elem(rowTitled("Apply")).right - 3, elem(rowTitled("Apply")).top + 12});
+    };
+    editCell();
+    ASSERT_EQ(cellLabel(), "from the file typed");
+
+    expectButton("Cancel");
+    drop({file});
+    EXPECT_EQ(cellLabel(), "from the file typed");
+    expectButton("Cancel");
+    pickMenu({"FILE", "Exit"});
+    EXPECT_TRUE(window().isVisible());
+
+    const std::string kept = joinPath(dataRoot(), "kept.vqzt");
+    expectButton("Yes");
+    expectFileDialog(kept);
+    drop({file});
+    EXPECT_THAT(readFile(kept).value_or(""), testing::HasSubstr("id=\"from the file typed\""));
+    EXPECT_EQ(cellLabel(), "from the file");
+
+    editCell();
+    expectButton("No");
+    drop({file});
+    EXPECT_EQ(cellLabel(), "from the file");
+    EXPECT_FALSE(dropAnswers());
 }
 
 } // namespace

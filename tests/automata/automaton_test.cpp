@@ -68,7 +68,7 @@ TEST_F(Formula, ReadsTheCalculatorsLanguage)
         {"A=[a1:b2]", "#0+dest<A>(mat+ident<a1>+ident<b2>*tbl)mat*assign"},
         {"while(i<2);while(j<2);j=j+1;rep;i=i+1;end",
          "#0(while+ident<i>+num<2>*lt)while(while+ident<j>+num<2>*lt)while+dest<j>+ident<j>+num<1>*add*assign"
-         "+rep<rep;>+dest<i>+ident<i>+num<1>*add*assign+rep<end>"},
+         "+rep<rep>+dest<i>+ident<i>+num<1>*add*assign+rep<end>"},
         // "rep" and "end" are words of their own only
         {"e1=2;rep2=3;print(end1)", "#0+dest<e1>+num<2>*assign+dest<rep2>+num<3>*assign+ident<end1>*print"},
         {"x=2+", "Does not conform to the syntax at position 4: the text ends too soon"},

@@ -23,7 +23,7 @@ namespace tavrik::test {
 namespace {
 
 #if defined(__SANITIZE_ADDRESS__)
-constexpr int slowdown = 8; // the sanitizer build runs the same walk, fewer times
+constexpr int slowdown = 6; // the sanitizer build runs the same walk, fewer times
 #else
 constexpr int slowdown = 1;
 #endif
@@ -34,6 +34,21 @@ struct Reads {
     std::string text;
     bool nothing = false;
 };
+
+/// The bytes of a literal given as a character code, decimal or "0x" hexadecimal: the lowest byte first, as many
+/// as the value needs.
+std::string codedText(std::string_view code)
+{
+    code.remove_prefix(std::min(code.find_first_not_of(' '), code.size()));
+    const bool hex = code.starts_with("0x") || code.starts_with("0X");
+    unsigned long value = std::stoul(std::string(code.substr(hex ? 2 : 0)), nullptr, hex ? 16 : 10);
+    std::string text;
+    do {
+        text += static_cast<char>(value & 0xFF);
+        value >>= 8;
+    } while (value != 0);
+    return text;
+}
 
 Reads readsOf(int row)
 {
@@ -51,6 +66,8 @@ Reads readsOf(int row)
     if (element.is(ElemType::Literal)) {
         const std::string ref = plainText(getElemRef(row));
         reads.text = ref.empty() ? id : ref;
+        if (element.flags.has(ElemFlag::Unquoted))
+            reads.text = codedText(reads.text);
         if (reads.text.size() == 1 && element.flags.has(ElemFlag::Negated)) {
             for (int byte = 0; byte < 256; ++byte)
                 if (byte != static_cast<unsigned char>(reads.text[0]))
@@ -135,15 +152,6 @@ private:
         return memo_[key] = ends;
     }
 
-    /// The engine passes over blanks (the bytes 1 to 32) before each byte that a transition reads, unless a rule
-    /// "_ws" exists, which none of these grammars has; the rest of a keyword it compares as it stands.
-    std::size_t afterBlanks(std::size_t at) const
-    {
-        while (at < input_.size() && input_[at] >= 1 && input_[at] <= ' ')
-            ++at;
-        return at;
-    }
-
     /// Where one element can end when it starts at an offset.
     Ends one(int row, std::size_t at)
     {
@@ -157,9 +165,19 @@ private:
         if (!reads.bytes.empty())
             return at < input_.size() && reads.bytes.contains(static_cast<unsigned char>(input_[at])) ? Ends{at + 1}
                                                                                                       : Ends{};
-        if (input_.substr(at).starts_with(reads.text) && endsWord(reads.text, input_, at + reads.text.size()))
-            return {at + reads.text.size()};
-        return {};
+        // a text is read whole: no blank inside it is passed over
+        const std::size_t end = at + reads.text.size();
+        if (!input_.substr(at).starts_with(reads.text) || !endsWord(reads.text, input_, end))
+            return {};
+        return {end};
+    }
+
+    /// Blanks, line ends and the other control characters stand between the texts of a rule, and count for nothing.
+    std::size_t afterBlanks(std::size_t at) const
+    {
+        while (at < input_.size() && input_[at] >= 1 && input_[at] <= ' ')
+            ++at;
+        return at;
     }
 
     std::string_view input_;
@@ -201,8 +219,11 @@ private:
         } else {
             const Reads reads = readsOf(row);
             if (!reads.bytes.empty()) {
-                auto byte = reads.bytes.begin();
-                std::advance(byte, random_() % std::min<std::size_t>(reads.bytes.size(), 64));
+                auto byte = reads.bytes.upper_bound(0); // a text holds no zero byte
+                const auto choices = static_cast<std::size_t>(std::distance(byte, reads.bytes.end()));
+                if (choices == 0)
+                    return false;
+                std::advance(byte, random_() % std::min<std::size_t>(choices, 64));
                 text_ += static_cast<char>(*byte);
             } else {
                 text_ += reads.text;
@@ -216,15 +237,27 @@ private:
     int budget_ = 0;
 };
 
-/// A text with one character doubled, dropped, swapped with the next or replaced.
+/// A text as it reads in a message: a control character by its code.
+std::string shown(std::string_view text)
+{
+    std::string shown;
+    for (const char c : text)
+        shown += static_cast<unsigned char>(c) < ' ' ? fmt::format("\\x{:02x}", static_cast<unsigned char>(c))
+                                                     : std::string(1, c);
+    return shown;
+}
+
+/// A text with one character doubled, dropped, swapped with the next or replaced, or one put in.
 std::string mutated(std::string text, std::mt19937& random, std::string_view alphabet)
 {
     if (text.empty())
         return std::string(1, alphabet[random() % alphabet.size()]);
     const std::size_t at = random() % text.size();
-    switch (random() % 4) {
+    switch (random() % 5) {
     case 0:
         return text.insert(at, 1, text[at]);
+    case 4:
+        return text.insert(at, 1, alphabet[random() % alphabet.size()]);
     case 1:
         return text.erase(at, 1);
     case 2:
@@ -252,8 +285,12 @@ protected:
     {
         shell_.trace.clear();
         if (!compileRule(row(rule))) {
-            // a loop whose body can read nothing is refused, and rightly
-            EXPECT_THAT(shell_.errors, testing::HasSubstr("can repeat without reading anything")) << grammar;
+            // a loop whose body can read nothing, a rule that can begin with itself, or rules that need more room
+            // than an image has, are refused, and rightly
+            EXPECT_THAT(shell_.errors,
+                        testing::AnyOf(testing::HasSubstr("can repeat without reading anything"),
+                                       testing::HasSubstr("Recursion Detected"), testing::HasSubstr("sequence words")))
+                << grammar;
             shell_.errors.clear();
             return false;
         }
@@ -285,7 +322,7 @@ protected:
             const bool expected = Recogniser(text).accepts(row(rule));
             if ((outcome >= 0) != expected) {
                 ADD_FAILURE() << "the image " << (expected ? "refuses" : "accepts") << " \""
-                              << shortest(*image, rule, text) << "\" (from \"" << text << "\") of\n"
+                              << shown(shortest(*image, rule, text)) << "\" (from \"" << shown(text) << "\") of\n"
                               << grammar;
                 return true;
             }
@@ -317,7 +354,8 @@ protected:
     Tally tally_;
 };
 
-/// A random grammar: four rules of literals, keywords, names and calls, with alternatives, options and loops.
+/// A random grammar: four rules of literals (some negated, some given by their code), keywords, names and calls, with
+/// alternatives, options and loops.
 class GrammarMaker {
 public:
     explicit GrammarMaker(std::mt19937& random) : random_(random) {}
@@ -348,8 +386,14 @@ private:
         bool read = false; // a call back to an earlier rule only after something was read, so nothing recurses left
         for (int terms = 1 + pick(3); terms > 0; --terms) {
             const int kind = pick(depth > 0 ? 10 : 6);
-            if (kind < 3) {
-                text += fmt::format("\"{}\" ", "xy+-()"[pick(6)]);
+            if (kind < 3 && pick(8) == 0) {
+                // a literal by its character code: "x", "y", "+", or the two bytes "xy"
+                constexpr std::string_view codes[] = {"0x78", "121", "0x2B", "0x7978"};
+                text += fmt::format("{} ", codes[pick(4)]);
+                read = true;
+            } else if (kind < 3) {
+                // now and then a byte other than the one given
+                text += fmt::format("{}\"{}\" ", pick(12) == 0 ? "-" : "", "xy+-()"[pick(6)]);
                 read = true;
             } else if (kind == 3) {
                 constexpr std::string_view keywords[] = {"if", "sin", "do", "x1"};
@@ -385,7 +429,7 @@ TEST_F(ExactImage, OfRandomGrammars)
         loadGrammar(grammar);
         if (testing::Test::HasFailure())
             return;
-        built += check("r0", random, 40, "xy+-()ifsndo1a", grammar) ? 1 : 0;
+        built += check("r0", random, 40, "xy+-()ifsndo1a \n", grammar) ? 1 : 0;
         if (testing::Test::HasFailure())
             return;
     }
@@ -405,7 +449,7 @@ TEST_F(ExactImage, OfTheCalculatorsGrammar)
     ASSERT_TRUE(readElemFile(source));
     ASSERT_TRUE(expandVenue());
     std::mt19937 random(1229);
-    ASSERT_TRUE(check("_formula", random, 6000 / slowdown, "x1.2+-*/^()[],;:='&|<>!=sinprtdeh", "formula.xml"));
+    ASSERT_TRUE(check("_formula", random, 6000 / slowdown, "x1.2+-*/^()[],;:='&|<>!=sinprtdeh \t", "formula.xml"));
     EXPECT_GT(tally_.compared, 5000 / slowdown);
     EXPECT_GT(tally_.accepted, 1000 / slowdown);
     std::printf("%d texts compared, %d of them accepted\n", tally_.compared, tally_.accepted);

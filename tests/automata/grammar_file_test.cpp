@@ -13,6 +13,7 @@ namespace {
 
 using testing::HasSubstr;
 using testing::Not;
+using namespace std::literals;
 
 class GrammarFile : public RuleTest {
 protected:
@@ -35,6 +36,7 @@ TEST_F(GrammarFile, ReadsItsOwnFormatBack)
              R"(r ::= 'say "x"' "->" "<&>" "é" 0x41 65 ;)",
              R"(<two words> ::= <a\> b> (*note*)c ;)",
              R"(r ::= ;)",
+             R"(<a;b> ::= <c|d> <x-\>y> <1st> <\- x> <\-> <t\ > <a\\b\>c> -a -"b" -65 <> ;)",
          })
         EXPECT_EQ(rewritten(line), line + "\n");
     EXPECT_EQ(shell_.errors, "");
@@ -52,7 +54,8 @@ TEST_F(GrammarFile, ReadsOtherDialects)
         {"first name = second name, {x}-;", "<first name> ::= <second name> { x }+ ;\n"},
         {"a = [ b { c } ] d;", "a ::= [ b { c }* ] d ;\n"},
         {"a = b; c = d;\n// remark\nname;", "a ::= b ;\n"},
-        {"a = b ) ( [ { \"c", "a ::= b [ \"c\" ] ;\n"},
+        {"<a b>\n  ::= c\n<d,e> ::= f ;", "<a b> ::= c ;\n<d,e> ::= f ;\n"},
+        {"a = b<- c 1* ;", "a ::= b c ;\n"},
     };
     for (const auto& [grammar, expected] : cases)
         EXPECT_EQ(rewritten(grammar), expected) << grammar;
@@ -109,8 +112,9 @@ TEST_F(GrammarFile, WritesDrawnRules)
 {
     const std::pair<std::string_view, std::string_view> cases[] = {
         {"10:r\n 3:a\n 3:b\n 3:c\n 3:d\n", "r ::= a | b | c | d ;\n"},
-        {"10:r\n 1 0 0 2000:a\n  7:no form\n   3:.print x\n    .digit:\n", "r ::= -\"a\" <.print  x> <.digit> ;\n"},
+        {"10:r\n 1 0 0 2000:a\n  7:no form\n   3:.print x\n    .digit:\n", "r ::= -\"a\" <.print x> <.digit> ;\n"},
         {"10:r\n 1f:two  words\n  11:[a-z]\n", "r ::= two & words RE[a-z] ;\n"},
+        {"10:r\n 3:(a) .print x\n", "r ::= <(a) .print x> ;\n"},
         // "b" ends the rule, and "c" meets "d".
         {"10:r\n 3:a\n  3 0 1:b\n  3 0 2:c\n 3 0 2:d\n  3 0 1:e\n", "r ::= a b | ( a c | d ) e ;\n"},
     };
@@ -119,6 +123,58 @@ TEST_F(GrammarFile, WritesDrawnRules)
         EXPECT_EQ(written(), expected);
     }
     EXPECT_EQ(shell_.errors, "");
+}
+
+TEST_F(GrammarFile, SaysWhatItMendsInAGrammar)
+{
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"a = b ) ( [ { \"c", "a ::= b [ \"c\" ] ;\n"},
+        {"a = \"b\nc = d\n", "a ::= \"b\" ;\nc ::= d ;\n"},
+        {"a = <b c\nd = (* e\n", "a ::= <b c> ;\nd ::= (* e*);\n"},
+        {"a = b ] } c;\nd = \"e\0f\" ;"sv, "a ::= b c ;\nd ::= \"ef\" ;\n"},
+    };
+    for (const auto& [grammar, expected] : cases)
+        EXPECT_EQ(rewritten(grammar), expected) << grammar;
+    EXPECT_EQ(shell_.errors, "Line 1 of the grammar: \")\" closes no bracket and is left out.\n"
+                             "Line 1 of the grammar: \"{\" has no \"}\" and is left out.\n"
+                             "Line 1 of the grammar: the literal \"c has no closing quote; it ends with its line.\n"
+                             "Line 1 of the grammar: \"(\" is not closed; the production closes it.\n"
+                             "Line 1 of the grammar: \"[\" is not closed; the production closes it.\n"
+                             "Line 1 of the grammar: the literal \"b has no closing quote; it ends with its line.\n"
+                             "Line 1 of the grammar: the name <b c has no closing \">\"; it ends with its line.\n"
+                             "Line 2 of the grammar: the comment (* e is not closed; it ends with its line.\n"
+                             "The grammar holds a NUL character, which is left out.\n"
+                             "Line 1 of the grammar: \"]\" closes no bracket and is left out.\n"
+                             "Line 1 of the grammar: \"}\" closes no bracket and is left out.\n");
+}
+
+TEST_F(GrammarFile, EveryAssignmentAndTerminatorReadsBack)
+{
+    const std::string grammar =
+        "r ::= <a;b> \"x.y\" <c d> | [ e ] { f }+ ;\n<g=h> ::= \".5\" <-i> .print ;\nj ::= \"k\" ;";
+    const std::string saved = rewritten(grammar);
+    for (const auto& [assign, terminator] : {std::pair{"=", "."}, {"=", ";"}, {"::=", ""}, {":", ""}, {"->", ""}}) {
+        szEbnfAssign = assign;
+        szEbnfTermin = terminator;
+        const std::string written = rewritten(saved);
+        szEbnfAssign = "::=";
+        szEbnfTermin = ";";
+        EXPECT_EQ(rewritten(written), saved) << written;
+    }
+    EXPECT_EQ(shell_.errors, "");
+}
+
+TEST_F(GrammarFile, SaysWhatAGrammarFileCannotHold)
+{
+    load("10:r\n 1 0 0 1000:abc\n  1:x&quot;'\u201C\u201D\u2018\u2019\n   4:a*)b*/c\n    1:d&#10;e\n");
+    EXPECT_EQ(written(), "r ::= \"abc\" \"x'\u201C\u201D\u2018\u2019\" (*a* )b* /c*)\"de\" ;\n");
+    EXPECT_EQ(
+        shell_.errors,
+        "Rule [r]: \"abc\" is no character code and is written as a quoted literal.\n"
+        "Rule [r]: the literal 'x\"'\u201C\u201D\u2018\u2019' holds quote marks of every kind, and is written "
+        "without its \".\n"
+        "Rule [r]: the comment \"a*)b*/c\" holds both \"*)\" and \"*/\", and is written with a blank in each.\n"
+        "Rule [r]: a grammar file can't hold the line end in the literal \"d e\", which is written without it.\n");
 }
 
 TEST_F(GrammarFile, WarnsOfTermsThatItLeavesOut)

@@ -3,6 +3,7 @@
 #include "diagrams/frame_items.h"
 #include "diagrams/laid_out_diagram.h"
 #include "diagrams/page_extents.h"
+#include "diagrams/side_labels.h"
 #include "panels/lib_slots.h"
 #include "platform/text.h"
 
@@ -219,6 +220,56 @@ TEST_F(Layout, ALabelFitsItsBoxAfterThePanelViewIsResized)
     EXPECT_LE(sizeElementText(FontSlot::Label, label, row(label)).width, at(label).width);
     layoutElems();
     EXPECT_EQ(at(label).lineCount, 0);
+}
+
+TEST_F(Layout, ACornerLabelShowsWholeWordsAndFitsItsBox)
+{
+    const struct {
+        std::string_view reference;
+        std::string_view shown;
+    } cases[] = {
+        {"(array_like) Array containing elements to clip.", "(array_like)\u2026"},
+        {"(array_like or None) Minimum and maximum value.", "(array_like or None)\u2026"},
+        {"(ndarray, optional)", "(ndarray, optional)"},
+        {"X, such as homes.area", "X\u2026"},
+        {"short", "short"},
+        {"an_identifier_of_forty_characters_in_all", "an_identifier_of_forty_characte\u2026"},
+    };
+    for (const auto& [reference, shown] : cases) {
+        SCOPED_TRACE(reference);
+        load(fmt::format("10:r\n 722:\" sy=\"{}\" cp=\"a_min", reference));
+        const int field = levelFirst[curLevel] + 1;
+        ASSERT_TRUE(elem(field).is(ElemType::TextField));
+        EXPECT_EQ(referenceLabel(field), shown);
+        EXPECT_LE(textWidth(FontSlot::Small, std::string(shown)), elem(field).width);
+    }
+}
+
+TEST_F(Layout, AParameterNameIsShownWholeAndAProgramSummedUp)
+{
+    const struct {
+        std::string_view program;
+        std::string_view shown;
+    } cases[] = {
+        {"clipped_array=", "clipped_array="}, {"a_min", "a_min"},
+        {"np.linalg.det", "np.linalg.det"},   {"print(a, b)", "..."},
+        {"$r=np.clip($x,$q)", "..."},         {"x=1", "x=1"},
+    };
+    for (const auto& [program, shown] : cases) {
+        SCOPED_TRACE(program);
+        load(fmt::format("10:r\n 2e:\" cp=\"{}", program));
+        const int field = levelFirst[curLevel] + 1;
+        EXPECT_EQ(programLabel(field), shown);
+        EXPECT_LE(textWidth(FontSlot::Small, std::string(shown)), elem(field).width);
+    }
+}
+
+TEST_F(Layout, ABoxOfAGivenWidthIsNeverNarrowerThanItsText)
+{
+    const std::string text = "a control that is longer than the width it was given";
+    load("10:r\n f:" + text + "\" pnl=\"40 20");
+    ASSERT_EQ(at(text).pnl1, 0x40) << "the pnl values are hexadecimal";
+    EXPECT_GE(at(text).width, sizeElementText(FontSlot::Label, text, row(text)).width);
 }
 
 TEST_F(Layout, AnEditedLabelShowsItsLineEnds)

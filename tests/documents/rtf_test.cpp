@@ -178,6 +178,8 @@ TEST(RtfReader, HostileSizesAreClampedToAPageAndTheDocumentStaysWithinTheLayout)
         {"{\\rtf1 " + repeated(bigPicture, 3000) + "}", 1},
         {"{\\rtf1 " + repeated("\\fs3000\\sl31680\\slmult1 M", 3000) + "}", 1},
         {"{\\rtf1 \\trowd\\cellx1\\intbl\\sl31680\\slmult1 " + repeated("i", 4000) + "\\cell\\row}", 3},
+        // The spacing that ends a paragraph applies to all of its lines, here in a cell of no given width.
+        {"{\\rtf1\\fs3168 " + repeated("w ", 60) + "\\sl31680\\slmult1\\cell}", 3},
     };
     for (const auto& [rtf, paragraphs] : cases) {
         Document document;
@@ -194,6 +196,17 @@ TEST(RtfReader, HostileSizesAreClampedToAPageAndTheDocumentStaysWithinTheLayout)
             EXPECT_LE(block.charFormat().fontPointSize(), 1584);
         }
     }
+
+    // Pasted into a paragraph, text takes on its spacing.
+    Document spaced;
+    spaced.load(R"({\rtf1\sl31680\slmult1 x\par})");
+    spaced.insertRtf("{\\rtf1\\fs3168 " + repeated("w ", 60) + "}");
+    EXPECT_LT(laidOutHeight(spaced), layoutLimit / 2);
+    // A paragraph that holds text keeps its spacing, which would otherwise stretch all of its lines.
+    Document filled;
+    filled.load("{\\rtf1\\fs3168 " + repeated("w ", 40) + "}");
+    filled.insertRtf(R"({\rtf1\sl31680\slmult1 g\par\trowd})");
+    EXPECT_LT(laidOutHeight(filled), layoutLimit / 2);
 
     Document pictures;
     pictures.load("{\\rtf1 " + bigPicture + "}");

@@ -9,7 +9,9 @@
 #include "panels/venue_outline.h"
 #include "platform/files.h"
 
+#include <QBuffer>
 #include <QImage>
+#include <QtEndian>
 
 namespace tavrik::test {
 namespace {
@@ -72,6 +74,29 @@ TEST_F(Services, AnIconOutlivesItsFileAndADamagedFileIsNone)
     elem(1).icon = fromFile;
     EXPECT_EQ(loadElemIcon(1, "cut"), 0u);
     EXPECT_EQ(elem(1).icon, fromFile);
+}
+
+/// The directory entry and image of an icon that holds a PNG picture of this side.
+std::string pngIconEntry(int side)
+{
+    QImage picture(side, side, QImage::Format_Mono);
+    picture.fill(0);
+    QBuffer png;
+    picture.save(&png, "PNG");
+    std::string entry(16, '\0');
+    entry[0] = entry[1] = static_cast<char>(std::min(side, 255));
+    entry[4] = 1;
+    entry[6] = 32;
+    qToLittleEndian<quint32>(static_cast<quint32>(png.size()), entry.data() + 8);
+    qToLittleEndian<quint32>(22, entry.data() + 12);
+    return entry + png.data().toStdString();
+}
+
+TEST_F(Services, AnIconThatClaimsToBeHugeIsRefused)
+{
+    EXPECT_NE(storeIcon("small", pngIconEntry(16)), 0u);
+    // A few kilobytes from a web site would otherwise become 64 MB of picture.
+    EXPECT_EQ(storeIcon("huge", pngIconEntry(4000)), 0u);
 }
 
 TEST_F(Services, ADescriptionIsCutDownToACaption)

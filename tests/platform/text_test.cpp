@@ -22,6 +22,18 @@ TEST(Text, OutsideBytesBecomeUtf8)
     EXPECT_EQ(fromCodePoints(toCodePoints("aß€😀")), "aß€😀");
 }
 
+TEST(Text, EveryFileIsWrittenBackInTheEncodingItWasReadIn)
+{
+    std::string everyByte;
+    for (int byte = 1; byte < 256; ++byte)
+        everyByte += static_cast<char>(byte);
+    for (const std::string_view bytes :
+         {std::string_view(everyByte), std::string_view("\xEF\xBB\xBFçà"), std::string_view("ç€")}) {
+        EXPECT_EQ(encodeText(decodeText(std::string(bytes)), encodingOf(bytes)), bytes);
+    }
+    EXPECT_EQ(encodeText("ж", TextEncoding::Windows1252), std::nullopt);
+}
+
 TEST(Text, StepsByCharacterOverSequencesAndStrayBytes)
 {
     const std::string_view text = "ç\xA7€";

@@ -8,13 +8,16 @@
 #include "data/recent_files.h"
 #include "data/venue_files.h"
 #include "data/view/load_file.h"
+#include "data/view/save_as.h"
 #include "documents/view/document_panes.h"
 #include "documents/view/source_window.h"
 #include "elements/data_row.h"
 #include "elements/journal.h"
 #include "elements/messages.h"
 #include "elements/readers.h"
+#include "panels/view/panel_commands.h"
 #include "panels/view/venue_menus.h"
+#include "platform/files.h"
 #include "platform/text.h"
 #include "pylink/client.h"
 #include "pylink/interpreters.h"
@@ -47,12 +50,12 @@ void importWorkbook(const std::string& path)
 bool loadIntoActiveEditor(const std::string& file)
 {
     const std::string path = normalPath(file);
-    const auto text = readTextFile(path);
-    if (!text) {
+    const auto source = readEncodedTextFile(path);
+    if (!source) {
         printOutf("!Cannot locate: %s\n", path);
         return false;
     }
-    if (!editorWindow(activePad).loadSource(*text))
+    if (!editorWindow(activePad).loadSource(source->text, source->encoding))
         return false;
     padFileName.at(activePad) = path;
     addRecentFile(path);
@@ -122,7 +125,10 @@ bool loadSqlPad(const std::string& path)
 
 void insertElemFile(const std::string& path)
 {
-    readElemFileAt(path, [&path] { return openDocDataset(path, true); });
+    if (fileExists(normalPath(path)) && isOverlayEdited() && !offerToSaveOverlay())
+        return;
+    if (readElemFileAt(path, [&path] { return openDocDataset(path, true); }))
+        markOverlaySaved();
     shell().redraw(Pane::Sheet);
 }
 
@@ -138,6 +144,7 @@ void rebuildVenueMenus()
         if (item.checked)
             buildVenueMenus(stemOf(item.path), folderOf(folderOf(item.path)));
     }
+    followPanelDefinitions();
 }
 
 void followVenueEdits()

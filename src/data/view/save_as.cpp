@@ -23,6 +23,7 @@
 #include "ui/prompts.h"
 
 #include <filesystem>
+#include <functional>
 
 namespace tavrik {
 namespace {
@@ -98,19 +99,11 @@ std::string_view refusedTypeName(PyValueKind kind)
     }
 }
 
-std::string renderDocDatasets()
+/// The question that exit asks about a changed document.
+bool askToSave(const std::string& caption, const std::function<bool()>& save)
 {
-    std::string text = "<vqzt rl=\"0\" id=\"\">\n";
-    for (const NodeId tree : siblingsFrom(docDatasets[docDatasetSlot].root)) {
-        const NodeId header = datasetHeader(tree);
-        if (!header)
-            break;
-        text += fmt::format("\t<vqzt {}>\n", lineOf(header));
-        for (const NodeId row : children(header))
-            text += fmt::format("\t\t<vqzt {}/>\n", lineOf(row));
-        text += "\t</vqzt>\n";
-    }
-    return text + "</vqzt>\n";
+    const Answer answer = askYesNoCancel(caption, "The data in the control is modified. Want to save it ?");
+    return answer == Answer::No || (answer == Answer::Yes && save());
 }
 
 } // namespace
@@ -212,9 +205,13 @@ bool savePyValueCsv(std::string_view sheetName)
 bool offerToSaveSheet(int slot)
 {
     showSheet(slot);
-    const Answer answer =
-        askYesNoCancel(dataSlots[slot].name, "The data in the control is modified. Want to save it ?");
-    return answer == Answer::No || (answer == Answer::Yes && saveSheet(slot));
+    return askToSave(dataSlots[slot].name, [slot] { return saveSheet(slot); });
+}
+
+bool offerToSaveOverlay()
+{
+    shell().showPane(Pane::Sheet);
+    return askToSave("Spreadsheet Overlay", saveDataset);
 }
 
 bool saveSheet(int slot)
@@ -230,9 +227,10 @@ bool saveDataset()
                              szPsst.empty() ? joinPath(szDataRoot, "DataSpace") : normalPath(szPsst), "vqzt"});
     if (!path)
         return false;
-    const std::string text = renderDocDatasets();
+    const std::string text = docDatasetText();
     if (!writeSz(text, *path))
         return false;
+    markOverlaySaved();
     printOutf(";\n..Save XML file: [%s]  %d bytes\n", *path, text.size());
     return true;
 }

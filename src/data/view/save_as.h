@@ -18,7 +18,10 @@ bool savePyValueCsv(std::string_view sheetName);
 bool offerToSaveSheet(int slot);
 /// Shows a sheet and saves it as a CSV file.
 bool saveSheet(int slot);
-/// Saves the document dataset as a ".vqzt" file.
+/// Shows the sheets and offers to save the spreadsheet overlay, whose cells the user has changed. False when the user
+/// cancels, or the save does not happen.
+bool offerToSaveOverlay();
+/// Saves the document dataset, the spreadsheet overlay, as a ".vqzt" file.
 bool saveDataset();
 
 /// Asks for a DLL and keeps its path in the setting "user.mimic".

@@ -28,7 +28,8 @@ namespace {
 void handToPad(const SioFile& file)
 {
     const int editor = leadingInt(file.entry.argument);
-    if (editorWindow(editor).loadSource(readTextFile(file.path).value_or("")) && editor != formulaEditor)
+    const TextFile member = readEncodedTextFile(file.path).value_or(TextFile{});
+    if (editorWindow(editor).loadSource(member.text, member.encoding) && editor != formulaEditor)
         padFileName.at(editor) = file.path;
 }
 

@@ -152,9 +152,9 @@ constexpr PlainCommand plainCommands[] = {
 bool runCanvasCommand(Cmd id, const CommandArgument& argument)
 {
     if (id == Cmd::ApplyFormulaText) {
-        storeFormulaText(argument.number, views().formula->text());
-        // What the window shows is kept in the element now.
-        views().formula->document()->setModified(false);
+        // What the window shows is kept in the element now; other text still waits to be saved.
+        if (storeFormulaText(argument.number, views().formula->text()))
+            views().formula->document()->setModified(false);
         return true;
     }
     for (const ElementCommand& command : elementCommands) {

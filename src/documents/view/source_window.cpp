@@ -40,15 +40,37 @@ const SourceFormat& formatOf(Language language)
     return language == Language::Sql ? sqlFormat : pythonFormat;
 }
 
-/// The path, once the file is written.
-std::optional<std::string> askAndSave(const std::string& text, const SourceFormat& format, const std::string& offered)
+/// The first character that Windows-1252 has no place for.
+std::string firstUnwritable(std::string_view text)
+{
+    for (const char32_t character : toCodePoints(text)) {
+        const std::string one = fromCodePoints(std::u32string(1, character));
+        if (!toWindows1252(one))
+            return one;
+    }
+    return {};
+}
+
+/// The path, once the file is written. It is written in `encoding`, or else in UTF-8, which `encoding` then becomes.
+std::optional<std::string> askAndSave(const std::string& text, const SourceFormat& format, const std::string& offered,
+                                      TextEncoding& encoding)
 {
     const auto path = shell().askSaveFile({format.title, format.filter, offered, std::string(format.suffix)});
-    if (!path || !writeSz(text, *path))
+    if (!path)
         return std::nullopt;
+    const std::optional<std::string> encoded = encodeText(text, encoding);
+    const std::string& bytes = encoded ? *encoded : text;
+    if (!writeSz(bytes, *path))
+        return std::nullopt;
+    if (!encoded) {
+        printOutf("!\"%s\" is saved in UTF-8, since Windows-1252, in which it was read, has no \"%s\". A coding line "
+                  "in it that names Windows-1252 no longer holds.\n",
+                  *path, firstUnwritable(text));
+        encoding = TextEncoding::Utf8;
+    }
     if (const std::string extension = extensionOf(*path); trimLeft(extension, ".") != format.suffix)
         printOutf("\n..Non standard extension '%s'", extension);
-    printOutf(format.savedMessage, *path, text.size());
+    printOutf(format.savedMessage, *path, bytes.size());
     return path;
 }
 
@@ -82,12 +104,16 @@ bool SourceWindow::command(Cmd id, const CommandArgument& argument)
     case Cmd::SaveText:
         saveText();
         break;
-    case Cmd::SaveSelection:
-        askAndSave(selectedText(), formatOf(language()), szPath);
+    case Cmd::SaveSelection: {
+        TextEncoding encoding = encoding_;
+        askAndSave(selectedText(), formatOf(language()), szPath, encoding);
         break;
-    case Cmd::SaveSelectionAsHtml:
-        askAndSave(pyToHtml(selectedText(), language()), htmlFormat, szPath);
+    }
+    case Cmd::SaveSelectionAsHtml: {
+        TextEncoding encoding = TextEncoding::Utf8;
+        askAndSave(pyToHtml(selectedText(), language()), htmlFormat, szPath, encoding);
         break;
+    }
     case Cmd::CopySelectionAsHtml:
         setClipboardText(pyToHtml(selectedText(), language()));
         break;
@@ -109,6 +135,7 @@ bool SourceWindow::command(Cmd id, const CommandArgument& argument)
 void SourceWindow::setSource(std::string_view source)
 {
     crLfLines_ = contains(source, "\r\n");
+    encoding_ = TextEncoding::Utf8;
     selectAll();
     insertSource(source);
     doc().moveToStart();
@@ -116,17 +143,19 @@ void SourceWindow::setSource(std::string_view source)
 }
 
 /// SQL replaces the whole text; Python goes in at the selection, so that nothing is lost.
-bool SourceWindow::loadSource(std::string_view source)
+bool SourceWindow::loadSource(std::string_view source, TextEncoding encoding)
 {
     if (language() == Language::Sql || doc().isEmpty()) {
         if (!mayReplace())
             return false;
         setSource(source);
-        return true;
+    } else {
+        crLfLines_ = crLfLines_ || contains(source, "\r\n");
+        insertSource(source);
+        doc().setModified(true);
     }
-    crLfLines_ = crLfLines_ || contains(source, "\r\n");
-    insertSource(source);
-    doc().setModified(true);
+    // The file is the Pad's now, and is saved as it was.
+    encoding_ = encoding;
     return true;
 }
 
@@ -159,8 +188,8 @@ void SourceWindow::saveText()
 {
     std::string& file = padFileName.at(activePad);
     const std::string source = crLfLines_ ? replaceAll(text(), "\n", "\r\n") : text();
-    const auto path =
-        askAndSave(source, formatOf(language()), file.empty() || extensionOf(file) == ".rtf" ? szPath : file);
+    const auto path = askAndSave(source, formatOf(language()),
+                                 file.empty() || extensionOf(file) == ".rtf" ? szPath : file, encoding_);
     if (!path)
         return;
     file = *path;

@@ -3,6 +3,7 @@
 #include "documents/source_colors.h"
 #include "documents/view/document_window.h"
 #include "documents/view/run_selection.h"
+#include "platform/text.h"
 
 namespace tavrik {
 
@@ -15,8 +16,8 @@ public:
     void setSource(std::string_view source);
 
     /// Puts a file's text in: SQL in place of the whole text, Python at the selection. False when the user keeps the
-    /// text that SQL would replace.
-    bool loadSource(std::string_view source);
+    /// text that SQL would replace. The text is saved again in the file's encoding.
+    bool loadSource(std::string_view source, TextEncoding encoding = TextEncoding::Utf8);
 
     /// Replaces the text by the lines that the current interpreter has run, once the user agrees to lose changes.
     void showHistory();
@@ -39,7 +40,8 @@ private:
     void saveClipboardBitmap();
     void pasteHtml();
 
-    bool crLfLines_ = false; ///< the source came with CR LF line ends, and is saved with them
+    bool crLfLines_ = false;                     ///< the source came with CR LF line ends, and is saved with them
+    TextEncoding encoding_ = TextEncoding::Utf8; ///< that of the file last loaded, in which the text is saved
 };
 
 } // namespace tavrik

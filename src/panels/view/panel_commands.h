@@ -23,6 +23,10 @@ void openPropertyPanel(std::string_view name, int row);
 /// Shows elements that travel as element-file text in the tab "Interim", under a row "Embedded" or without it.
 void showInterimPanel(std::string_view text, bool embeddedRow = true);
 
+/// After the venues were edited or loaded: each open panel whose definition was edited is built again from it, and one
+/// whose definition has gone is closed, with a word in Trace.
+void followPanelDefinitions();
+
 /// Opens the next panel of the Mimic chain at `mimicNode`.
 void stepChain();
 
