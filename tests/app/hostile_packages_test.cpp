@@ -4,15 +4,17 @@
 #include "data/sio_format.h"
 #include "data/sio_package.h"
 #include "documents/view/document_panes.h"
-#include "platform/files.h"
-#include "platform/paths.h"
-#include "shell/state.h"
-#include "support/canvas_test.h"
 #include "elements/xml_text.h"
 #include "panels/view/panel_canvas.h"
 #include "panels/view/panel_view.h"
+#include "platform/files.h"
+#include "platform/paths.h"
 #include "platform/text.h"
+#include "shell/state.h"
+#include "support/canvas_test.h"
 #include "ui/views.h"
+
+#include <QMenuBar>
 
 namespace tavrik::test {
 namespace {
@@ -43,7 +45,7 @@ protected:
 
     /// Runs an Operator of an open panel by a click on its text, and gives what it printed.
     static std::string runOperator(std::string_view title)
-        {
+    {
         clearTrace();
         views().panel->redraw();
         const Element& element = elem(rowTitled(title));
@@ -125,6 +127,30 @@ TEST_F(HostilePackages, AMemberThatWouldLeaveTheDataRootOrReplaceAFileIsNotWritt
     drop({package});
     EXPECT_FALSE(dropAnswers()) << "the question was asked";
     EXPECT_EQ(readFile(mine), "packed = 2\n");
+}
+
+TEST_F(HostilePackages, AVenueOfAnyNameOpensItsOwnPanelFromThePackage)
+{
+    start();
+    const std::string names[] = {"plain", "R&D tools", "vqzt $[!mark] a,b", "@P"};
+    for (std::size_t i = 0; i < std::size(names); ++i) {
+        SCOPED_TRACE(names[i]);
+        clearTrace();
+        // Each venue has the same panel under another menu, and the same Operator in it.
+        const std::string venue = R"(<vqzt rl="0" id=""><vqzt rl="b110" id="Menu)" + std::to_string(i) +
+                                  R"("><vqzt rl="12" id="P" cp="P"><vqzt rl="1d" id="Run" cp="'ran )" +
+                                  std::to_string(i) + R"('"/></vqzt></vqzt></vqzt>)";
+        drop({writePackage("SIO/venue.sio", {{"C:\\w\\" + names[i] + ".vn.xml;Venue;venue P", venue}})});
+        EXPECT_EQ(traceErrors(), "");
+        EXPECT_EQ(runOperator("Run"), "ran " + std::to_string(i));
+        EXPECT_TRUE(findMenuItem(*window().menuBar(), {"VENUE", names[i]}));
+        expectPopup({"Close Panel"});
+        expectButton("OK");
+        click(views().panel->canvas(), {views().panel->canvas().width() / 2, views().panel->canvas().height() - 5},
+              Qt::RightButton);
+    }
+    drop({writePackage("SIO/venue.sio", {{"C:\\w\\other.vn.xml;Venue;venue Missing", "<vqzt rl=\"0\" id=\"\"/>"}})});
+    EXPECT_THAT(traceErrors(), HasSubstr("The venue other has no panel \"Missing\""));
 }
 
 TEST_F(HostilePackages, VenueProgramsComeBackFromTheDiagramByteForByte)
