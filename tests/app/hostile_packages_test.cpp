@@ -3,13 +3,17 @@
 
 #include "data/sio_format.h"
 #include "data/sio_package.h"
+#include "documents/buttons.h"
 #include "documents/view/document_panes.h"
+#include "documents/view/report_window.h"
 #include "elements/xml_text.h"
 #include "panels/view/panel_canvas.h"
 #include "panels/view/panel_view.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/text.h"
+#include "shell/commands.h"
+#include "shell/operations.h"
 #include "shell/state.h"
 #include "support/canvas_test.h"
 #include "ui/views.h"
@@ -153,9 +157,9 @@ TEST_F(HostilePackages, AVenueOfAnyNameOpensItsOwnPanelFromThePackage)
     EXPECT_THAT(traceErrors(), HasSubstr("The venue other has no panel \"Missing\""));
 }
 
-TEST_F(HostilePackages, VenueProgramsComeBackFromTheDiagramByteForByte)
+std::vector<std::string> hostilePrograms()
 {
-    const std::vector<std::string> programs = {
+    return {
         "(\"A\t&B \\\"q\\\" 'x'\",\r\n '</vqzt>', \"$[!mark1]\", ' &amp; ')",
         "('lone',\r 'cr',\r\r\n 'twice')",
         "'$[!mark2 a=\"1\"]' + '</vqzt><vqzt rl=\"1\">' + '&#x0a;&lt;'",
@@ -164,13 +168,22 @@ TEST_F(HostilePackages, VenueProgramsComeBackFromTheDiagramByteForByte)
         "'" + std::string(5000, 'w') + "'",
         std::string("'nul\0byte'", 10),
     };
+}
+
+/// A venue whose panel P has an Operator RunN for each program.
+std::string venueOf(const std::vector<std::string>& programs)
+{
     std::string operators;
     for (std::size_t i = 0; i < programs.size(); ++i)
         operators += "<vqzt rl=\"1d\" id=\"Run" + std::to_string(i) + "\" cp=\"" + escapeText(programs[i]) + "\"/>";
-    const std::string venue =
-        writeDataFile("Venues/hostile.vn.xml", "<vqzt rl=\"0\" id=\"\"><vqzt rl=\"b110\" id=\"Tools\">"
-                                               "<vqzt rl=\"12\" id=\"P\" cp=\"P\">" +
-                                                   operators + "</vqzt></vqzt></vqzt>");
+    return "<vqzt rl=\"0\" id=\"\"><vqzt rl=\"b110\" id=\"Tools\"><vqzt rl=\"12\" id=\"P\" cp=\"P\">" + operators +
+           "</vqzt></vqzt></vqzt>";
+}
+
+TEST_F(HostilePackages, VenueProgramsComeBackFromTheDiagramByteForByte)
+{
+    const std::vector<std::string> programs = hostilePrograms();
+    const std::string venue = writeDataFile("Venues/hostile.vn.xml", venueOf(programs));
     start();
     pickMenu({"VENUE", "hostile"});
     pickMenu({"Tools", "P"});
@@ -195,6 +208,34 @@ TEST_F(HostilePackages, VenueProgramsComeBackFromTheDiagramByteForByte)
     pickMenu({"Tools", "P"});
     for (std::size_t i = 0; i < programs.size(); ++i)
         EXPECT_EQ(runOperator("Run" + std::to_string(i)), firstRuns[i]) << i;
+}
+
+TEST_F(HostilePackages, VenueProgramsEmbeddedInTheReportComeBackFromItsFile)
+{
+    const std::vector<std::string> programs = hostilePrograms();
+    const std::string venue = writeDataFile("Venues/hostile.vn.xml", venueOf(programs));
+    start();
+    pickMenu({"VENUE", "hostile"});
+    shell().showPane(Pane::Report);
+    ReportWindow& report = *views().report;
+    reportDocument().load({});
+    expectFileDialog(venue);
+    shell().operations().runCommand("Embed Venue");
+    ASSERT_EQ(docButtons(report.doc()).size(), 1U);
+    const std::string saved = joinPath(dataRoot(), "DataSpace/embedded.rtf");
+    expectFileDialog(saved);
+    report.command(Cmd::SaveRtf);
+    report.command(Cmd::ClearText);
+    report.command(Cmd::OpenRtf, saved);
+    ASSERT_EQ(docButtons(report.doc()).size(), 1U);
+    QCoreApplication::processEvents();
+    const std::string back = joinPath(dataRoot(), "Venues/back.vn.xml");
+    expectFileDialog(back);
+    click(*report.viewport(), report.buttonRect(docButtons(report.doc()).front()).center());
+    const std::string written = readFile(back).value_or("");
+    for (std::size_t i = 0; i < programs.size(); ++i)
+        EXPECT_EQ(savedProgram(written, "Run" + std::to_string(i)), escapeText(programs[i])) << i;
+    EXPECT_EQ(traceErrors(), "");
 }
 
 } // namespace
