@@ -9,6 +9,11 @@
 #include "documents/document.h"
 #include "documents/view/document_panes.h"
 #include "documents/view/source_window.h"
+#include "elements/documents.h"
+#include "elements/messages.h"
+#include "elements/slot_table.h"
+#include "panels/venue_entries.h"
+#include "panels/view/panel_commands.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/scope.h"
@@ -51,9 +56,18 @@ void handToVenues(const SioFile& file)
     if (panel.empty())
         return;
     item.checked = loadVenueFile(file.path);
-    const std::string address = "@" + item.name + "/" + panel;
     rebuildVenueMenus();
-    shell().operations().selectByName(address);
+    // By its own venue's entries, since a venue's name may hold blanks, commas or slashes that a panel's address
+    // cannot, and another venue may have a panel of the same caption.
+    const NodeId root = findDocument(file.path);
+    const SlotRow& paths = slotRow(menuPathSlot);
+    for (int entry = 1; root != 0 && entry < std::min(paths.count(), venueEntryLimit); ++entry) {
+        if (dynCmdElems[entry] != 0 && entryRoots[entry] == root && paths.text(entry).ends_with("/" + panel)) {
+            shell().showPane(Pane::Panel);
+            return showMenu(dynCmdElems[entry], entry);
+        }
+    }
+    printOutf("!The venue %s has no panel \"%s\" to open.\n", item.name, panel);
 }
 
 void handOn(const SioFile& file)

@@ -151,6 +151,11 @@ bool SourceWindow::loadSource(std::string_view source, TextEncoding encoding)
         setSource(source);
     } else {
         crLfLines_ = crLfLines_ || contains(source, "\r\n");
+        // A file's first line begins a line of its own, and is not glued to the statement before it.
+        QTextCursor start = textCursor();
+        start.setPosition(start.selectionStart());
+        if (!start.atBlockStart())
+            insertSource("\n");
         insertSource(source);
         doc().setModified(true);
     }
