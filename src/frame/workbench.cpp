@@ -5,10 +5,12 @@
 #include "frame/init_app.h"
 #include "frame/startup.h"
 #include "platform/paths.h"
+#include "platform/stop_requests.h"
 #include "pylink/interpreters.h"
 #include "ui/prompts.h"
 
 #include <QApplication>
+#include <QSocketNotifier>
 #include <QTimer>
 
 namespace tavrik {
@@ -30,6 +32,24 @@ Workbench::Workbench(std::vector<std::string> arguments)
         runStartup(package);
         started_ = true;
         frame_->setSavesOnExit(true);
+    });
+    closeOnStopRequests();
+}
+
+/// A request to end, from the system or from a user with `kill`, closes the frame as its close button does, so
+/// that unsaved work is asked about rather than lost.
+void Workbench::closeOnStopRequests()
+{
+    const int requests = catchStopRequests();
+    if (requests < 0)
+        return;
+    auto* notifier = new QSocketNotifier(requests, QSocketNotifier::Read, frame_.get());
+    QObject::connect(notifier, &QSocketNotifier::activated, frame_.get(), [this] {
+        if (!takeStopRequests() || closing_)
+            return;
+        closing_ = true;
+        frame_->close();
+        closing_ = false;
     });
 }
 

@@ -28,8 +28,11 @@ public:
     bool started() const;
 
 private:
+    void closeOnStopRequests();
+
     std::unique_ptr<Frame> frame_;
     bool started_ = false;
+    bool closing_ = false; ///< while the close that a stop request began asks its questions
 };
 
 } // namespace tavrik

@@ -1,12 +1,20 @@
 #include "documents/document.h"
+#include "frame/dropped_files.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "platform/scope.h"
+#include "pylink/channel.h"
 #include "shell/shell.h"
 #include "support/app_test.h"
 
 #include <QAbstractTextDocumentLayout>
 
+#include <sys/stat.h>
+
 namespace tavrik::test {
 namespace {
 
+using testing::AllOf;
 using testing::HasSubstr;
 
 class HostileFiles : public AppTest {
@@ -40,6 +48,24 @@ TEST_F(HostileFiles, RtfThatAsksForHugeSizesLoadsAndTheWindowGoesOn)
         EXPECT_THAT(text(pane), HasSubstr("end"));
         EXPECT_GT(editor(pane).document()->documentLayout()->documentSize().height(), 0);
     }
+    EXPECT_EQ(python("print(6*7)"), "42");
+}
+
+// Python opens a workbook itself, and would wait on a named pipe for a writer that never comes; the interpreter was
+// then lost to every later statement.
+TEST_F(HostileFiles, AWorkbookThatIsNoFileIsRefusedAndPythonGoesOn)
+{
+    const std::string pipe = joinPath(dataRoot(), "DataSpace/pipe.xls");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const std::string folder = joinPath(dataRoot(), "DataSpace/folder.xls");
+    ASSERT_FALSE(makeFolders(folder));
+
+    constexpr std::chrono::milliseconds moment{2000};
+    const ScopedValue impatient(exchangeLimits, ExchangeLimits{moment, moment, moment});
+    loadInto(Pane::Sheet, "Load Dataset...", pipe);
+    dropFiles({folder});
+    EXPECT_THAT(traceErrors(), AllOf(HasSubstr("Cannot read the workbook \"" + pipe + "\""),
+                                     HasSubstr("Cannot read the workbook \"" + folder + "\": it is a folder")));
     EXPECT_EQ(python("print(6*7)"), "42");
 }
 

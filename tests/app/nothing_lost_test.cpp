@@ -9,6 +9,7 @@
 #include "support/user_rights.h"
 #include "ui/views.h"
 
+#include <QLabel>
 #include <QProcess>
 
 #include <csignal>
@@ -154,6 +155,26 @@ TEST_F(NothingLost, AKilledBridgeIsReportedAndCanBeRestarted)
     EXPECT_TRUE(restartInterpreter(1));
     EXPECT_EQ(python("print(2)"), "2");
     EXPECT_TRUE(savePadAs(joinPath(dataRoot(), "after kill.py")));
+}
+
+TEST_F(NothingLost, ASignalToEndAsksAboutUnsavedWorkAsTheCloseButtonDoes)
+{
+    for (const int stop : {SIGTERM, SIGHUP}) {
+        std::string question;
+        expectDialog([&question](QDialog& dialog) {
+            question = dialog.findChild<QLabel*>("qt_msgbox_label")->text().toStdString();
+            pressButton(dialog, "Cancel");
+        });
+        ASSERT_EQ(kill(getpid(), stop), 0);
+        EXPECT_TRUE(waitUntil([&question] { return !question.empty(); })) << strsignal(stop);
+        EXPECT_THAT(question, HasSubstr("modified"));
+        EXPECT_TRUE(window().isVisible());
+        EXPECT_THAT(pad().text(), HasSubstr("print('kept')"));
+    }
+
+    expectButton("No");
+    ASSERT_EQ(kill(getpid(), SIGTERM), 0);
+    EXPECT_TRUE(waitUntil([this] { return !window().isVisible(); })) << "the user let the Pad go";
 }
 
 TEST_F(NothingLost, TwoWorkbenchesDoNotHearEachOther)

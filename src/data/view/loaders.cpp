@@ -33,6 +33,12 @@ namespace {
 
 void importWorkbook(const std::string& path)
 {
+    // Python would wait for ever on a named pipe, and read a device without end.
+    if (!fileExists(path)) {
+        printOutf("!Cannot read the workbook \"%s\": %s.\n", path,
+                  folderExists(path) ? "it is a folder" : "there is no ordinary file of that name");
+        return;
+    }
     const auto names = fetchPythonCsv("write_table", fmt::format("tr_n_xls({})", pythonLiteral(path)));
     if (!names) {
         printOutf("!Cannot read the workbook \"%s\". It is damaged, or Python lacks pandas or xlrd.\n", path);

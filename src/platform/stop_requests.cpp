@@ -1,0 +1,59 @@
+#include "platform/stop_requests.h"
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace tavrik {
+
+namespace {
+
+constexpr int stopSignals[] = {SIGTERM, SIGHUP};
+
+int pipeEnds[2] = {-1, -1};
+// A child forked without exec inherits the handler; it must not ask this process's window to close.
+std::atomic<pid_t> owner = 0;
+
+extern "C" void noteStopRequest(int number)
+{
+    const int saved = errno;
+    if (getpid() == owner.load()) {
+        const char byte = 1;
+        [[maybe_unused]] const ssize_t written = write(pipeEnds[1], &byte, 1);
+    } else {
+        signal(number, SIG_DFL);
+        raise(number);
+    }
+    errno = saved;
+}
+
+} // namespace
+
+int catchStopRequests()
+{
+    if (pipeEnds[0] >= 0)
+        return pipeEnds[0];
+    if (pipe2(pipeEnds, O_CLOEXEC | O_NONBLOCK) != 0)
+        return pipeEnds[0] = pipeEnds[1] = -1;
+    owner = getpid();
+    struct sigaction action {};
+    action.sa_handler = noteStopRequest;
+    action.sa_flags = SA_RESTART;
+    sigemptyset(&action.sa_mask);
+    for (const int number : stopSignals)
+        sigaction(number, &action, nullptr);
+    return pipeEnds[0];
+}
+
+bool takeStopRequests()
+{
+    bool any = false;
+    char bytes[64];
+    while (pipeEnds[0] >= 0 && read(pipeEnds[0], bytes, sizeof bytes) > 0)
+        any = true;
+    return any;
+}
+
+} // namespace tavrik

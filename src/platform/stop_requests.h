@@ -1,0 +1,14 @@
+// The signals by which the system, a session or a user asks the program to end.
+#pragma once
+
+namespace tavrik {
+
+/// From now on, SIGTERM and SIGHUP do not end this process: each makes the descriptor returned readable, so that
+/// the event loop can ask about unsaved work before it ends. -1 if that cannot be arranged; then the signals keep
+/// their usual effect. A second call returns the same descriptor.
+int catchStopRequests();
+
+/// Reads what the signals left on the descriptor; true if a request came since the last call.
+bool takeStopRequests();
+
+} // namespace tavrik
