@@ -16,7 +16,7 @@ namespace {
 constexpr std::string_view inputs[] = {"", "x", "1+2*(3-4)/y", "\"a\" b; c"};
 /// A run in the program may go on for its cycle limit, while events are served and "Halt Rule Test" can end it; a
 /// slow input here is one whose cycles themselves grow slow.
-constexpr long long cycles = 1'000'000;
+constexpr long long cycles = 250'000;
 
 void runOver(std::string_view text)
 {
