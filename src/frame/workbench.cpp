@@ -55,6 +55,8 @@ void Workbench::closeOnStopRequests()
 
 Workbench::~Workbench()
 {
+    // Once the frame has closed, nothing is left to ask about, and a stop request must end a shutdown that hangs.
+    releaseStopRequests();
     stopPythonLink();
 }
 
