@@ -51,18 +51,20 @@ void copyMissingFolders(const std::string& from, const std::string& to)
 
 } // namespace
 
-bool prepareFolders()
+std::optional<std::string> prepareFolders()
 {
     szInstallDir = executableFolder();
     const std::string documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString();
+    if (documents.empty())
+        return "There is no folder for documents.";
     szDataRoot = normalPath(joinPath(documents, dataRootName));
-    if (documents.empty() || makeFolders(szDataRoot))
-        return false;
+    if (const std::error_code error = makeFolders(szDataRoot))
+        return "Cannot create \"" + szDataRoot + "\": " + error.message() + '.';
 
     szPath = szDataRoot;
     szXML = szRTF = szVQZT = joinPath(szDataRoot, "DataSpace");
     seedDataRoot(seedFolder(), szDataRoot);
-    return true;
+    return std::nullopt;
 }
 
 std::string seedFolder()

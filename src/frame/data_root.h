@@ -1,13 +1,14 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace tavrik {
 
 /// Sets the install folder, the data root and the folder settings that start in it, and seeds the data root.
-/// False when there is no data root and none can be made.
-bool prepareFolders();
+/// Why not, when there is no data root and none can be made.
+std::optional<std::string> prepareFolders();
 
 /// The install folder's copies of the files that a new data root starts with.
 std::string seedFolder();

@@ -20,6 +20,9 @@
 
 #include <algorithm>
 
+#include <cerrno>
+#include <system_error>
+
 namespace tavrik {
 
 namespace {
@@ -91,9 +94,16 @@ void dropTable(const std::string& path)
 
 void dropIcon(const std::string& path)
 {
-    const std::vector<std::string> images = splitIconFile(readFile(path).value_or(""));
-    if (images.empty() || !storeIcon(droppedIconName, images.back()))
+    const auto file = readFile(path);
+    if (!file) {
+        printOutf("!Cannot read the icon \"%s\": %s.\n", path, std::generic_category().message(errno));
         return;
+    }
+    const std::vector<std::string> images = splitIconFile(*file);
+    if (images.empty() || !storeIcon(droppedIconName, images.back())) {
+        printOutf("!\"%s\" holds no icon image that Tavrik can read.\n", path);
+        return;
+    }
     // Kept with the settings, like the icons of the install folder.
     putSymbol(droppedIconName, packText(images.back()), SymList::PackedIcons);
     loadElemIcon(droppedIconRow, droppedIconName);

@@ -24,8 +24,8 @@ Workbench::Workbench(std::vector<std::string> arguments)
     resetSharedState();
     frame_ = std::make_unique<Frame>();
     QTimer::singleShot(0, frame_.get(), [this, package] {
-        if (!prepareFolders()) {
-            showMessage("Tavrik", "Unable to locate application directory.");
+        if (const auto failure = prepareFolders()) {
+            showMessage("Tavrik", "Unable to locate application directory.\n\n" + *failure);
             QApplication::exit(1);
             return;
         }
@@ -55,6 +55,8 @@ void Workbench::closeOnStopRequests()
 
 Workbench::~Workbench()
 {
+    // Once the frame has closed, nothing is left to ask about, and a stop request must end a shutdown that hangs.
+    releaseStopRequests();
     stopPythonLink();
 }
 

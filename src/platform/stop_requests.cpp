@@ -33,9 +33,7 @@ extern "C" void noteStopRequest(int number)
 
 int catchStopRequests()
 {
-    if (pipeEnds[0] >= 0)
-        return pipeEnds[0];
-    if (pipe2(pipeEnds, O_CLOEXEC | O_NONBLOCK) != 0)
+    if (pipeEnds[0] < 0 && pipe2(pipeEnds, O_CLOEXEC | O_NONBLOCK) != 0)
         return pipeEnds[0] = pipeEnds[1] = -1;
     owner = getpid();
     struct sigaction action {};
@@ -45,6 +43,13 @@ int catchStopRequests()
     for (const int number : stopSignals)
         sigaction(number, &action, nullptr);
     return pipeEnds[0];
+}
+
+void releaseStopRequests()
+{
+    for (const int number : stopSignals)
+        signal(number, SIG_DFL);
+    takeStopRequests();
 }
 
 bool takeStopRequests()

@@ -5,8 +5,11 @@ namespace tavrik {
 
 /// From now on, SIGTERM and SIGHUP do not end this process: each makes the descriptor returned readable, so that
 /// the event loop can ask about unsaved work before it ends. -1 if that cannot be arranged; then the signals keep
-/// their usual effect. A second call returns the same descriptor.
+/// their usual effect. Later calls return the same descriptor.
 int catchStopRequests();
+
+/// The signals end the process again, as they do before catchStopRequests.
+void releaseStopRequests();
 
 /// Reads what the signals left on the descriptor; true if a request came since the last call.
 bool takeStopRequests();

@@ -9,6 +9,7 @@
 
 namespace tavrik::test {
 
+using testing::AllOf;
 using testing::Contains;
 using testing::ElementsAre;
 using testing::HasSubstr;
@@ -81,6 +82,15 @@ TEST_F(FrameDrops, TheLastImageOfADroppedIconIsKept)
     EXPECT_EQ(iconImage(iconHandle("license")).width(), 24);
     EXPECT_TRUE(getSymbol("license", SymList::PackedIcons)) << "kept with the settings";
     EXPECT_EQ(traceErrors(), "");
+}
+
+TEST_F(FrameDrops, AnIconThatCannotBeReadIsRefusedWithItsReason)
+{
+    const std::string folder = writeHomeFile("folder.ico/placeholder", "");
+    drop({writeHomeFile("text.ico", "no icon"), folderOf(folder)});
+    EXPECT_THAT(traceErrors(), AllOf(HasSubstr("\"" + homeFolder() + "/text.ico\" holds no icon image"),
+                                     HasSubstr("Cannot read the icon \"" + folderOf(folder) + "\": Is a directory")));
+    EXPECT_FALSE(getSymbol("license", SymList::PackedIcons));
 }
 
 TEST(FrameIconFile, OnlyImagesInsideTheFileAreTaken)

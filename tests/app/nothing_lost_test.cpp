@@ -1,5 +1,6 @@
 #include "documents/view/pad_window.h"
 #include "documents/view/report_window.h"
+#include "frame/workbench.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/scope.h"
@@ -214,6 +215,25 @@ TEST_F(ReadOnlyDataRoot, TheWorkbenchStartsAndSaysWhatItCannotWrite)
     views().pads[3]->command(Cmd::SaveText);
     EXPECT_FALSE(fileExists(joinPath(root, "new.py")));
     EXPECT_THAT(traceErrors(), HasSubstr("Cannot save \"" + joinPath(root, "new.py") + "\": Permission denied"));
+}
+
+TEST_F(ReadOnlyDataRoot, AFirstStartThatCannotMakeItSaysWhereAndWhy)
+{
+    const std::string documents = joinPath(homeFolder(), "Documents");
+    fs::create_directories(documents);
+    fs::remove_all(joinPath(documents, "Tavrik 3.0"));
+    fs::permissions(documents, fs::perms::owner_read | fs::perms::owner_exec);
+    const WithoutOverride asAUser;
+    std::string message;
+    expectDialog([&message](QDialog& dialog) {
+        message = dialog.findChild<QLabel*>("qt_msgbox_label")->text().toStdString();
+        pressButton(dialog, "OK");
+    });
+    const Workbench workbench({"vqzt"});
+    EXPECT_TRUE(waitUntil([&message] { return !message.empty(); }));
+    EXPECT_THAT(message, AllOf(StartsWith("Unable to locate application directory."),
+                               HasSubstr("Cannot create \"" + documents + "/Tavrik 3.0\": Permission denied")));
+    EXPECT_FALSE(workbench.started());
 }
 
 } // namespace

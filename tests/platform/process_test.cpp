@@ -4,9 +4,12 @@
 #include "platform/local_socket.h"
 #include "platform/paths.h"
 #include "platform/shared_memory.h"
+#include "platform/stop_requests.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/wait.h>
 #include <thread>
 
 namespace tavrik {
@@ -24,6 +27,39 @@ TEST(Event, EndsOneWaitHoweverOftenItIsSet)
     EXPECT_TRUE(mine.wait());
     EXPECT_FALSE(mine.wait(1ms));
     EXPECT_FALSE(Event::open(path));
+}
+
+TEST(StopRequests, AreNotedForThisProcessAloneUntilReleased)
+{
+    const int requests = catchStopRequests();
+    ASSERT_GE(requests, 0);
+    EXPECT_EQ(catchStopRequests(), requests);
+    EXPECT_FALSE(takeStopRequests());
+    raise(SIGTERM);
+    raise(SIGHUP);
+    EXPECT_TRUE(waitReadable({requests}, 0ms));
+    EXPECT_TRUE(takeStopRequests());
+    EXPECT_FALSE(takeStopRequests());
+
+    // A child forked without exec keeps the handler, but the signal ends it as before.
+    const pid_t child = fork();
+    if (child == 0) {
+        for (;;)
+            pause();
+    }
+    ASSERT_GT(child, 0);
+    kill(child, SIGTERM);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
+    EXPECT_FALSE(takeStopRequests());
+
+    releaseStopRequests();
+    for (const int number : {SIGTERM, SIGHUP}) {
+        struct sigaction current {};
+        sigaction(number, nullptr, &current);
+        EXPECT_EQ(current.sa_handler, SIG_DFL) << strsignal(number);
+    }
 }
 
 TEST(SharedMemory, IsExclusiveAndNeverMappedBeyondItsSize)
