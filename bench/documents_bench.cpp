@@ -61,6 +61,22 @@ TEST_F(DocumentsBench, LongLines)
            500);
 }
 
+TEST_F(DocumentsBench, ManyLines)
+{
+    // Past its bound the Trace drops its oldest lines, so a long run of output costs the same for each line.
+    shell().showPane(Pane::Trace);
+    std::vector<double> times;
+    for (const int lines : {30000, 300000}) {
+        traceDocument().load({});
+        times.push_back(milliseconds([&] {
+            runScript(fmt::format("for i in range({}): print(i)\n", lines));
+            QCoreApplication::processEvents();
+            views().trace->viewport()->repaint();
+        }));
+    }
+    report("300,000 short lines into the Trace, vs 10 x 30,000", times[1], 10000, 10 * times[0]);
+}
+
 TEST_F(DocumentsBench, LongLinesElsewhere)
 {
     sys3Flags.set(Sys3::NoCommandAssist);

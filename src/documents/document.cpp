@@ -8,7 +8,9 @@
 #include "platform/text.h"
 #include "shell/qt_text.h"
 
+#include <QTextBlock>
 #include <QUrl>
+#include <fmt/format.h>
 
 #include <algorithm>
 
@@ -42,10 +44,46 @@ void Document::finishAppends()
     if (!appends_)
         return;
     QTextCursor cursor = *std::exchange(appends_, std::nullopt);
+    dropOldestOutput(cursor);
     cursor.endEditBlock();
     // A caret that stood at the end has moved along, and spares the editor a search for its place.
     if (const QTextCursor caret = selection(); caret.hasSelection() || !caret.atEnd())
         moveToEnd();
+}
+
+void Document::keepLatestOutput(int lines, int characters)
+{
+    latestLines_ = lines;
+    latestCharacters_ = characters;
+}
+
+void Document::dropOldestOutput(QTextCursor& cursor)
+{
+    if (latestLines_ <= 0 || (blockCount() <= latestLines_ && characterCount() <= latestCharacters_))
+        return;
+    // Down to four fifths of each bound, so that a long run of output trims now and then rather than at every burst.
+    const int keepLines = latestLines_ / 5 * 4;
+    const int keepCharacters = latestCharacters_ / 5 * 4;
+    int cut = findBlockByNumber(std::max(0, blockCount() - keepLines)).position();
+    const int byCharacters = std::max(0, characterCount() - keepCharacters);
+    if (const QTextBlock block = findBlock(byCharacters); block.position() < byCharacters && block.next().isValid())
+        cut = std::max(cut, block.next().position());
+    else
+        cut = std::max(cut, block.position());
+    if (cut <= 0)
+        return;
+    cursor.setPosition(0);
+    cursor.setPosition(cut, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    QTextCharFormat notice;
+    notice.setForeground(Qt::blue);
+    cursor.insertText(
+        QString::fromUtf8(fmt::format("Earlier output was dropped: the Trace holds at most {} lines and {} "
+                                      "characters.",
+                                      latestLines_, latestCharacters_)),
+        notice);
+    cursor.insertBlock();
+    cursor.movePosition(QTextCursor::End);
 }
 
 void Document::select(const QTextCursor& range)
@@ -179,7 +217,13 @@ QVariant Document::loadResource(int, const QUrl& name)
 
 Document& traceDocument()
 {
-    static auto* const document = new Document;
+    static auto* const document = [] {
+        auto* trace = new Document;
+        // Qt's layout of a document can't go on past some millions of pixels; these stay well inside, however
+        // narrow the window.
+        trace->keepLatestOutput(100'000, 4'000'000);
+        return trace;
+    }();
     return *document;
 }
 

@@ -39,6 +39,11 @@ public:
     QTextCursor& appendCursor();
     void finishAppends();
 
+    /// Keeps a document of output within what its layout can take, which is some millions of pixels in height: once
+    /// it holds more than `lines` lines or `characters` characters, a burst of appends drops the oldest lines and says
+    /// so in the first line.
+    void keepLatestOutput(int lines, int characters);
+
     /// Each of these replaces the selection in one undo step and leaves the caret behind the new content.
     void insertRtf(std::string_view rtf);
     void insertPlain(std::string_view text);
@@ -65,6 +70,10 @@ private:
     Editor editor_;
     QTextCursor selection_;
     std::optional<QTextCursor> appends_;
+    int latestLines_ = 0;
+    int latestCharacters_ = 0;
+
+    void dropOldestOutput(QTextCursor& cursor);
 };
 
 /// The two documents that carry buttons.

@@ -385,6 +385,24 @@ TEST_F(Documents, ALongLineReachesTheTraceWholeAndTheWindowStillAnswers)
     EXPECT_THAT(traceLines(), ElementsAre("42"));
 }
 
+TEST_F(Documents, TheTraceKeepsItsLatestLinesWithinWhatItsLayoutCanTake)
+{
+    // Past some millions of pixels in height Qt's layout goes on for ever, so a long run of output keeps its end.
+    shell().showPane(Pane::Trace);
+    type(pad(), "for i in range(130000): print(i)\nprint('done')\n");
+    const QTextDocument& trace = traceDocument();
+    EXPECT_LE(trace.blockCount(), 100'000);
+    EXPECT_GT(trace.blockCount(), 50'000);
+    EXPECT_THAT(trace.firstBlock().text().toStdString(), HasSubstr("Earlier output was dropped"));
+    const std::vector<std::string> lines = traceLines();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2], "129999");
+    EXPECT_EQ(lines.back(), "done");
+
+    type(pad(), "print(6*7)\n");
+    EXPECT_EQ(traceLines().back(), "42");
+}
+
 TEST_F(Documents, ALongLineInAPadIsRunSavedAndCopiedAsItStands)
 {
     // A statement may be as long as the runner takes; a comment, any length.
