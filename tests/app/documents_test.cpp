@@ -403,6 +403,18 @@ TEST_F(Documents, TheTraceKeepsItsLatestLinesWithinWhatItsLayoutCanTake)
     EXPECT_EQ(traceLines().back(), "42");
 }
 
+TEST_F(Documents, APadRefusesATextTallerThanItsLayoutCanTake)
+{
+    std::string source;
+    for (int line = 0; line < 600'000; ++line)
+        source += "x=1\n";
+    pad().command(Cmd::LoadText, std::string("kept = 1\n"));
+    const std::string before = pad().text();
+    pad().command(Cmd::LoadText, source);
+    EXPECT_EQ(pad().text(), before);
+    EXPECT_THAT(traceErrors(), HasSubstr("The text is too long for a Pad"));
+}
+
 TEST_F(Documents, ALongLineInAPadIsRunSavedAndCopiedAsItStands)
 {
     // A statement may be as long as the runner takes; a comment, any length.
