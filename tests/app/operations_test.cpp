@@ -92,6 +92,23 @@ TEST_F(OperationsApp, OperatorsRunOnTheMarkedColumnsAndSelectedRows)
     EXPECT_EQ(python(results), "['tr0'] kept");
 }
 
+TEST_F(OperationsApp, OnlyAProgramThatIsOneExpressionKeepsItsValue)
+{
+    startWithPanel(R"x(<vqzt rl="1d" id="Where" cp="import os; os.getcwd()"/>
+        <vqzt rl="1d" id="Set" cp="z = 6 * 7  # the answer"/>
+        <vqzt rl="1d" id="Top" cp="$x.max() + 1"/>)x");
+    gen("sheet,@my-sales price,1");
+    const std::string results = "print(sorted(n for n in dir() if n[:2] == 'tr' and n[2:].isdigit()))";
+    EXPECT_THAT(clickOperator("Where"), testing::StartsWith("'/"));
+    EXPECT_EQ(clickOperator("Set"), "");
+    EXPECT_EQ(traceErrors(), "");
+    EXPECT_EQ(python("print(z)"), "42");
+    EXPECT_EQ(python(results), "[]");
+
+    EXPECT_EQ(clickOperator("Top"), "8.0");
+    EXPECT_EQ(python(results), "['tr0']");
+}
+
 TEST_F(OperationsApp, ThePropertyPanelStoresWhatItsFieldsHold)
 {
     start();
