@@ -109,6 +109,21 @@ TEST_F(OperationsApp, OnlyAProgramThatIsOneExpressionKeepsItsValue)
     EXPECT_EQ(python(results), "['tr0']");
 }
 
+TEST_F(OperationsApp, AnUnknownWordIsNamedInRed)
+{
+    startWithPanel(R"x(<vqzt rl="1d" id="Odd" cp="print('before')&#10;tr.inset(nosuch,1,0)&#10;print('after')"/>)x");
+    EXPECT_EQ(clickOperator("Odd"), "There is no word \"nosuch\" for tr.inset.");
+    EXPECT_EQ(traceErrors(), "There is no word \"nosuch\" for tr.inset.\n");
+
+    clearTrace();
+    // A set does not stop the script; its line runs when the script has ended.
+    EXPECT_EQ(python("tr.set(nosuch, 1)\nprint('on')"), "on\nThere is no word \"nosuch\" for tr.set.");
+    EXPECT_EQ(traceErrors(), "There is no word \"nosuch\" for tr.set.\n");
+
+    clearTrace();
+    EXPECT_EQ(python("tr.gen.nosuch(1)"), "There is no word \"nosuch\" for tr.gen.");
+}
+
 TEST_F(OperationsApp, ThePropertyPanelStoresWhatItsFieldsHold)
 {
     start();
