@@ -124,6 +124,16 @@ TEST_F(OperationsApp, AnUnknownWordIsNamedInRed)
     EXPECT_EQ(python("tr.gen.nosuch(1)"), "There is no word \"nosuch\" for tr.gen.");
 }
 
+TEST_F(OperationsApp, ALongProgramWithoutPlaceholdersRuns)
+{
+    std::string program = "x = 41&#10;";
+    while (program.size() < 300000)
+        program += "# a line that only fills the program up&#10;";
+    startWithPanel(R"(<vqzt rl="1d" id="Long" cp=")" + program + R"x(print(x + 1)"/>)x");
+    EXPECT_EQ(clickOperator("Long"), "42");
+    EXPECT_EQ(traceErrors(), "");
+}
+
 TEST_F(OperationsApp, ThePropertyPanelStoresWhatItsFieldsHold)
 {
     start();
