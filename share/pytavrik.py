@@ -35,6 +35,15 @@ def run_script(text, names):
     return names
 
 
+def is_expression(text):
+    """Whether the text is one expression, whose value a program can keep."""
+    try:
+        compile(text, '<program>', 'eval')
+    except Exception:
+        return False
+    return True
+
+
 def clear_main():
     """Forgets the user's names and figures, which is as near as an embedded interpreter comes to a restart."""
     for name in list(_main):
