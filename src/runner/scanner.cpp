@@ -41,9 +41,26 @@ bool isQuote(char c)
     return c == '\'' || c == '"';
 }
 
+/// A bare argument is text, such as a path, that may begin with anything but a blank, a separator, a bracket, a star
+/// or a comment.
 bool startsArgument(char c)
 {
-    return isPythonNameChar(c) || isOneOf(c, "-:$@'\"");
+    return static_cast<unsigned char>(c) > ' ' && !isOneOf(c, ",()[]{}*#");
+}
+
+/// The length of a bare argument: up to one of `ends` outside the brackets it opens, as "data (1).csv" has them, and
+/// never past its line. Brackets that leave no end after them count as characters.
+std::size_t bareArgumentLength(std::string_view text, std::string_view ends)
+{
+    const std::size_t lineLength = std::min(text.find_first_of(lineEnds), text.size());
+    const std::size_t firstEnd = std::min(text.find_first_of(ends), lineLength);
+    int depth = 0;
+    for (std::size_t i = 0; i < lineLength; ++i) {
+        if (depth == 0 && isOneOf(text[i], ends))
+            return i;
+        depth += isOneOf(text[i], "([{") ? 1 : isOneOf(text[i], ")]}") && depth > 0 ? -1 : 0;
+    }
+    return firstEnd;
 }
 
 std::size_t lengthUpTo(std::string_view text, std::string_view ends)
@@ -231,9 +248,16 @@ void StatementScanner::quoteArg(std::string_view wordEnds)
 {
     if (isQuote(script_[position_]))
         return copyString();
+    // The text stands as it is written: a backslash or a quote in a path is no escape.
+    const std::size_t length = bareArgumentLength(rest(), wordEnds);
     statement_.text += '\'';
-    copy(lengthUpTo(rest(), wordEnds));
+    for (const char c : rest().substr(0, length)) {
+        if (c == '\\' || c == '\'')
+            statement_.text += '\\';
+        statement_.text += c;
+    }
     statement_.text += '\'';
+    position_ += length;
 }
 
 std::string withoutComments(std::string_view text)
