@@ -55,5 +55,19 @@ TEST_F(GenWords, CsvOpensThePathsThatItIsGiven)
     EXPECT_EQ(curSheetName(), "local data");
 }
 
+TEST_F(GenWords, TypepadTypesIntoThePadThatCallsIt)
+{
+    typeAndRun("tr.gen('typepad','x_typed=5\\n')\n");
+    EXPECT_TRUE(waitUntil([] { return text(Pane::Pad1).ends_with("x_typed=5\n"); })) << text(Pane::Pad1);
+    EXPECT_EQ(python("print(x_typed)"), "5");
+    EXPECT_EQ(traceErrors(), "");
+
+    // Typed into the Pad from elsewhere, the keys arrive at once.
+    clearTrace();
+    EXPECT_TRUE(shell().operations().execVqzt("gen(typepad,print(6*7)\n)"));
+    EXPECT_THAT(text(Pane::Pad1), testing::EndsWith("print(6*7)\n"));
+    EXPECT_EQ(trim(trace()), "42");
+}
+
 } // namespace
 } // namespace tavrik::test
