@@ -154,12 +154,7 @@ void typeIntoPad(const WordCall& call)
 {
     shell().showPane(editorPane(activePad));
     typeMode = call.number;
-    for (char32_t character : toCodePoints(call.value)) {
-        const bool isLineEnd = character == '\n' || character == '\r';
-        QKeyEvent press(QEvent::KeyPress, isLineEnd ? Qt::Key_Return : Qt::Key_unknown, Qt::NoModifier,
-                        isLineEnd ? QString("\r") : QString::fromUcs4(&character, 1));
-        QApplication::sendEvent(&activeEditor(), &press);
-    }
+    activeEditor().typeKeys(call.value);
 }
 
 void foldPassage(MarkerDoc document, std::string_view name, bool expand)

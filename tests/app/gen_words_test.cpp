@@ -1,0 +1,73 @@
+#include "data/data_slots.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "shell/shell.h"
+#include "support/app_test.h"
+#include "ui/views.h"
+
+namespace tavrik::test {
+namespace {
+
+using testing::HasSubstr;
+
+/// The `tr.gen` words as a user calls them: typed into a Pad and run with Enter.
+class GenWords : public AppTest {
+protected:
+    void SetUp() override
+    {
+        start();
+        shell().showPane(Pane::Pad1);
+        editor(Pane::Pad1).clear();
+        clearTrace();
+    }
+
+    static QWidget& pad() { return editor(Pane::Pad1); }
+
+    /// Types the lines into Pad 1, each run by its Enter, and returns what they added to Trace.
+    static std::string typeAndRun(std::string_view lines)
+    {
+        const std::size_t before = trace().size();
+        type(pad(), lines);
+        return std::string(trim(trace().substr(before)));
+    }
+};
+
+TEST_F(GenWords, CsvOpensThePathsThatItIsGiven)
+{
+    const std::string bare[] = {
+        writeHomeFile("my data é/prices ü.csv", "a,b\n1,2\n"),
+        writeHomeFile("my data é/data (1).csv", "a,b\n3,4\n"),
+    };
+    const std::string quoted = writeHomeFile("my data é/it's.csv", "a,b\n5,6\n");
+    const std::pair<std::string, std::string> calls[] = {
+        {bare[0], bare[0]}, {bare[1], bare[1]}, {'"' + quoted + '"', quoted}};
+    for (const auto& [argument, path] : calls) {
+        typeAndRun("tr.gen.csv(" + argument + ")\n");
+        EXPECT_EQ(traceErrors(), "") << argument;
+        EXPECT_EQ(curSheetName(), sheetNameOf(path)) << argument;
+        EXPECT_EQ(dataSlots[curDataSlot].sourcePath, path);
+    }
+
+    // A relative path is read in the current folder, or else in the data root.
+    writeDataFile("DataSpace/sub dir ñ/local data.csv", "x,y\n7,8\n");
+    typeAndRun("tr.gen.csv(DataSpace/sub dir ñ/local data.csv)\n");
+    EXPECT_EQ(traceErrors(), "");
+    EXPECT_EQ(curSheetName(), "local data");
+}
+
+TEST_F(GenWords, TypepadTypesIntoThePadThatCallsIt)
+{
+    typeAndRun("tr.gen('typepad','x_typed=5\\n')\n");
+    EXPECT_TRUE(waitUntil([] { return text(Pane::Pad1).ends_with("x_typed=5\n"); })) << text(Pane::Pad1);
+    EXPECT_EQ(python("print(x_typed)"), "5");
+    EXPECT_EQ(traceErrors(), "");
+
+    // Typed into the Pad from elsewhere, the keys arrive at once.
+    clearTrace();
+    EXPECT_TRUE(shell().operations().execVqzt("gen(typepad,print(6*7)\n)"));
+    EXPECT_THAT(text(Pane::Pad1), testing::EndsWith("print(6*7)\n"));
+    EXPECT_EQ(trim(trace()), "42");
+}
+
+} // namespace
+} // namespace tavrik::test
