@@ -52,5 +52,19 @@ TEST_F(SheetFiles, EachSheetOfAWorkbookBecomesASheetAndADataFrame)
     EXPECT_THAT(valuesOfRow(2), ElementsAre("1", "Fig's", "0.25", "10", "2024-03-04", ""));
 }
 
+// The SERIES sheet is empty until a Series is loaded, and saving it did nothing and said nothing.
+TEST_F(SheetFiles, SavingTheSeriesSheetSavesItsValuesOrSaysThatItIsEmpty)
+{
+    pressTool("Sheet");
+    ASSERT_EQ(curSheetName(), "SERIES");
+    pickMenu({"FILE", "Save Dataset As..."});
+    EXPECT_THAT(traceErrors(), HasSubstr("The sheet \"SERIES\" is empty: there is nothing to save."));
+
+    python("s = pd.Series([1.5, 2.5], index=['a', 'b'])\ntr.gen.load(s)");
+    expectFileDialog(homeFolder() + "/series.csv");
+    pickMenu({"FILE", "Save Dataset As..."});
+    EXPECT_THAT(readFile(homeFolder() + "/series.csv").value_or(""), HasSubstr("1.5,\n2.5,\n"));
+}
+
 } // namespace
 } // namespace tavrik::test
