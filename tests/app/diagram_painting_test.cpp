@@ -102,7 +102,7 @@ TEST_F(DiagramPainting, ASnapshotReachesTheReportAndItsFile)
     ASSERT_TRUE(snapshotDiagram(*views().report));
     EXPECT_THAT(views().report->toHtml().toStdString(), HasSubstr("<img"));
     const std::string path = dataRoot() + "/DataSpace/Bitmaps/last.bmp";
-    EXPECT_EQ(QImage(path.c_str()).width(), elem(head + 2).right + 2 * elemGap);
+    EXPECT_EQ(QImage(path.c_str()).width(), elem(head + 2).right + elemGap);
     EXPECT_EQ(readFile(path).value().at(28), 24);
 
     captureFolder = homeFolder();

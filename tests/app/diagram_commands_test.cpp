@@ -1,0 +1,118 @@
+// Commands of the diagram's menus and of the FILE menu, chosen as a user chooses them.
+
+#include "diagrams/interaction.h"
+#include "documents/view/report_window.h"
+#include "elements/element_rows.h"
+#include "panels/mimic_chain.h"
+#include "panels/panel_table.h"
+#include "panels/view/panel_canvas.h"
+#include "panels/view/panel_view.h"
+#include "platform/files.h"
+#include "shell/view_kind.h"
+#include "support/canvas_test.h"
+#include "support/diagram_text.h"
+#include "ui/views.h"
+
+#include <QImage>
+
+namespace tavrik::test {
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+
+constexpr std::string_view twoNets = R"(
+7010:a
+ 1e 0 0 0 5:p
+  c:2
+   15 0 0 0 7:
+    c:3
+     1e 0 0 0 9:q
+7010:b
+ 1e 0 0 0 5:r
+  c:2
+   15 0 0 0 7:
+    c:3
+     1e 0 0 0 9:s)";
+
+class DiagramCommands : public CanvasTest {
+protected:
+    void open(std::string_view outline)
+    {
+        drop({writeHomeFile("diagram" + std::to_string(++opened_) + ".xml", diagramText(outline))});
+        QApplication::processEvents();
+        clearTrace();
+    }
+
+    static QPoint iconOf(std::string_view title) { return {boxOf(title).left() + 6, boxOf(title).top() + 8}; }
+
+    static std::vector<int> numbersOf(const std::vector<std::string_view>& titles)
+    {
+        std::vector<int> numbers;
+        for (const std::string_view title : titles)
+            numbers.push_back(elem(rowOf(title)).image);
+        return numbers;
+    }
+
+    /// Clicks a command of the open panel.
+    static void runFromPanel(std::string_view command)
+    {
+        const int row = rowTitled(command);
+        click(views().panel->canvas(), {elem(row).right - 3, elem(row).top + 12});
+    }
+
+    static bool defined(std::string_view name)
+    {
+        return python(fmt::format("print('{0}' in globals())", name)) == "True";
+    }
+
+    /// The last snapshot: its picture, and its file's size.
+    static std::pair<QImage, std::size_t> lastSnapshot()
+    {
+        const std::string path = dataRoot() + "/DataSpace/Bitmaps/last.bmp";
+        return {QImage(path.c_str()), readFile(path).value_or("").size()};
+    }
+
+    /// The right and bottom edges of what a range of rows painted.
+    static QPoint paintedExtent(int first, int end)
+    {
+        QPoint extent;
+        for (int row = first; row < end; ++row) {
+            if (!elem(row).flags.has(ElemFlag::Hidden))
+                extent = {std::max(extent.x(), elem(row).right), std::max(extent.y(), elem(row).bottom)};
+        }
+        return extent;
+    }
+
+    /// A 24-bit file: the two headers, then rows padded to four bytes.
+    static std::size_t bmpSize(QSize size) { return 54 + (3 * size.width() + 3) / 4 * 4 * size.height(); }
+
+private:
+    int opened_ = 0;
+};
+
+TEST_F(DiagramCommands, ASnapshotTakesWhatTheRowsCoverAndAMarginBesideIt)
+{
+    start();
+    open("10:r\n 1:a\n  1:b\n 1:c");
+    pickMenu({"FILE", "Copy Diagram Image to Report"});
+    const QPoint diagram = paintedExtent(levelFirst[curLevel], levelEnd[curLevel]);
+    const auto [picture, bytes] = lastSnapshot();
+    EXPECT_EQ(picture.size(), QSize(diagram.x() + 8, diagram.y()));
+    EXPECT_EQ(bytes, bmpSize(picture.size()));
+    EXPECT_EQ(readFile(dataRoot() + "/DataSpace/Bitmaps/last.bmp").value().at(28), 24) << "bits a pixel";
+    EXPECT_THAT(views().report->toHtml().toStdString(), HasSubstr("<img"));
+
+    // A panel's picture keeps the margin below its last row as well.
+    pickMenu({"VENUE", "sample"});
+    pickMenu({"ANALYSIS", "Describe"});
+    ASSERT_EQ(viewKind, ViewKind::Panel);
+    pickMenu({"FILE", "Copy Panel Image to Trace"});
+    const QPoint panel = paintedExtent(currentPanel().firstElem, currentPanel().endElem);
+    const auto [panelPicture, panelBytes] = lastSnapshot();
+    EXPECT_EQ(panelPicture.size(), QSize(panel.x() + 8, panel.y() + 8));
+    EXPECT_EQ(panelBytes, bmpSize(panelPicture.size()));
+}
+
+} // namespace
+} // namespace tavrik::test
