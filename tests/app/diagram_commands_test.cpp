@@ -114,5 +114,33 @@ TEST_F(DiagramCommands, ASnapshotTakesWhatTheRowsCoverAndAMarginBesideIt)
     EXPECT_EQ(panelBytes, bmpSize(panelPicture.size()));
 }
 
+TEST_F(DiagramCommands, ADependencyTreeKeepsEachDefinitionOfANameApart)
+{
+    start();
+    shell().showDiagramView(DiagramView::Depend);
+    expectFileDialog(writeHomeFile("flow.py", "import os\nx=1\ny=x\nw=5\nif w:\n  v=w\nx=2\nz=x\n"));
+    pickMenu({"FILE", "Analyze Dependency of Python file..."});
+    const auto tree = [] {
+        std::string text;
+        for (int row = levelFirst[curLevel] + 1; row < levelEnd[curLevel]; ++row)
+            text += elemTitle(row) + std::to_string(elem(row).level) + " ";
+        return text;
+    };
+    EXPECT_EQ(tree(), "x1 y2 x1 z2 ");
+
+    clearTrace();
+    expectFileDialog(writeHomeFile("shapes.py", "import math\n\ndef area(r):\n    return math.pi * r * r\n\n"
+                                                "class Circle:\n    radius = 1\n"));
+    pickMenu({"FILE", "Analyze Dependency of Python file..."});
+    EXPECT_THAT(trace(), HasSubstr("shapes.py assigns no name outside its functions and classes"));
+    EXPECT_EQ(tree(), "x1 y2 x1 z2 ") << "the last tree stays";
+
+    clearTrace();
+    expectFileDialog(writeHomeFile("plain.py", "x = 1\ny = 2\n"));
+    pickMenu({"FILE", "Analyze Dependency of Python file..."});
+    EXPECT_THAT(trace(), HasSubstr("No statement of " + homeFolder() + "/plain.py uses a name that another one"));
+    EXPECT_EQ(tree(), "");
+}
+
 } // namespace
 } // namespace tavrik::test
