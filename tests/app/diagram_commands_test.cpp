@@ -142,5 +142,35 @@ TEST_F(DiagramCommands, ADependencyTreeKeepsEachDefinitionOfANameApart)
     EXPECT_EQ(tree(), "");
 }
 
+TEST_F(DiagramCommands, APetriCommandWorksOnTheNetOfItsMenu)
+{
+    start();
+    open(twoNets);
+    click(diagram(), iconOf("a"));
+    ASSERT_TRUE(elem(rowOf("a")).flags.has(ElemFlag::Selected));
+
+    chooseOn("b", "Assign Place/Transition IDs");
+    EXPECT_EQ(numbersOf({"p", "q", "r", "s"}), (std::vector{5, 9, 1, 2}));
+    chooseOn("b", "Run Formulate");
+    EXPECT_TRUE(defined("b_in"));
+    EXPECT_FALSE(defined("a_in"));
+
+    // From the Processor panel, whose commands work on the selected rules.
+    pressTool("Build Panel");
+    runFromPanel("Assign Place/Transition IDs");
+    EXPECT_EQ(numbersOf({"p", "q", "r", "s"}), (std::vector{1, 2, 1, 2}));
+    runFromPanel("Run Formulate");
+    EXPECT_EQ(traceErrors(), "");
+    EXPECT_TRUE(defined("a_in"));
+}
+
+TEST_F(DiagramCommands, RunMimicStartsAtTheProcedureOfItsMenu)
+{
+    start();
+    open("3010:first\n 1d:one\n3010:second\n 1d:two");
+    chooseOn("second", "Run Mimic");
+    EXPECT_EQ(chainMarkNode, elem(rowOf("two")).nodeAddress);
+}
+
 } // namespace
 } // namespace tavrik::test
