@@ -172,5 +172,52 @@ TEST_F(DiagramCommands, RunMimicStartsAtTheProcedureOfItsMenu)
     EXPECT_EQ(chainMarkNode, elem(rowOf("two")).nodeAddress);
 }
 
+TEST_F(DiagramCommands, AFailedPetriExportDefinesAndReplacesNothing)
+{
+    start();
+    open("7010:good\n 1e 0 0 0 1:\n  c:2\n   15 0 0 0 1:\n    c:3\n     1e 0 0 0 2:");
+    chooseOn("good", "Run Formulate");
+    ASSERT_EQ(traceErrors(), "");
+    ASSERT_EQ(curSheetName(), "test");
+    const std::string incidence = sheetRow(2);
+
+    const struct {
+        std::string_view outline;
+        std::string_view reason;
+    } cases[] = {
+        {"7010:bad\n 1e 0 0 0 1388:\n  c:2\n   15 0 0 0 1:\n    c:3\n     1e 0 0 0 2:", "place 5000 is numbered"},
+        {"7010:bad\n 1e 0 0 0 1:\n  c:2\n   15 0 0 0 1:\n    c:3\n     1e 0 0 0 0:", "place 0 is numbered"},
+        {"7010:bad\n 1e 0 0 0 1:\n  c:1e999\n   15 0 0 0 1:\n    c:3\n     1e 0 0 0 2:", "weight \"1e999\""},
+        {"7010:bad\n 1e 0 0 0 1:\n  c:2\n   15 0 0 0 1:\n    c:nan\n     1e 0 0 0 2:", "weight \"nan\""},
+        {"7010:bad\n 1e 0 0 0 1:\n  c:-inf\n   1e 0 0 0 2:", "weight \"-inf\""},
+        {"7010:bad\n 1e 0 0 0 1:\n  c:1e308\n   15 0 0 0 1:\n 1e 0 0 0 1:\n  c:1e308\n   15 0 0 0 1:",
+         "add up beyond the range"},
+    };
+    for (const auto& [outline, reason] : cases) {
+        SCOPED_TRACE(reason);
+        open(outline);
+        chooseOn("bad", "Run Formulate");
+        EXPECT_THAT(traceErrors(), HasSubstr(reason));
+        for (const char* name : {"bad_in", "bad_out", "bad"})
+            EXPECT_FALSE(defined(name)) << name;
+        EXPECT_EQ(sheetRow(2), incidence) << "the dataset \"test\" keeps the last net's matrix";
+    }
+    EXPECT_TRUE(defined("good"));
+    EXPECT_EQ(python("print(vars(__import__('pytavrik')).get('petri_0'))"), "None");
+
+    // Firing the transitions of a net that fails, or from a marking that is no list of numbers, keeps the marking.
+    python("tr_mark = 'kept'");
+    open("7010:bad\n 1e 0 0 0 1:\n  c:nan\n   15 0 0 0 1:\n7e10:step\n 51:bad(1)\n7e10:other\n 51:good(nan, 1)");
+    pressTool("Build Panel");
+    for (const std::string_view step : {"step", "other"}) {
+        SCOPED_TRACE(step);
+        clearTrace();
+        click(diagram(), iconOf(step));
+        runFromPanel("Fire the enabled transitions");
+        EXPECT_THAT(traceErrors(), HasSubstr(step == "step" ? "weight \"nan\"" : "must be a list of numbers"));
+        EXPECT_EQ(python("print(tr_mark)"), "kept");
+    }
+}
+
 } // namespace
 } // namespace tavrik::test
