@@ -147,6 +147,13 @@ void reduceDependencyDisplay()
     showTransformedRules();
 }
 
+void viewSourceCode()
+{
+    if (!copyXmlSubtree(curElement))
+        printOut("!View Source Code shows the markup of a page read from HTML or XML, and this element is not part of "
+                 "any.\n");
+}
+
 template <XPathStyle style>
 void generateXPath()
 {
@@ -292,7 +299,7 @@ constexpr NamedCommand commands[] = {
     {"Assign Place/Transition IDs", assignPetriNumbers},
     {"Create TestSet", createTestSet},
 
-    {"View Source Code", [] { copyXmlSubtree(curElement); }},
+    {"View Source Code", viewSourceCode},
     {"Generate XPATH Sequence", generateXPath<XPathStyle::Names>},
     {"Generate XPATH Seq with id/class", generateXPath<XPathStyle::WithIdAndClass>},
     {"Element Parameters", showElementParameters},

@@ -219,5 +219,16 @@ TEST_F(DiagramCommands, AFailedPetriExportDefinesAndReplacesNothing)
     }
 }
 
+TEST_F(DiagramCommands, ViewSourceCodeSaysWhatItShows)
+{
+    start();
+    open("10:r\n 1d:op");
+    for (const std::string_view title : {"r", "op"}) {
+        clearTrace();
+        chooseOn(title, "View Source Code");
+        EXPECT_THAT(traceErrors(), HasSubstr("View Source Code shows the markup of a page")) << title;
+    }
+}
+
 } // namespace
 } // namespace tavrik::test
