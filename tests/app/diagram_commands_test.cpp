@@ -112,6 +112,15 @@ TEST_F(DiagramCommands, ASnapshotTakesWhatTheRowsCoverAndAMarginBesideIt)
     const auto [panelPicture, panelBytes] = lastSnapshot();
     EXPECT_EQ(panelPicture.size(), QSize(panel.x() + 8, panel.y() + 8));
     EXPECT_EQ(panelBytes, bmpSize(panelPicture.size()));
+
+    // A picture whose file can't be written stays out of the document as well.
+    const std::string file = dataRoot() + "/DataSpace/Bitmaps/last.bmp";
+    removeFile(file);
+    ASSERT_FALSE(makeFolders(file + "/in the way"));
+    clearTrace();
+    pickMenu({"FILE", "Copy Panel Image to Trace"});
+    EXPECT_THAT(traceErrors(), HasSubstr("last.bmp"));
+    EXPECT_THAT(editor(Pane::Trace).toHtml().toStdString(), Not(HasSubstr("<img")));
 }
 
 TEST_F(DiagramCommands, ADependencyTreeKeepsEachDefinitionOfANameApart)
