@@ -228,7 +228,7 @@ TEST_F(DiagramCommands, AFailedPetriExportDefinesAndReplacesNothing)
     }
 }
 
-TEST_F(DiagramCommands, ViewSourceCodeSaysWhatItShows)
+TEST_F(DiagramCommands, CommandsThatHaveNothingToWorkOnSaySo)
 {
     start();
     open("10:r\n 1d:op");
@@ -237,6 +237,14 @@ TEST_F(DiagramCommands, ViewSourceCodeSaysWhatItShows)
         chooseOn(title, "View Source Code");
         EXPECT_THAT(traceErrors(), HasSubstr("View Source Code shows the markup of a page")) << title;
     }
+
+    expectFileDialog(writeHomeFile("page.html", "<html><body><p>Some text</p></body></html>"));
+    pickMenu({"FILE", "Load Diagram from XML File..."});
+    ASSERT_THAT(currentDoc().path, testing::EndsWith("page.html"));
+    clearTrace();
+    pickMenu({"FILE", "Save Diagram To EBNF File As..."});
+    EXPECT_THAT(traceErrors(),
+                HasSubstr("Only a diagram read from an .xml, .vqzt, .bnf or .ebnf file is saved as EBNF"));
 }
 
 } // namespace
