@@ -112,6 +112,15 @@ TEST_F(DiagramCommands, ASnapshotTakesWhatTheRowsCoverAndAMarginBesideIt)
     const auto [panelPicture, panelBytes] = lastSnapshot();
     EXPECT_EQ(panelPicture.size(), QSize(panel.x() + 8, panel.y() + 8));
     EXPECT_EQ(panelBytes, bmpSize(panelPicture.size()));
+
+    // A picture whose file can't be written stays out of the document as well.
+    const std::string file = dataRoot() + "/DataSpace/Bitmaps/last.bmp";
+    removeFile(file);
+    ASSERT_FALSE(makeFolders(file + "/in the way"));
+    clearTrace();
+    pickMenu({"FILE", "Copy Panel Image to Trace"});
+    EXPECT_THAT(traceErrors(), HasSubstr("last.bmp"));
+    EXPECT_THAT(editor(Pane::Trace).toHtml().toStdString(), Not(HasSubstr("<img")));
 }
 
 TEST_F(DiagramCommands, ADependencyTreeKeepsEachDefinitionOfANameApart)
@@ -219,7 +228,7 @@ TEST_F(DiagramCommands, AFailedPetriExportDefinesAndReplacesNothing)
     }
 }
 
-TEST_F(DiagramCommands, ViewSourceCodeSaysWhatItShows)
+TEST_F(DiagramCommands, CommandsThatHaveNothingToWorkOnSaySo)
 {
     start();
     open("10:r\n 1d:op");
@@ -228,6 +237,14 @@ TEST_F(DiagramCommands, ViewSourceCodeSaysWhatItShows)
         chooseOn(title, "View Source Code");
         EXPECT_THAT(traceErrors(), HasSubstr("View Source Code shows the markup of a page")) << title;
     }
+
+    expectFileDialog(writeHomeFile("page.html", "<html><body><p>Some text</p></body></html>"));
+    pickMenu({"FILE", "Load Diagram from XML File..."});
+    ASSERT_THAT(currentDoc().path, testing::EndsWith("page.html"));
+    clearTrace();
+    pickMenu({"FILE", "Save Diagram To EBNF File As..."});
+    EXPECT_THAT(traceErrors(),
+                HasSubstr("Only a diagram read from an .xml, .vqzt, .bnf or .ebnf file is saved as EBNF"));
 }
 
 } // namespace

@@ -65,15 +65,17 @@ QImage panelPicture()
 bool snapshotDiagram(RichEdit& target)
 {
     const QImage picture = viewKind == ViewKind::Panel ? panelPicture() : diagramPicture();
-    target.doc().insertImage(picture);
-    target.doc().insertLineBreak();
-
+    // The picture goes into the document only once its file is written.
     const std::string folder = joinPath(szDataRoot, "DataSpace/Bitmaps");
     if (const std::error_code error = makeFolders(folder)) {
         printOutf("!Cannot create %s: %s\n", folder, error.message());
         return false;
     }
-    return saveBitmapFile(picture.convertToFormat(QImage::Format_RGB888), joinPath(folder, "last.bmp"));
+    if (!saveBitmapFile(picture.convertToFormat(QImage::Format_RGB888), joinPath(folder, "last.bmp")))
+        return false;
+    target.doc().insertImage(picture);
+    target.doc().insertLineBreak();
+    return true;
 }
 
 bool writeTileBmp(const QImage& picture, const std::string& path)
