@@ -69,5 +69,32 @@ TEST_F(GenWords, TypepadTypesIntoThePadThatCallsIt)
     EXPECT_EQ(trim(trace()), "42");
 }
 
+TEST_F(GenWords, TablesFillsAndLoadsTakeOnlyTheNameOfAValue)
+{
+    python("d = pd.DataFrame({'a': [1, 2]})\nn = 3");
+    const std::string flag = joinPath(homeFolder(), "evaluated");
+    for (const std::string_view word : {"table", "fill"}) {
+        const std::string expression = "open('" + flag + "', 'w').close() or d";
+        for (const std::string_view wrong :
+             {std::string_view(expression), std::string_view("nosuch"), std::string_view("n")}) {
+            clearTrace();
+            typeAndRun(fmt::format("tr.gen('{}', \"{}\")\n", word, wrong));
+            EXPECT_FALSE(fileExists(flag)) << word;
+            EXPECT_THAT(traceErrors(), HasSubstr(fmt::format("\"{}\" names no DataFrame", wrong))) << word;
+        }
+    }
+    clearTrace();
+    typeAndRun("tr.gen.load(nosuch)\n");
+    EXPECT_THAT(traceErrors(), HasSubstr("\"nosuch\" names no DataFrame, Series, array or matrix."));
+
+    clearTrace();
+    typeAndRun("tr.gen.table(d)\n");
+    EXPECT_EQ(traceErrors(), "");
+    EXPECT_THAT(trace(), HasSubstr("a"));
+    typeAndRun("tr.gen.fill( d)\n");
+    EXPECT_EQ(traceErrors(), "");
+    EXPECT_EQ(curSheetName(), "d");
+}
+
 } // namespace
 } // namespace tavrik::test
