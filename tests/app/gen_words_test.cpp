@@ -96,5 +96,27 @@ TEST_F(GenWords, TablesFillsAndLoadsTakeOnlyTheNameOfAValue)
     EXPECT_EQ(curSheetName(), "d");
 }
 
+TEST_F(GenWords, WordsSayWhatTheyDoNotFind)
+{
+    typeAndRun("tr.gen.csv(" + writeHomeFile("s.csv", "price,qty\n1,2\n") + ")\n");
+    shell().showPane(Pane::Pad1);
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"tr.gen.diag(@nosuch)", "No diagram tab is named \"nosuch\"."},
+        {"tr.gen.doc(reprot)", "There is no document \"reprot\": report, guide or trace."},
+        {"tr.gen.print(nowhere)", "A sheet is printed into the report or the trace, not \"nowhere\"."},
+        {"tr.gen.sheet(@s price cost, 1)", "The sheet \"s\" has no column \"cost\"."},
+        {"tr.gen.panel(@sample/ANALYSIS/Nosuch)", "No loaded venue has the panel \"sample/ANALYSIS/Nosuch\"."},
+        {"tr.gen.panel(@sample/ANALYSIS/Plots Nosuch)", "The panel \"Plots\" has no element \"Nosuch\"."},
+        {"tr.gen.operator($/nokey Caption)", "No element of the panel \"Plots\" has the key \"nokey\"."},
+    };
+    for (const auto& [call, message] : cases) {
+        clearTrace();
+        shell().showPane(Pane::Pad1);
+        typeAndRun(std::string(call) + "\n");
+        EXPECT_EQ(traceErrors(), std::string(message) + "\n") << call;
+    }
+    EXPECT_EQ(curSheetSlot().columnMark.at(1), ColumnMark::X);
+}
+
 } // namespace
 } // namespace tavrik::test
