@@ -38,9 +38,12 @@ TEST_F(GenWords, CsvOpensThePathsThatItIsGiven)
         writeHomeFile("my data é/prices ü.csv", "a,b\n1,2\n"),
         writeHomeFile("my data é/data (1).csv", "a,b\n3,4\n"),
     };
-    const std::string quoted = writeHomeFile("my data é/it's.csv", "a,b\n5,6\n");
+    const std::string quoted[] = {
+        writeHomeFile("my data é/it's.csv", "a,b\n5,6\n"),
+        writeHomeFile("my data é/x, y).csv", "a,b\n7,8\n"),
+    };
     const std::pair<std::string, std::string> calls[] = {
-        {bare[0], bare[0]}, {bare[1], bare[1]}, {'"' + quoted + '"', quoted}};
+        {bare[0], bare[0]}, {bare[1], bare[1]}, {'"' + quoted[0] + '"', quoted[0]}, {'"' + quoted[1] + '"', quoted[1]}};
     for (const auto& [argument, path] : calls) {
         typeAndRun("tr.gen.csv(" + argument + ")\n");
         EXPECT_EQ(traceErrors(), "") << argument;
@@ -60,6 +63,12 @@ TEST_F(GenWords, TypepadTypesIntoThePadThatCallsIt)
     typeAndRun("tr.gen('typepad','x_typed=5\\n')\n");
     EXPECT_TRUE(waitUntil([] { return text(Pane::Pad1).ends_with("x_typed=5\n"); })) << text(Pane::Pad1);
     EXPECT_EQ(python("print(x_typed)"), "5");
+    EXPECT_EQ(traceErrors(), "");
+
+    // The text goes as it is, its commas, brackets and blanks included.
+    typeAndRun("tr.gen('typepad', 'p, q = 3, (4\\n)\\n')\n");
+    EXPECT_TRUE(waitUntil([] { return text(Pane::Pad1).ends_with("p, q = 3, (4\n)\n"); })) << text(Pane::Pad1);
+    EXPECT_EQ(python("print(p + q)"), "7");
     EXPECT_EQ(traceErrors(), "");
 
     // Typed into the Pad from elsewhere, the keys arrive at once.
