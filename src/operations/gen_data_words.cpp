@@ -43,7 +43,10 @@ void showNewSheet()
 
 void buildFrame(const WordCall& call)
 {
-    buildPyTable(curSheetSlot().root, PyTableKind::DataFrame, call.value);
+    if (trim(call.value).empty())
+        printOut("!The DataFrame to make needs a name.\n");
+    else
+        buildPyTable(curSheetSlot().root, PyTableKind::DataFrame, call.value);
 }
 
 void printSheet(const WordCall& call)
@@ -173,7 +176,9 @@ void foldPassage(MarkerDoc document, std::string_view name, bool expand)
 {
     constexpr std::size_t longestName = 60;
     name = firstCharacters(name, longestName);
-    if (expand)
+    if (!name.empty() && !hasPassage(document, name))
+        printOutf("!The %s has no passage \"%s\".\n", document == MarkerDoc::Guide ? "guide" : "report", name);
+    else if (expand)
         expandMarker(name, document);
     else if (!name.empty())
         collapsePassage(document, name);

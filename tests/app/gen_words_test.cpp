@@ -1,4 +1,6 @@
 #include "data/data_slots.h"
+#include "documents/document.h"
+#include "documents/passages.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "shell/shell.h"
@@ -117,6 +119,9 @@ TEST_F(GenWords, WordsSayWhatTheyDoNotFind)
         {"tr.gen.panel(@sample/ANALYSIS/Nosuch)", "No loaded venue has the panel \"sample/ANALYSIS/Nosuch\"."},
         {"tr.gen.panel(@sample/ANALYSIS/Plots Nosuch)", "The panel \"Plots\" has no element \"Nosuch\"."},
         {"tr.gen.operator($/nokey Caption)", "No element of the panel \"Plots\" has the key \"nokey\"."},
+        {"tr.gen.passage(nosuch, 1)", "The report has no passage \"nosuch\"."},
+        {"tr.gen.textual(nosuch, 0)", "The guide has no passage \"nosuch\"."},
+        {"tr.gen.df()", "The DataFrame to make needs a name."},
     };
     for (const auto& [call, message] : cases) {
         clearTrace();
@@ -125,6 +130,21 @@ TEST_F(GenWords, WordsSayWhatTheyDoNotFind)
         EXPECT_EQ(traceErrors(), std::string(message) + "\n") << call;
     }
     EXPECT_EQ(curSheetSlot().columnMark.at(1), ColumnMark::X);
+
+    Document& report = reportDocument();
+    report.clear();
+    report.insertPlain("before middle after");
+    report.select(7, 13);
+    encapsulatePassage(MarkerDoc::Report, "mid");
+    clearTrace();
+    for (const bool expand : {false, true}) {
+        typeAndRun(fmt::format("tr.gen.passage(mid, {:d})\n", expand));
+        const auto markers = listMarkers(MarkerDoc::Report);
+        ASSERT_EQ(markers.size(), 1u);
+        EXPECT_EQ(markers[0].kind, expand ? std::nullopt : std::optional(ButtonKind::Collapsed));
+        EXPECT_EQ(contains(report.text(), "middle"), expand);
+    }
+    EXPECT_EQ(traceErrors(), "");
 }
 
 } // namespace
