@@ -43,7 +43,10 @@ void showNewSheet()
 
 void buildFrame(const WordCall& call)
 {
-    buildPyTable(curSheetSlot().root, PyTableKind::DataFrame, call.value);
+    if (trim(call.value).empty())
+        printOut("!The DataFrame to make needs a name.\n");
+    else
+        buildPyTable(curSheetSlot().root, PyTableKind::DataFrame, call.value);
 }
 
 void printSheet(const WordCall& call)
@@ -52,6 +55,8 @@ void printSheet(const WordCall& call)
         sheetToRtfTable(reportDocument());
     else if (equalsNoCase(call.value, "trace"))
         sheetToRtfTable(traceAtEnd());
+    else
+        printOutf("!A sheet is printed into the report or the trace, not \"%s\".\n", call.value);
 }
 
 void openDatasetDialog(const WordCall& call)
@@ -132,7 +137,10 @@ void setOperatorCaption(const WordCall& call)
     if (!rest.starts_with("$/"))
         return;
     rest.remove_prefix(2);
-    const int row = findKeyedOperator(takeWord(rest));
+    const std::string_view key = takeWord(rest);
+    const int row = findKeyedOperator(key);
+    if (!row)
+        printOutf("!No element of the panel \"%s\" has the key \"%s\".\n", currentPanel().name, key);
     selElement = hoverElement = 0;
     for (std::string_view caption : split(rest, ',')) {
         if (!row || trim(caption).empty())
@@ -143,6 +151,13 @@ void setOperatorCaption(const WordCall& call)
             askAbout(row);
     }
     shell().redraw(Pane::Panel);
+}
+
+void selectPanelElements(const WordCall& call)
+{
+    if (const std::string missing = selectByName(call.value, static_cast<SelectMode>(call.number & 0xFF));
+        !missing.empty())
+        printOutf("!%s\n", missing);
 }
 
 void showPad(const WordCall& call)
@@ -161,7 +176,9 @@ void foldPassage(MarkerDoc document, std::string_view name, bool expand)
 {
     constexpr std::size_t longestName = 60;
     name = firstCharacters(name, longestName);
-    if (expand)
+    if (!name.empty() && !hasPassage(document, name))
+        printOutf("!The %s has no passage \"%s\".\n", document == MarkerDoc::Guide ? "guide" : "report", name);
+    else if (expand)
         expandMarker(name, document);
     else if (!name.empty())
         collapsePassage(document, name);
@@ -185,18 +202,23 @@ void showDocument(const WordCall& call)
         std::string_view name;
         Pane pane;
     } documents[] = {{"report", Pane::Report}, {"guide", Pane::Guide}, {"trace", Pane::Trace}};
-    if (const auto* document = findNamed(documents, toLower(call.value)))
+    if (const auto* document = findNamed(documents, toLower(call.value))) {
         shell().showPane(document->pane);
-    else
+    } else {
+        printOutf("!There is no document \"%s\": report, guide or trace.\n", call.value);
         shell().command(Cmd::ShowDocuments);
+    }
 }
 
 void showDiagram(const WordCall& call)
 {
     shell().showPane(Pane::Diagram);
     std::string_view rest = trimLeft(trimLeft(call.value), "@");
-    if (const int tab = views().venueTabs->find(takeWord(rest)); tab >= 0)
+    const std::string_view name = takeWord(rest);
+    if (const int tab = views().venueTabs->find(name); tab >= 0)
         shell().command(documentTabCommands.at(firstDocTab + tab - 1));
+    else if (!name.empty())
+        printOutf("!No diagram tab is named \"%s\".\n", name);
 }
 
 constexpr NamedWord dataWords[] = {
@@ -213,7 +235,7 @@ constexpr NamedWord dataWords[] = {
     {"load", loadValue},
     {"open", openFile},
     {"sheet", selectInSheet},
-    {"panel", [](const WordCall& call) { selectByName(call.value, static_cast<SelectMode>(call.number & 0xFF)); }},
+    {"panel", selectPanelElements},
     {"operator", setOperatorCaption},
     {"pad", showPad},
     {"typepad", typeIntoPad},

@@ -109,30 +109,38 @@ void actOnOperator(int row, SelectMode mode)
     }
 }
 
-void selectNamed(std::string_view name, SelectMode mode)
+bool selectNamed(std::string_view name, SelectMode mode)
 {
     selElement = hoverElement = 0;
     for (int row = currentPanel().firstElem; row < currentPanel().endElem; ++row) {
         if (!answersTo(row, name))
             continue;
         selElement = hoverElement = row;
-        return elem(row).is(ElemType::Operator) ? actOnOperator(row, mode) : askAbout(row);
+        elem(row).is(ElemType::Operator) ? actOnOperator(row, mode) : askAbout(row);
+        return true;
     }
+    return false;
 }
 
 } // namespace
 
-void selectByName(std::string_view text, SelectMode mode)
+std::string selectByName(std::string_view text, SelectMode mode)
 {
     shell().showPane(Pane::Panel);
     text = trimLeft(text);
     const bool designates = text.starts_with('@');
     text.remove_prefix(designates ? 1 : 0);
-    if (!designates || openDesignatedPanel(text))
+    const std::string designation(text.substr(0, text.find(',')));
+    std::string missing;
+    if (designates && !openDesignatedPanel(text)) {
+        missing = fmt::format("No loaded venue has the panel \"{}\".", designation);
+    } else {
         for (std::string_view name : split(text, ','))
-            if (!trimLeft(name).empty())
-                selectNamed(trimLeft(name), mode);
+            if (!trimLeft(name).empty() && !selectNamed(trimLeft(name), mode) && missing.empty())
+                missing = fmt::format("The panel \"{}\" has no element \"{}\".", currentPanel().name, trimLeft(name));
+    }
     shell().redraw(Pane::Panel);
+    return missing;
 }
 
 void askAbout(int row)
