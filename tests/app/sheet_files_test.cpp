@@ -67,5 +67,20 @@ TEST_F(SheetFiles, SavingTheSeriesSheetSavesWhatItShowsOrSaysThatItIsEmpty)
     EXPECT_EQ(readFile(homeFolder() + "/series.csv"), ",s,\na,1.5,\nb,2.5,\n") << "the index too, as the sheet shows";
 }
 
+// The names that a DataFrame gets from a sheet lose their quotes, blanks, "#" and bracketed parts, since they go into
+// generated Python between quotes; the sheet shows them as the file spells them, as pandas reads them.
+TEST_F(SheetFiles, ColumnNamesAreTidiedForPythonWhileTheSheetKeepsThemAsWritten)
+{
+    loadDataset(writeHomeFile("names.csv", "a'b,\"q\"\"r\",floor area (m2),#n,\"p,q\",w[1]\n1,2,3,4,5,6\n"));
+    EXPECT_THAT(valuesOfRow(0), ElementsAre("", "a'b", "q\"r", "floor area (m2)", "#n", "p,q", "w[1]"));
+    EXPECT_EQ(python("print(list(names.columns))"), "['ab', 'qr', 'floorarea', 'n', 'p,q', 'w']");
+
+    python("d = pd.DataFrame({\"a'b\": [1], 'c d': [2]})\ntr.gen.load(d)");
+    EXPECT_THAT(valuesOfRow(0), ElementsAre("", "a'b", "c d"));
+    EXPECT_EQ(python("print(list(d.columns))"), "[\"a'b\", 'c d']") << "a DataFrame keeps its own names";
+    python("tr.gen.df(d)");
+    EXPECT_EQ(python("print(list(d.columns))"), "['ab', 'cd']");
+}
+
 } // namespace
 } // namespace tavrik::test
