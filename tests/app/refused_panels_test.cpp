@@ -1,5 +1,6 @@
 // Panels that cannot open leave the window as it was, and say why.
 
+#include "data/sio_package.h"
 #include "elements/element.h"
 #include "panels/panel_table.h"
 #include "shell/view_kind.h"
@@ -17,15 +18,20 @@ class RefusedPanels : public AppTest {
 protected:
     void SetUp() override
     {
+        writeDataFile("Venues/big.vn.xml", venue());
+        start();
+    }
+
+    /// A venue whose panel Big has a row more than the panels can hold.
+    static std::string venue()
+    {
         std::string rows;
         for (int row = 0; row <= elemTableSize - firstPanelRow; ++row)
             rows += fmt::format(R"(<vqzt rl="4" id="c{}"/>)", row);
-        writeDataFile("Venues/big.vn.xml", R"(<vqzt rl="0" id=""><vqzt rl="b110" id="Tools">)"
-                                           R"(<vqzt rl="12" id="Small" cp="Small">)"
-                                           R"x(<vqzt rl="1d" id="Run" cp="print('ran Small')"/></vqzt>)x"
-                                           R"(<vqzt rl="12" id="Big" cp="Big">)" +
-                                               rows + "</vqzt></vqzt></vqzt>");
-        start();
+        return R"(<vqzt rl="0" id=""><vqzt rl="b110" id="Tools"><vqzt rl="12" id="Small" cp="Small">)"
+               R"x(<vqzt rl="1d" id="Run" cp="print('ran Small')"/></vqzt>)x"
+               R"(<vqzt rl="12" id="Big" cp="Big">)" +
+               rows + "</vqzt></vqzt></vqzt>";
     }
 
     std::string title() { return window().windowTitle().toStdString(); }
@@ -51,6 +57,14 @@ TEST_F(RefusedPanels, APanelThatCannotOpenLeavesTheViewAsItWas)
     expectRefused("tr.gen.panel(@big/Tools/Big)", "The panel is too large");
     expectRefused("tr.gen.panel(@big/Tools/Nothing)", "No venue has the panel \"big/Tools/Nothing\".");
     expectRefused("tr.gen.operator($/key caption)", "No panel is open.");
+
+    // A package that opens the panel shows its guide, beside the Pad as it was.
+    std::string package(sioHeader);
+    appendSioRecord(package, "C:\\w\\packed.vn.xml;Venue;venue Big", venue());
+    drop({writeDataFile("SIO/big.sio", *deflateSio(package))});
+    EXPECT_THAT(traceErrors(), HasSubstr("The panel is too large"));
+    EXPECT_FALSE(view(Pane::Panel).isVisible());
+    EXPECT_TRUE(view(Pane::Pad0).isVisible());
     EXPECT_EQ(panelCount, 0);
 
     python("tr.gen.panel(@big/Tools/Small)");
