@@ -52,8 +52,9 @@ TEST_F(SheetFiles, EachSheetOfAWorkbookBecomesASheetAndADataFrame)
     EXPECT_THAT(valuesOfRow(2), ElementsAre("1", "Fig's", "0.25", "10", "2024-03-04", ""));
 }
 
-// The SERIES sheet is empty until a Series is loaded, and saving it did nothing and said nothing.
-TEST_F(SheetFiles, SavingTheSeriesSheetSavesItsValuesOrSaysThatItIsEmpty)
+// The SERIES sheet is empty until a Series is loaded, and saving it did nothing and said nothing; once it showed a
+// Series, the file lost the index.
+TEST_F(SheetFiles, SavingTheSeriesSheetSavesWhatItShowsOrSaysThatItIsEmpty)
 {
     pressTool("Sheet");
     ASSERT_EQ(curSheetName(), "SERIES");
@@ -63,7 +64,22 @@ TEST_F(SheetFiles, SavingTheSeriesSheetSavesItsValuesOrSaysThatItIsEmpty)
     python("s = pd.Series([1.5, 2.5], index=['a', 'b'])\ntr.gen.load(s)");
     expectFileDialog(homeFolder() + "/series.csv");
     pickMenu({"FILE", "Save Dataset As..."});
-    EXPECT_THAT(readFile(homeFolder() + "/series.csv").value_or(""), HasSubstr("1.5,\n2.5,\n"));
+    EXPECT_EQ(readFile(homeFolder() + "/series.csv"), ",s,\na,1.5,\nb,2.5,\n") << "the index too, as the sheet shows";
+}
+
+// The names that a DataFrame gets from a sheet lose their quotes, blanks, "#" and bracketed parts, since they go into
+// generated Python between quotes; the sheet shows them as the file spells them, as pandas reads them.
+TEST_F(SheetFiles, ColumnNamesAreTidiedForPythonWhileTheSheetKeepsThemAsWritten)
+{
+    loadDataset(writeHomeFile("names.csv", "a'b,\"q\"\"r\",floor area (m2),#n,\"p,q\",w[1]\n1,2,3,4,5,6\n"));
+    EXPECT_THAT(valuesOfRow(0), ElementsAre("", "a'b", "q\"r", "floor area (m2)", "#n", "p,q", "w[1]"));
+    EXPECT_EQ(python("print(list(names.columns))"), "['ab', 'qr', 'floorarea', 'n', 'p,q', 'w']");
+
+    python("d = pd.DataFrame({\"a'b\": [1], 'c d': [2]})\ntr.gen.load(d)");
+    EXPECT_THAT(valuesOfRow(0), ElementsAre("", "a'b", "c d"));
+    EXPECT_EQ(python("print(list(d.columns))"), "[\"a'b\", 'c d']") << "a DataFrame keeps its own names";
+    python("tr.gen.df(d)");
+    EXPECT_EQ(python("print(list(d.columns))"), "['ab', 'cd']");
 }
 
 } // namespace
