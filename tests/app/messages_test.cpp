@@ -5,6 +5,8 @@
 #include "shell/shell.h"
 #include "support/canvas_test.h"
 
+#include <QApplication>
+
 #include <filesystem>
 #include <regex>
 
@@ -135,6 +137,20 @@ TEST_F(Messages, PythonOutputWithoutALineEndEndsItsLine)
     printOut("!next");
     EXPECT_THAT(traceLines(), Contains("abc"));
     EXPECT_EQ(traceLines().back(), "next");
+}
+
+TEST_F(Messages, TheGateWordsReportWhatTheyDidAsNotices)
+{
+    clearTrace();
+    EXPECT_EQ(python("tr.set('vgconfigure')\ntr.set('vgedit', 'x')\ntr.set('gatemessages')"),
+              "configure gates.\nedit gates: x\nGate Messages.");
+    EXPECT_EQ(traceErrors(), "");
+    QWidget* gates = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->isVisible() && widget->windowTitle() == "Gate Configuration")
+            gates = widget;
+    ASSERT_TRUE(gates) << "the dialog is open";
+    gates->close();
 }
 
 } // namespace
