@@ -4,6 +4,7 @@
 #include "platform/text.h"
 #include "shell/shell.h"
 #include "support/canvas_test.h"
+#include "support/user_rights.h"
 
 #include <QApplication>
 
@@ -151,6 +152,32 @@ TEST_F(Messages, TheGateWordsReportWhatTheyDidAsNotices)
             gates = widget;
     ASSERT_TRUE(gates) << "the dialog is open";
     gates->close();
+}
+
+TEST_F(Messages, AFileThatCannotBeReadIsNamedWithTheSystemsReason)
+{
+    struct Load {
+        std::string file;
+        std::vector<std::string> menu;
+        std::string said;
+    };
+    const Load loads[] = {
+        {"script.py", {"FILE", "Load PAD from source file..."}, "Cannot locate: %s (Permission denied)"},
+        {"venue.xml", {"FILE", "Load Diagram from XML File..."}, "Cannot locate XML file: %s (Permission denied)"},
+        {"grammar.ebnf", {"FILE", "Load Diagram from EBNF File..."}, "Cannot locate BNF file: %s (Permission denied)"},
+    };
+    for (const Load& load : loads) {
+        const std::string path = writeDataFile("DataSpace/" + load.file, "x = 1\n");
+        std::filesystem::permissions(path, std::filesystem::perms::none);
+        load.menu[1].starts_with("Load PAD") ? shell().showPane(Pane::Pad1) : pressTool("Diag");
+        clearTrace();
+        {
+            const WithoutOverride asAUser;
+            expectFileDialog(path);
+            pickMenu(load.menu);
+        }
+        EXPECT_EQ(traceErrors(), fmt::sprintf(load.said, path) + "\n") << load.file;
+    }
 }
 
 } // namespace
