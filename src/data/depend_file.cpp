@@ -13,7 +13,7 @@ bool loadPyForDepend(const std::string& path)
 {
     const auto source = readTextFile(path);
     if (!source) {
-        printOut("Cannot locate Py file\n");
+        printOutf("Cannot locate Py file: %s (%s)\n", path, readFailureReason());
         return false;
     }
     if (!scanPyDepend(*source)) {
