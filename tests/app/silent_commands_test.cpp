@@ -80,8 +80,8 @@ protected:
     {
         QApplication::processEvents();
         Look seen{title(), trace()};
-        for (const Pane pane : {Pane::Pad0, Pane::Pad1, Pane::Pad2, Pane::Pad3, Pane::Formula, Pane::Report,
-                                Pane::Guide})
+        for (const Pane pane :
+             {Pane::Pad0, Pane::Pad1, Pane::Pad2, Pane::Pad3, Pane::Formula, Pane::Report, Pane::Guide})
             seen.texts.push_back(text(pane));
         for (auto* bar : window().findChildren<QTabBar*>()) {
             std::string tabs = std::to_string(bar->currentIndex()) + (bar->isVisible() ? "+" : "-");
@@ -233,6 +233,52 @@ TEST_F(SilentCommands, TheDependViewShowsItsAnalysisWithNoFileOpen)
     pickMenu({"FILE", "Analyze Dependency of Python file..."});
     EXPECT_NE(view(Pane::Diagram).grab().toImage(), before);
     EXPECT_EQ(traceErrors(), "");
+}
+
+TEST_F(SilentCommands, RecentFilesOpensOrSaysWhyNot)
+{
+    const std::string dataset =
+        writeDataFile("DataSpace/cells.vqzt",
+                      "<vqzt rl=\"0\" id=\"\">\n\t<vqzt rl=\"54 0 0 0\" id=\"cells\">\n\t\t<vqzt "
+                      "rl=\"54\" id=\"\"/>\n\t\t<vqzt rl=\"53 0 0 0 2002\" id=\"kept\"/>\n\t</vqzt>\n</vqzt>\n");
+    const std::string notes = writeDataFile("notes.txt", "a,b\n1,2\n");
+    const std::string script = writeDataFile("deps.py", "x = 1\n");
+    const std::string index = writeDataFile("rules.ix.xml", "<vqzt rl=\"0\" id=\"\"/>\n");
+    for (const std::string& path : {dataset, notes, script, index})
+        addRecentFile(path);
+    pickMenu({"FILE", "Recent Files..."});
+    QDialog* dialog = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->objectName() == "RecentFilesDialog" && top->isVisible())
+            dialog = qobject_cast<QDialog*>(top);
+    ASSERT_TRUE(dialog);
+    auto* files = dialog->findChild<QTreeWidget*>("files");
+    auto* destinations = dialog->findChild<QListWidget*>("destinations");
+    const auto openIn = [&](const std::string& path, const QString& destination) {
+        clearTrace();
+        const QList<QTreeWidgetItem*> rows = files->findItems(toQString(path), Qt::MatchExactly);
+        ASSERT_EQ(rows.size(), 1) << path;
+        files->setCurrentItem(rows.front());
+        const QList<QListWidgetItem*> items = destinations->findItems(destination, Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1) << destination.toStdString();
+        // As a double click on it does.
+        Q_EMIT destinations->itemDoubleClicked(items.front());
+    };
+
+    openIn(dataset, "Spreadsheet");
+    ASSERT_EQ(documentCells().size(), 1U);
+    EXPECT_EQ(titleOf(documentCells().front()), "kept");
+    EXPECT_TRUE(view(Pane::Sheet).isVisible());
+
+    openIn(notes, "Spreadsheet");
+    EXPECT_THAT(trace(), HasSubstr("\"" + notes + "\" is not opened: the spreadsheet opens"));
+    openIn(script, "Depend");
+    EXPECT_THAT(trace(), HasSubstr("\"" + script + "\" is not analysed from here"));
+    EXPECT_EQ(viewKind, ViewKind::Depend);
+    openIn(index, "Automaton");
+    EXPECT_THAT(trace(), HasSubstr("\"" + index + "\" is not opened"));
+    EXPECT_EQ(traceErrors(), "");
+    dialog->close();
 }
 
 } // namespace
