@@ -223,6 +223,63 @@ protected:
     std::vector<std::string> silent_;
 };
 
+TEST_F(SilentCommands, EveryMenuItemAndButtonOfEveryView)
+{
+    for (const Pane pane :
+         {Pane::Pad0, Pane::Formula, Pane::Trace, Pane::Report, Pane::Guide, Pane::Panel, Pane::Diagram, Pane::Sheet})
+        tryEveryCommand("pane " + std::to_string(static_cast<int>(pane)), [pane] { shell().showPane(pane); });
+    for (const DiagramView view : {DiagramView::Mimic, DiagramView::Depend, DiagramView::Maps, DiagramView::Policy})
+        tryEveryCommand("view " + std::to_string(static_cast<int>(view)), [view] { shell().showDiagramView(view); });
+    EXPECT_THAT(silent_, testing::ElementsAre()) << join(silent_, "\n");
+}
+
+TEST_F(SilentCommands, EveryEntryOfTheContextMenus)
+{
+    for (const Pane pane : {Pane::Pad0, Pane::Formula, Pane::Trace, Pane::Report, Pane::Guide}) {
+        tryEveryEntry(
+            "pane " + std::to_string(static_cast<int>(pane)), [pane] { shell().showPane(pane); },
+            [pane] { rightClickText(pane); });
+    }
+    const auto rightClickBackground = [] {
+        QWidget& canvas = view(Pane::Diagram);
+        click(canvas, {30, canvas.height() - 30}, Qt::RightButton);
+    };
+    tryEveryEntry(
+        "diagram", [] { shell().showPane(Pane::Diagram); }, rightClickBackground);
+    for (const DiagramView diagramView :
+         {DiagramView::Mimic, DiagramView::Depend, DiagramView::Maps, DiagramView::Policy}) {
+        tryEveryEntry(
+            "view " + std::to_string(static_cast<int>(diagramView)),
+            [diagramView] { shell().showDiagramView(diagramView); }, rightClickBackground);
+    }
+    const std::pair<const char*, QPoint> spots[] = {
+        {"header", cellAt(0, 1)}, {"names", cellAt(1, 1)}, {"cell", cellAt(3, 1)}, {"gutter", cellAt(3, -1)}};
+    for (const auto& [name, at] : spots) {
+        tryEveryEntry(
+            std::string("sheet ") + name, [] { shell().showPane(Pane::Sheet); },
+            [at] { click(view(Pane::Sheet), at, Qt::RightButton); });
+    }
+    tryEveryEntry(
+        "panel", [] { shell().showPane(Pane::Panel); },
+        [] {
+            QWidget& panel = view(Pane::Panel);
+            click(panel, {panel.width() / 2, panel.height() - 5}, Qt::RightButton);
+        });
+    EXPECT_THAT(silent_, testing::ElementsAre()) << join(silent_, "\n");
+}
+
+TEST_F(SilentCommands, ThePanelButtonWithNoPanelOpenSaysSoAndLeavesThePads)
+{
+    shell().showPane(Pane::Pad1);
+    const std::string before = title();
+    pressTool("Panel");
+    EXPECT_THAT(trace(), HasSubstr("No panel is open: the VENUE menu opens one."));
+    EXPECT_EQ(title(), before);
+    EXPECT_FALSE(view(Pane::Panel).isVisible());
+    EXPECT_TRUE(view(Pane::Pad1).isVisible());
+    EXPECT_TRUE(mainFrame().toolbar().isPressed(Cmd::ShowEditors));
+}
+
 // The program's own views were drawn only while a file of the user's was open.
 TEST_F(SilentCommands, TheDependViewShowsItsAnalysisWithNoFileOpen)
 {
@@ -279,6 +336,20 @@ TEST_F(SilentCommands, RecentFilesOpensOrSaysWhyNot)
     EXPECT_THAT(trace(), HasSubstr("\"" + index + "\" is not opened"));
     EXPECT_EQ(traceErrors(), "");
     dialog->close();
+}
+
+// The menus offer these, and nothing stands behind them.
+TEST_F(SilentCommands, CanvasCommandsWithoutAnActionSaySo)
+{
+    // Remove Directory is offered on the folders of the Maps view; " Load RTF" while an element's text is edited.
+    shell().showDiagramView(DiagramView::Maps);
+    shell().commandTo(Pane::Diagram, Cmd::RemoveDirectory);
+    EXPECT_THAT(trace(), HasSubstr("Remove Directory is not available in this release."));
+
+    clearTrace();
+    shell().commandTo(Pane::Diagram, Cmd::LoadRtfIntoBox);
+    EXPECT_THAT(trace(), HasSubstr("Loading an RTF file into an element's text is not available in this release."));
+    EXPECT_EQ(traceErrors(), "");
 }
 
 } // namespace
