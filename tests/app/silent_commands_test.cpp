@@ -238,6 +238,20 @@ protected:
         return titles;
     }
 
+    /// The menus of the sheet's header, names row, a cell and the gutter, in this column.
+    void tryEverySheetMenu(int column)
+    {
+        const std::pair<const char*, QPoint> spots[] = {{"header", cellAt(0, column)},
+                                                        {"names", cellAt(1, column)},
+                                                        {"cell", cellAt(3, column)},
+                                                        {"gutter", cellAt(3, -1)}};
+        for (const auto& [name, at] : spots) {
+            tryEveryEntry(
+                std::string("sheet ") + name, [] { shell().showPane(Pane::Sheet); },
+                [at] { click(view(Pane::Sheet), at, Qt::RightButton); });
+        }
+    }
+
     static QPoint cellAt(int line, int field)
     {
         const int x = field < 0 ? columnOffset(0) / 2 : (columnOffset(field) + columnOffset(field + 1)) / 2;
@@ -315,13 +329,7 @@ TEST_F(SilentCommands, EveryEntryOfTheContextMenus)
             "view " + std::to_string(static_cast<int>(diagramView)),
             [diagramView] { shell().showDiagramView(diagramView); }, rightClickBackground);
     }
-    const std::pair<const char*, QPoint> spots[] = {
-        {"header", cellAt(0, 1)}, {"names", cellAt(1, 1)}, {"cell", cellAt(3, 1)}, {"gutter", cellAt(3, -1)}};
-    for (const auto& [name, at] : spots) {
-        tryEveryEntry(
-            std::string("sheet ") + name, [] { shell().showPane(Pane::Sheet); },
-            [at] { click(view(Pane::Sheet), at, Qt::RightButton); });
-    }
+    tryEverySheetMenu(1);
     tryEveryEntry(
         "panel", [] { shell().showPane(Pane::Panel); },
         [] {
@@ -445,6 +453,29 @@ TEST_F(SilentCommandsOnTheSample, EveryCommandOfItsPanelsAndItsDiagram)
     });
     EXPECT_THAT(silent_, testing::ElementsAre()) << join(silent_, "\n");
     EXPECT_GT(tried_, 250) << "the commands were offered";
+}
+
+TEST_F(SilentCommandsOnTheSample, EveryCommandOfAGrammarANetAndASheetOfData)
+{
+    const auto showDiagram = [] { shell().showPane(Pane::Diagram); };
+    for (const char* file : {"grammar.xml", "petri.xml"}) {
+        drop({dataRoot() + "/DataSpace/" + file});
+        showDiagram();
+        tryEveryCommand(file, showDiagram);
+        showDiagram();
+        std::vector<std::string> titles = titlesOf(levelFirst[curLevel], levelEnd[curLevel]);
+        titles.resize(std::min<std::size_t>(titles.size(), 12));
+        tryEveryElementMenu(file, titles, showDiagram, view(Pane::Diagram), [](const std::string& title) {
+            return rowTitled(title, levelFirst[curLevel], levelEnd[curLevel]);
+        });
+    }
+    drop({dataRoot() + "/DataSpace/homes.csv"});
+    tryEverySheetMenu(2);
+    tryEveryCommand("sheet", [] { shell().showPane(Pane::Sheet); });
+    tryEveryEntry(
+        "guide", [] { shell().showPane(Pane::Guide); }, [] { rightClickText(Pane::Guide); });
+    EXPECT_THAT(silent_, testing::ElementsAre()) << join(silent_, "\n");
+    EXPECT_GT(tried_, 300) << "the commands were offered";
 }
 
 } // namespace
