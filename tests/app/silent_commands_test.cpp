@@ -66,9 +66,9 @@ protected:
 
 /// Entries that have nothing to act on in a new user's empty texts and sheet, and leave them as the user sees them.
 /// Entries that have nothing to act on in a new user's empty texts, sheet and diagram view: they leave what the user
-/// sees as it was, or change only their own tick.
+/// sees as it was, or change only their own tick. A voice that reads the text aloud is heard, not seen.
 constexpr std::string_view idleOnNothing[] = {"Select All", "Clear All Selections", "Clear all Row Selections",
-                                              "Show Physical Dimensions"};
+                                              "Show Physical Dimensions", "Vocalize Selected Text"};
 
 /// Element menu entries that delete the element, which the entries after them need.
 constexpr std::string_view takesTheElement[] = {"Delete Element", "Delete Branch"};
@@ -138,8 +138,10 @@ protected:
     void tryCommand(const std::string& where, const std::function<void()>& show, const std::function<void()>& choose,
                     int menusOnTheWay = 0)
     {
-        show();
         clearTrace();
+        // A copy that puts the same text on the clipboard again is seen by this.
+        QApplication::clipboard()->setText("(before the command)");
+        show();
         const Look before = look();
         const int dialogs = watch_.dialogs;
         const int menus = watch_.menus + menusOnTheWay;
@@ -476,6 +478,22 @@ TEST_F(SilentCommandsOnTheSample, EveryCommandOfAGrammarANetAndASheetOfData)
         "guide", [] { shell().showPane(Pane::Guide); }, [] { rightClickText(Pane::Guide); });
     EXPECT_THAT(silent_, testing::ElementsAre()) << join(silent_, "\n");
     EXPECT_GT(tried_, 300) << "the commands were offered";
+}
+
+TEST_F(SilentCommandsOnTheSample, EveryCommandOnSelectedText)
+{
+    for (const Pane pane : {Pane::Pad0, Pane::Formula, Pane::Trace, Pane::Report, Pane::Guide}) {
+        const auto show = [pane] {
+            shell().showPane(pane);
+            editor(pane).setPlainText("print(6*7)");
+            editor(pane).selectAll();
+        };
+        const std::string where = "pane " + std::to_string(static_cast<int>(pane));
+        tryEveryEntry(where, show, [pane] { rightClickText(pane); });
+        tryEveryCommand(where, show);
+    }
+    EXPECT_THAT(silent_, testing::ElementsAre()) << join(silent_, "\n");
+    EXPECT_GT(tried_, 200) << "the commands were offered";
 }
 
 } // namespace
