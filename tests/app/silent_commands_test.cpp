@@ -482,7 +482,9 @@ TEST_F(SilentCommandsOnTheSample, EveryCommandOfAGrammarANetAndASheetOfData)
 
 TEST_F(SilentCommandsOnTheSample, EveryCommandOnSelectedText)
 {
-    for (const Pane pane : {Pane::Pad0, Pane::Formula, Pane::Trace, Pane::Report, Pane::Guide}) {
+    shell().showPane(Pane::Pad2);
+    ASSERT_EQ(viewKind, ViewKind::SqlPad) << "the sample's Pad 2 is an SQL Pad";
+    for (const Pane pane : {Pane::Pad0, Pane::Pad2, Pane::Formula, Pane::Trace, Pane::Report, Pane::Guide}) {
         const auto show = [pane] {
             shell().showPane(pane);
             editor(pane).setPlainText("print(6*7)");
