@@ -9,6 +9,7 @@
 #include "elements/attr_line.h"
 #include "elements/element_rows.h"
 #include "frame/toolbar.h"
+#include "frame/toolbar_context.h"
 #include "panels/panel_table.h"
 #include "panels/view/panel_canvas.h"
 #include "panels/view/panel_view.h"
@@ -38,6 +39,7 @@ struct Look {
     std::vector<std::string> tabs;
     std::vector<std::string> buttons;
     std::vector<bool> shown;
+    std::vector<QSize> sizes;
     std::vector<std::size_t> pictures;
     std::vector<bool> ticks;
 
@@ -104,8 +106,10 @@ protected:
         for (QAction* action : mainFrame().toolbar().actions())
             seen.buttons.push_back(action->toolTip().toStdString() + (action->isChecked() ? "+" : "-") +
                                    (action->isEnabled() ? "e" : "d") + std::to_string(action->icon().cacheKey()));
-        for (int pane = 0; pane <= static_cast<int>(Pane::Sheet); ++pane)
+        for (int pane = 0; pane <= static_cast<int>(Pane::Sheet); ++pane) {
             seen.shown.push_back(view(static_cast<Pane>(pane)).isVisible());
+            seen.sizes.push_back(view(static_cast<Pane>(pane)).size());
+        }
         for (const Pane pane : {Pane::Panel, Pane::Diagram, Pane::Sheet}) {
             const QImage picture = view(pane).isVisible() ? view(pane).grab().toImage() : QImage();
             seen.pictures.push_back(qHashBits(picture.constBits(), picture.sizeInBytes()));
@@ -308,6 +312,13 @@ TEST_F(SilentCommands, EveryMenuItemAndButtonOfEveryView)
         tryEveryCommand("pane " + std::to_string(static_cast<int>(pane)), [pane] { shell().showPane(pane); });
     for (const DiagramView view : {DiagramView::Mimic, DiagramView::Depend, DiagramView::Maps, DiagramView::Policy})
         tryEveryCommand("view " + std::to_string(static_cast<int>(view)), [view] { shell().showDiagramView(view); });
+    for (const ToolbarMode mode : {ToolbarMode::Control, ToolbarMode::Resize}) {
+        tryEveryCommand("mode " + std::to_string(static_cast<int>(mode)), [mode] {
+            shell().showPane(Pane::Pad0);
+            if (toolbarMode != mode)
+                shell().command(mode == ToolbarMode::Control ? Cmd::ControlMode : Cmd::ResizeMode);
+        });
+    }
     EXPECT_THAT(silent_, testing::ElementsAre()) << join(silent_, "\n");
     EXPECT_GT(tried_, 300) << "the commands were offered";
 }
