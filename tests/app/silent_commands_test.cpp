@@ -3,6 +3,7 @@
 
 #include "frame_test_support.h"
 
+#include "data/maps_index.h"
 #include "data/recent_files.h"
 #include "data/sheet_metrics.h"
 #include "data/sheet_rows.h"
@@ -184,9 +185,17 @@ protected:
             tryCommand(
                 spot + ": " + join(entry, " > "), show,
                 [this, entry, rightClick] {
-                    expectPopup(entry);
+                    expectPopup([this, entry](QMenu& menu) {
+                        QAction* action = findMenuItem(menu, entry);
+                        if (action && action->isEnabled()) {
+                            choose(menu, entry);
+                        } else {
+                            notOffered_ = true;
+                            menu.close();
+                        }
+                    });
                     rightClick();
-                    notOffered_ = dropAnswers();
+                    notOffered_ = dropAnswers() || notOffered_;
                 },
                 menusOnTheWay);
             if (afterEach)
@@ -507,6 +516,42 @@ TEST_F(SilentCommandsOnTheSample, EveryCommandOnSelectedText)
     }
     EXPECT_THAT(silent_, testing::ElementsAre()) << join(silent_, "\n");
     EXPECT_GT(tried_, 200) << "the commands were offered";
+}
+
+TEST_F(SilentCommandsOnTheSample, EveryCommandOfTheProgramsOwnViewsAndOfTheGuidesButtons)
+{
+    // What the Depend and Maps views show once a file is analysed and a build index loaded.
+    const std::string file = writeDataFile("deps.py", "x = 1\ny = x\nz = x + y\ndef f():\n    return z\n");
+    shell().showDiagramView(DiagramView::Depend);
+    expectFileDialog(file);
+    pickMenu({"FILE", "Analyze Dependency of Python file..."});
+    loadMaps(writeDataFile("index.xml", R"(<vqzt rl="0" id=""><vqzt rl="a" id="folder"><vqzt rl="38" id="csv"/>)"
+                                        "</vqzt></vqzt>"));
+    for (const DiagramView dv : {DiagramView::Depend, DiagramView::Maps, DiagramView::Policy, DiagramView::Mimic}) {
+        const auto show = [dv] { shell().showDiagramView(dv); };
+        show();
+        std::vector<std::string> titles = titlesOf(levelFirst[curLevel], levelEnd[curLevel]);
+        titles.resize(std::min<std::size_t>(titles.size(), 10));
+        tryEveryElementMenu(
+            "view " + std::to_string(int(dv)), titles, show, view(Pane::Diagram),
+            [](const std::string& title) { return rowTitled(title, levelFirst[curLevel], levelEnd[curLevel]); });
+        tryEveryCommand("view " + std::to_string(int(dv)), show);
+    }
+    tryEveryEntry(
+        "guide button", [] { shell().showPane(Pane::Guide); },
+        [] {
+            QTextEdit& edit = editor(Pane::Guide);
+            const QPoint at{20, 130};
+            QContextMenuEvent event(QContextMenuEvent::Mouse, at, edit.viewport()->mapToGlobal(at));
+            QApplication::sendEvent(edit.viewport(), &event);
+        });
+    const auto showPanel = [] { shell().operations().selectByName("@sample/ANALYSIS/Describe"); };
+    tryEveryEntry("panel background", showPanel, [] {
+        QWidget& canvas = views().panel->canvas();
+        click(canvas, {canvas.width() / 2, canvas.height() - 5}, Qt::RightButton);
+    });
+    EXPECT_THAT(silent_, testing::ElementsAre()) << join(silent_, "\n");
+    EXPECT_GT(tried_, 300) << "the commands were offered";
 }
 
 } // namespace
