@@ -141,12 +141,14 @@ protected:
     /// Runs a command from the view that `show` brings up; it goes into `silent_` when it left no trace. A command
     /// chosen from a context menu opens that menu first.
     void tryCommand(const std::string& where, const std::function<void()>& show, const std::function<void()>& choose,
-                    int menusOnTheWay = 0)
+                    int menusOnTheWay = 0, const std::function<void()>& prepare = {})
     {
         clearTrace();
         // A copy that puts the same text on the clipboard again is seen by this.
         QApplication::clipboard()->setText("(before the command)");
         show();
+        if (prepare)
+            prepare();
         const Look before = look();
         const int dialogs = watch_.dialogs;
         const int menus = watch_.menus + menusOnTheWay;
@@ -197,7 +199,13 @@ protected:
                     rightClick();
                     notOffered_ = dropAnswers() || notOffered_;
                 },
-                menusOnTheWay);
+                menusOnTheWay,
+                // What the click itself changes, such as the row under the mouse, is not the command's doing.
+                [this, rightClick] {
+                    expectPopup([](QMenu& menu) { menu.close(); });
+                    rightClick();
+                    dropAnswers();
+                });
             if (afterEach)
                 afterEach();
         }
@@ -430,6 +438,16 @@ TEST_F(SilentCommands, RecentFilesOpensOrSaysWhyNot)
     EXPECT_THAT(trace(), HasSubstr("\"" + index + "\" is not opened"));
     EXPECT_EQ(traceErrors(), "");
     dialog->close();
+}
+
+// It asked whether to remove the diagram, and then did nothing.
+TEST_F(SilentCommands, CloseDiagramWithNoDiagramOpenSaysSoWithoutAsking)
+{
+    pressTool("Diag");
+    const int dialogs = watch_.dialogs;
+    pickMenu({"FILE", "Close Diagram"});
+    EXPECT_THAT(trace(), HasSubstr("No diagram is open, so there is none to close."));
+    EXPECT_EQ(watch_.dialogs, dialogs) << "nothing to ask about";
 }
 
 // The menus offer these, and nothing stands behind them.
