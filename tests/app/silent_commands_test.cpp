@@ -572,5 +572,33 @@ TEST_F(SilentCommandsOnTheSample, EveryCommandOfTheProgramsOwnViewsAndOfTheGuide
     EXPECT_GT(tried_, 300) << "the commands were offered";
 }
 
+/// A venue of the user's whose panel has Operators without a program, which run their captions as commands.
+class CaptionCommands : public FrameTest {
+protected:
+    CaptionCommands()
+    {
+        const std::string venue = writeDataFile("Venues/tools.vn.xml", R"(<vqzt rl="0"><vqzt rl="b110" id="My Menu">
+            <vqzt rl="12" id="Tools"><vqzt rl="1d" id="Search Column"/><vqzt rl="1d" id="Frobnicate"/></vqzt>
+            </vqzt></vqzt>)");
+        writeLastRun({{"user.szVenues", "tools/My Menu/Tools"}, {"user.szDiagFiles", venue + ";"}});
+        start();
+    }
+};
+
+TEST_F(CaptionCommands, ACaptionThatNamesNoCommandOrOneWithNothingBehindItSaysSo)
+{
+    ASSERT_THAT(title(), testing::StartsWith("Panel ( Tools )"));
+    QWidget& canvas = views().panel->canvas();
+    for (const auto& [caption, said] :
+         {std::pair{"Search Column", "\"Search Column\" is not available in this release."},
+          std::pair{"Frobnicate", "No command is named \"Frobnicate\"."}}) {
+        clearTrace();
+        const int row = rowTitled(caption);
+        click(canvas, {elem(row).right - 6, elem(row).top + 10});
+        EXPECT_THAT(trace(), HasSubstr(said)) << caption;
+    }
+    EXPECT_EQ(traceErrors(), "");
+}
+
 } // namespace
 } // namespace tavrik::test
