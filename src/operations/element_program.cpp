@@ -275,7 +275,7 @@ private:
                 letters += fmt::format("{} ", selectionLetter(selection));
         if (letters.empty())
             return true;
-        printOut("The following are missing sources: ");
+        printPiece("The following are missing sources: ");
         printOutf("!%s\n", letters);
         return false;
     }

@@ -5,6 +5,7 @@
 #include "diagrams/element_edit.h"
 #include "diagrams/page_extents.h"
 #include "elements/char_class.h"
+#include "elements/messages.h"
 #include "operations/operation_line.h"
 #include "platform/text.h"
 #include "shell/commands.h"
@@ -65,6 +66,8 @@ void selectInSheet(const WordCall& call)
         } else if (const std::string_view column = takeWord(rest); !column.empty()) {
             if (const int field = findSheetColumn(column); field >= 0)
                 curSheetSlot().columnMark.at(field) = static_cast<ColumnMark>(call.number & markBits);
+            else
+                printOutf("!The sheet \"%s\" has no column \"%s\".\n", curSheetName(), column);
         }
     }
     showSheetSelections();

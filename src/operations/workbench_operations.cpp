@@ -22,14 +22,26 @@ namespace {
 /// A mark for the panel builder, which gives an Operator its second toolbar; it does nothing when it runs.
 constexpr std::string_view toolbarMark = "toolbar2";
 
-bool execGen(const OperationLine& line)
+bool execGen(std::string_view word, std::string_view value, std::string_view numberText)
 {
-    const WordCall call{line.argument(1), line.number(2), line.argument(2)};
-    if (runWord(genDataWords(), trimLeft(line.argument(0)), call) != WordResult::Unknown ||
-        runWord(genRuleWords(), line.argument(0), call) != WordResult::Unknown || line.argument(0) == toolbarMark)
+    std::string_view digits = numberText;
+    const WordCall call{value, static_cast<int>(scanHex(digits)), numberText};
+    if (runWord(genDataWords(), trimLeft(word), call) != WordResult::Unknown ||
+        runWord(genRuleWords(), word, call) != WordResult::Unknown || word == toolbarMark)
         return true;
-    printOutf("!There is no word \"%s\" for tr.gen.\n", line.argument(0));
+    printOutf("!There is no word \"%s\" for tr.gen.\n", word);
     return false;
+}
+
+/// "gen:word,value,number", as a tr.gen call arrives: the word ends at the first comma and the number begins after
+/// the last, and the value is all that lies between, its commas, brackets and blanks included.
+bool execGenCall(std::string_view call)
+{
+    const std::size_t wordEnd = std::min(call.find(','), call.size());
+    const std::string_view word = call.substr(0, wordEnd);
+    const std::string_view rest = call.substr(std::min(wordEnd + 1, call.size()));
+    const std::size_t valueEnd = std::min(rest.rfind(','), rest.size());
+    return execGen(word, rest.substr(0, valueEnd), rest.substr(std::min(valueEnd + 1, rest.size())));
 }
 
 void showWaitingPicture()
@@ -48,8 +60,10 @@ public:
         const OperationLine line(text);
         if (line.word == "inset")
             return runNamedWord("tr.inset", line.argument(0), line.argument(1), line.number(2)) == WordResult::Done;
+        if (line.word == "gen" && text.substr(line.word.size()).starts_with(':'))
+            return execGenCall(line.argument(0));
         if (line.word == "gen")
-            return execGen(line);
+            return execGen(line.argument(0), line.argument(1), line.argument(2));
         if (line.word == "setup")
             preparedValue_ = line.argument(0);
         else if (line.word == "set")

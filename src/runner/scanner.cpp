@@ -41,9 +41,11 @@ bool isQuote(char c)
     return c == '\'' || c == '"';
 }
 
+/// A bare argument is text, such as a path, that may begin with anything but a blank, a separator, a bracket, a star
+/// or a comment.
 bool startsArgument(char c)
 {
-    return isPythonNameChar(c) || isOneOf(c, "-:$@'\"");
+    return static_cast<unsigned char>(c) > ' ' && !isOneOf(c, ",()[]{}*#");
 }
 
 std::size_t lengthUpTo(std::string_view text, std::string_view ends)
@@ -209,13 +211,16 @@ bool startsString(std::string_view text, char before)
     return !text.empty() && (isQuote(text[0]) || (!isPythonNameChar(before) && stringPrefixLength(text) > 0));
 }
 
-/// A bare argument ends at one of the ends outside brackets and strings. A quote that closes nothing is a character
-/// of the word.
+/// A bare argument ends at one of the ends outside brackets and strings, as "data (1).csv" has them, and never past
+/// its line. A quote that closes nothing is a character of the word, and so are brackets that leave no end after them.
 std::size_t bareWordLength(std::string_view text, std::string_view ends)
 {
     int depth = 0;
     std::size_t i = 0;
+    std::size_t firstEnd = std::string_view::npos;
     while (i < text.size() && !(depth == 0 && isOneOf(text[i], ends)) && !isOneOf(text[i], lineEnds)) {
+        if (firstEnd == std::string_view::npos && isOneOf(text[i], ends))
+            firstEnd = i;
         if (startsString(text.substr(i), i > 0 ? text[i - 1] : ' ')) {
             const StringExtent literal = measureString(text.substr(i));
             if (literal.closed) {
@@ -229,7 +234,8 @@ std::size_t bareWordLength(std::string_view text, std::string_view ends)
             --depth;
         ++i;
     }
-    return i;
+    const bool endFound = i < text.size() && !isOneOf(text[i], lineEnds);
+    return endFound ? i : std::min(i, firstEnd);
 }
 
 /// Whether the line at the start of the text belongs to the statement above it. Comment lines have no say.

@@ -22,10 +22,10 @@ protected:
         ASSERT_EQ(evalText("1"), "1\n");
     }
 
-    /// An operation line "gen(peek,NAME,)" notes the value that NAME has when the line runs.
+    /// An operation line "gen:peek,NAME," notes the value that NAME has when the line runs.
     bool execVqzt(std::string_view line) override
     {
-        if (!line.starts_with("gen(peek,"))
+        if (!line.starts_with("gen:peek,"))
             return HeadlessShell::execVqzt(line);
         runScript("pass");
         return HeadlessShell::execVqzt(evalText(line.substr(9, 1)));
@@ -105,11 +105,11 @@ TEST_P(Client, QueuedOperationsRunInOrderBeforeTheScriptGoesOn)
 {
     EXPECT_EQ(run("a=1\ntr.set(flag, on, 255)\ntr.gen.peek(a); tr.gen(last)\na=2\ntr.gen.peek(a)\nprint('done')"),
               "done\n");
-    EXPECT_THAT(operationLines, ElementsAre("setup:on", "set(flag,ff)\n", "1\n", "gen(last,,)\n", "2\n"));
+    EXPECT_THAT(operationLines, ElementsAre("setup:on", "set(flag,ff)\n", "1\n", "gen:last,,", "2\n"));
 
     operationLines.clear();
     run("tr.gen(early); 1/0");
-    EXPECT_THAT(operationLines, ElementsAre("gen(early,,)\n"));
+    EXPECT_THAT(operationLines, ElementsAre("gen:early,,"));
 }
 
 TEST_P(Client, CallsThatAnswerAreServedAtOnce)

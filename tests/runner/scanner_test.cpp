@@ -89,6 +89,23 @@ TEST(Scanner, RewritesCallsOfTheModuleOnly)
     }
 }
 
+TEST(Scanner, BareArgumentsStandAsTheyAreWritten)
+{
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"tr.gen.csv(/tmp/a b/x.csv)", "tr.gen('csv','/tmp/a b/x.csv')"},
+        {"tr.gen.csv(C:\\new\\it's.csv)", "tr.gen('csv','C:\\\\new\\\\it\\'s.csv')"},
+        {"tr.gen.csv(./dir é/f ü.csv, 1)", "tr.gen('csv','./dir é/f ü.csv', '1')"},
+        {"tr.gen.csv(~/data (1).csv)", "tr.gen('csv','~/data (1).csv')"},
+        {"tr.set.saveSIO(\\\\server\\p.sio)", "tr.set('saveSIO','\\\\\\\\server\\\\p.sio')"},
+        {"tr.gen.csv(a(b.csv)", "tr.gen('csv','a(b.csv')"},
+        {"tr.job(f(a, b))", "tr.job('f(a, b)')"},
+    };
+    for (const auto& [call, rewritten] : cases) {
+        StatementScanner scanner(call);
+        EXPECT_EQ(scanner.next().value().text, std::string(rewritten) + "\n") << call;
+    }
+}
+
 TEST(Scanner, QueriesLoseOnlyTheirComments)
 {
     EXPECT_EQ(withoutComments("\n\nf('\\'#', \"\"\"#\n\"\"\") # why\n"), "f('\\'#', \"\"\"#\n\"\"\") #\n");
