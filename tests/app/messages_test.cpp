@@ -194,5 +194,20 @@ TEST_F(Messages, AFolderThatCannotBeEnteredIsNamedWithTheSystemsReason)
               "Cannot open the folder " + joinPath(dataRoot(), "gone") + " (No such file or directory)\n");
 }
 
+TEST_F(Messages, ASheetThatCannotBeHandedToPythonSaysWhy)
+{
+    namespace fs = std::filesystem;
+    const std::string folder = privateFolder();
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    {
+        const WithoutOverride asAUser;
+        clearTrace();
+        drop({writeDataFile("held.csv", "a,b\n1,2\n")});
+    }
+    fs::permissions(folder, fs::perms::owner_all);
+    EXPECT_THAT(traceErrors(), testing::AllOf(testing::HasSubstr("Cannot create 'held': \"" + folder + "/"),
+                                              testing::HasSubstr("\" cannot be written (Permission denied).\n")));
+}
+
 } // namespace
 } // namespace tavrik::test
