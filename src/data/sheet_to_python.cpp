@@ -16,6 +16,8 @@
 #include "shell/shell.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <system_error>
 
 namespace tavrik {
 namespace {
@@ -97,7 +99,8 @@ public:
 
         const ExchangeFile file;
         if (!gatherCells().write(file.path())) {
-            printOutf("!Cannot create '%s': the temporary folder cannot be written.\n", variable_);
+            printOutf("!Cannot create '%s': \"%s\" cannot be written (%s).\n", variable_, file.path(),
+                      std::generic_category().message(errno));
             return false;
         }
         if (!checkedQuery(fmt::format("{} = {}.sheet_value({}, '{}')", variable_, supportModule,
