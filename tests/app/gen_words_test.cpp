@@ -122,6 +122,7 @@ TEST_F(GenWords, WordsSayWhatTheyDoNotFind)
         {"tr.gen.passage(nosuch, 1)", "The report has no passage \"nosuch\"."},
         {"tr.gen.textual(nosuch, 0)", "The guide has no passage \"nosuch\"."},
         {"tr.gen.df()", "The DataFrame to make needs a name."},
+        {"tr.gen.csv()", "Give the path of the CSV file to open."},
     };
     for (const auto& [call, message] : cases) {
         clearTrace();
