@@ -1,4 +1,5 @@
 #include "data/data_slots.h"
+#include "data/sheet_rows.h"
 #include "documents/document.h"
 #include "documents/passages.h"
 #include "platform/files.h"
@@ -52,6 +53,13 @@ TEST_F(GenWords, CsvOpensThePathsThatItIsGiven)
         EXPECT_EQ(curSheetName(), sheetNameOf(path)) << argument;
         EXPECT_EQ(dataSlots[curDataSlot].sourcePath, path);
     }
+
+    // The sheet of a file with blanks is reached by its variable.
+    shell().showPane(Pane::Pad1);
+    typeAndRun("tr.gen.sheet(@prices_ü b, 1)\n");
+    EXPECT_EQ(curSheetName(), "prices ü");
+    EXPECT_EQ(curSheetSlot().columnMark.at(findSheetColumn("b")), ColumnMark::X);
+    EXPECT_EQ(traceErrors(), "");
 
     // A relative path is read in the current folder, or else in the data root.
     writeDataFile("DataSpace/sub dir ñ/local data.csv", "x,y\n7,8\n");
