@@ -113,6 +113,12 @@ TEST_F(GenWords, TablesFillsAndLoadsTakeOnlyTheNameOfAValue)
     typeAndRun("tr.gen.fill( d)\n");
     EXPECT_EQ(traceErrors(), "");
     EXPECT_EQ(curSheetName(), "d");
+
+    // A path names the variable of its file.
+    python("my_file = pd.DataFrame({'b': [3]})");
+    typeAndRun("tr.gen.load(/data/old files/my-file.old.csv)\n");
+    EXPECT_EQ(traceErrors(), "");
+    EXPECT_EQ(curSheetName(), "my_file");
 }
 
 TEST_F(GenWords, WordsSayWhatTheyDoNotFind)
