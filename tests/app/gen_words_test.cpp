@@ -54,6 +54,12 @@ TEST_F(GenWords, CsvOpensThePathsThatItIsGiven)
         EXPECT_EQ(dataSlots[curDataSlot].sourcePath, path);
     }
 
+    // Blanks before a path, where a line skips them, are no part of it.
+    shell().showPane(Pane::Pad1);
+    typeAndRun("tr.gen('csv', '  " + bare[0] + "')\n");
+    EXPECT_EQ(traceErrors(), "");
+    EXPECT_EQ(dataSlots[curDataSlot].sourcePath, bare[0]);
+
     // The sheet of a file with blanks is reached by its variable.
     shell().showPane(Pane::Pad1);
     typeAndRun("tr.gen.sheet(@prices_ü b, 1)\n");
@@ -86,6 +92,10 @@ TEST_F(GenWords, TypepadTypesIntoThePadThatCallsIt)
     EXPECT_TRUE(shell().operations().execVqzt("gen(typepad,print(6*7)\n)"));
     EXPECT_THAT(text(Pane::Pad1), testing::EndsWith("print(6*7)\n"));
     EXPECT_EQ(trim(trace()), "42");
+
+    // Leading blanks are typed too.
+    typeAndRun("tr.gen('typepad', '  # kept\\n')\n");
+    EXPECT_TRUE(waitUntil([] { return contains(text(Pane::Pad1), "\n  # kept\n"); })) << text(Pane::Pad1);
 }
 
 TEST_F(GenWords, TablesFillsAndLoadsTakeOnlyTheNameOfAValue)
