@@ -209,9 +209,9 @@ void Frame::showPane(Pane pane)
     tavrik::showPane(pane);
 }
 
-void Frame::openPanel(NodeId definition)
+bool Frame::openPanel(NodeId definition)
 {
-    showMenu(definition);
+    return showMenu(definition);
 }
 
 void Frame::showDiagramView(DiagramView view)

@@ -135,6 +135,8 @@ int findKeyedOperator(std::string_view key)
 /// The value is "$/key caption"; the number 1 also makes the element the one that Python asks about.
 void setOperatorCaption(const WordCall& call)
 {
+    if (!requireOpenPanel())
+        return;
     shell().showPane(Pane::Panel);
     std::string_view rest = trimLeft(call.value);
     if (!rest.starts_with("$/"))

@@ -140,7 +140,7 @@ TEST_F(GenWords, WordsSayWhatTheyDoNotFind)
         {"tr.gen.doc(reprot)", "There is no document \"reprot\": report, guide or trace."},
         {"tr.gen.print(nowhere)", "A sheet is printed into the report or the trace, not \"nowhere\"."},
         {"tr.gen.sheet(@s price cost, 1)", "The sheet \"s\" has no column \"cost\"."},
-        {"tr.gen.panel(@sample/ANALYSIS/Nosuch)", "No loaded venue has the panel \"sample/ANALYSIS/Nosuch\"."},
+        {"tr.gen.panel(@sample/ANALYSIS/Nosuch)", "No venue has the panel \"sample/ANALYSIS/Nosuch\"."},
         {"tr.gen.panel(@sample/ANALYSIS/Plots Nosuch)", "The panel \"Plots\" has no element \"Nosuch\"."},
         {"tr.gen.operator($/nokey Caption)", "No element of the panel \"Plots\" has the key \"nokey\"."},
         {"tr.gen.passage(nosuch, 1)", "The report has no passage \"nosuch\"."},

@@ -117,6 +117,10 @@ TEST_P(Client, CallsThatAnswerAreServedAtOnce)
     EXPECT_EQ(run("tr.run.get(AA3)\ntr.ask(tryes), tr.ask(), tr.job(100 %d), tr.job()"),
               "'ran'\n(1, 0, '100 %d', 'tr_none')\n");
     EXPECT_THAT(operationLines, ElementsAre("run(get,AA3,)\n"));
+    EXPECT_EQ(run("tr.job(f'{1+1}'), tr.job(r'a\\b'), tr.job(u'x'), tr.job(b'y'.decode())"),
+              "('2', 'a\\\\b', 'x', 'y')\n");
+    EXPECT_EQ(evalText("[__import__('pytavrik').is_expression(t) for t in ('x + 1', 'import os; 1', 'x = 1')]"),
+              "[True, False, False]\n");
     EXPECT_EQ(run("tr.bitmap(b'BM\\0\\xff')"), "'!SENT BACK\\n'\n");
     EXPECT_THAT(std::exchange(bitmapRing, {}), ElementsAre(std::string("BM\0\xff", 4)));
 }

@@ -58,7 +58,7 @@ bool loadIntoActiveEditor(const std::string& file)
     const std::string path = normalPath(file);
     const auto source = readEncodedTextFile(path);
     if (!source) {
-        printOutf("!Cannot locate: %s\n", path);
+        printOutf("!Cannot locate: %s (%s)\n", path, readFailureReason());
         return false;
     }
     if (!editorWindow(activePad).loadSource(source->text, source->encoding))

@@ -63,8 +63,8 @@ void handToVenues(const SioFile& file)
     const SlotRow& paths = slotRow(menuPathSlot);
     for (int entry = 1; root != 0 && entry < std::min(paths.count(), venueEntryLimit); ++entry) {
         if (dynCmdElems[entry] != 0 && entryRoots[entry] == root && paths.text(entry).ends_with("/" + panel)) {
-            shell().showPane(Pane::Panel);
-            return showMenu(dynCmdElems[entry], entry);
+            showMenu(dynCmdElems[entry], entry);
+            return;
         }
     }
     printOutf("!The venue %s has no panel \"%s\" to open.\n", item.name, panel);
