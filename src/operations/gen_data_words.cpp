@@ -90,7 +90,10 @@ std::string locateFile(std::string_view name)
 void openCsv(const WordCall& call)
 {
     endElementEdit();
-    if (openCsvFile(locateFile(trim(call.value, "'\""))))
+    const std::string_view path = trim(call.value, "'\"");
+    if (path.empty())
+        printOut("!Give the path of the CSV file to open.\n");
+    else if (openCsvFile(locateFile(path)))
         showNewSheet();
 }
 
