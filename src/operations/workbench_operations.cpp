@@ -46,10 +46,7 @@ bool execGenCall(std::string_view call)
     const std::size_t valueEnd = std::min(rest.rfind(','), rest.size());
     const std::string_view value = rest.substr(0, valueEnd);
     const bool isText = std::ranges::find(textWords, trimLeft(word)) != std::end(textWords);
-    if (execGen(word, isText ? value : trimLeft(value), trimLeft(rest.substr(std::min(valueEnd + 1, rest.size())))))
-        return true;
-    printOutf("!There is no gen word \"%s\".\n", word);
-    return false;
+    return execGen(word, isText ? value : trimLeft(value), trimLeft(rest.substr(std::min(valueEnd + 1, rest.size()))));
 }
 
 void showWaitingPicture()
