@@ -1,0 +1,145 @@
+// What the editors, their dialogs and the caption show, tried as a new user would.
+
+#include "data/view/load_file.h"
+#include "diagrams/fixed_rows.h"
+#include "documents/rtf_writer.h"
+#include "documents/view/pad_window.h"
+#include "documents/view/report_window.h"
+#include "documents/view/run_selection.h"
+#include "elements/element_rows.h"
+#include "elements/xml_text.h"
+#include "frame_test_support.h"
+#include "panels/venue_entries.h"
+#include "panels/view/panel_canvas.h"
+#include "panels/view/panel_commands.h"
+#include "panels/view/panel_view.h"
+#include "platform/text.h"
+#include "shell/clipboard.h"
+#include "shell/fonts.h"
+#include "shell/qt_text.h"
+#include "shell/state.h"
+#include "ui/dialogs.h"
+#include "ui/views.h"
+
+#include <QCheckBox>
+#include <QFontDatabase>
+#include <QFontDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+
+namespace tavrik::test {
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+using testing::StartsWith;
+
+constexpr std::string_view longCaptionVenue = R"x(<vqzt rl="0" id="">
+<vqzt rl="b110" id="Tools">
+  <vqzt rl="12" id="A caption longer than twenty" cp="Long">
+    <vqzt rl="1d" id="Run" cp="dict($q)"><vqzt rl="222" id="3" cp="n="/></vqzt>
+  </vqzt>
+</vqzt></vqzt>)x";
+
+class EditingViews : public FrameTest {
+protected:
+    void SetUp() override
+    {
+        writeDataFile("Venues/demo.vn.xml", longCaptionVenue);
+        std::string many = R"(<vqzt rl="0" id=""><vqzt rl="b110" id="Many">)";
+        for (int panel = 0; panel < venueEntryLimit; ++panel)
+            many += fmt::format(R"(<vqzt rl="12" id="P{0}" cp="P{0}"/>)", panel);
+        writeDataFile("Venues/many.vn.xml", many + "</vqzt></vqzt>");
+        start();
+        shell().showPane(Pane::Pad1);
+        clearTrace();
+    }
+
+    static PadWindow& pad() { return *views().pads[1]; }
+    static QWidget& canvas() { return views().panel->canvas(); }
+
+    /// As X11 delivers keys: Ctrl+A comes with the text "\x01", Alt+F with "f".
+    static void press(QWidget& widget, Qt::Key key, Qt::KeyboardModifiers modifiers, const QString& text)
+    {
+        QKeyEvent event(QEvent::KeyPress, key, modifiers, text);
+        QApplication::sendEvent(&widget, &event);
+        QApplication::processEvents();
+    }
+    static void ctrl(QWidget& widget, char letter)
+    {
+        press(widget, Qt::Key(Qt::Key_A + (letter - 'a')), Qt::ControlModifier, QString(QChar(letter - 'a' + 1)));
+    }
+    static void alt(QWidget& widget, char letter)
+    {
+        press(widget, Qt::Key(Qt::Key_A + (letter - 'a')), Qt::AltModifier, QString(QChar(letter)));
+    }
+
+    static QPoint textEnd(int row) { return {elem(row).right - 3, elem(row).top + 12}; }
+    static std::string fieldValue(int row) { return plainText(getElemPreset(row)); }
+
+    static std::string allLabels(QWidget& dialog)
+    {
+        std::string texts;
+        for (const QLabel* label : dialog.findChildren<QLabel*>())
+            texts += label->text().toStdString() + "\n";
+        return texts;
+    }
+};
+
+TEST_F(EditingViews, CtrlKeysEditAPanelFieldAsTheyDoADiagramElement)
+{
+    pickMenu({"VENUE", "demo"});
+    pickMenu({"Tools", "A caption longer than twenty"});
+    const int field = rowTitled("3");
+    click(canvas(), textEnd(field));
+    ctrl(canvas(), 'a');
+    ctrl(canvas(), 'c');
+    EXPECT_EQ(clipboardText(), "3");
+    ctrl(canvas(), 'a');
+    ctrl(canvas(), 'x');
+    EXPECT_EQ(fieldValue(field), "");
+    ctrl(canvas(), 'v');
+    ctrl(canvas(), 'v');
+    EXPECT_EQ(fieldValue(field), "33");
+    ctrl(canvas(), 'b');
+    EXPECT_EQ(fieldValue(field), "33\x02") << "other control characters are typed while Ctrl is held";
+
+    // The property panel of a passage edits its texts the same way.
+    openPropertyPanel(".Passage", fixedRow::button);
+    const int label = rowTitled("Label") + 1;
+    click(canvas(), textEnd(label));
+    type(canvas(), "Intro");
+    ctrl(canvas(), 'a');
+    ctrl(canvas(), 'x');
+    type(canvas(), "Outro");
+    EXPECT_EQ(fieldValue(label), "Outro");
+    EXPECT_EQ(clipboardText(), "Intro");
+}
+
+TEST_F(EditingViews, AKeyWithAltTypesNothing)
+{
+    pad().setSource("x = 1");
+    pad().doc().moveToEnd();
+    alt(pad(), 'f');
+    press(pad(), Qt::Key_F, Qt::ControlModifier | Qt::AltModifier, "f");
+    EXPECT_EQ(pad().text(), "x = 1");
+    type(pad(), "2");
+    EXPECT_EQ(pad().text(), "x = 12");
+
+    shell().showPane(Pane::Report);
+    QTextEdit& report = editor(Pane::Report);
+    report.clear();
+    alt(report, 'e');
+    EXPECT_EQ(text(Pane::Report), "");
+
+    pickMenu({"VENUE", "demo"});
+    pickMenu({"Tools", "A caption longer than twenty"});
+    const int field = rowTitled("3");
+    click(canvas(), textEnd(field));
+    alt(canvas(), 'f');
+    EXPECT_EQ(fieldValue(field), "3");
+}
+
+} // namespace
+} // namespace tavrik::test
