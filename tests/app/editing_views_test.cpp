@@ -141,5 +141,27 @@ TEST_F(EditingViews, AKeyWithAltTypesNothing)
     EXPECT_EQ(fieldValue(field), "3");
 }
 
+TEST_F(EditingViews, AnSqlFileMakesThePadAnSqlPadThatTheSettingsKeep)
+{
+    ASSERT_EQ(views().padTabs->caption(1), "Python");
+    drop({writeHomeFile("query.sql", "connect\nselect 41+1;\n")});
+    EXPECT_EQ(views().padTabs->caption(1), "SQL");
+    pad().selectAll();
+    pad().command(Cmd::Run, static_cast<int>(RunMode::ToTrace));
+    EXPECT_THAT(trace(), HasSubstr("(42,)"));
+    EXPECT_THAT(trace(), Not(HasSubstr("SyntaxError")));
+    EXPECT_EQ(traceErrors(), "");
+
+    saveConfiguration();
+    const std::string languages = savedSetting("user.editor");
+    EXPECT_EQ(split(languages.substr(1, languages.size() - 2), ',').at(1), "SQL") << languages;
+
+    // A file that cannot be read leaves the Pad as it was.
+    shell().showPane(Pane::Pad3);
+    loadSqlPad(joinPath(homeFolder(), "missing.sql"));
+    EXPECT_EQ(views().padTabs->caption(3), "Python");
+    EXPECT_FALSE(isSqlPad(3));
+}
+
 } // namespace
 } // namespace tavrik::test
