@@ -163,5 +163,33 @@ TEST_F(EditingViews, AnSqlFileMakesThePadAnSqlPadThatTheSettingsKeep)
     EXPECT_FALSE(isSqlPad(3));
 }
 
+TEST_F(EditingViews, TheCaptionFollowsThePadsFile)
+{
+    const std::string rtf = joinPath(homeFolder(), "d.rtf");
+    // Each file reaches the Pad through a menu item and its file dialog, or through a drop without one.
+    const std::vector<std::pair<std::string, std::string>> steps = {
+        {writeHomeFile("a.py", "a = 1\n"), "Load PAD from source file..."},
+        {writeHomeFile("b.py", "b = 2\n"), ""},
+        {joinPath(homeFolder(), "c.py"), "Save Pad To file As..."},
+        {rtf, "Save Pad To RTF file As..."},
+        {writeHomeFile("e.sql", "connect\n"), ""},
+        {rtf, "Load PAD from RTF file..."},
+    };
+    for (const auto& [path, item] : steps) {
+        if (item.empty()) {
+            drop({path});
+        } else {
+            expectFileDialog(path);
+            pickMenu({"FILE", item});
+        }
+        EXPECT_THAT(title(), StartsWith("Pad 1 ( " + path + " )")) << (item.empty() ? "a drop" : item);
+    }
+
+    expectButton("OK");
+    pickMenu({"FILE", "Clear Pad Content"});
+    EXPECT_EQ(pad().text(), "");
+    EXPECT_THAT(title(), StartsWith("Pad 1 ( ) ~ Tavrik")) << "a cleared Pad has no file";
+}
+
 } // namespace
 } // namespace tavrik::test

@@ -65,6 +65,7 @@ bool loadIntoActiveEditor(const std::string& file)
     if (!editorWindow(activePad).loadSource(source->text, source->encoding))
         return false;
     padFileName.at(activePad) = path;
+    editorWindow(activePad).refreshCaption();
     addRecentFile(path);
     return true;
 }
@@ -109,8 +110,10 @@ void loadRtfDoc(const std::string& file)
     if (!documentWindow(*pane)->openRtfFile(path))
         return;
     addRecentFile(path);
-    if (isPadView(viewKind))
+    if (isPadView(viewKind)) {
         padFileName.at(activePad) = path;
+        editorWindow(activePad).refreshCaption();
+    }
 }
 
 bool loadTextPad(const std::string& path)
