@@ -191,5 +191,39 @@ TEST_F(EditingViews, TheCaptionFollowsThePadsFile)
     EXPECT_THAT(title(), StartsWith("Pad 1 ( ) ~ Tavrik")) << "a cleared Pad has no file";
 }
 
+TEST_F(EditingViews, TheClearQuestionNamesThePadThatTheCaptionNames)
+{
+    views().pads[3]->setSource("kept");
+    for (const Pane shown : {Pane::Pad0, Pane::Pad3}) {
+        shell().showPane(shown);
+        const std::string number = std::to_string(static_cast<int>(shown));
+        ASSERT_THAT(title(), StartsWith("Pad " + number + " ("));
+        expectDialog([&number](QDialog& dialog) {
+            EXPECT_THAT(allLabels(dialog), HasSubstr("Delete Pad " + number + " Content"));
+            pressButton(dialog, "Cancel");
+        });
+        pickMenu({"FILE", "Clear Pad Content"});
+    }
+    EXPECT_EQ(views().pads[3]->text(), "kept") << "Cancel keeps the text";
+}
+
+TEST_F(EditingViews, ACaptionTooLongForAVariableIsRefusedOnceWithItsName)
+{
+    pickMenu({"VENUE", "demo"});
+    rebuildVenueMenus();
+    rebuildVenueMenus();
+    EXPECT_EQ(traceErrors(), "Variable \"A caption longer than twenty\" exceeds 20 character limit.\n");
+    pickMenu({"Tools", "A caption longer than twenty"});
+    EXPECT_NE(rowTitled("3"), 0) << "the panel opens from its menu all the same";
+}
+
+TEST_F(EditingViews, PanelsBeyondWhatTheMenusHoldAreToldOfOnce)
+{
+    pickMenu({"VENUE", "many"});
+    rebuildVenueMenus();
+    EXPECT_EQ(traceErrors(),
+              fmt::format("The venues have more than {} panels; the others are left out.\n", venueEntryLimit - 1));
+}
+
 } // namespace
 } // namespace tavrik::test
