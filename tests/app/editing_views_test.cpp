@@ -225,5 +225,69 @@ TEST_F(EditingViews, PanelsBeyondWhatTheMenusHoldAreToldOfOnce)
               fmt::format("The venues have more than {} panels; the others are left out.\n", venueEntryLimit - 1));
 }
 
+TEST_F(EditingViews, TheFontDialogsStartFromTheFontInUse)
+{
+    shell().showPane(Pane::Report);
+    auto& report = *views().report;
+    reportDocument().load({});
+    type(report, "text");
+    report.selectAll();
+    const std::string before = documentToRtf(report.doc());
+    const auto chooseFont = [this, &report](const std::function<void(QFontDialog&)>& change) {
+        QFont shown;
+        expectDialog([&](QDialog& dialog) {
+            auto& fonts = static_cast<QFontDialog&>(dialog);
+            shown = fonts.currentFont();
+            change(fonts);
+            pressButton(dialog, "OK");
+        });
+        report.command(Cmd::SetFont);
+        return shown;
+    };
+
+    const QFont plain = chooseFont([](QFontDialog&) {});
+    EXPECT_FALSE(plain.italic());
+    EXPECT_FALSE(plain.bold());
+    EXPECT_EQ(documentToRtf(report.doc()), before) << "OK without a change changes nothing";
+
+    chooseFont([](QFontDialog& fonts) {
+        const QFont shown = fonts.currentFont();
+        QFont bold = QFontDatabase::font(shown.family(), "Bold", shown.pointSize());
+        bold.setUnderline(true);
+        fonts.setCurrentFont(bold);
+    });
+    EXPECT_THAT(documentToRtf(report.doc()), HasSubstr("\\b"));
+    const QFont again = chooseFont([](QFontDialog&) {});
+    EXPECT_TRUE(again.bold());
+    EXPECT_TRUE(again.underline());
+    EXPECT_FALSE(again.italic());
+    EXPECT_THAT(documentToRtf(report.doc()), Not(HasSubstr("\\i")));
+
+    // The frame's font for the canvases too.
+    expectDialog([](QDialog& dialog) {
+        EXPECT_FALSE(static_cast<QFontDialog&>(dialog).currentFont().italic());
+        pressButton(dialog, "OK");
+    });
+    shell().command(Cmd::ChooseFont);
+    EXPECT_FALSE(slotFont(FontSlot::Mono).italic());
+}
+
+TEST_F(EditingViews, TheFindDialogStartsFromTheSelection)
+{
+    pad().setSource("alpha beta alpha");
+    pad().doc().select(6, 10);
+    pad().command(Cmd::Find);
+    QDialog& first = *dialogs().find;
+    EXPECT_EQ(first.findChild<QLineEdit*>("what")->text(), "beta");
+    first.findChild<QLineEdit*>("what")->setText("alpha");
+    first.findChild<QCheckBox*>("matchCase")->setChecked(true);
+    pressButton(first, "Find");
+    pad().doc().moveToEnd();
+    pad().command(Cmd::Find);
+    QDialog& second = *dialogs().find;
+    EXPECT_EQ(second.findChild<QLineEdit*>("what")->text(), "alpha") << "without a selection, the last search";
+    EXPECT_TRUE(second.findChild<QCheckBox*>("matchCase")->isChecked());
+}
+
 } // namespace
 } // namespace tavrik::test
