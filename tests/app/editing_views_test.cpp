@@ -289,5 +289,21 @@ TEST_F(EditingViews, TheFindDialogStartsFromTheSelection)
     EXPECT_TRUE(second.findChild<QCheckBox*>("matchCase")->isChecked());
 }
 
+TEST_F(EditingViews, ThePlaceholderListOpenedLowInAPadStaysOnTheScreen)
+{
+    const QRect screen = window().screen()->availableGeometry();
+    window().setGeometry(screen);
+    std::string lines;
+    for (int line = 0; line < 200; ++line)
+        lines += "x = 1\n";
+    pad().setSource(lines);
+    pad().doc().moveToEnd();
+    pad().ensureCursorVisible();
+    type(pad(), "y = $");
+    ASSERT_TRUE(dialogs().picker);
+    EXPECT_TRUE(screen.contains(dialogs().picker->frameGeometry()))
+        << "the list at " << dialogs().picker->frameGeometry().y() << " of " << screen.bottom();
+}
+
 } // namespace
 } // namespace tavrik::test
