@@ -26,7 +26,9 @@
 #include <QFontDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QScreen>
+#include <QTreeWidget>
 
 namespace tavrik::test {
 namespace {
@@ -161,6 +163,31 @@ TEST_F(EditingViews, AnSqlFileMakesThePadAnSqlPadThatTheSettingsKeep)
     loadSqlPad(joinPath(homeFolder(), "missing.sql"));
     EXPECT_EQ(views().padTabs->caption(3), "Python");
     EXPECT_FALSE(isSqlPad(3));
+}
+
+/// The settings of an older run may call the Pad that showed an SQL file a Python Pad.
+class ReopenedPads : public FrameTest {};
+
+TEST_F(ReopenedPads, AnSqlFileOpensInAnSqlPadFromTheLastRunAndFromRecentFiles)
+{
+    const std::string query = writeHomeFile("query.sql", "connect\nselect 41+1\n");
+    writeLastRun({{"user.lastpy1", query}, {"user.editor", "[,,SQL,]"}});
+    start();
+    EXPECT_EQ(views().padTabs->caption(1), "SQL");
+    EXPECT_TRUE(isSqlPad(1));
+
+    pickMenu({"FILE", "Recent Files..."});
+    auto* files = window().findChild<QTreeWidget*>("files");
+    ASSERT_TRUE(files);
+    const auto entries = files->findItems(toQString(query), Qt::MatchExactly);
+    ASSERT_EQ(entries.size(), 1);
+    files->setCurrentItem(entries.front());
+    auto* destinations = window().findChild<QListWidget*>("destinations");
+    const auto pads = destinations->findItems("Pad 3", Qt::MatchExactly);
+    ASSERT_EQ(pads.size(), 1);
+    Q_EMIT destinations->itemDoubleClicked(pads.front());
+    EXPECT_EQ(views().padTabs->caption(3), "SQL");
+    EXPECT_TRUE(isSqlPad(3));
 }
 
 TEST_F(EditingViews, TheCaptionFollowsThePadsFile)

@@ -137,6 +137,11 @@ bool loadSqlPad(const std::string& path)
     return true;
 }
 
+bool loadPadSource(const std::string& path)
+{
+    return isSqlPad(activePad) || equalsNoCase(extensionOf(path), ".sql") ? loadSqlPad(path) : loadTextPad(path);
+}
+
 void insertElemFile(const std::string& path)
 {
     if (fileExists(normalPath(path)) && isOverlayEdited() && !offerToSaveOverlay())
