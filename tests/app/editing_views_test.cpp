@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QRadioButton>
 #include <QScreen>
 #include <QTreeWidget>
 
@@ -297,6 +298,31 @@ TEST_F(EditingViews, TheFontDialogsStartFromTheFontInUse)
     });
     shell().command(Cmd::ChooseFont);
     EXPECT_FALSE(slotFont(FontSlot::Mono).italic());
+}
+
+TEST_F(EditingViews, TheParagraphDialogStartsFromTheFirstSelectedParagraph)
+{
+    shell().showPane(Pane::Report);
+    auto& report = *views().report;
+    reportDocument().load({});
+    type(report, "first\nsecond");
+    QTextCursor first(&report.doc());
+    QTextBlockFormat right;
+    right.setAlignment(Qt::AlignRight);
+    right.setLeftMargin(36);
+    first.mergeBlockFormat(right);
+    report.selectAll();
+    const std::string before = documentToRtf(report.doc());
+    expectDialog([](QDialog& dialog) {
+        EXPECT_TRUE(dialog.findChild<QRadioButton*>("alignRight")->isChecked());
+        pressButton(dialog, "Cancel");
+    });
+    report.command(Cmd::Paragraph);
+
+    report.doc().select(0, 3);
+    expectButton("OK");
+    report.command(Cmd::Paragraph);
+    EXPECT_EQ(documentToRtf(report.doc()), before) << "OK without a change changes nothing";
 }
 
 TEST_F(EditingViews, TheFindDialogStartsFromTheSelection)

@@ -10,6 +10,7 @@
 #include <QFontDialog>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QTextBlock>
 
 namespace tavrik {
 
@@ -105,9 +106,19 @@ QTextCharFormat formatOfSelection(const RichEdit& editor)
 
 void paragraphDialog(RichEdit& editor)
 {
-    ParagraphDialog dialog(editor.textCursor().blockFormat(), editor.window());
-    if (dialog.exec() == QDialog::Accepted)
-        editor.textCursor().mergeBlockFormat(dialog.format());
+    const QTextCursor selection = editor.textCursor();
+    ParagraphDialog dialog(editor.doc().findBlock(selection.selectionStart()).blockFormat(), editor.window());
+    const QTextBlockFormat shown = dialog.format();
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    // What the user left as it was stays as it is in every selected paragraph.
+    QTextBlockFormat changed;
+    const QMap<int, QVariant> chosen = dialog.format().properties();
+    for (auto property = chosen.begin(); property != chosen.end(); ++property) {
+        if (shown.property(property.key()) != property.value())
+            changed.setProperty(property.key(), property.value());
+    }
+    editor.textCursor().mergeBlockFormat(changed);
 }
 
 void chooseDocFont(RichEdit& editor)
