@@ -14,7 +14,6 @@
 
 #include <QLabel>
 #include <QPointer>
-#include <QScreen>
 #include <QTimer>
 
 #include <algorithm>
