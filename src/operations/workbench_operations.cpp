@@ -34,8 +34,7 @@ bool execGen(std::string_view word, std::string_view value, std::string_view num
 }
 
 /// "gen:word,value,number", as a tr.gen call arrives: the word ends at the first comma and the number begins after
-/// the last, and the value is all that lies between, its commas, brackets and blanks included. Python is told of a
-/// word that neither family knows.
+/// the last, and the value is all that lies between, its commas, brackets and blanks included.
 bool execGenCall(std::string_view call)
 {
     // The words that type, show or speak their value keep its leading blanks; the others skip them, as in a line.
@@ -46,10 +45,7 @@ bool execGenCall(std::string_view call)
     const std::size_t valueEnd = std::min(rest.rfind(','), rest.size());
     const std::string_view value = rest.substr(0, valueEnd);
     const bool isText = std::ranges::find(textWords, trimLeft(word)) != std::end(textWords);
-    if (execGen(word, isText ? value : trimLeft(value), trimLeft(rest.substr(std::min(valueEnd + 1, rest.size())))))
-        return true;
-    printOutf("!There is no gen word \"%s\".\n", word);
-    return false;
+    return execGen(word, isText ? value : trimLeft(value), trimLeft(rest.substr(std::min(valueEnd + 1, rest.size()))));
 }
 
 void showWaitingPicture()

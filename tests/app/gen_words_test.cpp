@@ -147,7 +147,6 @@ TEST_F(GenWords, WordsSayWhatTheyDoNotFind)
         {"tr.gen.textual(nosuch, 0)", "The guide has no passage \"nosuch\"."},
         {"tr.gen.df()", "The DataFrame to make needs a name."},
         {"tr.gen.csv()", "Give the path of the CSV file to open."},
-        {"tr.gen.tabel(d)", "There is no gen word \"tabel\"."},
     };
     for (const auto& [call, message] : cases) {
         clearTrace();
