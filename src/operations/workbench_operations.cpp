@@ -34,8 +34,7 @@ bool execGen(std::string_view word, std::string_view value, std::string_view num
 }
 
 /// "gen:word,value,number", as a tr.gen call arrives: the word ends at the first comma and the number begins after
-/// the last, and the value is all that lies between, its commas, brackets and blanks included. Python is told of a
-/// word that neither family knows.
+/// the last, and the value is all that lies between, its commas, brackets and blanks included.
 bool execGenCall(std::string_view call)
 {
     // The words that type, show or speak their value keep its leading blanks; the others skip them, as in a line.

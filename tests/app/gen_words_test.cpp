@@ -171,6 +171,11 @@ TEST_F(GenWords, WordsSayWhatTheyDoNotFind)
         EXPECT_EQ(contains(report.text(), "middle"), expand);
     }
     EXPECT_EQ(traceErrors(), "");
+
+    // Blanks around a name are no part of it.
+    typeAndRun("tr.gen.doc(guide )\n");
+    EXPECT_EQ(traceErrors(), "");
+    EXPECT_TRUE(view(Pane::Guide).isVisible());
 }
 
 } // namespace
