@@ -2,6 +2,7 @@
 
 #include "data/data_slots.h"
 #include "data/recent_files.h"
+#include "data/row_survey.h"
 #include "data/sheet_rows.h"
 #include "data/sheet_to_python.h"
 #include "diagrams/page_extents.h"
@@ -34,11 +35,17 @@ bool fitsSheet(std::string_view row)
     return row.size() <= maxSheetColumns || splitRow(row).size() <= maxSheetColumns;
 }
 
-/// Appends one row for each record. False, after a message, when the node store or the sheet cannot hold them.
-bool addRows(NodeId header, std::string_view text, const CsvImport& how)
+/// Appends one row for each record, and has the survey read each. False, after a message, when the node store or
+/// the sheet cannot hold them.
+bool addRows(NodeId draft, std::string_view text, const CsvImport& how, std::optional<RowSurvey>& survey,
+             bool gatherFrame)
 {
+    const NodeId header = addDatasetHeader(draft, how.source);
     // Typical rows take just under a word for two bytes. Growing step by step would copy the store several times.
-    nodeStore.reserve(std::min<std::size_t>(nodeStore.size() + text.size() / 2, indexMask));
+    // Freed nodes come first, so only the rest need room.
+    const std::size_t words = text.size() / 2;
+    if (words > freeWordCount())
+        nodeStore.reserve(std::min<std::size_t>(nodeStore.size() + words - freeWordCount(), indexMask));
     CsvRecords records(text, how.dialect);
     const std::size_t storeSizeBefore = nodeStore.size();
     std::size_t nextNotice = bytesBetweenNotices;
@@ -68,6 +75,10 @@ bool addRows(NodeId header, std::string_view text, const CsvImport& how)
         } else {
             last = appendSheetRow(header, last, row);
         }
+        if (survey)
+            survey->add(row, records.isProgram());
+        else
+            survey.emplace(row, gatherFrame ? std::optional(sheetColumnNames(draft)) : std::nullopt);
         if (records.bytesRead() >= nextNotice) {
             shell().showNotice(fmt::sprintf("%s  %d bytes", how.notice, records.bytesRead()));
             nextNotice += bytesBetweenNotices;
@@ -90,7 +101,7 @@ std::optional<std::string> readCsvFile(const std::string& path)
 
 } // namespace
 
-NodeId importCsvText(std::string_view text, const CsvImport& how)
+NodeId importCsvText(std::string_view text, const CsvImport& how, std::optional<FrameCells>* frameCells)
 {
     if (text.find('\0') != std::string_view::npos) {
         printOutf("!Cannot load \"%s\": it is not text.\n", how.source);
@@ -102,21 +113,31 @@ NodeId importCsvText(std::string_view text, const CsvImport& how)
         freeSubtree(draft);
         shell().showNotice({});
     });
-    if (!addRows(addDatasetHeader(draft, how.source), text, how))
+    reloadColumnDigits();
+    std::optional<RowSurvey> survey;
+    if (!addRows(draft, text, how, survey, frameCells))
         return 0;
+    if (survey)
+        survey->finish();
 
     Flags<SlotOpen> flags{SlotOpen::Replace, SlotOpen::Bare};
     flags.set(SlotOpen::KeepMarks, how.keepMarks);
     const NodeId root = openDataSlot(how.source, flags);
     if (root) {
         adoptChildren(root, draft);
-        sizeSheetColumns(curDataSlot);
+        forgetSheetRows(root);
+        if (survey)
+            survey->extents().apply(dataSlots[curDataSlot], survey->rowCount());
+        else
+            sizeSheetColumns(curDataSlot);
         setPageExtents();
+        if (survey && frameCells)
+            *frameCells = std::move(survey->frameCells());
     }
     return root;
 }
 
-NodeId loadCsvToSheet(const std::string& path)
+NodeId loadCsvToSheet(const std::string& path, std::optional<FrameCells>* frameCells)
 {
     const std::string name = sheetNameOf(path);
     if (name.empty() || name == seriesSheetName || name == tableSheetName) {
@@ -129,16 +150,20 @@ NodeId loadCsvToSheet(const std::string& path)
     const CsvDialect dialect{
         .shrinkBlanks = true, .dropQuotes = sys2Flags.has(Sys2::DropCsvQuotes), .programRows = true};
     return importCsvText(
-        *text,
-        {.source = path, .dialect = dialect, .wholeRecords = true, .notice = fmt::sprintf("Loading '%s'", path)});
+        *text, {.source = path, .dialect = dialect, .wholeRecords = true, .notice = fmt::sprintf("Loading '%s'", path)},
+        frameCells);
 }
 
 bool openCsvFile(const std::string& path)
 {
-    if (!loadCsvToSheet(path))
+    std::optional<FrameCells> frameCells;
+    if (!loadCsvToSheet(path, &frameCells))
         return false;
     canvasFlags.clear(CanvasFlag::SeriesSheet);
-    refreshSheetFrame();
+    if (frameCells)
+        refreshSheetFrame(std::move(*frameCells));
+    else
+        refreshSheetFrame();
     addRecentFile(path);
     return true;
 }

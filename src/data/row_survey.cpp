@@ -1,0 +1,136 @@
+#include "data/row_survey.h"
+
+namespace tavrik {
+namespace {
+
+/// Small enough that the readers start soon and keep up, large enough that handing over costs next to nothing.
+constexpr std::size_t rowsInBatch = 4096;
+
+} // namespace
+
+RowSurvey::Reader::Reader(std::function<void(const Batch&)> work) : work_(std::move(work)), thread_([this] { run(); })
+{
+}
+
+RowSurvey::Reader::~Reader()
+{
+    finish();
+}
+
+void RowSurvey::Reader::take(std::shared_ptr<const Batch> batch)
+{
+    {
+        const std::lock_guard lock(mutex_);
+        waiting_.push_back(std::move(batch));
+    }
+    arrived_.notify_one();
+}
+
+void RowSurvey::Reader::finish()
+{
+    {
+        const std::lock_guard lock(mutex_);
+        finished_ = true;
+    }
+    arrived_.notify_one();
+    if (thread_.joinable())
+        thread_.join();
+}
+
+void RowSurvey::Reader::run()
+{
+    for (;;) {
+        std::shared_ptr<const Batch> batch;
+        {
+            std::unique_lock lock(mutex_);
+            arrived_.wait(lock, [this] { return finished_ || !waiting_.empty(); });
+            if (waiting_.empty())
+                return;
+            batch = std::move(waiting_.front());
+            waiting_.pop_front();
+        }
+        work_(*batch);
+    }
+}
+
+template <typename Visit>
+void RowSurvey::forEachRow(const Batch& batch, Visit visit)
+{
+    std::size_t start = 0;
+    for (std::size_t row = 0; row < batch.ends.size(); ++row) {
+        const std::string_view list = std::string_view(batch.lists).substr(start, batch.ends[row] - start);
+        visit(list, batch.programs[row]);
+        start = batch.ends[row];
+    }
+}
+
+RowSurvey::RowSurvey(std::string_view namesRow, std::optional<std::vector<std::string>> frameNames)
+{
+    RowReader names;
+    const std::size_t fieldCount = names.fields(namesRow, RowQuotes::Data).size();
+    extents_ = ColumnExtents(fieldCount);
+    readers_.push_back(std::make_unique<Reader>([this, reader = RowReader()](const Batch& batch) mutable {
+        forEachRow(batch, [&](std::string_view list, bool isProgram) {
+            if (!isProgram) // as in sizeSheetColumns
+                extents_.include(reader.fields(list, RowQuotes::Data));
+        });
+    }));
+    if (!frameNames)
+        return;
+    const std::size_t nameCount = frameNames->size();
+    frameCells_.emplace(std::move(*frameNames), frameFields(nameCount));
+    readers_.push_back(std::make_unique<Reader>([this, reader = RowReader()](const Batch& batch) mutable {
+        forEachRow(batch, [&](std::string_view list, bool isProgram) {
+            frameCells_->add(reader.fields(list, isProgram ? RowQuotes::Program : RowQuotes::Data), isProgram);
+        });
+    }));
+}
+
+RowSurvey::~RowSurvey()
+{
+    finish();
+}
+
+void RowSurvey::add(std::string_view list, bool isProgram)
+{
+    batch_.lists += list;
+    batch_.ends.push_back(batch_.lists.size());
+    batch_.programs.push_back(isProgram);
+    ++rowCount_;
+    if (batch_.ends.size() == rowsInBatch)
+        handOver();
+}
+
+void RowSurvey::handOver()
+{
+    // The batches go round, since fresh memory for each would cost more than reading it.
+    auto spare = std::make_unique<Batch>();
+    {
+        const std::lock_guard lock(spareMutex_);
+        if (!spare_.empty()) {
+            spare = std::move(spare_.back());
+            spare_.pop_back();
+        }
+    }
+    std::swap(*spare, batch_);
+    const std::shared_ptr<const Batch> batch(spare.release(), [this](const Batch* done) {
+        auto used = std::unique_ptr<Batch>(const_cast<Batch*>(done));
+        used->lists.clear();
+        used->ends.clear();
+        used->programs.clear();
+        const std::lock_guard lock(spareMutex_);
+        spare_.push_back(std::move(used));
+    });
+    for (const auto& reader : readers_)
+        reader->take(batch);
+}
+
+void RowSurvey::finish()
+{
+    if (!batch_.ends.empty())
+        handOver();
+    for (const auto& reader : readers_)
+        reader->finish();
+}
+
+} // namespace tavrik

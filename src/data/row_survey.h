@@ -1,0 +1,81 @@
+/// Learns what a sheet needs to know of its rows while they are being made: the measures of its columns and the
+/// cells of its DataFrame. The GUI thread hands each row over as it puts it into the node store; two threads of the
+/// survey's own read them, so that both results are ready about when the last row is.
+#pragma once
+
+#include "data/sheet_rows.h"
+#include "data/sheet_to_python.h"
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace tavrik {
+
+class RowSurvey {
+public:
+    /// `namesRow` is the stored names row. The DataFrame's cells are gathered only when `frameNames` are given.
+    RowSurvey(std::string_view namesRow, std::optional<std::vector<std::string>> frameNames);
+    ~RowSurvey();
+    RowSurvey(const RowSurvey&) = delete;
+    RowSurvey& operator=(const RowSurvey&) = delete;
+
+    /// A row after the names row, as stored: a data row's id, or a program row's cp.
+    void add(std::string_view list, bool isProgram);
+    /// Waits until every row has been read.
+    void finish();
+
+    /// After `finish`.
+    ColumnExtents& extents() { return extents_; }
+    std::optional<FrameCells>& frameCells() { return frameCells_; }
+    /// The rows seen, the names row included.
+    int rowCount() const { return rowCount_; }
+
+private:
+    struct Batch {
+        std::string lists;
+        std::vector<std::size_t> ends;
+        std::vector<bool> programs;
+    };
+
+    /// A thread that does one kind of work on every batch, in order.
+    class Reader {
+    public:
+        explicit Reader(std::function<void(const Batch&)> work);
+        ~Reader();
+        void take(std::shared_ptr<const Batch> batch);
+        /// Reads what is left and ends the thread.
+        void finish();
+
+    private:
+        void run();
+
+        std::function<void(const Batch&)> work_;
+        std::mutex mutex_;
+        std::condition_variable arrived_;
+        std::deque<std::shared_ptr<const Batch>> waiting_;
+        bool finished_ = false;
+        std::thread thread_; ///< last, so that it starts once the rest is ready
+    };
+
+    template <typename Visit>
+    static void forEachRow(const Batch& batch, Visit visit);
+    void handOver();
+
+    ColumnExtents extents_;
+    std::optional<FrameCells> frameCells_;
+    int rowCount_ = 1;
+    Batch batch_;
+    std::mutex spareMutex_;
+    std::vector<std::unique_ptr<Batch>> spare_;
+    std::vector<std::unique_ptr<Reader>> readers_; ///< last, so that their threads end before the rest goes
+};
+
+} // namespace tavrik
