@@ -12,6 +12,7 @@
 #include "elements/tree_edit.h"
 #include "platform/files.h"
 #include "platform/scope.h"
+#include "platform/system_info.h"
 #include "platform/text.h"
 #include "shell/flag_words.h"
 #include "shell/shell.h"
@@ -23,10 +24,15 @@ constexpr std::size_t bytesBetweenNotices = 4 * 1024 * 1024;
 /// What a load leaves free of the node store, for the documents and for editing.
 constexpr std::size_t storeReserve = indexMask / 16;
 
+bool storeHasRoomForWords(std::size_t words)
+{
+    return nodeStore.size() + words < indexMask - storeReserve;
+}
+
 /// A text piece takes four words for twelve bytes; three bytes a word is that, and leaves the reserve for the rest.
 bool storeHasRoomFor(std::size_t bytes)
 {
-    return nodeStore.size() + bytes / 3 < indexMask - storeReserve;
+    return storeHasRoomForWords(bytes / 3);
 }
 
 /// A field takes at least its comma, so only a long record can have too many.
@@ -35,30 +41,70 @@ bool fitsSheet(std::string_view row)
     return row.size() <= maxSheetColumns || splitRow(row).size() <= maxSheetColumns;
 }
 
-/// Appends one row for each record, and has the survey read each. False, after a message, when the node store or
-/// the sheet cannot hold them.
-bool addRows(NodeId draft, std::string_view text, const CsvImport& how, std::optional<RowSurvey>& survey,
-             bool gatherFrame)
+/// Puts the rows into a tree one after the other.
+class RowMaker {
+public:
+    RowMaker(NodeId draft, const CsvImport& how) : header_(addDatasetHeader(draft, how.source)), source_(how.source) {}
+
+    /// False, after a message, when the node store has no room for the row.
+    bool make(std::string_view row, bool isProgram)
+    {
+        if (nodeStore.size() > storeSizeBefore_ && !storeHasRoomFor(row.size())) {
+            printOutf("!Cannot load \"%s\": there is no room for so many rows.\n", source_);
+            return false;
+        }
+        if (isProgram) {
+            last_ = insertNamed(programRowLine(row), last_, RelCode::After, NodeKind::ProgramRow);
+        } else {
+            last_ = appendSheetRow(header_, last_, row);
+        }
+        return true;
+    }
+
+    /// Counts the words that `make` will take for the row: a node and the pieces of its attribute line.
+    void count(std::string_view row, bool isProgram)
+    {
+        constexpr std::size_t pieceBytes = 12;
+        const std::size_t lineBytes = isProgram ? programRowLine(row).size() : row.size() + dataRowLineExtra;
+        wordsNeeded_ += wordsPerNode * (1 + std::max<std::size_t>(1, (lineBytes + pieceBytes - 1) / pieceBytes));
+    }
+    std::size_t wordsNeeded() const { return wordsNeeded_; }
+
+private:
+    static std::string programRowLine(std::string_view row)
+    {
+        return AttrLine(ElemType::ProgramRow, "").setRaw("cp", row).str();
+    }
+
+    static constexpr std::size_t dataRowLineExtra = std::string_view(R"(rl="55" id="")").size();
+
+    NodeId header_;
+    std::string source_;
+    std::size_t wordsNeeded_ = 0;
+    NodeId last_ = 0;
+    std::size_t storeSizeBefore_ = nodeStore.size();
+};
+
+/// Makes a row for each record and has the survey read each; with `later`, the survey keeps them, and only the names
+/// row is made. False, after a message, when a record is too wide for a sheet or the node store has no room.
+bool addRows(RowMaker& maker, NodeId draft, std::string_view text, const CsvImport& how,
+             std::optional<RowSurvey>& survey, bool gatherFrame, bool later)
 {
-    const NodeId header = addDatasetHeader(draft, how.source);
-    // Typical rows take just under a word for two bytes. Growing step by step would copy the store several times.
-    // Freed nodes come first, so only the rest need room.
-    const std::size_t words = text.size() / 2;
-    if (words > freeWordCount())
-        nodeStore.reserve(std::min<std::size_t>(nodeStore.size() + words - freeWordCount(), indexMask));
+    if (!later) {
+        // Typical rows take just under a word for two bytes. Growing step by step would copy the store several
+        // times. Freed nodes come first, so only the rest need room.
+        const std::size_t words = text.size() / 2;
+        if (words > freeWordCount())
+            nodeStore.reserve(std::min<std::size_t>(nodeStore.size() + words - freeWordCount(), indexMask));
+    }
     CsvRecords records(text, how.dialect);
-    const std::size_t storeSizeBefore = nodeStore.size();
     std::size_t nextNotice = bytesBetweenNotices;
     std::string row;
     int number = 0;
-    for (NodeId last = 0; records.next();) {
-        if (nodeStore.size() > storeSizeBefore && !storeHasRoomFor(records.fields().size())) {
-            printOutf("!Cannot load \"%s\": there is no room for so many rows.\n", how.source);
-            return false;
-        }
+    while (records.next()) {
         row.clear();
         if (how.numberRows) {
-            if (last && !records.isProgram())
+            if (survey && !records.isProgram())
                 row += std::to_string(number++);
             row += ',';
         }
@@ -68,23 +114,34 @@ bool addRows(NodeId draft, std::string_view text, const CsvImport& how, std::opt
                       how.source, splitRow(row).size(), maxSheetColumns);
             return false;
         }
-
-        if (records.isProgram()) {
-            const std::string line = AttrLine(ElemType::ProgramRow, "").setRaw("cp", row).str();
-            last = insertNamed(line, last, RelCode::After, NodeKind::ProgramRow);
-        } else {
-            last = appendSheetRow(header, last, row);
-        }
-        if (survey)
+        if (survey) {
+            if (!later && !maker.make(row, records.isProgram()))
+                return false;
+            if (later)
+                maker.count(row, records.isProgram());
             survey->add(row, records.isProgram());
-        else
-            survey.emplace(row, gatherFrame ? std::optional(sheetColumnNames(draft)) : std::nullopt);
+        } else {
+            if (!maker.make(row, false))
+                return false;
+            survey.emplace(row, gatherFrame ? std::optional(sheetColumnNames(draft)) : std::nullopt, later);
+        }
         if (records.bytesRead() >= nextNotice) {
             shell().showNotice(fmt::sprintf("%s  %d bytes", how.notice, records.bytesRead()));
             nextNotice += bytesBetweenNotices;
         }
     }
     return true;
+}
+
+/// Makes the rows that the survey kept.
+bool makeKeptRows(RowMaker& maker, RowSurvey& survey)
+{
+    const std::size_t words = maker.wordsNeeded();
+    if (words > freeWordCount())
+        nodeStore.reserve(std::min<std::size_t>(nodeStore.size() + words - freeWordCount(), indexMask));
+    bool made = true;
+    survey.takeKeptRows([&](std::string_view row, bool isProgram) { made = made && maker.make(row, isProgram); });
+    return made;
 }
 
 std::optional<std::string> readCsvFile(const std::string& path)
@@ -114,15 +171,26 @@ NodeId importCsvText(std::string_view text, const CsvImport& how, std::optional<
         shell().showNotice({});
     });
     reloadColumnDigits();
+    // A sheet that is replaced makes room for the new one: the records are read first, and the rows made once the
+    // old ones are gone, unless the store could run out of room before that.
+    const bool replacing = findDataSlot(how.source) > 0;
+    RowMaker maker(draft, how);
     std::optional<RowSurvey> survey;
-    if (!addRows(draft, text, how, survey, frameCells))
+    if (!addRows(maker, draft, text, how, survey, frameCells, replacing))
         return 0;
     if (survey)
         survey->finish();
+    const bool madeLater = survey && replacing && storeHasRoomForWords(maker.wordsNeeded());
+    if (survey && replacing && !madeLater && !makeKeptRows(maker, *survey))
+        return 0;
 
     Flags<SlotOpen> flags{SlotOpen::Replace, SlotOpen::Bare};
     flags.set(SlotOpen::KeepMarks, how.keepMarks);
     const NodeId root = openDataSlot(how.source, flags);
+    if (root && madeLater && !makeKeptRows(maker, *survey)) {
+        sizeSheetColumns(curDataSlot); // what cannot be: the room was there
+        return 0;
+    }
     if (root) {
         adoptChildren(root, draft);
         forgetSheetRows(root);
@@ -164,6 +232,7 @@ bool openCsvFile(const std::string& path)
         refreshSheetFrame(std::move(*frameCells));
     else
         refreshSheetFrame();
+    returnFreedMemory(); // the text, the old sheet and frame, and what Python read
     addRecentFile(path);
     return true;
 }

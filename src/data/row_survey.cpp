@@ -5,6 +5,8 @@ namespace {
 
 /// Small enough that the readers start soon and keep up, large enough that handing over costs next to nothing.
 constexpr std::size_t rowsInBatch = 4096;
+/// Enough to go round between the threads; kept rows let theirs go.
+constexpr std::size_t spareBatches = 8;
 
 } // namespace
 
@@ -53,36 +55,28 @@ void RowSurvey::Reader::run()
     }
 }
 
-template <typename Visit>
-void RowSurvey::forEachRow(const Batch& batch, Visit visit)
-{
-    std::size_t start = 0;
-    for (std::size_t row = 0; row < batch.ends.size(); ++row) {
-        const std::string_view list = std::string_view(batch.lists).substr(start, batch.ends[row] - start);
-        visit(list, batch.programs[row]);
-        start = batch.ends[row];
-    }
-}
-
-RowSurvey::RowSurvey(std::string_view namesRow, std::optional<std::vector<std::string>> frameNames)
+RowSurvey::RowSurvey(std::string_view namesRow, std::optional<std::vector<std::string>> frameNames, bool keepRows)
+    : keepRows_(keepRows)
 {
     RowReader names;
     const std::size_t fieldCount = names.fields(namesRow, RowQuotes::Data).size();
     extents_ = ColumnExtents(fieldCount);
     readers_.push_back(std::make_unique<Reader>([this, reader = RowReader()](const Batch& batch) mutable {
-        forEachRow(batch, [&](std::string_view list, bool isProgram) {
+        auto measure = [&](std::string_view list, bool isProgram) {
             if (!isProgram) // as in sizeSheetColumns
                 extents_.include(reader.fields(list, RowQuotes::Data));
-        });
+        };
+        forEachRow(batch, measure);
     }));
     if (!frameNames)
         return;
     const std::size_t nameCount = frameNames->size();
     frameCells_.emplace(std::move(*frameNames), frameFields(nameCount));
     readers_.push_back(std::make_unique<Reader>([this, reader = RowReader()](const Batch& batch) mutable {
-        forEachRow(batch, [&](std::string_view list, bool isProgram) {
+        auto gather = [&](std::string_view list, bool isProgram) {
             frameCells_->add(reader.fields(list, isProgram ? RowQuotes::Program : RowQuotes::Data), isProgram);
-        });
+        };
+        forEachRow(batch, gather);
     }));
 }
 
@@ -119,10 +113,13 @@ void RowSurvey::handOver()
         used->ends.clear();
         used->programs.clear();
         const std::lock_guard lock(spareMutex_);
-        spare_.push_back(std::move(used));
+        if (spare_.size() < spareBatches)
+            spare_.push_back(std::move(used));
     });
     for (const auto& reader : readers_)
         reader->take(batch);
+    if (keepRows_)
+        kept_.push_back(batch);
 }
 
 void RowSurvey::finish()

@@ -22,7 +22,8 @@ namespace tavrik {
 class RowSurvey {
 public:
     /// `namesRow` is the stored names row. The DataFrame's cells are gathered only when `frameNames` are given.
-    RowSurvey(std::string_view namesRow, std::optional<std::vector<std::string>> frameNames);
+    /// With `keepRows`, the rows are kept for `takeKeptRows`.
+    RowSurvey(std::string_view namesRow, std::optional<std::vector<std::string>> frameNames, bool keepRows = false);
     ~RowSurvey();
     RowSurvey(const RowSurvey&) = delete;
     RowSurvey& operator=(const RowSurvey&) = delete;
@@ -37,6 +38,15 @@ public:
     std::optional<FrameCells>& frameCells() { return frameCells_; }
     /// The rows seen, the names row included.
     int rowCount() const { return rowCount_; }
+
+    /// After `finish`, calls `visit(list, isProgram)` for each kept row in order, and lets its memory go on the way.
+    template <typename Visit>
+    void takeKeptRows(Visit visit)
+    {
+        for (auto& batch : kept_)
+            forEachRow(*std::exchange(batch, {}), visit);
+        kept_.clear();
+    }
 
 private:
     struct Batch {
@@ -66,12 +76,21 @@ private:
     };
 
     template <typename Visit>
-    static void forEachRow(const Batch& batch, Visit visit);
+    static void forEachRow(const Batch& batch, Visit& visit)
+    {
+        std::size_t start = 0;
+        for (std::size_t row = 0; row < batch.ends.size(); ++row) {
+            visit(std::string_view(batch.lists).substr(start, batch.ends[row] - start), bool(batch.programs[row]));
+            start = batch.ends[row];
+        }
+    }
     void handOver();
 
     ColumnExtents extents_;
     std::optional<FrameCells> frameCells_;
     int rowCount_ = 1;
+    bool keepRows_;
+    std::vector<std::shared_ptr<const Batch>> kept_;
     Batch batch_;
     std::mutex spareMutex_;
     std::vector<std::unique_ptr<Batch>> spare_;

@@ -74,7 +74,8 @@ std::string_view progressWordFor(std::string_view variable)
     return exists.starts_with("False") ? "Creating" : "Updating";
 }
 
-/// Hands the cells to Python as the variable. On failure the variable keeps its old value.
+/// Hands the cells to Python as the variable. On failure the variable keeps its old value, unless Python runs out of
+/// memory once it has read them.
 bool sendCells(FrameCells&& cells, const std::string& variable, std::string_view kindWord,
                std::string_view progressWord)
 {
@@ -91,8 +92,8 @@ bool sendCells(FrameCells&& cells, const std::string& variable, std::string_view
         printOutf("!Cannot create '%s': the temporary folder cannot be written.\n", variable);
         return false;
     }
-    if (!checkedQuery(fmt::format("{} = {}.sheet_value({}, '{}')", variable, supportModule, pythonLiteral(file.path()),
-                                  kindWord)))
+    if (!checkedQuery(fmt::format("{} = {}.sheet_value({}, '{}', globals(), {})", variable, supportModule,
+                                  pythonLiteral(file.path()), kindWord, pythonLiteral(variable))))
         return false;
     if (variable != quietName)
         printOutf("?%s  %d by %d  %s: '%s'\n", progressWord, rows, columns, kindWord, variable);

@@ -16,7 +16,8 @@ struct DataSlot;
 enum class PyTableKind { DataFrame, Array, List, Matrix, Series };
 
 /// Builds the variable `sheetIdentifier(name)` from the current sheet's marked columns (all when none is marked) and
-/// selected rows (all when none is selected) of `tree`. On failure the variable keeps its old value.
+/// selected rows (all when none is selected) of `tree`. On failure the variable keeps its old value, unless Python
+/// runs out of memory while it builds the new one.
 bool buildPyTable(NodeId tree, PyTableKind kind, std::string_view name);
 /// Builds the Series `sheetIdentifier(name)` from two fields of the current sheet's selected rows (all when none is
 /// selected): one gives the index, the other the values.

@@ -3,6 +3,7 @@
 #include "data/sheet_rows.h"
 #include "data/sheet_to_python.h"
 #include "data/view/load_file.h"
+#include "elements/node_store.h"
 #include "platform/text.h"
 #include "pylink/python_literal.h"
 #include "support/app_test.h"
@@ -47,8 +48,9 @@ protected:
 };
 
 // A file's DataFrame and its sheet's measures are gathered while its rows are made; they must be what the sheet
-// itself gives, for every way in which a field can be written.
-TEST_F(CsvFrames, AFileGivesTheFrameAndWidthsOfItsSheet)
+// itself gives, for every way in which a field can be written. Opening the file again reads it before the old rows
+// go, and then makes the new ones from their nodes.
+TEST_F(CsvFrames, AFileGivesTheFrameAndWidthsOfItsSheetAlsoWhenItIsOpenedAgain)
 {
     std::string csv = "\xEF\xBB\xBFn,it's, \"q\"\"r\" ,a (b),n,empty\n"
                       "007,O'Neil,\"x, \"\"y\"\"\",  two  blanks ,1e5,\n"
@@ -60,17 +62,24 @@ TEST_F(CsvFrames, AFileGivesTheFrameAndWidthsOfItsSheet)
                       "5,é,\"\r\",last";
     for (int row = 0; row < 5000; ++row) // past one batch of rows
         csv += fmt::format("\n{},{}.25,text {},{},,", row, row, row % 7, row % 3 ? "'" : "\"\"");
-    const std::string name = open(writeHomeFile("fields.csv", csv + "\n"));
-    ASSERT_EQ(name, "fields");
-    const Measures gathered = measures();
-    python("gathered = fields.copy()");
+    const std::string path = writeHomeFile("fields.csv", csv + "\n");
+    for (const std::string_view opening : {"first", "second"}) {
+        ASSERT_EQ(open(path), "fields");
+        const Measures gathered = measures();
+        const std::size_t storeSize = nodeStore.size();
+        python("gathered = fields.copy()");
 
-    ASSERT_TRUE(refreshSheetFrame());
-    sizeSheetColumns(curDataSlot);
-    EXPECT_TRUE(gathered == measures());
-    EXPECT_EQ(python("print(gathered.shape, gathered.equals(fields), list(gathered.columns) == list(fields.columns),\n"
-                     "      [repr(v) for v in gathered.iloc[:4, 0]])"),
-              "(5006, 6) True True ['7', \"'$/x = 1'\", '-2', '3']");
+        ASSERT_TRUE(refreshSheetFrame());
+        sizeSheetColumns(curDataSlot);
+        EXPECT_TRUE(gathered == measures()) << opening;
+        EXPECT_EQ(
+            python("print(gathered.shape, gathered.equals(fields), list(gathered.columns) == list(fields.columns),"
+                   "\n      [repr(v) for v in gathered.iloc[:4, 0]])"),
+            "(5006, 6) True True ['7', \"'$/x = 1'\", '-2', '3']")
+            << opening;
+        ASSERT_TRUE(openCsvFile(path));
+        EXPECT_LT(nodeStore.size(), storeSize + storeSize / 100) << "the new rows take the nodes of the old";
+    }
 }
 
 /// The CSV files that come with statsmodels, one a line.
