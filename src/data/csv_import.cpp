@@ -178,8 +178,7 @@ NodeId importCsvText(std::string_view text, const CsvImport& how, std::optional<
     std::optional<RowSurvey> survey;
     if (!addRows(maker, draft, text, how, survey, frameCells, replacing))
         return 0;
-    if (survey)
-        survey->finish();
+    // The survey's threads may still be reading; the rows are made meanwhile.
     const bool madeLater = survey && replacing && storeHasRoomForWords(maker.wordsNeeded());
     if (survey && replacing && !madeLater && !makeKeptRows(maker, *survey))
         return 0;
@@ -191,6 +190,8 @@ NodeId importCsvText(std::string_view text, const CsvImport& how, std::optional<
         sizeSheetColumns(curDataSlot); // what cannot be: the room was there
         return 0;
     }
+    if (survey)
+        survey->finish();
     if (root) {
         adoptChildren(root, draft);
         forgetSheetRows(root);

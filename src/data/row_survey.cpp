@@ -1,10 +1,14 @@
 #include "data/row_survey.h"
 
+#include <cstdint>
+
 namespace tavrik {
 namespace {
 
 /// Small enough that the readers start soon and keep up, large enough that handing over costs next to nothing.
 constexpr std::size_t rowsInBatch = 4096;
+/// Below this, one thread measures all the fields and another gathers all the cells.
+constexpr std::size_t fieldsToShare = 4;
 /// Enough to go round between the threads; kept rows let theirs go.
 constexpr std::size_t spareBatches = 8;
 
@@ -60,24 +64,40 @@ RowSurvey::RowSurvey(std::string_view namesRow, std::optional<std::vector<std::s
 {
     RowReader names;
     const std::size_t fieldCount = names.fields(namesRow, RowQuotes::Data).size();
+    const std::size_t parts = fieldCount >= fieldsToShare && std::thread::hardware_concurrency() > 2 ? 2 : 1;
+
+    // Each part of the fields has a thread of its own: the first ones, and the others with any beyond the names.
     extents_ = ColumnExtents(fieldCount);
-    readers_.push_back(std::make_unique<Reader>([this, reader = RowReader()](const Batch& batch) mutable {
-        auto measure = [&](std::string_view list, bool isProgram) {
-            if (!isProgram) // as in sizeSheetColumns
-                extents_.include(reader.fields(list, RowQuotes::Data));
-        };
-        forEachRow(batch, measure);
-    }));
+    extentParts_.resize(parts);
+    for (std::size_t part = 0; part < parts; ++part) {
+        const std::size_t first = fieldCount * part / parts;
+        const std::size_t end = part + 1 == parts ? SIZE_MAX : fieldCount * (part + 1) / parts;
+        readers_.push_back(
+            std::make_unique<Reader>([this, part, first, end, reader = RowReader()](const Batch& batch) mutable {
+                auto measure = [&](std::string_view list, bool isProgram) {
+                    if (!isProgram) // as in sizeSheetColumns
+                        extentParts_[part].include(reader.fields(list, RowQuotes::Data), first, end);
+                };
+                forEachRow(batch, measure);
+            }));
+    }
     if (!frameNames)
         return;
-    const std::size_t nameCount = frameNames->size();
-    frameCells_.emplace(std::move(*frameNames), frameFields(nameCount));
-    readers_.push_back(std::make_unique<Reader>([this, reader = RowReader()](const Batch& batch) mutable {
-        auto gather = [&](std::string_view list, bool isProgram) {
-            frameCells_->add(reader.fields(list, isProgram ? RowQuotes::Program : RowQuotes::Data), isProgram);
-        };
-        forEachRow(batch, gather);
-    }));
+
+    const std::vector<std::size_t> fields = frameFields(frameNames->size());
+    for (std::size_t part = 0; part < parts; ++part) {
+        const auto first = fields.begin() + static_cast<std::ptrdiff_t>(fields.size() * part / parts);
+        const auto end = fields.begin() + static_cast<std::ptrdiff_t>(fields.size() * (part + 1) / parts);
+        cellParts_.emplace_back(*frameNames, std::vector(first, end), 0, part > 0);
+    }
+    for (std::size_t part = 0; part < parts; ++part) {
+        readers_.push_back(std::make_unique<Reader>([this, part, reader = RowReader()](const Batch& batch) mutable {
+            auto gather = [&](std::string_view list, bool isProgram) {
+                cellParts_[part].add(reader.fields(list, isProgram ? RowQuotes::Program : RowQuotes::Data), isProgram);
+            };
+            forEachRow(batch, gather);
+        }));
+    }
 }
 
 RowSurvey::~RowSurvey()
@@ -128,6 +148,16 @@ void RowSurvey::finish()
         handOver();
     for (const auto& reader : readers_)
         reader->finish();
+    for (const ColumnExtents& part : extentParts_)
+        extents_.merge(part);
+    extentParts_.clear();
+    for (FrameCells& part : cellParts_) {
+        if (frameCells_)
+            frameCells_->append(std::move(part));
+        else
+            frameCells_.emplace(std::move(part));
+    }
+    cellParts_.clear();
 }
 
 } // namespace tavrik

@@ -39,10 +39,13 @@ public:
     /// The rows seen, the names row included.
     int rowCount() const { return rowCount_; }
 
-    /// After `finish`, calls `visit(list, isProgram)` for each kept row in order, and lets its memory go on the way.
+    /// Once every row has been added, calls `visit(list, isProgram)` for each kept row in order, and lets its memory
+    /// go on the way.
     template <typename Visit>
     void takeKeptRows(Visit visit)
     {
+        if (!batch_.ends.empty())
+            handOver();
         for (auto& batch : kept_)
             forEachRow(*std::exchange(batch, {}), visit);
         kept_.clear();
@@ -88,6 +91,8 @@ private:
 
     ColumnExtents extents_;
     std::optional<FrameCells> frameCells_;
+    std::vector<ColumnExtents> extentParts_; ///< one for each thread that measures
+    std::vector<FrameCells> cellParts_;      ///< one for each thread that gathers
     int rowCount_ = 1;
     bool keepRows_;
     std::vector<std::shared_ptr<const Batch>> kept_;

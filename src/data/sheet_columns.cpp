@@ -53,12 +53,24 @@ int ColumnExtent::width() const
     return std::min(std::max({length + columnPadding, narrowestColumn, point + fraction + 1}), widestColumn());
 }
 
-void ColumnExtents::include(std::span<const std::string_view> fields)
+void ColumnExtents::include(std::span<const std::string_view> fields, std::size_t first, std::size_t end)
 {
     if (fields.size() > extents_.size())
         extents_.resize(fields.size());
-    for (std::size_t field = 0; field < fields.size(); ++field)
+    for (std::size_t field = first; field < std::min(end, fields.size()); ++field)
         extents_[field].include(numberFormatInfo(cellText(fields[field], storage_)), field == 0);
+}
+
+void ColumnExtents::merge(const ColumnExtents& other)
+{
+    if (other.extents_.size() > extents_.size())
+        extents_.resize(other.extents_.size());
+    for (std::size_t field = 0; field < other.extents_.size(); ++field) {
+        ColumnExtent& extent = extents_[field];
+        const ColumnExtent& seen = other.extents_[field];
+        extent = {std::max(extent.length, seen.length), std::max(extent.point, seen.point),
+                  std::max(extent.fraction, seen.fraction)};
+    }
 }
 
 int ColumnExtents::apply(DataSlot& slot, int rowCount)

@@ -7,6 +7,7 @@
 #include "elements/tree.h"
 #include "elements/types.h"
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -87,7 +88,10 @@ public:
     /// Starts with the number of fields of the names row.
     explicit ColumnExtents(std::size_t fields = 0) : extents_(fields) {}
 
-    void include(std::span<const std::string_view> fields);
+    /// Measures the fields from `first` up to `end`.
+    void include(std::span<const std::string_view> fields, std::size_t first = 0, std::size_t end = SIZE_MAX);
+    /// Takes the measures of rows, or fields, that another object saw.
+    void merge(const ColumnExtents& other);
     /// Stores the widths and the counts, the names row included in `rowCount`. Returns the number of fields.
     int apply(DataSlot& slot, int rowCount);
 

@@ -209,15 +209,17 @@ bool refreshSheetFrame()
            TableExport(sheet.root, PyTableKind::DataFrame, sheet.name, Extent::Whole).run();
 }
 
-FrameCells::FrameCells(std::vector<std::string> names, std::vector<std::size_t> fields, std::size_t expectedRows)
-    : names_(names.size()), fields_(std::move(fields)), file_(
-                                                            [&] {
-                                                                std::vector<std::string> chosen;
-                                                                for (const std::size_t field : fields_)
-                                                                    chosen.push_back(std::move(names[field]));
-                                                                return chosen;
-                                                            }(),
-                                                            expectedRows)
+FrameCells::FrameCells(std::vector<std::string> names, std::vector<std::size_t> fields, std::size_t expectedRows,
+                       bool followsOthers)
+    : names_(names.size()), fields_(std::move(fields)), marksPrograms_(!followsOthers),
+      file_(
+          [&] {
+              std::vector<std::string> chosen;
+              for (const std::size_t field : fields_)
+                  chosen.push_back(std::move(names[field]));
+              return chosen;
+          }(),
+          expectedRows)
 {
 }
 
@@ -225,7 +227,7 @@ void FrameCells::add(std::span<const std::string_view> row, bool isProgram)
 {
     for (std::size_t column = 0; column < fields_.size(); ++column) {
         const std::string_view field = fieldAt(row, fields_[column]);
-        if (isProgram && column == 0)
+        if (isProgram && column == 0 && marksPrograms_)
             file_.addText(column, std::string(programMark) + fieldValue(field));
         else
             file_.addField(column, field);
@@ -233,6 +235,12 @@ void FrameCells::add(std::span<const std::string_view> row, bool isProgram)
     const auto extra = row.subspan(std::min(row.size(), names_));
     longRows_ += std::any_of(extra.begin(), extra.end(), [](std::string_view field) { return !field.empty(); });
     ++rows_;
+}
+
+void FrameCells::append(FrameCells&& other)
+{
+    fields_.insert(fields_.end(), other.fields_.begin(), other.fields_.end());
+    file_.append(std::move(other.file_));
 }
 
 std::vector<std::size_t> frameFields(std::size_t count)

@@ -30,11 +30,15 @@ bool refreshSheetFrame();
 /// The cells of a DataFrame, gathered a row at a time. It touches no store, so other threads can fill it.
 class FrameCells {
 public:
-    /// `names` are those of every field; `fields` the fields to take.
-    FrameCells(std::vector<std::string> names, std::vector<std::size_t> fields, std::size_t expectedRows = 0);
+    /// `names` are those of every field; `fields` the fields to take. The first of them shows a program row's mark,
+    /// unless they follow others.
+    FrameCells(std::vector<std::string> names, std::vector<std::size_t> fields, std::size_t expectedRows = 0,
+               bool followsOthers = false);
 
     /// A row's stored fields, as `RowReader` gives them.
     void add(std::span<const std::string_view> row, bool isProgram);
+    /// Takes the fields that another object gathered from the same rows, as the last of these.
+    void append(FrameCells&& other);
 
     const ColumnFile& file() const { return file_; }
     std::size_t rowCount() const { return rows_; }
@@ -46,6 +50,7 @@ public:
 private:
     std::size_t names_;
     std::vector<std::size_t> fields_;
+    bool marksPrograms_;
     ColumnFile file_;
     std::size_t rows_ = 0;
     std::size_t longRows_ = 0;
