@@ -185,13 +185,16 @@ def _read_column(source, rows, keep_integers):
     return cells
 
 
-def sheet_value(path, kind):
-    """The cells of a column file as a 'DataFrame', 'Series', 'list', 'array' or 'matrix'."""
+def sheet_value(path, kind, workspace=None, replaced=None):
+    """The cells of a column file as a 'DataFrame', 'Series', 'list', 'array' or 'matrix'. Once the file has been
+    read, the value that it replaces is dropped from the workspace, so that the two need not fit in memory together."""
     import numpy
     with open(path, 'rb', 0) as source:
         rows, count = numpy.fromfile(source, numpy.int64, 2).tolist()
         names = [name or numpy.nan for name in _read_texts(source)]
         columns = [_read_column(source, rows, kind == 'list') for _ in range(count)]
+    if workspace is not None:
+        workspace.pop(replaced, None)
 
     if kind in ('DataFrame', 'Series'):
         import pandas

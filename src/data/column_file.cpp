@@ -5,6 +5,7 @@
 #include <bit>
 #include <charconv>
 #include <fstream>
+#include <iterator>
 #include <limits>
 
 namespace tavrik {
@@ -106,6 +107,13 @@ std::uint64_t ColumnFile::Column::numberOfText(std::string_view text)
         texts.append(text).push_back('\0');
     }
     return known.number;
+}
+
+void ColumnFile::append(ColumnFile&& other)
+{
+    std::move(other.names_.begin(), other.names_.end(), std::back_inserter(names_));
+    std::move(other.columns_.begin(), other.columns_.end(), std::back_inserter(columns_));
+    other = ColumnFile({}, 0);
 }
 
 bool ColumnFile::write(const std::string& path) const

@@ -23,6 +23,9 @@ public:
 
     bool write(const std::string& path) const;
 
+    /// Puts the columns of a file of the same rows after these.
+    void append(ColumnFile&& other);
+
 private:
     enum class Tag : std::uint8_t {
         Integer,
