@@ -35,6 +35,15 @@ def run_script(text, names):
     return names
 
 
+def is_expression(text):
+    """Whether the text is one expression, whose value a program can keep."""
+    try:
+        compile(text, '<program>', 'eval')
+    except Exception:
+        return False
+    return True
+
+
 def clear_main():
     """Forgets the user's names and figures, which is as near as an embedded interpreter comes to a restart."""
     for name in list(_main):
@@ -92,17 +101,53 @@ def draw(source):
     tavrik.bitmap(picture.getvalue())
 
 
+# Workbooks are read with xlrd itself: pandas refuses the xlrd that Debian 12 ships, which reads them well.
+def _open_workbook(path):
+    import xlrd
+    return xlrd.open_workbook(path, on_demand=True)
+
+
 def sheet_names(path):
     """The names of a workbook's sheets."""
-    import pandas
-    with pandas.ExcelFile(path) as workbook:
-        return list(workbook.sheet_names)
+    workbook = _open_workbook(path)
+    try:
+        return workbook.sheet_names()
+    finally:
+        workbook.release_resources()
+
+
+def _cell_value(cell, datemode):
+    """A cell's value as pandas' own reader of workbooks gives it: whole numbers as int, dates as datetime, a time
+    of day alone as time, an error as NaN."""
+    import datetime
+    import xlrd
+    if cell.ctype == xlrd.XL_CELL_DATE:
+        try:
+            moment = xlrd.xldate_as_datetime(cell.value, datemode)
+        except (OverflowError, ValueError):
+            return cell.value
+        day_zero = datetime.date(1904, 1, 1) if datemode else datetime.date(1899, 12, 31)
+        return moment.time() if moment.date() == day_zero else moment
+    if cell.ctype == xlrd.XL_CELL_ERROR:
+        return float('nan')
+    if cell.ctype == xlrd.XL_CELL_BOOLEAN:
+        return bool(cell.value)
+    if cell.ctype == xlrd.XL_CELL_NUMBER and float(cell.value).is_integer():
+        return int(cell.value)
+    return cell.value
 
 
 def read_sheet(path, sheet):
-    """One sheet of a workbook as a DataFrame."""
+    """One sheet of a workbook as a DataFrame, its first row the column names."""
     import pandas
-    return pandas.read_excel(path, sheet_name=sheet)
+    from pandas.io.parsers import TextParser
+    workbook = _open_workbook(path)
+    try:
+        cells = workbook.sheet_by_name(sheet)
+        rows = [[_cell_value(cell, workbook.datemode) for cell in cells.row(row)] for row in range(cells.nrows)]
+    finally:
+        workbook.release_resources()
+    return TextParser(rows, header=0).read() if rows else pandas.DataFrame()
 
 
 # The tags of a column file's cells. data/column_file.h describes the file.

@@ -39,7 +39,7 @@ public:
     void setUndoRedoEnabled(bool, bool) override {}
     void showPane(Pane) override {}
     void showDiagramView(DiagramView) override {}
-    void openPanel(NodeId) override {}
+    bool openPanel(NodeId) override { return false; }
     void saveSettings() override {}
     void openWebLink(int) override {}
     bool httpGetFile(std::string_view, const std::string&) override { return false; }

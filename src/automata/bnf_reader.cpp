@@ -223,7 +223,7 @@ bool loadBnf(const std::string& path)
 {
     const auto grammar = readTextFile(path);
     if (!grammar)
-        printOut("!Cannot locate BNF file.\n");
+        printOutf("!Cannot locate BNF file: %s (%s)\n", path, readFailureReason());
     return grammar && readBnfText(*grammar, path);
 }
 

@@ -260,8 +260,10 @@ bool saveBnfFile(const std::string& path)
 bool saveBnfAs()
 {
     const auto proposal = proposedBnfPath(currentDoc().path);
-    if (!proposal)
+    if (!proposal) {
+        printOut("!Only a diagram read from an .xml, .vqzt, .bnf or .ebnf file is saved as EBNF, beside that file.\n");
         return false;
+    }
     const auto path = shell().askSaveFile({"BNF Files", "BNF (*.bnf);;All (*)", *proposal, "bnf"});
     return path && saveBnfFile(*path);
 }

@@ -295,8 +295,7 @@ private:
 
     Next waitAtPanel(NodeId definition)
     {
-        shell().openPanel(definition);
-        if (autoWaitState == WaitState::Refused)
+        if (!shell().openPanel(definition) || autoWaitState == WaitState::Refused)
             return conclude(AutoResult::Aborted);
         autoWaitState = WaitState::Waiting;
         waitElement_ = element_;

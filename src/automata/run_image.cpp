@@ -142,7 +142,7 @@ bool runImageCall(std::string_view elementText, ImageArgument kind)
     if (kind == ImageArgument::FilePath) {
         std::optional<std::string> contents = readFile(argument);
         if (!contents) {
-            printOutf("!  Notice: Cannot open file for read \"%s\"\n", argument);
+            printOutf("!  Notice: Cannot open file for read \"%s\": %s\n", argument, readFailureReason());
             return false;
         }
         if (contents->size() > maxFileInput)

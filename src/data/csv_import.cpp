@@ -152,7 +152,7 @@ std::optional<std::string> readCsvFile(const std::string& path)
     }
     auto text = readTextFile(path);
     if (!text)
-        printOutf("!  Notice: Cannot open file for read \"%s\"\n", path);
+        printOutf("!  Notice: Cannot open file for read \"%s\": %s\n", path, readFailureReason());
     return text;
 }
 

@@ -1,10 +1,9 @@
 #include "data/depend_file.h"
 
 #include "diagrams/py_depend.h"
-#include "elements/element_rows.h"
+#include "elements/documents.h"
 #include "elements/messages.h"
-#include "elements/reduce.h"
-#include "panels/rule_index.h"
+#include "elements/tree.h"
 #include "panels/venue_expansion.h"
 #include "platform/files.h"
 
@@ -14,19 +13,17 @@ bool loadPyForDepend(const std::string& path)
 {
     const auto source = readTextFile(path);
     if (!source) {
-        printOut("Cannot locate Py file\n");
+        printOutf("Cannot locate Py file: %s (%s)\n", path, readFailureReason());
         return false;
     }
-    if (!scanPyDepend(*source))
+    if (!scanPyDepend(*source)) {
+        printOutf("?%s assigns no name outside its functions and classes: it has no dependencies to show.\n", path);
         return false;
-
-    // Every reduction rebuilds the rule index, with the same rules in other rows.
-    expandVenue();
-    const RuleHooks hooks{[] { expandVenue(); }, {}};
-    for (int entry = ruleIndexBase; entry < ruleIndexCount(); ++entry)
-        if (const int row = ruleIndex.at(entry).elem; elem(row).routeFlags.has(RouteFlag::Entry))
-            reduceRule(row, ReduceFlag::IncludeHead, hooks);
+    }
+    // Each entry is one definition of a name with its own users; a name defined twice keeps two entries.
     refreshVenue();
+    if (!firstChild(firstChild(documentRoot(curDocSlot))))
+        printOutf("?No statement of %s uses a name that another one assigns.\n", path);
     return true;
 }
 

@@ -30,7 +30,7 @@ std::optional<std::string> readFileSz(const std::string& path)
 {
     auto text = readTextFile(path);
     if (!text)
-        printOutf("!WARNING: Cannot open file: %s\n", path);
+        printOutf("!WARNING: Cannot open file: %s (%s)\n", path, readFailureReason());
     return text;
 }
 

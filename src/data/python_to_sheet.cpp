@@ -35,17 +35,6 @@ constexpr TypeName typeNames[] = {
 
 constexpr std::string_view copyingNotice = "Copying to Spreadsheet...";
 
-/// A sheet whose name is no identifier stands for its variable, and is the one to replace.
-std::string sheetNameFor(const std::string& variable)
-{
-    if (findDataSlot(variable) > 0)
-        return variable;
-    const auto sheet = std::find_if(dataSlots.begin(), dataSlots.end(), [&](const DataSlot& slot) {
-        return slot.root && sheetIdentifier(slot.name) == variable;
-    });
-    return sheet != dataSlots.end() ? sheet->name : variable;
-}
-
 bool loadSeries(const std::string& name)
 {
     const auto csv = fetchPythonCsv("write_series", name);
@@ -73,6 +62,16 @@ bool loadFrame(const std::string& name, const std::string& target)
 
 } // namespace
 
+std::string sheetNameFor(std::string_view variable)
+{
+    if (findDataSlot(variable) > 0)
+        return std::string(variable);
+    const auto sheet = std::find_if(dataSlots.begin(), dataSlots.end(), [&](const DataSlot& slot) {
+        return slot.root && sheetIdentifier(slot.name) == variable;
+    });
+    return sheet != dataSlots.end() ? sheet->name : std::string(variable);
+}
+
 std::optional<std::string> fetchPythonCsv(std::string_view function, std::string_view expression)
 {
     const ExchangeFile file;
@@ -84,9 +83,11 @@ std::optional<std::string> fetchPythonCsv(std::string_view function, std::string
     return csv;
 }
 
-PyValueKind pyValueKind(std::string_view expression)
+PyValueKind pyValueKind(std::string_view name)
 {
-    const std::string reply = evalText(fmt::format("type({})", expression));
+    if (!isPythonIdentifier(name))
+        return PyValueKind::Other;
+    const std::string reply = evalText(fmt::format("type({})", name));
     const std::vector<std::string_view> pieces = split(reply, '\'');
     for (const TypeName& type : typeNames) {
         if (pieces.size() > 1 && pieces[1] == type.name)
@@ -106,8 +107,10 @@ PyValueKind loadPythonValue(std::string_view value, std::string_view target, boo
     const PyValueKind kind = pyValueKind(name);
     const bool isFrameLike =
         kind == PyValueKind::DataFrame || kind == PyValueKind::Array || kind == PyValueKind::Matrix;
-    if (!isFrameLike && kind != PyValueKind::Series)
+    if (!isFrameLike && kind != PyValueKind::Series) {
+        printOutf("!\"%s\" names no DataFrame, Series, array or matrix.\n", name);
         return PyValueKind::Other;
+    }
     if (isFrameLike && !checkedQuery(fmt::sprintf("%s=pd.DataFrame(%s)", frame, name)))
         return PyValueKind::Other;
     if (refused) {
@@ -117,13 +120,19 @@ PyValueKind loadPythonValue(std::string_view value, std::string_view target, boo
     return (isFrameLike ? loadFrame(name, frame) : loadSeries(name)) ? kind : PyValueKind::Other;
 }
 
-NodeId fillSheetFromFrame(std::string_view name)
+NodeId fillSheetFromFrame(std::string_view value)
 {
+    const std::string name(trim(value));
     const bool namesSheet = findDataSlot(name) > 0 && sheetNameOf(name) == name;
-    const auto csv = fetchPythonCsv("write_frame_values", namesSheet ? sheetIdentifier(name) : std::string(name));
+    const std::string variable = namesSheet ? sheetIdentifier(name) : name;
+    if (pyValueKind(variable) != PyValueKind::DataFrame) {
+        printOutf("!\"%s\" names no DataFrame.\n", value);
+        return 0;
+    }
+    const auto csv = fetchPythonCsv("write_frame_values", variable);
     if (!csv)
         return 0;
-    return importCsvText(*csv, {.source = sheetNameFor(std::string(name)),
+    return importCsvText(*csv, {.source = sheetNameFor(name),
                                 .dialect = {.dropQuotes = sys2Flags.has(Sys2::DropCsvQuotes), .programRows = true},
                                 .keepMarks = true,
                                 .notice = std::string(copyingNotice)});

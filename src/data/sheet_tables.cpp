@@ -10,6 +10,7 @@
 #include "documents/rtf_text.h"
 #include "elements/attr_line.h"
 #include "elements/data_row.h"
+#include "elements/messages.h"
 #include "elements/scan.h"
 #include "platform/text.h"
 #include "shell/shell.h"
@@ -168,13 +169,16 @@ void sheetToRtfTable(Document& document, ProgramRows programRows)
                           plainStyle);
 }
 
-void showPyValueTable(Document& document, std::string_view expression)
+void showPyValueTable(Document& document, std::string_view name)
 {
     constexpr int spareCharacters = 5, twipsPerCharacter = 100;
-    const PyValueKind kind = pyValueKind(expression);
-    if (kind == PyValueKind::Other || kind == PyValueKind::Tuple)
+    const std::string variable(trim(name));
+    const PyValueKind kind = pyValueKind(variable);
+    if (kind == PyValueKind::Other || kind == PyValueKind::Tuple) {
+        printOutf("!\"%s\" names no DataFrame, Series, array or list.\n", name);
         return;
-    const auto csv = fetchPythonCsv("write_table", expression);
+    }
+    const auto csv = fetchPythonCsv("write_table", variable);
     if (!csv)
         return;
 

@@ -15,8 +15,9 @@ void treeToRtfTable(Document& document);
 void sheetToRtfTable2(Document& document, ProgramRows programRows = ProgramRows::Skip);
 /// The cells of the document dataset; while it has none, the current sheet.
 void sheetToRtfTable(Document& document, ProgramRows programRows = ProgramRows::Skip);
-/// An array, list, matrix, Series or DataFrame; any other value shows nothing.
-void showPyValueTable(Document& document, std::string_view expression);
+/// The variable of this name if it holds an array, list, matrix, Series or DataFrame. Anything else, a text that is no
+/// name included, is never evaluated and only said in red.
+void showPyValueTable(Document& document, std::string_view name);
 
 /// Stores a sheet in the Report as a Series button, followed by the RTFTABLE sheet as a table.
 void sheetToMarker(std::string_view name);

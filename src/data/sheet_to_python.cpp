@@ -16,6 +16,8 @@
 #include "shell/shell.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <system_error>
 
 namespace tavrik {
 namespace {
@@ -32,12 +34,13 @@ bool isMarked(std::size_t field)
     return field < maxSheetColumns && curSheetSlot().columnMark[field] != ColumnMark::None;
 }
 
-/// The fields to copy, out of `count`. The rows' own numbers are never among them.
-std::vector<std::size_t> chooseFields(std::size_t count, Extent extent)
+/// The fields to copy, out of `count`, from `first` on. Field 0 holds the rows' own numbers, except in the SERIES
+/// sheet, where it is the index of the Series loaded last.
+std::vector<std::size_t> chooseFields(std::size_t count, Extent extent, std::size_t first = 1)
 {
     const bool all = extent == Extent::Whole || !curSheetSlot().anyColumnMarked();
     std::vector<std::size_t> fields;
-    for (std::size_t field = 1; field < count; ++field) {
+    for (std::size_t field = first; field < count; ++field) {
         if (all || isMarked(field))
             fields.push_back(field);
     }
@@ -85,11 +88,13 @@ bool sendCells(FrameCells&& cells, const std::string& variable, std::string_view
                   cells.longRowCount(), cells.namedFieldCount() - 1, variable);
     const ExchangeFile file;
     const bool written = cells.file().write(file.path());
+    const int error = errno;
     const std::size_t rows = cells.rowCount();
     const std::size_t columns = cells.columnCount();
     FrameCells(std::move(cells)); // Python needs the memory more
     if (!written) {
-        printOutf("!Cannot create '%s': the temporary folder cannot be written.\n", variable);
+        printOutf("!Cannot create '%s': \"%s\" cannot be written (%s).\n", variable, file.path(),
+                  std::generic_category().message(error));
         return false;
     }
     if (!checkedQuery(fmt::format("{} = {}.sheet_value({}, '{}', globals(), {})", variable, supportModule,
@@ -264,22 +269,24 @@ bool exportSheetCsv(const std::string& path)
     if (allRows)
         rows.insert(rows.begin(), sheetRows(tree).front());
 
+    // What the SERIES sheet shows in its first column is an index, which the file keeps.
+    const std::size_t first = curSheetName() == seriesSheetName ? 0 : 1;
     const bool marked = curSheetSlot().anyColumnMarked();
-    const std::vector<std::size_t> chosen = chooseFields(named, Extent::Chosen);
+    const std::vector<std::size_t> chosen = chooseFields(named, Extent::Chosen, first);
     RowReader reader;
     std::string csv;
     for (const NodeId row : rows) {
         const auto fields = reader.fields(row);
         if (!marked && (fields.size() > named || isProgramRow(row)))
-            appendCsvRecord(csv, fields, chooseFields(fields.size(), Extent::Whole), isProgramRow(row));
+            appendCsvRecord(csv, fields, chooseFields(fields.size(), Extent::Whole, first), isProgramRow(row));
         else
             appendCsvRecord(csv, fields, chosen, isProgramRow(row));
     }
     if (!writeSz(csv, path))
         return false;
-    if (allRows && (rows.size() < allRows || chosen.size() + 1 < named))
+    if (allRows && (rows.size() < allRows || chosen.size() + first < named))
         printOutf("?Saved only the marked and selected part: %d of %d rows, %d of %d columns.\n", rows.size() - 1,
-                  allRows - 1, chosen.size(), named - 1);
+                  allRows - 1, chosen.size(), named - first);
     return true;
 }
 

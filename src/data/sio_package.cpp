@@ -27,7 +27,7 @@ std::optional<std::string> assemblePackage()
         const SioEntry entry = parseSioEntry(text);
         const auto data = readFile(normalPath(entry.path));
         if (!data) {
-            printOutf("!Cannot locate: %s\nOperation aborted\n", entry.path);
+            printOutf("!Cannot locate: %s (%s)\nOperation aborted\n", entry.path, readFailureReason());
             return std::nullopt;
         }
         if (loadHasEnded)
@@ -46,7 +46,7 @@ std::optional<std::string> expandPackage(const std::string& path)
 {
     const auto file = readFile(path);
     if (!file) {
-        printOutf("!Cannot locate: %s\n", path);
+        printOutf("!Cannot locate: %s (%s)\n", path, readFailureReason());
         return std::nullopt;
     }
     addRecentFile(path);
@@ -103,9 +103,10 @@ bool mayReplace(const std::vector<std::string>& files)
 
 bool writeMember(const std::string& path, std::string_view data)
 {
-    if (!makeFolders(folderOf(path)) && writeBuf(data, path))
+    const std::error_code error = makeFolders(folderOf(path));
+    if (!error && writeBuf(data, path))
         return true;
-    printOutf("!Cannot locate or create: %s\n", path);
+    printOutf("!Cannot locate or create: %s%s\n", path, error ? " (" + error.message() + ")" : "");
     return false;
 }
 

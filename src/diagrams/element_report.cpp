@@ -48,7 +48,7 @@ void showText(std::string_view heading, std::string_view escaped, std::string_vi
 {
     if (escaped.empty())
         return;
-    printOut(heading);
+    printPiece(heading);
     printOutf(";%s%s", plainText(escaped), ending);
 }
 

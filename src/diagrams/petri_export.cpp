@@ -2,6 +2,7 @@
 
 #include "automata/dataset_matrix.h"
 #include "data/data_slots.h"
+#include "data/python_file.h"
 #include "data/sheet_rows.h"
 #include "diagrams/petri_net.h"
 #include "elements/element_rows.h"
@@ -11,6 +12,9 @@
 #include "platform/text.h"
 #include "pylink/client.h"
 #include "pylink/python_literal.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace tavrik {
 namespace {
@@ -40,12 +44,27 @@ RowMatrix zeroMatrix(int rows, int columns)
     return RowMatrix(rows + 1, std::vector<double>(columns + 1));
 }
 
-void addWeight(RowMatrix& matrix, int row, int column, const PetriArc& arc)
+/// False, after saying why, when the entry lies outside the matrix.
+bool addWeight(RowMatrix& matrix, int row, int column, const PetriArc& arc)
 {
-    if (row < 1 || row >= std::ssize(matrix) || column < 1 || column >= std::ssize(matrix[row]))
+    if (row < 1 || row >= std::ssize(matrix) || column < 1 || column >= std::ssize(matrix[row])) {
         printOutf("!mA[%d][%d] overflow: %x\n", row, column, arc.row);
-    else
-        matrix[row][column] += arc.weight;
+        return false;
+    }
+    matrix[row][column] += arc.weight;
+    return true;
+}
+
+/// False, after saying so, when weights added up beyond the range of doubles.
+bool isFinite(const RowMatrix& matrix)
+{
+    for (const std::vector<double>& row : matrix) {
+        if (!std::ranges::all_of(row, [](double entry) { return std::isfinite(entry); })) {
+            printOut("!The arc weights of the net add up beyond the range of numbers.\n");
+            return false;
+        }
+    }
+    return true;
 }
 
 /// Nothing when the matrix is too large for one statement.
@@ -84,31 +103,51 @@ std::vector<std::string> matrixStatements(const std::string& name, const RowMatr
     return statements;
 }
 
-bool define(const std::string& name, const std::vector<std::string>& statements, bool trace)
+/// A matrix on its way to Python, and the variable that receives it.
+struct Definition {
+    std::string variable;
+    const RowMatrix& matrix;
+};
+
+std::string scratchOf(std::size_t index)
 {
-    for (const std::string& statement : statements) {
-        if (!checkedQuery(statement))
-            return false;
-    }
-    if (trace)
-        printOutf("%s=\n%s\n", name, checkedQuery(fmt::sprintf("print (%s)\n", name)).value_or(""));
-    return true;
+    return fmt::format("{}.petri_{}", supportModule, index);
 }
 
-bool sendMatrix(const std::string& name, const RowMatrix& matrix, bool trace)
+/// Builds the matrices aside, in the support module, and only then gives all the variables their values at once: a
+/// failure on the way leaves the user's variables as they were. `difference` adds a variable, the second matrix less
+/// the first.
+bool defineAll(const std::vector<Definition>& definitions, const std::string& difference)
 {
-    return define(name, matrixStatements(name, matrix), trace);
+    std::vector<std::string> variables;
+    std::vector<std::string> values;
+    bool built = true;
+    for (std::size_t index = 0; index < definitions.size() && built; ++index) {
+        for (const std::string& statement : matrixStatements(scratchOf(index), definitions[index].matrix))
+            built = built && checkedQuery(statement);
+        variables.push_back(definitions[index].variable);
+        values.push_back(scratchOf(index));
+    }
+    if (!difference.empty()) {
+        variables.push_back(difference);
+        values.push_back(fmt::format("{}-{}", scratchOf(1), scratchOf(0)));
+    }
+    const bool defined = built && checkedQuery(fmt::format("{},={},", join(variables, ","), join(values, ",")));
+    for (std::size_t index = 0; index < definitions.size(); ++index)
+        evalQuery(fmt::format("vars({}).pop('petri_{}', None)", supportModule, index));
+    return defined;
 }
 
-void showIncidence(RowMatrix output, const RowMatrix& input)
+void traceMatrix(const std::string& name)
 {
-    for (std::size_t row = 1; row < output.size(); ++row) {
-        for (std::size_t column = 1; column < output[row].size(); ++column)
-            output[row][column] -= input[row][column];
-    }
+    printOutf("%s=\n%s\n", name, checkedQuery(fmt::sprintf("print (%s)\n", name)).value_or(""));
+}
+
+void showIncidence(const RowMatrix& incidence)
+{
     if (findDataSlot(incidenceDataset) >= 0)
         printOutf("?The incidence matrix replaces the dataset \"%s\".\n", incidenceDataset);
-    if (writeMatrixNamed(output, incidenceDataset))
+    if (writeMatrixNamed(incidence, incidenceDataset))
         sizeSheetColumns(curSheet());
 }
 
@@ -117,20 +156,26 @@ bool exportIncidence(const std::string& name, const PetriNet& net, bool trace)
     printOutf("Petri Net Places: %x  Transitions: %x \n", net.places, net.transitions);
     RowMatrix input = zeroMatrix(net.transitions, net.places);
     RowMatrix output = input;
+    bool inRange = true;
     for (const PetriArc& arc : net.arcs) {
-        if (arc.source.isTransition == arc.target.isTransition)
-            printOutf("!The arc from %c%d to %c%d is left out: it must join a place and a transition.\n",
-                      arc.source.isTransition ? 't' : 'p', arc.source.number, arc.target.isTransition ? 't' : 'p',
-                      arc.target.number);
-        else if (arc.target.isTransition)
-            addWeight(input, arc.target.number, arc.source.number, arc);
-        else
-            addWeight(output, arc.source.number, arc.target.number, arc);
+        inRange = (arc.target.isTransition ? addWeight(input, arc.target.number, arc.source.number, arc)
+                                           : addWeight(output, arc.source.number, arc.target.number, arc)) &&
+                  inRange;
     }
-    if (!sendMatrix(name + "_in", input, trace) || !sendMatrix(name + "_out", output, trace))
+    if (!inRange || !isFinite(input) || !isFinite(output))
         return false;
-    showIncidence(std::move(output), input);
-    return define(name, {fmt::sprintf("%s=%s_out-%s_in\n", name, name, name)}, trace);
+    RowMatrix incidence = output;
+    for (std::size_t row = 1; row < incidence.size(); ++row)
+        for (std::size_t column = 1; column < incidence[row].size(); ++column)
+            incidence[row][column] -= input[row][column];
+    if (!isFinite(incidence) || !defineAll({{name + "_in", input}, {name + "_out", output}}, name))
+        return false;
+    showIncidence(incidence);
+    if (trace) {
+        for (const std::string& variable : {name + "_in", name + "_out", name})
+            traceMatrix(variable);
+    }
+    return true;
 }
 
 void clearBuildMarks()
@@ -147,9 +192,14 @@ bool placeArcMatrix(const std::string& name, const PetriNet& net, bool trace)
     clearBuildMarks();
     printOutf("Places: %d\n", net.places);
     RowMatrix weights = zeroMatrix(net.places, net.places);
+    bool inRange = true;
     for (const PetriArc& arc : net.arcs)
-        addWeight(weights, arc.source.number, arc.target.number, arc);
-    return sendMatrix(name, weights, trace);
+        inRange = addWeight(weights, arc.source.number, arc.target.number, arc) && inRange;
+    if (!inRange || !isFinite(weights) || !defineAll({{name, weights}}, ""))
+        return false;
+    if (trace)
+        traceMatrix(name);
+    return true;
 }
 
 } // namespace
@@ -160,15 +210,20 @@ bool formulatePN(int head, bool trace)
     if (!name)
         return false;
     const PetriNet net = readPetriNet(head);
-    lastPlaceNames = net.placeNames;
-    lastWeightNames = net.weightNames;
-
     const ScopeExit refresh(relayoutVenue);
-    if (net.places == 0 || net.places > highestPetriNumber || net.transitions > highestPetriNumber) {
+    for (const std::string& fault : net.faults)
+        printOut(fault);
+    if (!net.faults.empty())
+        return false;
+    if (net.places == 0) {
         printOut("!Unable to process diagram.\n");
         return false;
     }
-    return net.transitions == 0 ? placeArcMatrix(*name, net, trace) : exportIncidence(*name, net, trace);
+    if (!(net.transitions == 0 ? placeArcMatrix(*name, net, trace) : exportIncidence(*name, net, trace)))
+        return false;
+    lastPlaceNames = net.placeNames;
+    lastWeightNames = net.weightNames;
+    return true;
 }
 
 std::optional<std::string> genNameDict(NameTable table, int head, bool nameToNumber)

@@ -3,8 +3,12 @@
 #include "elements/element_rows.h"
 #include "platform/text.h"
 
+#include <fmt/printf.h>
+
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <set>
 #include <unordered_map>
 
 namespace tavrik {
@@ -67,14 +71,34 @@ private:
     std::unordered_map<int, int> nodeOfFork_;
 };
 
-double weightOf(int arc, NameNumbers& names)
+/// A text that reads as a number beyond the range of doubles, or as nan or inf: neither a number nor a name.
+bool isUnusableNumber(std::string_view text)
+{
+    text.remove_prefix(text.starts_with('+') ? 1 : 0);
+    double value = 0;
+    const char* const end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    return stop == end && (error == std::errc::result_out_of_range || (error == std::errc() && !std::isfinite(value)));
+}
+
+double weightOf(int arc, NameNumbers& names, std::vector<std::string>& faults)
 {
     const std::string text(trim(elemTitle(arc)));
     if (text.empty())
         return 1;
     if (const auto number = parseDouble(text); number && std::isfinite(*number))
         return *number;
+    if (isUnusableNumber(text)) {
+        faults.push_back(fmt::sprintf(
+            "!The arc weight \"%s\" is no number that a matrix can hold: write a finite number or a name.\n", text));
+        return 0;
+    }
     return names.try_emplace(text, static_cast<int>(names.size()) + 1).first->second;
+}
+
+std::string nodeName(PetriNode node)
+{
+    return fmt::sprintf("%s %d", node.isTransition ? "transition" : "place", node.number);
 }
 
 void countNodes(PetriNet& net, int head, int end)
@@ -109,12 +133,21 @@ PetriNet readPetriNet(int head)
     std::ranges::stable_sort(net.arcs, {}, &PetriArc::target);
 
     NameNumbers inputWeightNames;
+    std::set<PetriNode> misnumbered;
     for (PetriArc& arc : net.arcs) {
-        arc.weight = weightOf(arc.row, arc.target.isTransition ? inputWeightNames : net.weightNames);
+        arc.weight = weightOf(arc.row, arc.target.isTransition ? inputWeightNames : net.weightNames, net.faults);
         for (const PetriNode node : {arc.source, arc.target}) {
             int& count = node.isTransition ? net.transitions : net.places;
-            count = node.number <= highestPetriNumber ? std::max(count, node.number) : count;
+            if (node.number >= 1 && node.number <= highestPetriNumber)
+                count = std::max(count, node.number);
+            else if (misnumbered.insert(node).second)
+                net.faults.push_back(fmt::sprintf("!The %s is numbered outside 1 to %d: Assign Place/Transition IDs "
+                                                  "numbers the net anew.\n",
+                                                  nodeName(node), highestPetriNumber));
         }
+        if (net.transitions > 0 && arc.source.isTransition == arc.target.isTransition)
+            net.faults.push_back(fmt::sprintf("!The arc from %s to %s must join a place and a transition.\n",
+                                              nodeName(arc.source), nodeName(arc.target)));
     }
     return net;
 }

@@ -34,6 +34,8 @@ struct PetriNet {
     NameNumbers placeNames;
     /// A weight that is a name stands for a number. These are the names on arcs into places.
     NameNumbers weightNames;
+    /// Why the net can't become matrices, one message a line; empty when it can.
+    std::vector<std::string> faults;
 };
 
 constexpr int highestPetriNumber = 4095;

@@ -26,7 +26,7 @@ void showRunOutput(OutputDoc target, std::string_view text)
     if (text.empty())
         return;
     if (target == OutputDoc::Trace)
-        appendToTrace("\n" + std::string(text), Qt::black);
+        appendToTrace("\n" + std::string(text) + (text.ends_with('\n') ? "" : "\n"), Qt::black);
     else if (std::ranges::none_of(plotEchoes, [&](std::string_view echo) { return text.starts_with(echo); }))
         reportDocument().insertPlain(std::string(text) + '\n');
 }

@@ -64,6 +64,17 @@ std::vector<MarkerEntry> listMarkers(MarkerDoc which)
     return entries;
 }
 
+bool hasPassage(MarkerDoc which, std::string_view name)
+{
+    const Document& document = markerDocument(which);
+    const std::vector<DocButton> buttons = docButtons(document);
+    const std::vector<Passage> passages = findPassages(document);
+    return std::ranges::any_of(passages, [&](const Passage& passage) { return passage.name == name; }) ||
+           std::ranges::any_of(buttons, [&](const DocButton& button) {
+               return button.marker->kind == ButtonKind::Collapsed && button.marker->hasKey(name);
+           });
+}
+
 void encapsulatePassage(MarkerDoc which, std::string_view name)
 {
     Document& document = markerDocument(which);

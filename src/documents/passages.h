@@ -32,6 +32,9 @@ void encapsulatePassage(MarkerDoc which, std::string_view name);
 void collapsePassage(MarkerDoc which, std::string_view name = {});
 void collapsePassageAt(MarkerDoc which, int tagPosition);
 
+/// Whether the document has a passage of that name, expanded or collapsed.
+bool hasPassage(MarkerDoc which, std::string_view name);
+
 /// Turns a collapsed passage back into its text and its inner buttons. Other buttons stay as they are.
 void expandMarker(std::string_view key, MarkerDoc which);
 void expandMarker(const DocButton& button);

@@ -122,7 +122,7 @@ bool unpackFiles(const std::string& path, const std::string& installFolder,
 {
     const auto bundle = readFile(path);
     if (!bundle) {
-        printOutf("!WARNING: Cannot open file: %s", path);
+        printOutf("!WARNING: Cannot open file: %s (%s)\n", path, readFailureReason());
         return false;
     }
     if (bundle->size() < shortestBundle)

@@ -88,7 +88,7 @@ std::optional<std::string> fileText(const std::string& path)
 {
     std::optional<std::string> bytes = readFile(normalPath(path));
     if (!bytes) {
-        printOutf("!Cannot locate XML file: %s\n", path);
+        printOutf("!Cannot locate XML file: %s (%s)\n", path, readFailureReason());
         return std::nullopt;
     }
     return decodeElementText(std::move(*bytes));
@@ -368,7 +368,7 @@ std::optional<NodeId> readRtfNode(const std::string& path)
 
     const auto rtf = readFile(normalPath(path));
     if (!rtf) {
-        printOutf("!Cannot locate RTF file: %s\n", path);
+        printOutf("!Cannot locate RTF file: %s (%s)\n", path, readFailureReason());
         return std::nullopt;
     }
     const NodeId first = addReadNode(AttrLine(withSubtype(ElemType::Rule, rtfSubtype), "").str(), 0, NodeKind::Element);

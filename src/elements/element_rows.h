@@ -31,6 +31,8 @@ inline int hoverElement = 0;
 inline int editElement = 0;
 /// The element whose context menu was opened last.
 inline int menuElement = 0;
+/// The element whose context menu runs a named command, while that command runs; 0 otherwise.
+inline int menuCommandElement = 0;
 
 // Built-in functions
 

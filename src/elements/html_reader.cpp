@@ -180,7 +180,7 @@ bool readHtml(const std::string& path)
     if (page)
         readHtmlText(*page);
     else
-        printOut("!Cannot locate XML file\n");
+        printOutf("!Cannot locate XML file: %s (%s)\n", path, readFailureReason());
     return page.has_value();
 }
 

@@ -15,26 +15,34 @@ enum class MsgClass {
     Notice, ///< "?", blue
 };
 
-/// Prints a message into Trace. A plain message that follows a classed one starts on a new line.
+/// Prints a message into Trace. Every message ends its line, whether or not its text does, so that the next one
+/// starts on a line of its own. A plain message that follows a classed one which ended its line itself starts one
+/// line further down.
 void printOut(std::string_view message);
-
-/// Prints a message that ends its line, whether or not its text does, so that the next one starts on a line of its own.
-void printLine(std::string_view message);
-
-template <typename... Arguments>
-void printLinef(std::string_view format, const Arguments&... arguments)
-{
-    printLine(fmt::sprintf(format, arguments...));
-}
-
-/// Prints a text that may itself begin with a class character.
-void printAs(MsgClass msgClass, std::string_view text);
 
 template <typename... Arguments>
 void printOutf(std::string_view format, const Arguments&... arguments)
 {
     printOut(fmt::sprintf(format, arguments...));
 }
+
+/// The same as `printOut`, for callers that want to say that the message ends its line.
+inline void printLine(std::string_view message)
+{
+    printOut(message);
+}
+
+template <typename... Arguments>
+void printLinef(std::string_view format, const Arguments&... arguments)
+{
+    printOut(fmt::sprintf(format, arguments...));
+}
+
+/// Prints the first part of a line, such as a heading, that the next message continues, whatever its class.
+void printPiece(std::string_view message);
+
+/// Prints a text that may itself begin with a class character.
+void printAs(MsgClass msgClass, std::string_view text);
 
 /// Receives every message, without its class character and carriage returns, on the thread that printed it.
 using MessageSink = std::function<void(MsgClass, std::string_view text)>;

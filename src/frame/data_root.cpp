@@ -56,10 +56,14 @@ std::optional<std::string> prepareFolders()
     szInstallDir = executableFolder();
     const std::string documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString();
     if (documents.empty())
-        return "There is no folder for documents.";
+        return "Unable to locate application directory.\n\nThere is no folder for documents.";
     szDataRoot = normalPath(joinPath(documents, dataRootName));
-    if (const std::error_code error = makeFolders(szDataRoot))
-        return "Cannot create \"" + szDataRoot + "\": " + error.message() + '.';
+    if (const std::error_code error = makeFolders(szDataRoot)) {
+        std::string existing = folderOf(szDataRoot);
+        while (!existing.empty() && !folderExists(existing) && folderOf(existing) != existing)
+            existing = folderOf(existing);
+        return "Cannot create the data folder \"" + szDataRoot + "\" in \"" + existing + "\": " + error.message() + '.';
+    }
 
     szPath = szDataRoot;
     szXML = szRTF = szVQZT = joinPath(szDataRoot, "DataSpace");

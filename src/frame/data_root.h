@@ -7,7 +7,7 @@
 namespace tavrik {
 
 /// Sets the install folder, the data root and the folder settings that start in it, and seeds the data root.
-/// Why not, when there is no data root and none can be made.
+/// What to tell the user, when there is no data root and none can be made.
 std::optional<std::string> prepareFolders();
 
 /// The install folder's copies of the files that a new data root starts with.

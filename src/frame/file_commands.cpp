@@ -62,7 +62,7 @@ void createDiagram(std::string_view templateName, const std::string& path)
     const std::string templatePath = joinPath(szInstallDir, templateName);
     const auto content = readFile(templatePath);
     if (!content)
-        printOutf("!Cannot read \"%s\".\n", templatePath);
+        printOutf("!Cannot read \"%s\": %s.\n", templatePath, readFailureReason());
     else if (writeSz(*content, path) && loadDiagram(path))
         showPane(Pane::Diagram);
 }

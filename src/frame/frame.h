@@ -43,7 +43,7 @@ public:
     void setUndoRedoEnabled(bool canUndo, bool canRedo) override;
     void showPane(Pane pane) override;
     void showDiagramView(DiagramView view) override;
-    void openPanel(NodeId definition) override;
+    bool openPanel(NodeId definition) override;
     void saveSettings() override;
     void openWebLink(int row) override;
     bool httpGetFile(std::string_view address, const std::string& path) override;

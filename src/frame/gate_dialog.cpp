@@ -12,6 +12,7 @@
 #include "shell/shell.h"
 #include "shell/state.h"
 #include "ui/dialogs.h"
+#include "ui/placement.h"
 #include "ui/views.h"
 
 #include <QCheckBox>
@@ -22,7 +23,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QScreen>
 
 #include <algorithm>
 
@@ -192,11 +192,7 @@ void placeGateDialog(QDialog& dialog)
                           : viewKind == ViewKind::Dataset                               ? QPoint(55, 40)
                           : viewKind == ViewKind::Trace || viewKind == ViewKind::Report ? QPoint(15, 15)
                                                                                         : QPoint(15, 40);
-    const QRect screen = dialog.screen()->availableGeometry();
-    QPoint place = corner + offset;
-    place.setX(std::clamp(place.x(), 0, std::max(0, screen.right() - dialog.width())));
-    place.setY(std::clamp(place.y(), 0, std::max(0, screen.bottom() - dialog.height())));
-    dialog.move(place);
+    moveOnScreen(dialog, corner + offset);
 }
 
 } // namespace

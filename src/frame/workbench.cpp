@@ -25,7 +25,7 @@ Workbench::Workbench(std::vector<std::string> arguments)
     frame_ = std::make_unique<Frame>();
     QTimer::singleShot(0, frame_.get(), [this, package] {
         if (const auto failure = prepareFolders()) {
-            showMessage("Tavrik", "Unable to locate application directory.\n\n" + *failure);
+            showMessage("Tavrik", *failure);
             QApplication::exit(1);
             return;
         }

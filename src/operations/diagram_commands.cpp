@@ -147,6 +147,13 @@ void reduceDependencyDisplay()
     showTransformedRules();
 }
 
+void viewSourceCode()
+{
+    if (!copyXmlSubtree(curElement))
+        printOut("!View Source Code shows the markup of a page read from HTML or XML, and this element is not part of "
+                 "any.\n");
+}
+
 template <XPathStyle style>
 void generateXPath()
 {
@@ -165,23 +172,38 @@ void runMimic()
     const bool recording = sys3Flags.has(Sys3::CopyToMimic);
     sys3Flags.clear(Sys3::CopyToMimic);
     shell().setToolbarContext(true);
-    for (int row = levelFirst[curLevel]; row < levelEnd[curLevel]; ++row) {
-        if (isRuleOfSubtype(elem(row), ruleSubtype::procedure)) {
-            autoWaitState = WaitState::None;
-            mimicNode = elem(row).nodeAddress;
-            stepChain();
-            break;
-        }
+    // The procedure whose menu runs the command, else the first of the diagram.
+    int procedure = isRuleOfSubtype(elem(menuCommandElement), ruleSubtype::procedure) ? menuCommandElement : 0;
+    for (int row = levelFirst[curLevel]; row < levelEnd[curLevel] && procedure == 0; ++row)
+        procedure = isRuleOfSubtype(elem(row), ruleSubtype::procedure) ? row : 0;
+    if (procedure != 0) {
+        autoWaitState = WaitState::None;
+        mimicNode = elem(procedure).nodeAddress;
+        stepChain();
     }
     sys3Flags.set(Sys3::CopyToMimic, recording);
 }
 
+/// The net whose menu runs the command; run from elsewhere, such as a panel, the selected net.
+int commandNet()
+{
+    const int head = menuCommandElement ? menuCommandElement : selectedRule(ruleSubtype::petriNet);
+    if (head != 0 && isRuleOfSubtype(elem(head), ruleSubtype::petriNet))
+        return head;
+    printOut("!Need to select at least one Petri rule.\n");
+    return 0;
+}
+
+void formulateCommandNet(bool trace)
+{
+    if (const int head = commandNet())
+        formulatePN(head, trace);
+}
+
 void assignPetriNumbers()
 {
-    if (const int head = selectedRule(ruleSubtype::petriNet))
+    if (const int head = commandNet())
         renumberPlaces(head);
-    else
-        printOut("!Need to select at least one Petri rule.\n");
 }
 
 /// Picks the palette's "Code" element for insertion, with the editor's selection as its program.
@@ -272,12 +294,12 @@ constexpr NamedCommand commands[] = {
     {"LIFO Place", [] { setPlaceKind("LIFO"); }},
     {"Indexed Place", [] { setPlaceKind("Indexed"); }},
     {"Random Place", [] { setPlaceKind("Random"); }},
-    {"Run Formulate", [] { formulatePN(curElement, true); }},
-    {"Run Automaton", [] { formulatePN(curElement, false); }},
+    {"Run Formulate", [] { formulateCommandNet(true); }},
+    {"Run Automaton", [] { formulateCommandNet(false); }},
     {"Assign Place/Transition IDs", assignPetriNumbers},
     {"Create TestSet", createTestSet},
 
-    {"View Source Code", [] { copyXmlSubtree(curElement); }},
+    {"View Source Code", viewSourceCode},
     {"Generate XPATH Sequence", generateXPath<XPathStyle::Names>},
     {"Generate XPATH Seq with id/class", generateXPath<XPathStyle::WithIdAndClass>},
     {"Element Parameters", showElementParameters},

@@ -1,6 +1,7 @@
 #include "operations/element_program.h"
 
 #include "data/data_slots.h"
+#include "data/python_file.h"
 #include "data/python_to_sheet.h"
 #include "data/sheet_rows.h"
 #include "data/sheet_to_python.h"
@@ -36,13 +37,20 @@ constexpr std::string_view selectedRowsFrame = "tr_temp";
 constexpr std::string_view modulePrefix = "tr.";
 constexpr std::string_view insetCall = "tr.inset(";
 
-/// A program that only computes a value gets a variable for it.
-std::string withImplicitResult(std::string program)
+/// Whether a program may be one that only computes a value, which then gets a variable for it. Only Python can tell
+/// once the placeholders are gone: "import os; os.getcwd()" is one line, but no expression.
+bool mayTakeImplicitResult(std::string_view program)
 {
-    const std::string_view laterLines = std::string_view(program).substr(std::min(program.find('\n'), program.size()));
+    const std::string_view laterLines = program.substr(std::min(program.find('\n'), program.size()));
     const bool isOneLine = std::ranges::none_of(laterLines, [](char c) { return hasClass(c, CharClass::Name); });
-    const bool isExpression = isOneLine && !program.empty() && !program.starts_with(insetCall);
-    return isExpression && !contains(toLower(program), "$r") ? "$r=" + program : program;
+    return isOneLine && !program.empty() && !program.starts_with(insetCall) && !contains(toLower(program), "$r");
+}
+
+bool isOneExpression(std::string_view python)
+{
+    const std::string_view code = trim(python);
+    return !code.empty() &&
+           evalText(fmt::format("{}.is_expression({})\n", supportModule, pythonLiteral(code))).starts_with("True");
 }
 
 bool rowsAreSelected()
@@ -166,13 +174,15 @@ public:
     }
 
 private:
-    std::string chooseProgram() const
+    std::string chooseProgram()
     {
         if (!row_)
             return flags_.any() ? "" : text_;
-        return withImplicitResult(plainText(flags_.has(ExecFlag::DataText)           ? getElemTime(row_)
-                                            : flags_.has(ExecFlag::TextAsOwnProgram) ? text_
-                                                                                     : getElemCode(row_)));
+        std::string program = plainText(flags_.has(ExecFlag::DataText)           ? getElemTime(row_)
+                                        : flags_.has(ExecFlag::TextAsOwnProgram) ? text_
+                                                                                 : getElemCode(row_));
+        implicitResult_ = mayTakeImplicitResult(program);
+        return program;
     }
 
     bool prepareTables() const
@@ -225,7 +235,14 @@ private:
         const auto body = runInsetLines(expansion->python, OnFinalWord::Stop);
         if (!body)
             return std::nullopt;
-        return runnableSource(*before + withoutDoubledCommas(*body));
+        std::string python = withoutDoubledCommas(*body);
+        if (implicitResult_ && isOneExpression(python)) {
+            if (const auto target = expandPlaceholders("$r=", registers, context)) {
+                python.insert(0, target->python);
+                resultName_ = target->resultName;
+            }
+        }
+        return runnableSource(*before + python);
     }
 
     std::string newResultName() const
@@ -258,7 +275,7 @@ private:
                 letters += fmt::format("{} ", selectionLetter(selection));
         if (letters.empty())
             return true;
-        printOut("The following are missing sources: ");
+        printPiece("The following are missing sources: ");
         printOutf("!%s\n", letters);
         return false;
     }
@@ -320,6 +337,7 @@ private:
     int row_; ///< 0 for a text that belongs to no element
     std::string surroundings_;
     std::string resultName_;
+    bool implicitResult_ = false;
 };
 
 } // namespace

@@ -43,15 +43,21 @@ void showNewSheet()
 
 void buildFrame(const WordCall& call)
 {
-    buildPyTable(curSheetSlot().root, PyTableKind::DataFrame, call.value);
+    if (trim(call.value).empty())
+        printOut("!The DataFrame to make needs a name.\n");
+    else
+        buildPyTable(curSheetSlot().root, PyTableKind::DataFrame, call.value);
 }
 
 void printSheet(const WordCall& call)
 {
-    if (equalsNoCase(call.value, "report"))
+    const std::string_view where = trim(call.value);
+    if (equalsNoCase(where, "report"))
         sheetToRtfTable(reportDocument());
-    else if (equalsNoCase(call.value, "trace"))
+    else if (equalsNoCase(where, "trace"))
         sheetToRtfTable(traceAtEnd());
+    else
+        printOutf("!A sheet is printed into the report or the trace, not \"%s\".\n", call.value);
 }
 
 void openDatasetDialog(const WordCall& call)
@@ -61,14 +67,14 @@ void openDatasetDialog(const WordCall& call)
         {"matrix", NameListKind::Matrix},       {"list", NameListKind::List},
     };
     for (const auto& [word, kind] : kinds) {
-        if (equalsNoCase(call.value, word)) {
+        if (equalsNoCase(trim(call.value), word)) {
             openNameList(kind);
             return;
         }
     }
-    if (equalsNoCase(call.value, "report"))
+    if (equalsNoCase(trim(call.value), "report"))
         openStoreDialog(StoreAction::PrintToReport);
-    else if (equalsNoCase(call.value, "trace"))
+    else if (equalsNoCase(trim(call.value), "trace"))
         openStoreDialog(StoreAction::PrintToTrace);
     else
         openStoreDialog(StoreAction::Load);
@@ -85,7 +91,10 @@ std::string locateFile(std::string_view name)
 void openCsv(const WordCall& call)
 {
     endElementEdit();
-    if (openCsvFile(locateFile(trim(call.value, "'\""))))
+    const std::string_view path = trim(call.value, "'\"");
+    if (path.empty())
+        printOut("!Give the path of the CSV file to open.\n");
+    else if (openCsvFile(locateFile(path)))
         showNewSheet();
 }
 
@@ -127,12 +136,17 @@ int findKeyedOperator(std::string_view key)
 /// The value is "$/key caption"; the number 1 also makes the element the one that Python asks about.
 void setOperatorCaption(const WordCall& call)
 {
+    if (!requireOpenPanel())
+        return;
     shell().showPane(Pane::Panel);
     std::string_view rest = trimLeft(call.value);
     if (!rest.starts_with("$/"))
         return;
     rest.remove_prefix(2);
-    const int row = findKeyedOperator(takeWord(rest));
+    const std::string_view key = takeWord(rest);
+    const int row = findKeyedOperator(key);
+    if (!row)
+        printOutf("!No element of the panel \"%s\" has the key \"%s\".\n", currentPanel().name, key);
     selElement = hoverElement = 0;
     for (std::string_view caption : split(rest, ',')) {
         if (!row || trim(caption).empty())
@@ -145,6 +159,13 @@ void setOperatorCaption(const WordCall& call)
     shell().redraw(Pane::Panel);
 }
 
+void selectPanelElements(const WordCall& call)
+{
+    if (const std::string missing = selectByName(call.value, static_cast<SelectMode>(call.number & 0xFF));
+        !missing.empty())
+        printOutf("!%s\n", missing);
+}
+
 void showPad(const WordCall& call)
 {
     shell().showPane(editorPane(std::clamp(leadingInt(call.value), 0, formulaEditor)));
@@ -154,19 +175,16 @@ void typeIntoPad(const WordCall& call)
 {
     shell().showPane(editorPane(activePad));
     typeMode = call.number;
-    for (char32_t character : toCodePoints(call.value)) {
-        const bool isLineEnd = character == '\n' || character == '\r';
-        QKeyEvent press(QEvent::KeyPress, isLineEnd ? Qt::Key_Return : Qt::Key_unknown, Qt::NoModifier,
-                        isLineEnd ? QString("\r") : QString::fromUcs4(&character, 1));
-        QApplication::sendEvent(&activeEditor(), &press);
-    }
+    activeEditor().typeKeys(call.value);
 }
 
 void foldPassage(MarkerDoc document, std::string_view name, bool expand)
 {
     constexpr std::size_t longestName = 60;
     name = firstCharacters(name, longestName);
-    if (expand)
+    if (!name.empty() && !hasPassage(document, name))
+        printOutf("!The %s has no passage \"%s\".\n", document == MarkerDoc::Guide ? "guide" : "report", name);
+    else if (expand)
         expandMarker(name, document);
     else if (!name.empty())
         collapsePassage(document, name);
@@ -190,18 +208,23 @@ void showDocument(const WordCall& call)
         std::string_view name;
         Pane pane;
     } documents[] = {{"report", Pane::Report}, {"guide", Pane::Guide}, {"trace", Pane::Trace}};
-    if (const auto* document = findNamed(documents, toLower(call.value)))
+    if (const auto* document = findNamed(documents, toLower(trim(call.value)))) {
         shell().showPane(document->pane);
-    else
+    } else {
+        printOutf("!There is no document \"%s\": report, guide or trace.\n", call.value);
         shell().command(Cmd::ShowDocuments);
+    }
 }
 
 void showDiagram(const WordCall& call)
 {
     shell().showPane(Pane::Diagram);
     std::string_view rest = trimLeft(trimLeft(call.value), "@");
-    if (const int tab = views().venueTabs->find(takeWord(rest)); tab >= 0)
+    const std::string_view name = takeWord(rest);
+    if (const int tab = views().venueTabs->find(name); tab >= 0)
         shell().command(documentTabCommands.at(firstDocTab + tab - 1));
+    else if (!name.empty())
+        printOutf("!No diagram tab is named \"%s\".\n", name);
 }
 
 constexpr NamedWord dataWords[] = {
@@ -218,7 +241,7 @@ constexpr NamedWord dataWords[] = {
     {"load", loadValue},
     {"open", openFile},
     {"sheet", selectInSheet},
-    {"panel", [](const WordCall& call) { selectByName(call.value, static_cast<SelectMode>(call.number & 0xFF)); }},
+    {"panel", selectPanelElements},
     {"operator", setOperatorCaption},
     {"pad", showPad},
     {"typepad", typeIntoPad},

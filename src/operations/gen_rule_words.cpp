@@ -17,6 +17,7 @@
 #include "shell/commands.h"
 #include "shell/shell.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tavrik {
@@ -112,13 +113,14 @@ bool startStepping(int stepRule)
     const std::size_t close = call.rfind(')');
     const bool hasList = open < close && close != std::string::npos;
     const auto marking = numbersIn(hasList ? std::string_view(call).substr(open + 1, close - open - 1) : "");
-    if (!marking) {
+    if (!marking || !std::ranges::all_of(*marking, [](double number) { return std::isfinite(number); })) {
         printOutf("!The marking in \"%s\" must be a list of numbers.\n", call);
         return false;
     }
-    if (!checkedQuery(fmt::format("tr_mark = np.matrix([{}])\n", fmt::join(*marking, ", "))))
-        return false;
+    // The marking changes only once its net has become matrices.
     if (const int head = netNamed(name); head && !formulatePN(head, tracing()))
+        return false;
+    if (!checkedQuery(fmt::format("tr_mark = np.matrix([{}])\n", fmt::join(*marking, ", "))))
         return false;
     steppedNet = name;
     elem(stepRule).flags.clear(ElemFlag::Selected);

@@ -11,7 +11,9 @@ namespace tavrik {
 namespace {
 
 constexpr int mostPasses = 32;
-constexpr std::size_t longestExpansion = std::size_t{1} << 18;
+/// What the placeholders may add to a program; the program itself may be as long as it likes.
+constexpr std::size_t longestGrowth = std::size_t{1} << 18;
+constexpr std::size_t kibibyte = 1024;
 
 constexpr std::pair<char, Modifier> modifierLetters[] = {
     {'M', Modifier::Multiple},  {'I', Modifier::NumericOnly}, {'Q', Modifier::Quote},      {'C', Modifier::Count},
@@ -45,9 +47,19 @@ public:
     std::optional<Expansion> expand(std::string_view program)
     {
         result_.python = program;
-        for (int pass = 0; pass < mostPasses && result_.python.size() <= longestExpansion; ++pass)
+        longest_ = program.size() + longestGrowth;
+        for (int pass = 0; pass < mostPasses; ++pass) {
             if (!substituteAll(std::exchange(result_.python, {})))
                 return std::move(result_);
+            // Past the first pass, the growth comes from registers that name placeholders.
+            if (result_.python.size() > longest_ && pass == 0) {
+                printOutf("!The placeholders of this program make it more than %d KiB longer.\n",
+                          longestGrowth / kibibyte);
+                return std::nullopt;
+            }
+            if (result_.python.size() > longest_)
+                break;
+        }
         printOut("!The placeholders of this program refer to each other without end.\n");
         return std::nullopt;
     }
@@ -58,7 +70,7 @@ private:
     {
         bool substituted = false;
         QuoteTracker quotes;
-        for (rest_ = program; !rest_.empty();) {
+        for (rest_ = program; !rest_.empty() && result_.python.size() <= longest_;) {
             if (rest_.front() == '#' && !quotes.inString())
                 rest_.remove_prefix(std::min(rest_.size(), rest_.find_first_of("\r\n")));
             else if (rest_.front() == '$' && !quotes.inDoubleQuotes())
@@ -185,6 +197,7 @@ private:
     const ProgramContext& context_;
     Expansion result_;
     std::string_view rest_;
+    std::size_t longest_ = 0;
 };
 
 } // namespace

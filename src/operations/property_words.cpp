@@ -136,7 +136,7 @@ void printSystemInformation(const WordCall&)
 void configureGates(const WordCall&)
 {
     shell().showGateConfiguration();
-    printOut("!configure gates.\n");
+    printOut("?configure gates.\n");
 }
 
 void editGates(const WordCall& call)
@@ -146,7 +146,7 @@ void editGates(const WordCall& call)
     for (int gate = 0; gate < gatesEdited; ++gate)
         if (contains(slotRow(gateListSlot).text(gate), "\t"))
             gateClearance += fmt::sprintf("%d;A;B;C;", gate);
-    printOutf("!edit gates: %s\n", call.value);
+    printOutf("?edit gates: %s\n", call.value);
 }
 
 void access(const WordCall& call)
@@ -172,7 +172,7 @@ void openFile(const WordCall& call)
 constexpr NamedWord commandWords[] = {
     {"property", [](const WordCall&) { printOut("?Set Properties\n"); }, WordResult::Final},
     {"version", printSystemInformation, WordResult::Final},
-    {"gatemessages", [](const WordCall&) { printOut("!Gate Messages.\n"); }, WordResult::Final},
+    {"gatemessages", [](const WordCall&) { printOut("?Gate Messages.\n"); }, WordResult::Final},
     {"vgconfigure", configureGates, WordResult::Final},
     {"vgedit", editGates, WordResult::Final},
     {"gaterequest=", [](const WordCall& call) { printOutf("gaterequest:  %s\n", call.value); }},

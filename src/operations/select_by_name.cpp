@@ -3,6 +3,7 @@
 #include "data/venue_files.h"
 #include "data/view/load_file.h"
 #include "elements/element_rows.h"
+#include "elements/messages.h"
 #include "elements/slot_table.h"
 #include "elements/xml_text.h"
 #include "operations/element_program.h"
@@ -40,7 +41,7 @@ void loadVenueNamed(std::string_view name)
 }
 
 /// Takes "venue/group/panel" off the text and opens that panel. Captions may hold blanks, so the path first counts
-/// up to a comma, and then only up to a blank.
+/// up to a comma, and then only up to a blank. False, after a message, when no panel opened.
 bool openDesignatedPanel(std::string_view& text)
 {
     std::string_view afterBlank = text;
@@ -58,11 +59,13 @@ bool openDesignatedPanel(std::string_view& text)
             const int entry = entryOf(path, isLastResort ? parts.back() : "");
             if (!entry)
                 continue;
-            showMenu(dynCmdElems.at(entry), entry);
+            if (!showMenu(dynCmdElems.at(entry), entry))
+                return false;
         }
         text.remove_prefix(std::min(text.size(), path.size() + 1));
         return true;
     }
+    printOutf("!No venue has the panel \"%s\".\n", paths[2]);
     return false;
 }
 
@@ -109,30 +112,35 @@ void actOnOperator(int row, SelectMode mode)
     }
 }
 
-void selectNamed(std::string_view name, SelectMode mode)
+bool selectNamed(std::string_view name, SelectMode mode)
 {
     selElement = hoverElement = 0;
     for (int row = currentPanel().firstElem; row < currentPanel().endElem; ++row) {
         if (!answersTo(row, name))
             continue;
         selElement = hoverElement = row;
-        return elem(row).is(ElemType::Operator) ? actOnOperator(row, mode) : askAbout(row);
+        elem(row).is(ElemType::Operator) ? actOnOperator(row, mode) : askAbout(row);
+        return true;
     }
+    return false;
 }
 
 } // namespace
 
-void selectByName(std::string_view text, SelectMode mode)
+std::string selectByName(std::string_view text, SelectMode mode)
 {
-    shell().showPane(Pane::Panel);
     text = trimLeft(text);
     const bool designates = text.starts_with('@');
     text.remove_prefix(designates ? 1 : 0);
-    if (!designates || openDesignatedPanel(text))
-        for (std::string_view name : split(text, ','))
-            if (!trimLeft(name).empty())
-                selectNamed(trimLeft(name), mode);
+    if (designates ? !openDesignatedPanel(text) : !requireOpenPanel())
+        return {};
+    shell().showPane(Pane::Panel);
+    std::string missing;
+    for (std::string_view name : split(text, ','))
+        if (!trimLeft(name).empty() && !selectNamed(trimLeft(name), mode) && missing.empty())
+            missing = fmt::format("The panel \"{}\" has no element \"{}\".", currentPanel().name, trimLeft(name));
     shell().redraw(Pane::Panel);
+    return missing;
 }
 
 void askAbout(int row)

@@ -5,8 +5,9 @@
 namespace tavrik {
 
 /// Opens the panel "@venue/group/panel", if the text begins so, and then finds the current panel's elements by the
-/// comma-separated names that follow.
-void selectByName(std::string_view text, SelectMode mode);
+/// comma-separated names that follow. Returns the first name it did not find, in words, or nothing; a panel that
+/// does not open has said so itself.
+std::string selectByName(std::string_view text, SelectMode mode);
 
 /// Makes a row the element that Python's ask words answer about.
 void askAbout(int row);

@@ -1,10 +1,12 @@
 #include "operations/sheet_selection.h"
 
 #include "data/data_slots.h"
+#include "data/python_to_sheet.h"
 #include "data/sheet_rows.h"
 #include "diagrams/element_edit.h"
 #include "diagrams/page_extents.h"
 #include "elements/char_class.h"
+#include "elements/messages.h"
 #include "operations/operation_line.h"
 #include "platform/text.h"
 #include "shell/commands.h"
@@ -48,7 +50,8 @@ void selectInSheet(const WordCall& call)
 {
     endElementEdit();
     std::string_view rest = trimLeft(trimLeft(call.value), "@");
-    const std::string_view name = takeWord(rest);
+    // A sheet named after a file with blanks is reached by its variable, as "my data" by my_data.
+    const std::string name = sheetNameFor(takeWord(rest));
     if (!name.empty() && !openDataSlot(name))
         return;
     shell().showPane(Pane::Sheet);
@@ -65,6 +68,8 @@ void selectInSheet(const WordCall& call)
         } else if (const std::string_view column = takeWord(rest); !column.empty()) {
             if (const int field = findSheetColumn(column); field >= 0)
                 curSheetSlot().columnMark.at(field) = static_cast<ColumnMark>(call.number & markBits);
+            else
+                printOutf("!The sheet \"%s\" has no column \"%s\".\n", curSheetName(), column);
         }
     }
     showSheetSelections();

@@ -19,11 +19,33 @@ namespace tavrik {
 
 namespace {
 
-bool execGen(const OperationLine& line)
+/// A mark for the panel builder, which gives an Operator its second toolbar; it does nothing when it runs.
+constexpr std::string_view toolbarMark = "toolbar2";
+
+bool execGen(std::string_view word, std::string_view value, std::string_view numberText)
 {
-    const WordCall call{line.argument(1), line.number(2), line.argument(2)};
-    return runWord(genDataWords(), trimLeft(line.argument(0)), call) != WordResult::Unknown ||
-           runWord(genRuleWords(), line.argument(0), call) != WordResult::Unknown;
+    std::string_view digits = numberText;
+    const WordCall call{value, static_cast<int>(scanHex(digits)), numberText};
+    if (runWord(genDataWords(), trimLeft(word), call) != WordResult::Unknown ||
+        runWord(genRuleWords(), word, call) != WordResult::Unknown || word == toolbarMark)
+        return true;
+    printOutf("!There is no word \"%s\" for tr.gen.\n", word);
+    return false;
+}
+
+/// "gen:word,value,number", as a tr.gen call arrives: the word ends at the first comma and the number begins after
+/// the last, and the value is all that lies between, its commas, brackets and blanks included.
+bool execGenCall(std::string_view call)
+{
+    // The words that type, show or speak their value keep its leading blanks; the others skip them, as in a line.
+    constexpr std::string_view textWords[] = {"typepad", "comment", "vocalize"};
+    const std::size_t wordEnd = std::min(call.find(','), call.size());
+    const std::string_view word = call.substr(0, wordEnd);
+    const std::string_view rest = call.substr(std::min(wordEnd + 1, call.size()));
+    const std::size_t valueEnd = std::min(rest.rfind(','), rest.size());
+    const std::string_view value = rest.substr(0, valueEnd);
+    const bool isText = std::ranges::find(textWords, trimLeft(word)) != std::end(textWords);
+    return execGen(word, isText ? value : trimLeft(value), trimLeft(rest.substr(std::min(valueEnd + 1, rest.size()))));
 }
 
 void showWaitingPicture()
@@ -41,13 +63,15 @@ public:
         constexpr std::size_t shownLength = 32;
         const OperationLine line(text);
         if (line.word == "inset")
-            return execInset(line.argument(0), line.argument(1), line.number(2));
+            return runNamedWord("tr.inset", line.argument(0), line.argument(1), line.number(2)) == WordResult::Done;
+        if (line.word == "gen" && text.substr(line.word.size()).starts_with(':'))
+            return execGenCall(line.argument(0));
         if (line.word == "gen")
-            return execGen(line);
+            return execGen(line.argument(0), line.argument(1), line.argument(2));
         if (line.word == "setup")
             preparedValue_ = line.argument(0);
         else if (line.word == "set")
-            execInset(line.argument(0), std::string(preparedValue_), line.number(1));
+            runNamedWord("tr.set", line.argument(0), std::string(preparedValue_), line.number(1));
         else if (line.word == "bitmap")
             showWaitingPicture();
         else if (line.word != "run") // its only effect is its answer
@@ -71,9 +95,7 @@ public:
 
     bool execInset(std::string_view word, std::string_view value, int number) override
     {
-        const WordCall call{value, number};
-        const WordResult result = execProperty(word, call);
-        return (result == WordResult::Unknown ? execSet(word, call) : result) == WordResult::Done;
+        return insetResult(word, value, number) == WordResult::Done;
     }
 
     std::vector<std::string> genWords() override
@@ -93,6 +115,23 @@ public:
     bool fireTimers(int row) override { return tavrik::fireTimers(row); }
 
 private:
+    static WordResult insetResult(std::string_view word, std::string_view value, int number)
+    {
+        const WordCall call{value, number};
+        const WordResult result = execProperty(word, call);
+        return result == WordResult::Unknown ? execSet(word, call) : result;
+    }
+
+    /// A word that a program names and nothing knows is the program's error. A settings file may well hold keys of
+    /// another version, and goes through `execInset`, which says nothing.
+    static WordResult runNamedWord(std::string_view caller, std::string_view word, std::string_view value, int number)
+    {
+        const WordResult result = insetResult(word, value, number);
+        if (result == WordResult::Unknown)
+            printOutf("!There is no word \"%s\" for %s.\n", word, caller);
+        return result;
+    }
+
     std::string preparedValue_; ///< left by "setup" for the "set" that follows
 };
 

@@ -70,6 +70,13 @@ std::optional<int> findPanel(std::string_view name)
     return std::nullopt;
 }
 
+bool requireOpenPanel()
+{
+    if (panelCount == 0)
+        printOut("!No panel is open.\n");
+    return panelCount > 0;
+}
+
 bool appendPanel(std::string_view name, NodeId defNode, int menuEntry)
 {
     if (panelCount == maxOpenPanels) {
@@ -88,7 +95,8 @@ bool resizePanel(int index, int rowCount)
     Panel& panel = panelTable.at(index);
     const int growth = rowCount - (panel.endElem - panel.firstElem);
     if (endOfPanelRows() + growth > elemTableSize) {
-        printOut("!The panel is too large to open beside the other open panels.\n");
+        const int room = elemTableSize - endOfPanelRows() + panel.endElem - panel.firstElem;
+        printOutf("!The panel is too large to open: it has %d rows, and there is room for %d.\n", rowCount, room);
         return false;
     }
     releasePanelRows();

@@ -47,6 +47,9 @@ inline Panel& currentPanel()
 /// The record of the open panel with that name.
 std::optional<int> findPanel(std::string_view name);
 
+/// Whether some panel is open; says in red that none is when none is.
+bool requireOpenPanel();
+
 /// Appends an empty record and makes it current; false, with a message, when the table is full.
 bool appendPanel(std::string_view name, NodeId defNode, int menuEntry);
 

@@ -88,6 +88,11 @@ std::vector<std::string> listEntries(std::string_view folder, fs::file_type type
 
 } // namespace
 
+std::string readFailureReason()
+{
+    return lastError().message();
+}
+
 std::optional<std::string> readFile(std::string_view path)
 {
     // Without O_NONBLOCK, opening a named pipe would wait for a writer.

@@ -16,6 +16,9 @@ namespace tavrik {
 /// The bytes of a regular file; nothing when it cannot be read, with the reason in errno.
 std::optional<std::string> readFile(std::string_view path);
 
+/// Why the last of these reads failed, in the system's words.
+std::string readFailureReason();
+
 /// The same as UTF-8 text (see decodeText).
 std::optional<std::string> readTextFile(std::string_view path);
 

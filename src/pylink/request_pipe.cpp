@@ -54,7 +54,9 @@ struct RequestWord {
 };
 
 constexpr RequestWord requestWords[] = {
-    {"gen", [](PipeMessage& m) { return queued("gen(" + m.text + ")\n", ""); }},
+    // The value of a tr.gen call is the user's own text, which may hold commas, brackets and leading blanks: it goes
+    // on verbatim after a colon, not into an argument list.
+    {"gen", [](PipeMessage& m) { return queued("gen:" + m.text, ""); }},
     {"setup", [](PipeMessage& m) { return queued("setup:" + m.text, "True"); }},
     {"set", [](PipeMessage& m) { return queued("set(" + m.text + ")\n", "True"); }},
     {"run", [](PipeMessage& m) { return shell().operations().answerRun("run(" + m.text + ")\n"); }},

@@ -29,6 +29,7 @@ public:
 
 private:
     std::string_view rest() const { return script_.substr(position_); }
+    char before() const { return position_ > 0 ? script_[position_ - 1] : ' '; }
     void copy(std::size_t length);
     void scanStatement();
     bool continuesAfterLineEnd();

@@ -74,8 +74,8 @@ public:
     /// Brings a view to the front with its tab, its toolbar button and its FILE menu.
     virtual void showPane(Pane pane) = 0;
     virtual void showDiagramView(DiagramView view) = 0;
-    /// Opens the panel of a definition as a tab of the panel view.
-    virtual void openPanel(NodeId definition) = 0;
+    /// Opens the panel of a definition as a tab of the panel view; false, after a message, when it is refused.
+    virtual bool openPanel(NodeId definition) = 0;
     virtual void saveSettings() = 0;
 
     /// Opens what the text of a link element names: a web page, a program, a rule, a folder or a store path.

@@ -1,5 +1,4 @@
 #include "data/data_slots.h"
-#include "data/depend_file.h"
 #include "diagrams/hit_test.h"
 #include "diagrams/interaction.h"
 #include "diagrams/option_lists.h"
@@ -102,7 +101,7 @@ TEST_F(DiagramPainting, ASnapshotReachesTheReportAndItsFile)
     ASSERT_TRUE(snapshotDiagram(*views().report));
     EXPECT_THAT(views().report->toHtml().toStdString(), HasSubstr("<img"));
     const std::string path = dataRoot() + "/DataSpace/Bitmaps/last.bmp";
-    EXPECT_EQ(QImage(path.c_str()).width(), elem(head + 2).right + 2 * elemGap);
+    EXPECT_EQ(QImage(path.c_str()).width(), elem(head + 2).right + elemGap);
     EXPECT_EQ(readFile(path).value().at(28), 24);
 
     captureFolder = homeFolder();
@@ -135,16 +134,6 @@ TEST_F(DiagramPainting, ALargeNetIsSentInPieces)
     ASSERT_TRUE(formulatePN(head, false));
     EXPECT_EQ(python("print(big.shape, big.sum(), big_in[99, 99], type(big).__name__)"),
               "(100, 100) -5050.0 100.0 matrix");
-}
-
-TEST_F(DiagramPainting, PythonSourceBecomesADependencyTree)
-{
-    start();
-    ASSERT_TRUE(loadPyForDepend(writeHomeFile("flow.py", "import os\nx=1\ny=x\nw=5\nif w:\n  v=w\nx=2\nz=x\n")));
-    std::string tree;
-    for (int row = levelFirst[curLevel] + 1; row < levelEnd[curLevel]; ++row)
-        tree += elemTitle(row) + std::to_string(elem(row).level) + " ";
-    EXPECT_EQ(tree, "x1 y2 z2 ");
 }
 
 TEST_F(DiagramPainting, AnOptionListBecomesAMenu)

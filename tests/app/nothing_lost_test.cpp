@@ -231,8 +231,8 @@ TEST_F(ReadOnlyDataRoot, AFirstStartThatCannotMakeItSaysWhereAndWhy)
     });
     const Workbench workbench({"vqzt"});
     EXPECT_TRUE(waitUntil([&message] { return !message.empty(); }));
-    EXPECT_THAT(message, AllOf(StartsWith("Unable to locate application directory."),
-                               HasSubstr("Cannot create \"" + documents + "/Tavrik 3.0\": Permission denied")));
+    EXPECT_EQ(message, "Cannot create the data folder \"" + documents + "/Tavrik 3.0\" in \"" + documents +
+                           "\": Permission denied.");
     EXPECT_FALSE(workbench.started());
 }
 

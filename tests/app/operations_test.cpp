@@ -92,6 +92,48 @@ TEST_F(OperationsApp, OperatorsRunOnTheMarkedColumnsAndSelectedRows)
     EXPECT_EQ(python(results), "['tr0'] kept");
 }
 
+TEST_F(OperationsApp, OnlyAProgramThatIsOneExpressionKeepsItsValue)
+{
+    startWithPanel(R"x(<vqzt rl="1d" id="Where" cp="import os; os.getcwd()"/>
+        <vqzt rl="1d" id="Set" cp="z = 6 * 7  # the answer"/>
+        <vqzt rl="1d" id="Top" cp="$x.max() + 1"/>)x");
+    gen("sheet,@my-sales price,1");
+    const std::string results = "print(sorted(n for n in dir() if n[:2] == 'tr' and n[2:].isdigit()))";
+    EXPECT_THAT(clickOperator("Where"), testing::StartsWith("'/"));
+    EXPECT_EQ(clickOperator("Set"), "");
+    EXPECT_EQ(traceErrors(), "");
+    EXPECT_EQ(python("print(z)"), "42");
+    EXPECT_EQ(python(results), "[]");
+
+    EXPECT_EQ(clickOperator("Top"), "8.0");
+    EXPECT_EQ(python(results), "['tr0']");
+}
+
+TEST_F(OperationsApp, AnUnknownWordIsNamedInRed)
+{
+    startWithPanel(R"x(<vqzt rl="1d" id="Odd" cp="print('before')&#10;tr.inset(nosuch,1,0)&#10;print('after')"/>)x");
+    EXPECT_EQ(clickOperator("Odd"), "There is no word \"nosuch\" for tr.inset.");
+    EXPECT_EQ(traceErrors(), "There is no word \"nosuch\" for tr.inset.\n");
+
+    clearTrace();
+    // A set does not stop the script; its line runs when the script has ended.
+    EXPECT_EQ(python("tr.set(nosuch, 1)\nprint('on')"), "on\nThere is no word \"nosuch\" for tr.set.");
+    EXPECT_EQ(traceErrors(), "There is no word \"nosuch\" for tr.set.\n");
+
+    clearTrace();
+    EXPECT_EQ(python("tr.gen.nosuch(1)"), "There is no word \"nosuch\" for tr.gen.");
+}
+
+TEST_F(OperationsApp, ALongProgramWithoutPlaceholdersRuns)
+{
+    std::string program = "x = 41&#10;";
+    while (program.size() < 300000)
+        program += "# a line that only fills the program up&#10;";
+    startWithPanel(R"(<vqzt rl="1d" id="Long" cp=")" + program + R"x(print(x + 1)"/>)x");
+    EXPECT_EQ(clickOperator("Long"), "42");
+    EXPECT_EQ(traceErrors(), "");
+}
+
 TEST_F(OperationsApp, ThePropertyPanelStoresWhatItsFieldsHold)
 {
     start();

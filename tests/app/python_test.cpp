@@ -1,7 +1,11 @@
+#include "documents/view/pad_window.h"
+#include "platform/text.h"
 #include "pylink/interpreters.h"
+#include "shell/flag_words.h"
 #include "shell/hit_zone.h"
 #include "support/app_test.h"
 #include "ui/dialogs.h"
+#include "ui/views.h"
 
 #include <QCheckBox>
 #include <QHeaderView>
@@ -59,6 +63,18 @@ TEST_F(PythonApp, OutputTracebacksAndFiguresReachTheirDocuments)
     EXPECT_EQ(python(plot), "");
     EXPECT_EQ(pictureCount(Pane::Report), before + 1);
     EXPECT_THAT(text(Pane::Report), Not(HasSubstr("Line2D")));
+}
+
+TEST_F(PythonApp, CallsOfTheModuleTakeStringsOfEveryKind)
+{
+    start();
+    sys3Flags.set(Sys3::NoCommandAssist);
+    shell().showPane(Pane::Pad3);
+    clearTrace();
+    type(*views().pads[3], "print(tr.job(f'{1+1}'), tr.job(r'a\\b'), tr.job(u'x'), tr.job(f\"{'#'}\"))\n"
+                           "print(tr.run.get(f'B{2}'), tr.run.get(rb'C3'.decode()))\n");
+    EXPECT_EQ(trim(replaceAll(trace(), "\n\n", "\n")), "2 a\\b x #\n2002 3003");
+    EXPECT_EQ(traceErrors(), "");
 }
 
 TEST_F(PythonApp, TheComponentsDialogListsSortsAndPrintsObjects)

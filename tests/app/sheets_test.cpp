@@ -174,11 +174,11 @@ TEST_F(Sheets, PythonValuesArriveAsTheirRealText)
 
 TEST_F(Sheets, PythonValuesAreShownAsTables)
 {
-    const std::tuple<std::string, int, int> cases[] = {
-        {"pd.Series([1, 2], name='n')", 3, 1}, {"np.zeros((600, 2))", 600, 2}, {"['a,b', 2]", 1, 2}, {"{}", 0, 0}};
-    for (const auto& [expression, rows, columns] : cases) {
+    python("s = pd.Series([1, 2], name='n')\nz = np.zeros((600, 2))\nl = ['a,b', 2]\ne = {}");
+    const std::tuple<std::string, int, int> cases[] = {{"s", 3, 1}, {"z", 600, 2}, {"l", 1, 2}, {"e", 0, 0}};
+    for (const auto& [name, rows, columns] : cases) {
         Document document;
-        showPyValueTable(document, expression);
+        showPyValueTable(document, name);
         const auto* table = qobject_cast<QTextTable*>(document.rootFrame()->childFrames().value(0));
         EXPECT_EQ(table ? std::pair(table->rows(), table->columns()) : std::pair(0, 0), std::pair(rows, columns));
     }

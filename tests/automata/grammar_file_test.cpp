@@ -64,7 +64,7 @@ TEST_F(GrammarFile, ReadsOtherDialects)
     loadGrammar("a = b; why\n");
     EXPECT_TRUE(at(" why").is(ElemType::Comment));
     EXPECT_FALSE(loadBnf("no such file.bnf"));
-    EXPECT_EQ(shell_.errors, "Cannot locate BNF file.\n");
+    EXPECT_EQ(shell_.errors, "Cannot locate BNF file: no such file.bnf (No such file or directory)\n");
 }
 
 std::string randomExpression(std::mt19937& random, int depth)

@@ -74,6 +74,16 @@ TEST_F(Interpreter, WaitsAtAPanelAndResumesByItsFailLink)
     EXPECT_THAT(shell_.operationLines, ElementsAre("open panel", "open panel", "open panel"));
 }
 
+// A run that said it waited at a panel that never opened could only be given up.
+TEST_F(Interpreter, APanelThatDoesNotOpenEndsTheRun)
+{
+    load("10:r\n 12:panel\n  3:.print (pass)\n 3:.print (fail)\n");
+    shell_.refusesPanels = true;
+    EXPECT_EQ(run(), "");
+    EXPECT_EQ(autoWaitState, WaitState::None);
+    EXPECT_EQ(chainMarkNode, 0);
+}
+
 using Builtins = RuleTest;
 
 TEST_F(Builtins, DecideByTheInput)

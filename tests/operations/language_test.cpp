@@ -40,13 +40,20 @@ TEST(Operations, WordsReachTheirFamilies)
     operations.execInset("user.szVenues", "a;;b;");
     EXPECT_THAT(panelsToReopen, ElementsAre("a", "", "b"));
 
+    EXPECT_TRUE(operations.execVqzt("gen(toolbar2)"));
+    EXPECT_EQ(shell.errors, "");
     EXPECT_FALSE(operations.execVqzt("gen(Average)"));
     EXPECT_FALSE(operations.execVqzt("inset(nonsense)"));
-    EXPECT_EQ(shell.errors, "");
+    operations.execVqzt("set(nonsense,1)");
     operations.execVqzt("inset(plotscale=,exit(),0)");
     operations.execVqzt("foo(1,2)");
-    EXPECT_EQ(shell.errors,
-              "The plot scale \"exit()\" is not a number.\nUndefined execVqzt() operation: foo(1,2)...\n");
+    EXPECT_EQ(shell.errors, "There is no word \"Average\" for tr.gen.\nThere is no word \"nonsense\" for tr.inset.\n"
+                            "There is no word \"nonsense\" for tr.set.\nThe plot scale \"exit()\" is not a number.\n"
+                            "Undefined execVqzt() operation: foo(1,2)...\n");
+    // A settings file may hold keys that this version does not know.
+    shell.errors.clear();
+    EXPECT_FALSE(operations.execInset("nonsense"));
+    EXPECT_EQ(shell.errors, "");
 }
 
 TEST(Operations, APanelIsNamedByItsProgramOrItsDescription)

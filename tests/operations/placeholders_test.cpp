@@ -64,9 +64,20 @@ TEST(Placeholders, WhatCannotBeExpandedIsReported)
     EXPECT_EQ(lacking->missing, Flags(Behaviour::NeedsX));
     EXPECT_THAT(lacking->notes, testing::ElementsAre("Single X selection required."));
 
-    Registers registers{"$a$a"};
+    Registers registers{"$a$a", std::string(1000, 'b')};
     EXPECT_FALSE(expandPlaceholders("$a", registers, {}));
-    EXPECT_THAT(shell.errors, testing::HasSubstr("without end"));
+    EXPECT_THAT(shell.errors, testing::HasSubstr("refer to each other without end"));
+
+    // The limit is on what the placeholders add, not on the program.
+    shell.errors.clear();
+    const std::string large = "x = 1  # $a\n" + std::string(300000, '\n') + "print(x)\n";
+    EXPECT_EQ(expandPlaceholders(large, registers, {})->python, "x = 1  \n" + std::string(300000, '\n') + "print(x)\n");
+    EXPECT_EQ(shell.errors, "");
+    std::string many;
+    for (int i = 0; i < 300; ++i)
+        many += "$b ";
+    EXPECT_FALSE(expandPlaceholders(many, registers, {}));
+    EXPECT_EQ(shell.errors, "The placeholders of this program make it more than 256 KiB longer.\n");
 }
 
 } // namespace tavrik

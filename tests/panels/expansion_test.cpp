@@ -104,7 +104,7 @@ TEST_F(Expansion, LimitsKeepTheRowsBuiltSoFar)
     EXPECT_EQ(elem(levelEnd[curLevel] - 1).level, 2999);
 
     expand(R"(<vqzt rl="10" id="r">)" + repeated(R"(<vqzt rl="1" id="a"/>)", 32700) + "</vqzt>");
-    EXPECT_EQ(shell_.errors, "Operation truncated: Insufficient element memory.");
+    EXPECT_EQ(shell_.errors, "Operation truncated: Insufficient element memory.\n");
     EXPECT_LT(levelEnd[curLevel], lastDocumentRow);
     EXPECT_EQ(elem(levelEnd[curLevel] - 2).fail, levelEnd[curLevel] - 1);
 }

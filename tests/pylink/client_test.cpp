@@ -22,10 +22,10 @@ protected:
         ASSERT_EQ(evalText("1"), "1\n");
     }
 
-    /// An operation line "gen(peek,NAME,)" notes the value that NAME has when the line runs.
+    /// An operation line "gen:peek,NAME," notes the value that NAME has when the line runs.
     bool execVqzt(std::string_view line) override
     {
-        if (!line.starts_with("gen(peek,"))
+        if (!line.starts_with("gen:peek,"))
             return HeadlessShell::execVqzt(line);
         runScript("pass");
         return HeadlessShell::execVqzt(evalText(line.substr(9, 1)));
@@ -105,11 +105,11 @@ TEST_P(Client, QueuedOperationsRunInOrderBeforeTheScriptGoesOn)
 {
     EXPECT_EQ(run("a=1\ntr.set(flag, on, 255)\ntr.gen.peek(a); tr.gen(last)\na=2\ntr.gen.peek(a)\nprint('done')"),
               "done\n");
-    EXPECT_THAT(operationLines, ElementsAre("setup:on", "set(flag,ff)\n", "1\n", "gen(last,,)\n", "2\n"));
+    EXPECT_THAT(operationLines, ElementsAre("setup:on", "set(flag,ff)\n", "1\n", "gen:last,,", "2\n"));
 
     operationLines.clear();
     run("tr.gen(early); 1/0");
-    EXPECT_THAT(operationLines, ElementsAre("gen(early,,)\n"));
+    EXPECT_THAT(operationLines, ElementsAre("gen:early,,"));
 }
 
 TEST_P(Client, CallsThatAnswerAreServedAtOnce)
@@ -117,6 +117,10 @@ TEST_P(Client, CallsThatAnswerAreServedAtOnce)
     EXPECT_EQ(run("tr.run.get(AA3)\ntr.ask(tryes), tr.ask(), tr.job(100 %d), tr.job()"),
               "'ran'\n(1, 0, '100 %d', 'tr_none')\n");
     EXPECT_THAT(operationLines, ElementsAre("run(get,AA3,)\n"));
+    EXPECT_EQ(run("tr.job(f'{1+1}'), tr.job(r'a\\b'), tr.job(u'x'), tr.job(b'y'.decode())"),
+              "('2', 'a\\\\b', 'x', 'y')\n");
+    EXPECT_EQ(evalText("[__import__('pytavrik').is_expression(t) for t in ('x + 1', 'import os; 1', 'x = 1')]"),
+              "[True, False, False]\n");
     EXPECT_EQ(run("tr.bitmap(b'BM\\0\\xff')"), "'!SENT BACK\\n'\n");
     EXPECT_THAT(std::exchange(bitmapRing, {}), ElementsAre(std::string("BM\0\xff", 4)));
 }

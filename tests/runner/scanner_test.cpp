@@ -27,6 +27,10 @@ TEST(Scanner, KeepsWhatBelongsTogetherInOneStatement)
              "f(\"\"\"a\n\nb # c\"\"\")\n",
              "x = '''it's\n'''\n",
              "x = 'a\\'#(' + \"#\"\n",
+             // A field of an f-string holds strings in the string's own quotes and comments since Python 3.12.
+             R"(x = rb'\'#(' + f'{"#("}' + f"{d["#"]:{'#'}}" + F'''{'''
+'''}'''
+)",
          })
         EXPECT_EQ(statementsOf(script + "next"), (Texts{script, "next\n"}));
 }
@@ -65,6 +69,15 @@ TEST(Scanner, RewritesCallsOfTheModuleOnly)
         {"tr.job(a, b)", "tr.job('a, b')"},
         {"attr.set(1,2); myfig.show(); a.tr.gen(x)", "attr.set(1,2); myfig.show(); a.tr.gen(x)"},
         {"tr.settle(x); 'tr.gen(x)'; tr.gen.__doc__", "tr.settle(x); 'tr.gen(x)'; tr.gen.__doc__"},
+        // Strings of every kind stay strings, and a bare word that is Python stays whole.
+        {"print(tr.job(f'{1+1}'))", "print(tr.job(f'{1+1}'))"},
+        {R"(tr.job(r'a\b'); tr.ask(u'x'); tr.ask(Rb"y"))", R"(tr.job(r'a\b'); tr.ask(u'x'); tr.ask(Rb"y"))"},
+        {R"(tr.run.get(f'B{2}', fr"{x!r:>{w}}"))", R"(tr.run('get',f'B{2}', fr"{x!r:>{w}}"))", true},
+        {"tr.gen.load(df.head(3), a + 'b)', it's)", R"(tr.gen('load','df.head(3)', 'a + \'b)\'', 'it\'s'))", true},
+        {R"(tr.gen.open(C:\x, f(a, [1, 2])))", R"(tr.gen('open','C:\\x', 'f(a, [1, 2])'))", true},
+        {"tr.ask(bf'x')", R"(tr.ask('bf\'x\''))"},
+        {"tr.set(b'C3'.decode(), 'a' + b, c)", "tr.set(b'C3'.decode(), 'a' + b, c)"},
+        {"tr.gen.load(df,  # it's (\n x)", "tr.gen('load','df',  \n 'x')", true},
     };
     for (const auto& [call, rewritten, pauses] : cases) {
         const std::string script = call + "\nrest";
@@ -73,6 +86,23 @@ TEST(Scanner, RewritesCallsOfTheModuleOnly)
         EXPECT_EQ(statement.text, rewritten + "\n");
         EXPECT_EQ(statement.pauses, pauses) << call;
         EXPECT_EQ(script.substr(scanner.position()), "rest");
+    }
+}
+
+TEST(Scanner, BareArgumentsStandAsTheyAreWritten)
+{
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"tr.gen.csv(/tmp/a b/x.csv)", "tr.gen('csv','/tmp/a b/x.csv')"},
+        {"tr.gen.csv(C:\\new\\it's.csv)", "tr.gen('csv','C:\\\\new\\\\it\\'s.csv')"},
+        {"tr.gen.csv(./dir é/f ü.csv, 1)", "tr.gen('csv','./dir é/f ü.csv', '1')"},
+        {"tr.gen.csv(~/data (1).csv)", "tr.gen('csv','~/data (1).csv')"},
+        {"tr.set.saveSIO(\\\\server\\p.sio)", "tr.set('saveSIO','\\\\\\\\server\\\\p.sio')"},
+        {"tr.gen.csv(a(b.csv)", "tr.gen('csv','a(b.csv')"},
+        {"tr.job(f(a, b))", "tr.job('f(a, b)')"},
+    };
+    for (const auto& [call, rewritten] : cases) {
+        StatementScanner scanner(call);
+        EXPECT_EQ(scanner.next().value().text, std::string(rewritten) + "\n") << call;
     }
 }
 

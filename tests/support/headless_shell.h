@@ -22,6 +22,7 @@ public:
     std::vector<Cmd> commands;
     std::vector<std::string> operationLines; ///< operation lines, words and named commands, in order
     std::deque<std::string> answers;         ///< one for each question; with none left, the user cancels
+    bool refusesPanels = false;              ///< as the frame does for a panel that does not fit
 
     bool command(Cmd id, const CommandArgument& argument = {}) override;
     bool commandTo(Pane, Cmd id, const CommandArgument& argument) override { return command(id, argument); }
@@ -39,7 +40,11 @@ public:
     void setUndoRedoEnabled(bool, bool) override {}
     void showPane(Pane) override {}
     void showDiagramView(DiagramView) override {}
-    void openPanel(NodeId) override { record("open panel"); }
+    bool openPanel(NodeId) override
+    {
+        record("open panel");
+        return !refusesPanels;
+    }
     void saveSettings() override {}
     void openWebLink(int) override { record("open web link"); }
     bool httpGetFile(std::string_view address, const std::string&) override

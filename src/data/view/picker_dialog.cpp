@@ -3,14 +3,11 @@
 #include "data/view/picker.h"
 #include "shell/qt_text.h"
 #include "ui/icons.h"
+#include "ui/placement.h"
 
 #include <QCursor>
-#include <QGuiApplication>
 #include <QListWidget>
-#include <QScreen>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 namespace tavrik {
 
@@ -50,16 +47,7 @@ std::optional<std::string> PickerDialog::currentText() const
 
 void PickerDialog::placeAt(QWidget* host, QPoint point)
 {
-    QPoint place = host ? host->mapToGlobal(point) : point;
-    const QScreen* const screen =
-        QGuiApplication::screenAt(place) ? QGuiApplication::screenAt(place) : QGuiApplication::primaryScreen();
-    if (screen) {
-        const QRect room = screen->availableGeometry();
-        const QSize size = sizeHint().expandedTo(this->size());
-        place.setX(std::clamp(place.x(), room.left(), std::max(room.left(), room.right() - size.width())));
-        place.setY(std::clamp(place.y(), room.top(), std::max(room.top(), room.bottom() - size.height())));
-    }
-    move(place);
+    moveOnScreen(*this, host ? host->mapToGlobal(point) : point);
 }
 
 void PickerDialog::placeAtCursor()

@@ -189,8 +189,10 @@ bool savePyValueCsv(std::string_view sheetName)
         printOutf("!Cannot save \"%s\" in CSV format.\n", refusedTypeName(kind));
         return false;
     }
-    if (sheetRows(curSheetSlot().root).empty())
+    if (sheetRows(curSheetSlot().root).empty()) {
+        printOutf("!The sheet \"%s\" is empty: there is nothing to save.\n", sheetName);
         return false;
+    }
 
     const auto path = shell().askSaveFile(
         {"Save CSV File", fileFilterFor("csv"), joinPath(szPath, std::string(sheetName) + ".csv"), "csv"});

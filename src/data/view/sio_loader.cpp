@@ -34,8 +34,10 @@ void handToPad(const SioFile& file)
 {
     const int editor = leadingInt(file.entry.argument);
     const TextFile member = readEncodedTextFile(file.path).value_or(TextFile{});
-    if (editorWindow(editor).loadSource(member.text, member.encoding) && editor != formulaEditor)
+    if (editorWindow(editor).loadSource(member.text, member.encoding) && editor != formulaEditor) {
         padFileName.at(editor) = file.path;
+        editorWindow(editor).refreshCaption();
+    }
 }
 
 VenueMenuItem& venueItemFor(const std::string& path)
@@ -63,8 +65,8 @@ void handToVenues(const SioFile& file)
     const SlotRow& paths = slotRow(menuPathSlot);
     for (int entry = 1; root != 0 && entry < std::min(paths.count(), venueEntryLimit); ++entry) {
         if (dynCmdElems[entry] != 0 && entryRoots[entry] == root && paths.text(entry).ends_with("/" + panel)) {
-            shell().showPane(Pane::Panel);
-            return showMenu(dynCmdElems[entry], entry);
+            showMenu(dynCmdElems[entry], entry);
+            return;
         }
     }
     printOutf("!The venue %s has no panel \"%s\" to open.\n", item.name, panel);

@@ -16,6 +16,7 @@
 
 #include "elements/element_rows.h"
 #include "panels/venue_expansion.h"
+#include "platform/scope.h"
 #include "shell/commands.h"
 #include "shell/flag_words.h"
 #include "ui/menus.h"
@@ -33,12 +34,15 @@ DiagramCanvas& canvas()
     return *views().diagram;
 }
 
-void addNamedCommand(QMenu& menu, const std::string& name, bool ticked)
+void addNamedCommand(QMenu& menu, const std::string& name, bool ticked, int row = 0)
 {
     QAction* action = menu.addAction(literalCaption(name));
     action->setCheckable(ticked);
     action->setChecked(ticked);
-    QObject::connect(action, &QAction::triggered, action, [name] { shell().operations().runCommand(name); });
+    QObject::connect(action, &QAction::triggered, action, [name, row] {
+        const ScopedValue fromMenu(menuCommandElement, row);
+        shell().operations().runCommand(name);
+    });
 }
 
 /// Bit n of the element's image value ticks entry n.
@@ -53,7 +57,7 @@ void addOptionItems(QMenu& menu, const std::vector<std::string>& entries, int ro
         else if (entry.starts_with('?'))
             menu.addAction(literalCaption(entry.substr(1)))->setEnabled(false);
         else
-            addNamedCommand(menu, entry, ticks & 1);
+            addNamedCommand(menu, entry, ticks & 1, row);
         ticks >>= 1;
     }
 }

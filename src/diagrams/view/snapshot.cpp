@@ -22,18 +22,21 @@
 namespace tavrik {
 namespace {
 
-/// Room for the marks right of the last box, and for its shadow.
-constexpr int pictureMargin = 2 * elemGap;
+/// Room right of the last box for its fold box; a panel's picture keeps as much below its last row too.
+constexpr int pictureMargin = elemGap;
 
-/// The part of a view's picture that the rows were painted on.
-QImage cutToRows(const QImage& picture, int first, int end)
+/// The part of a view's picture that the rows were painted on, from the top left corner.
+QImage cutToRows(const QImage& picture, int first, int end, int bottomMargin)
 {
-    QRect painted(0, 0, 1, 1);
+    int right = 0;
+    int bottom = 0;
     for (int row = first; row < end; ++row) {
-        if (!elem(row).flags.has(ElemFlag::Hidden))
-            painted |=
-                QRect(0, 0, std::max(elem(row).right, 0) + pictureMargin, std::max(elem(row).bottom, 0) + elemGap);
+        if (!elem(row).flags.has(ElemFlag::Hidden)) {
+            right = std::max(right, elem(row).right);
+            bottom = std::max(bottom, elem(row).bottom);
+        }
     }
+    const QRect painted(0, 0, std::max(right + pictureMargin, 1), std::max(bottom + bottomMargin, 1));
     return picture.copy(painted & picture.rect());
 }
 
@@ -45,7 +48,7 @@ QImage diagramPicture()
         Painter painter(picture);
         paintDiagramPicture(painter, picture.width(), picture.height());
     }
-    return cutToRows(picture, firstShown, shownEnd);
+    return cutToRows(picture, firstShown, shownEnd, 0);
 }
 
 QImage panelPicture()
@@ -54,7 +57,7 @@ QImage panelPicture()
     const Canvas& canvas = views().panel->canvas();
     QImage picture = canvas.image().scaled(canvas.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     picture.setDevicePixelRatio(1);
-    return cutToRows(picture, currentPanel().firstElem, currentPanel().endElem);
+    return cutToRows(picture, currentPanel().firstElem, currentPanel().endElem, pictureMargin);
 }
 
 } // namespace
@@ -62,15 +65,17 @@ QImage panelPicture()
 bool snapshotDiagram(RichEdit& target)
 {
     const QImage picture = viewKind == ViewKind::Panel ? panelPicture() : diagramPicture();
-    target.doc().insertImage(picture);
-    target.doc().insertLineBreak();
-
+    // The picture goes into the document only once its file is written.
     const std::string folder = joinPath(szDataRoot, "DataSpace/Bitmaps");
     if (const std::error_code error = makeFolders(folder)) {
         printOutf("!Cannot create %s: %s\n", folder, error.message());
         return false;
     }
-    return saveBitmapFile(picture.convertToFormat(QImage::Format_RGB888), joinPath(folder, "last.bmp"));
+    if (!saveBitmapFile(picture.convertToFormat(QImage::Format_RGB888), joinPath(folder, "last.bmp")))
+        return false;
+    target.doc().insertImage(picture);
+    target.doc().insertLineBreak();
+    return true;
 }
 
 bool writeTileBmp(const QImage& picture, const std::string& path)

@@ -32,12 +32,28 @@ bool isReturn(const QKeyEvent& event)
     return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter || event.text() == u"\n";
 }
 
-/// Control with Alt is how some keyboards type their third level.
+/// A key with Ctrl or Alt is a command, not text.
 bool typesText(const QKeyEvent& event)
 {
-    const bool shortcut =
-        event.modifiers().testFlag(Qt::ControlModifier) != event.modifiers().testFlag(Qt::AltModifier);
-    return !shortcut && !event.text().isEmpty() && event.text().front().isPrint();
+    return !event.modifiers().testAnyFlags(Qt::ControlModifier | Qt::AltModifier) && !event.text().isEmpty() &&
+           event.text().front().isPrint();
+}
+
+/// The key that types a character: the characters of Enter, Tab, Backspace and Escape are those keys.
+Qt::Key keyOf(char32_t character)
+{
+    constexpr std::pair<char32_t, Qt::Key> keys[] = {{'\n', Qt::Key_Return},
+                                                     {'\r', Qt::Key_Return},
+                                                     {'\t', Qt::Key_Tab},
+                                                     {'\b', Qt::Key_Backspace},
+                                                     {0x1b, Qt::Key_Escape}};
+    const auto* key = std::ranges::find(keys, character, &std::pair<char32_t, Qt::Key>::first);
+    return key != std::end(keys) ? key->second : Qt::Key_unknown;
+}
+
+QString textOfKey(char32_t character)
+{
+    return character == '\n' ? QString(u'\r') : QString::fromUcs4(&character, 1);
 }
 
 /// The text before the caret, back to the last blank or closing bracket.
@@ -114,13 +130,37 @@ void CodeWindow::selectWord(CharClass part)
     doc().select(start, end);
 }
 
+void CodeWindow::typeKeys(std::string_view text)
+{
+    pendingKeys_ += toCodePoints(text);
+    typePendingKeys();
+}
+
 void CodeWindow::keyPressEvent(QKeyEvent* event)
 {
     // Colouring and running wait for Python, which may let another key in.
     if (typing_)
         return;
-    const ScopedValue guard(typing_, true);
+    handleKey(event);
+    typePendingKeys();
+}
 
+void CodeWindow::typePendingKeys()
+{
+    if (typingPending_)
+        return;
+    const ScopedValue guard(typingPending_, true);
+    while (!typing_ && !pendingKeys_.empty()) {
+        const char32_t character = pendingKeys_.front();
+        pendingKeys_.erase(0, 1);
+        QKeyEvent press(QEvent::KeyPress, keyOf(character), Qt::NoModifier, textOfKey(character));
+        keyPressEvent(&press);
+    }
+}
+
+void CodeWindow::handleKey(QKeyEvent* event)
+{
+    const ScopedValue guard(typing_, true);
     if (sendKeyToPicker(*event))
         return;
     if (isReturn(*event)) {

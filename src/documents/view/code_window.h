@@ -19,6 +19,9 @@ public:
     void typeChar(char32_t character);
     /// Takes a text from a picker, in one undo step and without opening another picker.
     void typeText(std::string_view text);
+    /// Types the keys of a text, a line feed as Enter, each as if the user had pressed it. While the window is busy
+    /// with a key of its own, such as the Enter that runs the statement asking for this, they wait until it is done.
+    void typeKeys(std::string_view text);
 
 protected:
     /// `editor` is the window's number among the Pads and the Formula window.
@@ -37,6 +40,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    void handleKey(QKeyEvent* event);
+    void typePendingKeys();
     bool sendKeyToPicker(const QKeyEvent& event);
     ScanState insertTyped(const QString& text);
     void editAndRecolor(QKeyEvent* event);
@@ -52,6 +57,8 @@ private:
     AttributeCache attributes_;
     int attributesLine_ = -1;
     bool typing_ = false;
+    std::u32string pendingKeys_;
+    bool typingPending_ = false;
 };
 
 /// The Pad or the Formula window that `activePad` names.

@@ -80,7 +80,7 @@ bool DocumentWindow::openRtfFile(std::string path)
     path = normalPath(path);
     const auto content = readFile(path);
     if (!content) {
-        printOutf("!Cannot locate: %s\n", path);
+        printOutf("!Cannot locate: %s (%s)\n", path, readFailureReason());
         return false;
     }
     if (!mayReplace())

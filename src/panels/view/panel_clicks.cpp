@@ -165,7 +165,7 @@ void runExecuteElement(int row)
     if (elem(row).cpText != 0) {
         shell().operations().execElement(ExecFlag::TextAsOwnProgram, getElemCode(row));
     } else {
-        printOutf("The Operator \"%s\" ", elemTitle(selElement));
+        printPiece(fmt::sprintf("The Operator \"%s\" ", elemTitle(selElement)));
         printOut("!does not contain executable code.\n");
     }
 }

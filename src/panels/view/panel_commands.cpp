@@ -142,10 +142,10 @@ void restoreValues(const Panel& panel, const std::map<std::string, std::string>&
     }
 }
 
-void showDefinition(const std::string& name, NodeId definition, int menuEntry, void (*fillValues)())
+bool showDefinition(const std::string& name, NodeId definition, int menuEntry, void (*fillValues)())
 {
     if (!buildTab(name, definition, menuEntry, [definition] { return buildPanel(definition); }))
-        return;
+        return false;
     // The tab follows the definition that its rows now come from.
     noteDefinition(currentPanel(), definition);
     if (menuEntry > 0)
@@ -153,6 +153,7 @@ void showDefinition(const std::string& name, NodeId definition, int menuEntry, v
     fillValues();
     noteBuiltValues(currentPanel());
     showPanelView();
+    return true;
 }
 
 NodeId requireNamedPanel(std::string_view name)
@@ -239,14 +240,14 @@ void followPanelDefinitions()
         shell().redraw(Pane::Panel);
 }
 
-void showMenu(NodeId definition, int menuEntry)
+bool showMenu(NodeId definition, int menuEntry)
 {
     if (definition == 0)
-        return;
+        return false;
     const std::string name = panelName(definition);
     if (findPanel(name) && mimicNode == 0 && !isSystemPanel(definition))
         printOut("!Panel with that name is already open.\n");
-    showDefinition(name, definition, menuEntry, syncPanelStates);
+    return showDefinition(name, definition, menuEntry, syncPanelStates);
 }
 
 void showPropertyPanel(NodeId definition)

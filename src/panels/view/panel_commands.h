@@ -9,7 +9,8 @@ namespace tavrik {
 enum class ButtonKind : int; // documents/marker.h
 
 /// Opens the panel of a definition as a tab, or rebuilds the open panel of that name, and shows the panel view.
-void showMenu(NodeId definition, int menuEntry = 0);
+/// False, after a message, when the panel is refused; the view then stays as it was.
+bool showMenu(NodeId definition, int menuEntry = 0);
 
 /// Opens the panel of a definition with the properties of `propElement`.
 void showPropertyPanel(NodeId definition);

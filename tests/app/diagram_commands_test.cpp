@@ -1,0 +1,251 @@
+// Commands of the diagram's menus and of the FILE menu, chosen as a user chooses them.
+
+#include "diagrams/interaction.h"
+#include "documents/view/report_window.h"
+#include "elements/element_rows.h"
+#include "panels/mimic_chain.h"
+#include "panels/panel_table.h"
+#include "panels/view/panel_canvas.h"
+#include "panels/view/panel_view.h"
+#include "platform/files.h"
+#include "shell/view_kind.h"
+#include "support/canvas_test.h"
+#include "support/diagram_text.h"
+#include "ui/views.h"
+
+#include <QImage>
+
+namespace tavrik::test {
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+
+constexpr std::string_view twoNets = R"(
+7010:a
+ 1e 0 0 0 5:p
+  c:2
+   15 0 0 0 7:
+    c:3
+     1e 0 0 0 9:q
+7010:b
+ 1e 0 0 0 5:r
+  c:2
+   15 0 0 0 7:
+    c:3
+     1e 0 0 0 9:s)";
+
+class DiagramCommands : public CanvasTest {
+protected:
+    void open(std::string_view outline)
+    {
+        drop({writeHomeFile("diagram" + std::to_string(++opened_) + ".xml", diagramText(outline))});
+        QApplication::processEvents();
+        clearTrace();
+    }
+
+    static QPoint iconOf(std::string_view title) { return {boxOf(title).left() + 6, boxOf(title).top() + 8}; }
+
+    static std::vector<int> numbersOf(const std::vector<std::string_view>& titles)
+    {
+        std::vector<int> numbers;
+        for (const std::string_view title : titles)
+            numbers.push_back(elem(rowOf(title)).image);
+        return numbers;
+    }
+
+    /// Clicks a command of the open panel.
+    static void runFromPanel(std::string_view command)
+    {
+        const int row = rowTitled(command);
+        click(views().panel->canvas(), {elem(row).right - 3, elem(row).top + 12});
+    }
+
+    static bool defined(std::string_view name)
+    {
+        return python(fmt::format("print('{0}' in globals())", name)) == "True";
+    }
+
+    /// The last snapshot: its picture, and its file's size.
+    static std::pair<QImage, std::size_t> lastSnapshot()
+    {
+        const std::string path = dataRoot() + "/DataSpace/Bitmaps/last.bmp";
+        return {QImage(path.c_str()), readFile(path).value_or("").size()};
+    }
+
+    /// The right and bottom edges of what a range of rows painted.
+    static QPoint paintedExtent(int first, int end)
+    {
+        QPoint extent;
+        for (int row = first; row < end; ++row) {
+            if (!elem(row).flags.has(ElemFlag::Hidden))
+                extent = {std::max(extent.x(), elem(row).right), std::max(extent.y(), elem(row).bottom)};
+        }
+        return extent;
+    }
+
+    /// A 24-bit file: the two headers, then rows padded to four bytes.
+    static std::size_t bmpSize(QSize size) { return 54 + (3 * size.width() + 3) / 4 * 4 * size.height(); }
+
+private:
+    int opened_ = 0;
+};
+
+TEST_F(DiagramCommands, ASnapshotTakesWhatTheRowsCoverAndAMarginBesideIt)
+{
+    start();
+    open("10:r\n 1:a\n  1:b\n 1:c");
+    pickMenu({"FILE", "Copy Diagram Image to Report"});
+    const QPoint diagram = paintedExtent(levelFirst[curLevel], levelEnd[curLevel]);
+    const auto [picture, bytes] = lastSnapshot();
+    EXPECT_EQ(picture.size(), QSize(diagram.x() + 8, diagram.y()));
+    EXPECT_EQ(bytes, bmpSize(picture.size()));
+    EXPECT_EQ(readFile(dataRoot() + "/DataSpace/Bitmaps/last.bmp").value().at(28), 24) << "bits a pixel";
+    EXPECT_THAT(views().report->toHtml().toStdString(), HasSubstr("<img"));
+
+    // A panel's picture keeps the margin below its last row as well.
+    pickMenu({"VENUE", "sample"});
+    pickMenu({"ANALYSIS", "Describe"});
+    ASSERT_EQ(viewKind, ViewKind::Panel);
+    pickMenu({"FILE", "Copy Panel Image to Trace"});
+    const QPoint panel = paintedExtent(currentPanel().firstElem, currentPanel().endElem);
+    const auto [panelPicture, panelBytes] = lastSnapshot();
+    EXPECT_EQ(panelPicture.size(), QSize(panel.x() + 8, panel.y() + 8));
+    EXPECT_EQ(panelBytes, bmpSize(panelPicture.size()));
+
+    // A picture whose file can't be written stays out of the document as well.
+    const std::string file = dataRoot() + "/DataSpace/Bitmaps/last.bmp";
+    removeFile(file);
+    ASSERT_FALSE(makeFolders(file + "/in the way"));
+    clearTrace();
+    pickMenu({"FILE", "Copy Panel Image to Trace"});
+    EXPECT_THAT(traceErrors(), HasSubstr("last.bmp"));
+    EXPECT_THAT(editor(Pane::Trace).toHtml().toStdString(), Not(HasSubstr("<img")));
+}
+
+TEST_F(DiagramCommands, ADependencyTreeKeepsEachDefinitionOfANameApart)
+{
+    start();
+    shell().showDiagramView(DiagramView::Depend);
+    expectFileDialog(writeHomeFile("flow.py", "import os\nx=1\ny=x\nw=5\nif w:\n  v=w\nx=2\nz=x\n"));
+    pickMenu({"FILE", "Analyze Dependency of Python file..."});
+    const auto tree = [] {
+        std::string text;
+        for (int row = levelFirst[curLevel] + 1; row < levelEnd[curLevel]; ++row)
+            text += elemTitle(row) + std::to_string(elem(row).level) + " ";
+        return text;
+    };
+    EXPECT_EQ(tree(), "x1 y2 x1 z2 ");
+
+    clearTrace();
+    expectFileDialog(writeHomeFile("shapes.py", "import math\n\ndef area(r):\n    return math.pi * r * r\n\n"
+                                                "class Circle:\n    radius = 1\n"));
+    pickMenu({"FILE", "Analyze Dependency of Python file..."});
+    EXPECT_THAT(trace(), HasSubstr("shapes.py assigns no name outside its functions and classes"));
+    EXPECT_EQ(tree(), "x1 y2 x1 z2 ") << "the last tree stays";
+
+    clearTrace();
+    expectFileDialog(writeHomeFile("plain.py", "x = 1\ny = 2\n"));
+    pickMenu({"FILE", "Analyze Dependency of Python file..."});
+    EXPECT_THAT(trace(), HasSubstr("No statement of " + homeFolder() + "/plain.py uses a name that another one"));
+    EXPECT_EQ(tree(), "");
+}
+
+TEST_F(DiagramCommands, APetriCommandWorksOnTheNetOfItsMenu)
+{
+    start();
+    open(twoNets);
+    click(diagram(), iconOf("a"));
+    ASSERT_TRUE(elem(rowOf("a")).flags.has(ElemFlag::Selected));
+
+    chooseOn("b", "Assign Place/Transition IDs");
+    EXPECT_EQ(numbersOf({"p", "q", "r", "s"}), (std::vector{5, 9, 1, 2}));
+    chooseOn("b", "Run Formulate");
+    EXPECT_TRUE(defined("b_in"));
+    EXPECT_FALSE(defined("a_in"));
+
+    // From the Processor panel, whose commands work on the selected rules.
+    pressTool("Build Panel");
+    runFromPanel("Assign Place/Transition IDs");
+    EXPECT_EQ(numbersOf({"p", "q", "r", "s"}), (std::vector{1, 2, 1, 2}));
+    runFromPanel("Run Formulate");
+    EXPECT_EQ(traceErrors(), "");
+    EXPECT_TRUE(defined("a_in"));
+}
+
+TEST_F(DiagramCommands, RunMimicStartsAtTheProcedureOfItsMenu)
+{
+    start();
+    open("3010:first\n 1d:one\n3010:second\n 1d:two");
+    chooseOn("second", "Run Mimic");
+    EXPECT_EQ(chainMarkNode, elem(rowOf("two")).nodeAddress);
+}
+
+TEST_F(DiagramCommands, AFailedPetriExportDefinesAndReplacesNothing)
+{
+    start();
+    open("7010:good\n 1e 0 0 0 1:\n  c:2\n   15 0 0 0 1:\n    c:3\n     1e 0 0 0 2:");
+    chooseOn("good", "Run Formulate");
+    ASSERT_EQ(traceErrors(), "");
+    ASSERT_EQ(curSheetName(), "test");
+    const std::string incidence = sheetRow(2);
+
+    const struct {
+        std::string_view outline;
+        std::string_view reason;
+    } cases[] = {
+        {"7010:bad\n 1e 0 0 0 1388:\n  c:2\n   15 0 0 0 1:\n    c:3\n     1e 0 0 0 2:", "place 5000 is numbered"},
+        {"7010:bad\n 1e 0 0 0 1:\n  c:2\n   15 0 0 0 1:\n    c:3\n     1e 0 0 0 0:", "place 0 is numbered"},
+        {"7010:bad\n 1e 0 0 0 1:\n  c:1e999\n   15 0 0 0 1:\n    c:3\n     1e 0 0 0 2:", "weight \"1e999\""},
+        {"7010:bad\n 1e 0 0 0 1:\n  c:2\n   15 0 0 0 1:\n    c:nan\n     1e 0 0 0 2:", "weight \"nan\""},
+        {"7010:bad\n 1e 0 0 0 1:\n  c:-inf\n   1e 0 0 0 2:", "weight \"-inf\""},
+        {"7010:bad\n 1e 0 0 0 1:\n  c:1e308\n   15 0 0 0 1:\n 1e 0 0 0 1:\n  c:1e308\n   15 0 0 0 1:",
+         "add up beyond the range"},
+    };
+    for (const auto& [outline, reason] : cases) {
+        SCOPED_TRACE(reason);
+        open(outline);
+        chooseOn("bad", "Run Formulate");
+        EXPECT_THAT(traceErrors(), HasSubstr(reason));
+        for (const char* name : {"bad_in", "bad_out", "bad"})
+            EXPECT_FALSE(defined(name)) << name;
+        EXPECT_EQ(sheetRow(2), incidence) << "the dataset \"test\" keeps the last net's matrix";
+    }
+    EXPECT_TRUE(defined("good"));
+    EXPECT_EQ(python("print(vars(__import__('pytavrik')).get('petri_0'))"), "None");
+
+    // Firing the transitions of a net that fails, or from a marking that is no list of numbers, keeps the marking.
+    python("tr_mark = 'kept'");
+    open("7010:bad\n 1e 0 0 0 1:\n  c:nan\n   15 0 0 0 1:\n7e10:step\n 51:bad(1)\n7e10:other\n 51:good(nan, 1)");
+    pressTool("Build Panel");
+    for (const std::string_view step : {"step", "other"}) {
+        SCOPED_TRACE(step);
+        clearTrace();
+        click(diagram(), iconOf(step));
+        runFromPanel("Fire the enabled transitions");
+        EXPECT_THAT(traceErrors(), HasSubstr(step == "step" ? "weight \"nan\"" : "must be a list of numbers"));
+        EXPECT_EQ(python("print(tr_mark)"), "kept");
+    }
+}
+
+TEST_F(DiagramCommands, CommandsThatHaveNothingToWorkOnSaySo)
+{
+    start();
+    open("10:r\n 1d:op");
+    for (const std::string_view title : {"r", "op"}) {
+        clearTrace();
+        chooseOn(title, "View Source Code");
+        EXPECT_THAT(traceErrors(), HasSubstr("View Source Code shows the markup of a page")) << title;
+    }
+
+    expectFileDialog(writeHomeFile("page.html", "<html><body><p>Some text</p></body></html>"));
+    pickMenu({"FILE", "Load Diagram from XML File..."});
+    ASSERT_THAT(currentDoc().path, testing::EndsWith("page.html"));
+    clearTrace();
+    pickMenu({"FILE", "Save Diagram To EBNF File As..."});
+    EXPECT_THAT(traceErrors(),
+                HasSubstr("Only a diagram read from an .xml, .vqzt, .bnf or .ebnf file is saved as EBNF"));
+}
+
+} // namespace
+} // namespace tavrik::test

@@ -1,0 +1,86 @@
+// Data files opened and saved through the FILE menu of the sheets, as a new user does.
+
+#include "data/data_slots.h"
+#include "data/sheet_rows.h"
+#include "elements/attr_line.h"
+#include "elements/data_row.h"
+#include "platform/files.h"
+#include "shell/shell.h"
+#include "support/app_test.h"
+
+namespace tavrik::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+class SheetFiles : public AppTest {
+protected:
+    void SetUp() override { start(); }
+
+    void loadDataset(const std::string& path)
+    {
+        pressTool("Sheet");
+        expectFileDialog(path);
+        pickMenu({"FILE", "Load Dataset..."});
+    }
+
+    static std::vector<std::string> valuesOfRow(int index)
+    {
+        return rowValues(rawAttrOf(getSheetRowN(curSheetSlot().root, MissingRows::Leave, index + 1), "id"));
+    }
+};
+
+// pandas of Debian 12 refuses its xlrd as too old, and so every workbook was refused. The workbook was written by
+// LibreOffice from files/book.fods; each of its sheets becomes a sheet and a DataFrame, typed as pandas types them.
+TEST_F(SheetFiles, EachSheetOfAWorkbookBecomesASheetAndADataFrame)
+{
+    const std::string path = writeHomeFile("book.xls", readFile(sourcePath("tests/app/files/book.xls")).value());
+    loadDataset(path);
+    EXPECT_EQ(traceErrors(), "");
+    EXPECT_EQ(python("list(book_Prices.columns), [str(t) for t in book_Prices.dtypes]"),
+              "(['item', 'price', 'qty', 'sold', 'note'], ['object', 'float64', 'int64', 'datetime64[ns]', 'object'])");
+    EXPECT_EQ(python("book_Prices.astype(str).values.tolist()"),
+              "[['Apple', '1.5', '3', '2024-01-02', 'ripe, red'], [\"Fig's\", '0.25', '10', '2024-03-04', 'nan']]");
+    EXPECT_EQ(python("book_Notes_2.values.tolist()"), "[[1, 'Grüße'], [2, 'x']]");
+
+    ASSERT_EQ(curSheetName(), "book_Notes_2");
+    EXPECT_THAT(valuesOfRow(0), ElementsAre("", "n", "text"));
+    EXPECT_THAT(valuesOfRow(1), ElementsAre("0", "1", "Grüße"));
+    ASSERT_GT(findDataSlot("book_Prices"), 0);
+    openDataSlot("book_Prices");
+    EXPECT_THAT(valuesOfRow(2), ElementsAre("1", "Fig's", "0.25", "10", "2024-03-04", ""));
+}
+
+// The SERIES sheet is empty until a Series is loaded, and saving it did nothing and said nothing; once it showed a
+// Series, the file lost the index.
+TEST_F(SheetFiles, SavingTheSeriesSheetSavesWhatItShowsOrSaysThatItIsEmpty)
+{
+    pressTool("Sheet");
+    ASSERT_EQ(curSheetName(), "SERIES");
+    pickMenu({"FILE", "Save Dataset As..."});
+    EXPECT_THAT(traceErrors(), HasSubstr("The sheet \"SERIES\" is empty: there is nothing to save."));
+
+    python("s = pd.Series([1.5, 2.5], index=['a', 'b'])\ntr.gen.load(s)");
+    expectFileDialog(homeFolder() + "/series.csv");
+    pickMenu({"FILE", "Save Dataset As..."});
+    EXPECT_EQ(readFile(homeFolder() + "/series.csv"), ",s,\na,1.5,\nb,2.5,\n") << "the index too, as the sheet shows";
+}
+
+// The names that a DataFrame gets from a sheet lose their quotes, blanks, "#" and bracketed parts, since they go into
+// generated Python between quotes; the sheet shows them as the file spells them, as pandas reads them.
+TEST_F(SheetFiles, ColumnNamesAreTidiedForPythonWhileTheSheetKeepsThemAsWritten)
+{
+    loadDataset(writeHomeFile("names.csv", "a'b,\"q\"\"r\",floor area (m2),#n,\"p,q\",w[1]\n1,2,3,4,5,6\n"));
+    EXPECT_THAT(valuesOfRow(0), ElementsAre("", "a'b", "q\"r", "floor area (m2)", "#n", "p,q", "w[1]"));
+    EXPECT_EQ(python("print(list(names.columns))"), "['ab', 'qr', 'floorarea', 'n', 'p,q', 'w']");
+
+    python("d = pd.DataFrame({\"a'b\": [1], 'c d': [2]})\ntr.gen.load(d)");
+    EXPECT_THAT(valuesOfRow(0), ElementsAre("", "a'b", "c d"));
+    EXPECT_EQ(python("print(list(d.columns))"), "[\"a'b\", 'c d']") << "a DataFrame keeps its own names";
+    python("tr.gen.df(d)");
+    EXPECT_EQ(python("print(list(d.columns))"), "['ab', 'cd']");
+}
+
+} // namespace
+} // namespace tavrik::test
