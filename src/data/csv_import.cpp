@@ -171,9 +171,10 @@ NodeId importCsvText(std::string_view text, const CsvImport& how, std::optional<
         shell().showNotice({});
     });
     reloadColumnDigits();
-    // A sheet that is replaced makes room for the new one: the records are read first, and the rows made once the
-    // old ones are gone, unless the store could run out of room before that.
-    const bool replacing = findDataSlot(how.source) > 0;
+    // A sheet of rows that is replaced makes room for the new one: the records are read first, and the rows made once
+    // the old ones are gone, unless the store could run out of room before that.
+    const int existing = findDataSlot(how.source);
+    const bool replacing = existing > 0 && dataSlots[existing].rowCount > 1;
     RowMaker maker(draft, how);
     std::optional<RowSurvey> survey;
     if (!addRows(maker, draft, text, how, survey, frameCells, replacing))

@@ -88,13 +88,13 @@ bool sendCells(FrameCells&& cells, const std::string& variable, std::string_view
                   cells.longRowCount(), cells.namedFieldCount() - 1, variable);
     const ExchangeFile file;
     const bool written = cells.file().write(file.path());
-    const int writeError = errno;
+    const int error = errno;
     const std::size_t rows = cells.rowCount();
     const std::size_t columns = cells.columnCount();
     FrameCells(std::move(cells)); // Python needs the memory more
     if (!written) {
         printOutf("!Cannot create '%s': \"%s\" cannot be written (%s).\n", variable, file.path(),
-                  std::generic_category().message(writeError));
+                  std::generic_category().message(error));
         return false;
     }
     if (!checkedQuery(fmt::format("{} = {}.sheet_value({}, '{}', globals(), {})", variable, supportModule,
