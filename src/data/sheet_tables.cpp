@@ -143,8 +143,10 @@ Table tableOfDocumentCells()
 
 void insertForCurrentSheet(Document& document, Table table, const TableStyle& style)
 {
-    if (table.empty())
+    if (table.empty()) {
+        printOutf("?The sheet \"%s\" is empty: there is no table to put in.\n", curSheetSlot().name);
         return;
+    }
     insertSheetTable(document, std::move(table), curSheetSlot(), curSheetSlot().anyColumnMarked(), style);
     document.insertRtf(lineAfterTable);
 }

@@ -67,4 +67,10 @@ void placeViewportMarker(int orgX, int orgY)
     thumbY = thumbH / 2 + scaled(orgY, viewHeight, docHeight);
 }
 
+bool canvasShowsDiagram()
+{
+    return docSlotCount > firstDocTab || canvasFlags.has({CanvasFlag::MimicView, CanvasFlag::DependView,
+                                                          CanvasFlag::MapsView, CanvasFlag::PolicyView});
+}
+
 } // namespace tavrik

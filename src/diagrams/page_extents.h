@@ -18,6 +18,10 @@ inline int thumbX = 0, thumbY = 0; ///< The marker's centre.
 inline int thumbW = 0, thumbH = 0; ///< Its full size: the view as a share of the document.
 inline int thumbHalfW = thumbRestingHalf, thumbHalfH = thumbRestingHalf; ///< Half its size as drawn.
 
+/// Whether the canvas has a diagram to show: a file of the user's is open, or the canvas shows one of the program's
+/// own views (Mimic, Depend, Maps, Policy), which are built while no file is open as well.
+bool canvasShowsDiagram();
+
 /// Recomputes the extents of the current diagram or sheet, and the marker's size and place.
 void setPageExtents();
 

@@ -323,4 +323,14 @@ bool isPanelDiagram()
     return diagramKind == "Panel" || diagramKind == "Policy";
 }
 
+std::string_view activeViewName()
+{
+    if (isPadView(viewKind))
+        return viewKind == ViewKind::SqlPad ? "SQL Pad" : "Pad";
+    if (isDatasetView(viewKind))
+        return "Dataset";
+    const auto named = std::ranges::find(namedViews, viewKind, &NamedView::kind);
+    return named != std::end(namedViews) ? named->name : "Diagram";
+}
+
 } // namespace tavrik

@@ -22,6 +22,9 @@ void activatePane(Pane pane);
 /// The document window of the active view; nothing for the panel view and the canvases.
 std::optional<Pane> activeDocumentPane();
 
+/// The active view's name as its caption gives it, for messages.
+std::string_view activeViewName();
+
 /// Whether the active view has what its context buttons act on.
 bool activeViewCanRun();
 

@@ -6,6 +6,7 @@
 #include "diagrams/view/manager_dialog.h"
 #include "documents/view/marker_dialogs.h"
 #include "elements/element_rows.h"
+#include "elements/messages.h"
 #include "frame/active_view.h"
 #include "frame/dispatch.h"
 #include "frame/frame.h"
@@ -203,6 +204,8 @@ void press()
 {
     if (const Action action = currentActions().*Button)
         action();
+    else
+        printOutf("?This button has no use in the %s view.\n", activeViewName());
 }
 
 void pressVista()

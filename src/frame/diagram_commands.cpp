@@ -10,6 +10,7 @@
 #include "documents/view/trace_window.h"
 #include "elements/documents.h"
 #include "elements/element_rows.h"
+#include "elements/messages.h"
 #include "frame/dispatch.h"
 #include "frame/pane_area.h"
 #include "panels/rule_index.h"
@@ -19,6 +20,7 @@
 #include "shell/folders.h"
 #include "shell/not_built.h"
 #include "shell/state.h"
+#include "shell/view_kind.h"
 #include "ui/prompts.h"
 #include "ui/views.h"
 
@@ -174,8 +176,23 @@ std::span<const CommandHandler> diagramCommands()
     return handlers;
 }
 
+namespace {
+
+/// The diagram view stands in a system document while no diagram is open; its display is no one's to change.
+bool sayNoDiagramOpen()
+{
+    if (viewKind != ViewKind::Diagram || firstDocTab < docSlotCount)
+        return false;
+    printOut("?No diagram is open: the FILE menu loads or creates one.\n");
+    return true;
+}
+
+} // namespace
+
 void toggleWrapRouting()
 {
+    if (sayNoDiagramOpen())
+        return;
     int& width = currentDoc().pageWidth;
     width = width == unwrappedPageWidth ? paneWidget(Pane::Diagram).width() - pageMargin : unwrappedPageWidth;
     pageWidth = width;
@@ -186,6 +203,8 @@ void toggleWrapRouting()
 
 void toggleShrinkElements()
 {
+    if (sayNoDiagramOpen())
+        return;
     currentDoc().displayFlags.toggle(DisplayFlag::ShrinkElements);
     relayoutVenue();
 }

@@ -8,7 +8,10 @@
 #include "frame/exit.h"
 #include "frame/frame.h"
 #include "frame/object_browser.h"
+#include "frame/settings_files.h"
+#include "frame/toolbar.h"
 #include "frame/view_switching.h"
+#include "panels/panel_table.h"
 #include "panels/venue_expansion.h"
 #include "panels/view/panel_commands.h"
 #include "platform/paths.h"
@@ -18,6 +21,8 @@
 #include "shell/qt_text.h"
 #include "shell/settings.h"
 #include "shell/state.h"
+#include "ui/tab_strip.h"
+#include "ui/views.h"
 
 #include <QDesktopServices>
 #include <QFontDialog>
@@ -58,7 +63,8 @@ void chooseFont()
 void saveConfiguration()
 {
     rememberOpenView();
-    shell().saveSettings();
+    if (saveSettings().empty())
+        printOutf("?The configuration is saved in %s.\n", joinPath(szDataRoot, settingsFileName));
 }
 
 /// Opens one of the addresses that the installation keeps in TOS/addresses.ini.
@@ -78,6 +84,18 @@ void askEnableAgent()
                              QMessageBox::No);
 }
 
+/// With no panel open, the panel view would be empty: the window stays as it was.
+void showPanels()
+{
+    if (panelCount > 0) {
+        showPane(Pane::Panel);
+        return;
+    }
+    printOut("?No panel is open: the VENUE menu opens one.\n");
+    if (views().padTabs->isVisible())
+        mainFrame().toolbar().press(Cmd::ShowEditors);
+}
+
 void quit()
 {
     mainFrame().setSavesOnExit(false);
@@ -86,7 +104,7 @@ void quit()
 
 constexpr CommandHandler handlers[] = {
     {Cmd::ShowEditors, [] { showPane(editorPane(activePad)); }},
-    {Cmd::ShowPanels, [] { showPane(Pane::Panel); }},
+    {Cmd::ShowPanels, showPanels},
     {Cmd::ShowSheets,
      [] {
          closeObjectBrowser();

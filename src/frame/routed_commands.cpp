@@ -8,9 +8,11 @@
 #include "diagrams/element_edit.h"
 #include "documents/view/document_window.h"
 #include "elements/element_rows.h"
+#include "elements/messages.h"
 #include "frame/active_view.h"
 #include "frame/dispatch.h"
 #include "frame/pane_area.h"
+#include "panels/view/field_editing.h"
 #include "shell/folders.h"
 #include "shell/state.h"
 
@@ -68,13 +70,33 @@ void redo()
     stepJournal(Cmd::Redo, redoLastEdit);
 }
 
+std::string_view verbOf(Cmd id)
+{
+    return id == Cmd::Cut ? "cut" : id == Cmd::Copy ? "copy" : "paste";
+}
+
 /// Outside the documents, the clipboard commands work on the text being edited in place.
 void useClipboard(Cmd id, void (*editInPlace)())
 {
-    if (viewKind == ViewKind::Panel)
-        shell().commandTo(Pane::Panel, id);
-    if (sendToActiveDocument(id) || editElement == 0 || !(inDiagramEditor() || isDatasetView(viewKind)))
+    if (const auto pane = activeDocumentPane(); pane && id != Cmd::Paste && !documentWindow(*pane)->hasSelection()) {
+        printOutf("?Nothing is selected to %s.\n", verbOf(id));
         return;
+    }
+    if (sendToActiveDocument(id))
+        return;
+    const bool editing = viewKind == ViewKind::Panel
+                             ? isEditingField()
+                             : editElement != 0 && (inDiagramEditor() || isDatasetView(viewKind));
+    if (!editing) {
+        printOutf("?Nothing to %s: outside the documents, cut, copy and paste work on the text of an element or a "
+                  "field while it is edited.\n",
+                  verbOf(id));
+        return;
+    }
+    if (viewKind == ViewKind::Panel) {
+        shell().commandTo(Pane::Panel, id);
+        return;
+    }
     editInPlace();
     if (id == Cmd::Cut)
         endElementEdit();
@@ -111,8 +133,13 @@ void deleteSelection()
 
 void print()
 {
-    if (!sendToActiveDocument(Cmd::Print) && (viewKind == ViewKind::Diagram || viewKind == ViewKind::Maps))
+    if (sendToActiveDocument(Cmd::Print))
+        return;
+    if (viewKind == ViewKind::Diagram || viewKind == ViewKind::Maps)
         shell().commandTo(Pane::Diagram, Cmd::Print);
+    else
+        printOutf("?The %s view is not printed here: copy its image to the Report or the Trace, and print that.\n",
+                  activeViewName());
 }
 
 void loadIntoActiveView()

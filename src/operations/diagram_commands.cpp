@@ -210,13 +210,18 @@ void assignPetriNumbers()
 void createRule()
 {
     const std::string code = activeEditor().selectedText();
-    for (int row = levelFirst[paletteLevel]; row < levelEnd[paletteLevel] && !code.empty(); ++row) {
+    if (code.empty()) {
+        printOut("?Nothing is selected: select the code in the editor that the new rule is to hold.\n");
+        return;
+    }
+    for (int row = levelFirst[paletteLevel]; row < levelEnd[paletteLevel]; ++row) {
         if (elemTitle(row) == "Code") {
             pickPaletteEntry(row);
             pickedNode = newTextNode(parseNodeAttrs(elem(row).nodeAddress).set("cp", code).str());
             return;
         }
     }
+    printOut("!The palette has no element \"Code\" to make the rule of.\n");
 }
 
 void pickMenuElementAlone()

@@ -56,6 +56,8 @@ void embedHyperlink()
 {
     if (const std::string address = reportDocument().selectedText(); !address.empty())
         reportDocument().insertRtf(rtfHyperlink(address));
+    else
+        printOut("?Nothing is selected: select the address in the Report that is to become a link.\n");
 }
 
 constexpr NamedCommand commands[] = {

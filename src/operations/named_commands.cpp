@@ -1,6 +1,7 @@
 #include "operations/named_commands.h"
 
 #include "data/sio_package.h"
+#include "diagrams/page_extents.h"
 #include "diagrams/palette.h"
 #include "elements/element_rows.h"
 #include "elements/messages.h"
@@ -31,6 +32,10 @@ void renameToRule(std::string_view rest)
 
 void choosePalette(std::string_view group)
 {
+    if (!canvasShowsDiagram()) {
+        printOutf("?No diagram is open: the elements of \"%s\" are offered beside a diagram.\n", group);
+        return;
+    }
     stripGroup = findPanelGroup(group);
     pickFontByName(group);
     shell().redraw(Pane::Diagram);
@@ -70,6 +75,10 @@ void runCommand(std::string_view name, std::string_view argument)
         command->run();
     } else if (const PrefixedCommand* prefixed = findPrefixedCommand(name)) {
         prefixed->run(name.substr(prefixed->prefix.size()));
+    } else if (command) {
+        printOutf("?\"%s\" is not available in this release.\n", name);
+    } else {
+        printOutf("?No command is named \"%s\".\n", name);
     }
 }
 

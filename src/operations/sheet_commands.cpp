@@ -36,6 +36,16 @@ int columnUnderMouse()
     return hitColumn;
 }
 
+/// A command on the rows, columns or cells of the sheet, which has none while it is empty.
+template <void (*Run)()>
+void onData()
+{
+    if (sheetRows(curSheetSlot().root).empty())
+        printOutf("?The sheet \"%s\" is empty: it has no rows or columns to work on.\n", curSheetSlot().name);
+    else
+        Run();
+}
+
 template <RowCommand command>
 void editRows()
 {
@@ -61,6 +71,16 @@ void insertColumn()
     editColumn([](int column) { return insertSheetColumn(column, kind); });
 }
 
+void copyColumn()
+{
+    copySheetColumn(columnUnderMouse());
+}
+
+void pasteColumn()
+{
+    editColumn(pasteSheetColumn);
+}
+
 void cutColumn()
 {
     editColumn([](int column) {
@@ -84,6 +104,11 @@ void copyCell(int position, int column)
     const NodeId row = getSheetRowN(curSheetSlot().root, MissingRows::Leave, position);
     if (row && column > 0)
         setClipboardText(fieldValue(rowField(rawAttrOf(row, "id"), column - 1)));
+}
+
+void copyColumnName()
+{
+    copyCell(1, columnUnderMouse());
 }
 
 void copyCellUnderMouse()
@@ -192,29 +217,29 @@ constexpr NamedCommand commands[] = {
     {"Cleanup Dataset", thenRepaint<removeEmptyRows>},
     {"Cleanup Spreadsheet File", thenRepaint<cleanupSheetFile>},
 
-    {"Insert Rows", editRows<RowCommand::Insert>},
-    {"Insert Spreadsheet Row", editRows<RowCommand::InsertProgramRow>},
-    {"Delete Rows", editRows<RowCommand::Delete>},
-    {"Cut Rows", editRows<RowCommand::Cut>},
-    {"Copy Rows", editRows<RowCommand::Copy>},
-    {"Paste Rows", editRows<RowCommand::Paste>},
+    {"Insert Rows", onData<editRows<RowCommand::Insert>>},
+    {"Insert Spreadsheet Row", onData<editRows<RowCommand::InsertProgramRow>>},
+    {"Delete Rows", onData<editRows<RowCommand::Delete>>},
+    {"Cut Rows", onData<editRows<RowCommand::Cut>>},
+    {"Copy Rows", onData<editRows<RowCommand::Copy>>},
+    {"Paste Rows", onData<editRows<RowCommand::Paste>>},
 
-    {"Cut Column", cutColumn},
-    {"Copy Column", [] { copySheetColumn(columnUnderMouse()); }},
-    {"Paste Column", [] { editColumn(pasteSheetColumn); }},
-    {"Insert Empty Column", insertColumn<NewColumn::Empty>},
-    {"Insert Column with Ones", insertColumn<NewColumn::Ones>},
-    {"Insert Column with an Index", insertColumn<NewColumn::Index>},
+    {"Cut Column", onData<cutColumn>},
+    {"Copy Column", onData<copyColumn>},
+    {"Paste Column", onData<pasteColumn>},
+    {"Insert Empty Column", onData<insertColumn<NewColumn::Empty>>},
+    {"Insert Column with Ones", onData<insertColumn<NewColumn::Ones>>},
+    {"Insert Column with an Index", onData<insertColumn<NewColumn::Index>>},
     {"Reset all Column widths", thenRepaint<resetColumnWidths>},
 
-    {"Copy Column Name", [] { copyCell(1, columnUnderMouse()); }},
-    {"Copy DataFrame Column Name", copyFrameColumnName},
-    {"Copy Cell Content to Clipboard", copyCellUnderMouse},
+    {"Copy Column Name", onData<copyColumnName>},
+    {"Copy DataFrame Column Name", onData<copyFrameColumnName>},
+    {"Copy Cell Content to Clipboard", onData<copyCellUnderMouse>},
 
-    {"Mark Column as X", markColumn<ColumnMark::X>},
-    {"Mark Column as Y", markColumn<ColumnMark::Y>},
-    {"Mark Column as Z", markColumn<ColumnMark::Z>},
-    {"Clear Marked Column", markColumn<ColumnMark::None>},
+    {"Mark Column as X", onData<markColumn<ColumnMark::X>>},
+    {"Mark Column as Y", onData<markColumn<ColumnMark::Y>>},
+    {"Mark Column as Z", onData<markColumn<ColumnMark::Z>>},
+    {"Clear Marked Column", onData<markColumn<ColumnMark::None>>},
     {"Clear All Selections", thenRepaint<clearSheetSelections>},
     {"Clear all Row Selections", thenRepaint<clearSheetRowSelection>},
     {"Select Range of Rows", selectRangeOfRows},

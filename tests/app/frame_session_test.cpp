@@ -132,7 +132,7 @@ TEST_F(FrameSession, SavesEverySettingTwice)
     EXPECT_GT(keywords, 0U);
     EXPECT_EQ(QString::fromStdString(dataFile(symbolFileName)).count("rl=\"230 2\""), keywords);
 
-    pressTool("Panel");
+    pickMenu({"HELP", "About Panel"});
     pressTool("Diag");
     std::filesystem::remove_all(dataRoot() + "/Temp");
     saveConfiguration();

@@ -4,6 +4,7 @@
 #include "data/view/file_dialogs.h"
 #include "data/view/load_file.h"
 #include "documents/view/guide_window.h"
+#include "elements/messages.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "shell/qt_text.h"
@@ -91,11 +92,23 @@ void openInDiagram(const std::string& path)
     shell().redraw(Pane::Diagram);
 }
 
+/// A dataset file opens as it does when dropped on the frame.
 void openInSpreadsheet(const std::string& path)
 {
     if (classOf(path).group == Group::Data)
         importSheet(path, extensionOf(path));
+    else if (endsWithNoCase(path, ".vqzt"))
+        insertElemFile(path);
+    else
+        printOutf("?\"%s\" is not opened: the spreadsheet opens .csv, .xls, .sav, .sas, .dbf, .dta and .vqzt files.\n",
+                  path);
     shell().showPane(Pane::Sheet);
+}
+
+void openInDepend(const std::string& path)
+{
+    shell().showDiagramView(DiagramView::Depend);
+    printOutf("?\"%s\" is not analysed from here: the Depend view's FILE menu analyses a Python file.\n", path);
 }
 
 void openInMimic(const std::string& path)
@@ -128,7 +141,9 @@ constexpr Destination destinations[] = {
     {"Prime", [](const std::string& path) { views().guide->executeSio(path); }},
     {"Mimic", openInMimic},
     {"Map", openInMaps},
-    {"Depend", [](const std::string&) { shell().showDiagramView(DiagramView::Depend); }},
+    {"Depend", openInDepend},
+    {"Automaton",
+     [](const std::string& path) { printOutf("?\"%s\" is not opened: no view shows an automaton index.\n", path); }},
 };
 
 class RecentFileItem : public QTreeWidgetItem {

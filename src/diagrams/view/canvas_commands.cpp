@@ -17,6 +17,7 @@
 #include "documents/view/formula_window.h"
 #include "documents/view/pad_window.h"
 #include "elements/element_rows.h"
+#include "elements/messages.h"
 #include "elements/xml_text.h"
 #include "panels/venue_expansion.h"
 #include "panels/view/close_commands.h"
@@ -75,8 +76,11 @@ void expandDependencies(int row)
 
 void installFormula(int row)
 {
-    if (activePad >= padCount)
+    if (activePad >= padCount) {
+        printOut("?Install Formula from Pad takes the text selected in a Pad, and the Formula window is the active "
+                 "editor: select the text in a Pad first.\n");
         return;
+    }
     setElemCode(row, escapeText(views().pads.at(activePad)->selectedText()));
     putElem(row);
     relayoutVenue();
@@ -99,6 +103,14 @@ constexpr ElementCommand elementCommands[] = {
     {Cmd::ExpandDependencies, expandDependencies},
     {Cmd::InstallFormula, installFormula},
 };
+
+void refreshMaps()
+{
+    if (mapsPath.empty())
+        printOut("?No build index is loaded, so there is nothing to refresh: the Maps view's FILE menu loads one.\n");
+    else
+        loadMaps(mapsPath);
+}
 
 void togglePhysicalPanels()
 {
@@ -134,7 +146,7 @@ constexpr PlainCommand plainCommands[] = {
     {Cmd::LoadOverlay, [] { loadFile(FileKind::Overlay); }},
     {Cmd::SaveOverlay, [] { saveDataset(); }},
     {Cmd::ChooseElementFolder, addDirectory},
-    {Cmd::RefreshMaps, [] { loadMaps(mapsPath); }},
+    {Cmd::RefreshMaps, refreshMaps},
     {Cmd::TogglePanel, togglePhysicalPanels},
     {Cmd::ElementParameters, [] { reportElement(infoElement); }},
     {Cmd::PickMethod, [] { showItemPicker(ItemPickerMode::Bitmap); }},
@@ -145,6 +157,10 @@ constexpr PlainCommand plainCommands[] = {
     {Cmd::Undo, undoLastEdit},
     {Cmd::Redo, redoLastEdit},
     {Cmd::Print, printDiagram},
+    // The menus offer these two, and this release has nothing behind them.
+    {Cmd::RemoveDirectory, [] { printOut("?Remove Directory is not available in this release.\n"); }},
+    {Cmd::LoadRtfIntoBox,
+     [] { printOut("?Loading an RTF file into an element's text is not available in this release.\n"); }},
 };
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "diagrams/frame_items.h"
 #include "diagrams/geometry.h"
 #include "diagrams/interaction.h"
+#include "diagrams/page_extents.h"
 #include "diagrams/view/connectors.h"
 #include "diagrams/view/element_box.h"
 #include "diagrams/view/floating_boxes.h"
@@ -27,11 +28,6 @@ constexpr Brush brushPicture{0xFEFFFF};
 constexpr int runFrameMargin = 3;
 /// Page lines and page labels, measured from the right edge and from the break.
 constexpr int pageLineInset = 96, pageLabelInset = 146, printedLabelInset = 120, pageLineRise = 4;
-
-bool hasDocument()
-{
-    return docSlotCount > firstDocTab;
-}
 
 /// The rows of the current level that reach into a band of the page.
 class DiagramBand {
@@ -191,7 +187,7 @@ void drawOffScreen(Painter& painter, const Rect& area, Point origin, const Diagr
     const ScopedValue originY(viewOrgY, origin.y);
     const ScopedValue hover(hoverElement, 0);
     painter.fill(area, colorWhite);
-    if (hasDocument())
+    if (canvasShowsDiagram())
         band.draw(painter);
 }
 
@@ -201,7 +197,7 @@ void paintDiagram(Painter& painter)
 {
     painter.fill(canvasRect, viewFlags.has(ViewFlag::CanvasActive) ? colorWhite : brushBack.color);
     firstShown = shownEnd = 0;
-    if (!hasDocument())
+    if (!canvasShowsDiagram())
         return;
     viewOrgX = currentDoc().scrollX;
     viewOrgY = currentDoc().scrollY;

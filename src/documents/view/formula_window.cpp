@@ -6,6 +6,7 @@
 #include "documents/rich_content.h"
 #include "documents/source_text.h"
 #include "elements/element_rows.h"
+#include "elements/messages.h"
 #include "elements/xml_text.h"
 #include "platform/text.h"
 #include "shell/operations.h"
@@ -125,6 +126,10 @@ void FormulaWindow::run(RunMode)
         // An empty text would stand for the program of the selected panel element.
         if (!program->empty())
             shell().operations().execElement({}, runnableSource(*program));
+        else
+            printOut("?There is nothing to run: the Program section is empty.\n");
+    } else if (runnableSource(selectedText()).empty()) {
+        printOut("?There is nothing to run: select the statements to run in the Formula window.\n");
     } else {
         runSource(selectedText(), RunMode::Statement);
     }

@@ -3,6 +3,7 @@
 #include "documents/button_payloads.h"
 #include "documents/buttons.h"
 #include "documents/source_text.h"
+#include "elements/messages.h"
 #include "panels/element_export.h"
 #include "panels/view/panel_commands.h"
 #include "pylink/client.h"
@@ -51,7 +52,12 @@ void runSource(std::string_view source, RunMode mode)
 
 void runSelection(const Document& document, RunMode mode)
 {
-    runSource(document.selection().hasSelection() ? document.selectedText() : document.text(), mode);
+    const std::string source = document.selection().hasSelection() ? document.selectedText() : document.text();
+    if (runnableSource(source).empty()) {
+        printOut("?There is nothing to run: the text holds no statement.\n");
+        return;
+    }
+    runSource(source, mode);
 }
 
 } // namespace tavrik

@@ -1,0 +1,356 @@
+// Every command that a new user can choose, with nothing loaded and nothing selected, either changes what the window
+// shows, opens a dialog or a menu, or says in Trace why it does nothing.
+
+#include "frame_test_support.h"
+
+#include "data/recent_files.h"
+#include "data/sheet_metrics.h"
+#include "data/sheet_rows.h"
+#include "elements/attr_line.h"
+#include "frame/toolbar.h"
+#include "shell/qt_text.h"
+#include "ui/menus.h"
+#include "ui/views.h"
+
+#include <QContextMenuEvent>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QTabBar>
+#include <QTreeWidget>
+
+namespace tavrik::test {
+namespace {
+
+using testing::HasSubstr;
+
+/// What the user sees of the window, taken before and after a command.
+struct Look {
+    std::string title;
+    std::string trace;
+    std::vector<std::string> texts;
+    std::vector<std::string> tabs;
+    std::vector<std::string> buttons;
+    std::vector<bool> shown;
+    std::vector<std::size_t> pictures;
+    std::vector<bool> ticks;
+
+    bool operator==(const Look&) const = default;
+};
+
+/// Counts the windows that open over the frame: dialogs and message boxes, and popup menus.
+class WindowWatch : public QObject {
+public:
+    int dialogs = 0;
+    int menus = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Show && widget && widget->isWindow() && widget != views().frame) {
+            if (qobject_cast<QMenu*>(widget))
+                ++menus;
+            else if (qobject_cast<QDialog*>(widget))
+                ++dialogs;
+        }
+        return false;
+    }
+};
+
+/// Entries that have nothing to act on in a new user's empty texts and sheet, and leave them as the user sees them.
+/// Entries that have nothing to act on in a new user's empty texts, sheet and diagram view: they leave what the user
+/// sees as it was, or change only their own tick.
+constexpr std::string_view idleOnNothing[] = {"Select All", "Clear All Selections", "Clear all Row Selections",
+                                              "Show Physical Dimensions"};
+
+class SilentCommands : public FrameTest {
+protected:
+    SilentCommands()
+    {
+        writeLastRun({});
+        cancelUnexpected();
+        start();
+        window().resize(1366, 768);
+        QApplication::instance()->installEventFilter(&watch_);
+    }
+
+    ~SilentCommands() override { QApplication::instance()->removeEventFilter(&watch_); }
+
+    Look look()
+    {
+        QApplication::processEvents();
+        Look seen{title(), trace()};
+        for (const Pane pane :
+             {Pane::Pad0, Pane::Pad1, Pane::Pad2, Pane::Pad3, Pane::Formula, Pane::Report, Pane::Guide})
+            seen.texts.push_back(text(pane));
+        for (auto* bar : window().findChildren<QTabBar*>()) {
+            std::string tabs = std::to_string(bar->currentIndex()) + (bar->isVisible() ? "+" : "-");
+            for (int position = 0; position < bar->count(); ++position)
+                tabs += bar->tabText(position).toStdString() + "|";
+            seen.tabs.push_back(tabs);
+        }
+        for (QAction* action : mainFrame().toolbar().actions())
+            seen.buttons.push_back(action->toolTip().toStdString() + (action->isChecked() ? "+" : "-") +
+                                   (action->isEnabled() ? "e" : "d") + std::to_string(action->icon().cacheKey()));
+        for (int pane = 0; pane <= static_cast<int>(Pane::Sheet); ++pane)
+            seen.shown.push_back(view(static_cast<Pane>(pane)).isVisible());
+        for (const Pane pane : {Pane::Panel, Pane::Diagram, Pane::Sheet}) {
+            const QImage picture = view(pane).isVisible() ? view(pane).grab().toImage() : QImage();
+            seen.pictures.push_back(qHashBits(picture.constBits(), picture.sizeInBytes()));
+        }
+        collectTicks(*window().menuBar(), seen.ticks);
+        return seen;
+    }
+
+    static void collectTicks(QWidget& menu, std::vector<bool>& ticks)
+    {
+        for (QAction* action : menu.actions()) {
+            if (action->menu())
+                collectTicks(*action->menu(), ticks);
+            else if (action->isCheckable())
+                ticks.push_back(action->isChecked());
+        }
+    }
+
+    /// Closes what a command left open beside the frame, such as a modeless tool dialog.
+    static void closeToolWindows()
+    {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top != views().frame && top->isVisible() && qobject_cast<QDialog*>(top))
+                top->close();
+        QApplication::processEvents();
+    }
+
+    /// Runs a command from the view that `show` brings up; it goes into `silent_` when it left no trace. A command
+    /// chosen from a context menu opens that menu first.
+    void tryCommand(const std::string& where, const std::function<void()>& show, const std::function<void()>& choose,
+                    int menusOnTheWay = 0)
+    {
+        show();
+        clearTrace();
+        const Look before = look();
+        const int dialogs = watch_.dialogs;
+        const int menus = watch_.menus + menusOnTheWay;
+        choose();
+        QApplication::processEvents();
+        const bool spoke = watch_.dialogs != dialogs || watch_.menus > menus;
+        closeToolWindows();
+        if (!spoke && look() == before)
+            silent_.push_back(where);
+    }
+
+    /// Each enabled entry of the context menu that `rightClick` opens, chosen in turn.
+    void tryEveryEntry(const std::string& spot, const std::function<void()>& show,
+                       const std::function<void()>& rightClick)
+    {
+        show();
+        std::vector<std::vector<std::string>> entries;
+        expectPopup([&entries](QMenu& menu) {
+            // A ticked entry is the choice in force, or a display option whose tick shows its state.
+            for (std::vector<std::string>& entry : enabledItems(menu))
+                if (QAction* action = findMenuItem(menu, entry); action && !action->isChecked())
+                    entries.push_back(std::move(entry));
+            menu.close();
+        });
+        rightClick();
+        if (dropAnswers())
+            return;
+        for (const std::vector<std::string>& entry : entries) {
+            if (std::ranges::find(idleOnNothing, entry.back()) != std::end(idleOnNothing))
+                continue;
+            const int menusOnTheWay = static_cast<int>(entry.size());
+            tryCommand(
+                spot + ": " + join(entry, " > "), show,
+                [this, entry, rightClick] {
+                    expectPopup(entry);
+                    rightClick();
+                    dropAnswers();
+                },
+                menusOnTheWay);
+        }
+    }
+
+    static void rightClickText(Pane pane)
+    {
+        QTextEdit& edit = editor(pane);
+        const QPoint at{40, 40};
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, edit.viewport()->mapToGlobal(at));
+        QApplication::sendEvent(edit.viewport(), &event);
+    }
+
+    static QPoint cellAt(int line, int field)
+    {
+        const int x = field < 0 ? columnOffset(0) / 2 : (columnOffset(field) + columnOffset(field + 1)) / 2;
+        return {x, line * sheetRowPitch() + sheetRowPitch() / 2};
+    }
+
+    static bool mayChoose(const QAction* action)
+    {
+        // Exit ends the test, and the manuals and the website start a browser.
+        const Cmd id = commandIdOf(*action);
+        return action->isEnabled() && id != Cmd::Exit && id != Cmd::Website && id != Cmd::ManualVolume1 &&
+               id != Cmd::ManualVolume2;
+    }
+
+    /// The toolbar first, since a menu item may load a document.
+    void tryEveryCommand(const std::string& view, const std::function<void()>& show)
+    {
+        show();
+        for (QAction* action : mainFrame().toolbar().actions()) {
+            show();
+            if (commandIdOf(*action) == Cmd::None || !mayChoose(action))
+                continue;
+            const std::string tip = action->toolTip().isEmpty()
+                                        ? "blank button " + std::to_string(static_cast<int>(commandIdOf(*action)))
+                                        : action->toolTip().toStdString();
+            tryCommand(view + ": toolbar " + tip, show, [action] {
+                if (action->isEnabled())
+                    action->trigger();
+            });
+        }
+        show();
+        for (const std::vector<std::string>& path : enabledItems(*window().menuBar())) {
+            QAction* action = findMenuItem(*window().menuBar(), path);
+            if (action && mayChoose(action))
+                tryCommand(view + ": " + join(path, " > "), show, [this, path] {
+                    if (QAction* again = findMenuItem(*window().menuBar(), path); again && again->isEnabled())
+                        again->trigger();
+                });
+        }
+    }
+
+    WindowWatch watch_;
+    std::vector<std::string> silent_;
+};
+
+TEST_F(SilentCommands, EveryMenuItemAndButtonOfEveryView)
+{
+    for (const Pane pane :
+         {Pane::Pad0, Pane::Formula, Pane::Trace, Pane::Report, Pane::Guide, Pane::Panel, Pane::Diagram, Pane::Sheet})
+        tryEveryCommand("pane " + std::to_string(static_cast<int>(pane)), [pane] { shell().showPane(pane); });
+    for (const DiagramView view : {DiagramView::Mimic, DiagramView::Depend, DiagramView::Maps, DiagramView::Policy})
+        tryEveryCommand("view " + std::to_string(static_cast<int>(view)), [view] { shell().showDiagramView(view); });
+    EXPECT_THAT(silent_, testing::ElementsAre()) << join(silent_, "\n");
+}
+
+TEST_F(SilentCommands, EveryEntryOfTheContextMenus)
+{
+    for (const Pane pane : {Pane::Pad0, Pane::Formula, Pane::Trace, Pane::Report, Pane::Guide}) {
+        tryEveryEntry(
+            "pane " + std::to_string(static_cast<int>(pane)), [pane] { shell().showPane(pane); },
+            [pane] { rightClickText(pane); });
+    }
+    const auto rightClickBackground = [] {
+        QWidget& canvas = view(Pane::Diagram);
+        click(canvas, {30, canvas.height() - 30}, Qt::RightButton);
+    };
+    tryEveryEntry(
+        "diagram", [] { shell().showPane(Pane::Diagram); }, rightClickBackground);
+    for (const DiagramView diagramView :
+         {DiagramView::Mimic, DiagramView::Depend, DiagramView::Maps, DiagramView::Policy}) {
+        tryEveryEntry(
+            "view " + std::to_string(static_cast<int>(diagramView)),
+            [diagramView] { shell().showDiagramView(diagramView); }, rightClickBackground);
+    }
+    const std::pair<const char*, QPoint> spots[] = {
+        {"header", cellAt(0, 1)}, {"names", cellAt(1, 1)}, {"cell", cellAt(3, 1)}, {"gutter", cellAt(3, -1)}};
+    for (const auto& [name, at] : spots) {
+        tryEveryEntry(
+            std::string("sheet ") + name, [] { shell().showPane(Pane::Sheet); },
+            [at] { click(view(Pane::Sheet), at, Qt::RightButton); });
+    }
+    tryEveryEntry(
+        "panel", [] { shell().showPane(Pane::Panel); },
+        [] {
+            QWidget& panel = view(Pane::Panel);
+            click(panel, {panel.width() / 2, panel.height() - 5}, Qt::RightButton);
+        });
+    EXPECT_THAT(silent_, testing::ElementsAre()) << join(silent_, "\n");
+}
+
+TEST_F(SilentCommands, ThePanelButtonWithNoPanelOpenSaysSoAndLeavesThePads)
+{
+    shell().showPane(Pane::Pad1);
+    const std::string before = title();
+    pressTool("Panel");
+    EXPECT_THAT(trace(), HasSubstr("No panel is open: the VENUE menu opens one."));
+    EXPECT_EQ(title(), before);
+    EXPECT_FALSE(view(Pane::Panel).isVisible());
+    EXPECT_TRUE(view(Pane::Pad1).isVisible());
+    EXPECT_TRUE(mainFrame().toolbar().isPressed(Cmd::ShowEditors));
+}
+
+// The program's own views were drawn only while a file of the user's was open.
+TEST_F(SilentCommands, TheDependViewShowsItsAnalysisWithNoFileOpen)
+{
+    const std::string file = writeDataFile("deps.py", "x = 1\ny = x\nz = x + y\n");
+    shell().showDiagramView(DiagramView::Depend);
+    const QImage before = view(Pane::Diagram).grab().toImage();
+    expectFileDialog(file);
+    pickMenu({"FILE", "Analyze Dependency of Python file..."});
+    EXPECT_NE(view(Pane::Diagram).grab().toImage(), before);
+    EXPECT_EQ(traceErrors(), "");
+}
+
+TEST_F(SilentCommands, RecentFilesOpensOrSaysWhyNot)
+{
+    const std::string dataset =
+        writeDataFile("DataSpace/cells.vqzt",
+                      "<vqzt rl=\"0\" id=\"\">\n\t<vqzt rl=\"54 0 0 0\" id=\"cells\">\n\t\t<vqzt "
+                      "rl=\"54\" id=\"\"/>\n\t\t<vqzt rl=\"53 0 0 0 2002\" id=\"kept\"/>\n\t</vqzt>\n</vqzt>\n");
+    const std::string notes = writeDataFile("notes.txt", "a,b\n1,2\n");
+    const std::string script = writeDataFile("deps.py", "x = 1\n");
+    const std::string index = writeDataFile("rules.ix.xml", "<vqzt rl=\"0\" id=\"\"/>\n");
+    for (const std::string& path : {dataset, notes, script, index})
+        addRecentFile(path);
+    pickMenu({"FILE", "Recent Files..."});
+    QDialog* dialog = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->objectName() == "RecentFilesDialog" && top->isVisible())
+            dialog = qobject_cast<QDialog*>(top);
+    ASSERT_TRUE(dialog);
+    auto* files = dialog->findChild<QTreeWidget*>("files");
+    auto* destinations = dialog->findChild<QListWidget*>("destinations");
+    const auto openIn = [&](const std::string& path, const QString& destination) {
+        clearTrace();
+        const QList<QTreeWidgetItem*> rows = files->findItems(toQString(path), Qt::MatchExactly);
+        ASSERT_EQ(rows.size(), 1) << path;
+        files->setCurrentItem(rows.front());
+        const QList<QListWidgetItem*> items = destinations->findItems(destination, Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1) << destination.toStdString();
+        // As a double click on it does.
+        Q_EMIT destinations->itemDoubleClicked(items.front());
+    };
+
+    openIn(dataset, "Spreadsheet");
+    ASSERT_EQ(documentCells().size(), 1U);
+    EXPECT_EQ(titleOf(documentCells().front()), "kept");
+    EXPECT_TRUE(view(Pane::Sheet).isVisible());
+
+    openIn(notes, "Spreadsheet");
+    EXPECT_THAT(trace(), HasSubstr("\"" + notes + "\" is not opened: the spreadsheet opens"));
+    openIn(script, "Depend");
+    EXPECT_THAT(trace(), HasSubstr("\"" + script + "\" is not analysed from here"));
+    EXPECT_EQ(viewKind, ViewKind::Depend);
+    openIn(index, "Automaton");
+    EXPECT_THAT(trace(), HasSubstr("\"" + index + "\" is not opened"));
+    EXPECT_EQ(traceErrors(), "");
+    dialog->close();
+}
+
+// The menus offer these, and nothing stands behind them.
+TEST_F(SilentCommands, CanvasCommandsWithoutAnActionSaySo)
+{
+    // Remove Directory is offered on the folders of the Maps view; " Load RTF" while an element's text is edited.
+    shell().showDiagramView(DiagramView::Maps);
+    shell().commandTo(Pane::Diagram, Cmd::RemoveDirectory);
+    EXPECT_THAT(trace(), HasSubstr("Remove Directory is not available in this release."));
+
+    clearTrace();
+    shell().commandTo(Pane::Diagram, Cmd::LoadRtfIntoBox);
+    EXPECT_THAT(trace(), HasSubstr("Loading an RTF file into an element's text is not available in this release."));
+    EXPECT_EQ(traceErrors(), "");
+}
+
+} // namespace
+} // namespace tavrik::test
