@@ -101,8 +101,12 @@ PyValueKind loadPythonValue(std::string_view value, std::string_view target, boo
     const std::string baseName = sheetNameOf(trim(value));
     if (baseName.empty())
         return PyValueKind::Other;
-    const std::string name = sheetIdentifier(baseName);
-    const std::string frame = target.empty() ? name : sheetIdentifier(target);
+    // A variable is taken by its own name, also one that the DataFrame of its sheet may not take, such as sum.
+    const std::string written(trim(value));
+    std::string name = sheetIdentifier(baseName);
+    if (name != written && pyValueKind(written) != PyValueKind::Other)
+        name = written;
+    const std::string frame = sheetIdentifier(target.empty() ? name : target);
 
     const PyValueKind kind = pyValueKind(name);
     const bool isFrameLike =

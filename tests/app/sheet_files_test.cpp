@@ -82,5 +82,23 @@ TEST_F(SheetFiles, ColumnNamesAreTidiedForPythonWhileTheSheetKeepsThemAsWritten)
     EXPECT_EQ(python("print(list(d.columns))"), "['ab', 'cd']");
 }
 
+// A file named like a Python builtin or a module that the workbench imports made a DataFrame that hid it, and after
+// list.csv every Operator that calls list() failed.
+TEST_F(SheetFiles, AFileNamedLikeWhatPythonAlreadyUsesKeepsItUsable)
+{
+    for (const char* name : {"list.csv", "print.csv", "sys.csv", "sqlite3.csv"})
+        loadDataset(writeHomeFile(name, "a,b\n1,2\n3,4\n"));
+    EXPECT_EQ(python("print(list_.shape, print_.shape, sys_.shape, sqlite3_.shape)"), "(2, 2) (2, 2) (2, 2) (2, 2)");
+    EXPECT_EQ(python("print(list((1, 2)), type(sys).__name__, type(print).__name__)"),
+              "[1, 2] module builtin_function_or_method");
+
+    // A variable may have such a name: it is shown, and the sheet's DataFrame is its copy.
+    python("sum = pd.DataFrame({'a': [5]})\ntr.gen.load(sum)");
+    EXPECT_EQ(curSheetSlot().name, "sum");
+    EXPECT_THAT(valuesOfRow(1), ElementsAre("0", "5"));
+    EXPECT_EQ(python("print(sum_.a.tolist(), sum.a.tolist())"), "[5] [5]");
+    EXPECT_EQ(traceErrors(), "");
+}
+
 } // namespace
 } // namespace tavrik::test
