@@ -151,6 +151,46 @@ TEST_F(DiagramCommands, ADependencyTreeKeepsEachDefinitionOfANameApart)
     EXPECT_EQ(tree(), "");
 }
 
+TEST_F(DiagramCommands, ADependencyTreeReadsStatementsAsPythonDoes)
+{
+    start();
+    shell().showDiagramView(DiagramView::Depend);
+    const auto tree = [] {
+        std::string text;
+        for (int row = levelFirst[curLevel] + 1; row < levelEnd[curLevel]; ++row)
+            text += elemTitle(row) + std::to_string(elem(row).level) + " ";
+        return text;
+    };
+    const std::string source = "\xEF\xBB\xBF"
+                               "rate = 2\n"
+                               "total = 0\n"
+                               "total += rate\n"
+                               "print(total)\n"
+                               "total = total * rate\n"
+                               "big = total > 1 and rate or None\n"
+                               "doubled = [total * i for i in range(3)]\n"
+                               "label = f'{rate:d}'\n"
+                               "note = 'left open\n"
+                               "def show():\n"
+                               "    return '''\n"
+                               "rate = 0\n"
+                               "'''\n"
+                               "größe = (rate,\n"
+                               "         total)\n";
+    expectFileDialog(writeHomeFile("shapes.py", source));
+    pickMenu({"FILE", "Analyze Dependency of Python file..."});
+    EXPECT_EQ(tree(),
+              "rate1 total2 total2 big2 label2 größe2 total1 total2 total1 total2 total1 big2 doubled2 größe2 ");
+    EXPECT_EQ(traceErrors(), "");
+
+    // A bracket that is never closed leaves the lines after it to be read one by one.
+    expectFileDialog(writeHomeFile("open.py", "x = 1\ny = max(x,\nz = x\n"));
+    pickMenu({"FILE", "Analyze Dependency of Python file..."});
+    EXPECT_EQ(tree(), "x1 y2 z2 ");
+    EXPECT_THAT(traceErrors(),
+                HasSubstr("Line 2 of " + homeFolder() + "/open.py opens a bracket that is never closed"));
+}
+
 TEST_F(DiagramCommands, APetriCommandWorksOnTheNetOfItsMenu)
 {
     start();
