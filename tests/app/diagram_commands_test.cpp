@@ -213,6 +213,25 @@ TEST_F(DiagramCommands, APetriCommandWorksOnTheNetOfItsMenu)
     EXPECT_TRUE(defined("a_in"));
 }
 
+TEST_F(DiagramCommands, ANetTooLargeToNumberIsRefusedOnce)
+{
+    start();
+    std::string outline = "7010:big\n";
+    for (int place = 0; place < 5000; ++place)
+        outline += " 1e 0 0 0 7:\n  c:\n   15:\n";
+    open(outline);
+    chooseOn("big", "Assign Place/Transition IDs");
+    EXPECT_EQ(traceErrors(),
+              "The net \"big\" has 5000 places and 5000 transitions, where 4095 of each can be numbered.\n");
+    EXPECT_EQ(elem(rowOf("big") + 1).image, 7) << "the numbers stay";
+
+    clearTrace();
+    chooseOn("big", "Run Formulate");
+    EXPECT_EQ(traceErrors(),
+              "The net \"big\" has 5000 places and 5000 transitions, where 4095 of each can be numbered.\n");
+    EXPECT_FALSE(defined("big_in"));
+}
+
 TEST_F(DiagramCommands, RunMimicStartsAtTheProcedureOfItsMenu)
 {
     start();
@@ -239,8 +258,13 @@ TEST_F(DiagramCommands, AFailedPetriExportDefinesAndReplacesNothing)
         {"7010:bad\n 1e 0 0 0 1:\n  c:1e999\n   15 0 0 0 1:\n    c:3\n     1e 0 0 0 2:", "weight \"1e999\""},
         {"7010:bad\n 1e 0 0 0 1:\n  c:2\n   15 0 0 0 1:\n    c:nan\n     1e 0 0 0 2:", "weight \"nan\""},
         {"7010:bad\n 1e 0 0 0 1:\n  c:-inf\n   1e 0 0 0 2:", "weight \"-inf\""},
-        {"7010:bad\n 1e 0 0 0 1:\n  c:1e308\n   15 0 0 0 1:\n 1e 0 0 0 1:\n  c:1e308\n   15 0 0 0 1:",
-         "add up beyond the range"},
+        {"7010:bad\n 1e 0 0 0 1:\n  c 0 5:1e308\n   15 0 0 0 1:\n  c 0 5:1e308", "add up beyond the range"},
+        {"7010:bad\n 1e 0 0 0 1:\n  c:0\n   15 0 0 0 1:\n    c:3\n     1e 0 0 0 2:", "weight \"0\" takes no token"},
+        {"7010:bad\n 1e 0 0 0 1:\n  c:2\n   15 0 0 0 1:\n    c:-2\n     1e 0 0 0 2:", "weight \"-2\" takes no token"},
+        {"7010:bad\n 1e 0 0 0 1:in\n  c:2\n   15 0 0 0 1:\n    c:3\n     1e 0 0 0 1:", "Two places carry the number 1, "
+                                                                                       "\"in\" and one without a name"},
+        {"7010:bad\n 1e 0 0 0 1:\n  c:\n   15 0 0 0 1:t\n 1e 0 0 0 2:\n  c:\n   15 0 0 0 1:u",
+         "Two transitions carry the number 1, \"t\" and \"u\""},
     };
     for (const auto& [outline, reason] : cases) {
         SCOPED_TRACE(reason);
