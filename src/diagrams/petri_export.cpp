@@ -243,6 +243,10 @@ std::optional<std::string> genNameDict(NameTable table, int head, bool nameToNum
 
 void renumberPlaces(int head)
 {
+    if (const auto fault = tooLarge(head)) {
+        printOut(*fault);
+        return;
+    }
     int places = 0;
     int transitions = 0;
     for (int row = head, end = ruleEnd(head); row < end; ++row) {

@@ -71,6 +71,42 @@ TEST_F(Automatons, ARecursiveGrammarIsNotCompiled)
     EXPECT_TRUE(fileExists(joinPath(dataRoot(), "Automatons/AutoImages/r.$1.c")));
 }
 
+TEST_F(Automatons, ANumberLargerThanItsWordIsRefused)
+{
+    const auto build = [this](std::string_view type, std::string_view id) {
+        openDiagram(fmt::format(R"(<vqzt rl="10" id="r"><vqzt rl="1" id="a"><vqzt rl="{}" id="{}">)"
+                                R"(<vqzt rl="1" id="b"/></vqzt></vqzt></vqzt>)",
+                                type, id));
+        removeFile(joinPath(dataRoot(), "Automatons/AutoImages/r.$1.c"));
+        clearTrace();
+        chooseOn("r", "Compile Rule Set");
+    };
+    const struct {
+        std::string_view type;
+        std::string_view id;
+        std::string_view refusal;
+    } cases[] = {
+        {"58", "2000000 5", "a number of element \"2000000 5\" in rule [r] is larger than 1048575"},
+        {"58", "5 99999999999999999999999", "is larger than 2147483647"},
+        {"5b", "0x100000", "is larger than 1048575"},
+        {"3", ".chr 300", "\".chr 300\" takes a byte from 0 to 255 [r]"},
+        {"3", ".arc 99999999999999999999", "takes a byte from 0 to 255"},
+    };
+    for (const auto& [type, id, refusal] : cases) {
+        SCOPED_TRACE(id);
+        build(type, id);
+        EXPECT_THAT(traceErrors(), HasSubstr(refusal));
+        EXPECT_THAT(trace(), Not(HasSubstr("Build Completed")));
+        EXPECT_FALSE(fileExists(joinPath(dataRoot(), "Automatons/AutoImages/r.$1.c")));
+    }
+    for (const auto& [type, id] : {std::pair{"58", "1048575 2147483647"}, {"3", ".chr 255"}}) {
+        SCOPED_TRACE(id);
+        build(type, id);
+        EXPECT_THAT(trace(), HasSubstr("Build Completed"));
+        EXPECT_EQ(traceErrors(), "");
+    }
+}
+
 TEST_F(Automatons, ACompiledRuleAcceptsWhatItsGrammarDerivesAndNothingElse)
 {
     openGrammar("ux ::= un { \"+\" un | \"-\" un } ;\nun ::= \"-\" fac | fac ;\nfac ::= \"x\" | \"y\" ;\n"

@@ -200,6 +200,33 @@ TEST_F(OperationsApp, APetriNetIsSteppedFromItsFirstMarking)
     EXPECT_EQ(traceErrors(), "");
 }
 
+TEST_F(OperationsApp, ATransitionFiresOnlyWithAsManyTokensAsItsArcsWeigh)
+{
+    start();
+    const auto open = [this](std::string_view marking) {
+        openDiagram(fmt::format(R"x(<vqzt rl="7010" id="n"><vqzt rl="1e 0 0 0 1" id="src"><vqzt rl="c" id="2">
+            <vqzt rl="15 0 0 0 1" id="t"><vqzt rl="c" id="3"><vqzt rl="1e 0 0 0 2" id="dst"/></vqzt></vqzt></vqzt></vqzt>
+            </vqzt><vqzt rl="7e10" id="step"><vqzt rl="1" id="n({})"/></vqzt>)x",
+                                marking));
+        elem(rowOf("step")).flags.set(ElemFlag::Selected);
+    };
+    open("1, 0");
+    gen("stepPN");
+    EXPECT_EQ(getElemCode(rowOf("src")) + getElemCode(rowOf("dst")), "1 0 ") << "one token for an arc of two";
+    open("5, 0");
+    gen("stepPN");
+    EXPECT_EQ(getElemCode(rowOf("src")) + getElemCode(rowOf("dst")), "3 3 ");
+    EXPECT_EQ(traceErrors(), "");
+
+    // A marking must hold a number for each place.
+    python("tr_mark = 'kept'");
+    open("1");
+    gen("stepPN");
+    EXPECT_THAT(traceErrors(),
+                HasSubstr("The marking in \"n(1)\" must hold one number for each of the 2 places of the net n."));
+    EXPECT_EQ(python("print(tr_mark)"), "kept");
+}
+
 TEST_F(OperationsApp, ARuleIsGroupedFromItsMenuInOneUndoStep)
 {
     start();
