@@ -80,6 +80,13 @@ TEST_F(CsvFrames, AFileGivesTheFrameAndWidthsOfItsSheetAlsoWhenItIsOpenedAgain)
         ASSERT_TRUE(openCsvFile(path));
         EXPECT_LT(nodeStore.size(), storeSize + storeSize / 100) << "the new rows take the nodes of the old";
     }
+
+    python("tr.gen.load(gathered)"); // its index comes first, where the file had the rows' numbers
+    ASSERT_EQ(curSheetName(), "gathered");
+    const Measures loaded = measures();
+    sizeSheetColumns(curDataSlot);
+    EXPECT_TRUE(loaded == measures());
+    EXPECT_EQ(loaded.rows, 5007);
 }
 
 /// The CSV files that come with statsmodels, one a line.
