@@ -107,6 +107,30 @@ TEST_F(Automatons, ANumberLargerThanItsWordIsRefused)
     }
 }
 
+TEST_F(Automatons, CallsNestedBeyondWhatAStateHoldsAreRefused)
+{
+    const auto chain = [](int calls) {
+        std::string grammar = "t1 ::= <q0 (x)> ;\n";
+        for (int rule = 0; rule < calls; ++rule)
+            grammar += fmt::format("q{} ::= q{} ;\n", rule, rule + 1);
+        return grammar + fmt::format("q{} ::= \"x\" ;\n", calls);
+    };
+    openGrammar(chain(81));
+    clearTrace();
+    chooseOn("q0", "Compile Rule Set");
+    EXPECT_THAT(traceErrors(), HasSubstr("Build Aborted: rule [q0] calls rules nested more than 80 deep, up to [q80]"));
+    EXPECT_FALSE(fileExists(joinPath(dataRoot(), "Automatons/AutoImages/q0.$1.c")));
+
+    openGrammar(chain(80));
+    clearTrace();
+    chooseOn("q0", "Compile Rule Set");
+    ASSERT_THAT(trace(), HasSubstr("Build Completed"));
+    clearTrace();
+    chooseOn("t1", "Run Emulation");
+    EXPECT_THAT(trace(), HasSubstr("+q0<x>"));
+    EXPECT_EQ(traceErrors(), "");
+}
+
 TEST_F(Automatons, ACompiledRuleAcceptsWhatItsGrammarDerivesAndNothingElse)
 {
     openGrammar("ux ::= un { \"+\" un | \"-\" un } ;\nun ::= \"-\" fac | fac ;\nfac ::= \"x\" | \"y\" ;\n"
