@@ -171,6 +171,19 @@ TEST_F(Automatons, EmulationRunsTheRuleOfItsMenuOrTheSelectedOnes)
     EXPECT_EQ(traceErrors(), "Does not conform to the syntax at position 1: 'x'\n") << "t3, and t2 not at all";
 }
 
+TEST_F(Automatons, ARunThatCallsItselfWithoutEndSaysWhereItStopped)
+{
+    openDiagram(R"(<vqzt rl="10" id="r"><vqzt rl="3" id="r"/></vqzt>)");
+    clearTrace();
+    chooseOn("r", "Execute");
+    EXPECT_THAT(traceErrors(), HasSubstr("The run stopped after 2048 steps, before [r]: a rule may call itself"));
+
+    openDiagram(R"(<vqzt rl="10" id="s"><vqzt rl="4" id="note"/></vqzt>)");
+    clearTrace();
+    chooseOn("s", "Execute");
+    EXPECT_EQ(traceErrors(), "");
+}
+
 TEST_F(Automatons, ACompiledRuleAcceptsWhatItsGrammarDerivesAndNothingElse)
 {
     openGrammar("ux ::= un { \"+\" un | \"-\" un } ;\nun ::= \"-\" fac | fac ;\nfac ::= \"x\" | \"y\" ;\n"
