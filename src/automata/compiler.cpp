@@ -183,6 +183,7 @@ private:
     std::size_t sizeBeforeRemoval_ = 0;
     using Expansion = std::pair<int, std::vector<int>>;
     std::set<Expansion> active_; ///< the expansions under way, from the outermost in
+    /// The build has stopped and said why.
     bool loopReported_ = false;
 
     bool enter(int row, const std::vector<int>& calls);
@@ -607,8 +608,14 @@ void Build::expandOne(int state, int row, std::vector<int>& calls)
         else
             endOfBranch(state, calls);
     } else if (isRuleCall(row)) {
-        if (std::ssize(calls) >= maxPendingCalls)
+        if (std::ssize(calls) >= maxPendingCalls) {
+            // A state cut short here would leave the image unable to match what the rules describe.
+            if (!loopReported_)
+                printOutf("!Build Aborted: rule [%s] calls rules nested more than %d deep, up to [%s]\n",
+                          elemTitle(head_), maxPendingCalls, elemTitle(element.ruleHead));
+            loopReported_ = true;
             return;
+        }
         calls.push_back(row);
         if (const int first = elem(element.targetRule).pass; first > 0)
             expandChain(state, first, calls, false);

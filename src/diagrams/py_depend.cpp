@@ -17,6 +17,12 @@ constexpr int lastBlockClass = 10;
 /// A keyword of this class that begins a statement takes the rest of it.
 constexpr int lineClass = 11;
 
+/// The classes above are those of built-in names, which a script may assign as any other name.
+bool isKeyword(int keywordClass)
+{
+    return keywordClass > 0 && keywordClass <= lineClass;
+}
+
 constexpr std::string_view lineEnds = "\n\r\v";
 constexpr std::string_view moduleAlias = "tr.";
 constexpr std::string_view documentName = "Depend";
@@ -224,10 +230,10 @@ private:
             skipBlock();
         } else if (startsStatement_ && keywordClass == lineClass) {
             skipStatement();
-        } else if (keywordClass == 0 && word.starts_with(moduleAlias)) {
-            ignored_ = true;
-        } else if (keywordClass > 0) {
+        } else if (isKeyword(keywordClass)) {
             expressionKeyword(word);
+        } else if (word.starts_with(moduleAlias)) {
+            ignored_ = true;
         } else if (targetDepth_ != 0) {
             brackets_[targetDepth_ - 1].locals.emplace_back(baseName(word), 0);
         } else if (lambdaDepth_ != 0) {
@@ -395,7 +401,7 @@ private:
                 takeWord();
             } else if (isNameStart(c)) {
                 const std::string_view word = takeWord();
-                if ((!inFormat || depth > 0) && keywordLookup(word) == 0 && !word.starts_with(moduleAlias))
+                if ((!inFormat || depth > 0) && !isKeyword(keywordLookup(word)) && !word.starts_with(moduleAlias))
                     names_.push_back({word, true});
             } else if (depth == 0 && c == '!' && !text_.substr(at_).starts_with("!=")) {
                 at_ += 2; // the conversion letter

@@ -176,11 +176,13 @@ TEST_F(DiagramCommands, ADependencyTreeReadsStatementsAsPythonDoes)
                                "rate = 0\n"
                                "'''\n"
                                "größe = (rate,\n"
-                               "         total)\n";
+                               "         total)\n"
+                               "max = 3\n"
+                               "capped = min(rate, max)\n";
     expectFileDialog(writeHomeFile("shapes.py", source));
     pickMenu({"FILE", "Analyze Dependency of Python file..."});
-    EXPECT_EQ(tree(),
-              "rate1 total2 total2 big2 label2 größe2 total1 total2 total1 total2 total1 big2 doubled2 größe2 ");
+    EXPECT_EQ(tree(), "rate1 total2 total2 big2 label2 größe2 capped2 total1 total2 total1 total2 total1 big2 doubled2 "
+                      "größe2 max1 capped2 ");
     EXPECT_EQ(traceErrors(), "");
 
     // A bracket that is never closed leaves the lines after it to be read one by one.

@@ -227,6 +227,26 @@ TEST_F(OperationsApp, ATransitionFiresOnlyWithAsManyTokensAsItsArcsWeigh)
     EXPECT_EQ(python("print(tr_mark)"), "kept");
 }
 
+TEST_F(OperationsApp, ANameDictHoldsTheNamesOfTheSelectedNet)
+{
+    start();
+    openDiagram(R"x(<vqzt rl="7010" id="a"><vqzt rl="1e 0 0 0 1" id="alpha"><vqzt rl="c" id="w1">
+        <vqzt rl="15 0 0 0 1" id="t"/></vqzt></vqzt></vqzt>
+        <vqzt rl="7010" id="b"><vqzt rl="1e 0 0 0 1" id="beta"><vqzt rl="c" id="heavy">
+        <vqzt rl="15 0 0 0 1" id="u"><vqzt rl="c" id="light"><vqzt rl="1e 0 0 0 2" id="gamma"/></vqzt></vqzt></vqzt>
+        </vqzt></vqzt>)x");
+    elem(rowOf("a")).flags.set(ElemFlag::Selected);
+    gen("formulatePN");
+    ASSERT_EQ(traceErrors(), "");
+    elem(rowOf("a")).flags.clear(ElemFlag::Selected);
+    elem(rowOf("b")).flags.set(ElemFlag::Selected);
+    gen("genplacedict");
+    gen("gentransdict");
+    EXPECT_EQ(python("print(b_place_n2d)"), "{1: 'beta', 2: 'gamma'}");
+    EXPECT_EQ(python("print(b_trans_n2d)"), "{1: 'light'}");
+    EXPECT_EQ(traceErrors(), "");
+}
+
 TEST_F(OperationsApp, ARuleIsGroupedFromItsMenuInOneUndoStep)
 {
     start();

@@ -53,6 +53,8 @@ TEST_F(Dependencies, ReadsAStatementAsPythonDoes)
     for (const std::string_view word : {"for", "in", "if", "else", "and", "lambda", "global", "with", "def"})
         symInsert(word, 1);
     symInsert("None", 2);
+    for (const std::string_view builtin : {"max", "len", "print"})
+        symInsert(builtin, 20);
     const std::pair<std::string_view, std::string_view> cases[] = {
         // What a statement reads comes from before it, also where it assigns the same name.
         {"x=1\nx=x+1\ny=x", "x:x x:y y: "},
@@ -62,6 +64,8 @@ TEST_F(Dependencies, ReadsAStatementAsPythonDoes)
         // A statement that assigns nothing defines nothing.
         {"x=1\nprint(x)\nx==2\nglobal x\ny=x", "x:y y: "},
         {"n=1\nx: int = n", "n:x x: "},
+        // A built-in name is a name like any other where the script assigns it.
+        {"max=1\ny=max+len(max)\nprint(y)", "max:y y: "},
         // Keywords inside an expression open no block; a comprehension's and a lambda's names are their own.
         {"a=1\nb=2\nc=a and b\nd=b if a else None", "a:c,d b:c,d c: d: "},
         {"i=1\nx=2\ny=[i*x for i in range(3)]\nz={k: v for (k, v) in x}", "i: x:y,z y: z: "},
