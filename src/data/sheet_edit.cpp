@@ -173,13 +173,15 @@ void deleteRows()
     }
 }
 
-void copyRows()
+/// False when no row is selected.
+bool copyRows()
 {
     std::vector<std::string> lists;
     for (const NodeId row : selectedRows(true))
         lists.push_back("[" + attrOf(row, "id") + "]");
     if (!lists.empty())
         setClipboardText("[" + join(lists, ",") + "]");
+    return !lists.empty();
 }
 
 bool endsInsideQuotes(std::string_view storedRow)
@@ -305,10 +307,13 @@ void clipSheetRows(RowCommand command, int position, int programSubtype)
     if (currentRows().empty())
         return;
     commitCellEdit();
-    if (command == RowCommand::Copy || command == RowCommand::Cut)
-        copyRows();
-    if (command == RowCommand::Copy)
+    if (command == RowCommand::Copy) {
+        if (!copyRows())
+            printOut("?No row is selected to copy: a click in the gutter selects one.\n");
         return;
+    }
+    if (command == RowCommand::Cut)
+        copyRows();
 
     changeRows(command, position, programSubtype);
     forgetSheetRows(curSheetSlot().root);

@@ -196,6 +196,11 @@ void toggleWrapRouting()
     int& width = currentDoc().pageWidth;
     width = width == unwrappedPageWidth ? paneWidget(Pane::Diagram).width() - pageMargin : unwrappedPageWidth;
     pageWidth = width;
+    // A diagram narrower than the window looks the same either way.
+    if (width == unwrappedPageWidth)
+        printOut("?Wrap routing is off.\n");
+    else
+        printOutf("?Wrap routing is on: the rules wrap at %d pixels, the width of the window.\n", width);
     relayoutVenue();
     setPageExtents();
     shell().redraw(Pane::Diagram);

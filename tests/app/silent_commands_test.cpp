@@ -7,11 +7,17 @@
 #include "data/sheet_metrics.h"
 #include "data/sheet_rows.h"
 #include "elements/attr_line.h"
+#include "elements/element_rows.h"
 #include "frame/toolbar.h"
+#include "panels/panel_table.h"
+#include "panels/view/panel_canvas.h"
+#include "panels/view/panel_view.h"
+#include "shell/operations.h"
 #include "shell/qt_text.h"
 #include "ui/menus.h"
 #include "ui/views.h"
 
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QListWidget>
 #include <QMenuBar>
@@ -27,6 +33,7 @@ using testing::HasSubstr;
 struct Look {
     std::string title;
     std::string trace;
+    std::string clipboard;
     std::vector<std::string> texts;
     std::vector<std::string> tabs;
     std::vector<std::string> buttons;
@@ -63,11 +70,16 @@ protected:
 constexpr std::string_view idleOnNothing[] = {"Select All", "Clear All Selections", "Clear all Row Selections",
                                               "Show Physical Dimensions"};
 
+/// Element menu entries that delete the element, which the entries after them need.
+constexpr std::string_view takesTheElement[] = {"Delete Element", "Delete Branch"};
+
 class SilentCommands : public FrameTest {
 protected:
-    SilentCommands()
+    /// On the sample, as the very first start shows it; else with nothing loaded.
+    explicit SilentCommands(bool onTheSample = false)
     {
-        writeLastRun({});
+        if (!onTheSample)
+            writeLastRun({});
         cancelUnexpected();
         start();
         window().resize(1366, 768);
@@ -79,7 +91,7 @@ protected:
     Look look()
     {
         QApplication::processEvents();
-        Look seen{title(), trace()};
+        Look seen{title(), trace(), QApplication::clipboard()->text().toStdString()};
         for (const Pane pane :
              {Pane::Pad0, Pane::Pad1, Pane::Pad2, Pane::Pad3, Pane::Formula, Pane::Report, Pane::Guide})
             seen.texts.push_back(text(pane));
@@ -135,13 +147,16 @@ protected:
         QApplication::processEvents();
         const bool spoke = watch_.dialogs != dialogs || watch_.menus > menus;
         closeToolWindows();
-        if (!spoke && look() == before)
+        // A menu that the spot no longer opens offers nothing to choose.
+        const bool offered = !std::exchange(notOffered_, false);
+        tried_ += offered ? 1 : 0;
+        if (!spoke && offered && look() == before)
             silent_.push_back(where);
     }
 
     /// Each enabled entry of the context menu that `rightClick` opens, chosen in turn.
     void tryEveryEntry(const std::string& spot, const std::function<void()>& show,
-                       const std::function<void()>& rightClick)
+                       const std::function<void()>& rightClick, const std::function<void()>& afterEach = {})
     {
         show();
         std::vector<std::vector<std::string>> entries;
@@ -156,7 +171,8 @@ protected:
         if (dropAnswers())
             return;
         for (const std::vector<std::string>& entry : entries) {
-            if (std::ranges::find(idleOnNothing, entry.back()) != std::end(idleOnNothing))
+            if (std::ranges::find(idleOnNothing, entry.back()) != std::end(idleOnNothing) ||
+                (afterEach && std::ranges::find(takesTheElement, entry.back()) != std::end(takesTheElement)))
                 continue;
             const int menusOnTheWay = static_cast<int>(entry.size());
             tryCommand(
@@ -164,9 +180,11 @@ protected:
                 [this, entry, rightClick] {
                     expectPopup(entry);
                     rightClick();
-                    dropAnswers();
+                    notOffered_ = dropAnswers();
                 },
                 menusOnTheWay);
+            if (afterEach)
+                afterEach();
         }
     }
 
@@ -176,6 +194,62 @@ protected:
         const QPoint at{40, 40};
         QContextMenuEvent event(QContextMenuEvent::Mouse, at, edit.viewport()->mapToGlobal(at));
         QApplication::sendEvent(edit.viewport(), &event);
+    }
+
+    /// The elements with these titles, each on its icon and on its text. `rowOf` finds one again after a command.
+    void tryEveryElementMenu(const std::string& where, const std::vector<std::string>& titles,
+                             const std::function<void()>& show, QWidget& canvas,
+                             const std::function<int(const std::string&)>& rowOf)
+    {
+        for (const std::string& title : titles) {
+            for (const bool onIcon : {true, false}) {
+                tryEveryEntry(
+                    where + " " + title + (onIcon ? " icon" : " text"), show,
+                    [&, title, onIcon] {
+                        show();
+                        if (const int row = rowOf(title))
+                            click(canvas,
+                                  onIcon ? QPoint{elem(row).left + 6, elem(row).top + 8}
+                                         : QPoint{elem(row).right - 6, elem(row).top + 10},
+                                  Qt::RightButton);
+                    },
+                    [&canvas] {
+                        // Leaves a copy or a move that a command began.
+                        QTest::keyClick(&canvas, Qt::Key_Escape);
+                    });
+            }
+        }
+    }
+
+    static int rowTitled(const std::string& title, int first, int end)
+    {
+        for (int row = first; row < end; ++row)
+            if (elemTitle(row) == title)
+                return row;
+        return 0;
+    }
+
+    static std::vector<std::string> titlesOf(int first, int end)
+    {
+        std::vector<std::string> titles;
+        for (int row = first; row < end; ++row)
+            if (!elemTitle(row).empty() && std::ranges::find(titles, elemTitle(row)) == titles.end())
+                titles.push_back(elemTitle(row));
+        return titles;
+    }
+
+    /// The menus of the sheet's header, names row, a cell and the gutter, in this column.
+    void tryEverySheetMenu(int column)
+    {
+        const std::pair<const char*, QPoint> spots[] = {{"header", cellAt(0, column)},
+                                                        {"names", cellAt(1, column)},
+                                                        {"cell", cellAt(3, column)},
+                                                        {"gutter", cellAt(3, -1)}};
+        for (const auto& [name, at] : spots) {
+            tryEveryEntry(
+                std::string("sheet ") + name, [] { shell().showPane(Pane::Sheet); },
+                [at] { click(view(Pane::Sheet), at, Qt::RightButton); });
+        }
     }
 
     static QPoint cellAt(int line, int field)
@@ -221,6 +295,8 @@ protected:
 
     WindowWatch watch_;
     std::vector<std::string> silent_;
+    bool notOffered_ = false;
+    int tried_ = 0;
 };
 
 TEST_F(SilentCommands, EveryMenuItemAndButtonOfEveryView)
@@ -231,6 +307,7 @@ TEST_F(SilentCommands, EveryMenuItemAndButtonOfEveryView)
     for (const DiagramView view : {DiagramView::Mimic, DiagramView::Depend, DiagramView::Maps, DiagramView::Policy})
         tryEveryCommand("view " + std::to_string(static_cast<int>(view)), [view] { shell().showDiagramView(view); });
     EXPECT_THAT(silent_, testing::ElementsAre()) << join(silent_, "\n");
+    EXPECT_GT(tried_, 300) << "the commands were offered";
 }
 
 TEST_F(SilentCommands, EveryEntryOfTheContextMenus)
@@ -252,13 +329,7 @@ TEST_F(SilentCommands, EveryEntryOfTheContextMenus)
             "view " + std::to_string(static_cast<int>(diagramView)),
             [diagramView] { shell().showDiagramView(diagramView); }, rightClickBackground);
     }
-    const std::pair<const char*, QPoint> spots[] = {
-        {"header", cellAt(0, 1)}, {"names", cellAt(1, 1)}, {"cell", cellAt(3, 1)}, {"gutter", cellAt(3, -1)}};
-    for (const auto& [name, at] : spots) {
-        tryEveryEntry(
-            std::string("sheet ") + name, [] { shell().showPane(Pane::Sheet); },
-            [at] { click(view(Pane::Sheet), at, Qt::RightButton); });
-    }
+    tryEverySheetMenu(1);
     tryEveryEntry(
         "panel", [] { shell().showPane(Pane::Panel); },
         [] {
@@ -266,6 +337,7 @@ TEST_F(SilentCommands, EveryEntryOfTheContextMenus)
             click(panel, {panel.width() / 2, panel.height() - 5}, Qt::RightButton);
         });
     EXPECT_THAT(silent_, testing::ElementsAre()) << join(silent_, "\n");
+    EXPECT_GT(tried_, 80) << "the commands were offered";
 }
 
 TEST_F(SilentCommands, ThePanelButtonWithNoPanelOpenSaysSoAndLeavesThePads)
@@ -350,6 +422,60 @@ TEST_F(SilentCommands, CanvasCommandsWithoutAnActionSaySo)
     shell().commandTo(Pane::Diagram, Cmd::LoadRtfIntoBox);
     EXPECT_THAT(trace(), HasSubstr("Loading an RTF file into an element's text is not available in this release."));
     EXPECT_EQ(traceErrors(), "");
+}
+
+class SilentCommandsOnTheSample : public SilentCommands {
+protected:
+    SilentCommandsOnTheSample() : SilentCommands(true) {}
+};
+
+TEST_F(SilentCommandsOnTheSample, EveryCommandOfItsPanelsAndItsDiagram)
+{
+    for (const char* name : {"Describe", "Regression"}) {
+        const std::string path = std::string("@sample/ANALYSIS/") + name;
+        const auto show = [path] { shell().operations().selectByName(path); };
+        show();
+        tryEveryCommand(name, show);
+        show();
+        tryEveryElementMenu(name, titlesOf(currentPanel().firstElem, currentPanel().endElem), show,
+                            views().panel->canvas(), [](const std::string& title) {
+                                return rowTitled(title, currentPanel().firstElem, currentPanel().endElem);
+                            });
+    }
+    const auto showDiagram = [] { shell().showPane(Pane::Diagram); };
+    showDiagram();
+    tryEveryCommand("diagram", showDiagram);
+    showDiagram();
+    std::vector<std::string> titles = titlesOf(levelFirst[curLevel], levelEnd[curLevel]);
+    titles.resize(std::min<std::size_t>(titles.size(), 12));
+    tryEveryElementMenu("diagram", titles, showDiagram, view(Pane::Diagram), [](const std::string& title) {
+        return rowTitled(title, levelFirst[curLevel], levelEnd[curLevel]);
+    });
+    EXPECT_THAT(silent_, testing::ElementsAre()) << join(silent_, "\n");
+    EXPECT_GT(tried_, 250) << "the commands were offered";
+}
+
+TEST_F(SilentCommandsOnTheSample, EveryCommandOfAGrammarANetAndASheetOfData)
+{
+    const auto showDiagram = [] { shell().showPane(Pane::Diagram); };
+    for (const char* file : {"grammar.xml", "petri.xml"}) {
+        drop({dataRoot() + "/DataSpace/" + file});
+        showDiagram();
+        tryEveryCommand(file, showDiagram);
+        showDiagram();
+        std::vector<std::string> titles = titlesOf(levelFirst[curLevel], levelEnd[curLevel]);
+        titles.resize(std::min<std::size_t>(titles.size(), 12));
+        tryEveryElementMenu(file, titles, showDiagram, view(Pane::Diagram), [](const std::string& title) {
+            return rowTitled(title, levelFirst[curLevel], levelEnd[curLevel]);
+        });
+    }
+    drop({dataRoot() + "/DataSpace/homes.csv"});
+    tryEverySheetMenu(2);
+    tryEveryCommand("sheet", [] { shell().showPane(Pane::Sheet); });
+    tryEveryEntry(
+        "guide", [] { shell().showPane(Pane::Guide); }, [] { rightClickText(Pane::Guide); });
+    EXPECT_THAT(silent_, testing::ElementsAre()) << join(silent_, "\n");
+    EXPECT_GT(tried_, 300) << "the commands were offered";
 }
 
 } // namespace

@@ -15,7 +15,10 @@
 #include "ui/menus.h"
 #include "ui/prompts.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMenu>
+#include <QMimeData>
 
 namespace tavrik {
 
@@ -204,10 +207,13 @@ void DocumentWindow::newDocument()
 
 void DocumentWindow::pasteClipboard()
 {
-    if (canPaste())
-        paste();
-    else
+    const QMimeData* held = QGuiApplication::clipboard()->mimeData();
+    if (!canPaste())
         printOut("!Clipboard format not supported.");
+    else if (held && !held->hasImage() && held->formats().size() <= 1 && held->text().isEmpty())
+        printOut("?The clipboard holds no text to paste.\n");
+    else
+        paste();
 }
 
 } // namespace tavrik

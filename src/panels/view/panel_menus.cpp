@@ -9,6 +9,7 @@
 #include "documents/marker.h"
 #include "documents/view/formula_window.h"
 #include "elements/element_rows.h"
+#include "elements/messages.h"
 #include "elements/xml_text.h"
 #include "panels/mimic_chain.h"
 #include "panels/panel_hits.h"
@@ -153,7 +154,11 @@ struct PanelCommand {
 
 constexpr PanelCommand commands[] = {
     {Cmd::VerboseExecution, runVerbosely},
-    {Cmd::NewResultRegister, [] { resultCounter = noResultNumber; }},
+    {Cmd::NewResultRegister,
+     [] {
+         resultCounter = noResultNumber;
+         printOut("?The next result goes into a register of its own, a trN not used yet.\n");
+     }},
     {Cmd::CopyElementTitle, [] { setClipboardText(elemTitle(selElement)); }},
     {Cmd::CopyElementCode, [] { setClipboardText(plainText(getElemCode(selElement))); }},
     {Cmd::Cut, [] { changeField(editCut); }},
