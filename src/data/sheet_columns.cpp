@@ -8,8 +8,11 @@
 #include "platform/text.h"
 #include "shell/flag_words.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <limits>
+#include <set>
 
 namespace tavrik {
 namespace {
@@ -36,6 +39,27 @@ std::string compactName(std::string_view name)
             compact += c;
     }
     return compact;
+}
+
+/// A name that an earlier column already has gets the first free number after a point, as pandas reads such a header,
+/// so that each name stands for one column.
+void numberRepeatedNames(std::vector<std::string>& names)
+{
+    std::set<std::string> taken;
+    std::vector<std::string> renamed = names;
+    for (std::string& name : renamed) {
+        if (name.empty() || taken.insert(name).second)
+            continue;
+        for (int number = 1;; ++number) {
+            std::string numbered = fmt::format("{}.{}", name, number);
+            if (std::find(names.begin(), names.end(), numbered) == names.end() && !taken.contains(numbered)) {
+                name = std::move(numbered);
+                break;
+            }
+        }
+        taken.insert(name);
+    }
+    names = std::move(renamed);
 }
 
 } // namespace
@@ -112,6 +136,7 @@ std::vector<std::string> sheetColumnNames(NodeId tree)
             continue;
         std::vector<std::string> names = rowValues(rawAttrOf(row, "id"));
         std::transform(names.begin(), names.end(), names.begin(), compactName);
+        numberRepeatedNames(names);
         return names;
     }
     return {};

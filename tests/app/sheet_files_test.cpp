@@ -82,6 +82,20 @@ TEST_F(SheetFiles, ColumnNamesAreTidiedForPythonWhileTheSheetKeepsThemAsWritten)
     EXPECT_EQ(python("print(list(d.columns))"), "['ab', 'cd']");
 }
 
+// Two columns of one name, as written or once tidied, gave a DataFrame in which the name meant both, and an Operator on
+// the second column worked on the two together. As pandas reads them, a later one is numbered.
+TEST_F(SheetFiles, ColumnsOfOneNameStayApartInTheDataFrame)
+{
+    loadDataset(writeHomeFile("twice.csv", "a,a,b b,bb,a.1\n1,7,3,4,5\n1,8,3,4,5\n"));
+    EXPECT_THAT(valuesOfRow(0), ElementsAre("", "a", "a", "b b", "bb", "a.1"));
+    EXPECT_EQ(python("print(twice.columns.tolist())"), "['a', 'a.2', 'bb', 'bb.1', 'a.1']");
+    clearTrace();
+    python("tr.gen.sheet(@twice a.2, 1)\ntr.gen.panel(@sample/ANALYSIS/Describe Count the values, 1)");
+    EXPECT_THAT(trace(), HasSubstr("Name: a.2"));
+    EXPECT_THAT(trace(), HasSubstr("8    1"));
+    EXPECT_EQ(traceErrors(), "");
+}
+
 // A file named like a Python builtin or a module that the workbench imports made a DataFrame that hid it, and after
 // list.csv every Operator that calls list() failed.
 TEST_F(SheetFiles, AFileNamedLikeWhatPythonAlreadyUsesKeepsItUsable)

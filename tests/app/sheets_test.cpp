@@ -93,7 +93,7 @@ TEST_F(Sheets, CellsKeepTheirValuesAndNeverRun)
     EXPECT_THAT(traceErrors(), HasSubstr("1 row(s) have more fields"));
     python("t = ___print_6_7__");
     EXPECT_EQ(python("list(t.columns), [str(d) for d in t.dtypes[:2]]"),
-              "(['n', 'f', 'mixed', 'its', 'n'], ['int64', 'float64'])");
+              "(['n', 'f', 'mixed', 'its', 'n.1'], ['int64', 'float64'])");
     EXPECT_EQ(python("t.values.tolist()"),
               R"([[7, 0.1, 1, '"a"+str(6*7)+"b"', 'NA'], [-2, nan, 2.5, '007', 'True'], )"
               R"([3, 100000.0, '1.2.3', 'x\ny\\n', 123456789012345678901234567890], [4, 2.0, nan, nan, nan], )"
