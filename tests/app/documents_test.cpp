@@ -13,6 +13,7 @@
 #include "elements/element_rows.h"
 #include "elements/messages.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 #include "platform/text.h"
 #include "shell/clipboard.h"
 #include "shell/flag_words.h"
@@ -26,6 +27,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QRadioButton>
 #include <QSpinBox>
 
@@ -335,6 +338,36 @@ TEST_F(Documents, FormatDialogsChangeTheSelection)
     });
     report.command(Cmd::SetFont);
     EXPECT_THAT(documentToRtf(report.doc()), testing::AllOf(HasSubstr("\\qr\\li720"), HasSubstr("\\ul\\strike text")));
+}
+
+TEST_F(Documents, ThePrintDialogOffersTheSelectionAndPrintsWhatIsChosen)
+{
+    ReportWindow& report = showReport();
+    for (int line = 0; line < 150; ++line)
+        report.insertPlainText("line\n");
+    const std::string pdf = joinPath(dataRoot(), "printed.pdf");
+    const auto print = [&](bool selected, const char* chosen) {
+        QTextCursor cursor = report.textCursor();
+        cursor.setPosition(0);
+        cursor.setPosition(selected ? 5 : 0, QTextCursor::KeepAnchor);
+        report.setTextCursor(cursor);
+        QAbstractPrintDialog::PrintRange shown{};
+        expectDialog([&](QDialog& dialog) {
+            auto& printing = dynamic_cast<QPrintDialog&>(dialog);
+            shown = printing.printRange();
+            EXPECT_EQ(printing.testOption(QAbstractPrintDialog::PrintSelection), selected);
+            printing.findChild<QRadioButton*>(chosen)->click();
+            printing.findChild<QLineEdit*>("filename")->setText(toQString(pdf)); // without a printer, to a file
+            printing.accept();
+        });
+        pickMenu({"FILE", "Print Report..."});
+        const std::string printed = readFile(pdf).value_or("");
+        return std::pair(shown, static_cast<int>(QByteArray::fromStdString(printed).count("/Type /Page\n")));
+    };
+    EXPECT_EQ(print(true, "printSelection"), std::pair(QAbstractPrintDialog::Selection, 1));
+    EXPECT_EQ(print(true, "printAll").second, print(false, "printAll").second);
+    EXPECT_EQ(print(false, "printAll").first, QAbstractPrintDialog::AllPages);
+    EXPECT_GE(print(false, "printAll").second, 3);
 }
 
 TEST_F(Documents, NothingIsLostToACancelledSaveOrAFailedLoad)

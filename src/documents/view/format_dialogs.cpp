@@ -157,10 +157,16 @@ void chooseDocFont(RichEdit& editor)
 
 void printDocument(RichEdit& editor)
 {
+    // The dialog offers the selection, chosen, when there is one; what the user chooses there is what is printed.
     QPrinter printer;
+    const bool selected = editor.textCursor().hasSelection();
+    if (selected)
+        printer.setPrintRange(QPrinter::Selection);
     QPrintDialog dialog(&printer, editor.window());
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, selected);
     if (dialog.exec() == QDialog::Accepted)
-        printPages(editor.doc(), printer);
+        printPages(editor.doc(), printer,
+                   printer.printRange() == QPrinter::Selection ? PrintedText::Selection : PrintedText::Whole);
 }
 
 } // namespace tavrik
