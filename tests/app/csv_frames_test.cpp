@@ -105,7 +105,8 @@ std::vector<std::string> statsmodelsSamples()
 
 // The program reads some things as its sheets show them, where pandas has its own ideas; the comparison allows
 // exactly these, and every other value must be the same:
-// - names are tidied as the sheet's column names are; pandas calls an empty name "Unnamed: n" and numbers repeats;
+// - names are tidied as the sheet's column names are, and a tidied name that comes again is numbered as pandas
+//   numbers repeats; pandas calls an empty name "Unnamed: n" and numbers repeats as written;
 // - only an empty field is missing; pandas also takes "NA", "nan", "NULL" and the like for missing values;
 // - a field in quotes is text, also when it reads as a number; pandas parses it;
 // - runs of blanks outside quotes count as one, and a field's leading blanks are dropped;
@@ -144,7 +145,8 @@ constexpr std::string_view compareWithPandas = R"(def tr_compare(ours, path):
         if isinstance(mine, float):
             named = pandas_name.startswith('Unnamed: ') or tidy(pandas_name) == ''
         else:
-            named = mine in written or mine in [tidy(name) for name in written]
+            candidates = list(written) + [tidy(name) for name in written]
+            named = mine in candidates or re.sub(r'\.\d+$', '', mine) in candidates
         if not named:
             return 'name %r, pandas %r' % (mine, pandas_name)
     def number(value):
