@@ -270,8 +270,10 @@ bool editSheetColumn(int column)
 
 void copySheetColumn(int column)
 {
-    if (column < 1 || column > namedFieldCount())
+    if (column < 1 || column > namedFieldCount()) {
+        printOut("?There is no column here to copy.\n");
         return;
+    }
     commitCellEdit();
     std::string list = "[";
     for (const NodeId row : currentRows()) {
@@ -286,8 +288,10 @@ void copySheetColumn(int column)
 bool pasteSheetColumn(int column)
 {
     const auto list = clipboardList();
-    if (!list)
+    if (!list) {
+        printOut("?The clipboard holds no column to paste: Copy Column or Cut Column puts one there.\n");
         return false;
+    }
     FieldScanner items(*list);
     return insertField(column - 1, [&items](NodeId) { return std::string(items.next().value_or("")); });
 }

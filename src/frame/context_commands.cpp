@@ -204,6 +204,8 @@ void press()
 {
     if (const Action action = currentActions().*Button)
         action();
+    else if (toolbarMode == ToolbarMode::Control && !sys2Flags.has(Sys2::ElementInFormula))
+        printOut("?This button has no use in Control and Communications mode.\n");
     else
         printOutf("?This button has no use in the %s view.\n", activeViewName());
 }

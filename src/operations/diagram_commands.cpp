@@ -218,6 +218,7 @@ void createRule()
         if (elemTitle(row) == "Code") {
             pickPaletteEntry(row);
             pickedNode = newTextNode(parseNodeAttrs(elem(row).nodeAddress).set("cp", code).str());
+            printOut("?Click in the diagram where the new rule is to go.\n");
             return;
         }
     }

@@ -3,12 +3,14 @@
 
 #include "frame_test_support.h"
 
+#include "data/maps_index.h"
 #include "data/recent_files.h"
 #include "data/sheet_metrics.h"
 #include "data/sheet_rows.h"
 #include "elements/attr_line.h"
 #include "elements/element_rows.h"
 #include "frame/toolbar.h"
+#include "frame/toolbar_context.h"
 #include "panels/panel_table.h"
 #include "panels/view/panel_canvas.h"
 #include "panels/view/panel_view.h"
@@ -38,6 +40,7 @@ struct Look {
     std::vector<std::string> tabs;
     std::vector<std::string> buttons;
     std::vector<bool> shown;
+    std::vector<QSize> sizes;
     std::vector<std::size_t> pictures;
     std::vector<bool> ticks;
 
@@ -66,9 +69,9 @@ protected:
 
 /// Entries that have nothing to act on in a new user's empty texts and sheet, and leave them as the user sees them.
 /// Entries that have nothing to act on in a new user's empty texts, sheet and diagram view: they leave what the user
-/// sees as it was, or change only their own tick.
+/// sees as it was, or change only their own tick. A voice that reads the text aloud is heard, not seen.
 constexpr std::string_view idleOnNothing[] = {"Select All", "Clear All Selections", "Clear all Row Selections",
-                                              "Show Physical Dimensions"};
+                                              "Show Physical Dimensions", "Vocalize Selected Text"};
 
 /// Element menu entries that delete the element, which the entries after them need.
 constexpr std::string_view takesTheElement[] = {"Delete Element", "Delete Branch"};
@@ -104,8 +107,10 @@ protected:
         for (QAction* action : mainFrame().toolbar().actions())
             seen.buttons.push_back(action->toolTip().toStdString() + (action->isChecked() ? "+" : "-") +
                                    (action->isEnabled() ? "e" : "d") + std::to_string(action->icon().cacheKey()));
-        for (int pane = 0; pane <= static_cast<int>(Pane::Sheet); ++pane)
+        for (int pane = 0; pane <= static_cast<int>(Pane::Sheet); ++pane) {
             seen.shown.push_back(view(static_cast<Pane>(pane)).isVisible());
+            seen.sizes.push_back(view(static_cast<Pane>(pane)).size());
+        }
         for (const Pane pane : {Pane::Panel, Pane::Diagram, Pane::Sheet}) {
             const QImage picture = view(pane).isVisible() ? view(pane).grab().toImage() : QImage();
             seen.pictures.push_back(qHashBits(picture.constBits(), picture.sizeInBytes()));
@@ -138,8 +143,10 @@ protected:
     void tryCommand(const std::string& where, const std::function<void()>& show, const std::function<void()>& choose,
                     int menusOnTheWay = 0)
     {
-        show();
         clearTrace();
+        // A copy that puts the same text on the clipboard again is seen by this.
+        QApplication::clipboard()->setText("(before the command)");
+        show();
         const Look before = look();
         const int dialogs = watch_.dialogs;
         const int menus = watch_.menus + menusOnTheWay;
@@ -178,9 +185,17 @@ protected:
             tryCommand(
                 spot + ": " + join(entry, " > "), show,
                 [this, entry, rightClick] {
-                    expectPopup(entry);
+                    expectPopup([this, entry](QMenu& menu) {
+                        QAction* action = findMenuItem(menu, entry);
+                        if (action && action->isEnabled()) {
+                            choose(menu, entry);
+                        } else {
+                            notOffered_ = true;
+                            menu.close();
+                        }
+                    });
                     rightClick();
-                    notOffered_ = dropAnswers();
+                    notOffered_ = dropAnswers() || notOffered_;
                 },
                 menusOnTheWay);
             if (afterEach)
@@ -306,6 +321,13 @@ TEST_F(SilentCommands, EveryMenuItemAndButtonOfEveryView)
         tryEveryCommand("pane " + std::to_string(static_cast<int>(pane)), [pane] { shell().showPane(pane); });
     for (const DiagramView view : {DiagramView::Mimic, DiagramView::Depend, DiagramView::Maps, DiagramView::Policy})
         tryEveryCommand("view " + std::to_string(static_cast<int>(view)), [view] { shell().showDiagramView(view); });
+    for (const ToolbarMode mode : {ToolbarMode::Control, ToolbarMode::Resize}) {
+        tryEveryCommand("mode " + std::to_string(static_cast<int>(mode)), [mode] {
+            shell().showPane(Pane::Pad0);
+            if (toolbarMode != mode)
+                shell().command(mode == ToolbarMode::Control ? Cmd::ControlMode : Cmd::ResizeMode);
+        });
+    }
     EXPECT_THAT(silent_, testing::ElementsAre()) << join(silent_, "\n");
     EXPECT_GT(tried_, 300) << "the commands were offered";
 }
@@ -474,6 +496,60 @@ TEST_F(SilentCommandsOnTheSample, EveryCommandOfAGrammarANetAndASheetOfData)
     tryEveryCommand("sheet", [] { shell().showPane(Pane::Sheet); });
     tryEveryEntry(
         "guide", [] { shell().showPane(Pane::Guide); }, [] { rightClickText(Pane::Guide); });
+    EXPECT_THAT(silent_, testing::ElementsAre()) << join(silent_, "\n");
+    EXPECT_GT(tried_, 300) << "the commands were offered";
+}
+
+TEST_F(SilentCommandsOnTheSample, EveryCommandOnSelectedText)
+{
+    shell().showPane(Pane::Pad2);
+    ASSERT_EQ(viewKind, ViewKind::SqlPad) << "the sample's Pad 2 is an SQL Pad";
+    for (const Pane pane : {Pane::Pad0, Pane::Pad2, Pane::Formula, Pane::Trace, Pane::Report, Pane::Guide}) {
+        const auto show = [pane] {
+            shell().showPane(pane);
+            editor(pane).setPlainText("print(6*7)");
+            editor(pane).selectAll();
+        };
+        const std::string where = "pane " + std::to_string(static_cast<int>(pane));
+        tryEveryEntry(where, show, [pane] { rightClickText(pane); });
+        tryEveryCommand(where, show);
+    }
+    EXPECT_THAT(silent_, testing::ElementsAre()) << join(silent_, "\n");
+    EXPECT_GT(tried_, 200) << "the commands were offered";
+}
+
+TEST_F(SilentCommandsOnTheSample, EveryCommandOfTheProgramsOwnViewsAndOfTheGuidesButtons)
+{
+    // What the Depend and Maps views show once a file is analysed and a build index loaded.
+    const std::string file = writeDataFile("deps.py", "x = 1\ny = x\nz = x + y\ndef f():\n    return z\n");
+    shell().showDiagramView(DiagramView::Depend);
+    expectFileDialog(file);
+    pickMenu({"FILE", "Analyze Dependency of Python file..."});
+    loadMaps(writeDataFile("index.xml", R"(<vqzt rl="0" id=""><vqzt rl="a" id="folder"><vqzt rl="38" id="csv"/>)"
+                                        "</vqzt></vqzt>"));
+    for (const DiagramView dv : {DiagramView::Depend, DiagramView::Maps, DiagramView::Policy, DiagramView::Mimic}) {
+        const auto show = [dv] { shell().showDiagramView(dv); };
+        show();
+        std::vector<std::string> titles = titlesOf(levelFirst[curLevel], levelEnd[curLevel]);
+        titles.resize(std::min<std::size_t>(titles.size(), 10));
+        tryEveryElementMenu(
+            "view " + std::to_string(int(dv)), titles, show, view(Pane::Diagram),
+            [](const std::string& title) { return rowTitled(title, levelFirst[curLevel], levelEnd[curLevel]); });
+        tryEveryCommand("view " + std::to_string(int(dv)), show);
+    }
+    tryEveryEntry(
+        "guide button", [] { shell().showPane(Pane::Guide); },
+        [] {
+            QTextEdit& edit = editor(Pane::Guide);
+            const QPoint at{20, 130};
+            QContextMenuEvent event(QContextMenuEvent::Mouse, at, edit.viewport()->mapToGlobal(at));
+            QApplication::sendEvent(edit.viewport(), &event);
+        });
+    const auto showPanel = [] { shell().operations().selectByName("@sample/ANALYSIS/Describe"); };
+    tryEveryEntry("panel background", showPanel, [] {
+        QWidget& canvas = views().panel->canvas();
+        click(canvas, {canvas.width() / 2, canvas.height() - 5}, Qt::RightButton);
+    });
     EXPECT_THAT(silent_, testing::ElementsAre()) << join(silent_, "\n");
     EXPECT_GT(tried_, 300) << "the commands were offered";
 }

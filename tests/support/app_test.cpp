@@ -50,7 +50,16 @@ QAction* findByCaption(const QList<QAction*>& actions, const QString& wanted)
     return byPrefix;
 }
 
-/// Walks a popup menu with the keyboard, so that it closes and reports its choice as it does for a user.
+void cancel(QWidget& modal)
+{
+    if (auto* dialog = qobject_cast<QDialog*>(&modal))
+        dialog->reject();
+    else
+        modal.close();
+}
+
+} // namespace
+
 void choose(QMenu& popup, const std::vector<std::string>& path)
 {
     QMenu* menu = &popup;
@@ -67,16 +76,6 @@ void choose(QMenu& popup, const std::vector<std::string>& path)
         menu = submenu;
     }
 }
-
-void cancel(QWidget& modal)
-{
-    if (auto* dialog = qobject_cast<QDialog*>(&modal))
-        dialog->reject();
-    else
-        modal.close();
-}
-
-} // namespace
 
 QAction* findMenuItem(QWidget& menu, const std::vector<std::string>& path)
 {

@@ -94,6 +94,10 @@ private:
     bool unexpectedFails_ = true;
 };
 
+/// Walks a popup menu with the keyboard to the item at the end of a path of captions, so that it closes and reports
+/// its choice as it does for a user. A path that the menu doesn't offer fails the test.
+void choose(QMenu& popup, const std::vector<std::string>& path);
+
 /// The item of a menu or menu bar at the end of a path of captions, or null.
 QAction* findMenuItem(QWidget& menu, const std::vector<std::string>& path);
 

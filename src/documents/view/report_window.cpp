@@ -5,6 +5,7 @@
 #include "diagrams/view/option_menus.h"
 #include "documents/passages.h"
 #include "documents/view/button_actions.h"
+#include "elements/messages.h"
 #include "shell/flag_words.h"
 #include "shell/state.h"
 #include "ui/icons.h"
@@ -31,8 +32,10 @@ void collapseSelectedPassage(const Document& report)
     const std::string selected = report.selectedText();
     if (selected.starts_with("§["))
         collapsePassageAt(MarkerDoc::Report, report.selection().selectionStart());
-    else
+    else if (hasPassage(MarkerDoc::Report, selected))
         collapsePassage(MarkerDoc::Report, selected);
+    else
+        printOutf("!The report has no passage \"%s\": select a passage's name, or its opening tag.\n", selected);
 }
 
 } // namespace

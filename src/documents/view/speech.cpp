@@ -52,8 +52,12 @@ bool vocalize(std::string_view text)
         printOut("!The selection is too long to vocalize. Must be less than 4000 characters.\n");
         return false;
     }
-    if (QTextToSpeech* speech = voice())
-        say(*speech, text);
+    QTextToSpeech* speech = voice();
+    if (!speech) {
+        printOut("!No voice can read the text: Qt finds no text-to-speech engine that works.\n");
+        return false;
+    }
+    say(*speech, text);
     return true;
 }
 
