@@ -227,6 +227,7 @@ TEST_F(SheetEditing, ColumnManagementMarksAndShiftsColumns)
 
     const std::tuple<std::vector<int>, std::string_view, std::string_view> refused[] = {
         {{}, "Shift Up", "Must select at least one column."},
+        {{}, "Set to Z", "Must select at least one column."},
         {{1, 2}, "Shift Up", "Can not shift into index column."},
         {{1, 3}, "Shift Dn", "Can only shift contiguous columns."},
     };

@@ -153,9 +153,19 @@ private:
         return fmt::format("{}.{}", curSheetName(), field < std::ssize(fields) ? shownName(fields[field]) : "");
     }
 
+    static bool anySelected(const std::vector<int>& fields)
+    {
+        if (fields.empty())
+            printOut("!Must select at least one column.\n");
+        return !fields.empty();
+    }
+
     void mark(ColumnMark role)
     {
-        for (const int field : selectedFields()) {
+        const std::vector<int> fields = selectedFields();
+        if (!anySelected(fields))
+            return;
+        for (const int field : fields) {
             curSheetSlot().columnMark[field] = role;
             putSymbol(roleKey(field), std::to_string(static_cast<int>(role)), columnRoles);
         }
@@ -179,10 +189,8 @@ private:
     void shift(int direction)
     {
         const std::vector<int> fields = selectedFields();
-        if (fields.empty()) {
-            printOut("!Must select at least one column.\n");
+        if (!anySelected(fields))
             return;
-        }
         const int first = fields.front();
         const int count = static_cast<int>(fields.size());
         if (direction > 0 && first <= 1) {
