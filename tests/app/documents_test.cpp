@@ -31,6 +31,7 @@
 #include <QPrinter>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTreeWidget>
 
 #include <thread>
 
@@ -226,7 +227,18 @@ TEST_F(Documents, PassageManagementCollapsesAndExpands)
     QTest::mouseDClick(kinds.viewport(), Qt::LeftButton, {}, autoRun);
     EXPECT_EQ(report.text(), "§[AutoRun]hi¦");
     pressButton(dialog, "Enter");
+    auto& markers = *dialog.findChild<QTreeWidget*>();
+    const auto refused = [&](const char* button) {
+        clearTrace();
+        markers.topLevelItem(0)->setSelected(true);
+        pressButton(dialog, button);
+        return traceErrors();
+    };
+    EXPECT_EQ(refused("Expand"), "Only a collapsed passage can be expanded.\n");
+    EXPECT_EQ(report.text(), "§[AutoRun]hi¦");
     pressButton(dialog, "Collapse All");
+    EXPECT_EQ(report.text(), "");
+    EXPECT_EQ(refused("Collapse"), "Only an expanded passage can be collapsed.\n");
     EXPECT_EQ(report.text(), "");
     const std::string path = dataRoot() + "/passage.rtf";
     expectFileDialog(path);

@@ -75,7 +75,9 @@ private:
 
     void expandChosen()
     {
-        if (const MarkerEntry* entry = chosenEntry(); entry && entry->kind && entry->place.hasSelection()) {
+        if (const MarkerEntry* entry = chosenEntry(); entry && entry->kind != ButtonKind::Collapsed) {
+            printOut("!Only a collapsed passage can be expanded.\n");
+        } else if (entry && entry->place.hasSelection()) {
             if (const auto button = buttonAt(markerDocument(which_), entry->place.selectionStart()))
                 expandMarker(*button);
         }
@@ -84,7 +86,9 @@ private:
 
     void collapseChosen()
     {
-        if (const MarkerEntry* entry = chosenEntry(); entry && !entry->kind)
+        if (const MarkerEntry* entry = chosenEntry(); entry && entry->kind)
+            printOut("!Only an expanded passage can be collapsed.\n");
+        else if (entry)
             collapsePassageAt(which_, entry->place.selectionStart());
         fillMarkerList();
     }
