@@ -299,6 +299,9 @@ TEST_F(Pickers, TheStoreDialogLoadsADataFrameAsASheet)
     python("tr.gen.dataset(sheet)");
     QListWidget& list = lines("StoreDialog");
     EXPECT_THAT(texts(list), ElementsAre("d", "t"));
+    list.setCurrentItem(nullptr);
+    pressButton(picker("StoreDialog"), "Load");
+    EXPECT_THAT(traceErrors(), HasSubstr("Please make a selection or cancel."));
     choose(list, "d");
     pressButton(picker("StoreDialog"), "Load");
     EXPECT_EQ(curSheetName(), "d");
