@@ -248,6 +248,25 @@ TEST_F(Documents, PassageManagementCollapsesAndExpands)
     EXPECT_EQ(report.text(), "§[AutoRun]hi¦");
 }
 
+TEST_F(Documents, SpreadsheetManagementSaysWhatIsNotAvailable)
+{
+    showSpreadsheetManagement();
+    QDialog& dialog = *dialogs().columns;
+    auto& lines = *dialog.findChild<QListWidget*>("lines");
+    const std::tuple<bool, std::string_view, std::string_view> presses[] = {
+        {false, "Column Width", "!Must select at least one entry."},
+        {true, "Column Width", "?\"Column Width\" is not available in this release."},
+        {false, "Set Layer", "?\"Set Layer\" is not available in this release."},
+    };
+    for (const auto& [selected, button, message] : presses) {
+        clearTrace();
+        lines.item(0)->setSelected(selected);
+        pressButton(dialog, button);
+        EXPECT_THAT(trace(), HasSubstr(message.substr(1))) << button;
+        EXPECT_EQ(traceErrors().empty(), message.front() != '!') << button;
+    }
+}
+
 TEST_F(Documents, ARunWaitsAtEachDialogButton)
 {
     const auto description = [] { return dialogs().description->findChild<QPlainTextEdit*>()->toPlainText(); };

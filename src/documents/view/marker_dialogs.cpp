@@ -123,12 +123,20 @@ public:
         connect(ui_.columnWidth, &QPushButton::clicked, this, [this] {
             if (ui_.lines->selectedItems().isEmpty())
                 printOut("!Must select at least one entry.\n");
+            else
+                sayNotAvailable(*ui_.columnWidth);
         });
+        connect(ui_.setLayer, &QPushButton::clicked, this, [this] { sayNotAvailable(*ui_.setLayer); });
         connect(ui_.collapseAll, &QPushButton::clicked, this, [which] { collapsePassage(which); });
         connect(ui_.close, &QPushButton::clicked, this, &QDialog::reject);
     }
 
 private:
+    static void sayNotAvailable(const QPushButton& button)
+    {
+        printOutf("?\"%s\" is not available in this release.\n", button.text().toStdString());
+    }
+
     Ui::SpreadsheetManagementDialog ui_{};
 };
 
