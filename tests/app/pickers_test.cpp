@@ -107,13 +107,24 @@ TEST_F(Pickers, ChoiceItemsAreShownAndStoredByTheirRules)
     EXPECT_THAT(texts(list), ElementsAre("'dark blue'", "green", "red"));
     EXPECT_EQ(getVariable("dark"), "$hue");
 
+    const auto current = [](QListWidget& shown) { return shown.currentItem() ? shown.currentItem()->text() : ""; };
+    EXPECT_EQ(current(list), "red");
+    list.setCurrentItem(nullptr);
     pressButton(picker("ItemPickerDialog"), "OK");
     EXPECT_THAT(traceErrors(), HasSubstr("Please make a selection or cancel."));
     choose(list, "green");
     Q_EMIT list.itemDoubleClicked(list.currentItem());
-    EXPECT_EQ(std::pair(elemTitle(field), plainText(getElemPreset(field))),
-              std::pair(std::string("2"), std::string("2")));
+    const auto value = [field] { return std::pair(elemTitle(field), plainText(getElemPreset(field))); };
+    EXPECT_EQ(value(), std::pair(std::string("2"), std::string("2")));
     EXPECT_FALSE(dialogs().picker);
+
+    // It opens again on the item chosen, and OK alone keeps it.
+    clearTrace();
+    click(views().panel->canvas(), textOf(field), Qt::RightButton);
+    EXPECT_EQ(current(lines("ItemPickerDialog")), "green");
+    pressButton(picker("ItemPickerDialog"), "OK");
+    EXPECT_EQ(traceErrors(), "");
+    EXPECT_EQ(value(), std::pair(std::string("2"), std::string("2")));
 }
 
 TEST_F(Pickers, TheVariablePickerListsTheWorkspaceAndFillsAPad)
