@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QRadioButton>
 #include <QTextEdit>
 
 namespace tavrik::test {
@@ -321,7 +322,11 @@ TEST_F(Pickers, TheStoreDialogLoadsADataFrameAsASheet)
 
 TEST_F(Pickers, SimulationControlAsksForRulesAndOpensTheInstallGuide)
 {
-    expectButton("Help");
+    expectDialog([](QDialog& dialog) {
+        for (const QRadioButton* kind : dialog.findChildren<QRadioButton*>())
+            EXPECT_FALSE(kind->isEnabled()) << "nothing reads " << kind->text().toStdString();
+        pressButton(dialog, "Help");
+    });
     shell().operations().runCommand("PN/SM to Automaton");
     EXPECT_THAT(traceErrors(), HasSubstr("Need to select at least one rule."));
     EXPECT_THAT(text(Pane::Guide), HasSubstr("Each Pad runs on one of them"));

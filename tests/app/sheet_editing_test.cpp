@@ -11,6 +11,7 @@
 #include "shell/clipboard.h"
 #include "support/canvas_test.h"
 #include "ui/views.h"
+#include <QCheckBox>
 #include <QComboBox>
 #include <QListWidget>
 
@@ -219,6 +220,7 @@ TEST_F(SheetEditing, ColumnManagementMarksAndShiftsColumns)
     };
     EXPECT_THAT(lines(), testing::ElementsAre("\tnp.NaN", "\ta", "\tb", "Y\tc"));
     ASSERT_EQ(list.count(), 4);
+    EXPECT_FALSE(dialog.findChild<QCheckBox*>()->isEnabled()) << "nothing reads Include Column Names";
     const auto select = [&list](const std::vector<int>& indexes) {
         list.clearSelection();
         for (const int index : indexes)

@@ -71,7 +71,10 @@ public:
         addButton(*buttons, 2, 0, "Set to Z", "z", [this] { mark(ColumnMark::Z); });
         addButton(*buttons, 2, 1, "Clear All", "_no", [this] { clearAll(); });
         layout->addLayout(buttons);
-        layout->addWidget(new QCheckBox("Include Column Names"));
+        auto* const withNames = new QCheckBox("Include Column Names"); // which nothing reads yet
+        withNames->setEnabled(false);
+        withNames->setToolTip("Not available in this release.");
+        layout->addWidget(withNames);
 
         auto* const settings = new QFormLayout;
         digits_ = addSetting(*settings, "Significant Digits Displayed", 0, 1, columnDigits);
