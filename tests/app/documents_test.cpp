@@ -31,6 +31,7 @@
 #include <QPrinter>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTreeWidget>
 
 #include <thread>
 
@@ -226,7 +227,18 @@ TEST_F(Documents, PassageManagementCollapsesAndExpands)
     QTest::mouseDClick(kinds.viewport(), Qt::LeftButton, {}, autoRun);
     EXPECT_EQ(report.text(), "§[AutoRun]hi¦");
     pressButton(dialog, "Enter");
+    auto& markers = *dialog.findChild<QTreeWidget*>();
+    const auto refused = [&](const char* button) {
+        clearTrace();
+        markers.topLevelItem(0)->setSelected(true);
+        pressButton(dialog, button);
+        return traceErrors();
+    };
+    EXPECT_EQ(refused("Expand"), "Only a collapsed passage can be expanded.\n");
+    EXPECT_EQ(report.text(), "§[AutoRun]hi¦");
     pressButton(dialog, "Collapse All");
+    EXPECT_EQ(report.text(), "");
+    EXPECT_EQ(refused("Collapse"), "Only an expanded passage can be collapsed.\n");
     EXPECT_EQ(report.text(), "");
     const std::string path = dataRoot() + "/passage.rtf";
     expectFileDialog(path);
@@ -234,6 +246,25 @@ TEST_F(Documents, PassageManagementCollapsesAndExpands)
     EXPECT_THAT(readFile(path).value_or(""), HasSubstr("$[!mark,5,AutoRun,AutoRun]FunHVBG90HVSF1uGloACm$[!last]"));
     pressButton(dialog, "Expand All");
     EXPECT_EQ(report.text(), "§[AutoRun]hi¦");
+}
+
+TEST_F(Documents, SpreadsheetManagementSaysWhatIsNotAvailable)
+{
+    showSpreadsheetManagement();
+    QDialog& dialog = *dialogs().columns;
+    auto& lines = *dialog.findChild<QListWidget*>("lines");
+    const std::tuple<bool, std::string_view, std::string_view> presses[] = {
+        {false, "Column Width", "!Must select at least one entry."},
+        {true, "Column Width", "?\"Column Width\" is not available in this release."},
+        {false, "Set Layer", "?\"Set Layer\" is not available in this release."},
+    };
+    for (const auto& [selected, button, message] : presses) {
+        clearTrace();
+        lines.item(0)->setSelected(selected);
+        pressButton(dialog, button);
+        EXPECT_THAT(trace(), HasSubstr(message.substr(1))) << button;
+        EXPECT_EQ(traceErrors().empty(), message.front() != '!') << button;
+    }
 }
 
 TEST_F(Documents, ARunWaitsAtEachDialogButton)

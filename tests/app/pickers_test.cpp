@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QRadioButton>
 #include <QTextEdit>
 
 namespace tavrik::test {
@@ -107,13 +108,24 @@ TEST_F(Pickers, ChoiceItemsAreShownAndStoredByTheirRules)
     EXPECT_THAT(texts(list), ElementsAre("'dark blue'", "green", "red"));
     EXPECT_EQ(getVariable("dark"), "$hue");
 
+    const auto current = [](QListWidget& shown) { return shown.currentItem() ? shown.currentItem()->text() : ""; };
+    EXPECT_EQ(current(list), "red");
+    list.setCurrentItem(nullptr);
     pressButton(picker("ItemPickerDialog"), "OK");
     EXPECT_THAT(traceErrors(), HasSubstr("Please make a selection or cancel."));
     choose(list, "green");
     Q_EMIT list.itemDoubleClicked(list.currentItem());
-    EXPECT_EQ(std::pair(elemTitle(field), plainText(getElemPreset(field))),
-              std::pair(std::string("2"), std::string("2")));
+    const auto value = [field] { return std::pair(elemTitle(field), plainText(getElemPreset(field))); };
+    EXPECT_EQ(value(), std::pair(std::string("2"), std::string("2")));
     EXPECT_FALSE(dialogs().picker);
+
+    // It opens again on the item chosen, and OK alone keeps it.
+    clearTrace();
+    click(views().panel->canvas(), textOf(field), Qt::RightButton);
+    EXPECT_EQ(current(lines("ItemPickerDialog")), "green");
+    pressButton(picker("ItemPickerDialog"), "OK");
+    EXPECT_EQ(traceErrors(), "");
+    EXPECT_EQ(value(), std::pair(std::string("2"), std::string("2")));
 }
 
 TEST_F(Pickers, TheVariablePickerListsTheWorkspaceAndFillsAPad)
@@ -299,6 +311,9 @@ TEST_F(Pickers, TheStoreDialogLoadsADataFrameAsASheet)
     python("tr.gen.dataset(sheet)");
     QListWidget& list = lines("StoreDialog");
     EXPECT_THAT(texts(list), ElementsAre("d", "t"));
+    list.setCurrentItem(nullptr);
+    pressButton(picker("StoreDialog"), "Load");
+    EXPECT_THAT(traceErrors(), HasSubstr("Please make a selection or cancel."));
     choose(list, "d");
     pressButton(picker("StoreDialog"), "Load");
     EXPECT_EQ(curSheetName(), "d");
@@ -307,7 +322,11 @@ TEST_F(Pickers, TheStoreDialogLoadsADataFrameAsASheet)
 
 TEST_F(Pickers, SimulationControlAsksForRulesAndOpensTheInstallGuide)
 {
-    expectButton("Help");
+    expectDialog([](QDialog& dialog) {
+        for (const QRadioButton* kind : dialog.findChildren<QRadioButton*>())
+            EXPECT_FALSE(kind->isEnabled()) << "nothing reads " << kind->text().toStdString();
+        pressButton(dialog, "Help");
+    });
     shell().operations().runCommand("PN/SM to Automaton");
     EXPECT_THAT(traceErrors(), HasSubstr("Need to select at least one rule."));
     EXPECT_THAT(text(Pane::Guide), HasSubstr("Each Pad runs on one of them"));

@@ -11,6 +11,7 @@
 #include "shell/clipboard.h"
 #include "support/canvas_test.h"
 #include "ui/views.h"
+#include <QCheckBox>
 #include <QComboBox>
 #include <QListWidget>
 
@@ -219,6 +220,7 @@ TEST_F(SheetEditing, ColumnManagementMarksAndShiftsColumns)
     };
     EXPECT_THAT(lines(), testing::ElementsAre("\tnp.NaN", "\ta", "\tb", "Y\tc"));
     ASSERT_EQ(list.count(), 4);
+    EXPECT_FALSE(dialog.findChild<QCheckBox*>()->isEnabled()) << "nothing reads Include Column Names";
     const auto select = [&list](const std::vector<int>& indexes) {
         list.clearSelection();
         for (const int index : indexes)
@@ -227,6 +229,7 @@ TEST_F(SheetEditing, ColumnManagementMarksAndShiftsColumns)
 
     const std::tuple<std::vector<int>, std::string_view, std::string_view> refused[] = {
         {{}, "Shift Up", "Must select at least one column."},
+        {{}, "Set to Z", "Must select at least one column."},
         {{1, 2}, "Shift Up", "Can not shift into index column."},
         {{1, 3}, "Shift Dn", "Can only shift contiguous columns."},
     };

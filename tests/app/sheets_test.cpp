@@ -208,6 +208,14 @@ TEST_F(Sheets, TheBuilderPacksDroppedFilesAndRecentFilesRunsThePackage)
 {
     shell().command(Cmd::CreateSioBuild);
     QDialog& builder = shownDialog("SioBuilderDialog");
+    builder.findChild<QLineEdit*>("schemaName")->setText("empty");
+    for (const char* button : {"Build", "Save"}) {
+        clearTrace();
+        pressButton(builder, button);
+        EXPECT_THAT(traceErrors(), HasSubstr("No file to pack yet: drop the files on this window.")) << button;
+    }
+    EXPECT_THAT(trace(), testing::Not(HasSubstr("saved")));
+    clearTrace();
     QMimeData files;
     files.setUrls({QUrl::fromLocalFile(QString::fromStdString(writeHomeFile("w/my data.csv", "a\n1\n"))),
                    QUrl::fromLocalFile(QString::fromStdString(writeHomeFile("w/rule.$1.c", "c")))});
@@ -220,6 +228,7 @@ TEST_F(Sheets, TheBuilderPacksDroppedFilesAndRecentFilesRunsThePackage)
     pressButton(builder, "Build");
     pressButton(builder, "Save");
     EXPECT_EQ(traceErrors(), "");
+    EXPECT_THAT(trace(), HasSubstr("Build schema \"empty\" saved in the Policy Venue."));
 
     shell().commandTo(Pane::Guide, Cmd::ExecuteSio, package);
     EXPECT_EQ(readFile(dataRoot() + "/Automatons/AutoImages/rule.$1.c"), "c");

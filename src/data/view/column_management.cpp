@@ -71,7 +71,10 @@ public:
         addButton(*buttons, 2, 0, "Set to Z", "z", [this] { mark(ColumnMark::Z); });
         addButton(*buttons, 2, 1, "Clear All", "_no", [this] { clearAll(); });
         layout->addLayout(buttons);
-        layout->addWidget(new QCheckBox("Include Column Names"));
+        auto* const withNames = new QCheckBox("Include Column Names"); // which nothing reads yet
+        withNames->setEnabled(false);
+        withNames->setToolTip("Not available in this release.");
+        layout->addWidget(withNames);
 
         auto* const settings = new QFormLayout;
         digits_ = addSetting(*settings, "Significant Digits Displayed", 0, 1, columnDigits);
@@ -153,9 +156,19 @@ private:
         return fmt::format("{}.{}", curSheetName(), field < std::ssize(fields) ? shownName(fields[field]) : "");
     }
 
+    static bool anySelected(const std::vector<int>& fields)
+    {
+        if (fields.empty())
+            printOut("!Must select at least one column.\n");
+        return !fields.empty();
+    }
+
     void mark(ColumnMark role)
     {
-        for (const int field : selectedFields()) {
+        const std::vector<int> fields = selectedFields();
+        if (!anySelected(fields))
+            return;
+        for (const int field : fields) {
             curSheetSlot().columnMark[field] = role;
             putSymbol(roleKey(field), std::to_string(static_cast<int>(role)), columnRoles);
         }
@@ -179,10 +192,8 @@ private:
     void shift(int direction)
     {
         const std::vector<int> fields = selectedFields();
-        if (fields.empty()) {
-            printOut("!Must select at least one column.\n");
+        if (!anySelected(fields))
             return;
-        }
         const int first = fields.front();
         const int count = static_cast<int>(fields.size());
         if (direction > 0 && first <= 1) {

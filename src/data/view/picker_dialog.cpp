@@ -1,6 +1,8 @@
 #include "data/view/picker_dialog.h"
 
 #include "data/view/picker.h"
+#include "elements/messages.h"
+#include "platform/text.h"
 #include "shell/qt_text.h"
 #include "ui/icons.h"
 #include "ui/placement.h"
@@ -43,6 +45,16 @@ std::optional<std::string> PickerDialog::currentText() const
     if (!item)
         return std::nullopt;
     return withoutNote(item->text().toStdString());
+}
+
+std::optional<std::string> PickerDialog::chosenName(std::string_view typed) const
+{
+    std::string name(trim(withoutNote(typed.empty() ? currentText().value_or("") : typed)));
+    if (name.empty()) {
+        printOut("!Please make a selection or cancel.\n");
+        return std::nullopt;
+    }
+    return name;
 }
 
 void PickerDialog::placeAt(QWidget* host, QPoint point)
