@@ -287,7 +287,7 @@ TEST_F(Documents, ARunWaitsAtEachDialogButton)
     EXPECT_EQ(curSheetSlot().rowCount, 2);
     pressButton(*dialogs().description, "Next");
     EXPECT_FALSE(dialogs().description);
-    EXPECT_THAT(traceLines(), ElementsAre("1", "end"));
+    EXPECT_THAT(traceLines(), ElementsAre("1", "Creating  1 by 1  DataFrame: 'kept'", "end"));
 }
 
 TEST_F(Documents, ANextButtonPressedByHandEndsTheWaitingRun)

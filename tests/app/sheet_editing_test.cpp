@@ -255,6 +255,23 @@ TEST_F(SheetEditing, ColumnManagementMarksAndShiftsColumns)
     EXPECT_FALSE(curSheetSlot().anyColumnMarked());
 }
 
+// The list named a column with a doubled quote as the file spells it, q""r, where the sheet shows q"r.
+TEST_F(SheetEditing, ColumnManagementNamesTheColumnsAsTheSheetShowsThem)
+{
+    openSheet("a'b,\"q\"\"r\",\"p,q\",\"\"\"\",\u00e9 \"x\"\n1,2,3,4,5\n");
+    showColumnManagement(&window());
+    auto& list = *dialogs().columns->findChild<QListWidget*>();
+    std::vector<std::string> lines;
+    for (int index = 0; index < list.count(); ++index)
+        lines.push_back(list.item(index)->text().toStdString());
+    EXPECT_THAT(lines, testing::ElementsAre("\tnp.NaN", "\ta'b", "\tq\"r", "\tp,q", "\t\"", "\t\u00e9 \"x\""));
+
+    list.item(2)->setSelected(true);
+    pressButton(*dialogs().columns, "Set to X");
+    EXPECT_EQ(list.item(2)->text().toStdString(), "X\tq\"r");
+    EXPECT_EQ(curSheetSlot().columnMark[2], ColumnMark::X);
+}
+
 TEST_F(SheetEditing, FewerDigitsAreShownWhileTheFrameKeepsThemAll)
 {
     openSheet("v\n3.14159\n12345.678\n1.5e-7\n");

@@ -6,7 +6,9 @@
 #include "data/view/load_file.h"
 #include "data/view/sheet_geometry.h"
 #include "documents/document.h"
+#include "documents/embedded.h"
 #include "documents/rtf_writer.h"
+#include "documents/view/button_actions.h"
 #include "elements/attr_line.h"
 #include "elements/data_row.h"
 #include "platform/files.h"
@@ -182,6 +184,31 @@ TEST_F(Sheets, PythonValuesAreShownAsTables)
         const auto* table = qobject_cast<QTextTable*>(document.rootFrame()->childFrames().value(0));
         EXPECT_EQ(table ? std::pair(table->rows(), table->columns()) : std::pair(0, 0), std::pair(rows, columns));
     }
+}
+
+// A sheet kept in a Report button comes back cell for cell, and its DataFrame with it: the variable kept the value it
+// had before, so that Python answered for another table than the sheet showed.
+TEST_F(Sheets, ASheetKeptInAReportButtonComesBackWithItsDataFrame)
+{
+    open("kept.csv", "n,t,u\n1,\"a, \"\"b\"\"\",\u00e9\n-0.5,\"x\ny\",&amp;<b>\n2,,'q'\n");
+    const std::string expected = python("print(kept.to_dict('list'))");
+    std::vector<std::vector<std::string>> rows;
+    for (int index = 0; index < 4; ++index)
+        rows.push_back(valuesOfRow(index));
+
+    reportDocument().clear();
+    sheetToMarkerAlt("kept", curSheet());
+    const Embedded* button = embeddedAt(reportDocument(), 0);
+    ASSERT_TRUE(button && button->marker);
+    closeDataSlot(curSheet());
+    python("kept = 5");
+
+    runMarkedText(button->marker->head() + std::string(ButtonMarker::stopText), "AutoRun");
+    ASSERT_EQ(curSheetName(), "kept");
+    for (int index = 0; index < 4; ++index)
+        EXPECT_EQ(valuesOfRow(index), rows[index]) << index;
+    EXPECT_EQ(python("print(kept.to_dict('list'))"), expected);
+    EXPECT_EQ(traceErrors(), "");
 }
 
 TEST_F(Sheets, APackageFillsAPadUnlessItIsNewerThanTheReader)

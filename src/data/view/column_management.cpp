@@ -10,7 +10,6 @@
 #include "elements/data_row.h"
 #include "elements/messages.h"
 #include "elements/symbols.h"
-#include "elements/xml_text.h"
 #include "shell/commands.h"
 #include "shell/flag_words.h"
 #include "shell/qt_text.h"
@@ -43,12 +42,10 @@ std::string_view roleLetter(ColumnMark mark)
     return letters[static_cast<int>(mark)];
 }
 
-/// A column name as the list shows it: decoded, and without one pair of enclosing quotes.
+/// A column name as the sheet shows it, as pandas reads it: decoded, and without the quotes of the CSV field.
 std::string shownName(std::string_view stored)
 {
-    std::string name = xmlUnescape(stored.starts_with(' ') ? stored.substr(1) : stored);
-    if (name.size() >= 2 && (name.front() == '"' || name.front() == '\'') && name.back() == name.front())
-        name = name.substr(1, name.size() - 2);
+    const std::string name = fieldValue(stored.starts_with(' ') ? stored.substr(1) : stored);
     return name.empty() ? "np.NaN" : name;
 }
 
