@@ -267,6 +267,19 @@ TEST_F(Documents, SpreadsheetManagementSaysWhatIsNotAvailable)
     }
 }
 
+TEST_F(Documents, AButtonSentToTheReportBehindTheGuideLeavesTheCaptionToThePad)
+{
+    shell().showPane(Pane::Guide);
+    shell().showPane(Pane::Pad0); // which holds the sample program
+    const std::string caption = window().windowTitle().toStdString();
+    const std::size_t buttons = docButtons(reportDocument()).size();
+    pressTool("Send Button/Executing-Code to Report");
+    EXPECT_EQ(docButtons(reportDocument()).size(), buttons + 1);
+    EXPECT_FALSE(view(Pane::Report).isVisible());
+    EXPECT_EQ(window().windowTitle().toStdString(), caption);
+    EXPECT_EQ(viewKind, ViewKind::Pad);
+}
+
 TEST_F(Documents, ARunWaitsAtEachDialogButton)
 {
     const auto description = [] { return dialogs().description->findChild<QPlainTextEdit*>()->toPlainText(); };
