@@ -90,7 +90,8 @@ bool ColumnFile::Column::addNumber(std::string_view field)
         if (end != last)
             return false;
         if (error == std::errc{})
-            add(tag, std::bit_cast<std::uint64_t>(number));
+            add(tag == Tag::Integer && number == 0 && field.front() == '-' ? Tag::NegativeZero : tag,
+                std::bit_cast<std::uint64_t>(number));
         else
             add(Tag::WideNumber, numberOfText(field));
         return true;

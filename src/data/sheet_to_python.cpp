@@ -122,7 +122,15 @@ public:
           names_(sheetColumnNames(tree)), fields_(std::move(fields)), rows_(chooseRows(tree, Extent::Chosen))
     {
         names_.resize(std::max(names_.size(), std::ranges::max(fields_) + 1));
+        // The SERIES sheet pads a shorter Series with empty rows, which are none of its values.
+        RowReader reader;
+        while (!rows_.empty() && std::ranges::all_of(fields_, [&](std::size_t field) {
+            return fieldAt(reader.fields(rows_.back()), field).empty();
+        }))
+            rows_.pop_back();
     }
+
+    std::size_t rowCount() const { return rows_.size(); }
 
     bool run()
     {
@@ -187,7 +195,10 @@ bool buildPyTable(NodeId tree, PyTableKind kind, std::string_view name)
 bool genSeries(std::string_view name, std::size_t indexField, std::size_t valueField)
 {
     const NodeId tree = curSheetSlot().root;
-    if (!datasetHeader(tree) || !TableExport(tree, quietName, {indexField, valueField}).run())
+    if (!datasetHeader(tree))
+        return false;
+    TableExport table(tree, quietName, {indexField, valueField});
+    if (!table.run())
         return false;
     const std::vector<std::string> names = sheetColumnNames(tree);
     const std::string label = valueField < names.size() ? names[valueField] : std::string();
@@ -198,7 +209,7 @@ bool genSeries(std::string_view name, std::size_t indexField, std::size_t valueF
                   Echo::Off);
     if (status != RunStatus::Ok)
         return false;
-    printOutf("?Series  %d values: '%s'\n", chooseRows(tree, Extent::Chosen).size(), sheetIdentifier(name));
+    printOutf("?Series  %d values: '%s'\n", table.rowCount(), sheetIdentifier(name));
     return true;
 }
 

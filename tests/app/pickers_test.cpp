@@ -278,6 +278,30 @@ TEST_F(Pickers, TheDatasetListMakesSeriesOfTheMarkedColumn)
     EXPECT_EQ(python("back.to_dict()"), "{'p': 5.5, 'q': 6.0}");
 }
 
+// The SERIES sheet pads the shorter of two Series with empty rows. A Series stored back from it took them as its own:
+// [1.5, 2.5] at 10, 20 came back as six values, four of them NaN at NaN, and the index turned into floats.
+TEST_F(Pickers, ASeriesStoredFromTheSeriesSheetHasTheValuesThatItShows)
+{
+    python("long = pd.Series([-0.0, 'a,b', 'q\"r', None], index=['x', 'y,z', 3, 'n'])\ntr.gen.load(long)");
+    python("short = pd.Series([1.5, 2.5], index=[10, 20])\ntr.gen.load(short)");
+    pressTool("Sheet");
+    pickTab("SERIES");
+    const std::pair<int, std::string_view> cases[] = {
+        {1, "([10, 20], [1.5, 2.5])"},
+        {3, R"((['x', 'y,z', 3, 'n'], [-0.0, 'a,b', 'q"r', nan]))"},
+    };
+    for (const auto& [field, expected] : cases) {
+        curSheetSlot().columnMark.fill(ColumnMark::None);
+        curSheetSlot().columnMark[field] = ColumnMark::X;
+        python("tr.gen.dataset(series)");
+        picker("DatasetListDialog").findChild<QLineEdit*>()->setText("back");
+        pressButton(picker("DatasetListDialog"), "Save");
+        EXPECT_EQ(python("print((back.index.tolist(), back.tolist()))"), expected) << field;
+    }
+    EXPECT_THAT(trace(), HasSubstr("Series  2 values: 'back'"));
+    EXPECT_EQ(traceErrors(), "");
+}
+
 TEST_F(Pickers, ADatasetButtonAsksForTheSheetThatReceivesItsRows)
 {
     loadFile(FileKind::Dataset, LoadFrom::CurrentFolder, writeHomeFile("t.csv", "a\n1\n"));

@@ -121,6 +121,28 @@ TEST_F(Sheets, QuotedFieldsKeepEveryByteAsPandasDoes)
     EXPECT_THAT(valuesOfRow(2), testing::ElementsAre("1", "\r"));
 }
 
+// A -0 among floats lost its sign, which pandas keeps, and so did every table made of the sheet; among whole numbers
+// it is the 0 that pandas makes of it. The sign shows in what 1 / x gives, and in the repr.
+TEST_F(Sheets, NegativeZeroKeepsItsSignAsPandasReadsIt)
+{
+    const std::string path = writeHomeFile("zero.csv", "f,n,t\n-0,-0,-0\n2.5,3,x\n-0.0,-00,\n");
+    drop({path});
+    pickTab("zero");
+    const std::string pandas = python("t = pd.read_csv(" + pythonLiteral(path) +
+                                      ")\nprint(repr(t.f.tolist()), repr(t.n.tolist()), t.n.dtype)");
+    EXPECT_EQ(pandas, "[-0.0, 2.5, -0.0] [0, 3, 0] int64");
+    EXPECT_EQ(python("print(repr(zero.f.tolist()), repr(zero.n.tolist()), zero.n.dtype)"), pandas);
+    EXPECT_EQ(python("print(repr(zero.t.tolist()))"), "[0, 'x', nan]") << "a number among texts, as other numbers";
+
+    const NodeId tree = curSheetSlot().root;
+    ASSERT_TRUE(buildPyTable(tree, PyTableKind::List, "l"));
+    EXPECT_EQ(python("print(repr(l))"), "[[0, 0, 0], [2.5, 3, 'x'], [-0.0, 0, nan]]") << "a list keeps whole numbers";
+    curSheetSlot().columnMark[1] = ColumnMark::X;
+    curSheetSlot().columnMark[2] = ColumnMark::Y;
+    ASSERT_TRUE(buildPyTable(tree, PyTableKind::Array, "a"));
+    EXPECT_EQ(python("print(repr(a.tolist()))"), "[[-0.0, 0.0], [2.5, 3.0], [-0.0, 0.0]]");
+}
+
 TEST_F(Sheets, MarksAndSelectionsChooseWhatIsStored)
 {
     open("t.csv", "a,b,c\n1,2,0.5\n3,x,4\n");
