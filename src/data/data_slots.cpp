@@ -43,9 +43,22 @@ constexpr std::string_view reservedNames =
     " locals map max memoryview min next object oct open ord pow print property quit range repr reversed round set"
     " setattr slice sorted staticmethod str sum super tuple type vars zip ";
 
+/// The workbench's own values in Python: temporaries and hooks begin "tr_" or "vqzt_", and results are "tr" and a
+/// number. A name that ends in "_" is never one of them, so a sheet's identifier stays what it was when tidied again.
+bool isOwnName(std::string_view name)
+{
+    if (name.ends_with('_'))
+        return false;
+    if (name.starts_with("tr_") || name.starts_with("vqzt_"))
+        return true;
+    const std::string_view number = name.substr(std::min<std::size_t>(name.size(), 2));
+    return name.starts_with("tr") && !number.empty() &&
+           std::ranges::all_of(number, [](char c) { return c >= '0' && c <= '9'; });
+}
+
 bool isReservedName(std::string_view name)
 {
-    return reservedNames.find(" " + std::string(name) + " ") != std::string_view::npos;
+    return isOwnName(name) || reservedNames.find(" " + std::string(name) + " ") != std::string_view::npos;
 }
 
 /// The overlay as last opened, loaded or saved, without its empty cells.

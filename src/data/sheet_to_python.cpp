@@ -25,6 +25,12 @@ namespace {
 constexpr std::size_t rowsBetweenNotices = 100'000;
 /// A table of this name is built without a word.
 constexpr std::string_view quietName = "tr_temp";
+/// The workbench's own table keeps its name; any other becomes an identifier that none of the workbench's names is.
+std::string variableFor(std::string_view name)
+{
+    return name == quietName ? std::string(quietName) : sheetIdentifier(name);
+}
+
 constexpr std::string_view kindWords[] = {"DataFrame", "array", "list", "matrix", "Series"};
 
 enum class Extent { Chosen, Whole };
@@ -109,8 +115,8 @@ bool sendCells(FrameCells&& cells, const std::string& variable, std::string_view
 class TableExport {
 public:
     TableExport(NodeId tree, PyTableKind kind, std::string_view name, Extent extent)
-        : variable_(sheetIdentifier(name)), kindWord_(kindWords[static_cast<int>(kind)]),
-          names_(sheetColumnNames(tree)), fields_(chooseFields(names_.size(), extent)), rows_(chooseRows(tree, extent))
+        : variable_(variableFor(name)), kindWord_(kindWords[static_cast<int>(kind)]), names_(sheetColumnNames(tree)),
+          fields_(chooseFields(names_.size(), extent)), rows_(chooseRows(tree, extent))
     {
         if (kind == PyTableKind::Series)
             keepSeriesField(fields_);
@@ -118,7 +124,7 @@ public:
 
     /// A DataFrame of the given fields, which may include the rows' own numbers.
     TableExport(NodeId tree, std::string_view name, std::vector<std::size_t> fields)
-        : variable_(sheetIdentifier(name)), kindWord_(kindWords[static_cast<int>(PyTableKind::DataFrame)]),
+        : variable_(variableFor(name)), kindWord_(kindWords[static_cast<int>(PyTableKind::DataFrame)]),
           names_(sheetColumnNames(tree)), fields_(std::move(fields)), rows_(chooseRows(tree, Extent::Chosen))
     {
         names_.resize(std::max(names_.size(), std::ranges::max(fields_) + 1));

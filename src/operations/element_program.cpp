@@ -17,6 +17,7 @@
 #include "operations/output_target.h"
 #include "operations/placeholders.h"
 #include "operations/quote_tracker.h"
+#include "operations/register_forms.h"
 #include "operations/words.h"
 #include "panels/element_export.h"
 #include "panels/mimic_chain.h"
@@ -229,6 +230,10 @@ private:
         echo(prologue);
         Registers registers;
         const std::string preamble = defineRegisters(prologue, registers);
+        if (const auto name = unusableResultName(registers[reg::result])) {
+            printOutf("!The result name \"%s\" is not a Python name: use letters, digits and \"_\".\n", *name);
+            return std::nullopt;
+        }
         if (!registers[reg::x].empty())
             xOverride.clear();
         context.xOverride = xOverride;

@@ -109,6 +109,27 @@ TEST_F(OperationsApp, OnlyAProgramThatIsOneExpressionKeepsItsValue)
     EXPECT_EQ(python(results), "['tr0']");
 }
 
+// A result name of two words kept the model as the first word alone, and said nothing.
+TEST_F(OperationsApp, AResultNameThatPythonCanNotTakeIsRefusedInRed)
+{
+    startWithPanel(R"x(<vqzt rl="1d" id="Total" cp="$r = $x.sum(); print($r)"><vqzt rl="2e" id="total"/></vqzt>)x");
+    gen("sheet,@my-sales qty,1");
+    EXPECT_EQ(clickOperator("Total"), "18");
+    EXPECT_EQ(python("print(total)"), "18");
+
+    const int name = panelRow([](int row) { return elem(row).is(ElemType::ResultField); });
+    for (const std::string_view typed : {"my model", "a-b", "x.y"}) {
+        setFieldValue(name, typed);
+        EXPECT_EQ(clickOperator("Total"), fmt::format("The result name \"{}\" is not a Python name: use letters, "
+                                                      "digits and \"_\".",
+                                                      typed));
+        EXPECT_EQ(traceErrors(), trace()) << typed;
+    }
+    EXPECT_EQ(python("print('my' in dir(), 'a' in dir())"), "False False");
+    setFieldValue(name, "my_model");
+    EXPECT_EQ(clickOperator("Total"), "18");
+}
+
 TEST_F(OperationsApp, AnUnknownWordIsNamedInRed)
 {
     startWithPanel(R"x(<vqzt rl="1d" id="Odd" cp="print('before')&#10;tr.inset(nosuch,1,0)&#10;print('after')"/>)x");

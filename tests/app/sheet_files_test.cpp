@@ -114,5 +114,22 @@ TEST_F(SheetFiles, AFileNamedLikeWhatPythonAlreadyUsesKeepsItUsable)
     EXPECT_EQ(traceErrors(), "");
 }
 
+// A file tr_buf.csv made the DataFrame tr_buf, which every statement then replaced with its own output buffer; a file
+// named like a result or a temporary of the workbench was likewise lost. Such a sheet's DataFrame ends in "_".
+TEST_F(SheetFiles, AFileNamedLikeTheWorkbenchsOwnValuesKeepsItsDataFrame)
+{
+    for (const char* name : {"tr_buf.csv", "tr_temp.csv", "tr_mark.csv", "tr0.csv", "vqzt_value.csv"})
+        loadDataset(writeHomeFile(name, "a,b\n1,2\n3,4\n"));
+    const std::string shapes = "print(tr_buf_.shape, tr_temp_.shape, tr_mark_.shape, tr0_.shape, vqzt_value_.shape)";
+    EXPECT_EQ(python(shapes), "(2, 2) (2, 2) (2, 2) (2, 2) (2, 2)");
+
+    // An Operator on such a sheet works on that DataFrame.
+    clearTrace();
+    python("tr.gen.sheet(@tr0 b, 1)\ntr.gen.panel(@sample/ANALYSIS/Describe Count the values, 1)");
+    EXPECT_THAT(trace(), HasSubstr("Name: b"));
+    EXPECT_EQ(traceErrors(), "");
+    EXPECT_EQ(python(shapes), "(2, 2) (2, 2) (2, 2) (2, 2) (2, 2)");
+}
+
 } // namespace
 } // namespace tavrik::test
