@@ -75,13 +75,21 @@ TEST_F(SheetsBench, AMillionRows)
     python("pd.DataFrame()");
     const std::string path = writeTable("big.csv", rowCount);
     const double tenth = timeToOpen(writeTable("tenth.csv", rowCount / 10));
-    const double opening = timeToOpen(path);
+
+    // Each opening after the first replaces the sheet and the DataFrame of the one before.
+    std::vector<double> openings{timeToOpen(path)};
     ASSERT_EQ(python("big.shape"), "(1000000, 10)");
     report("peak memory after opening 1,000,000 rows", peakMegabytes(), 1024, {}, "MB");
+    for (int reload = 2; reload <= 3; ++reload)
+        openings.push_back(timeToOpen(path));
+    report("peak memory after opening them for the third time", peakMegabytes(), 1024, {}, "MB");
+    ASSERT_EQ(python("big.shape"), "(1000000, 10)");
+    std::sort(openings.begin(), openings.end());
+    const double opening = openings[1];
 
-    const double reading = timeOfPython(fmt::format("pd.read_csv('{}').shape", path));
-    report("CSV file to sheet and DataFrame, against read_csv", opening, 3 * reading, reading);
-    report("the same against a tenth of the rows", opening, 12 * tenth, tenth);
+    const double reading = milliseconds([&] { python(fmt::format("pd.read_csv('{}').shape", path)); }, 3);
+    report("CSV file to sheet and DataFrame, against read_csv", opening, 1.5 * reading, reading);
+    report("the same against ten times a tenth of the rows", opening, 1.2 * 10 * tenth, 10 * tenth);
 
     for (const int firstRow : {0, rowCount / 2, rowCount - 10}) {
         curSheetSlot().firstRow = firstRow;
@@ -90,7 +98,7 @@ TEST_F(SheetsBench, AMillionRows)
 
     openDataSlot("big", SlotOpen::Replace);
     const double writing = timeOfPython(fmt::format("big.to_csv('{}')", path));
-    report("tr.gen.load, against to_csv", timeOfPython("tr.gen.load(big)"), 1.5 * writing, writing);
+    report("tr.gen.load, against to_csv", timeOfPython("tr.gen.load(big)"), writing, writing);
     ASSERT_EQ(curSheetSlot().rowCount, rowCount + 1);
 }
 

@@ -151,7 +151,7 @@ def read_sheet(path, sheet):
 
 
 # The tags of a column file's cells. data/column_file.h describes the file.
-_INTEGER, _FLOAT, _TEXT, _WIDE_NUMBER = range(4)
+_INTEGER, _FLOAT, _TEXT, _WIDE_NUMBER, _NEGATIVE_ZERO = range(5)
 
 
 def _read_texts(source):
@@ -167,11 +167,13 @@ def _read_column(source, rows, keep_integers):
     integers = numpy.fromfile(source, numpy.int64, rows)
     texts = numpy.array(_read_texts(source), object)
     floats = integers.view(numpy.float64)
-    is_integer = tags == _INTEGER
+    is_integer = (tags == _INTEGER) | (tags == _NEGATIVE_ZERO)
     if is_integer.all():
         return integers
     if not len(texts) and not (keep_integers and is_integer.any()):
-        return numpy.where(is_integer, integers, floats)
+        numbers = numpy.where(tags == _INTEGER, integers, floats)
+        numbers[tags == _NEGATIVE_ZERO] = -0.0  # among floats, as pandas reads it
+        return numbers
     if (tags == _TEXT).all():
         return texts[integers]
 
@@ -185,13 +187,16 @@ def _read_column(source, rows, keep_integers):
     return cells
 
 
-def sheet_value(path, kind):
-    """The cells of a column file as a 'DataFrame', 'Series', 'list', 'array' or 'matrix'."""
+def sheet_value(path, kind, workspace=None, replaced=None):
+    """The cells of a column file as a 'DataFrame', 'Series', 'list', 'array' or 'matrix'. Once the file has been
+    read, the value that it replaces is dropped from the workspace, so that the two need not fit in memory together."""
     import numpy
     with open(path, 'rb', 0) as source:
         rows, count = numpy.fromfile(source, numpy.int64, 2).tolist()
         names = [name or numpy.nan for name in _read_texts(source)]
         columns = [_read_column(source, rows, kind == 'list') for _ in range(count)]
+    if workspace is not None:
+        workspace.pop(replaced, None)
 
     if kind in ('DataFrame', 'Series'):
         import pandas

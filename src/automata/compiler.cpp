@@ -43,6 +43,12 @@ constexpr int dataSectionLimit = 65280;
 constexpr std::size_t maxSequenceWords = 0x7FF00;
 constexpr char nameSeparator = 1;
 constexpr int storedKindShift = 20;
+/// A stored number shares its word with its kind; the second number of a set has the word to itself.
+constexpr long largestStoredNumber = (1L << storedKindShift) - 1;
+constexpr long largestStoredValue = 0x7FFFFFFF;
+constexpr long largestByte = 0xFF;
+/// A number read stops growing here, far beyond what any of the words takes.
+constexpr long numberCeiling = 1L << 48;
 
 enum class DataKind : int { Plain = 0, Set = 1, Get = 2, Put = 3, Job = 9 };
 
@@ -89,22 +95,20 @@ long readNumber(std::string_view text, std::size_t& at)
     while (at < text.size() && text[at] == ' ')
         ++at;
     long value = 0;
-    if (text.substr(at, 2) == "0x" || text.substr(at, 2) == "0X") {
-        for (at += 2; at < text.size() && hasClass(text[at], CharClass::HexDigit); ++at)
-            value = value * 16 + digitValue(text[at]);
-    } else {
-        for (; at < text.size() && hasClass(text[at], CharClass::Digit); ++at)
-            value = value * 10 + digitValue(text[at]);
-    }
+    const bool hexadecimal = text.substr(at, 2) == "0x" || text.substr(at, 2) == "0X";
+    const long base = hexadecimal ? 16 : 10;
+    const CharClass digit = hexadecimal ? CharClass::HexDigit : CharClass::Digit;
+    for (at += hexadecimal ? 2 : 0; at < text.size() && hasClass(text[at], digit); ++at)
+        value = std::min(value * base + digitValue(text[at]), numberCeiling);
     return value;
 }
 
 /// The number that follows a built-in's called name.
-int builtinNumber(int row)
+long builtinNumber(int row)
 {
     const std::string id = plainId(row);
     std::size_t at = std::min<std::size_t>(static_cast<std::size_t>(std::max(elem(row).argOffset, 0)), id.size());
-    return static_cast<int>(readNumber(id, at));
+    return readNumber(id, at);
 }
 
 class Build {
@@ -144,6 +148,7 @@ private:
     void storeLong(long value);
     void storeText(std::string_view text);
     bool storeArgs(int row, DataKind kind);
+    bool fitsStore(int row, long number, long largest) const;
     void storeLiteralData(int row);
     std::string literalText(int row);
 
@@ -178,6 +183,7 @@ private:
     std::size_t sizeBeforeRemoval_ = 0;
     using Expansion = std::pair<int, std::vector<int>>;
     std::set<Expansion> active_; ///< the expansions under way, from the outermost in
+    /// The build has stopped and said why.
     bool loopReported_ = false;
 
     bool enter(int row, const std::vector<int>& calls);
@@ -249,6 +255,16 @@ void Build::storeText(std::string_view text)
                                               static_cast<unsigned char>(bytes[i + 1]) << 8));
 }
 
+/// False, after saying so, when an element's number is larger than its word holds.
+bool Build::fitsStore(int row, long number, long largest) const
+{
+    if (number <= largest)
+        return true;
+    printOutf("!ERROR: a number of element \"%s\" in rule [%s] is larger than %d\n", plainId(row),
+              elemTitle(elem(row).ruleHead), largest);
+    return false;
+}
+
 /// Stores the numbers of a data-access element: two for a set, a number and a text for a put, one otherwise.
 bool Build::storeArgs(int row, DataKind kind)
 {
@@ -268,6 +284,8 @@ bool Build::storeArgs(int row, DataKind kind)
     const std::size_t start = at;
     const long first = readNumber(id, at);
     printOutf("    Store address: %5d [%s]\n", tables_.sequence.size(), id.substr(start, at - start));
+    if (!fitsStore(row, first, largestStoredNumber))
+        return false;
     storeLong(first + (static_cast<long>(kind) << storedKindShift));
     if (kind != DataKind::Set && kind != DataKind::Put)
         return true;
@@ -279,9 +297,12 @@ bool Build::storeArgs(int row, DataKind kind)
     }
     const std::string rest = id.substr(at);
     printOutf("    Store address: %5d [%s]\n", tables_.sequence.size(), rest);
-    if (kind == DataKind::Set)
-        storeLong(readNumber(id, at));
-    else
+    if (kind == DataKind::Set) {
+        const long value = readNumber(id, at);
+        if (!fitsStore(row, value, largestStoredValue))
+            return false;
+        storeLong(value);
+    } else
         storeText(rest);
     return true;
 }
@@ -296,7 +317,7 @@ std::string Build::literalText(int row)
     if (element.flags.has(ElemFlag::Unquoted)) {
         std::size_t at = 0;
         unsigned long value = static_cast<unsigned long>(readNumber(text, at));
-        if (text.find_first_not_of(' ', at) != std::string::npos) {
+        if (text.find_first_not_of(' ', at) != std::string::npos || value >= numberCeiling) {
             elem(row).routeFlags.set(RouteFlag::Conflict);
             ++errors_;
         }
@@ -587,8 +608,14 @@ void Build::expandOne(int state, int row, std::vector<int>& calls)
         else
             endOfBranch(state, calls);
     } else if (isRuleCall(row)) {
-        if (std::ssize(calls) >= maxPendingCalls)
+        if (std::ssize(calls) >= maxPendingCalls) {
+            // A state cut short here would leave the image unable to match what the rules describe.
+            if (!loopReported_)
+                printOutf("!Build Aborted: rule [%s] calls rules nested more than %d deep, up to [%s]\n",
+                          elemTitle(head_), maxPendingCalls, elemTitle(element.ruleHead));
+            loopReported_ = true;
             return;
+        }
         calls.push_back(row);
         if (const int first = elem(element.targetRule).pass; first > 0)
             expandChain(state, first, calls, false);
@@ -667,6 +694,11 @@ bool Build::testConfigurations()
             }
             if (name.empty() || !name.starts_with('.')) {
                 printOut("!WARNING: built-in not compiled by this version\n");
+                return false;
+            }
+            if ((name == ".chr" || name == ".arc") && builtinNumber(row) > largestByte) {
+                printOutf("!Build Aborted: \"%s\" takes a byte from 0 to %d [%s]\n", plainId(row), largestByte,
+                          elemTitle(rule));
                 return false;
             }
         }
@@ -810,6 +842,7 @@ bool Build::storeData()
             const long number = readNumber(text, at);
             newIndirect(row);
             printOutf("    Store address: %5d [%d]\n", tables_.sequence.size(), number);
+            stored = fitsStore(row, number, largestStoredNumber);
             storeLong(number);
         }
         errors_ += stored ? 0 : 1;

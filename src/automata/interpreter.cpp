@@ -109,6 +109,9 @@ public:
             if (next == Next::FollowLinks)
                 next = followLinks();
         }
+        if (next != Next::Stop && element_ > 0 && !nested)
+            printOutf("!The run stopped after %d steps, before [%s]: a rule may call itself without end.\n", stepBudget,
+                      elemTitle(element_));
         autoInput.write({});
         return element_;
     }

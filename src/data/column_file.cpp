@@ -5,6 +5,7 @@
 #include <bit>
 #include <charconv>
 #include <fstream>
+#include <iterator>
 #include <limits>
 
 namespace tavrik {
@@ -89,7 +90,8 @@ bool ColumnFile::Column::addNumber(std::string_view field)
         if (end != last)
             return false;
         if (error == std::errc{})
-            add(tag, std::bit_cast<std::uint64_t>(number));
+            add(tag == Tag::Integer && number == 0 && field.front() == '-' ? Tag::NegativeZero : tag,
+                std::bit_cast<std::uint64_t>(number));
         else
             add(Tag::WideNumber, numberOfText(field));
         return true;
@@ -106,6 +108,13 @@ std::uint64_t ColumnFile::Column::numberOfText(std::string_view text)
         texts.append(text).push_back('\0');
     }
     return known.number;
+}
+
+void ColumnFile::append(ColumnFile&& other)
+{
+    std::move(other.names_.begin(), other.names_.end(), std::back_inserter(names_));
+    std::move(other.columns_.begin(), other.columns_.end(), std::back_inserter(columns_));
+    other = ColumnFile({}, 0);
 }
 
 bool ColumnFile::write(const std::string& path) const

@@ -23,12 +23,16 @@ public:
 
     bool write(const std::string& path) const;
 
+    /// Puts the columns of a file of the same rows after these.
+    void append(ColumnFile&& other);
+
 private:
     enum class Tag : std::uint8_t {
         Integer,
         Float,
-        Text,       ///< The value numbers a text of the column's block.
-        WideNumber, ///< The same, for a number that 64 bits cannot hold.
+        Text,         ///< The value numbers a text of the column's block.
+        WideNumber,   ///< The same, for a number that 64 bits cannot hold.
+        NegativeZero, ///< -0 written as a whole number: 0 in a column of them, -0.0 among floats.
     };
 
     struct KnownText {

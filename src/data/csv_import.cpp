@@ -2,6 +2,7 @@
 
 #include "data/data_slots.h"
 #include "data/recent_files.h"
+#include "data/row_survey.h"
 #include "data/sheet_rows.h"
 #include "data/sheet_to_python.h"
 #include "diagrams/page_extents.h"
@@ -11,6 +12,7 @@
 #include "elements/tree_edit.h"
 #include "platform/files.h"
 #include "platform/scope.h"
+#include "platform/system_info.h"
 #include "platform/text.h"
 #include "shell/flag_words.h"
 #include "shell/shell.h"
@@ -22,10 +24,15 @@ constexpr std::size_t bytesBetweenNotices = 4 * 1024 * 1024;
 /// What a load leaves free of the node store, for the documents and for editing.
 constexpr std::size_t storeReserve = indexMask / 16;
 
+bool storeHasRoomForWords(std::size_t words)
+{
+    return nodeStore.size() + words < indexMask - storeReserve;
+}
+
 /// A text piece takes four words for twelve bytes; three bytes a word is that, and leaves the reserve for the rest.
 bool storeHasRoomFor(std::size_t bytes)
 {
-    return nodeStore.size() + bytes / 3 < indexMask - storeReserve;
+    return storeHasRoomForWords(bytes / 3);
 }
 
 /// A field takes at least its comma, so only a long record can have too many.
@@ -34,24 +41,70 @@ bool fitsSheet(std::string_view row)
     return row.size() <= maxSheetColumns || splitRow(row).size() <= maxSheetColumns;
 }
 
-/// Appends one row for each record. False, after a message, when the node store or the sheet cannot hold them.
-bool addRows(NodeId header, std::string_view text, const CsvImport& how)
+/// Puts the rows into a tree one after the other.
+class RowMaker {
+public:
+    RowMaker(NodeId draft, const CsvImport& how) : header_(addDatasetHeader(draft, how.source)), source_(how.source) {}
+
+    /// False, after a message, when the node store has no room for the row.
+    bool make(std::string_view row, bool isProgram)
+    {
+        if (nodeStore.size() > storeSizeBefore_ && !storeHasRoomFor(row.size())) {
+            printOutf("!Cannot load \"%s\": there is no room for so many rows.\n", source_);
+            return false;
+        }
+        if (isProgram) {
+            last_ = insertNamed(programRowLine(row), last_, RelCode::After, NodeKind::ProgramRow);
+        } else {
+            last_ = appendSheetRow(header_, last_, row);
+        }
+        return true;
+    }
+
+    /// Counts the words that `make` will take for the row: a node and the pieces of its attribute line.
+    void count(std::string_view row, bool isProgram)
+    {
+        constexpr std::size_t pieceBytes = 12;
+        const std::size_t lineBytes = isProgram ? programRowLine(row).size() : row.size() + dataRowLineExtra;
+        wordsNeeded_ += wordsPerNode * (1 + std::max<std::size_t>(1, (lineBytes + pieceBytes - 1) / pieceBytes));
+    }
+    std::size_t wordsNeeded() const { return wordsNeeded_; }
+
+private:
+    static std::string programRowLine(std::string_view row)
+    {
+        return AttrLine(ElemType::ProgramRow, "").setRaw("cp", row).str();
+    }
+
+    static constexpr std::size_t dataRowLineExtra = std::string_view(R"(rl="55" id="")").size();
+
+    NodeId header_;
+    std::string source_;
+    std::size_t wordsNeeded_ = 0;
+    NodeId last_ = 0;
+    std::size_t storeSizeBefore_ = nodeStore.size();
+};
+
+/// Makes a row for each record and has the survey read each; with `later`, the survey keeps them, and only the names
+/// row is made. False, after a message, when a record is too wide for a sheet or the node store has no room.
+bool addRows(RowMaker& maker, NodeId draft, std::string_view text, const CsvImport& how,
+             std::optional<RowSurvey>& survey, bool gatherFrame, bool later)
 {
-    // Typical rows take just under a word for two bytes. Growing step by step would copy the store several times.
-    nodeStore.reserve(std::min<std::size_t>(nodeStore.size() + text.size() / 2, indexMask));
+    if (!later) {
+        // Typical rows take just under a word for two bytes. Growing step by step would copy the store several
+        // times. Freed nodes come first, so only the rest need room.
+        const std::size_t words = text.size() / 2;
+        if (words > freeWordCount())
+            nodeStore.reserve(std::min<std::size_t>(nodeStore.size() + words - freeWordCount(), indexMask));
+    }
     CsvRecords records(text, how.dialect);
-    const std::size_t storeSizeBefore = nodeStore.size();
     std::size_t nextNotice = bytesBetweenNotices;
     std::string row;
     int number = 0;
-    for (NodeId last = 0; records.next();) {
-        if (nodeStore.size() > storeSizeBefore && !storeHasRoomFor(records.fields().size())) {
-            printOutf("!Cannot load \"%s\": there is no room for so many rows.\n", how.source);
-            return false;
-        }
+    while (records.next()) {
         row.clear();
         if (how.numberRows) {
-            if (last && !records.isProgram())
+            if (survey && !records.isProgram())
                 row += std::to_string(number++);
             row += ',';
         }
@@ -61,12 +114,16 @@ bool addRows(NodeId header, std::string_view text, const CsvImport& how)
                       how.source, splitRow(row).size(), maxSheetColumns);
             return false;
         }
-
-        if (records.isProgram()) {
-            const std::string line = AttrLine(ElemType::ProgramRow, "").setRaw("cp", row).str();
-            last = insertNamed(line, last, RelCode::After, NodeKind::ProgramRow);
+        if (survey) {
+            if (!later && !maker.make(row, records.isProgram()))
+                return false;
+            if (later)
+                maker.count(row, records.isProgram());
+            survey->add(row, records.isProgram());
         } else {
-            last = appendSheetRow(header, last, row);
+            if (!maker.make(row, false))
+                return false;
+            survey.emplace(row, gatherFrame ? std::optional(sheetColumnNames(draft)) : std::nullopt, later);
         }
         if (records.bytesRead() >= nextNotice) {
             shell().showNotice(fmt::sprintf("%s  %d bytes", how.notice, records.bytesRead()));
@@ -74,6 +131,17 @@ bool addRows(NodeId header, std::string_view text, const CsvImport& how)
         }
     }
     return true;
+}
+
+/// Makes the rows that the survey kept.
+bool makeKeptRows(RowMaker& maker, RowSurvey& survey)
+{
+    const std::size_t words = maker.wordsNeeded();
+    if (words > freeWordCount())
+        nodeStore.reserve(std::min<std::size_t>(nodeStore.size() + words - freeWordCount(), indexMask));
+    bool made = true;
+    survey.takeKeptRows([&](std::string_view row, bool isProgram) { made = made && maker.make(row, isProgram); });
+    return made;
 }
 
 std::optional<std::string> readCsvFile(const std::string& path)
@@ -90,7 +158,7 @@ std::optional<std::string> readCsvFile(const std::string& path)
 
 } // namespace
 
-NodeId importCsvText(std::string_view text, const CsvImport& how)
+NodeId importCsvText(std::string_view text, const CsvImport& how, std::optional<FrameCells>* frameCells)
 {
     if (text.find('\0') != std::string_view::npos) {
         printOutf("!Cannot load \"%s\": it is not text.\n", how.source);
@@ -102,21 +170,44 @@ NodeId importCsvText(std::string_view text, const CsvImport& how)
         freeSubtree(draft);
         shell().showNotice({});
     });
-    if (!addRows(addDatasetHeader(draft, how.source), text, how))
+    reloadColumnDigits();
+    // A sheet of rows that is replaced makes room for the new one: the records are read first, and the rows made once
+    // the old ones are gone, unless the store could run out of room before that.
+    const int existing = findDataSlot(how.source);
+    const bool replacing = existing > 0 && dataSlots[existing].rowCount > 1;
+    RowMaker maker(draft, how);
+    std::optional<RowSurvey> survey;
+    if (!addRows(maker, draft, text, how, survey, frameCells, replacing))
+        return 0;
+    // The survey's threads may still be reading; the rows are made meanwhile.
+    const bool madeLater = survey && replacing && storeHasRoomForWords(maker.wordsNeeded());
+    if (survey && replacing && !madeLater && !makeKeptRows(maker, *survey))
         return 0;
 
     Flags<SlotOpen> flags{SlotOpen::Replace, SlotOpen::Bare};
     flags.set(SlotOpen::KeepMarks, how.keepMarks);
     const NodeId root = openDataSlot(how.source, flags);
+    if (root && madeLater && !makeKeptRows(maker, *survey)) {
+        sizeSheetColumns(curDataSlot); // what cannot be: the room was there
+        return 0;
+    }
+    if (survey)
+        survey->finish();
     if (root) {
         adoptChildren(root, draft);
-        sizeSheetColumns(curDataSlot);
+        forgetSheetRows(root);
+        if (survey)
+            survey->extents().apply(dataSlots[curDataSlot], survey->rowCount());
+        else
+            sizeSheetColumns(curDataSlot);
         setPageExtents();
+        if (survey && frameCells)
+            *frameCells = std::move(survey->frameCells());
     }
     return root;
 }
 
-NodeId loadCsvToSheet(const std::string& path)
+NodeId loadCsvToSheet(const std::string& path, std::optional<FrameCells>* frameCells)
 {
     const std::string name = sheetNameOf(path);
     if (name.empty() || name == seriesSheetName || name == tableSheetName) {
@@ -129,16 +220,21 @@ NodeId loadCsvToSheet(const std::string& path)
     const CsvDialect dialect{
         .shrinkBlanks = true, .dropQuotes = sys2Flags.has(Sys2::DropCsvQuotes), .programRows = true};
     return importCsvText(
-        *text,
-        {.source = path, .dialect = dialect, .wholeRecords = true, .notice = fmt::sprintf("Loading '%s'", path)});
+        *text, {.source = path, .dialect = dialect, .wholeRecords = true, .notice = fmt::sprintf("Loading '%s'", path)},
+        frameCells);
 }
 
 bool openCsvFile(const std::string& path)
 {
-    if (!loadCsvToSheet(path))
+    std::optional<FrameCells> frameCells;
+    if (!loadCsvToSheet(path, &frameCells))
         return false;
     canvasFlags.clear(CanvasFlag::SeriesSheet);
-    refreshSheetFrame();
+    if (frameCells)
+        refreshSheetFrame(std::move(*frameCells));
+    else
+        refreshSheetFrame();
+    returnFreedMemory(); // the text, the old sheet and frame, and what Python read
     addRecentFile(path);
     return true;
 }

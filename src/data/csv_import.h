@@ -2,9 +2,11 @@
 #pragma once
 
 #include "data/csv_records.h"
+#include "data/sheet_to_python.h"
 #include "elements/types.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,11 +26,12 @@ struct CsvImport {
 };
 
 /// Makes the text the current sheet. One of the same name is replaced only once the whole text has been read.
-/// Returns the slot root, or 0 after a message.
-NodeId importCsvText(std::string_view text, const CsvImport& how);
+/// Returns the slot root, or 0 after a message. With `frameCells`, the cells of the sheet's DataFrame are gathered
+/// on the way (nothing when the text has no rows).
+NodeId importCsvText(std::string_view text, const CsvImport& how, std::optional<FrameCells>* frameCells = nullptr);
 
 /// Loads a CSV file as the current sheet, replacing one of the same name. Returns the slot root, or 0 after a message.
-NodeId loadCsvToSheet(const std::string& path);
+NodeId loadCsvToSheet(const std::string& path, std::optional<FrameCells>* frameCells = nullptr);
 /// What opening a CSV file means everywhere: the sheet, the DataFrame of the same name and a recent-files entry.
 /// Showing the spreadsheet view is up to the caller.
 bool openCsvFile(const std::string& path);

@@ -48,8 +48,9 @@ bool CsvRecords::next()
         }
         if (dialect_.dropQuotes)
             std::erase_if(converted_, [](char c) { return c == '"' || c == '\''; });
-        converted_ = escapeText(converted_);
-        fields_ = converted_;
+        escaped_.clear();
+        appendEscapedText(escaped_, converted_);
+        fields_ = escaped_;
     }
     ++records_;
     return true;
@@ -117,14 +118,16 @@ void CsvRecords::takeBareField(std::size_t literalUpTo)
     for (; position_ < literalUpTo || !endsField(position_); ++position_)
         hasApostrophe = hasApostrophe || text_[position_] == '\'';
 
-    std::string field(text_.substr(start, position_ - start));
+    // Most fields go as they stand, without a copy of their own.
+    const std::size_t fieldStart = converted_.size();
+    converted_ += text_.substr(start, position_ - start);
     if (dialect_.shrinkBlanks) {
         const auto bothBlank = [](char a, char b) { return isBlank(a) && isBlank(b); };
-        field.erase(std::unique(field.begin(), field.end(), bothBlank), field.end());
+        converted_.erase(std::unique(converted_.begin() + fieldStart, converted_.end(), bothBlank), converted_.end());
     }
+    const std::string_view field = std::string_view(converted_).substr(fieldStart);
     if (hasApostrophe || field.starts_with('"') || (!field.empty() && isBlank(field.front())))
-        field = quoteField(field);
-    converted_ += field;
+        converted_.replace(fieldStart, std::string::npos, quoteField(field));
 }
 
 void CsvRecords::takeProgramLine(std::size_t mark)

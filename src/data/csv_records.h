@@ -42,6 +42,7 @@ private:
     std::size_t records_ = 0;
     std::string_view fields_;
     std::string converted_;
+    std::string escaped_;
     bool isProgram_ = false;
 };
 

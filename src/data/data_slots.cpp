@@ -23,8 +23,43 @@
 namespace tavrik {
 namespace {
 
-/// Generated statements rely on these names, so no sheet may take them.
-constexpr std::string_view reservedNames[] = {"np", "pd", "plt", "sm", "os", "tr", "StringIO"};
+/// Generated statements and the sample venue rely on these names: the modules that the workbench imports and Python's
+/// builtins. A sheet that took one would hide it from every later run.
+constexpr std::string_view reservedNames =
+    " np pd plt sm os tr StringIO io sys types importlib signal sqlite3 tavrik"
+    " ArithmeticError AssertionError AttributeError BaseException BaseExceptionGroup BlockingIOError BrokenPipeError"
+    " BufferError BytesWarning ChildProcessError ConnectionAbortedError ConnectionError ConnectionRefusedError"
+    " ConnectionResetError DeprecationWarning EOFError Ellipsis EncodingWarning EnvironmentError Exception"
+    " ExceptionGroup FileExistsError FileNotFoundError FloatingPointError FutureWarning GeneratorExit IOError"
+    " ImportError ImportWarning IndentationError IndexError InterruptedError IsADirectoryError KeyError"
+    " KeyboardInterrupt LookupError MemoryError ModuleNotFoundError NameError NotADirectoryError NotImplemented"
+    " NotImplementedError OSError OverflowError PendingDeprecationWarning PermissionError ProcessLookupError"
+    " RecursionError ReferenceError ResourceWarning RuntimeError RuntimeWarning StopAsyncIteration StopIteration"
+    " SyntaxError SyntaxWarning SystemError SystemExit TabError TimeoutError TypeError UnboundLocalError"
+    " UnicodeDecodeError UnicodeEncodeError UnicodeError UnicodeTranslateError UnicodeWarning UserWarning ValueError"
+    " Warning ZeroDivisionError abs aiter all anext any ascii bin bool breakpoint bytearray bytes callable chr"
+    " classmethod compile complex copyright credits delattr dict dir divmod enumerate eval exec exit filter float"
+    " format frozenset getattr globals hasattr hash help hex id input int isinstance issubclass iter len license list"
+    " locals map max memoryview min next object oct open ord pow print property quit range repr reversed round set"
+    " setattr slice sorted staticmethod str sum super tuple type vars zip ";
+
+/// The workbench's own values in Python: temporaries and hooks begin "tr_" or "vqzt_", and results are "tr" and a
+/// number. A name that ends in "_" is never one of them, so a sheet's identifier stays what it was when tidied again.
+bool isOwnName(std::string_view name)
+{
+    if (name.ends_with('_'))
+        return false;
+    if (name.starts_with("tr_") || name.starts_with("vqzt_"))
+        return true;
+    const std::string_view number = name.substr(std::min<std::size_t>(name.size(), 2));
+    return name.starts_with("tr") && !number.empty() &&
+           std::ranges::all_of(number, [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool isReservedName(std::string_view name)
+{
+    return isOwnName(name) || reservedNames.find(" " + std::string(name) + " ") != std::string_view::npos;
+}
 
 /// The overlay as last opened, loaded or saved, without its empty cells.
 std::string savedOverlay;
@@ -247,7 +282,7 @@ std::string sheetIdentifier(std::string_view sheetName)
             name += '_';
         appendUtf8(name, QChar::isLetter(character) || QChar::isDigit(character) ? character : U'_');
     }
-    if (!isPythonIdentifier(name) || std::count(std::begin(reservedNames), std::end(reservedNames), name))
+    if (!isPythonIdentifier(name) || isReservedName(name))
         name += '_';
     return name;
 }

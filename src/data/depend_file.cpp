@@ -16,7 +16,11 @@ bool loadPyForDepend(const std::string& path)
         printOutf("Cannot locate Py file: %s (%s)\n", path, readFailureReason());
         return false;
     }
-    if (!scanPyDepend(*source)) {
+    const PyScan scan = scanPyDepend(*source);
+    if (scan.unclosedLine != 0)
+        printOutf("!Line %d of %s opens a bracket that is never closed: the lines after it are read one by one.\n",
+                  scan.unclosedLine, path);
+    if (scan.definitions.empty()) {
         printOutf("?%s assigns no name outside its functions and classes: it has no dependencies to show.\n", path);
         return false;
     }

@@ -35,17 +35,6 @@ constexpr TypeName typeNames[] = {
 
 constexpr std::string_view copyingNotice = "Copying to Spreadsheet...";
 
-/// A sheet whose name is no identifier stands for its variable, and is the one to replace.
-std::string sheetNameFor(const std::string& variable)
-{
-    if (findDataSlot(variable) > 0)
-        return variable;
-    const auto sheet = std::find_if(dataSlots.begin(), dataSlots.end(), [&](const DataSlot& slot) {
-        return slot.root && sheetIdentifier(slot.name) == variable;
-    });
-    return sheet != dataSlots.end() ? sheet->name : variable;
-}
-
 bool loadSeries(const std::string& name)
 {
     const auto csv = fetchPythonCsv("write_series", name);
@@ -72,6 +61,16 @@ bool loadFrame(const std::string& name, const std::string& target)
 }
 
 } // namespace
+
+std::string sheetNameFor(std::string_view variable)
+{
+    if (findDataSlot(variable) > 0)
+        return std::string(variable);
+    const auto sheet = std::find_if(dataSlots.begin(), dataSlots.end(), [&](const DataSlot& slot) {
+        return slot.root && sheetIdentifier(slot.name) == variable;
+    });
+    return sheet != dataSlots.end() ? sheet->name : std::string(variable);
+}
 
 std::optional<std::string> fetchPythonCsv(std::string_view function, std::string_view expression)
 {
@@ -102,8 +101,12 @@ PyValueKind loadPythonValue(std::string_view value, std::string_view target, boo
     const std::string baseName = sheetNameOf(trim(value));
     if (baseName.empty())
         return PyValueKind::Other;
-    const std::string name = sheetIdentifier(baseName);
-    const std::string frame = target.empty() ? name : sheetIdentifier(target);
+    // A variable is taken by its own name, also one that the DataFrame of its sheet may not take, such as sum.
+    const std::string written(trim(value));
+    std::string name = sheetIdentifier(baseName);
+    if (name != written && pyValueKind(written) != PyValueKind::Other)
+        name = written;
+    const std::string frame = sheetIdentifier(target.empty() ? name : target);
 
     const PyValueKind kind = pyValueKind(name);
     const bool isFrameLike =

@@ -9,6 +9,10 @@ namespace tavrik {
 
 enum class PyValueKind { Other, DataFrame, Series, Array, Matrix, List, Tuple };
 
+/// The sheet that a name means: the sheet of that name, else the sheet whose variable it is, such as "my data" for
+/// my_data; the name itself when there is neither.
+std::string sheetNameFor(std::string_view variable);
+
 /// Asks Python what the variable of this name holds. A text that is no name is `Other`, and never evaluated; so is a
 /// name that is not defined.
 PyValueKind pyValueKind(std::string_view name);

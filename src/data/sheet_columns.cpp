@@ -8,8 +8,11 @@
 #include "platform/text.h"
 #include "shell/flag_words.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <limits>
+#include <set>
 
 namespace tavrik {
 namespace {
@@ -22,26 +25,6 @@ int widestColumn()
     constexpr int base = 8, step = 4;
     return base + step * sys4Flags.get(Sys4Word::columnWidth);
 }
-
-/// The largest measures among a column's cells, in characters.
-struct ColumnExtent {
-    int length = 0;
-    int point = 0;
-    int fraction = 0;
-
-    void include(const NumberFormat& cell, bool isNumberColumn)
-    {
-        const int cellPoint = isNumberColumn && !cell.pointPosition ? cell.length : cell.pointPosition;
-        length = std::max(length, cell.length);
-        point = std::max(point, cellPoint);
-        fraction = std::max(fraction, cell.length - cellPoint);
-    }
-
-    int width() const
-    {
-        return std::min(std::max({length + columnPadding, narrowestColumn, point + fraction + 1}), widestColumn());
-    }
-};
 
 std::string compactName(std::string_view name)
 {
@@ -58,7 +41,74 @@ std::string compactName(std::string_view name)
     return compact;
 }
 
+/// A name that an earlier column already has gets the first free number after a point, as pandas reads such a header,
+/// so that each name stands for one column.
+void numberRepeatedNames(std::vector<std::string>& names)
+{
+    std::set<std::string> taken;
+    std::vector<std::string> renamed = names;
+    for (std::string& name : renamed) {
+        if (name.empty() || taken.insert(name).second)
+            continue;
+        for (int number = 1;; ++number) {
+            std::string numbered = fmt::format("{}.{}", name, number);
+            if (std::find(names.begin(), names.end(), numbered) == names.end() && !taken.contains(numbered)) {
+                name = std::move(numbered);
+                break;
+            }
+        }
+        taken.insert(name);
+    }
+    names = std::move(renamed);
+}
+
 } // namespace
+
+void ColumnExtent::include(const NumberFormat& cell, bool isNumberColumn)
+{
+    const int cellPoint = isNumberColumn && !cell.pointPosition ? cell.length : cell.pointPosition;
+    length = std::max(length, cell.length);
+    point = std::max(point, cellPoint);
+    fraction = std::max(fraction, cell.length - cellPoint);
+}
+
+int ColumnExtent::width() const
+{
+    return std::min(std::max({length + columnPadding, narrowestColumn, point + fraction + 1}), widestColumn());
+}
+
+void ColumnExtents::include(std::span<const std::string_view> fields, std::size_t first, std::size_t end)
+{
+    if (fields.size() > extents_.size())
+        extents_.resize(fields.size());
+    for (std::size_t field = first; field < std::min(end, fields.size()); ++field)
+        extents_[field].include(numberFormatInfo(cellText(fields[field], storage_)), field == 0);
+}
+
+void ColumnExtents::merge(const ColumnExtents& other)
+{
+    if (other.extents_.size() > extents_.size())
+        extents_.resize(other.extents_.size());
+    for (std::size_t field = 0; field < other.extents_.size(); ++field) {
+        ColumnExtent& extent = extents_[field];
+        const ColumnExtent& seen = other.extents_[field];
+        extent = {std::max(extent.length, seen.length), std::max(extent.point, seen.point),
+                  std::max(extent.fraction, seen.fraction)};
+    }
+}
+
+int ColumnExtents::apply(DataSlot& slot, int rowCount)
+{
+    slot.rowCount = rowCount;
+    slot.columnCount = std::min(static_cast<int>(extents_.size()), maxSheetColumns);
+    extents_.resize(std::min(slot.columnCount + 1, maxSheetColumns));
+    for (std::size_t field = 0; field < extents_.size(); ++field) {
+        slot.columnWidth[field] = static_cast<std::uint8_t>(extents_[field].width());
+        slot.pointOffset[field] = static_cast<std::uint8_t>(std::min(extents_[field].point, widestColumn()));
+    }
+    slot.numberColumnWidth = slot.columnWidth[0];
+    return slot.columnCount;
+}
 
 int sizeSheetColumns(int slotIndex)
 {
@@ -71,26 +121,12 @@ int sizeSheetColumns(int slotIndex)
 
     reloadColumnDigits();
     RowReader reader;
-    std::string storage;
-    std::vector<ColumnExtent> extents(reader.fields(rows.front()).size());
+    ColumnExtents extents(reader.fields(rows.front()).size());
     for (const NodeId row : rows.subspan(1)) {
-        if (isProgramRow(row))
-            continue; // its boxes spread over as many columns as they need
-        const auto fields = reader.fields(row);
-        if (fields.size() > extents.size())
-            extents.resize(fields.size());
-        for (std::size_t field = 0; field < fields.size(); ++field)
-            extents[field].include(numberFormatInfo(cellText(fields[field], storage)), field == 0);
+        if (!isProgramRow(row)) // its boxes spread over as many columns as they need
+            extents.include(reader.fields(row));
     }
-
-    slot.columnCount = std::min(static_cast<int>(extents.size()), maxSheetColumns);
-    extents.resize(std::min(slot.columnCount + 1, maxSheetColumns));
-    for (std::size_t field = 0; field < extents.size(); ++field) {
-        slot.columnWidth[field] = static_cast<std::uint8_t>(extents[field].width());
-        slot.pointOffset[field] = static_cast<std::uint8_t>(std::min(extents[field].point, widestColumn()));
-    }
-    slot.numberColumnWidth = slot.columnWidth[0];
-    return slot.columnCount;
+    return extents.apply(slot, static_cast<int>(rows.size()));
 }
 
 std::vector<std::string> sheetColumnNames(NodeId tree)
@@ -100,6 +136,7 @@ std::vector<std::string> sheetColumnNames(NodeId tree)
             continue;
         std::vector<std::string> names = rowValues(rawAttrOf(row, "id"));
         std::transform(names.begin(), names.end(), names.begin(), compactName);
+        numberRepeatedNames(names);
         return names;
     }
     return {};

@@ -98,7 +98,11 @@ std::span<const std::string_view> RowReader::fields(NodeId row)
             quotes = RowQuotes::Program;
         }
     }
+    return fields(list, quotes);
+}
 
+std::span<const std::string_view> RowReader::fields(std::string_view list, RowQuotes quotes)
+{
     fields_.clear();
     FieldScanner scanner(list, quotes);
     while (auto field = scanner.next()) {

@@ -2,9 +2,12 @@
 /// A row's *index* counts from 0 (the names row), its *position* from 1. A `tree` is a slot root.
 #pragma once
 
+#include "data/cell_number.h"
+#include "elements/data_row.h"
 #include "elements/tree.h"
 #include "elements/types.h"
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -12,6 +15,8 @@
 #include <vector>
 
 namespace tavrik {
+
+struct DataSlot;
 
 /// The header of the tree's first dataset, or 0 when the tree is no dataset.
 NodeId datasetHeader(NodeId tree);
@@ -35,6 +40,8 @@ public:
     /// The row's stored fields, without blanks in front; for a program row without values, its program's.
     /// Valid until the next call.
     std::span<const std::string_view> fields(NodeId row);
+    /// The same for the list of a row that is not yet in the store: its id, or a program row's cp.
+    std::span<const std::string_view> fields(std::string_view list, RowQuotes quotes);
 
 private:
     std::string line_;
@@ -63,6 +70,35 @@ void findFreeRow(NodeId tree);
 
 /// Measures the columns of a slot and stores their widths and the counts. Returns the number of fields.
 int sizeSheetColumns(int slot);
+
+/// The largest measures among a column's cells, in characters.
+struct ColumnExtent {
+    int length = 0;
+    int point = 0;
+    int fraction = 0;
+
+    void include(const NumberFormat& cell, bool isNumberColumn);
+    int width() const;
+};
+
+/// What `sizeSheetColumns` finds, taken a data row at a time, so that rows can be measured as they are made.
+/// Program rows are left out. Call `reloadColumnDigits` first.
+class ColumnExtents {
+public:
+    /// Starts with the number of fields of the names row.
+    explicit ColumnExtents(std::size_t fields = 0) : extents_(fields) {}
+
+    /// Measures the fields from `first` up to `end`.
+    void include(std::span<const std::string_view> fields, std::size_t first = 0, std::size_t end = SIZE_MAX);
+    /// Takes the measures of rows, or fields, that another object saw.
+    void merge(const ColumnExtents& other);
+    /// Stores the widths and the counts, the names row included in `rowCount`. Returns the number of fields.
+    int apply(DataSlot& slot, int rowCount);
+
+private:
+    std::vector<ColumnExtent> extents_;
+    std::string storage_;
+};
 
 /// One name a field (field 0 included), without blanks, quotes, "#" and bracketed parts: "weight (kg)" gives weight.
 std::vector<std::string> sheetColumnNames(NodeId tree);

@@ -16,6 +16,8 @@
 #include "shell/shell.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <system_error>
 
 namespace tavrik {
 namespace {
@@ -23,6 +25,12 @@ namespace {
 constexpr std::size_t rowsBetweenNotices = 100'000;
 /// A table of this name is built without a word.
 constexpr std::string_view quietName = "tr_temp";
+/// The workbench's own table keeps its name; any other becomes an identifier that none of the workbench's names is.
+std::string variableFor(std::string_view name)
+{
+    return name == quietName ? std::string(quietName) : sheetIdentifier(name);
+}
+
 constexpr std::string_view kindWords[] = {"DataFrame", "array", "list", "matrix", "Series"};
 
 enum class Extent { Chosen, Whole };
@@ -69,12 +77,46 @@ std::string_view fieldAt(std::span<const std::string_view> fields, std::size_t f
     return field < fields.size() ? fields[field] : std::string_view{};
 }
 
+std::string_view progressWordFor(std::string_view variable)
+{
+    const std::string exists = evalText(fmt::format("{0} in locals() or {0} in globals()", pythonLiteral(variable)));
+    return exists.starts_with("False") ? "Creating" : "Updating";
+}
+
+/// Hands the cells to Python as the variable. On failure the variable keeps its old value, unless Python runs out of
+/// memory once it has read them.
+bool sendCells(FrameCells&& cells, const std::string& variable, std::string_view kindWord,
+               std::string_view progressWord)
+{
+    const ScopeExit removeNotice([] { shell().showNotice({}); });
+    if (cells.longRowCount())
+        printOutf("!%d row(s) have more fields than the %d column names; '%s' is built without those fields.\n",
+                  cells.longRowCount(), cells.namedFieldCount() - 1, variable);
+    const ExchangeFile file;
+    const bool written = cells.file().write(file.path());
+    const int error = errno;
+    const std::size_t rows = cells.rowCount();
+    const std::size_t columns = cells.columnCount();
+    FrameCells(std::move(cells)); // Python needs the memory more
+    if (!written) {
+        printOutf("!Cannot create '%s': \"%s\" cannot be written (%s).\n", variable, file.path(),
+                  std::generic_category().message(error));
+        return false;
+    }
+    if (!checkedQuery(fmt::format("{} = {}.sheet_value({}, '{}', globals(), {})", variable, supportModule,
+                                  pythonLiteral(file.path()), kindWord, pythonLiteral(variable))))
+        return false;
+    if (variable != quietName)
+        printOutf("?%s  %d by %d  %s: '%s'\n", progressWord, rows, columns, kindWord, variable);
+    return true;
+}
+
 /// The part of a sheet that becomes one Python value.
 class TableExport {
 public:
     TableExport(NodeId tree, PyTableKind kind, std::string_view name, Extent extent)
-        : variable_(sheetIdentifier(name)), kindWord_(kindWords[static_cast<int>(kind)]),
-          names_(sheetColumnNames(tree)), fields_(chooseFields(names_.size(), extent)), rows_(chooseRows(tree, extent))
+        : variable_(variableFor(name)), kindWord_(kindWords[static_cast<int>(kind)]), names_(sheetColumnNames(tree)),
+          fields_(chooseFields(names_.size(), extent)), rows_(chooseRows(tree, extent))
     {
         if (kind == PyTableKind::Series)
             keepSeriesField(fields_);
@@ -82,76 +124,42 @@ public:
 
     /// A DataFrame of the given fields, which may include the rows' own numbers.
     TableExport(NodeId tree, std::string_view name, std::vector<std::size_t> fields)
-        : variable_(sheetIdentifier(name)), kindWord_(kindWords[static_cast<int>(PyTableKind::DataFrame)]),
+        : variable_(variableFor(name)), kindWord_(kindWords[static_cast<int>(PyTableKind::DataFrame)]),
           names_(sheetColumnNames(tree)), fields_(std::move(fields)), rows_(chooseRows(tree, Extent::Chosen))
     {
         names_.resize(std::max(names_.size(), std::ranges::max(fields_) + 1));
+        // The SERIES sheet pads a shorter Series with empty rows, which are none of its values.
+        RowReader reader;
+        while (!rows_.empty() && std::ranges::all_of(fields_, [&](std::size_t field) {
+            return fieldAt(reader.fields(rows_.back()), field).empty();
+        }))
+            rows_.pop_back();
     }
+
+    std::size_t rowCount() const { return rows_.size(); }
 
     bool run()
     {
-        const std::string exists =
-            evalText(fmt::format("{0} in locals() or {0} in globals()", pythonLiteral(variable_)));
-        progressWord_ = exists.starts_with("False") ? "Creating" : "Updating";
-        const ScopeExit removeNotice([] { shell().showNotice({}); });
-
-        const ExchangeFile file;
-        if (!gatherCells().write(file.path())) {
-            printOutf("!Cannot create '%s': the temporary folder cannot be written.\n", variable_);
-            return false;
-        }
-        if (!checkedQuery(fmt::format("{} = {}.sheet_value({}, '{}')", variable_, supportModule,
-                                      pythonLiteral(file.path()), kindWord_)))
-            return false;
-        if (variable_ != quietName)
-            printOutf("?%s  %d by %d  %s: '%s'\n", progressWord_, rows_.size(), fields_.size(), kindWord_, variable_);
-        return true;
+        const std::string_view progressWord = progressWordFor(variable_);
+        return sendCells(gatherCells(progressWord), variable_, kindWord_, progressWord);
     }
 
 private:
-    ColumnFile gatherCells() const
+    FrameCells gatherCells(std::string_view progressWord) const
     {
-        std::vector<std::string> names;
-        for (const std::size_t field : fields_)
-            names.push_back(names_[field]);
-        ColumnFile cells(std::move(names), rows_.size());
-
+        FrameCells cells(names_, fields_, rows_.size());
         RowReader reader;
         std::size_t done = 0;
-        std::size_t longRows = 0;
         for (const NodeId row : rows_) {
-            const auto fields = reader.fields(row);
-            addRow(cells, fields, isProgramRow(row));
-            longRows += hasUnnamedValue(fields);
+            cells.add(reader.fields(row), isProgramRow(row));
             if (++done % rowsBetweenNotices == 0 && variable_ != quietName)
-                shell().showNotice(fmt::sprintf("%s %s from %d rows", progressWord_, kindWord_, done));
+                shell().showNotice(fmt::sprintf("%s %s from %d rows", progressWord, kindWord_, done));
         }
-        if (longRows)
-            printOutf("!%d row(s) have more fields than the %d column names; '%s' is built without those fields.\n",
-                      longRows, names_.size() - 1, variable_);
         return cells;
-    }
-
-    void addRow(ColumnFile& cells, std::span<const std::string_view> fields, bool isProgram) const
-    {
-        for (std::size_t column = 0; column < fields_.size(); ++column) {
-            const std::string_view field = fieldAt(fields, fields_[column]);
-            if (isProgram && column == 0)
-                cells.addText(column, std::string(programMark) + fieldValue(field));
-            else
-                cells.addField(column, field);
-        }
-    }
-
-    bool hasUnnamedValue(std::span<const std::string_view> fields) const
-    {
-        const auto extra = fields.subspan(std::min(fields.size(), names_.size()));
-        return std::any_of(extra.begin(), extra.end(), [](std::string_view field) { return !field.empty(); });
     }
 
     std::string variable_;
     std::string_view kindWord_;
-    std::string_view progressWord_;
     std::vector<std::string> names_;
     std::vector<std::size_t> fields_;
     std::vector<NodeId> rows_;
@@ -193,7 +201,10 @@ bool buildPyTable(NodeId tree, PyTableKind kind, std::string_view name)
 bool genSeries(std::string_view name, std::size_t indexField, std::size_t valueField)
 {
     const NodeId tree = curSheetSlot().root;
-    if (!datasetHeader(tree) || !TableExport(tree, quietName, {indexField, valueField}).run())
+    if (!datasetHeader(tree))
+        return false;
+    TableExport table(tree, quietName, {indexField, valueField});
+    if (!table.run())
         return false;
     const std::vector<std::string> names = sheetColumnNames(tree);
     const std::string label = valueField < names.size() ? names[valueField] : std::string();
@@ -204,7 +215,7 @@ bool genSeries(std::string_view name, std::size_t indexField, std::size_t valueF
                   Echo::Off);
     if (status != RunStatus::Ok)
         return false;
-    printOutf("?Series  %d values: '%s'\n", chooseRows(tree, Extent::Chosen).size(), sheetIdentifier(name));
+    printOutf("?Series  %d values: '%s'\n", table.rowCount(), sheetIdentifier(name));
     return true;
 }
 
@@ -218,6 +229,52 @@ bool refreshSheetFrame()
     const DataSlot& sheet = curSheetSlot();
     return datasetHeader(sheet.root) &&
            TableExport(sheet.root, PyTableKind::DataFrame, sheet.name, Extent::Whole).run();
+}
+
+FrameCells::FrameCells(std::vector<std::string> names, std::vector<std::size_t> fields, std::size_t expectedRows,
+                       bool followsOthers)
+    : names_(names.size()), fields_(std::move(fields)), marksPrograms_(!followsOthers),
+      file_(
+          [&] {
+              std::vector<std::string> chosen;
+              for (const std::size_t field : fields_)
+                  chosen.push_back(std::move(names[field]));
+              return chosen;
+          }(),
+          expectedRows)
+{
+}
+
+void FrameCells::add(std::span<const std::string_view> row, bool isProgram)
+{
+    for (std::size_t column = 0; column < fields_.size(); ++column) {
+        const std::string_view field = fieldAt(row, fields_[column]);
+        if (isProgram && column == 0 && marksPrograms_)
+            file_.addText(column, std::string(programMark) + fieldValue(field));
+        else
+            file_.addField(column, field);
+    }
+    const auto extra = row.subspan(std::min(row.size(), names_));
+    longRows_ += std::any_of(extra.begin(), extra.end(), [](std::string_view field) { return !field.empty(); });
+    ++rows_;
+}
+
+void FrameCells::append(FrameCells&& other)
+{
+    fields_.insert(fields_.end(), other.fields_.begin(), other.fields_.end());
+    file_.append(std::move(other.file_));
+}
+
+std::vector<std::size_t> frameFields(std::size_t count)
+{
+    return chooseFields(count, Extent::Whole);
+}
+
+bool refreshSheetFrame(FrameCells&& cells)
+{
+    const std::string variable = sheetIdentifier(curSheetSlot().name);
+    return sendCells(std::move(cells), variable, kindWords[static_cast<int>(PyTableKind::DataFrame)],
+                     progressWordFor(variable));
 }
 
 bool exportSheetCsv(const std::string& path)

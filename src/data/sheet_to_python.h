@@ -1,7 +1,10 @@
 /// Sheets become Python values. The cells travel in a private file, never as source text.
 #pragma once
 
+#include "data/column_file.h"
 #include "elements/types.h"
+
+#include <span>
 
 #include <string>
 #include <string_view>
@@ -13,7 +16,8 @@ struct DataSlot;
 enum class PyTableKind { DataFrame, Array, List, Matrix, Series };
 
 /// Builds the variable `sheetIdentifier(name)` from the current sheet's marked columns (all when none is marked) and
-/// selected rows (all when none is selected) of `tree`. On failure the variable keeps its old value.
+/// selected rows (all when none is selected) of `tree`. On failure the variable keeps its old value, unless Python
+/// runs out of memory while it builds the new one.
 bool buildPyTable(NodeId tree, PyTableKind kind, std::string_view name);
 /// Builds the Series `sheetIdentifier(name)` from two fields of the current sheet's selected rows (all when none is
 /// selected): one gives the index, the other the values.
@@ -22,6 +26,40 @@ bool genSeries(std::string_view name, std::size_t indexField, std::size_t valueF
 bool sheetHasFrame(const DataSlot& sheet);
 /// Rebuilds the DataFrame named after the current sheet from the whole sheet, whatever is marked or selected.
 bool refreshSheetFrame();
+
+/// The cells of a DataFrame, gathered a row at a time. It touches no store, so other threads can fill it.
+class FrameCells {
+public:
+    /// `names` are those of every field; `fields` the fields to take. The first of them shows a program row's mark,
+    /// unless they follow others.
+    FrameCells(std::vector<std::string> names, std::vector<std::size_t> fields, std::size_t expectedRows = 0,
+               bool followsOthers = false);
+
+    /// A row's stored fields, as `RowReader` gives them.
+    void add(std::span<const std::string_view> row, bool isProgram);
+    /// Takes the fields that another object gathered from the same rows, as the last of these.
+    void append(FrameCells&& other);
+
+    const ColumnFile& file() const { return file_; }
+    std::size_t rowCount() const { return rows_; }
+    std::size_t columnCount() const { return fields_.size(); }
+    std::size_t namedFieldCount() const { return names_; }
+    /// Rows with values in fields that have no name, which the frame leaves out.
+    std::size_t longRowCount() const { return longRows_; }
+
+private:
+    std::size_t names_;
+    std::vector<std::size_t> fields_;
+    bool marksPrograms_;
+    ColumnFile file_;
+    std::size_t rows_ = 0;
+    std::size_t longRows_ = 0;
+};
+
+/// The fields of a whole sheet that its DataFrame takes, out of the names row's `count`.
+std::vector<std::size_t> frameFields(std::size_t count);
+/// `refreshSheetFrame` from the cells of every row of the current sheet, gathered while its rows were made.
+bool refreshSheetFrame(FrameCells&& cells);
 /// Writes the current sheet's marked columns and selected rows as a CSV file, and says so when that is not all of it.
 bool exportSheetCsv(const std::string& path);
 

@@ -13,7 +13,6 @@ namespace {
 
 constexpr std::size_t longestSchema = 28671;
 constexpr int schemaSubtype = 1;
-constexpr std::string_view transferCall = "tr.inset(transfer";
 
 struct Target {
     std::string_view ending;

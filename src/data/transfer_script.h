@@ -7,6 +7,9 @@
 
 namespace tavrik {
 
+/// What each line of a script that packs a file begins with.
+inline constexpr std::string_view transferCall = "tr.inset(transfer";
+
 /// A file chosen from a panel is known by everything after the first "." of its name, and SQL counts as unknown.
 enum class TransferOrigin { Dropped, Chosen };
 

@@ -23,9 +23,6 @@ constexpr std::string_view incidenceDataset = "test";
 /// Below what one request to the interpreter holds.
 constexpr std::size_t longestStatement = 30000;
 
-NameNumbers lastPlaceNames;
-NameNumbers lastWeightNames;
-
 /// The rule's name, which becomes the name of Python variables.
 std::optional<std::string> netName(int head)
 {
@@ -219,11 +216,7 @@ bool formulatePN(int head, bool trace)
         printOut("!Unable to process diagram.\n");
         return false;
     }
-    if (!(net.transitions == 0 ? placeArcMatrix(*name, net, trace) : exportIncidence(*name, net, trace)))
-        return false;
-    lastPlaceNames = net.placeNames;
-    lastWeightNames = net.weightNames;
-    return true;
+    return net.transitions == 0 ? placeArcMatrix(*name, net, trace) : exportIncidence(*name, net, trace);
 }
 
 std::optional<std::string> genNameDict(NameTable table, int head, bool nameToNumber)
@@ -232,8 +225,10 @@ std::optional<std::string> genNameDict(NameTable table, int head, bool nameToNum
     if (!name)
         return std::nullopt;
     const bool ofPlaces = table == NameTable::Places;
+    // The names of this net, numbered as its export numbers them.
+    const PetriNet net = readPetriNet(head);
     std::vector<std::string> entries;
-    for (const auto& [key, number] : ofPlaces ? lastPlaceNames : lastWeightNames) {
+    for (const auto& [key, number] : ofPlaces ? net.placeNames : net.weightNames) {
         entries.push_back(nameToNumber ? fmt::sprintf(" %s : %d", pythonLiteral(key), number)
                                        : fmt::sprintf(" %d : %s", number, pythonLiteral(key)));
     }
@@ -243,6 +238,10 @@ std::optional<std::string> genNameDict(NameTable table, int head, bool nameToNum
 
 void renumberPlaces(int head)
 {
+    if (const auto fault = tooLarge(head)) {
+        printOut(*fault);
+        return;
+    }
     int places = 0;
     int transitions = 0;
     for (int row = head, end = ruleEnd(head); row < end; ++row) {

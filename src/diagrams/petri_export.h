@@ -11,7 +11,7 @@ namespace tavrik {
 /// is printed too.
 bool formulatePN(int head, bool trace);
 
-/// The names that the last export numbered.
+/// The names that an export numbers: of the places, and of the weights on arcs into places.
 enum class NameTable { Places, Weights };
 
 /// The Python statement that defines the dict of a name table, as RULE_place_d2n, RULE_trans_n2d and so on.

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <map>
 #include <set>
 #include <unordered_map>
 
@@ -86,8 +87,13 @@ double weightOf(int arc, NameNumbers& names, std::vector<std::string>& faults)
     const std::string text(trim(elemTitle(arc)));
     if (text.empty())
         return 1;
-    if (const auto number = parseDouble(text); number && std::isfinite(*number))
-        return *number;
+    if (const auto number = parseDouble(text); number && std::isfinite(*number)) {
+        if (*number > 0)
+            return *number;
+        faults.push_back(
+            fmt::sprintf("!The arc weight \"%s\" takes no token: write a number above 0, or a name.\n", text));
+        return 0;
+    }
     if (isUnusableNumber(text)) {
         faults.push_back(fmt::sprintf(
             "!The arc weight \"%s\" is no number that a matrix can hold: write a finite number or a name.\n", text));
@@ -101,12 +107,32 @@ std::string nodeName(PetriNode node)
     return fmt::sprintf("%s %d", node.isTransition ? "transition" : "place", node.number);
 }
 
+std::string quotedTitle(int row)
+{
+    const std::string title = elemTitle(row);
+    return title.empty() ? "one without a name" : fmt::sprintf("\"%s\"", title);
+}
+
+/// Each place and each transition is a row or a column of its own: two that share a number would be merged.
 void countNodes(PetriNet& net, int head, int end)
 {
+    std::map<PetriNode, int> firstWithNumber;
     for (int row = head; row < end; ++row) {
-        net.transitions += elem(row).is(ElemType::Transition) ? 1 : 0;
-        if (!elem(row).is(ElemType::Place))
+        if (!isPetriNode(row))
             continue;
+        const PetriNode node = nodeAt(row);
+        const auto [first, added] = firstWithNumber.try_emplace(node, row);
+        if (!added && node.number >= 1 && node.number <= highestPetriNumber && first->second >= 0) {
+            net.faults.push_back(fmt::sprintf("!Two %ss carry the number %d, %s and %s: Assign Place/Transition IDs "
+                                              "numbers the net anew.\n",
+                                              node.isTransition ? "transition" : "place", node.number,
+                                              quotedTitle(first->second), quotedTitle(row)));
+            first->second = -1; // said once for each number
+        }
+        if (node.isTransition) {
+            ++net.transitions;
+            continue;
+        }
         ++net.places;
         if (std::string name = elemTitle(row); !name.empty())
             net.placeNames.try_emplace(std::move(name), net.places);
@@ -115,9 +141,32 @@ void countNodes(PetriNet& net, int head, int end)
 
 } // namespace
 
+std::optional<std::string> tooLarge(int head)
+{
+    const auto [places, transitions] = countPetriNodes(head);
+    if (places <= highestPetriNumber && transitions <= highestPetriNumber)
+        return std::nullopt;
+    return fmt::sprintf("!The net \"%s\" has %d places and %d transitions, where %d of each can be numbered.\n",
+                        elemTitle(head), places, transitions, highestPetriNumber);
+}
+
+std::pair<int, int> countPetriNodes(int head)
+{
+    std::pair<int, int> counts;
+    for (int row = head, end = ruleEnd(head); row < end; ++row) {
+        counts.first += elem(row).is(ElemType::Place) ? 1 : 0;
+        counts.second += elem(row).is(ElemType::Transition) ? 1 : 0;
+    }
+    return counts;
+}
+
 PetriNet readPetriNet(int head)
 {
     PetriNet net;
+    if (auto fault = tooLarge(head)) {
+        net.faults.push_back(std::move(*fault));
+        return net;
+    }
     const int end = ruleEnd(head);
     countNodes(net, head, end);
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tavrik {
@@ -39,6 +41,12 @@ struct PetriNet {
 };
 
 constexpr int highestPetriNumber = 4095;
+
+/// The places and the transitions of a net.
+std::pair<int, int> countPetriNodes(int head);
+
+/// Why the net has too many places or transitions to be numbered; nothing when it has not.
+std::optional<std::string> tooLarge(int head);
 
 PetriNet readPetriNet(int head);
 

@@ -2,6 +2,7 @@
 
 #include "data/data_slots.h"
 #include "data/sheet_rows.h"
+#include "data/sheet_to_python.h"
 #include "diagrams/fixed_rows.h"
 #include "elements/element_rows.h"
 #include "elements/element_type.h"
@@ -138,6 +139,9 @@ bool loadDatasetPayload(std::string_view name, std::string_view payload)
         return false;
     readElemTextAt(payload, root);
     sizeSheetColumns(curSheet());
+    // The sheet's DataFrame follows, as it does for a sheet opened from a file; a stale one would answer for it.
+    if (sheetHasFrame(curSheetSlot()))
+        refreshSheetFrame();
     return true;
 }
 

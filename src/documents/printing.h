@@ -6,7 +6,9 @@ class QPagedPaintDevice;
 
 namespace tavrik {
 
-/// Prints the selection, or the whole document when nothing is selected.
-void printPages(const Document& document, QPagedPaintDevice& printer);
+enum class PrintedText { Selection, Whole };
+
+/// Prints the selection, or the whole document when that is asked for or nothing is selected.
+void printPages(const Document& document, QPagedPaintDevice& printer, PrintedText part = PrintedText::Selection);
 
 } // namespace tavrik

@@ -18,6 +18,7 @@ constexpr Word freeMark = 0xF0000000;
 constexpr size_t initialCapacity = 0x10000;
 
 NodeId firstFree = 0;
+std::size_t freeCount = 0;
 
 Word tagOf(Word word)
 {
@@ -56,12 +57,14 @@ void initNodeStore()
     nodeStore = std::vector<Word>(storeRoot + wordsPerNode);
     nodeStore.reserve(initialCapacity);
     firstFree = 0;
+    freeCount = 0;
 }
 
 NodeId newNode()
 {
     if (const NodeId node = firstFree) {
         firstFree = nodeStore[node];
+        --freeCount;
         std::memset(&nodeStore[node], 0, wordsPerNode * sizeof(Word));
         return node;
     }
@@ -80,6 +83,12 @@ void freeNode(NodeId node)
     words[0] = firstFree;
     words[1] = words[2] = words[3] = freeMark;
     firstFree = node;
+    ++freeCount;
+}
+
+std::size_t freeWordCount()
+{
+    return freeCount * wordsPerNode;
 }
 
 bool isNode(Word index)

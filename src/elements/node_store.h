@@ -27,6 +27,8 @@ void initNodeStore();
 /// A node whose four words are 0.
 NodeId newNode();
 void freeNode(NodeId node);
+/// The words of the nodes that `newNode` hands out again before the store grows.
+std::size_t freeWordCount();
 
 /// Whether a number from outside (a link, a stored value) names a node that is in use and is no piece of a text.
 bool isNode(Word index);

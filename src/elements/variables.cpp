@@ -54,9 +54,14 @@ void store(NameTable& table, std::string_view name, std::string_view value, int 
 
 } // namespace
 
+bool fitsVariableName(std::string_view name)
+{
+    return characterCount(name) <= longestVariableName;
+}
+
 std::optional<std::string> getVariable(std::string_view name)
 {
-    if (characterCount(name) > longestVariableName) {
+    if (!fitsVariableName(name)) {
         printOut("!Variable name exceeds 20 character limit.\n");
         return std::nullopt;
     }
@@ -66,7 +71,7 @@ std::optional<std::string> getVariable(std::string_view name)
 
 bool setVariable(std::string_view name, std::string_view value)
 {
-    if (characterCount(name) > longestVariableName) {
+    if (!fitsVariableName(name)) {
         printOutf("!Variable \"%s\" exceeds 20 character limit.\n", name);
         return false;
     }

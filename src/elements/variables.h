@@ -12,6 +12,9 @@ namespace tavrik {
 // Named values. A name counts only up to its first character that is no letter, digit, "." or "_", and "." equals
 // "_": "Linear Fit" and "Linear Model" are one name.
 
+/// Whether a name is short enough for a variable: 20 characters at most.
+bool fitsVariableName(std::string_view name);
+
 /// The value of a variable; none when it was never set or, after a message, when the name is over 20 characters.
 std::optional<std::string> getVariable(std::string_view name);
 bool setVariable(std::string_view name, std::string_view value);

@@ -281,6 +281,12 @@ bool setFileMenu(std::string_view name, bool force)
     return true;
 }
 
+void renewCaption()
+{
+    if (!szViewName.empty())
+        showCaption(szViewName);
+}
+
 void activatePane(Pane pane)
 {
     setFileMenu(viewNameOf(pane));

@@ -13,6 +13,9 @@ namespace tavrik {
 /// diagram view otherwise. False when the view was active already, so that only the caption and the tabs were renewed.
 bool setFileMenu(std::string_view name, bool force = false);
 
+/// Shows again, in the caption, the file of the active view, which a load or a save may have changed.
+void renewCaption();
+
 /// Makes a pane that is in sight the active view, as a click into it does.
 void activatePane(Pane pane);
 

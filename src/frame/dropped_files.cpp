@@ -6,6 +6,7 @@
 #include "elements/base64.h"
 #include "elements/messages.h"
 #include "elements/symbols.h"
+#include "frame/active_view.h"
 #include "frame/frame.h"
 #include "frame/menu_bar.h"
 #include "frame/view_switching.h"
@@ -143,6 +144,7 @@ void dropFiles(const std::vector<std::string>& paths)
         else
             printOutf("!Tavrik does not know how to process \"%s\".\n", path);
     }
+    renewCaption();
 }
 
 } // namespace tavrik

@@ -114,12 +114,16 @@ void Frame::restoreFramePlacement()
 
 bool Frame::command(Cmd id, const CommandArgument& argument)
 {
-    return dispatchCommand(id, argument);
+    const bool handled = dispatchCommand(id, argument);
+    renewCaption();
+    return handled;
 }
 
 bool Frame::commandTo(Pane pane, Cmd id, const CommandArgument& argument)
 {
-    return paneTarget(pane).command(id, argument);
+    const bool handled = paneTarget(pane).command(id, argument);
+    renewCaption();
+    return handled;
 }
 
 Operations& Frame::operations()

@@ -12,6 +12,7 @@
 #include "shell/shell.h"
 #include "shell/state.h"
 #include "ui/dialogs.h"
+#include "ui/placement.h"
 #include "ui/views.h"
 
 #include <QCheckBox>
@@ -22,7 +23,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QScreen>
 
 #include <algorithm>
 
@@ -84,7 +84,8 @@ public:
         layout->addWidget(remove, 3, 1);
         layout->addWidget(assigned_, 2, 2, 3, 1);
 
-        // Shown for the gates' options, which nothing reads yet.
+        // The gates' options, which nothing stores yet: only Invisible is read, by Save, and the rest are shown
+        // disabled, so that nobody sets them in vain.
         auto* options = new QGridLayout;
         const char* names[] = {"Invisible", "Encrypt", "Broadcast", "Password", "Accept Uploads", "Allow Comments"};
         for (int index = 0; index < 6; ++index) {
@@ -92,6 +93,8 @@ public:
             options->addWidget(box, index / 3, index % 3);
             if (index == 0)
                 invisible_ = box;
+            else
+                notAvailable(*box);
         }
         layout->addLayout(options, 5, 0, 1, 3);
         auto* maxCharacters = new QComboBox(this);
@@ -103,7 +106,10 @@ public:
         layout->addWidget(new QLabel("Transfer Server", this), 7, 0);
         layout->addWidget(server, 7, 1);
         layout->addWidget(new QLabel("Uniform Resource Locator (URL)", this), 8, 0);
-        layout->addWidget(new QLineEdit(this), 8, 1, 1, 2);
+        auto* url = new QLineEdit(this);
+        layout->addWidget(url, 8, 1, 1, 2);
+        for (QWidget* unstored : std::initializer_list<QWidget*>{maxCharacters, server, url})
+            notAvailable(*unstored);
         auto* buttons = new QDialogButtonBox(this);
         buttons->addButton("Save", QDialogButtonBox::AcceptRole);
         buttons->addButton(QDialogButtonBox::Cancel)->setDefault(true);
@@ -121,6 +127,12 @@ public:
     }
 
 private:
+    static void notAvailable(QWidget& control)
+    {
+        control.setEnabled(false);
+        control.setToolTip("Not available in this release.");
+    }
+
     void fillGates()
     {
         gates_->blockSignals(true);
@@ -192,11 +204,7 @@ void placeGateDialog(QDialog& dialog)
                           : viewKind == ViewKind::Dataset                               ? QPoint(55, 40)
                           : viewKind == ViewKind::Trace || viewKind == ViewKind::Report ? QPoint(15, 15)
                                                                                         : QPoint(15, 40);
-    const QRect screen = dialog.screen()->availableGeometry();
-    QPoint place = corner + offset;
-    place.setX(std::clamp(place.x(), 0, std::max(0, screen.right() - dialog.width())));
-    place.setY(std::clamp(place.y(), 0, std::max(0, screen.bottom() - dialog.height())));
-    dialog.move(place);
+    moveOnScreen(dialog, corner + offset);
 }
 
 } // namespace

@@ -50,7 +50,7 @@ void chooseFont()
     bool chosen = false;
     QFont font = slotFont(FontSlot::Mono);
     font.setPointSize(QFontInfo(font).pointSize());
-    font = QFontDialog::getFont(&chosen, font, &mainFrame());
+    font = QFontDialog::getFont(&chosen, fontInUse(font), &mainFrame());
     if (!chosen)
         return;
     font.setPointSize(std::clamp(font.pointSize(), smallestFontPoints, largestFontPoints));

@@ -4,6 +4,7 @@
 #include "diagrams/interaction.h"
 #include "documents/view/code_window.h"
 #include "shell/qt_text.h"
+#include "ui/placement.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -199,7 +200,7 @@ void openPlaceholderList()
         delete list;
         return;
     }
-    list->move(mouseX, mouseY + QFontMetrics(activeEditor().font()).height() + 2);
+    moveOnScreen(*list, {mouseX, mouseY + QFontMetrics(activeEditor().font()).height() + 2});
     showModeless(dialogs().picker, list);
 }
 

@@ -153,10 +153,8 @@ void loadPad(int pad, const std::string& path)
     showPane(editorPane(pad));
     if (extensionOf(path) == ".rtf")
         loadRtfDoc(path);
-    else if (isSqlPad(pad))
-        loadSqlPad(path);
     else
-        loadTextPad(path);
+        loadPadSource(path);
 
     Document& text = views().pads.at(pad)->doc();
     text.markPristine();

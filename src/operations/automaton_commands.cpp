@@ -60,9 +60,19 @@ void buildFromRootRule()
         compileRuleSet(roots.front());
 }
 
+/// The rule whose menu runs the command; from elsewhere, such as a panel, the selected rules, else the picked ones or
+/// the element clicked last.
+std::vector<int> emulatedRules()
+{
+    if (menuCommandElement != 0)
+        return {menuCommandElement};
+    const std::vector<int> selected = ruleHeadRows(ElemFlag::Selected);
+    return selected.empty() ? pickedRules(curElement) : selected;
+}
+
 void runEmulation()
 {
-    forEachRow(pickedRules(curElement), [](int head) {
+    forEachRow(emulatedRules(), [](int head) {
         if (elem(head).pass)
             callRuleByName(elemTitle(head));
     });

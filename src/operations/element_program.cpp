@@ -17,11 +17,13 @@
 #include "operations/output_target.h"
 #include "operations/placeholders.h"
 #include "operations/quote_tracker.h"
+#include "operations/register_forms.h"
 #include "operations/words.h"
 #include "panels/element_export.h"
 #include "panels/mimic_chain.h"
 #include "panels/panel_state.h"
 #include "panels/panel_table.h"
+#include "panels/program_traits.h"
 #include "panels/view/panel_commands.h"
 #include "platform/text.h"
 #include "pylink/client.h"
@@ -160,7 +162,7 @@ public:
                 runCommand(elemTitle(row_));
             return true;
         }
-        if (!prepareTables())
+        if (!prepareTables(program))
             return false;
         const auto python = expand(program);
         if (!python)
@@ -185,11 +187,18 @@ private:
         return program;
     }
 
-    bool prepareTables() const
+    bool prepareTables(std::string_view program) const
     {
         if (flags_.has(ExecFlag::SheetAsTable))
             return buildPyTable(curSheetSlot().root, PyTableKind::DataFrame, text_);
-        return !rowsAreSelected() || buildPyTable(curSheetSlot().root, PyTableKind::DataFrame, selectedRowsFrame);
+        if (!rowsAreSelected())
+            return true;
+        // The change would reach only the copy of the selected rows, and the sheet would show that copy.
+        if (programTraits(program, RowSource::Text).has(Behaviour::ToolbarBit0)) {
+            printOut("!A Munge Operator changes the whole DataFrame: press Clear to drop the selection of rows.\n");
+            return false;
+        }
+        return buildPyTable(curSheetSlot().root, PyTableKind::DataFrame, selectedRowsFrame);
     }
 
     /// The part of the prologue that does not come from the element's own controls.
@@ -221,6 +230,10 @@ private:
         echo(prologue);
         Registers registers;
         const std::string preamble = defineRegisters(prologue, registers);
+        if (const auto name = unusableResultName(registers[reg::result])) {
+            printOutf("!The result name \"%s\" is not a Python name: use letters, digits and \"_\".\n", *name);
+            return std::nullopt;
+        }
         if (!registers[reg::x].empty())
             xOverride.clear();
         context.xOverride = xOverride;

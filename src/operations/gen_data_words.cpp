@@ -51,9 +51,10 @@ void buildFrame(const WordCall& call)
 
 void printSheet(const WordCall& call)
 {
-    if (equalsNoCase(call.value, "report"))
+    const std::string_view where = trim(call.value);
+    if (equalsNoCase(where, "report"))
         sheetToRtfTable(reportDocument());
-    else if (equalsNoCase(call.value, "trace"))
+    else if (equalsNoCase(where, "trace"))
         sheetToRtfTable(traceAtEnd());
     else
         printOutf("!A sheet is printed into the report or the trace, not \"%s\".\n", call.value);
@@ -66,14 +67,14 @@ void openDatasetDialog(const WordCall& call)
         {"matrix", NameListKind::Matrix},       {"list", NameListKind::List},
     };
     for (const auto& [word, kind] : kinds) {
-        if (equalsNoCase(call.value, word)) {
+        if (equalsNoCase(trim(call.value), word)) {
             openNameList(kind);
             return;
         }
     }
-    if (equalsNoCase(call.value, "report"))
+    if (equalsNoCase(trim(call.value), "report"))
         openStoreDialog(StoreAction::PrintToReport);
-    else if (equalsNoCase(call.value, "trace"))
+    else if (equalsNoCase(trim(call.value), "trace"))
         openStoreDialog(StoreAction::PrintToTrace);
     else
         openStoreDialog(StoreAction::Load);
@@ -90,7 +91,10 @@ std::string locateFile(std::string_view name)
 void openCsv(const WordCall& call)
 {
     endElementEdit();
-    if (openCsvFile(locateFile(trim(call.value, "'\""))))
+    const std::string_view path = trim(call.value, "'\"");
+    if (path.empty())
+        printOut("!Give the path of the CSV file to open.\n");
+    else if (openCsvFile(locateFile(path)))
         showNewSheet();
 }
 
@@ -204,7 +208,7 @@ void showDocument(const WordCall& call)
         std::string_view name;
         Pane pane;
     } documents[] = {{"report", Pane::Report}, {"guide", Pane::Guide}, {"trace", Pane::Trace}};
-    if (const auto* document = findNamed(documents, toLower(call.value))) {
+    if (const auto* document = findNamed(documents, toLower(trim(call.value)))) {
         shell().showPane(document->pane);
     } else {
         printOutf("!There is no document \"%s\": report, guide or trace.\n", call.value);

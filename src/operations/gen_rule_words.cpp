@@ -117,9 +117,17 @@ bool startStepping(int stepRule)
         printOutf("!The marking in \"%s\" must be a list of numbers.\n", call);
         return false;
     }
-    // The marking changes only once its net has become matrices.
+    // The marking changes only once its net has become matrices, and it holds a number for each place.
     if (const int head = netNamed(name); head && !formulatePN(head, tracing()))
         return false;
+    const auto places = numbersIn(checkedQuery(fmt::format("print({}_in.shape[1])", name)).value_or(""));
+    if (!places || places->size() != 1)
+        return false;
+    if (places->front() != static_cast<double>(marking->size())) {
+        printOutf("!The marking in \"%s\" must hold one number for each of the %.0f places of the net %s.\n", call,
+                  places->front(), name);
+        return false;
+    }
     if (!checkedQuery(fmt::format("tr_mark = np.matrix([{}])\n", fmt::join(*marking, ", "))))
         return false;
     steppedNet = name;
@@ -128,7 +136,7 @@ bool startStepping(int stepRule)
     return true;
 }
 
-/// A transition is enabled when it has input places and each of them holds a token; weights are not looked at.
+/// A transition is enabled when it has input places and each of them holds as many tokens as its arc weighs.
 std::vector<int> enabledTransitions(std::span<const double> inputs, std::span<const double> marking)
 {
     std::vector<int> enabled;
@@ -137,7 +145,7 @@ std::vector<int> enabledTransitions(std::span<const double> inputs, std::span<co
         bool allMet = true;
         for (std::size_t place = 0; place < marking.size(); ++place) {
             hasInput = hasInput || inputs[place] != 0;
-            allMet = allMet && (inputs[place] == 0 || marking[place] != 0);
+            allMet = allMet && (inputs[place] == 0 || marking[place] >= inputs[place]);
         }
         enabled.push_back(hasInput && allMet ? 1 : 0);
     }

@@ -109,6 +109,19 @@ std::string resultForm(const Items& items)
     return isComplete ? "(" + join(names, ",") + ")" : "";
 }
 
+std::optional<std::string> unusableResultName(std::string_view text)
+{
+    const Items items = splitItems(text, ItemSeparators::CommasAndBlanks);
+    if (items.empty())
+        return std::nullopt;
+    // The name as typed, blanks included: only its first word would reach Python.
+    const Items names = items.front() == "3" ? Items(items.begin() + 1, items.end()) : Items{resultName(trim(text))};
+    for (const std::string_view name : names)
+        if (!isPythonIdentifier(name))
+            return std::string(name);
+    return std::nullopt;
+}
+
 ColumnForm columnForm(const Items& items, Flags<Modifier> modifiers, const ProgramContext& context)
 {
     const bool rowsSelected = !context.selectedRowsFrame.empty();

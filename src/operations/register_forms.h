@@ -33,6 +33,9 @@ std::string keywordForm(const Items& items);
 /// A name, or for the items "3", "a", "b" the tuple "(a,b)".
 std::string resultForm(const Items& items);
 
+/// The first name of a result register that Python can't take as a variable, as "my model"; nothing when all can.
+std::optional<std::string> unusableResultName(std::string_view text);
+
 struct ColumnForm {
     std::string python;
     std::string frame;

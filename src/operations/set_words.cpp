@@ -14,6 +14,8 @@
 #include "elements/xml_text.h"
 #include "operations/named_commands.h"
 #include "operations/operation_line.h"
+#include "panels/panel_table.h"
+#include "panels/panel_values.h"
 #include "panels/venue_expansion.h"
 #include "platform/text.h"
 #include "shell/shell.h"
@@ -97,6 +99,9 @@ void showChangedElement()
     putElem(propElement);
     if (isNode(node) && lineOf(node) != before)
         element.undo = recordTextUndo(node, before);
+    // The panel's heading names the element as it now is.
+    if (panelCount > 0 && currentPanel().targetRow == propElement)
+        refreshPropertyPanel();
     relayoutVenue();
     shell().setUndoRedoEnabled(editJournal().canUndo(), editJournal().canRedo());
     showPadOrPanel();

@@ -1,6 +1,7 @@
 #include "operations/sheet_selection.h"
 
 #include "data/data_slots.h"
+#include "data/python_to_sheet.h"
 #include "data/sheet_rows.h"
 #include "diagrams/element_edit.h"
 #include "diagrams/page_extents.h"
@@ -49,7 +50,8 @@ void selectInSheet(const WordCall& call)
 {
     endElementEdit();
     std::string_view rest = trimLeft(trimLeft(call.value), "@");
-    const std::string_view name = takeWord(rest);
+    // A sheet named after a file with blanks is reached by its variable, as "my data" by my_data.
+    const std::string name = sheetNameFor(takeWord(rest));
     if (!name.empty() && !openDataSlot(name))
         return;
     shell().showPane(Pane::Sheet);

@@ -37,11 +37,15 @@ bool execGen(std::string_view word, std::string_view value, std::string_view num
 /// the last, and the value is all that lies between, its commas, brackets and blanks included.
 bool execGenCall(std::string_view call)
 {
+    // The words that type, show or speak their value keep its leading blanks; the others skip them, as in a line.
+    constexpr std::string_view textWords[] = {"typepad", "comment", "vocalize"};
     const std::size_t wordEnd = std::min(call.find(','), call.size());
     const std::string_view word = call.substr(0, wordEnd);
     const std::string_view rest = call.substr(std::min(wordEnd + 1, call.size()));
     const std::size_t valueEnd = std::min(rest.rfind(','), rest.size());
-    return execGen(word, rest.substr(0, valueEnd), rest.substr(std::min(valueEnd + 1, rest.size())));
+    const std::string_view value = rest.substr(0, valueEnd);
+    const bool isText = std::ranges::find(textWords, trimLeft(word)) != std::end(textWords);
+    return execGen(word, isText ? value : trimLeft(value), trimLeft(rest.substr(std::min(valueEnd + 1, rest.size()))));
 }
 
 void showWaitingPicture()

@@ -200,14 +200,36 @@ void refreshPropertyPanel()
     }
 }
 
+namespace {
+
+/// The row of the element whose properties the panel shows, wherever the diagram has moved it; 0 when it is gone.
+int propertyTargetRow(const Panel& panel)
+{
+    const bool inPlace = panel.targetRow < firstDocumentRow || (panel.targetRow < levelEnd[curLevel] &&
+                                                                elem(panel.targetRow).nodeAddress == panel.targetNode);
+    return inPlace ? panel.targetRow : rowOfNode(panel.targetNode);
+}
+
+} // namespace
+
+void retitlePropertyPanel()
+{
+    const Panel& panel = currentPanel();
+    const int target = panelCount > 0 && panel.targetRow != 0 ? propertyTargetRow(panel) : 0;
+    if (target == 0)
+        return;
+    const std::string title = propertyTitle(target);
+    for (int row = panel.firstElem; row < panel.endElem; ++row)
+        if (elem(row).is(ElemType::Panel) && getElemId(row) != title)
+            setElemId(row, title);
+}
+
 bool recallPropertyTarget()
 {
     const Panel& panel = currentPanel();
     if (panel.targetRow == 0)
         return true;
-    const bool inPlace = panel.targetRow < firstDocumentRow || (panel.targetRow < levelEnd[curLevel] &&
-                                                                elem(panel.targetRow).nodeAddress == panel.targetNode);
-    const int row = inPlace ? panel.targetRow : rowOfNode(panel.targetNode);
+    const int row = propertyTargetRow(panel);
     if (row == 0)
         printOut("!The element of this panel is not in the current diagram.\n");
     else

@@ -14,6 +14,9 @@ void refreshPropertyPanel();
 /// with a message, when that element is no longer shown.
 bool recallPropertyTarget();
 
+/// Names in the heading of a property panel its element as the element is now, after an edit elsewhere.
+void retitlePropertyPanel();
+
 /// The width of the current panel's widest frame, 0 when it has none.
 int widestPanelFrame();
 

@@ -9,6 +9,7 @@
 #include "platform/text.h"
 
 #include <algorithm>
+#include <set>
 
 namespace tavrik {
 namespace {
@@ -17,6 +18,8 @@ constexpr int deepestMenu = 32;
 
 /// The variables that name menu items.
 std::vector<std::string> captionVariables;
+/// The captions too long to name a variable, each of which was refused once.
+std::set<std::string, std::less<>> longCaptions;
 
 int entryForPath(const std::string& path)
 {
@@ -39,6 +42,9 @@ int registerPanel(NodeId definition, NodeId root, const std::string& menuPath, c
         return 0;
     dynCmdElems[entry] = definition;
     entryRoots[entry] = root;
+    // The menus are built again after every edit of a venue, but a caption too long for a variable is refused once.
+    if (!fitsVariableName(caption) && !longCaptions.insert(caption).second)
+        return entry;
     if (namedPanelNode(caption) == 0 && setVariable(caption, std::to_string(entry)))
         captionVariables.push_back(caption);
     return entry;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace tavrik {
 
@@ -58,9 +60,23 @@ std::size_t utf8SequenceLength(std::string_view text, std::size_t position)
     return isScalarValue(value) && encodedLength(value) == length ? length : 0;
 }
 
+/// Whether the eight bytes from `position` are all ASCII.
+bool isAsciiWord(std::string_view text, std::size_t position)
+{
+    constexpr std::uint64_t highBits = 0x8080808080808080;
+    std::uint64_t word = 0;
+    std::memcpy(&word, text.data() + position, sizeof word);
+    return (word & highBits) == 0;
+}
+
 bool isValidUtf8(std::string_view text)
 {
     for (std::size_t position = 0; position < text.size();) {
+        // Most text is ASCII; it is checked a word at a time.
+        while (text.size() - position >= sizeof(std::uint64_t) && isAsciiWord(text, position))
+            position += sizeof(std::uint64_t);
+        if (position == text.size())
+            break;
         const std::size_t length =
             static_cast<unsigned char>(text[position]) < 0x80 ? 1 : utf8SequenceLength(text, position);
         if (length == 0)
@@ -192,11 +208,15 @@ std::optional<std::string> encodeText(std::string_view text, TextEncoding encodi
 
 std::string decodeText(std::string bytes)
 {
+    const TextEncoding encoding = encodingOf(bytes);
+    return decodeText(std::move(bytes), encoding);
+}
+
+std::string decodeText(std::string bytes, TextEncoding encoding)
+{
     if (bytes.starts_with(byteOrderMark))
         bytes.erase(0, byteOrderMark.size());
-    if (isValidUtf8(bytes))
-        return bytes;
-    return fromWindows1252(bytes);
+    return encoding == TextEncoding::Windows1252 ? fromWindows1252(bytes) : std::move(bytes);
 }
 
 } // namespace tavrik

@@ -131,7 +131,7 @@ std::optional<TextFile> readEncodedTextFile(std::string_view path)
     if (!bytes)
         return std::nullopt;
     const TextEncoding encoding = encodingOf(*bytes);
-    return TextFile{decodeText(std::move(*bytes)), encoding};
+    return TextFile{decodeText(std::move(*bytes), encoding), encoding};
 }
 
 std::error_code writeFileAtomic(std::string_view path, std::string_view bytes)

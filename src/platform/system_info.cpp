@@ -5,6 +5,10 @@
 
 #include <unistd.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace tavrik {
 
 namespace {
@@ -27,6 +31,13 @@ SystemInfo systemInfo()
     return {static_cast<unsigned>(sysconf(_SC_PHYS_PAGES) * sysconf(_SC_PAGESIZE) / bytesPerMegabyte),
             static_cast<unsigned>(sysconf(_SC_NPROCESSORS_ONLN)), cpuFigure(cpuInfo, "cpu family"),
             cpuFigure(cpuInfo, "model") << 8 | cpuFigure(cpuInfo, "stepping")};
+}
+
+void returnFreedMemory()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
 }
 
 } // namespace tavrik

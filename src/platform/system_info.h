@@ -12,4 +12,8 @@ struct SystemInfo {
 
 SystemInfo systemInfo();
 
+/// Gives the system back the memory that has been freed, where the allocator would keep it for later. Worth it after
+/// a large load, whose freed blocks would otherwise still count against the program.
+void returnFreedMemory();
+
 } // namespace tavrik

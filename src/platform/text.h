@@ -37,6 +37,8 @@ std::string decodeText(std::string bytes);
 /// How decodeText reads a file, so that the text can be written back as the file was.
 enum class TextEncoding { Utf8, Utf8WithMark, Windows1252 };
 TextEncoding encodingOf(std::string_view bytes);
+/// The same as decodeText, for bytes whose encoding is known.
+std::string decodeText(std::string bytes, TextEncoding encoding);
 /// The text as bytes of that encoding; nothing when a character has no place in it.
 std::optional<std::string> encodeText(std::string_view text, TextEncoding encoding);
 

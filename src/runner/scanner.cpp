@@ -96,10 +96,12 @@ StringExtent measureQuoted(std::string_view text)
     return {text.size(), false};
 }
 
-/// Python gives up long before this.
-constexpr int deepestNesting = 200;
+/// Strings in the fields of f-strings in fields of f-strings..., which nobody writes so deep. A deeper one is
+/// measured as before Python 3.12.
+constexpr int deepestNesting = 16;
 
-StringExtent measureString(std::string_view text, int nesting = 0);
+StringExtent measureString(std::string_view text);
+std::optional<std::size_t> closedStringLength(std::string_view text, int nesting);
 bool startsString(std::string_view text, char before);
 
 std::optional<std::size_t> fieldLength(std::string_view text, std::string_view quote, int nesting);
@@ -141,10 +143,12 @@ std::optional<std::size_t> fieldLength(std::string_view text, std::string_view q
     for (std::size_t i = 1; i < text.size();) {
         const std::string_view rest = text.substr(i);
         if (startsString(rest, text[i - 1])) {
-            const StringExtent literal = measureString(rest, nesting + 1);
-            if (!literal.closed)
+            // A string inside that is not closed leaves this one open too, at once: trying again with less would
+            // take time without end.
+            const auto literal = closedStringLength(rest, nesting + 1);
+            if (!literal)
                 return std::nullopt;
-            i += literal.length;
+            i += *literal;
         } else if (rest[0] == '#') {
             i += lengthUpTo(rest, lineEnds);
         } else if (rest[0] == ':' && depth == 0) {
@@ -172,17 +176,32 @@ std::optional<std::size_t> fieldLength(std::string_view text, std::string_view q
     return std::nullopt;
 }
 
-/// Measures the string literal at the start of the text, its prefix included. A short string left open ends with its
-/// line.
-StringExtent measureString(std::string_view text, int nesting)
+bool isFString(std::string_view text, std::size_t prefix)
+{
+    return std::ranges::any_of(text.substr(0, prefix), [](char c) { return (c | ' ') == 'f'; });
+}
+
+/// The length of the string literal at the start of the text, its prefix included; nothing when it is not closed.
+std::optional<std::size_t> closedStringLength(std::string_view text, int nesting)
 {
     const std::size_t prefix = isQuote(text[0]) ? 0 : stringPrefixLength(text);
     const std::string_view quoted = text.substr(prefix);
-    if (contains(toLower(text.substr(0, prefix)), "f")) {
-        if (const auto length = fStringLength(quoted, nesting))
-            return {prefix + *length, true};
-    }
-    const StringExtent extent = measureQuoted(quoted);
+    const auto length = isFString(text, prefix) ? fStringLength(quoted, nesting) : std::optional<std::size_t>();
+    if (length)
+        return prefix + *length;
+    if (const StringExtent extent = measureQuoted(quoted); extent.closed && !isFString(text, prefix))
+        return prefix + extent.length;
+    return std::nullopt;
+}
+
+/// Measures the string literal at the start of the text, its prefix included. An f-string that is not closed by the
+/// rules of Python 3.12 is measured by those before. A short string left open ends with its line.
+StringExtent measureString(std::string_view text)
+{
+    if (const auto length = closedStringLength(text, 0))
+        return {*length, true};
+    const std::size_t prefix = isQuote(text[0]) ? 0 : stringPrefixLength(text);
+    const StringExtent extent = measureQuoted(text.substr(prefix));
     return {prefix + extent.length, extent.closed};
 }
 
@@ -358,7 +377,9 @@ bool StatementScanner::rewriteCall()
 void StatementScanner::quoteArguments(int count, std::string_view wordEnds)
 {
     while (count > 0 && depth_ > 0 && !atEnd() && script_[position_] != ')') {
-        if (startsArgument(script_[position_])) {
+        if (script_[position_] == '#') {
+            position_ += lengthUpTo(rest(), lineEnds);
+        } else if (startsArgument(script_[position_])) {
             quoteArg(wordEnds);
             --count;
         } else {

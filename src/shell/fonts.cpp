@@ -3,9 +3,13 @@
 #include "platform/text.h"
 #include "shell/qt_text.h"
 
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetrics>
 
 #include <array>
+#include <cstdlib>
+#include <limits>
 #include <optional>
 #include <unordered_map>
 
@@ -73,6 +77,25 @@ std::string_view substituteFace(std::string_view face)
     if (equalsNoCase(face, "Verdana"))
         return sansFace;
     return equalsNoCase(face, "Consolas") || equalsNoCase(face, "Lucida Console") ? monoFace : face;
+}
+
+QFont fontInUse(QFont font)
+{
+    if (!QFontDatabase::hasFamily(font.family()))
+        font.setFamilies({QFontInfo(font).family()});
+    const QString family = font.family();
+    int nearest = std::numeric_limits<int>::max();
+    for (const QString& style : QFontDatabase::styles(family)) {
+        // An oblique style slants as an italic one does, though the database does not call it italic.
+        constexpr int anySize = 12;
+        const bool slanted = QFontDatabase::font(family, style, anySize).style() != QFont::StyleNormal;
+        const int distance = std::abs(QFontDatabase::weight(family, style) - font.weight());
+        if (slanted == font.italic() && distance < nearest) {
+            nearest = distance;
+            font.setStyleName(style);
+        }
+    }
+    return font;
 }
 
 QFont fontOfCellHeight(std::string_view face, int cellHeight)

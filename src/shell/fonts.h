@@ -24,6 +24,10 @@ inline constexpr std::string_view monoFace = "DejaVu Sans Mono";
 /// The installed face that stands in for one that documents and settings name, such as Verdana.
 std::string_view substituteFace(std::string_view face);
 
+/// The font as the font database knows it: a family that is installed, and the style of that family that matches the
+/// weight and slant, so that a font dialog starts from it and not from the family's first style.
+QFont fontInUse(QFont font);
+
 /// A font whose lines are `cellHeight` pixels high, or as near below as the face allows.
 QFont fontOfCellHeight(std::string_view face, int cellHeight);
 

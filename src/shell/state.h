@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace tavrik {
 
@@ -28,10 +29,11 @@ inline std::array<std::string, padCount + 1> padFileName;
 
 /// The language of each Pad; "SQL" selects the SQL mode.
 inline std::array<std::string, padCount> padLang;
+inline constexpr std::string_view sqlLanguage = "SQL";
 
 inline bool isSqlPad(int editor)
 {
-    return editor >= 0 && editor < padCount && padLang.at(editor) == "SQL";
+    return editor >= 0 && editor < padCount && padLang.at(editor) == sqlLanguage;
 }
 
 /// What the caption shows for the Report, the Guide, the Trace and the Depend view.

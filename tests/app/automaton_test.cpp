@@ -1,7 +1,12 @@
 #include "elements/element_rows.h"
+#include "panels/panel_table.h"
+#include "panels/venue_expansion.h"
+#include "panels/view/panel_canvas.h"
+#include "panels/view/panel_view.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "support/canvas_test.h"
+#include "ui/views.h"
 
 namespace tavrik::test {
 namespace {
@@ -69,6 +74,114 @@ TEST_F(Automatons, ARecursiveGrammarIsNotCompiled)
     chooseOn("r", "Compile Rule Set");
     EXPECT_THAT(trace(), HasSubstr("Build Completed"));
     EXPECT_TRUE(fileExists(joinPath(dataRoot(), "Automatons/AutoImages/r.$1.c")));
+}
+
+TEST_F(Automatons, ANumberLargerThanItsWordIsRefused)
+{
+    const auto build = [this](std::string_view type, std::string_view id) {
+        openDiagram(fmt::format(R"(<vqzt rl="10" id="r"><vqzt rl="1" id="a"><vqzt rl="{}" id="{}">)"
+                                R"(<vqzt rl="1" id="b"/></vqzt></vqzt></vqzt>)",
+                                type, id));
+        removeFile(joinPath(dataRoot(), "Automatons/AutoImages/r.$1.c"));
+        clearTrace();
+        chooseOn("r", "Compile Rule Set");
+    };
+    const struct {
+        std::string_view type;
+        std::string_view id;
+        std::string_view refusal;
+    } cases[] = {
+        {"58", "2000000 5", "a number of element \"2000000 5\" in rule [r] is larger than 1048575"},
+        {"58", "5 99999999999999999999999", "is larger than 2147483647"},
+        {"5b", "0x100000", "is larger than 1048575"},
+        {"3", ".chr 300", "\".chr 300\" takes a byte from 0 to 255 [r]"},
+        {"3", ".arc 99999999999999999999", "takes a byte from 0 to 255"},
+    };
+    for (const auto& [type, id, refusal] : cases) {
+        SCOPED_TRACE(id);
+        build(type, id);
+        EXPECT_THAT(traceErrors(), HasSubstr(refusal));
+        EXPECT_THAT(trace(), Not(HasSubstr("Build Completed")));
+        EXPECT_FALSE(fileExists(joinPath(dataRoot(), "Automatons/AutoImages/r.$1.c")));
+    }
+    for (const auto& [type, id] : {std::pair{"58", "1048575 2147483647"}, {"3", ".chr 255"}}) {
+        SCOPED_TRACE(id);
+        build(type, id);
+        EXPECT_THAT(trace(), HasSubstr("Build Completed"));
+        EXPECT_EQ(traceErrors(), "");
+    }
+}
+
+TEST_F(Automatons, CallsNestedBeyondWhatAStateHoldsAreRefused)
+{
+    const auto chain = [](int calls) {
+        std::string grammar = "t1 ::= <q0 (x)> ;\n";
+        for (int rule = 0; rule < calls; ++rule)
+            grammar += fmt::format("q{} ::= q{} ;\n", rule, rule + 1);
+        return grammar + fmt::format("q{} ::= \"x\" ;\n", calls);
+    };
+    openGrammar(chain(81));
+    clearTrace();
+    chooseOn("q0", "Compile Rule Set");
+    EXPECT_THAT(traceErrors(), HasSubstr("Build Aborted: rule [q0] calls rules nested more than 80 deep, up to [q80]"));
+    EXPECT_FALSE(fileExists(joinPath(dataRoot(), "Automatons/AutoImages/q0.$1.c")));
+
+    openGrammar(chain(80));
+    clearTrace();
+    chooseOn("q0", "Compile Rule Set");
+    ASSERT_THAT(trace(), HasSubstr("Build Completed"));
+    clearTrace();
+    chooseOn("t1", "Run Emulation");
+    EXPECT_THAT(trace(), HasSubstr("+q0<x>"));
+    EXPECT_EQ(traceErrors(), "");
+}
+
+TEST_F(Automatons, EmulationRunsTheRuleOfItsMenuOrTheSelectedOnes)
+{
+    openGrammar("r ::= \"x\" ;\nt1 ::= <r (x)> ;\nt2 ::= <r (y)> ;\nt3 ::= <r (xx)> ;\n");
+    chooseOn("r", "Compile Rule Set");
+    ASSERT_THAT(trace(), HasSubstr("Build Completed"));
+    for (const std::string_view test : {"t1", "t2", "t3"}) {
+        elem(rowOf(test)).subtype = ruleSubtype::testSet;
+        putElem(rowOf(test));
+    }
+    refreshVenue();
+    const auto icon = [](std::string_view title) { return QPoint{boxOf(title).left() + 6, boxOf(title).top() + 8}; };
+    click(diagram(), icon("t1"));
+    click(diagram(), icon("t3"));
+    ASSERT_TRUE(elem(rowOf("t3")).flags.has(ElemFlag::Selected));
+
+    // From the menu of a rule, that rule alone.
+    clearTrace();
+    chooseOn("t2", "Run Emulation");
+    EXPECT_EQ(traceErrors(), "Does not conform to the syntax at position 0: 'y'\n");
+
+    // From the panel, the selected rules.
+    pressTool("Build Panel");
+    clearTrace();
+    const int button = [] {
+        for (int row = currentPanel().firstElem; row < currentPanel().endElem; ++row)
+            if (elemTitle(row) == "Run Emulation")
+                return row;
+        return 0;
+    }();
+    ASSERT_NE(button, 0);
+    click(views().panel->canvas(), {elem(button).right - 3, elem(button).top + 12});
+    EXPECT_THAT(trace(), HasSubstr("+r<x>"));
+    EXPECT_EQ(traceErrors(), "Does not conform to the syntax at position 1: 'x'\n") << "t3, and t2 not at all";
+}
+
+TEST_F(Automatons, ARunThatCallsItselfWithoutEndSaysWhereItStopped)
+{
+    openDiagram(R"(<vqzt rl="10" id="r"><vqzt rl="3" id="r"/></vqzt>)");
+    clearTrace();
+    chooseOn("r", "Execute");
+    EXPECT_THAT(traceErrors(), HasSubstr("The run stopped after 2048 steps, before [r]: a rule may call itself"));
+
+    openDiagram(R"(<vqzt rl="10" id="s"><vqzt rl="4" id="note"/></vqzt>)");
+    clearTrace();
+    chooseOn("s", "Execute");
+    EXPECT_EQ(traceErrors(), "");
 }
 
 TEST_F(Automatons, ACompiledRuleAcceptsWhatItsGrammarDerivesAndNothingElse)

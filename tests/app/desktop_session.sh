@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # desktop_session.sh PROGRAM
-# Works the real program on a virtual screen: two statements from the keyboard, an error between them, and a close
-# that must leave nothing behind.
+# Works the real program on a virtual screen: a picker that must stay on the screen, two statements from the keyboard,
+# an error between them, and a close that must leave nothing behind.
 set -euo pipefail
 
 program=$1
@@ -26,6 +26,29 @@ await() {
 }
 
 has_focus() { xdotool getactivewindow getwindowname | grep -q "$1"; }
+
+# Whether the program shows a window beside the frame, such as a menu.
+shows_more() { [ "$(xdotool search --onlyvisible --classname vqzt | wc -l)" -gt 1 ]; }
+
+# A visible window of the program whose type is TYPE, such as UTILITY for a picker.
+window_of_type() {
+  local window
+  for window in $(xdotool search --onlyvisible --classname vqzt); do
+    xprop -id "$window" _NET_WM_WINDOW_TYPE | grep -q "_NET_WM_WINDOW_TYPE_$1" && { echo "$window"; return 0; }
+  done
+  return 1
+}
+
+# Whether a window lies wholly on the screen, with the frame that the window manager put around it.
+framed_on_screen() {
+  local left top width height frame_left frame_right frame_top frame_bottom
+  eval "$(xwininfo -id "$1" | awk -F: '/Absolute upper-left X/ {print "left=" $2} /Absolute upper-left Y/ {print "top=" $2}
+    /Width/ {print "width=" $2} /Height/ {print "height=" $2}' | tr -d ' ')"
+  read -r frame_left frame_right frame_top frame_bottom < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+  [ "$frame_top" -gt 0 ] || fail "the window manager gives the picker a title bar"
+  [ $((left - frame_left)) -ge 0 ] && [ $((top - frame_top)) -ge 0 ] &&
+    [ $((left + width + frame_right)) -le "$screen_width" ] && [ $((top + height + frame_bottom)) -le "$screen_height" ]
+}
 copied() { timeout 5 xclip -out -selection clipboard -target "$1"; }
 
 trace_shows() {
@@ -34,7 +57,8 @@ trace_shows() {
   has_focus '^Trace' && xdotool key ctrl+a ctrl+c && copied UTF8_STRING | grep -qx "$1"
 }
 
-Xvfb -displayfd 3 -screen 0 1366x768x24 3>"$sandbox/display" >/dev/null 2>&1 &
+screen_width=1366 screen_height=768
+Xvfb -displayfd 3 -screen 0 ${screen_width}x${screen_height}x24 3>"$sandbox/display" >/dev/null 2>&1 &
 await "the virtual screen starts" test -s "$sandbox/display"
 DISPLAY=:$(cat "$sandbox/display")
 export DISPLAY
@@ -44,6 +68,18 @@ await "the window manager starts" test -e "$sandbox/managed"
 TMPDIR=$sandbox/tmp "$program" &
 workbench=$!
 await "the frame opens with Pad 0 active" has_focus '^Pad 0 (.*poe.py'
+
+# The variable picker opened low in the Pad stands wholly on the screen, title bar and buttons included.
+eval "$(xdotool getactivewindow getwindowgeometry --shell)"
+xdotool mousemove $((X + 250)) $((Y + HEIGHT - 180)) click 1 click 3
+await "the Pad's context menu opens" shows_more
+xdotool key Down Down Return # Paste HTML, then Choose and Insert Variable Name
+await "the variable picker opens" window_of_type UTILITY
+picker=$(window_of_type UTILITY)
+await "the window manager frames the picker" eval "xprop -id $picker _NET_FRAME_EXTENTS | grep -q ="
+framed_on_screen "$picker" || fail "the picker lies wholly on the screen: $(xwininfo -id "$picker" | grep -E 'Absolute|Height')"
+xdotool click 1 # in the Pad, which closes the picker
+await "the picker closes" eval '! window_of_type UTILITY'
 
 xdotool key ctrl+End type $'print(6*7)\n1/0\nprint(7*8)\n'
 await "the statement after an error runs" trace_shows 56

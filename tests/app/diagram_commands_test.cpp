@@ -151,6 +151,48 @@ TEST_F(DiagramCommands, ADependencyTreeKeepsEachDefinitionOfANameApart)
     EXPECT_EQ(tree(), "");
 }
 
+TEST_F(DiagramCommands, ADependencyTreeReadsStatementsAsPythonDoes)
+{
+    start();
+    shell().showDiagramView(DiagramView::Depend);
+    const auto tree = [] {
+        std::string text;
+        for (int row = levelFirst[curLevel] + 1; row < levelEnd[curLevel]; ++row)
+            text += elemTitle(row) + std::to_string(elem(row).level) + " ";
+        return text;
+    };
+    const std::string source = "\xEF\xBB\xBF"
+                               "rate = 2\n"
+                               "total = 0\n"
+                               "total += rate\n"
+                               "print(total)\n"
+                               "total = total * rate\n"
+                               "big = total > 1 and rate or None\n"
+                               "doubled = [total * i for i in range(3)]\n"
+                               "label = f'{rate:d}'\n"
+                               "note = 'left open\n"
+                               "def show():\n"
+                               "    return '''\n"
+                               "rate = 0\n"
+                               "'''\n"
+                               "größe = (rate,\n"
+                               "         total)\n"
+                               "max = 3\n"
+                               "capped = min(rate, max)\n";
+    expectFileDialog(writeHomeFile("shapes.py", source));
+    pickMenu({"FILE", "Analyze Dependency of Python file..."});
+    EXPECT_EQ(tree(), "rate1 total2 total2 big2 label2 größe2 capped2 total1 total2 total1 total2 total1 big2 doubled2 "
+                      "größe2 max1 capped2 ");
+    EXPECT_EQ(traceErrors(), "");
+
+    // A bracket that is never closed leaves the lines after it to be read one by one.
+    expectFileDialog(writeHomeFile("open.py", "x = 1\ny = max(x,\nz = x\n"));
+    pickMenu({"FILE", "Analyze Dependency of Python file..."});
+    EXPECT_EQ(tree(), "x1 y2 z2 ");
+    EXPECT_THAT(traceErrors(),
+                HasSubstr("Line 2 of " + homeFolder() + "/open.py opens a bracket that is never closed"));
+}
+
 TEST_F(DiagramCommands, APetriCommandWorksOnTheNetOfItsMenu)
 {
     start();
@@ -171,6 +213,25 @@ TEST_F(DiagramCommands, APetriCommandWorksOnTheNetOfItsMenu)
     runFromPanel("Run Formulate");
     EXPECT_EQ(traceErrors(), "");
     EXPECT_TRUE(defined("a_in"));
+}
+
+TEST_F(DiagramCommands, ANetTooLargeToNumberIsRefusedOnce)
+{
+    start();
+    std::string outline = "7010:big\n";
+    for (int place = 0; place < 5000; ++place)
+        outline += " 1e 0 0 0 7:\n  c:\n   15:\n";
+    open(outline);
+    chooseOn("big", "Assign Place/Transition IDs");
+    EXPECT_EQ(traceErrors(),
+              "The net \"big\" has 5000 places and 5000 transitions, where 4095 of each can be numbered.\n");
+    EXPECT_EQ(elem(rowOf("big") + 1).image, 7) << "the numbers stay";
+
+    clearTrace();
+    chooseOn("big", "Run Formulate");
+    EXPECT_EQ(traceErrors(),
+              "The net \"big\" has 5000 places and 5000 transitions, where 4095 of each can be numbered.\n");
+    EXPECT_FALSE(defined("big_in"));
 }
 
 TEST_F(DiagramCommands, RunMimicStartsAtTheProcedureOfItsMenu)
@@ -199,8 +260,13 @@ TEST_F(DiagramCommands, AFailedPetriExportDefinesAndReplacesNothing)
         {"7010:bad\n 1e 0 0 0 1:\n  c:1e999\n   15 0 0 0 1:\n    c:3\n     1e 0 0 0 2:", "weight \"1e999\""},
         {"7010:bad\n 1e 0 0 0 1:\n  c:2\n   15 0 0 0 1:\n    c:nan\n     1e 0 0 0 2:", "weight \"nan\""},
         {"7010:bad\n 1e 0 0 0 1:\n  c:-inf\n   1e 0 0 0 2:", "weight \"-inf\""},
-        {"7010:bad\n 1e 0 0 0 1:\n  c:1e308\n   15 0 0 0 1:\n 1e 0 0 0 1:\n  c:1e308\n   15 0 0 0 1:",
-         "add up beyond the range"},
+        {"7010:bad\n 1e 0 0 0 1:\n  c 0 5:1e308\n   15 0 0 0 1:\n  c 0 5:1e308", "add up beyond the range"},
+        {"7010:bad\n 1e 0 0 0 1:\n  c:0\n   15 0 0 0 1:\n    c:3\n     1e 0 0 0 2:", "weight \"0\" takes no token"},
+        {"7010:bad\n 1e 0 0 0 1:\n  c:2\n   15 0 0 0 1:\n    c:-2\n     1e 0 0 0 2:", "weight \"-2\" takes no token"},
+        {"7010:bad\n 1e 0 0 0 1:in\n  c:2\n   15 0 0 0 1:\n    c:3\n     1e 0 0 0 1:", "Two places carry the number 1, "
+                                                                                       "\"in\" and one without a name"},
+        {"7010:bad\n 1e 0 0 0 1:\n  c:\n   15 0 0 0 1:t\n 1e 0 0 0 2:\n  c:\n   15 0 0 0 1:u",
+         "Two transitions carry the number 1, \"t\" and \"u\""},
     };
     for (const auto& [outline, reason] : cases) {
         SCOPED_TRACE(reason);

@@ -14,7 +14,10 @@
 #include "shell/shell.h"
 #include "support/canvas_test.h"
 
+#include <QLineEdit>
+#include <QPrintDialog>
 #include <QPrinter>
+#include <QRadioButton>
 
 namespace tavrik::test {
 namespace {
@@ -413,6 +416,20 @@ TEST_F(DiagramEditing, PrintsEveryPageOrOnlyThePickedRule)
     chooseOn("r1", "Copy Element");
     EXPECT_EQ(printedPages(), 1);
     EXPECT_GT(elem(rowOf("r99")).y, elem(rowOf("r98")).y);
+
+    // The print dialog offers the picked rule, chosen, and prints all of the diagram when All is chosen instead.
+    const std::string pdf = dataRoot() + "/chosen.pdf";
+    for (const auto& [chosen, pages] : {std::pair("printSelection", 1), std::pair("printAll", 3)}) {
+        expectDialog([&, chosen = chosen](QDialog& dialog) {
+            auto& printing = dynamic_cast<QPrintDialog&>(dialog);
+            EXPECT_EQ(printing.printRange(), QAbstractPrintDialog::Selection);
+            printing.findChild<QLineEdit*>("filename")->setText(QString::fromStdString(pdf)); // without a printer
+            printing.findChild<QRadioButton*>(chosen)->click();
+            printing.accept();
+        });
+        shell().commandTo(Pane::Diagram, Cmd::Print);
+        EXPECT_EQ(QByteArray::fromStdString(readFile(pdf).value_or("")).count("/Type /Page\n"), pages) << chosen;
+    }
 }
 
 TEST_F(DiagramEditing, ReportsAnElementsParameters)

@@ -162,6 +162,12 @@ TEST_F(DiagramPainting, TheManagerChangesOnlyTheTickedBit)
     EXPECT_EQ(sys2Flags, before | Sys2::ListBrowserTraps);
     pressButton(*dialogs().dgmManager, "Close");
     EXPECT_FALSE(dialogs().dgmManager);
+
+    openDgmManager();
+    clearTrace();
+    pressButton(*dialogs().dgmManager, "Set Filter");
+    EXPECT_THAT(trace(), HasSubstr("\"Set Filter\" of the directory page is not available in this release."));
+    EXPECT_FALSE(dialogs().dgmManager);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "elements/element_rows.h"
 #include "elements/messages.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 #include "platform/text.h"
 #include "shell/clipboard.h"
 #include "shell/flag_words.h"
@@ -26,8 +27,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTreeWidget>
 
 #include <thread>
 
@@ -223,7 +227,18 @@ TEST_F(Documents, PassageManagementCollapsesAndExpands)
     QTest::mouseDClick(kinds.viewport(), Qt::LeftButton, {}, autoRun);
     EXPECT_EQ(report.text(), "§[AutoRun]hi¦");
     pressButton(dialog, "Enter");
+    auto& markers = *dialog.findChild<QTreeWidget*>();
+    const auto refused = [&](const char* button) {
+        clearTrace();
+        markers.topLevelItem(0)->setSelected(true);
+        pressButton(dialog, button);
+        return traceErrors();
+    };
+    EXPECT_EQ(refused("Expand"), "Only a collapsed passage can be expanded.\n");
+    EXPECT_EQ(report.text(), "§[AutoRun]hi¦");
     pressButton(dialog, "Collapse All");
+    EXPECT_EQ(report.text(), "");
+    EXPECT_EQ(refused("Collapse"), "Only an expanded passage can be collapsed.\n");
     EXPECT_EQ(report.text(), "");
     const std::string path = dataRoot() + "/passage.rtf";
     expectFileDialog(path);
@@ -231,6 +246,38 @@ TEST_F(Documents, PassageManagementCollapsesAndExpands)
     EXPECT_THAT(readFile(path).value_or(""), HasSubstr("$[!mark,5,AutoRun,AutoRun]FunHVBG90HVSF1uGloACm$[!last]"));
     pressButton(dialog, "Expand All");
     EXPECT_EQ(report.text(), "§[AutoRun]hi¦");
+}
+
+TEST_F(Documents, SpreadsheetManagementSaysWhatIsNotAvailable)
+{
+    showSpreadsheetManagement();
+    QDialog& dialog = *dialogs().columns;
+    auto& lines = *dialog.findChild<QListWidget*>("lines");
+    const std::tuple<bool, std::string_view, std::string_view> presses[] = {
+        {false, "Column Width", "!Must select at least one entry."},
+        {true, "Column Width", "?\"Column Width\" is not available in this release."},
+        {false, "Set Layer", "?\"Set Layer\" is not available in this release."},
+    };
+    for (const auto& [selected, button, message] : presses) {
+        clearTrace();
+        lines.item(0)->setSelected(selected);
+        pressButton(dialog, button);
+        EXPECT_THAT(trace(), HasSubstr(message.substr(1))) << button;
+        EXPECT_EQ(traceErrors().empty(), message.front() != '!') << button;
+    }
+}
+
+TEST_F(Documents, AButtonSentToTheReportBehindTheGuideLeavesTheCaptionToThePad)
+{
+    shell().showPane(Pane::Guide);
+    shell().showPane(Pane::Pad0); // which holds the sample program
+    const std::string caption = window().windowTitle().toStdString();
+    const std::size_t buttons = docButtons(reportDocument()).size();
+    pressTool("Send Button/Executing-Code to Report");
+    EXPECT_EQ(docButtons(reportDocument()).size(), buttons + 1);
+    EXPECT_FALSE(view(Pane::Report).isVisible());
+    EXPECT_EQ(window().windowTitle().toStdString(), caption);
+    EXPECT_EQ(viewKind, ViewKind::Pad);
 }
 
 TEST_F(Documents, ARunWaitsAtEachDialogButton)
@@ -253,7 +300,7 @@ TEST_F(Documents, ARunWaitsAtEachDialogButton)
     EXPECT_EQ(curSheetSlot().rowCount, 2);
     pressButton(*dialogs().description, "Next");
     EXPECT_FALSE(dialogs().description);
-    EXPECT_THAT(traceLines(), ElementsAre("1", "end"));
+    EXPECT_THAT(traceLines(), ElementsAre("1", "Creating  1 by 1  DataFrame: 'kept'", "end"));
 }
 
 TEST_F(Documents, ANextButtonPressedByHandEndsTheWaitingRun)
@@ -335,6 +382,36 @@ TEST_F(Documents, FormatDialogsChangeTheSelection)
     });
     report.command(Cmd::SetFont);
     EXPECT_THAT(documentToRtf(report.doc()), testing::AllOf(HasSubstr("\\qr\\li720"), HasSubstr("\\ul\\strike text")));
+}
+
+TEST_F(Documents, ThePrintDialogOffersTheSelectionAndPrintsWhatIsChosen)
+{
+    ReportWindow& report = showReport();
+    for (int line = 0; line < 150; ++line)
+        report.insertPlainText("line\n");
+    const std::string pdf = joinPath(dataRoot(), "printed.pdf");
+    const auto print = [&](bool selected, const char* chosen) {
+        QTextCursor cursor = report.textCursor();
+        cursor.setPosition(0);
+        cursor.setPosition(selected ? 5 : 0, QTextCursor::KeepAnchor);
+        report.setTextCursor(cursor);
+        QAbstractPrintDialog::PrintRange shown{};
+        expectDialog([&](QDialog& dialog) {
+            auto& printing = dynamic_cast<QPrintDialog&>(dialog);
+            shown = printing.printRange();
+            EXPECT_EQ(printing.testOption(QAbstractPrintDialog::PrintSelection), selected);
+            printing.findChild<QRadioButton*>(chosen)->click();
+            printing.findChild<QLineEdit*>("filename")->setText(toQString(pdf)); // without a printer, to a file
+            printing.accept();
+        });
+        pickMenu({"FILE", "Print Report..."});
+        const std::string printed = readFile(pdf).value_or("");
+        return std::pair(shown, static_cast<int>(QByteArray::fromStdString(printed).count("/Type /Page\n")));
+    };
+    EXPECT_EQ(print(true, "printSelection"), std::pair(QAbstractPrintDialog::Selection, 1));
+    EXPECT_EQ(print(true, "printAll").second, print(false, "printAll").second);
+    EXPECT_EQ(print(false, "printAll").first, QAbstractPrintDialog::AllPages);
+    EXPECT_GE(print(false, "printAll").second, 3);
 }
 
 TEST_F(Documents, NothingIsLostToACancelledSaveOrAFailedLoad)

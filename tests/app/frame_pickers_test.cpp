@@ -7,7 +7,9 @@
 #include "frame/placeholder_list.h"
 #include "ui/dialogs.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QStyle>
 #include <QTest>
@@ -121,6 +123,13 @@ TEST_F(FramePickers, GateMembersAreAddedAndRemovedAtOnce)
     QListWidget& unassigned = listOf(dialog, 0);
     QListWidget& assigned = listOf(dialog, 1);
     EXPECT_THAT(entries(assigned), ElementsAre("owner"));
+    // Only what Save reads can be set.
+    std::vector<std::string> settable;
+    for (const QWidget* control : dialog->findChildren<QWidget*>())
+        if (control->isEnabled() &&
+            (qobject_cast<const QCheckBox*>(control) || qobject_cast<const QLineEdit*>(control)))
+            settable.push_back(control->property("text").toString().toStdString());
+    EXPECT_THAT(settable, ElementsAre("Invisible"));
 
     unassigned.findItems("guests", Qt::MatchExactly).front()->setSelected(true);
     unassigned.findItems("analysts", Qt::MatchExactly).front()->setSelected(true);

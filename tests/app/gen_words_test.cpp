@@ -1,4 +1,5 @@
 #include "data/data_slots.h"
+#include "data/sheet_rows.h"
 #include "documents/document.h"
 #include "documents/passages.h"
 #include "platform/files.h"
@@ -53,6 +54,19 @@ TEST_F(GenWords, CsvOpensThePathsThatItIsGiven)
         EXPECT_EQ(dataSlots[curDataSlot].sourcePath, path);
     }
 
+    // Blanks before a path, where a line skips them, are no part of it.
+    shell().showPane(Pane::Pad1);
+    typeAndRun("tr.gen('csv', '  " + bare[0] + "')\n");
+    EXPECT_EQ(traceErrors(), "");
+    EXPECT_EQ(dataSlots[curDataSlot].sourcePath, bare[0]);
+
+    // The sheet of a file with blanks is reached by its variable.
+    shell().showPane(Pane::Pad1);
+    typeAndRun("tr.gen.sheet(@prices_ü b, 1)\n");
+    EXPECT_EQ(curSheetName(), "prices ü");
+    EXPECT_EQ(curSheetSlot().columnMark.at(findSheetColumn("b")), ColumnMark::X);
+    EXPECT_EQ(traceErrors(), "");
+
     // A relative path is read in the current folder, or else in the data root.
     writeDataFile("DataSpace/sub dir ñ/local data.csv", "x,y\n7,8\n");
     typeAndRun("tr.gen.csv(DataSpace/sub dir ñ/local data.csv)\n");
@@ -78,6 +92,10 @@ TEST_F(GenWords, TypepadTypesIntoThePadThatCallsIt)
     EXPECT_TRUE(shell().operations().execVqzt("gen(typepad,print(6*7)\n)"));
     EXPECT_THAT(text(Pane::Pad1), testing::EndsWith("print(6*7)\n"));
     EXPECT_EQ(trim(trace()), "42");
+
+    // Leading blanks are typed too.
+    typeAndRun("tr.gen('typepad', '  # kept\\n')\n");
+    EXPECT_TRUE(waitUntil([] { return contains(text(Pane::Pad1), "\n  # kept\n"); })) << text(Pane::Pad1);
 }
 
 TEST_F(GenWords, TablesFillsAndLoadsTakeOnlyTheNameOfAValue)
@@ -105,6 +123,12 @@ TEST_F(GenWords, TablesFillsAndLoadsTakeOnlyTheNameOfAValue)
     typeAndRun("tr.gen.fill( d)\n");
     EXPECT_EQ(traceErrors(), "");
     EXPECT_EQ(curSheetName(), "d");
+
+    // A path names the variable of its file.
+    python("my_file = pd.DataFrame({'b': [3]})");
+    typeAndRun("tr.gen.load(/data/old files/my-file.old.csv)\n");
+    EXPECT_EQ(traceErrors(), "");
+    EXPECT_EQ(curSheetName(), "my_file");
 }
 
 TEST_F(GenWords, WordsSayWhatTheyDoNotFind)
@@ -122,6 +146,8 @@ TEST_F(GenWords, WordsSayWhatTheyDoNotFind)
         {"tr.gen.passage(nosuch, 1)", "The report has no passage \"nosuch\"."},
         {"tr.gen.textual(nosuch, 0)", "The guide has no passage \"nosuch\"."},
         {"tr.gen.df()", "The DataFrame to make needs a name."},
+        {"tr.gen.csv()", "Give the path of the CSV file to open."},
+        {"tr.gen.tabel(d)", "There is no word \"tabel\" for tr.gen."},
     };
     for (const auto& [call, message] : cases) {
         clearTrace();
@@ -145,6 +171,11 @@ TEST_F(GenWords, WordsSayWhatTheyDoNotFind)
         EXPECT_EQ(contains(report.text(), "middle"), expand);
     }
     EXPECT_EQ(traceErrors(), "");
+
+    // Blanks around a name are no part of it.
+    typeAndRun("tr.gen.doc(guide )\n");
+    EXPECT_EQ(traceErrors(), "");
+    EXPECT_TRUE(view(Pane::Guide).isVisible());
 }
 
 } // namespace

@@ -1,6 +1,8 @@
+#include "data/maps_index.h"
 #include "diagrams/interaction.h"
 #include "elements/messages.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 #include "platform/text.h"
 #include "shell/shell.h"
 #include "support/canvas_test.h"
@@ -178,6 +180,33 @@ TEST_F(Messages, AFileThatCannotBeReadIsNamedWithTheSystemsReason)
         }
         EXPECT_EQ(traceErrors(), fmt::sprintf(load.said, path) + "\n") << load.file;
     }
+}
+
+TEST_F(Messages, AFolderThatCannotBeEnteredIsNamedWithTheSystemsReason)
+{
+    writeDataFile("gone/a.txt", "");
+    loadMaps(writeDataFile("index.xml", R"(<vqzt rl="0" id=""><vqzt rl="a" id="gone"/></vqzt>)"));
+    shell().showDiagramView(DiagramView::Maps);
+    std::filesystem::remove_all(joinPath(dataRoot(), "gone"));
+    clearTrace();
+    doubleClick(diagram(), textEnd(dataRoot() + "/gone/"));
+    EXPECT_EQ(traceErrors(),
+              "Cannot open the folder " + joinPath(dataRoot(), "gone") + " (No such file or directory)\n");
+}
+
+TEST_F(Messages, ASheetThatCannotBeHandedToPythonSaysWhy)
+{
+    namespace fs = std::filesystem;
+    const std::string folder = privateFolder();
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    {
+        const WithoutOverride asAUser;
+        clearTrace();
+        drop({writeDataFile("held.csv", "a,b\n1,2\n")});
+    }
+    fs::permissions(folder, fs::perms::owner_all);
+    EXPECT_THAT(traceErrors(), testing::AllOf(testing::HasSubstr("Cannot create 'held': \"" + folder + "/"),
+                                              testing::HasSubstr("\" cannot be written (Permission denied).\n")));
 }
 
 } // namespace

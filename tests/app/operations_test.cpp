@@ -109,6 +109,27 @@ TEST_F(OperationsApp, OnlyAProgramThatIsOneExpressionKeepsItsValue)
     EXPECT_EQ(python(results), "['tr0']");
 }
 
+// A result name of two words kept the model as the first word alone, and said nothing.
+TEST_F(OperationsApp, AResultNameThatPythonCanNotTakeIsRefusedInRed)
+{
+    startWithPanel(R"x(<vqzt rl="1d" id="Total" cp="$r = $x.sum(); print($r)"><vqzt rl="2e" id="total"/></vqzt>)x");
+    gen("sheet,@my-sales qty,1");
+    EXPECT_EQ(clickOperator("Total"), "18");
+    EXPECT_EQ(python("print(total)"), "18");
+
+    const int name = panelRow([](int row) { return elem(row).is(ElemType::ResultField); });
+    for (const std::string_view typed : {"my model", "a-b", "x.y"}) {
+        setFieldValue(name, typed);
+        EXPECT_EQ(clickOperator("Total"), fmt::format("The result name \"{}\" is not a Python name: use letters, "
+                                                      "digits and \"_\".",
+                                                      typed));
+        EXPECT_EQ(traceErrors(), trace()) << typed;
+    }
+    EXPECT_EQ(python("print('my' in dir(), 'a' in dir())"), "False False");
+    setFieldValue(name, "my_model");
+    EXPECT_EQ(clickOperator("Total"), "18");
+}
+
 TEST_F(OperationsApp, AnUnknownWordIsNamedInRed)
 {
     startWithPanel(R"x(<vqzt rl="1d" id="Odd" cp="print('before')&#10;tr.inset(nosuch,1,0)&#10;print('after')"/>)x");
@@ -197,6 +218,53 @@ TEST_F(OperationsApp, APetriNetIsSteppedFromItsFirstMarking)
     elem(rowOf("n")).flags.set(ElemFlag::Selected);
     gen("genplacedict");
     EXPECT_THAT(python("print(n_place_n2d)"), HasSubstr("'src'"));
+    EXPECT_EQ(traceErrors(), "");
+}
+
+TEST_F(OperationsApp, ATransitionFiresOnlyWithAsManyTokensAsItsArcsWeigh)
+{
+    start();
+    const auto open = [this](std::string_view marking) {
+        openDiagram(fmt::format(R"x(<vqzt rl="7010" id="n"><vqzt rl="1e 0 0 0 1" id="src"><vqzt rl="c" id="2">
+            <vqzt rl="15 0 0 0 1" id="t"><vqzt rl="c" id="3"><vqzt rl="1e 0 0 0 2" id="dst"/></vqzt></vqzt></vqzt></vqzt>
+            </vqzt><vqzt rl="7e10" id="step"><vqzt rl="1" id="n({})"/></vqzt>)x",
+                                marking));
+        elem(rowOf("step")).flags.set(ElemFlag::Selected);
+    };
+    open("1, 0");
+    gen("stepPN");
+    EXPECT_EQ(getElemCode(rowOf("src")) + getElemCode(rowOf("dst")), "1 0 ") << "one token for an arc of two";
+    open("5, 0");
+    gen("stepPN");
+    EXPECT_EQ(getElemCode(rowOf("src")) + getElemCode(rowOf("dst")), "3 3 ");
+    EXPECT_EQ(traceErrors(), "");
+
+    // A marking must hold a number for each place.
+    python("tr_mark = 'kept'");
+    open("1");
+    gen("stepPN");
+    EXPECT_THAT(traceErrors(),
+                HasSubstr("The marking in \"n(1)\" must hold one number for each of the 2 places of the net n."));
+    EXPECT_EQ(python("print(tr_mark)"), "kept");
+}
+
+TEST_F(OperationsApp, ANameDictHoldsTheNamesOfTheSelectedNet)
+{
+    start();
+    openDiagram(R"x(<vqzt rl="7010" id="a"><vqzt rl="1e 0 0 0 1" id="alpha"><vqzt rl="c" id="w1">
+        <vqzt rl="15 0 0 0 1" id="t"/></vqzt></vqzt></vqzt>
+        <vqzt rl="7010" id="b"><vqzt rl="1e 0 0 0 1" id="beta"><vqzt rl="c" id="heavy">
+        <vqzt rl="15 0 0 0 1" id="u"><vqzt rl="c" id="light"><vqzt rl="1e 0 0 0 2" id="gamma"/></vqzt></vqzt></vqzt>
+        </vqzt></vqzt>)x");
+    elem(rowOf("a")).flags.set(ElemFlag::Selected);
+    gen("formulatePN");
+    ASSERT_EQ(traceErrors(), "");
+    elem(rowOf("a")).flags.clear(ElemFlag::Selected);
+    elem(rowOf("b")).flags.set(ElemFlag::Selected);
+    gen("genplacedict");
+    gen("gentransdict");
+    EXPECT_EQ(python("print(b_place_n2d)"), "{1: 'beta', 2: 'gamma'}");
+    EXPECT_EQ(python("print(b_trans_n2d)"), "{1: 'light'}");
     EXPECT_EQ(traceErrors(), "");
 }
 

@@ -2,6 +2,7 @@
 
 #include "data/data_slots.h"
 #include "data/doc_loaders.h"
+#include "data/sheet_rows.h"
 #include "data/view/load_file.h"
 #include "diagrams/geometry.h"
 #include "documents/buttons.h"
@@ -269,6 +270,34 @@ TEST_F(PanelWork, EveryMungeOperatorRuns)
         EXPECT_EQ(traceErrors(), "") << title;
     }
     EXPECT_EQ(python("print(list(small.b))"), "[4.0, 2.0, 0.0]");
+}
+
+// With rows selected, a Munge Operator changed a copy of those rows: the DataFrame stayed as it was, and its reload
+// showed the copy as a new sheet "tr_temp". It says that it works on the whole DataFrame, and changes nothing.
+TEST_F(PanelWork, AMungeOperatorRefusesASelectionOfRows)
+{
+    start();
+    loadSheet("a,b\n3,2\n1,4\n5,\n");
+    openPanelByName(".Munge");
+    views().panel->resize(views().panel->width(), 2000);
+    selectSheetRows(0, "[0, 2]");
+    surveySheetRowSelection();
+    for (const char* title : {"Standardise X", "Drop rows with missing values"}) {
+        EXPECT_EQ(run(title),
+                  "A Munge Operator changes the whole DataFrame: press Clear to drop the selection of rows.")
+            << title;
+        EXPECT_NE(traceErrors(), "");
+    }
+    pressToolbar("Drop rows with missing values", "munge");
+    EXPECT_EQ(curSheetSlot().name, "small");
+    EXPECT_EQ(python("print(small.values.tolist())"), "[[3.0, 2.0], [1.0, 4.0], [5.0, nan]]");
+
+    // Operators that only read the rows still see the selection.
+    EXPECT_THAT(run("Summary statistics"), HasSubstr("count  2.0"));
+    clearSheetRowSelection();
+    surveySheetRowSelection();
+    run("Drop rows with missing values");
+    EXPECT_EQ(python("print(small.values.tolist())"), "[[3.0, 2.0], [1.0, 4.0]]");
 }
 
 TEST_F(PanelWork, TheSystemPanelsPassOnWhatIsTyped)

@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QRadioButton>
 #include <QTextEdit>
 
 namespace tavrik::test {
@@ -107,13 +108,24 @@ TEST_F(Pickers, ChoiceItemsAreShownAndStoredByTheirRules)
     EXPECT_THAT(texts(list), ElementsAre("'dark blue'", "green", "red"));
     EXPECT_EQ(getVariable("dark"), "$hue");
 
+    const auto current = [](QListWidget& shown) { return shown.currentItem() ? shown.currentItem()->text() : ""; };
+    EXPECT_EQ(current(list), "red");
+    list.setCurrentItem(nullptr);
     pressButton(picker("ItemPickerDialog"), "OK");
     EXPECT_THAT(traceErrors(), HasSubstr("Please make a selection or cancel."));
     choose(list, "green");
     Q_EMIT list.itemDoubleClicked(list.currentItem());
-    EXPECT_EQ(std::pair(elemTitle(field), plainText(getElemPreset(field))),
-              std::pair(std::string("2"), std::string("2")));
+    const auto value = [field] { return std::pair(elemTitle(field), plainText(getElemPreset(field))); };
+    EXPECT_EQ(value(), std::pair(std::string("2"), std::string("2")));
     EXPECT_FALSE(dialogs().picker);
+
+    // It opens again on the item chosen, and OK alone keeps it.
+    clearTrace();
+    click(views().panel->canvas(), textOf(field), Qt::RightButton);
+    EXPECT_EQ(current(lines("ItemPickerDialog")), "green");
+    pressButton(picker("ItemPickerDialog"), "OK");
+    EXPECT_EQ(traceErrors(), "");
+    EXPECT_EQ(value(), std::pair(std::string("2"), std::string("2")));
 }
 
 TEST_F(Pickers, TheVariablePickerListsTheWorkspaceAndFillsAPad)
@@ -266,6 +278,30 @@ TEST_F(Pickers, TheDatasetListMakesSeriesOfTheMarkedColumn)
     EXPECT_EQ(python("back.to_dict()"), "{'p': 5.5, 'q': 6.0}");
 }
 
+// The SERIES sheet pads the shorter of two Series with empty rows. A Series stored back from it took them as its own:
+// [1.5, 2.5] at 10, 20 came back as six values, four of them NaN at NaN, and the index turned into floats.
+TEST_F(Pickers, ASeriesStoredFromTheSeriesSheetHasTheValuesThatItShows)
+{
+    python("long = pd.Series([-0.0, 'a,b', 'q\"r', None], index=['x', 'y,z', 3, 'n'])\ntr.gen.load(long)");
+    python("short = pd.Series([1.5, 2.5], index=[10, 20])\ntr.gen.load(short)");
+    pressTool("Sheet");
+    pickTab("SERIES");
+    const std::pair<int, std::string_view> cases[] = {
+        {1, "([10, 20], [1.5, 2.5])"},
+        {3, R"((['x', 'y,z', 3, 'n'], [-0.0, 'a,b', 'q"r', nan]))"},
+    };
+    for (const auto& [field, expected] : cases) {
+        curSheetSlot().columnMark.fill(ColumnMark::None);
+        curSheetSlot().columnMark[field] = ColumnMark::X;
+        python("tr.gen.dataset(series)");
+        picker("DatasetListDialog").findChild<QLineEdit*>()->setText("back");
+        pressButton(picker("DatasetListDialog"), "Save");
+        EXPECT_EQ(python("print((back.index.tolist(), back.tolist()))"), expected) << field;
+    }
+    EXPECT_THAT(trace(), HasSubstr("Series  2 values: 'back'"));
+    EXPECT_EQ(traceErrors(), "");
+}
+
 TEST_F(Pickers, ADatasetButtonAsksForTheSheetThatReceivesItsRows)
 {
     loadFile(FileKind::Dataset, LoadFrom::CurrentFolder, writeHomeFile("t.csv", "a\n1\n"));
@@ -299,6 +335,9 @@ TEST_F(Pickers, TheStoreDialogLoadsADataFrameAsASheet)
     python("tr.gen.dataset(sheet)");
     QListWidget& list = lines("StoreDialog");
     EXPECT_THAT(texts(list), ElementsAre("d", "t"));
+    list.setCurrentItem(nullptr);
+    pressButton(picker("StoreDialog"), "Load");
+    EXPECT_THAT(traceErrors(), HasSubstr("Please make a selection or cancel."));
     choose(list, "d");
     pressButton(picker("StoreDialog"), "Load");
     EXPECT_EQ(curSheetName(), "d");
@@ -307,7 +346,11 @@ TEST_F(Pickers, TheStoreDialogLoadsADataFrameAsASheet)
 
 TEST_F(Pickers, SimulationControlAsksForRulesAndOpensTheInstallGuide)
 {
-    expectButton("Help");
+    expectDialog([](QDialog& dialog) {
+        for (const QRadioButton* kind : dialog.findChildren<QRadioButton*>())
+            EXPECT_FALSE(kind->isEnabled()) << "nothing reads " << kind->text().toStdString();
+        pressButton(dialog, "Help");
+    });
     shell().operations().runCommand("PN/SM to Automaton");
     EXPECT_THAT(traceErrors(), HasSubstr("Need to select at least one rule."));
     EXPECT_THAT(text(Pane::Guide), HasSubstr("Each Pad runs on one of them"));

@@ -3,8 +3,10 @@
 #include "pylink/interpreters.h"
 #include "shell/flag_words.h"
 #include "shell/hit_zone.h"
+#include "shell/state.h"
 #include "support/app_test.h"
 #include "ui/dialogs.h"
+#include "ui/tab_strip.h"
 #include "ui/views.h"
 
 #include <QCheckBox>
@@ -114,6 +116,12 @@ TEST_F(PythonApp, APadMovesToABridgeWhichRestartsEmpty)
     EXPECT_THAT(python("z"), HasSubstr("NameError"));
     pressButton(dialog, "Prime");
     EXPECT_EQ(python("print(np.sum([1,2]))"), "3");
+
+    // The Pad's tab names a bridge beyond the system's own Python, where the machine has one.
+    auto& interpreters = *dialog.findChild<QListWidget*>();
+    const int last = interpreters.count() - 1;
+    doubleClickRow(interpreters, last);
+    EXPECT_EQ(views().padTabs->caption(activePad), last >= 2 ? fmt::format("Python {}", last) : "Python");
 }
 
 } // namespace

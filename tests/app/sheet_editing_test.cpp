@@ -11,6 +11,7 @@
 #include "shell/clipboard.h"
 #include "support/canvas_test.h"
 #include "ui/views.h"
+#include <QCheckBox>
 #include <QComboBox>
 #include <QListWidget>
 
@@ -219,6 +220,7 @@ TEST_F(SheetEditing, ColumnManagementMarksAndShiftsColumns)
     };
     EXPECT_THAT(lines(), testing::ElementsAre("\tnp.NaN", "\ta", "\tb", "Y\tc"));
     ASSERT_EQ(list.count(), 4);
+    EXPECT_FALSE(dialog.findChild<QCheckBox*>()->isEnabled()) << "nothing reads Include Column Names";
     const auto select = [&list](const std::vector<int>& indexes) {
         list.clearSelection();
         for (const int index : indexes)
@@ -227,6 +229,7 @@ TEST_F(SheetEditing, ColumnManagementMarksAndShiftsColumns)
 
     const std::tuple<std::vector<int>, std::string_view, std::string_view> refused[] = {
         {{}, "Shift Up", "Must select at least one column."},
+        {{}, "Set to Z", "Must select at least one column."},
         {{1, 2}, "Shift Up", "Can not shift into index column."},
         {{1, 3}, "Shift Dn", "Can only shift contiguous columns."},
     };
@@ -250,6 +253,23 @@ TEST_F(SheetEditing, ColumnManagementMarksAndShiftsColumns)
     EXPECT_THAT(lines(), testing::ElementsAre("\tnp.NaN", "X\ta", "\tb", "Y\tc"));
     pressButton(dialog, "Clear All");
     EXPECT_FALSE(curSheetSlot().anyColumnMarked());
+}
+
+// The list named a column with a doubled quote as the file spells it, q""r, where the sheet shows q"r.
+TEST_F(SheetEditing, ColumnManagementNamesTheColumnsAsTheSheetShowsThem)
+{
+    openSheet("a'b,\"q\"\"r\",\"p,q\",\"\"\"\",\u00e9 \"x\"\n1,2,3,4,5\n");
+    showColumnManagement(&window());
+    auto& list = *dialogs().columns->findChild<QListWidget*>();
+    std::vector<std::string> lines;
+    for (int index = 0; index < list.count(); ++index)
+        lines.push_back(list.item(index)->text().toStdString());
+    EXPECT_THAT(lines, testing::ElementsAre("\tnp.NaN", "\ta'b", "\tq\"r", "\tp,q", "\t\"", "\t\u00e9 \"x\""));
+
+    list.item(2)->setSelected(true);
+    pressButton(*dialogs().columns, "Set to X");
+    EXPECT_EQ(list.item(2)->text().toStdString(), "X\tq\"r");
+    EXPECT_EQ(curSheetSlot().columnMark[2], ColumnMark::X);
 }
 
 TEST_F(SheetEditing, FewerDigitsAreShownWhileTheFrameKeepsThemAll)

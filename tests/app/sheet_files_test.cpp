@@ -82,5 +82,54 @@ TEST_F(SheetFiles, ColumnNamesAreTidiedForPythonWhileTheSheetKeepsThemAsWritten)
     EXPECT_EQ(python("print(list(d.columns))"), "['ab', 'cd']");
 }
 
+// Two columns of one name, as written or once tidied, gave a DataFrame in which the name meant both, and an Operator on
+// the second column worked on the two together. As pandas reads them, a later one is numbered.
+TEST_F(SheetFiles, ColumnsOfOneNameStayApartInTheDataFrame)
+{
+    loadDataset(writeHomeFile("twice.csv", "a,a,b b,bb,a.1\n1,7,3,4,5\n1,8,3,4,5\n"));
+    EXPECT_THAT(valuesOfRow(0), ElementsAre("", "a", "a", "b b", "bb", "a.1"));
+    EXPECT_EQ(python("print(twice.columns.tolist())"), "['a', 'a.2', 'bb', 'bb.1', 'a.1']");
+    clearTrace();
+    python("tr.gen.sheet(@twice a.2, 1)\ntr.gen.panel(@sample/ANALYSIS/Describe Count the values, 1)");
+    EXPECT_THAT(trace(), HasSubstr("Name: a.2"));
+    EXPECT_THAT(trace(), HasSubstr("8    1"));
+    EXPECT_EQ(traceErrors(), "");
+}
+
+// A file named like a Python builtin or a module that the workbench imports made a DataFrame that hid it, and after
+// list.csv every Operator that calls list() failed.
+TEST_F(SheetFiles, AFileNamedLikeWhatPythonAlreadyUsesKeepsItUsable)
+{
+    for (const char* name : {"list.csv", "print.csv", "sys.csv", "sqlite3.csv"})
+        loadDataset(writeHomeFile(name, "a,b\n1,2\n3,4\n"));
+    EXPECT_EQ(python("print(list_.shape, print_.shape, sys_.shape, sqlite3_.shape)"), "(2, 2) (2, 2) (2, 2) (2, 2)");
+    EXPECT_EQ(python("print(list((1, 2)), type(sys).__name__, type(print).__name__)"),
+              "[1, 2] module builtin_function_or_method");
+
+    // A variable may have such a name: it is shown, and the sheet's DataFrame is its copy.
+    python("sum = pd.DataFrame({'a': [5]})\ntr.gen.load(sum)");
+    EXPECT_EQ(curSheetSlot().name, "sum");
+    EXPECT_THAT(valuesOfRow(1), ElementsAre("0", "5"));
+    EXPECT_EQ(python("print(sum_.a.tolist(), sum.a.tolist())"), "[5] [5]");
+    EXPECT_EQ(traceErrors(), "");
+}
+
+// A file tr_buf.csv made the DataFrame tr_buf, which every statement then replaced with its own output buffer; a file
+// named like a result or a temporary of the workbench was likewise lost. Such a sheet's DataFrame ends in "_".
+TEST_F(SheetFiles, AFileNamedLikeTheWorkbenchsOwnValuesKeepsItsDataFrame)
+{
+    for (const char* name : {"tr_buf.csv", "tr_temp.csv", "tr_mark.csv", "tr0.csv", "vqzt_value.csv"})
+        loadDataset(writeHomeFile(name, "a,b\n1,2\n3,4\n"));
+    const std::string shapes = "print(tr_buf_.shape, tr_temp_.shape, tr_mark_.shape, tr0_.shape, vqzt_value_.shape)";
+    EXPECT_EQ(python(shapes), "(2, 2) (2, 2) (2, 2) (2, 2) (2, 2)");
+
+    // An Operator on such a sheet works on that DataFrame.
+    clearTrace();
+    python("tr.gen.sheet(@tr0 b, 1)\ntr.gen.panel(@sample/ANALYSIS/Describe Count the values, 1)");
+    EXPECT_THAT(trace(), HasSubstr("Name: b"));
+    EXPECT_EQ(traceErrors(), "");
+    EXPECT_EQ(python(shapes), "(2, 2) (2, 2) (2, 2) (2, 2) (2, 2)");
+}
+
 } // namespace
 } // namespace tavrik::test

@@ -6,7 +6,9 @@
 #include "data/view/load_file.h"
 #include "data/view/sheet_geometry.h"
 #include "documents/document.h"
+#include "documents/embedded.h"
 #include "documents/rtf_writer.h"
+#include "documents/view/button_actions.h"
 #include "elements/attr_line.h"
 #include "elements/data_row.h"
 #include "platform/files.h"
@@ -93,7 +95,7 @@ TEST_F(Sheets, CellsKeepTheirValuesAndNeverRun)
     EXPECT_THAT(traceErrors(), HasSubstr("1 row(s) have more fields"));
     python("t = ___print_6_7__");
     EXPECT_EQ(python("list(t.columns), [str(d) for d in t.dtypes[:2]]"),
-              "(['n', 'f', 'mixed', 'its', 'n'], ['int64', 'float64'])");
+              "(['n', 'f', 'mixed', 'its', 'n.1'], ['int64', 'float64'])");
     EXPECT_EQ(python("t.values.tolist()"),
               R"([[7, 0.1, 1, '"a"+str(6*7)+"b"', 'NA'], [-2, nan, 2.5, '007', 'True'], )"
               R"([3, 100000.0, '1.2.3', 'x\ny\\n', 123456789012345678901234567890], [4, 2.0, nan, nan, nan], )"
@@ -117,6 +119,28 @@ TEST_F(Sheets, QuotedFieldsKeepEveryByteAsPandasDoes)
     python("d = pd.DataFrame({'a': ['x\\r\\ny', '\\r']})\ntr.gen.load(d)");
     EXPECT_THAT(valuesOfRow(1), testing::ElementsAre("0", "x\r\ny")) << "and so do the cells of a DataFrame";
     EXPECT_THAT(valuesOfRow(2), testing::ElementsAre("1", "\r"));
+}
+
+// A -0 among floats lost its sign, which pandas keeps, and so did every table made of the sheet; among whole numbers
+// it is the 0 that pandas makes of it. The sign shows in what 1 / x gives, and in the repr.
+TEST_F(Sheets, NegativeZeroKeepsItsSignAsPandasReadsIt)
+{
+    const std::string path = writeHomeFile("zero.csv", "f,n,t\n-0,-0,-0\n2.5,3,x\n-0.0,-00,\n");
+    drop({path});
+    pickTab("zero");
+    const std::string pandas = python("t = pd.read_csv(" + pythonLiteral(path) +
+                                      ")\nprint(repr(t.f.tolist()), repr(t.n.tolist()), t.n.dtype)");
+    EXPECT_EQ(pandas, "[-0.0, 2.5, -0.0] [0, 3, 0] int64");
+    EXPECT_EQ(python("print(repr(zero.f.tolist()), repr(zero.n.tolist()), zero.n.dtype)"), pandas);
+    EXPECT_EQ(python("print(repr(zero.t.tolist()))"), "[0, 'x', nan]") << "a number among texts, as other numbers";
+
+    const NodeId tree = curSheetSlot().root;
+    ASSERT_TRUE(buildPyTable(tree, PyTableKind::List, "l"));
+    EXPECT_EQ(python("print(repr(l))"), "[[0, 0, 0], [2.5, 3, 'x'], [-0.0, 0, nan]]") << "a list keeps whole numbers";
+    curSheetSlot().columnMark[1] = ColumnMark::X;
+    curSheetSlot().columnMark[2] = ColumnMark::Y;
+    ASSERT_TRUE(buildPyTable(tree, PyTableKind::Array, "a"));
+    EXPECT_EQ(python("print(repr(a.tolist()))"), "[[-0.0, 0.0], [2.5, 3.0], [-0.0, 0.0]]");
 }
 
 TEST_F(Sheets, MarksAndSelectionsChooseWhatIsStored)
@@ -184,6 +208,31 @@ TEST_F(Sheets, PythonValuesAreShownAsTables)
     }
 }
 
+// A sheet kept in a Report button comes back cell for cell, and its DataFrame with it: the variable kept the value it
+// had before, so that Python answered for another table than the sheet showed.
+TEST_F(Sheets, ASheetKeptInAReportButtonComesBackWithItsDataFrame)
+{
+    open("kept.csv", "n,t,u\n1,\"a, \"\"b\"\"\",\u00e9\n-0.5,\"x\ny\",&amp;<b>\n2,,'q'\n");
+    const std::string expected = python("print(kept.to_dict('list'))");
+    std::vector<std::vector<std::string>> rows;
+    for (int index = 0; index < 4; ++index)
+        rows.push_back(valuesOfRow(index));
+
+    reportDocument().clear();
+    sheetToMarkerAlt("kept", curSheet());
+    const Embedded* button = embeddedAt(reportDocument(), 0);
+    ASSERT_TRUE(button && button->marker);
+    closeDataSlot(curSheet());
+    python("kept = 5");
+
+    runMarkedText(button->marker->head() + std::string(ButtonMarker::stopText), "AutoRun");
+    ASSERT_EQ(curSheetName(), "kept");
+    for (int index = 0; index < 4; ++index)
+        EXPECT_EQ(valuesOfRow(index), rows[index]) << index;
+    EXPECT_EQ(python("print(kept.to_dict('list'))"), expected);
+    EXPECT_EQ(traceErrors(), "");
+}
+
 TEST_F(Sheets, APackageFillsAPadUnlessItIsNewerThanTheReader)
 {
     // One Python file for Pad 2, once in a package of version 1.111 and once of 1.110.
@@ -208,6 +257,14 @@ TEST_F(Sheets, TheBuilderPacksDroppedFilesAndRecentFilesRunsThePackage)
 {
     shell().command(Cmd::CreateSioBuild);
     QDialog& builder = shownDialog("SioBuilderDialog");
+    builder.findChild<QLineEdit*>("schemaName")->setText("empty");
+    for (const char* button : {"Build", "Save"}) {
+        clearTrace();
+        pressButton(builder, button);
+        EXPECT_THAT(traceErrors(), HasSubstr("No file to pack yet: drop the files on this window.")) << button;
+    }
+    EXPECT_THAT(trace(), testing::Not(HasSubstr("saved")));
+    clearTrace();
     QMimeData files;
     files.setUrls({QUrl::fromLocalFile(QString::fromStdString(writeHomeFile("w/my data.csv", "a\n1\n"))),
                    QUrl::fromLocalFile(QString::fromStdString(writeHomeFile("w/rule.$1.c", "c")))});
@@ -220,6 +277,7 @@ TEST_F(Sheets, TheBuilderPacksDroppedFilesAndRecentFilesRunsThePackage)
     pressButton(builder, "Build");
     pressButton(builder, "Save");
     EXPECT_EQ(traceErrors(), "");
+    EXPECT_THAT(trace(), HasSubstr("Build schema \"empty\" saved in the Policy Venue."));
 
     shell().commandTo(Pane::Guide, Cmd::ExecuteSio, package);
     EXPECT_EQ(readFile(dataRoot() + "/Automatons/AutoImages/rule.$1.c"), "c");

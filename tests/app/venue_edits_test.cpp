@@ -1,6 +1,7 @@
 // What is open from a venue follows the edits of that venue in the diagram.
 
 #include "elements/slot_table.h"
+#include "frame/frame.h"
 #include "panels/panel_table.h"
 #include "panels/panel_values.h"
 #include "panels/view/panel_canvas.h"
@@ -125,6 +126,7 @@ TEST_F(VenueEdits, AnElementChangedInItsPropertyPanelIsAStepOfUndoThatTheVenueFo
     const Element& apply = elem(propertyRow("Apply"));
     click(views().panel->canvas(), {apply.right - 6, (apply.top + apply.bottom) / 2});
     ASSERT_EQ(titleOf(node), "Histogram");
+    EXPECT_THAT(mainFrame().windowTitle().toStdString(), HasSubstr(":  Histogram )")) << "the caption follows at once";
     pickTab("Plots");
     EXPECT_TRUE(rowTitled("Histogram")) << "the open panel follows";
 
@@ -132,6 +134,17 @@ TEST_F(VenueEdits, AnElementChangedInItsPropertyPanelIsAStepOfUndoThatTheVenueFo
     undo();
     EXPECT_EQ(titleOf(node), "Histogram of X") << "the change is a step of Undo";
     EXPECT_TRUE(rowTitled("Histogram of X"));
+
+    // The heading and the caption of the property panel follow the edits of its element made elsewhere.
+    pickTab("Element");
+    EXPECT_THAT(mainFrame().windowTitle().toStdString(), HasSubstr(":  Histogram of X )")) << "after Undo";
+    showVenue();
+    scrollTo("Histogram of X");
+    click(diagram(), textEnd("Histogram of X"));
+    rename(" now");
+    pickTab("Element");
+    EXPECT_THAT(mainFrame().windowTitle().toStdString(), HasSubstr(":  Histogram of X now )"))
+        << "after an edit in place";
     EXPECT_EQ(traceErrors(), "");
 }
 

@@ -77,6 +77,7 @@ TEST(Scanner, RewritesCallsOfTheModuleOnly)
         {R"(tr.gen.open(C:\x, f(a, [1, 2])))", R"(tr.gen('open','C:\\x', 'f(a, [1, 2])'))", true},
         {"tr.ask(bf'x')", R"(tr.ask('bf\'x\''))"},
         {"tr.set(b'C3'.decode(), 'a' + b, c)", "tr.set(b'C3'.decode(), 'a' + b, c)"},
+        {"tr.gen.load(df,  # it's (\n x)", "tr.gen('load','df',  \n 'x')", true},
     };
     for (const auto& [call, rewritten, pauses] : cases) {
         const std::string script = call + "\nrest";

@@ -10,7 +10,6 @@
 #include "elements/data_row.h"
 #include "elements/messages.h"
 #include "elements/symbols.h"
-#include "elements/xml_text.h"
 #include "shell/commands.h"
 #include "shell/flag_words.h"
 #include "shell/qt_text.h"
@@ -43,12 +42,10 @@ std::string_view roleLetter(ColumnMark mark)
     return letters[static_cast<int>(mark)];
 }
 
-/// A column name as the list shows it: decoded, and without one pair of enclosing quotes.
+/// A column name as the sheet shows it, as pandas reads it: decoded, and without the quotes of the CSV field.
 std::string shownName(std::string_view stored)
 {
-    std::string name = xmlUnescape(stored.starts_with(' ') ? stored.substr(1) : stored);
-    if (name.size() >= 2 && (name.front() == '"' || name.front() == '\'') && name.back() == name.front())
-        name = name.substr(1, name.size() - 2);
+    const std::string name = fieldValue(stored.starts_with(' ') ? stored.substr(1) : stored);
     return name.empty() ? "np.NaN" : name;
 }
 
@@ -71,7 +68,10 @@ public:
         addButton(*buttons, 2, 0, "Set to Z", "z", [this] { mark(ColumnMark::Z); });
         addButton(*buttons, 2, 1, "Clear All", "_no", [this] { clearAll(); });
         layout->addLayout(buttons);
-        layout->addWidget(new QCheckBox("Include Column Names"));
+        auto* const withNames = new QCheckBox("Include Column Names"); // which nothing reads yet
+        withNames->setEnabled(false);
+        withNames->setToolTip("Not available in this release.");
+        layout->addWidget(withNames);
 
         auto* const settings = new QFormLayout;
         digits_ = addSetting(*settings, "Significant Digits Displayed", 0, 1, columnDigits);
@@ -153,9 +153,19 @@ private:
         return fmt::format("{}.{}", curSheetName(), field < std::ssize(fields) ? shownName(fields[field]) : "");
     }
 
+    static bool anySelected(const std::vector<int>& fields)
+    {
+        if (fields.empty())
+            printOut("!Must select at least one column.\n");
+        return !fields.empty();
+    }
+
     void mark(ColumnMark role)
     {
-        for (const int field : selectedFields()) {
+        const std::vector<int> fields = selectedFields();
+        if (!anySelected(fields))
+            return;
+        for (const int field : fields) {
             curSheetSlot().columnMark[field] = role;
             putSymbol(roleKey(field), std::to_string(static_cast<int>(role)), columnRoles);
         }
@@ -179,10 +189,8 @@ private:
     void shift(int direction)
     {
         const std::vector<int> fields = selectedFields();
-        if (fields.empty()) {
-            printOut("!Must select at least one column.\n");
+        if (!anySelected(fields))
             return;
-        }
         const int first = fields.front();
         const int count = static_cast<int>(fields.size());
         if (direction > 0 && first <= 1) {

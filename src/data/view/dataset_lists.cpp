@@ -95,11 +95,8 @@ bool isListedSheet(const DataSlot& slot)
 }
 
 /// A name of the workspace, or one that the user typed for a new value.
-std::optional<std::string> variableName(std::string_view text)
+std::string variableName(const std::string& name)
 {
-    const std::string name(trim(withoutNote(text)));
-    if (name.empty())
-        return std::nullopt;
     const std::string variable = sheetIdentifier(name);
     if (variable != name)
         printOutf("?'%s' is stored as '%s'.\n", name, variable);
@@ -165,19 +162,19 @@ private:
 
     void store(int action)
     {
-        const std::string typed = edit_->text().toStdString();
-        const auto name = variableName(typed.empty() ? currentText().value_or("") : typed);
-        if (!name)
+        const auto chosen = chosenName(edit_->text().toStdString());
+        if (!chosen)
             return;
+        const auto name = variableName(*chosen);
         const DataSlot& sheet = curSheetSlot();
         if (kind_ != NameListKind::Series)
-            buildPyTable(sheet.root, look().table, *name);
+            buildPyTable(sheet.root, look().table, name);
         else
-            storeSeries(sheet, *name);
+            storeSeries(sheet, name);
         if (action & loadBit)
-            runScript(fmt::format("tr.gen.load({})\n", *name));
+            runScript(fmt::format("tr.gen.load({})\n", name));
         if (action & printBit)
-            runScript(fmt::format("print ({})\n", *name));
+            runScript(fmt::format("print ({})\n", name));
         closePicker();
     }
 
@@ -308,10 +305,10 @@ private:
 
     void choose()
     {
-        const std::string typed = edit_->text().toStdString();
-        const std::string text(trim(withoutNote(typed.empty() ? currentText().value_or("") : typed)));
-        if (text.empty())
+        const auto picked = chosenName(edit_->text().toStdString());
+        if (!picked)
             return;
+        const std::string& text = *picked;
         switch (use_) {
         case Use::ButtonSheet:
             chosen = text;

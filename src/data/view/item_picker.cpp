@@ -84,6 +84,7 @@ public:
                 items_.push_back(item);
             }
         }
+        selectCurrentValue();
         auto* const choose = new QPushButton("OK");
         choose->setDefault(true);
         connect(choose, &QPushButton::clicked, this, [this] { this->choose(); });
@@ -97,6 +98,19 @@ public:
     }
 
 private:
+    /// The list opens on what the element holds now, so that OK alone changes nothing.
+    void selectCurrentValue()
+    {
+        std::string current = plainText(getElemPreset(target_));
+        if (current.empty() && mode_ != ItemPickerMode::Bitmap)
+            current = elemTitle(target_); // a field shows its title until a value is stored
+        const auto item =
+            std::find_if(items_.begin(), items_.end(), [&](const ChoiceItem& entry) { return entry.value == current; });
+        const std::string shown = item != items_.end() ? item->shown : current;
+        if (const auto found = list_->findItems(QString::fromStdString(shown), Qt::MatchExactly); !found.empty())
+            list_->setCurrentItem(found.front());
+    }
+
     void choose()
     {
         const auto shown = currentText();

@@ -57,6 +57,8 @@ void importSheet(const std::string& path, std::string_view extension);
 void loadRtfDoc(const std::string& path);
 bool loadTextPad(const std::string& path);
 bool loadSqlPad(const std::string& path);
+/// Loads a source file into the active Pad as SQL when the Pad is an SQL Pad or the file an SQL file, else as Python.
+bool loadPadSource(const std::string& path);
 void insertElemFile(const std::string& path);
 
 /// Gives each checked venue its menus again.

@@ -10,6 +10,7 @@
 #include "data/view/load_file.h"
 #include "data/view/save_as.h"
 #include "documents/view/document_panes.h"
+#include "documents/view/pad_window.h"
 #include "documents/view/source_window.h"
 #include "elements/data_row.h"
 #include "elements/journal.h"
@@ -64,6 +65,7 @@ bool loadIntoActiveEditor(const std::string& file)
     if (!editorWindow(activePad).loadSource(source->text, source->encoding))
         return false;
     padFileName.at(activePad) = path;
+    editorWindow(activePad).refreshCaption();
     addRecentFile(path);
     return true;
 }
@@ -80,6 +82,7 @@ std::optional<Pane> richTextPaneOfView()
     case ViewKind::Formula:
         return Pane::Formula;
     case ViewKind::Pad:
+    case ViewKind::SqlPad:
         return editorPane(activePad);
     default:
         return std::nullopt;
@@ -107,8 +110,10 @@ void loadRtfDoc(const std::string& file)
     if (!documentWindow(*pane)->openRtfFile(path))
         return;
     addRecentFile(path);
-    if (viewKind == ViewKind::Pad)
+    if (isPadView(viewKind)) {
         padFileName.at(activePad) = path;
+        editorWindow(activePad).refreshCaption();
+    }
 }
 
 bool loadTextPad(const std::string& path)
@@ -122,11 +127,19 @@ bool loadSqlPad(const std::string& path)
         printOut("!An SQL file can only be loaded into a Pad.\n");
         return false;
     }
-    if (!loadIntoActiveEditor(path))
+    // The Pad runs what its tab shows: the file makes it an SQL Pad, which the settings then keep.
+    const std::string language = std::exchange(padLang.at(activePad), sqlLanguage);
+    if (!loadIntoActiveEditor(path)) {
+        padLang.at(activePad) = language;
         return false;
-    const int interpreter = padInterp.at(activePad);
-    views().padTabs->setCaption(activePad, interpreter < 2 ? " SQL" : fmt::format("SQL {}", interpreter));
+    }
+    views().pads.at(activePad)->setLanguage(sqlLanguage);
     return true;
+}
+
+bool loadPadSource(const std::string& path)
+{
+    return isSqlPad(activePad) || equalsNoCase(extensionOf(path), ".sql") ? loadSqlPad(path) : loadTextPad(path);
 }
 
 void insertElemFile(const std::string& path)

@@ -1,16 +1,15 @@
 #include "data/view/picker_dialog.h"
 
 #include "data/view/picker.h"
+#include "elements/messages.h"
+#include "platform/text.h"
 #include "shell/qt_text.h"
 #include "ui/icons.h"
+#include "ui/placement.h"
 
 #include <QCursor>
-#include <QGuiApplication>
 #include <QListWidget>
-#include <QScreen>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 namespace tavrik {
 
@@ -48,18 +47,19 @@ std::optional<std::string> PickerDialog::currentText() const
     return withoutNote(item->text().toStdString());
 }
 
+std::optional<std::string> PickerDialog::chosenName(std::string_view typed) const
+{
+    std::string name(trim(withoutNote(typed.empty() ? currentText().value_or("") : typed)));
+    if (name.empty()) {
+        printOut("!Please make a selection or cancel.\n");
+        return std::nullopt;
+    }
+    return name;
+}
+
 void PickerDialog::placeAt(QWidget* host, QPoint point)
 {
-    QPoint place = host ? host->mapToGlobal(point) : point;
-    const QScreen* const screen =
-        QGuiApplication::screenAt(place) ? QGuiApplication::screenAt(place) : QGuiApplication::primaryScreen();
-    if (screen) {
-        const QRect room = screen->availableGeometry();
-        const QSize size = sizeHint().expandedTo(this->size());
-        place.setX(std::clamp(place.x(), room.left(), std::max(room.left(), room.right() - size.width())));
-        place.setY(std::clamp(place.y(), room.top(), std::max(room.top(), room.bottom() - size.height())));
-    }
-    move(place);
+    moveOnScreen(*this, host ? host->mapToGlobal(point) : point);
 }
 
 void PickerDialog::placeAtCursor()

@@ -29,6 +29,9 @@ protected:
     QListWidgetItem* addLine(std::string_view text, std::string_view icon, int data = 0);
     /// The text of the current line, cut at " (", or nothing when there is none.
     std::optional<std::string> currentText() const;
+    /// What the user typed or else the current line, cut at " (" and trimmed; nothing, after a message, when that is
+    /// empty.
+    std::optional<std::string> chosenName(std::string_view typed) const;
     /// Puts the dialog next to the mouse cursor, kept on the screen.
     void placeAtCursor();
 

@@ -64,7 +64,7 @@ void openInPad(const std::string& path)
     if (extensionOf(path) == ".rtf")
         loadRtfDoc(path);
     else
-        isSqlPad(activePad) ? loadSqlPad(path) : loadTextPad(path);
+        loadPadSource(path);
 }
 
 template <Pane pane, ViewKind kind>

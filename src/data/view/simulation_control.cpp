@@ -76,8 +76,13 @@ public:
         layout->addWidget(rules);
 
         auto* const kinds = new QHBoxLayout;
-        for (const char* kind : {"Places", "Trans", "Gates"})
-            kinds->addWidget(new QRadioButton(kind));
+        // Nothing reads the kind yet.
+        for (const char* kind : {"Places", "Trans", "Gates"}) {
+            auto* const choice = new QRadioButton(kind);
+            choice->setEnabled(false);
+            choice->setToolTip("Not available in this release.");
+            kinds->addWidget(choice);
+        }
         layout->addLayout(kinds);
 
         auto* const buttons = new QHBoxLayout;

@@ -5,6 +5,7 @@
 #include "elements/messages.h"
 #include "elements/xml_text.h"
 #include "panels/panel_state.h"
+#include "platform/text.h"
 #include "shell/qt_text.h"
 #include "shell/shell.h"
 #include "ui/dialogs.h"
@@ -58,8 +59,18 @@ private:
             ui_.script->setPlainText(toQString(*longer));
     }
 
+    bool holdsFiles() const
+    {
+        if (contains(script(), transferCall))
+            return true;
+        printOut("!No file to pack yet: drop the files on this window.\n");
+        return false;
+    }
+
     void build() const
     {
+        if (!holdsFiles())
+            return;
         setElemCode(builderRow, escapeText(script()));
         elem(builderRow).behaviourFlags = {};
         selElement = builderRow;
@@ -69,8 +80,11 @@ private:
 
     void save() const
     {
-        if (storeSioSchema(ui_.schemaName->text().toStdString(), script()))
+        const std::string name = ui_.schemaName->text().toStdString();
+        if (holdsFiles() && storeSioSchema(name, script())) {
+            printOutf(";Build schema \"%s\" saved in the Policy Venue.\n", name);
             ui_.schemaName->clear();
+        }
     }
 
     Ui::SioBuilderDialog ui_;

@@ -34,8 +34,10 @@ void handToPad(const SioFile& file)
 {
     const int editor = leadingInt(file.entry.argument);
     const TextFile member = readEncodedTextFile(file.path).value_or(TextFile{});
-    if (editorWindow(editor).loadSource(member.text, member.encoding) && editor != formulaEditor)
+    if (editorWindow(editor).loadSource(member.text, member.encoding) && editor != formulaEditor) {
         padFileName.at(editor) = file.path;
+        editorWindow(editor).refreshCaption();
+    }
 }
 
 VenueMenuItem& venueItemFor(const std::string& path)

@@ -71,26 +71,32 @@ void printPages(QPrinter& printer, QSize pageSize)
 
 void printDiagram()
 {
+    // Picked rules are offered, and chosen, as the selection; the dialog prints what is chosen there.
+    const bool picked = !pickList.empty();
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName("Test Document");
+    if (picked)
+        printer.setPrintRange(QPrinter::Selection);
     QPrintDialog dialog(&printer, views().diagram);
-    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, picked);
     dialog.setMinMax(1, pageBreakCount());
     dialog.setFromTo(1, pageBreakCount());
     if (dialog.exec() != QDialog::Accepted)
         return;
-    if (printer.printRange() == QPrinter::AllPages) // the paper decides how many there are
+    const bool selection = printer.printRange() == QPrinter::Selection;
+    if (printer.printRange() == QPrinter::AllPages || selection) // the paper decides how many there are
         printer.setFromTo(0, 0);
-    printDiagramOn(printer);
+    printDiagramOn(printer, selection ? PrintedRules::PickedIfAny : PrintedRules::All);
 }
 
-void printDiagramOn(QPrinter& printer)
+void printDiagramOn(QPrinter& printer, PrintedRules rules)
 {
     const QSize pageSize = (printer.pageLayout().paintRect(QPageLayout::Millimeter).size() * printScale).toSize();
-    const std::vector<int> hidden = hideUnpickedRules();
+    const bool onlyPicked = rules == PrintedRules::PickedIfAny && !pickList.empty();
+    const std::vector<int> hidden = onlyPicked ? hideUnpickedRules() : std::vector<int>();
     {
         const ScopedValue noScreen(viewFlags, viewFlags.without({ViewFlag::ScreenLayout, ViewFlag::Overlays}));
-        const ScopedValue noRemarks(hideRemarks, hideRemarks || !pickList.empty());
+        const ScopedValue noRemarks(hideRemarks, hideRemarks || onlyPicked);
         pageHeight = pageSize.height();
         layoutElems();
         printPages(printer, pageSize);

@@ -8,6 +8,7 @@
 #include "diagrams/layout.h"
 #include "diagrams/page_extents.h"
 #include "diagrams/view/cursors.h"
+#include "diagrams/view/edit_keys.h"
 #include "diagrams/view/mouse_buttons.h"
 #include "diagrams/view/mouse_moves.h"
 #include "elements/element_rows.h"
@@ -26,35 +27,6 @@ void noteMouse(const QSinglePointEvent& event)
     const QPoint at = event.position().toPoint();
     mouseX = at.x();
     mouseY = at.y();
-}
-
-/// A control character counts only while Ctrl is held.
-bool isTypeable(char32_t character, const QKeyEvent& event)
-{
-    constexpr char32_t deleteCharacter = 0x7F;
-    if (character < ' ')
-        return character != 0 && event.modifiers().testFlag(Qt::ControlModifier);
-    return character != deleteCharacter;
-}
-
-/// Ctrl with any other letter types its control character, but these keep their usual meaning.
-bool runEditShortcut(const QKeyEvent& event)
-{
-    constexpr std::pair<Qt::Key, void (*)()> shortcuts[] = {
-        {Qt::Key_A, editSelectAll},
-        {Qt::Key_C, editCopy},
-        {Qt::Key_X, editCut},
-        {Qt::Key_V, editPaste},
-    };
-    if ((event.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) != Qt::ControlModifier)
-        return false;
-    for (const auto& [key, run] : shortcuts) {
-        if (event.key() == key) {
-            run();
-            return true;
-        }
-    }
-    return false;
 }
 
 } // namespace
@@ -168,7 +140,7 @@ bool EditorCanvas::handleCommonKey(int key)
 
 bool EditorCanvas::handleEditingKey(const QKeyEvent& event)
 {
-    const std::u32string typed = event.text().toStdU32String();
+    const std::u32string typed = typedCharacters(event);
     if (runEditShortcut(event)) {
         showEditedText();
         return true;
@@ -179,7 +151,7 @@ bool EditorCanvas::handleEditingKey(const QKeyEvent& event)
         editBackspace();
     } else if (isEnterKey(event)) {
         editInsertChar('\n');
-    } else if (!typed.empty() && isTypeable(typed.front(), event)) {
+    } else if (!typed.empty()) {
         for (const char32_t character : typed)
             editInsertChar(character);
     } else {

@@ -95,7 +95,7 @@ void enterFolder(int row)
     std::error_code error;
     std::filesystem::current_path(folder, error);
     if (error) {
-        printOutf("!Cannot open the folder %s\n", folder);
+        printOutf("!Cannot open the folder %s (%s)\n", folder, error.message());
         return;
     }
     szPath = folder;

@@ -1,6 +1,7 @@
 #include "diagrams/view/manager_dialog.h"
 
 #include "diagrams/layout.h"
+#include "elements/messages.h"
 #include "panels/view/help_pages.h"
 #include "shell/flag_words.h"
 #include "shell/fonts.h"
@@ -20,8 +21,15 @@ public:
         ui_.pages->tabBar()->setFont(slotFont(FontSlot::SmallItalic));
         setUpHelpPages();
         setUpMapsPage();
-        for (QPushButton* button : {ui_.close, ui_.execute, ui_.addDirectory, ui_.removeDirectory, ui_.setFilter})
-            connect(button, &QPushButton::clicked, this, &QDialog::close);
+        connect(ui_.close, &QPushButton::clicked, this, &QDialog::close);
+        // The directory page has nothing behind it yet; any of its buttons closes the manager.
+        for (QPushButton* button : {ui_.execute, ui_.addDirectory, ui_.removeDirectory, ui_.setFilter}) {
+            connect(button, &QPushButton::clicked, this, [this, button] {
+                printOutf("?\"%s\" of the directory page is not available in this release.\n",
+                          button->text().toStdString());
+                close();
+            });
+        }
     }
 
 private:

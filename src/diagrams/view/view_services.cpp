@@ -9,11 +9,11 @@
 #include "shell/fonts.h"
 #include "shell/qt_text.h"
 #include "ui/painter.h"
+#include "ui/placement.h"
 #include "ui/views.h"
 
 #include <QLabel>
 #include <QPointer>
-#include <QScreen>
 #include <QTimer>
 
 #include <algorithm>
@@ -63,11 +63,7 @@ void placeNearView(QWidget& dialog)
 {
     constexpr QPoint inset{6, 38};
     const QPoint corner = views().panel->mapToGlobal(inset);
-    const QSize size = dialog.frameSize();
-    const QRect screen = views().panel->screen()->availableGeometry();
-    const int y = corner.y() + std::max(mouseY - size.height() / 2, 0);
-    dialog.move(std::max(std::min(corner.x(), screen.right() + 1 - size.width()), screen.left()),
-                std::max(std::min(y, screen.bottom() + 1 - size.height()), screen.top()));
+    moveOnScreen(dialog, corner + QPoint(0, std::max(mouseY - dialog.frameSize().height() / 2, 0)));
 }
 
 void openElementInFormula(int row)

@@ -88,6 +88,9 @@ std::optional<DocButton> ButtonWindow::hitTestButton(QPoint point) const
 
 void ButtonWindow::buttonWritten()
 {
+    // A document behind another tab stays behind it, and the caption and menus keep to the one on show.
+    if (!isVisible())
+        return;
     shell().setFileMenu(viewName());
     setFocus();
 }

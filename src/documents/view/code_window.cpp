@@ -32,12 +32,11 @@ bool isReturn(const QKeyEvent& event)
     return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter || event.text() == u"\n";
 }
 
-/// Control with Alt is how some keyboards type their third level.
+/// A key with Ctrl or Alt is a command, not text.
 bool typesText(const QKeyEvent& event)
 {
-    const bool shortcut =
-        event.modifiers().testFlag(Qt::ControlModifier) != event.modifiers().testFlag(Qt::AltModifier);
-    return !shortcut && !event.text().isEmpty() && event.text().front().isPrint();
+    return !event.modifiers().testAnyFlags(Qt::ControlModifier | Qt::AltModifier) && !event.text().isEmpty() &&
+           event.text().front().isPrint();
 }
 
 /// The key that types a character: the characters of Enter, Tab, Backspace and Escape are those keys.

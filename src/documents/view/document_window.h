@@ -24,6 +24,9 @@ public:
     /// Sets the Undo and Redo buttons from this document.
     void updateUndoRedo();
 
+    /// Has the frame show the document's file name, if this is the active view.
+    void refreshCaption();
+
 protected:
     /// Where a window remembers its RTF file. The Pads and the Formula window have only a title.
     struct RtfPaths {
@@ -39,9 +42,6 @@ protected:
     /// A window that is still being constructed is not.
     virtual bool isActiveView() const { return false; }
     virtual void fillContextMenu(QMenu& menu) = 0;
-
-    /// Has the frame show the document's file name, if this is the active view.
-    void refreshCaption();
 
     /// Cut, Copy, Paste and Delete, then a separator.
     void addClipboardItems(QMenu& menu);

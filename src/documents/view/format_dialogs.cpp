@@ -3,12 +3,14 @@
 #include "documents/printing.h"
 #include "documents/rich_content.h"
 #include "documents/view/rich_edit.h"
+#include "shell/fonts.h"
 #include "ui_paragraph_dialog.h"
 
 #include <QColorDialog>
 #include <QFontDialog>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QTextBlock>
 
 namespace tavrik {
 
@@ -89,44 +91,82 @@ void addColorButton(QFontDialog& dialog, QColor& color)
     });
 }
 
+/// The format of the first selected character, or at the caret when nothing is selected.
+QTextCharFormat formatOfSelection(const RichEdit& editor)
+{
+    QTextCursor first = editor.textCursor();
+    if (!first.hasSelection())
+        return editor.currentCharFormat();
+    first.setPosition(first.selectionStart());
+    first.movePosition(QTextCursor::NextCharacter);
+    return first.charFormat();
+}
+
 } // namespace
 
 void paragraphDialog(RichEdit& editor)
 {
-    ParagraphDialog dialog(editor.textCursor().blockFormat(), editor.window());
-    if (dialog.exec() == QDialog::Accepted)
-        editor.textCursor().mergeBlockFormat(dialog.format());
+    const QTextCursor selection = editor.textCursor();
+    ParagraphDialog dialog(editor.doc().findBlock(selection.selectionStart()).blockFormat(), editor.window());
+    const QTextBlockFormat shown = dialog.format();
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    // What the user left as it was stays as it is in every selected paragraph.
+    QTextBlockFormat changed;
+    const QMap<int, QVariant> chosen = dialog.format().properties();
+    for (auto property = chosen.begin(); property != chosen.end(); ++property) {
+        if (shown.property(property.key()) != property.value())
+            changed.setProperty(property.key(), property.value());
+    }
+    editor.textCursor().mergeBlockFormat(changed);
 }
 
 void chooseDocFont(RichEdit& editor)
 {
-    const QTextCharFormat present = editor.currentCharFormat();
-    QColor color = present.hasProperty(QTextFormat::ForegroundBrush) ? present.foreground().color() : defaultTextColor;
+    const QTextCharFormat present = formatOfSelection(editor);
+    const QColor presentColor =
+        present.hasProperty(QTextFormat::ForegroundBrush) ? present.foreground().color() : defaultTextColor;
+    QColor color = presentColor;
     QFontDialog dialog(editor.window());
     dialog.setOption(QFontDialog::DontUseNativeDialog);
-    dialog.setCurrentFont(present.font().resolve(editor.doc().defaultFont()));
+    dialog.setCurrentFont(fontInUse(present.font().resolve(editor.doc().defaultFont())));
+    const QFont shown = dialog.currentFont();
     addColorButton(dialog, color);
     if (dialog.exec() != QDialog::Accepted)
         return;
 
+    // What the user left as it was stays as it is, also where the selection mixes fonts.
     const QFont font = dialog.selectedFont();
     QTextCharFormat chosen;
-    chosen.setFontFamilies({font.family()});
-    chosen.setFontPointSize(font.pointSizeF());
-    chosen.setFontWeight(font.bold() ? QFont::Bold : QFont::Normal);
-    chosen.setFontItalic(font.italic());
-    chosen.setFontUnderline(font.underline());
-    chosen.setFontStrikeOut(font.strikeOut());
-    chosen.setForeground(color);
+    if (font.family() != shown.family())
+        chosen.setFontFamilies({font.family()});
+    if (font.pointSizeF() != shown.pointSizeF())
+        chosen.setFontPointSize(font.pointSizeF());
+    if (font.bold() != shown.bold())
+        chosen.setFontWeight(font.bold() ? QFont::Bold : QFont::Normal);
+    if (font.italic() != shown.italic())
+        chosen.setFontItalic(font.italic());
+    if (font.underline() != shown.underline())
+        chosen.setFontUnderline(font.underline());
+    if (font.strikeOut() != shown.strikeOut())
+        chosen.setFontStrikeOut(font.strikeOut());
+    if (color != presentColor)
+        chosen.setForeground(color);
     editor.mergeCurrentCharFormat(chosen);
 }
 
 void printDocument(RichEdit& editor)
 {
+    // The dialog offers the selection, chosen, when there is one; what the user chooses there is what is printed.
     QPrinter printer;
+    const bool selected = editor.textCursor().hasSelection();
+    if (selected)
+        printer.setPrintRange(QPrinter::Selection);
     QPrintDialog dialog(&printer, editor.window());
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, selected);
     if (dialog.exec() == QDialog::Accepted)
-        printPages(editor.doc(), printer);
+        printPages(editor.doc(), printer,
+                   printer.printRange() == QPrinter::Selection ? PrintedText::Selection : PrintedText::Whole);
 }
 
 } // namespace tavrik

@@ -75,7 +75,9 @@ private:
 
     void expandChosen()
     {
-        if (const MarkerEntry* entry = chosenEntry(); entry && entry->kind && entry->place.hasSelection()) {
+        if (const MarkerEntry* entry = chosenEntry(); entry && entry->kind != ButtonKind::Collapsed) {
+            printOut("!Only a collapsed passage can be expanded.\n");
+        } else if (entry && entry->place.hasSelection()) {
             if (const auto button = buttonAt(markerDocument(which_), entry->place.selectionStart()))
                 expandMarker(*button);
         }
@@ -84,7 +86,9 @@ private:
 
     void collapseChosen()
     {
-        if (const MarkerEntry* entry = chosenEntry(); entry && !entry->kind)
+        if (const MarkerEntry* entry = chosenEntry(); entry && entry->kind)
+            printOut("!Only an expanded passage can be collapsed.\n");
+        else if (entry)
             collapsePassageAt(which_, entry->place.selectionStart());
         fillMarkerList();
     }
@@ -119,12 +123,20 @@ public:
         connect(ui_.columnWidth, &QPushButton::clicked, this, [this] {
             if (ui_.lines->selectedItems().isEmpty())
                 printOut("!Must select at least one entry.\n");
+            else
+                sayNotAvailable(*ui_.columnWidth);
         });
+        connect(ui_.setLayer, &QPushButton::clicked, this, [this] { sayNotAvailable(*ui_.setLayer); });
         connect(ui_.collapseAll, &QPushButton::clicked, this, [which] { collapsePassage(which); });
         connect(ui_.close, &QPushButton::clicked, this, &QDialog::reject);
     }
 
 private:
+    static void sayNotAvailable(const QPushButton& button)
+    {
+        printOutf("?\"%s\" is not available in this release.\n", button.text().toStdString());
+    }
+
     Ui::SpreadsheetManagementDialog ui_{};
 };
 

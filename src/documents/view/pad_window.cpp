@@ -125,7 +125,7 @@ void PadWindow::mouseMoveEvent(QMouseEvent* event)
         shell().setToolbarContext(!doc().isEmpty());
 }
 
-void PadWindow::setLanguage(const std::string& name)
+void PadWindow::setLanguage(std::string_view name)
 {
     padLang.at(number_) = name;
     recolorPad();

@@ -13,6 +13,8 @@ public:
 
     /// Colours the whole text in the Pad's language and names the tab after it.
     void recolorPad();
+    /// Makes the Pad a Pad of this language ("SQL" or any name for Python), as its language menu does.
+    void setLanguage(std::string_view name);
 
 protected:
     std::string_view viewName() const override { return "Pad"; }
@@ -24,7 +26,6 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
-    void setLanguage(const std::string& name);
     void showWordAtCaret();
     void showTypeOfSelection();
 

@@ -9,6 +9,7 @@
 
 #include "ui/painter.h"
 
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QTextFrame>
 
@@ -83,6 +84,14 @@ void RichEdit::pasteText(const QMimeData& source)
         doc().insertRtf(source.data(rtfMimeType).toStdString());
     else
         doc().insertPlain(source.text().toStdString());
+}
+
+void RichEdit::keyPressEvent(QKeyEvent* event)
+{
+    if (event->modifiers().testFlag(Qt::AltModifier) && !event->text().isEmpty() && event->text().front().isPrint())
+        event->ignore();
+    else
+        QTextEdit::keyPressEvent(event);
 }
 
 QMimeData* RichEdit::createMimeDataFromSelection() const

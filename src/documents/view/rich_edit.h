@@ -38,6 +38,8 @@ protected:
     virtual void buttonWritten() {}
     virtual void pasteText(const QMimeData& source);
 
+    /// A key with Alt is a command for the menus, and types nothing.
+    void keyPressEvent(QKeyEvent* event) override;
     QMimeData* createMimeDataFromSelection() const override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;

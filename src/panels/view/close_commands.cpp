@@ -101,7 +101,7 @@ struct Closing {
 Closing closingOfActiveView()
 {
     if (isPadView(viewKind))
-        return {fmt::sprintf("Delete Pad %d Content", padFileSlot + 1),
+        return {fmt::sprintf("Delete Pad %d Content", padFileSlot),
                 [] { clearDocument(editorPane(activePad), padFileName.at(padFileSlot)); }};
     if (isDatasetView(viewKind) && curSheetName() != seriesSheetName)
         return {"Close Spreadsheet . DataFrame\n" + curSheetName(), closeCurrentSheet};

@@ -7,11 +7,11 @@
 #include "panels/view/panel_canvas.h"
 #include "panels/view/panel_view.h"
 #include "shell/view_kind.h"
+#include "ui/placement.h"
 #include "ui/tab_strip.h"
 #include "ui/views.h"
 
 #include <QMainWindow>
-#include <QScreen>
 
 namespace tavrik {
 namespace {
@@ -19,11 +19,7 @@ namespace {
 void moveWithinScreen(QWidget& dialog, const QWidget& anchor, QPoint offset)
 {
     dialog.adjustSize();
-    const QRect screen = anchor.screen()->availableGeometry();
-    const QPoint wanted = anchor.mapToGlobal(offset);
-    const QSize size = dialog.frameSize();
-    dialog.move(std::max(std::min(wanted.x(), screen.right() - size.width()), screen.left()),
-                std::max(std::min(wanted.y(), screen.bottom() - size.height()), screen.top()));
+    moveOnScreen(dialog, anchor.mapToGlobal(offset));
 }
 
 /// The view that a question is about, and where in it the dialog stands.

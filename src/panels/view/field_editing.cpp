@@ -7,6 +7,7 @@
 #include "diagrams/fixed_rows.h"
 #include "diagrams/geometry.h"
 #include "diagrams/interaction.h"
+#include "diagrams/view/edit_keys.h"
 #include "elements/element_rows.h"
 #include "elements/xml_text.h"
 #include "panels/panel_text.h"
@@ -48,18 +49,19 @@ bool belongsToSheet(const QKeyEvent& event)
     return editElement == fixedRow::cellEditor || (scrolls && isDatasetView(viewKind) && !isEditingField());
 }
 
-/// Control characters are text only while Ctrl is held.
 void typeKeyText(const QKeyEvent& event)
 {
-    const std::string text = event.text().toStdString();
-    if (text.empty() || text.front() == '\0' || text.front() == '\x7F')
-        return;
-    if (static_cast<unsigned char>(text.front()) >= ' ' || event.modifiers().testFlag(Qt::ControlModifier))
-        typeIntoField(text);
+    const std::u32string typed = typedCharacters(event);
+    if (!typed.empty())
+        typeIntoField(fromCodePoints(typed));
 }
 
 void handleEditKey(const QKeyEvent& event)
 {
+    if (runEditShortcut(event)) {
+        setFieldValue(editElement, editBuf); // after a cut or a paste
+        return;
+    }
     if (event.matches(QKeySequence::Cut))
         return changeField(editCut);
     if (event.matches(QKeySequence::Copy))

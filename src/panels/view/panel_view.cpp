@@ -4,6 +4,7 @@
 #include "panels/panel_layout.h"
 #include "panels/panel_state.h"
 #include "panels/panel_table.h"
+#include "panels/panel_values.h"
 #include "panels/view/dialog_placement.h"
 #include "panels/view/panel_canvas.h"
 #include "panels/view/panel_menus.h"
@@ -32,6 +33,7 @@ PanelView::PanelView(QWidget* parent) : QWidget(parent), tabs_(new TabStrip(this
 void PanelView::redraw()
 {
     syncTabs();
+    retitlePropertyPanel();
     if (shownPanel_ != currentPanel().name) {
         shownPanel_ = currentPanel().name;
         panelScrollX = panelScrollY = 0;

@@ -5,10 +5,13 @@
 #include "pylink/interpreters.h"
 #include "pylink/priming.h"
 #include "pylink/python_objects.h"
+#include "shell/commands.h"
 #include "shell/flag_words.h"
 #include "shell/hit_zone.h"
 #include "shell/qt_text.h"
+#include "shell/shell.h"
 #include "shell/state.h"
+#include "shell/view_kind.h"
 #include "ui/icons.h"
 #include "ui_python_components_dialog.h"
 
@@ -122,6 +125,8 @@ void PythonComponentsDialog::chooseInterpreter(int index)
     if (!wasStarted(index))
         return;
     padInterp.at(activePad) = index;
+    // The Pad's tab names the interpreter it now runs on.
+    shell().commandTo(editorPane(activePad), Cmd::ShowHistory, activePad);
     listPyGlobals();
 }
 

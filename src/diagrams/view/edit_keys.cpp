@@ -1,0 +1,41 @@
+#include "diagrams/view/edit_keys.h"
+
+#include "diagrams/edit_buffer.h"
+
+#include <QKeyEvent>
+
+#include <algorithm>
+
+namespace tavrik {
+
+bool runEditShortcut(const QKeyEvent& event)
+{
+    constexpr std::pair<Qt::Key, void (*)()> shortcuts[] = {
+        {Qt::Key_A, editSelectAll},
+        {Qt::Key_C, editCopy},
+        {Qt::Key_X, editCut},
+        {Qt::Key_V, editPaste},
+    };
+    if ((event.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) != Qt::ControlModifier)
+        return false;
+    for (const auto& [key, run] : shortcuts) {
+        if (event.key() == key) {
+            run();
+            return true;
+        }
+    }
+    return false;
+}
+
+std::u32string typedCharacters(const QKeyEvent& event)
+{
+    constexpr char32_t deleteCharacter = 0x7F;
+    std::u32string typed = event.text().toStdU32String();
+    const bool control = event.modifiers().testFlag(Qt::ControlModifier);
+    if (event.modifiers().testFlag(Qt::AltModifier) ||
+        std::ranges::any_of(typed, [&](char32_t c) { return c == 0 || c == deleteCharacter || (c < ' ' && !control); }))
+        return {};
+    return typed;
+}
+
+} // namespace tavrik

@@ -1,0 +1,203 @@
+#include "data/csv_import.h"
+#include "data/data_slots.h"
+#include "data/sheet_rows.h"
+#include "data/sheet_to_python.h"
+#include "data/view/load_file.h"
+#include "elements/node_store.h"
+#include "platform/text.h"
+#include "pylink/python_literal.h"
+#include "support/app_test.h"
+
+#include <array>
+#include <cstdio>
+#include <memory>
+
+#include <array>
+#include <cstdio>
+#include <memory>
+
+namespace tavrik::test {
+namespace {
+
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+class CsvFrames : public AppTest {
+protected:
+    void SetUp() override { start(); }
+
+    static std::string open(const std::string& path)
+    {
+        loadFile(FileKind::Dataset, LoadFrom::CurrentFolder, path);
+        return sheetIdentifier(curSheetName());
+    }
+
+    struct Measures {
+        std::array<std::uint8_t, maxSheetColumns> widths;
+        std::array<std::uint8_t, maxSheetColumns> points;
+        int columns;
+        int rows;
+        bool operator==(const Measures&) const = default;
+    };
+
+    static Measures measures()
+    {
+        const DataSlot& slot = curSheetSlot();
+        return {slot.columnWidth, slot.pointOffset, slot.columnCount, slot.rowCount};
+    }
+};
+
+// A file's DataFrame and its sheet's measures are gathered while its rows are made; they must be what the sheet
+// itself gives, for every way in which a field can be written. Opening the file again reads it before the old rows
+// go, and then makes the new ones from their nodes.
+TEST_F(CsvFrames, AFileGivesTheFrameAndWidthsOfItsSheetAlsoWhenItIsOpenedAgain)
+{
+    std::string csv = "\xEF\xBB\xBFn,it's, \"q\"\"r\" ,a (b),n,empty\n"
+                      "007,O'Neil,\"x, \"\"y\"\"\",  two  blanks ,1e5,\n"
+                      "$/x = 1\n"
+                      "-2,\"a\"+str(6*7)+\"b\",&amp; <b>,\"multi\nline\",123456789012345678901234567890,NA\n"
+                      "3,nan,,1.2.3,0x1F,True,too,many\n"
+                      "\"4\",\"\",'quoted',\t tab,-0.5,2020-10-11\n"
+                      "\r\n"
+                      "5,é,\"\r\",last";
+    for (int row = 0; row < 5000; ++row) // past one batch of rows
+        csv += fmt::format("\n{},{}.25,text {},{},,", row, row, row % 7, row % 3 ? "'" : "\"\"");
+    const std::string path = writeHomeFile("fields.csv", csv + "\n");
+    for (const std::string_view opening : {"first", "second"}) {
+        ASSERT_EQ(open(path), "fields");
+        const Measures gathered = measures();
+        const std::size_t storeSize = nodeStore.size();
+        python("gathered = fields.copy()");
+
+        ASSERT_TRUE(refreshSheetFrame());
+        sizeSheetColumns(curDataSlot);
+        EXPECT_TRUE(gathered == measures()) << opening;
+        EXPECT_EQ(
+            python("print(gathered.shape, gathered.equals(fields), list(gathered.columns) == list(fields.columns),"
+                   "\n      [repr(v) for v in gathered.iloc[:4, 0]])"),
+            "(5006, 6) True True ['7', \"'$/x = 1'\", '-2', '3']")
+            << opening;
+        ASSERT_TRUE(openCsvFile(path));
+        EXPECT_LT(nodeStore.size(), storeSize + storeSize / 100) << "the new rows take the nodes of the old";
+    }
+
+    python("tr.gen.load(gathered)"); // its index comes first, where the file had the rows' numbers
+    ASSERT_EQ(curSheetName(), "gathered");
+    const Measures loaded = measures();
+    sizeSheetColumns(curDataSlot);
+    EXPECT_TRUE(loaded == measures());
+    EXPECT_EQ(loaded.rows, 5007);
+}
+
+/// The CSV files that come with statsmodels, one a line.
+std::vector<std::string> statsmodelsSamples()
+{
+    std::vector<std::string> paths;
+    const std::unique_ptr<FILE, int (*)(FILE*)> listing(popen("dpkg -L python3-statsmodels", "r"), pclose);
+    std::array<char, 4096> line{};
+    while (listing && fgets(line.data(), line.size(), listing.get())) {
+        const std::string_view path = trim(line.data());
+        if (path.ends_with(".csv"))
+            paths.emplace_back(path);
+    }
+    return paths;
+}
+
+// The program reads some things as its sheets show them, where pandas has its own ideas; the comparison allows
+// exactly these, and every other value must be the same:
+// - names are tidied as the sheet's column names are, and a tidied name that comes again is numbered as pandas
+//   numbers repeats; pandas calls an empty name "Unnamed: n" and numbers repeats as written;
+// - only an empty field is missing; pandas also takes "NA", "nan", "NULL" and the like for missing values;
+// - a field in quotes is text, also when it reads as a number; pandas parses it;
+// - runs of blanks outside quotes count as one, and a field's leading blanks are dropped;
+// - True and False stay text; pandas makes them booleans;
+// - fields beyond the names are left out of the frame; pandas would make the first fields an index (index_col=False
+//   has it leave them out too);
+// - a record wider than a sheet is refused.
+constexpr std::string_view compareWithPandas = R"(def tr_compare(ours, path):
+    import math, numbers, re, warnings
+    warnings.simplefilter('ignore', pd.errors.ParserWarning)
+    for encoding in ('utf-8', 'cp1252'):
+        try:
+            theirs = pd.read_csv(path, float_precision='round_trip', encoding=encoding, keep_default_na=False,
+                                 na_values=[''], index_col=False)
+            break
+        except UnicodeDecodeError:
+            pass
+    if ours is None:
+        return 'same' if theirs.shape[1] > 4095 else 'refused, pandas %s' % (theirs.shape,)
+    if ours.shape != theirs.shape:
+        return 'shape %s, pandas %s' % (ours.shape, theirs.shape)
+    try:  # the fields as written, to tell the quoted ones
+        import csv
+        as_written = pd.read_csv(path, encoding=encoding, quoting=csv.QUOTE_NONE, dtype=str, keep_default_na=False,
+                              index_col=False)
+    except Exception:
+        as_written = None
+    if as_written is not None and as_written.shape != theirs.shape:
+        as_written = None
+    def quoted(row, column):
+        return as_written is not None and as_written.iat[row, column].lstrip().startswith('"')
+    def tidy(name):
+        return re.sub(r'\([^)]*\)|\[[^]]*\]|\{[^}]*\}|[ \t\r\n"\'#]', '', name)
+    for mine, pandas_name in zip(ours.columns, theirs.columns):
+        written = (pandas_name, re.sub(r'\.\d+$', '', pandas_name))
+        if isinstance(mine, float):
+            named = pandas_name.startswith('Unnamed: ') or tidy(pandas_name) == ''
+        else:
+            candidates = list(written) + [tidy(name) for name in written]
+            named = mine in candidates or re.sub(r'\.\d+$', '', mine) in candidates
+        if not named:
+            return 'name %r, pandas %r' % (mine, pandas_name)
+    def number(value):
+        return isinstance(value, numbers.Number) and not isinstance(value, (bool, np.bool_))
+    def missing(value):
+        return number(value) and math.isnan(value)
+    def as_number(text):
+        try:
+            return float(text)
+        except ValueError:
+            return None
+    def blanks(text):
+        return re.sub(r'[ \t\v]+', ' ', text).lstrip(' \t\v')
+    def same(mine, pandas_value, row, column):
+        if number(mine) and number(pandas_value):
+            return mine == pandas_value or (missing(mine) and missing(pandas_value))
+        if isinstance(pandas_value, (bool, np.bool_)):
+            return isinstance(mine, str) and mine.lower() == str(pandas_value).lower()
+        if isinstance(mine, str) and number(pandas_value):
+            return quoted(row, column) and as_number(mine) == pandas_value
+        if number(mine) and isinstance(pandas_value, str):
+            return as_number(pandas_value) == mine
+        return isinstance(mine, str) and isinstance(pandas_value, str) and mine in (pandas_value, blanks(pandas_value))
+    for column in range(ours.shape[1]):
+        for row, (mine, pandas_value) in enumerate(zip(ours.iloc[:, column], theirs.iloc[:, column])):
+            if not same(mine, pandas_value, row, column):
+                return 'row %d column %d: %r, pandas %r' % (row, column, mine, pandas_value)
+    return 'same'
+)";
+
+TEST_F(CsvFrames, StatsmodelsSamplesGiveTheFramesThatPandasReads)
+{
+    const std::vector<std::string> samples = statsmodelsSamples();
+    ASSERT_GT(samples.size(), 100U) << "python3-statsmodels is installed by scripts/setup";
+    python(compareWithPandas);
+    std::vector<std::string> differences;
+    for (const std::string& path : samples) {
+        clearTrace();
+        const bool loaded = openCsvFile(path);
+        const std::string frame = loaded ? sheetIdentifier(curSheetName()) : "None";
+        if (!loaded) {
+            EXPECT_THAT(traceErrors(), HasSubstr("a sheet holds at most")) << path;
+        }
+        const std::string verdict = python(fmt::format("print(tr_compare({}, {}))", frame, pythonLiteral(path)));
+        if (verdict != "same")
+            differences.push_back(path + ": " + verdict);
+        if (loaded)
+            closeDataSlot(curDataSlot); // there is room for 127 sheets
+    }
+    EXPECT_THAT(differences, IsEmpty());
+}
+
+} // namespace
+} // namespace tavrik::test
