@@ -141,12 +141,14 @@ protected:
     /// Runs a command from the view that `show` brings up; it goes into `silent_` when it left no trace. A command
     /// chosen from a context menu opens that menu first.
     void tryCommand(const std::string& where, const std::function<void()>& show, const std::function<void()>& choose,
-                    int menusOnTheWay = 0)
+                    int menusOnTheWay = 0, const std::function<void()>& prepare = {})
     {
         clearTrace();
         // A copy that puts the same text on the clipboard again is seen by this.
         QApplication::clipboard()->setText("(before the command)");
         show();
+        if (prepare)
+            prepare();
         const Look before = look();
         const int dialogs = watch_.dialogs;
         const int menus = watch_.menus + menusOnTheWay;
@@ -197,7 +199,13 @@ protected:
                     rightClick();
                     notOffered_ = dropAnswers() || notOffered_;
                 },
-                menusOnTheWay);
+                menusOnTheWay,
+                // What the click itself changes, such as the row under the mouse, is not the command's doing.
+                [this, rightClick] {
+                    expectPopup([](QMenu& menu) { menu.close(); });
+                    rightClick();
+                    dropAnswers();
+                });
             if (afterEach)
                 afterEach();
         }
@@ -432,6 +440,16 @@ TEST_F(SilentCommands, RecentFilesOpensOrSaysWhyNot)
     dialog->close();
 }
 
+// It asked whether to remove the diagram, and then did nothing.
+TEST_F(SilentCommands, CloseDiagramWithNoDiagramOpenSaysSoWithoutAsking)
+{
+    pressTool("Diag");
+    const int dialogs = watch_.dialogs;
+    pickMenu({"FILE", "Close Diagram"});
+    EXPECT_THAT(trace(), HasSubstr("No diagram is open, so there is none to close."));
+    EXPECT_EQ(watch_.dialogs, dialogs) << "nothing to ask about";
+}
+
 // The menus offer these, and nothing stands behind them.
 TEST_F(SilentCommands, CanvasCommandsWithoutAnActionSaySo)
 {
@@ -552,6 +570,34 @@ TEST_F(SilentCommandsOnTheSample, EveryCommandOfTheProgramsOwnViewsAndOfTheGuide
     });
     EXPECT_THAT(silent_, testing::ElementsAre()) << join(silent_, "\n");
     EXPECT_GT(tried_, 300) << "the commands were offered";
+}
+
+/// A venue of the user's whose panel has Operators without a program, which run their captions as commands.
+class CaptionCommands : public FrameTest {
+protected:
+    CaptionCommands()
+    {
+        const std::string venue = writeDataFile("Venues/tools.vn.xml", R"(<vqzt rl="0"><vqzt rl="b110" id="My Menu">
+            <vqzt rl="12" id="Tools"><vqzt rl="1d" id="Search Column"/><vqzt rl="1d" id="Frobnicate"/></vqzt>
+            </vqzt></vqzt>)");
+        writeLastRun({{"user.szVenues", "tools/My Menu/Tools"}, {"user.szDiagFiles", venue + ";"}});
+        start();
+    }
+};
+
+TEST_F(CaptionCommands, ACaptionThatNamesNoCommandOrOneWithNothingBehindItSaysSo)
+{
+    ASSERT_THAT(title(), testing::StartsWith("Panel ( Tools )"));
+    QWidget& canvas = views().panel->canvas();
+    for (const auto& [caption, said] :
+         {std::pair{"Search Column", "\"Search Column\" is not available in this release."},
+          std::pair{"Frobnicate", "No command is named \"Frobnicate\"."}}) {
+        clearTrace();
+        const int row = rowTitled(caption);
+        click(canvas, {elem(row).right - 6, elem(row).top + 10});
+        EXPECT_THAT(trace(), HasSubstr(said)) << caption;
+    }
+    EXPECT_EQ(traceErrors(), "");
 }
 
 } // namespace

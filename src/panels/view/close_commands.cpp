@@ -10,6 +10,7 @@
 #include "documents/document.h"
 #include "elements/documents.h"
 #include "elements/element_rows.h"
+#include "elements/messages.h"
 #include "panels/panel_table.h"
 #include "platform/paths.h"
 #include "shell/commands.h"
@@ -124,6 +125,10 @@ Closing closingOfActiveView()
 
 void closeCurrent()
 {
+    if (viewKind == ViewKind::Diagram && !currentTabSlot()) {
+        printOut("?No diagram is open, so there is none to close.\n");
+        return;
+    }
     const Closing closing = closingOfActiveView();
     if (confirm(closing.question) && closing.close)
         closing.close();
