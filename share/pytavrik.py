@@ -151,7 +151,7 @@ def read_sheet(path, sheet):
 
 
 # The tags of a column file's cells. data/column_file.h describes the file.
-_INTEGER, _FLOAT, _TEXT, _WIDE_NUMBER, _NEGATIVE_ZERO = range(5)
+_INTEGER, _FLOAT, _TEXT, _WIDE_NUMBER, _NEGATIVE_ZERO, _BOOLEAN = range(6)
 
 
 def _read_texts(source):
@@ -167,6 +167,17 @@ def _read_column(source, rows, keep_integers):
     integers = numpy.fromfile(source, numpy.int64, rows)
     texts = numpy.array(_read_texts(source), object)
     floats = integers.view(numpy.float64)
+    is_boolean = tags == _BOOLEAN
+    if is_boolean.any():
+        # As pandas reads them: booleans when the column holds nothing else but empty cells, otherwise texts.
+        if (is_boolean | ((tags == _FLOAT) & numpy.isnan(floats))).all():
+            truth = numpy.array([text.lower() == 'true' for text in texts], bool)[integers[is_boolean]]
+            if is_boolean.all():
+                return truth
+            cells = numpy.full(rows, numpy.nan, object)
+            cells[is_boolean] = truth
+            return cells
+        tags = numpy.where(is_boolean, _TEXT, tags)
     is_integer = (tags == _INTEGER) | (tags == _NEGATIVE_ZERO)
     if is_integer.all():
         return integers

@@ -2,6 +2,7 @@
 
 #include "data/sheet_rows.h"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <fstream>
@@ -16,6 +17,14 @@ constexpr std::size_t recentTextCount = 1024;
 constexpr bool isDigit(char c)
 {
     return c >= '0' && c <= '9';
+}
+
+/// The words that pandas reads as booleans.
+bool isBooleanWord(std::string_view text)
+{
+    constexpr std::string_view words[] = {"True", "TRUE", "true", "False", "FALSE", "false"};
+    return (text.size() == 4 || text.size() == 5) &&
+           std::find(std::begin(words), std::end(words), text) != std::end(words);
 }
 
 /// After an optional sign: a digit, or a point and a digit. This keeps "nan" and "inf" text.
@@ -57,7 +66,10 @@ ColumnFile::ColumnFile(std::vector<std::string> names, std::size_t expectedRows)
 
 void ColumnFile::addField(std::size_t column, std::string_view field)
 {
-    if (field.empty() || !columns_[column].addNumber(field))
+    Column& cells = columns_[column];
+    if (isBooleanWord(field))
+        cells.add(Tag::Boolean, cells.numberOfText(field));
+    else if (field.empty() || !cells.addNumber(field))
         addText(column, cellText(field, unquoted_));
 }
 

@@ -33,6 +33,7 @@ private:
         Text,         ///< The value numbers a text of the column's block.
         WideNumber,   ///< The same, for a number that 64 bits cannot hold.
         NegativeZero, ///< -0 written as a whole number: 0 in a column of them, -0.0 among floats.
+        Boolean,      ///< The value numbers the text, True or False in one of its cases; a boolean in a column of them.
     };
 
     struct KnownText {

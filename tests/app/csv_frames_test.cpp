@@ -110,7 +110,7 @@ std::vector<std::string> statsmodelsSamples()
 // - only an empty field is missing; pandas also takes "NA", "nan", "NULL" and the like for missing values;
 // - a field in quotes is text, also when it reads as a number; pandas parses it;
 // - runs of blanks outside quotes count as one, and a field's leading blanks are dropped;
-// - True and False stay text; pandas makes them booleans;
+// - True and False are booleans only in a column without quoted fields; pandas also reads "True" as one;
 // - fields beyond the names are left out of the frame; pandas would make the first fields an index (index_col=False
 //   has it leave them out too);
 // - a record wider than a sheet is refused.
@@ -164,7 +164,10 @@ constexpr std::string_view compareWithPandas = R"(def tr_compare(ours, path):
         if number(mine) and number(pandas_value):
             return mine == pandas_value or (missing(mine) and missing(pandas_value))
         if isinstance(pandas_value, (bool, np.bool_)):
-            return isinstance(mine, str) and mine.lower() == str(pandas_value).lower()
+            if isinstance(mine, (bool, np.bool_)):
+                return mine == pandas_value
+            return isinstance(mine, str) and mine.lower() == str(pandas_value).lower() and any(
+                quoted(other, column) for other in range(len(theirs)))
         if isinstance(mine, str) and number(pandas_value):
             return quoted(row, column) and as_number(mine) == pandas_value
         if number(mine) and isinstance(pandas_value, str):

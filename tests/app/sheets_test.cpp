@@ -143,6 +143,26 @@ TEST_F(Sheets, NegativeZeroKeepsItsSignAsPandasReadsIt)
     EXPECT_EQ(python("print(repr(a.tolist()))"), "[[-0.0, 0.0], [2.5, 3.0], [-0.0, 0.0]]");
 }
 
+// A column of True and False became the texts 'True' and 'False', of which both are true, where pandas reads booleans;
+// so a DataFrame of booleans came back from its sheet as texts. A column with other texts keeps them all as texts, as
+// pandas does, and a quoted True stays the text that the file quotes.
+TEST_F(Sheets, TrueAndFalseAreBooleansAsPandasReadsThem)
+{
+    const std::string path = writeHomeFile("flags.csv", "b,m,t,q\nTrue,TRUE,True,\"True\"\nfalse,,x,\"False\"\n");
+    drop({path});
+    pickTab("flags");
+    EXPECT_EQ(python("t = pd.read_csv(" + pythonLiteral(path) +
+                     ")\nprint(repr(t.b.tolist()), t.b.dtype, repr(t.m.tolist()))"),
+              "[True, False] bool [True, nan]");
+    EXPECT_EQ(python("print(repr(flags.to_dict('list')), flags.b.dtype)"),
+              "{'b': [True, False], 'm': [True, nan], 't': ['True', 'x'], 'q': ['True', 'False']} bool");
+
+    python("d = pd.DataFrame({'on': [True, False], 'n': [1, 2]})\ntr.gen.load(d)");
+    EXPECT_THAT(valuesOfRow(1), testing::ElementsAre("0", "True", "1"));
+    python("tr.gen.df(back)");
+    EXPECT_EQ(python("print(back.equals(d), back.on.dtype)"), "True bool");
+}
+
 TEST_F(Sheets, MarksAndSelectionsChooseWhatIsStored)
 {
     open("t.csv", "a,b,c\n1,2,0.5\n3,x,4\n");
