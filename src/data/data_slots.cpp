@@ -23,10 +23,12 @@
 namespace tavrik {
 namespace {
 
-/// Generated statements and the sample venue rely on these names: the modules that the workbench imports and Python's
-/// builtins. A sheet that took one would hide it from every later run.
+/// Generated statements and the sample venue rely on these names: the modules that the workbench imports, the
+/// variables that it keeps or reads back, and Python's builtins. A sheet that took one would hide it from every later
+/// run, or lose its DataFrame to the next use of the variable.
 constexpr std::string_view reservedNames =
     " np pd plt sm os tr StringIO io sys types importlib signal sqlite3 tavrik"
+    " tr_buf tr_conn tr_dict tr_draw tr_gain tr_info tr_mark tr_n_xls tr_none tr_rn_xls tr_support tr_tmp"
     " ArithmeticError AssertionError AttributeError BaseException BaseExceptionGroup BlockingIOError BrokenPipeError"
     " BufferError BytesWarning ChildProcessError ConnectionAbortedError ConnectionError ConnectionRefusedError"
     " ConnectionResetError DeprecationWarning EOFError Ellipsis EncodingWarning EnvironmentError Exception"
@@ -45,7 +47,11 @@ constexpr std::string_view reservedNames =
 
 bool isReservedName(std::string_view name)
 {
-    return reservedNames.find(" " + std::string(name) + " ") != std::string_view::npos;
+    // The results of element programs are tr0, tr1, ...; the file filters are tr_ext_ and a word.
+    const bool isResult =
+        name.size() > 2 && name.starts_with("tr") && name.find_first_not_of("0123456789", 2) == std::string_view::npos;
+    return isResult || name.starts_with("tr_ext_") ||
+           reservedNames.find(" " + std::string(name) + " ") != std::string_view::npos;
 }
 
 /// The overlay as last opened, loaded or saved, without its empty cells.
