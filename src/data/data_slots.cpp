@@ -24,7 +24,8 @@ namespace tavrik {
 namespace {
 
 /// Generated statements and the sample venue rely on these names: the modules that the workbench imports and Python's
-/// builtins. A sheet that took one would hide it from every later run.
+/// builtins (the variables that it keeps or reads back are told by their prefix, below). A sheet that took one would
+/// hide it from every later run, or lose its DataFrame to the next use of the variable.
 constexpr std::string_view reservedNames =
     " np pd plt sm os tr StringIO io sys types importlib signal sqlite3 tavrik"
     " ArithmeticError AssertionError AttributeError BaseException BaseExceptionGroup BlockingIOError BrokenPipeError"

@@ -131,5 +131,19 @@ TEST_F(SheetFiles, AFileNamedLikeTheWorkbenchsOwnValuesKeepsItsDataFrame)
     EXPECT_EQ(python(shapes), "(2, 2) (2, 2) (2, 2) (2, 2) (2, 2)");
 }
 
+// The workbench keeps its own Python names beside the user's: after tr_n_xls.csv no workbook opened, after tr_draw.csv
+// no figure was drawn, and tr0.csv lost its DataFrame to the result of the next element program.
+TEST_F(SheetFiles, AFileNamedLikeTheWorkbenchsOwnPythonNamesLeavesThemAlone)
+{
+    for (const char* name : {"tr_n_xls.csv", "tr_rn_xls.csv", "tr_draw.csv", "tr0.csv", "tr_ext_csv.csv"})
+        loadDataset(writeHomeFile(name, "a,b\n1,2\n"));
+    EXPECT_EQ(python("print(tr_n_xls_.shape, tr_draw_.shape, tr0_.shape, tr_ext_csv_.shape, callable(tr_draw))"),
+              "(1, 2) (1, 2) (1, 2) (1, 2) True");
+
+    loadDataset(writeHomeFile("book.xls", readFile(sourcePath("tests/app/files/book.xls")).value()));
+    EXPECT_EQ(python("print(book_Notes_2.shape)"), "(2, 2)");
+    EXPECT_EQ(traceErrors(), "");
+}
+
 } // namespace
 } // namespace tavrik::test
