@@ -22,8 +22,9 @@ struct Panel {
     std::string name;    ///< Tab text and identity.
     int targetRow = 0;   ///< The element that a property panel was filled from, and its node.
     NodeId targetNode = 0;
-    NodeId rootEntry = 0; ///< The root entry of the document that holds `defNode`.
-    ElemType builtType{}; ///< What `defNode` was, and a digest of its subtree, as the rows were built from it.
+    std::string targetValues; ///< What the panel was filled with, to tell an edit of the element made elsewhere.
+    NodeId rootEntry = 0;     ///< The root entry of the document that holds `defNode`.
+    ElemType builtType{};     ///< What `defNode` was, and a digest of its subtree, as the rows were built from it.
     std::size_t builtAs = 0;
     std::vector<std::string> builtValues; ///< What each row showed then, to tell what was set since.
 

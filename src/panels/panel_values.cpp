@@ -160,6 +160,17 @@ std::string propertyTitle(int target)
     return kindTitle(elem(target)) + (id.empty() ? "" : ":  " + id);
 }
 
+/// The properties that a property panel shows of its element, in one text.
+std::string propertyValues(int target)
+{
+    std::string values = propertyTitle(target);
+    for (const auto& [key, text] : propertyTexts)
+        values.append("\n").append(text(target));
+    for (const auto& [key, flag] : propertyFlags)
+        values += elem(target).flags.has(flag) ? '1' : '0';
+    return values;
+}
+
 void showProperty(int row, int target)
 {
     const std::string code = getElemCode(row);
@@ -189,6 +200,7 @@ void refreshPropertyPanel()
 {
     currentPanel().targetRow = propElement;
     currentPanel().targetNode = elem(propElement).nodeAddress;
+    currentPanel().targetValues = propertyValues(propElement);
     settleOptionGroups();
     for (int row = currentPanel().firstElem; row < currentPanel().endElem; ++row) {
         if (elem(row).is(ElemType::Panel))
@@ -212,16 +224,14 @@ int propertyTargetRow(const Panel& panel)
 
 } // namespace
 
-void retitlePropertyPanel()
+void followPropertyTarget()
 {
     const Panel& panel = currentPanel();
     const int target = panelCount > 0 && panel.targetRow != 0 ? propertyTargetRow(panel) : 0;
-    if (target == 0)
+    if (target == 0 || propertyValues(target) == panel.targetValues)
         return;
-    const std::string title = propertyTitle(target);
-    for (int row = panel.firstElem; row < panel.endElem; ++row)
-        if (elem(row).is(ElemType::Panel) && getElemId(row) != title)
-            setElemId(row, title);
+    propElement = target;
+    refreshPropertyPanel();
 }
 
 bool recallPropertyTarget()

@@ -14,8 +14,9 @@ void refreshPropertyPanel();
 /// with a message, when that element is no longer shown.
 bool recallPropertyTarget();
 
-/// Names in the heading of a property panel its element as the element is now, after an edit elsewhere.
-void retitlePropertyPanel();
+/// Fills a property panel again when its element was changed elsewhere since, as by Undo or an edit in the diagram;
+/// what was typed into the panel and not applied stays while the element is unchanged.
+void followPropertyTarget();
 
 /// The width of the current panel's widest frame, 0 when it has none.
 int widestPanelFrame();

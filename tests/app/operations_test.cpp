@@ -130,6 +130,21 @@ TEST_F(OperationsApp, AResultNameThatPythonCanNotTakeIsRefusedInRed)
     EXPECT_EQ(clickOperator("Total"), "18");
 }
 
+// A result listed as a sheet is named like the workbench's own values, so its sheet works on a copy ending in "_", and
+// the next result takes the next number.
+TEST_F(OperationsApp, AResultListedAsASheetIsWorkedOnLikeAnyOther)
+{
+    startWithPanel(R"x(<vqzt rl="1d" id="Head" cp="$xD.head(2)"/><vqzt rl="1d" id="Sum" cp="$x.sum()"/>)x");
+    gen("sheet,@my-sales price,1");
+    selElement = panelRow([](int row) { return elemTitle(row) == "Head"; });
+    EXPECT_TRUE(shell().operations().execElement(ExecFlag::ListResult));
+    ASSERT_EQ(curSheetName(), "tr0");
+    gen("sheet,@tr0 price,1");
+    EXPECT_EQ(clickOperator("Sum"), "3.5");
+    EXPECT_EQ(python("print(tr0_.price.tolist(), tr1)"), "[1.5, 2.0] 3.5");
+    EXPECT_EQ(traceErrors(), "");
+}
+
 TEST_F(OperationsApp, AnUnknownWordIsNamedInRed)
 {
     startWithPanel(R"x(<vqzt rl="1d" id="Odd" cp="print('before')&#10;tr.inset(nosuch,1,0)&#10;print('after')"/>)x");

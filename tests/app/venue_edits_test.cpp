@@ -135,9 +135,17 @@ TEST_F(VenueEdits, AnElementChangedInItsPropertyPanelIsAStepOfUndoThatTheVenueFo
     EXPECT_EQ(titleOf(node), "Histogram of X") << "the change is a step of Undo";
     EXPECT_TRUE(rowTitled("Histogram of X"));
 
-    // The heading and the caption of the property panel follow the edits of its element made elsewhere.
+    // The property panel, its heading and the caption follow the edits of its element made elsewhere; what was typed
+    // into the panel stays while the element is unchanged.
+    const auto shown = [&](std::string_view code) { return plainText(getElemPreset(propertyRow(code))); };
     pickTab("Element");
     EXPECT_THAT(mainFrame().windowTitle().toStdString(), HasSubstr(":  Histogram of X )")) << "after Undo";
+    EXPECT_EQ(shown(".$id"), "Histogram of X");
+    setFieldValue(propertyRow(".$sy"), "typed");
+    showVenue();
+    pickTab("Element");
+    EXPECT_EQ(shown(".$sy"), "typed");
+
     showVenue();
     scrollTo("Histogram of X");
     click(diagram(), textEnd("Histogram of X"));
@@ -145,6 +153,7 @@ TEST_F(VenueEdits, AnElementChangedInItsPropertyPanelIsAStepOfUndoThatTheVenueFo
     pickTab("Element");
     EXPECT_THAT(mainFrame().windowTitle().toStdString(), HasSubstr(":  Histogram of X now )"))
         << "after an edit in place";
+    EXPECT_EQ(shown(".$id"), "Histogram of X now");
     EXPECT_EQ(traceErrors(), "");
 }
 

@@ -33,7 +33,7 @@ PanelView::PanelView(QWidget* parent) : QWidget(parent), tabs_(new TabStrip(this
 void PanelView::redraw()
 {
     syncTabs();
-    retitlePropertyPanel();
+    followPropertyTarget();
     if (shownPanel_ != currentPanel().name) {
         shownPanel_ = currentPanel().name;
         panelScrollX = panelScrollY = 0;
