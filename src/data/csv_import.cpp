@@ -85,54 +85,6 @@ private:
     std::size_t storeSizeBefore_ = nodeStore.size();
 };
 
-/// Makes a row for each record and has the survey read each; with `later`, the survey keeps them, and only the names
-/// row is made. False, after a message, when a record is too wide for a sheet or the node store has no room.
-bool addRows(RowMaker& maker, NodeId draft, std::string_view text, const CsvImport& how,
-             std::optional<RowSurvey>& survey, bool gatherFrame, bool later)
-{
-    if (!later) {
-        // Typical rows take just under a word for two bytes. Growing step by step would copy the store several
-        // times. Freed nodes come first, so only the rest need room.
-        const std::size_t words = text.size() / 2;
-        if (words > freeWordCount())
-            nodeStore.reserve(std::min<std::size_t>(nodeStore.size() + words - freeWordCount(), indexMask));
-    }
-    CsvRecords records(text, how.dialect);
-    std::size_t nextNotice = bytesBetweenNotices;
-    std::string row;
-    int number = 0;
-    while (records.next()) {
-        row.clear();
-        if (how.numberRows) {
-            if (survey && !records.isProgram())
-                row += std::to_string(number++);
-            row += ',';
-        }
-        row += records.fields();
-        if (how.wholeRecords && !records.isProgram() && !fitsSheet(row)) {
-            printOutf("!Cannot load \"%s\": a record has %d fields, and a sheet holds at most %d columns.\n",
-                      how.source, splitRow(row).size(), maxSheetColumns);
-            return false;
-        }
-        if (survey) {
-            if (!later && !maker.make(row, records.isProgram()))
-                return false;
-            if (later)
-                maker.count(row, records.isProgram());
-            survey->add(row, records.isProgram());
-        } else {
-            if (!maker.make(row, false))
-                return false;
-            survey.emplace(row, gatherFrame ? std::optional(sheetColumnNames(draft)) : std::nullopt, later);
-        }
-        if (records.bytesRead() >= nextNotice) {
-            shell().showNotice(fmt::sprintf("%s  %d bytes", how.notice, records.bytesRead()));
-            nextNotice += bytesBetweenNotices;
-        }
-    }
-    return true;
-}
-
 /// Makes the rows that the survey kept.
 bool makeKeptRows(RowMaker& maker, RowSurvey& survey)
 {
@@ -158,53 +110,153 @@ std::optional<std::string> readCsvFile(const std::string& path)
 
 } // namespace
 
+/// Makes a row for each record and has the survey read each; with `later_`, the survey keeps them, and only the
+/// names row is made.
+struct CsvImporter::Rows {
+    Rows(const CsvImport& how, std::optional<FrameCells>* frameCells)
+        : how_(how), frameCells_(frameCells), draft_(newNode()), maker_(draft_, how)
+    {
+        // A sheet of rows that is replaced makes room for the new one: the records are read first, and the rows
+        // made once the old ones are gone, unless the store could run out of room before that.
+        const int existing = findDataSlot(how.source);
+        later_ = existing > 0 && dataSlots[existing].rowCount > 1;
+    }
+    ~Rows()
+    {
+        survey_.reset();
+        freeSubtree(draft_);
+    }
+
+    /// False, after a message, when a record is too wide for a sheet or the node store has no room.
+    bool add(std::string_view text)
+    {
+        if (!later_) {
+            // Typical rows take just under a word for two bytes. Growing step by step would copy the store several
+            // times. Freed nodes come first, so only the rest need room; a text that comes in pieces grows the
+            // store by half again at least, so that it is not copied for each piece.
+            const std::size_t words = text.size() / 2;
+            const std::size_t spare = freeWordCount() + nodeStore.capacity() - nodeStore.size();
+            if (words > spare) {
+                const std::size_t growth = std::max(words - freeWordCount(), addedBytes_ ? nodeStore.size() / 2 : 0);
+                nodeStore.reserve(std::min<std::size_t>(nodeStore.size() + growth, indexMask));
+            }
+        }
+        CsvRecords records(text, how_.dialect, recordCount_);
+        std::string row;
+        while (records.next()) {
+            row.clear();
+            if (how_.numberRows) {
+                if (survey_ && !records.isProgram())
+                    row += std::to_string(number_++);
+                row += ',';
+            }
+            row += records.fields();
+            if (how_.wholeRecords && !records.isProgram() && !fitsSheet(row)) {
+                printOutf("!Cannot load \"%s\": a record has %d fields, and a sheet holds at most %d columns.\n",
+                          how_.source, splitRow(row).size(), maxSheetColumns);
+                return false;
+            }
+            if (survey_) {
+                if (!later_ && !maker_.make(row, records.isProgram()))
+                    return false;
+                if (later_)
+                    maker_.count(row, records.isProgram());
+                survey_->add(row, records.isProgram());
+            } else {
+                if (!maker_.make(row, false))
+                    return false;
+                survey_.emplace(row, frameCells_ ? std::optional(sheetColumnNames(draft_)) : std::nullopt, later_);
+            }
+            if (addedBytes_ + records.bytesRead() >= nextNotice_) {
+                shell().showNotice(fmt::sprintf("%s  %d bytes", how_.notice, addedBytes_ + records.bytesRead()));
+                nextNotice_ += bytesBetweenNotices;
+            }
+        }
+        addedBytes_ += text.size();
+        recordCount_ = records.count();
+        return true;
+    }
+
+    NodeId finish()
+    {
+        // The survey's threads may still be reading; the rows are made meanwhile.
+        const bool madeLater = survey_ && later_ && storeHasRoomForWords(maker_.wordsNeeded());
+        if (survey_ && later_ && !madeLater && !makeKeptRows(maker_, *survey_))
+            return 0;
+
+        Flags<SlotOpen> flags{SlotOpen::Replace, SlotOpen::Bare};
+        flags.set(SlotOpen::KeepMarks, how_.keepMarks);
+        const NodeId root = openDataSlot(how_.source, flags);
+        if (root && madeLater && !makeKeptRows(maker_, *survey_)) {
+            sizeSheetColumns(curDataSlot); // what cannot be: the room was there
+            return 0;
+        }
+        if (survey_)
+            survey_->finish();
+        if (root) {
+            adoptChildren(root, draft_);
+            forgetSheetRows(root);
+            if (survey_)
+                survey_->extents().apply(dataSlots[curDataSlot], survey_->rowCount());
+            else
+                sizeSheetColumns(curDataSlot);
+            setPageExtents();
+            if (survey_ && frameCells_)
+                *frameCells_ = std::move(survey_->frameCells());
+        }
+        return root;
+    }
+
+    const CsvImport& how_;
+    std::optional<FrameCells>* frameCells_;
+    NodeId draft_;
+    RowMaker maker_;
+    bool later_ = false;
+    std::optional<RowSurvey> survey_;
+    int number_ = 0;
+    std::size_t addedBytes_ = 0;
+    std::size_t recordCount_ = 0;
+    std::size_t nextNotice_ = bytesBetweenNotices;
+};
+
+CsvImporter::CsvImporter(CsvImport how, std::optional<FrameCells>* frameCells) : how_(std::move(how))
+{
+    shell().showNotice(how_.notice);
+    reloadColumnDigits();
+    rows_ = std::make_unique<Rows>(how_, frameCells);
+}
+
+CsvImporter::~CsvImporter()
+{
+    rows_.reset();
+    shell().showNotice({});
+}
+
+bool CsvImporter::add(std::string_view text)
+{
+    if (!rows_)
+        return false;
+    if (text.find('\0') != std::string_view::npos) {
+        printOutf("!Cannot load \"%s\": it is not text.\n", how_.source);
+        rows_.reset();
+        return false;
+    }
+    if (!rows_->add(text))
+        rows_.reset();
+    return rows_ != nullptr;
+}
+
+NodeId CsvImporter::finish()
+{
+    const NodeId root = rows_ ? rows_->finish() : 0;
+    rows_.reset();
+    return root;
+}
+
 NodeId importCsvText(std::string_view text, const CsvImport& how, std::optional<FrameCells>* frameCells)
 {
-    if (text.find('\0') != std::string_view::npos) {
-        printOutf("!Cannot load \"%s\": it is not text.\n", how.source);
-        return 0;
-    }
-    shell().showNotice(how.notice);
-    const NodeId draft = newNode();
-    const ScopeExit finish([draft] {
-        freeSubtree(draft);
-        shell().showNotice({});
-    });
-    reloadColumnDigits();
-    // A sheet of rows that is replaced makes room for the new one: the records are read first, and the rows made once
-    // the old ones are gone, unless the store could run out of room before that.
-    const int existing = findDataSlot(how.source);
-    const bool replacing = existing > 0 && dataSlots[existing].rowCount > 1;
-    RowMaker maker(draft, how);
-    std::optional<RowSurvey> survey;
-    if (!addRows(maker, draft, text, how, survey, frameCells, replacing))
-        return 0;
-    // The survey's threads may still be reading; the rows are made meanwhile.
-    const bool madeLater = survey && replacing && storeHasRoomForWords(maker.wordsNeeded());
-    if (survey && replacing && !madeLater && !makeKeptRows(maker, *survey))
-        return 0;
-
-    Flags<SlotOpen> flags{SlotOpen::Replace, SlotOpen::Bare};
-    flags.set(SlotOpen::KeepMarks, how.keepMarks);
-    const NodeId root = openDataSlot(how.source, flags);
-    if (root && madeLater && !makeKeptRows(maker, *survey)) {
-        sizeSheetColumns(curDataSlot); // what cannot be: the room was there
-        return 0;
-    }
-    if (survey)
-        survey->finish();
-    if (root) {
-        adoptChildren(root, draft);
-        forgetSheetRows(root);
-        if (survey)
-            survey->extents().apply(dataSlots[curDataSlot], survey->rowCount());
-        else
-            sizeSheetColumns(curDataSlot);
-        setPageExtents();
-        if (survey && frameCells)
-            *frameCells = std::move(survey->frameCells());
-    }
-    return root;
+    CsvImporter importer(how, frameCells);
+    return importer.add(text) ? importer.finish() : 0;
 }
 
 NodeId loadCsvToSheet(const std::string& path, std::optional<FrameCells>* frameCells)

@@ -6,6 +6,7 @@
 #include "elements/types.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,6 +24,29 @@ struct CsvImport {
     /// Refuses a text with a record of more fields than a sheet has columns, rather than showing a part of it.
     bool wholeRecords = false;
     std::string notice{}; ///< Shown, with the progress after it, while the rows are made.
+};
+
+/// Makes a text that comes in pieces the current sheet, each piece ending where a record does. One of the same name
+/// is replaced only once the whole text has been read: nothing of it changes when the import ends without `finish`.
+class CsvImporter {
+public:
+    /// With `frameCells`, the cells of the sheet's DataFrame are gathered on the way (nothing when the text has no
+    /// rows).
+    explicit CsvImporter(CsvImport how, std::optional<FrameCells>* frameCells = nullptr);
+    ~CsvImporter();
+    CsvImporter(const CsvImporter&) = delete;
+    CsvImporter& operator=(const CsvImporter&) = delete;
+
+    /// Makes the rows of the records of a piece. False, after a message, when they cannot be a sheet; the import
+    /// has then ended.
+    bool add(std::string_view text);
+    /// Makes the rows the current sheet. Returns the slot root, or 0 after a message.
+    NodeId finish();
+
+private:
+    struct Rows;
+    CsvImport how_;
+    std::unique_ptr<Rows> rows_;
 };
 
 /// Makes the text the current sheet. One of the same name is replaced only once the whole text has been read.

@@ -16,7 +16,11 @@ struct CsvDialect {
 
 class CsvRecords {
 public:
-    CsvRecords(std::string_view text, CsvDialect dialect) : text_(text), dialect_(dialect) {}
+    /// `recordsBefore` counts the records of the text before this one, when it goes on from another.
+    CsvRecords(std::string_view text, CsvDialect dialect, std::size_t recordsBefore = 0)
+        : text_(text), dialect_(dialect), records_(recordsBefore)
+    {
+    }
 
     /// Moves to the next record; empty lines make none. False at the end of the text.
     bool next();
@@ -26,6 +30,8 @@ public:
     std::string_view fields() const { return fields_; }
     bool isProgram() const { return isProgram_; }
     std::size_t bytesRead() const { return position_; }
+    /// The records read, those before included.
+    std::size_t count() const { return records_; }
 
 private:
     bool takePlainLine();

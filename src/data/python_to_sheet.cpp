@@ -12,6 +12,7 @@
 #include "shell/shell.h"
 
 #include <algorithm>
+#include <fstream>
 
 namespace tavrik {
 namespace {
@@ -34,6 +35,7 @@ constexpr TypeName typeNames[] = {
 };
 
 constexpr std::string_view copyingNotice = "Copying to Spreadsheet...";
+constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
 
 bool loadSeries(const std::string& name)
 {
@@ -46,13 +48,80 @@ bool loadSeries(const std::string& name)
     return true;
 }
 
+/// Reads a CSV file while Python writes it, and hands on the whole records written so far. Python's csv writer
+/// quotes every field that holds a quote, a comma or a line end, so a line feed after an even number of quotes ends a
+/// record, and the records before it read alone as they do in the whole text.
+class GrowingCsv {
+public:
+    explicit GrowingCsv(std::string path) : path_(std::move(path)) {}
+
+    /// Reads what has been written since the last call and hands on `take` the records that it completes; once the
+    /// file is `written`, all that is left. False when `take` is, or when a written file cannot be read.
+    template <typename Take>
+    bool read(Take take, bool written)
+    {
+        if (!file_.is_open())
+            file_.open(path_, std::ios::binary);
+        if (!file_.is_open())
+            return !written;
+        file_.clear();
+        constexpr std::size_t step = 1 << 20;
+        for (std::streamsize got = step; got == std::streamsize(step);) {
+            const std::size_t had = pending_.size();
+            pending_.resize(had + step);
+            file_.read(pending_.data() + had, step);
+            got = file_.gcount();
+            pending_.resize(had + static_cast<std::size_t>(got));
+        }
+        for (; scanned_ < pending_.size(); ++scanned_) {
+            const char c = pending_[scanned_];
+            if (c == '"')
+                quoted_ = !quoted_;
+            else if (c == '\n' && !quoted_)
+                recordsEnd_ = scanned_ + 1;
+        }
+        const std::size_t end = written ? pending_.size() : recordsEnd_;
+        std::string_view piece = std::string_view(pending_).substr(0, end);
+        if (piece.empty())
+            return true;
+        if (std::exchange(first_, false) && piece.starts_with(byteOrderMark))
+            piece.remove_prefix(byteOrderMark.size());
+        if (!take(piece))
+            return false;
+        pending_.erase(0, end);
+        scanned_ -= end;
+        recordsEnd_ = 0;
+        return true;
+    }
+
+private:
+    std::string path_;
+    std::ifstream file_;
+    std::string pending_;
+    std::size_t scanned_ = 0;
+    std::size_t recordsEnd_ = 0;
+    bool quoted_ = false;
+    bool first_ = true;
+};
+
+/// The sheet's rows are made while Python writes the frame.
 bool loadFrame(const std::string& name, const std::string& target)
 {
-    const auto csv = fetchPythonCsv("write_frame", target);
-    if (!csv || !importCsvText(*csv, {.source = sheetNameFor(name),
-                                      .numberRows = false,
-                                      .keepMarks = true,
-                                      .notice = std::string(copyingNotice)}))
+    CsvImporter importer(
+        {.source = sheetNameFor(name), .numberRows = false, .keepMarks = true, .notice = std::string(copyingNotice)});
+    const ExchangeFile file;
+    GrowingCsv csv(file.path());
+    bool importing = true;
+    const auto take = [&](std::string_view piece) { return importing = importer.add(piece); };
+    const auto query = fmt::format("{}.write_frame({}, {})", supportModule, target, pythonLiteral(file.path()));
+    if (!checkedQueryWhile(query, [&] { importing = importing && csv.read(take, false); }) || !importing)
+        return false;
+    if (!csv.read(take, true)) {
+        if (importing)
+            printOutf("!Python wrote no table for '%s'.\n", target);
+        return false;
+    }
+    if (!importer.finish())
         return false;
     shell().redraw(Pane::Sheet);
     const DataSlot& sheet = dataSlots[curDataSlot];

@@ -97,10 +97,20 @@ bool Channel::awaitReply(milliseconds limit)
 {
     const int processEnd = process_ ? process_->descriptor() : -1;
     for (auto nextTick = Clock::now() + exchangeLimits.tick;;) {
-        waitReadable({map_.replyEvent.descriptor(), requestPipeDescriptor(), processEnd}, timeUntil(nextTick));
+        const milliseconds wait = timeUntil(nextTick);
+        waitReadable({map_.replyEvent.descriptor(), requestPipeDescriptor(), processEnd},
+                     replyWaitWork ? std::min(wait, replyWaitStep) : wait);
         if (map_.replyEvent.wait({}))
             return true;
-        servePipeRequests();
+        if (replyWaitWork) {
+            // A `tr` call served now may ask another interpreter; the work is this wait's own.
+            std::function<void()> work = std::exchange(replyWaitWork, {});
+            servePipeRequests();
+            work();
+            replyWaitWork = std::move(work);
+        } else {
+            servePipeRequests();
+        }
         if (!alive())
             return false;
         if (Clock::now() < nextTick)

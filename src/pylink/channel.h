@@ -20,6 +20,10 @@ struct ExchangeLimits {
 
 inline ExchangeLimits exchangeLimits;
 
+/// Work that the GUI thread does while it waits for a reply, at least every `replyWaitStep`.
+inline std::function<void()> replyWaitWork;
+constexpr std::chrono::milliseconds replyWaitStep{15};
+
 /// The client's side of one interpreter's Command Map.
 ///
 /// A request that outlasts its time is given up, but the interpreter goes on with it. The channel is then overdue:

@@ -2,6 +2,7 @@
 
 #include "elements/messages.h"
 #include "platform/files.h"
+#include "platform/scope.h"
 #include "platform/text.h"
 #include "pylink/interpreters.h"
 #include "pylink/line_queue.h"
@@ -136,6 +137,12 @@ std::string evalQuery(std::string_view statement)
 std::optional<std::string> checkedQuery(std::string_view statement)
 {
     return checkedQueryOn(currentInterpreter(), statement);
+}
+
+std::optional<std::string> checkedQueryWhile(std::string_view statement, const std::function<void()>& work)
+{
+    const ScopedValue waiting(replyWaitWork, work);
+    return checkedQuery(statement);
 }
 
 void runScriptFile(int index, const std::string& path)

@@ -3,6 +3,7 @@
 // How the workbench runs Python. Every call here belongs to the GUI thread and blocks until the interpreter has
 // answered or the wait gives up; unless it takes an index, it goes to the interpreter of the current Pad.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,6 +40,9 @@ std::string evalQuery(std::string_view statement);
 
 /// Like `evalQuery`, but an error prints its traceback and gives nothing.
 std::optional<std::string> checkedQuery(std::string_view statement);
+
+/// Like `checkedQuery`, running `work` on the GUI thread every few milliseconds while the answer is awaited.
+std::optional<std::string> checkedQueryWhile(std::string_view statement, const std::function<void()>& work);
 
 /// Runs a script file, without its blank lines, on one interpreter. A file that can't be read is skipped.
 void runScriptFile(int index, const std::string& path);

@@ -4,6 +4,7 @@
 #include "data/sheet_to_python.h"
 #include "data/view/load_file.h"
 #include "elements/node_store.h"
+#include "platform/files.h"
 #include "platform/text.h"
 #include "pylink/python_literal.h"
 #include "support/app_test.h"
@@ -87,6 +88,57 @@ TEST_F(CsvFrames, AFileGivesTheFrameAndWidthsOfItsSheetAlsoWhenItIsOpenedAgain)
     sizeSheetColumns(curDataSlot);
     EXPECT_TRUE(loaded == measures());
     EXPECT_EQ(loaded.rows, 5007);
+}
+
+/// The stored lines of the current sheet's rows.
+std::vector<std::string> rowLines()
+{
+    std::vector<std::string> lines;
+    for (const NodeId row : sheetRows(curSheetSlot().root))
+        lines.push_back(lineOf(row));
+    return lines;
+}
+
+// A DataFrame's rows are made while Python writes it, from pieces that end wherever Python's writes happen to, most
+// of them inside a quoted field that holds a line end: the sheet must be the one that the whole written file gives. A
+// frame that Python fails to write part-way leaves the sheet before it.
+TEST_F(CsvFrames, AFrameLoadedWhilePythonWritesItGivesTheSheetOfTheWrittenFile)
+{
+    python(
+        R"(texts = ['plain', 'a "quoted", word', 'line\r\nend', 'cr\ronly', 'lf\nonly\n', 'é ∑ 日本', '"', ',', ' ', '$/x']
+numbers = [float('nan'), 1e308, 5e-324, -0.0, 1 / 3, -2.5e-300]
+n = 60000
+h = pd.DataFrame({'tr_text': [texts[i % 10] + str(i) + ('\r\n' + 'z' * 200 if i % 2 else '') for i in range(n)],
+                  'tr_': [numbers[i % 6] for i in range(n)],
+                  'k, "x"': range(n)},
+                 index=['r"%d\r\n' % i if i % 11 == 0 else i for i in range(n)]))");
+    python("tr.gen.load(h)");
+    ASSERT_EQ(curSheetName(), "h");
+    const Measures loaded = measures();
+    const std::vector<std::string> rows = rowLines();
+    ASSERT_EQ(rows.size(), 60001u); // the names and a row for each of the frame's
+
+    const std::string path = homeFolder() + "/h-written.csv";
+    python(fmt::format("__import__('pytavrik').write_frame(h, {})", pythonLiteral(path)));
+    const auto text = readTextFile(path);
+    ASSERT_TRUE(text);
+    ASSERT_TRUE(importCsvText(*text, {.source = "written", .numberRows = false, .keepMarks = true}));
+    const std::vector<std::string> written = rowLines();
+    ASSERT_EQ(written.size(), rows.size());
+    const auto differ = std::mismatch(rows.begin(), rows.end(), written.begin());
+    EXPECT_TRUE(differ.first == rows.end())
+        << "row " << (differ.first - rows.begin()) << ": " << *differ.first << "\nwritten: " << *differ.second;
+    EXPECT_TRUE(measures() == loaded);
+
+    clearTrace();
+    // Ten columns are written ten thousand rows at a time, so that the rows before the fault reach the sheet.
+    python("class Bad:\n    def __str__(self):\n        raise ValueError('not written')\n"
+           "h = pd.DataFrame({c: [Bad() if i == 49999 else str(i) for i in range(50000)] for c in 'abcdefghij'})");
+    python("tr.gen.load(h)");
+    EXPECT_THAT(traceErrors(), HasSubstr("not written"));
+    ASSERT_GT(findDataSlot("h"), 0);
+    curDataSlot = findDataSlot("h");
+    EXPECT_TRUE(rowLines() == rows) << "the sheet before it";
 }
 
 /// The CSV files that come with statsmodels, one a line.
