@@ -65,11 +65,19 @@ void Document::dropOldestOutput(QTextCursor& cursor)
     const int keepLines = latestLines_ / 5 * 4;
     const int keepCharacters = latestCharacters_ / 5 * 4;
     int cut = findBlockByNumber(std::max(0, blockCount() - keepLines)).position();
-    const int byCharacters = std::max(0, characterCount() - keepCharacters);
-    if (const QTextBlock block = findBlock(byCharacters); block.position() < byCharacters && block.next().isValid())
-        cut = std::max(cut, block.next().position());
-    else
-        cut = std::max(cut, block.position());
+    int byCharacters = std::max(0, characterCount() - keepCharacters);
+    const QTextBlock block = findBlock(byCharacters);
+    const int blockEnd = block.next().isValid() ? block.next().position() : characterCount();
+    if (block.position() == byCharacters) {
+        cut = std::max(cut, byCharacters);
+    } else if (blockEnd - byCharacters <= keepCharacters / 2) {
+        cut = std::max(cut, blockEnd);
+    } else {
+        // A line longer than what is kept loses its beginning, not the whole of it: it may be the latest output.
+        if (characterAt(byCharacters).isLowSurrogate())
+            ++byCharacters;
+        cut = std::max(cut, byCharacters);
+    }
     if (cut <= 0)
         return;
     cursor.setPosition(0);

@@ -478,6 +478,13 @@ TEST_F(Documents, TheTraceKeepsItsLatestLinesWithinWhatItsLayoutCanTake)
 
     type(pad(), "print(6*7)\n");
     EXPECT_EQ(traceLines().back(), "42");
+
+    // A line longer than all the Trace holds keeps its end, which is the latest output.
+    type(pad(), "print('a' + 'z' * 5000000 + 'end')\n");
+    const std::string kept = traceLines().back();
+    EXPECT_THAT(kept, testing::EndsWith("zzend"));
+    EXPECT_GT(std::ranges::count(kept, 'z'), 3'000'000);
+    EXPECT_THAT(trace.firstBlock().text().toStdString(), HasSubstr("Earlier output was dropped"));
 }
 
 TEST_F(Documents, APadRefusesATextTallerThanItsLayoutCanTake)
