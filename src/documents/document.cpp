@@ -2,9 +2,11 @@
 
 #include "documents/embedded.h"
 #include "documents/flat_text.h"
+#include "documents/layout_budget.h"
 #include "documents/long_lines.h"
 #include "documents/rich_content.h"
 #include "documents/rtf_reader.h"
+#include "elements/messages.h"
 #include "platform/text.h"
 #include "shell/qt_text.h"
 
@@ -15,6 +17,24 @@
 #include <algorithm>
 
 namespace tavrik {
+
+namespace {
+
+/// Qt's layout of a document goes on for ever past some millions of pixels in height, so what would take more lines
+/// than that is refused before it is laid out, and the document stays as it was.
+bool fitsLayout(std::size_t lines, std::string_view what)
+{
+    if (lines <= mostScreenLines)
+        return true;
+    printOutf("!%s is too long to be shown: it would take about %zu lines on the screen, and a document lays out at "
+              "most %zu.\n",
+              what, lines, mostScreenLines);
+    return false;
+}
+
+constexpr std::string_view insertedText = "The text";
+
+} // namespace
 
 Document::Document(QObject* parent) : QTextDocument(parent), selection_(this) {}
 
@@ -132,20 +152,27 @@ QTextCursor Document::wholeRange() const
     return range(0, characterCount());
 }
 
-void Document::insertRtf(std::string_view rtf)
+bool Document::insertRtf(std::string_view rtf)
 {
     finishAppends();
+    RichContent content = readRtf(rtf);
+    if (!fitsLayout(screenLines(*this) + screenLines(content), insertedText))
+        return false;
     QTextCursor cursor = selection();
-    insertContent(cursor, readRtf(rtf));
+    insertContent(cursor, std::move(content));
     select(cursor);
+    return true;
 }
 
-void Document::insertPlain(std::string_view text)
+bool Document::insertPlain(std::string_view text)
 {
     finishAppends();
+    if (!fitsLayout(screenLines(*this) + screenLines(text), insertedText))
+        return false;
     QTextCursor cursor = selection();
     insertLines(cursor, toQString(text), textFormatOf(cursor.charFormat()), Break::Paragraph);
     select(cursor);
+    return true;
 }
 
 void Document::insertImage(const QImage& image)
@@ -169,21 +196,27 @@ void Document::insertLineBreak()
     select(cursor);
 }
 
-void Document::load(std::string_view fileContent)
+bool Document::load(std::string_view fileContent, std::string_view what)
 {
     finishAppends();
+    const bool isRtf = trimLeft(fileContent).starts_with("{\\rtf");
+    RichContent content = isRtf ? readRtfDocument(trimLeft(fileContent)) : RichContent{};
+    const QString text = isRtf ? QString() : toQString(decodeText(std::string(fileContent)));
+    if (!fitsLayout(isRtf ? screenLines(content) : screenLines(std::string_view(fileContent)), what))
+        return false;
     QTextCursor cursor = wholeRange();
     cursor.beginEditBlock();
     removeSelection(cursor);
     cursor.setBlockFormat({});
     cursor.setBlockCharFormat({});
-    if (trimLeft(fileContent).starts_with("{\\rtf"))
-        insertContent(cursor, readRtfDocument(trimLeft(fileContent)));
+    if (isRtf)
+        insertContent(cursor, std::move(content));
     else
-        insertLines(cursor, toQString(decodeText(std::string(fileContent))), {}, Break::Paragraph);
+        insertLines(cursor, text, {}, Break::Paragraph);
     cursor.endEditBlock();
     moveToStart();
     markPristine();
+    return true;
 }
 
 void Document::markPristine()
