@@ -180,7 +180,8 @@ bool isSheetEdited(int slot)
     const std::string& name = dataSlots[slot].name;
     if (name == seriesSheetName || name == tableSheetName)
         return false;
-    return (slot == curDataSlot ? sheetJournal : dataSlots[slot].savedJournal).canUndo();
+    return dataSlots[slot].changedPastHistory ||
+           (slot == curDataSlot ? sheetJournal : dataSlots[slot].savedJournal).canUndo();
 }
 
 int findDataSlot(std::string_view path)
@@ -258,6 +259,13 @@ void clearSheetJournal()
     sheetJournal = {};
     if (journalArea == JournalArea::Sheet)
         shell().setUndoRedoEnabled(false, false);
+}
+
+void endSheetHistory()
+{
+    // The history is that of the sheet in `curDataSlot`, also while the SERIES sheet is shown.
+    dataSlots[curDataSlot].changedPastHistory = true;
+    clearSheetJournal();
 }
 
 void setUndoMenuState(int newSlot, int oldSlot)

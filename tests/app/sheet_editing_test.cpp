@@ -97,6 +97,46 @@ TEST_F(SheetEditing, ALoadAsksBeforeItReplacesEditedCells)
     EXPECT_FALSE(dropAnswers());
 }
 
+// A column command ends the sheet's history, which was all that told an edited sheet: a load or exit then replaced
+// the sheet without a word, and took the cells edited before with it.
+TEST_F(SheetEditing, ASheetChangedByAColumnCommandStaysEdited)
+{
+    const std::string csv = "x,y,z\n1,2,3\n,,\n";
+    openSheet(csv);
+    doubleClick(sheet(), cellAt(2, 1));
+    press(Qt::Key_Home);
+    type(sheet(), "9\n");
+    expectPopup({"Cut Column"});
+    click(sheet(), cellAt(0, 3), Qt::RightButton);
+    ASSERT_EQ(sheetRow(2), "0,91,2");
+    expectButton("Cancel");
+    openSheet(csv);
+    EXPECT_EQ(sheetRow(2), "0,91,2");
+    EXPECT_FALSE(dropAnswers());
+    expectButton("No");
+    openSheet(csv);
+    EXPECT_EQ(sheetRow(2), "0,1,2,3");
+
+    const auto asksAtExit = [this](std::string_view what) {
+        expectButton("Cancel");
+        pickMenu({"FILE", "Exit"});
+        EXPECT_TRUE(window().isVisible()) << what;
+        EXPECT_FALSE(dropAnswers()) << what;
+        expectButton("No");
+        openSheet("x,y,z\n1,2,3\n,,\n");
+    };
+    showColumnManagement(&window());
+    auto& list = *dialogs().columns->findChild<QListWidget*>();
+    list.item(2)->setSelected(true);
+    pressButton(*dialogs().columns, "Shift Up");
+    ASSERT_EQ(sheetRow(2), "0,2,1,3");
+    asksAtExit("a shift in Column Management");
+    dialogs().columns->close();
+    expectPopup({"Insert Column with Ones"});
+    click(sheet(), cellAt(0, 1), Qt::RightButton);
+    asksAtExit("an inserted column");
+}
+
 TEST_F(SheetEditing, StepsFromCellToCell)
 {
     openSheet("x,y\n\"a,b\",2\n");
