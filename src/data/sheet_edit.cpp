@@ -327,9 +327,14 @@ void clipSheetRows(RowCommand command, int position, int programSubtype)
 
 void sheetJournalStepped()
 {
-    const DataSlot& sheet = curSheetSlot();
-    if (datasetHeader(sheet.root) && std::ssize(currentRows()) != sheet.rowCount)
+    if (datasetHeader(curSheetSlot().root))
         settleSheetRows();
+}
+
+void sheetCellWritten()
+{
+    if (sheetHasFrame(curSheetSlot()))
+        refreshSheetFrame();
 }
 
 bool moveSheetColumns(int first, int count, int shift)

@@ -61,6 +61,29 @@ TEST_F(SheetEditing, MarksAColumnAndEditsACell)
     EXPECT_EQ(sheetRow(2), "0,1,2");
 }
 
+// The DataFrame kept the values of the file while the sheet showed the edited cells, so that a Pad and an Operator
+// worked on the old ones.
+TEST_F(SheetEditing, TheDataFrameFollowsEditedCellsAndTheirUndo)
+{
+    openSheet("x,y\n1,2\n3,4\n");
+    doubleClick(sheet(), cellAt(2, 1));
+    press(Qt::Key_Home);
+    type(sheet(), "9\t");
+    type(sheet(), "text\n");
+    ASSERT_EQ(sheetRow(2), "0,91,text2");
+    EXPECT_EQ(python("print(sheet.values.tolist())"), "[[91, 'text2'], [3, 4]]");
+    undo();
+    EXPECT_EQ(python("print(sheet.values.tolist())"), "[[91, 2], [3, 4]]");
+    undo();
+    EXPECT_EQ(python("print(sheet.values.tolist())"), "[[1, 2], [3, 4]]");
+    redo();
+    EXPECT_EQ(python("print(sheet.x.tolist())"), "[91, 3]");
+
+    clearTrace();
+    python("tr.gen.sheet(@sheet x, 1)\ntr.gen.panel(@sample/ANALYSIS/Describe Count the values, 1)");
+    EXPECT_THAT(trace(), testing::HasSubstr("91    1"));
+}
+
 TEST_F(SheetEditing, ALoadAsksBeforeItReplacesEditedCells)
 {
     const std::string csv = "x,y\n1,2\n3,4\n";
