@@ -194,6 +194,11 @@ int findDataSlot(std::string_view path)
     return -1;
 }
 
+bool hasFreeDataSlot()
+{
+    return freeDataSlot() > 0;
+}
+
 void closeDataSlot(int slot)
 {
     if (dataSlots[slot].root)

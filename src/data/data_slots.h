@@ -86,6 +86,8 @@ NodeId openDataSlot(std::string_view id, Flags<SlotOpen> flags = {});
 bool isSheetEdited(int slot);
 /// The slot of the sheet named `sheetNameOf(path)`, or -1.
 int findDataSlot(std::string_view path);
+/// Whether a sheet of a new name can be opened.
+bool hasFreeDataSlot();
 /// Releases a sheet's tree and saved journal. Removing its tab and choosing another sheet are up to the caller.
 void closeDataSlot(int slot);
 /// Prepares record 1 of `docDatasets` and returns its root.
