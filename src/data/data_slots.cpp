@@ -180,7 +180,8 @@ bool isSheetEdited(int slot)
     const std::string& name = dataSlots[slot].name;
     if (name == seriesSheetName || name == tableSheetName)
         return false;
-    return (slot == curDataSlot ? sheetJournal : dataSlots[slot].savedJournal).canUndo();
+    return dataSlots[slot].changedPastHistory ||
+           (slot == curDataSlot ? sheetJournal : dataSlots[slot].savedJournal).canUndo();
 }
 
 int findDataSlot(std::string_view path)
@@ -191,6 +192,11 @@ int findDataSlot(std::string_view path)
             return slot;
     }
     return -1;
+}
+
+bool hasFreeDataSlot()
+{
+    return freeDataSlot() > 0;
 }
 
 void closeDataSlot(int slot)
@@ -258,6 +264,13 @@ void clearSheetJournal()
     sheetJournal = {};
     if (journalArea == JournalArea::Sheet)
         shell().setUndoRedoEnabled(false, false);
+}
+
+void endSheetHistory()
+{
+    // The history is that of the sheet in `curDataSlot`, also while the SERIES sheet is shown.
+    dataSlots[curDataSlot].changedPastHistory = true;
+    clearSheetJournal();
 }
 
 void setUndoMenuState(int newSlot, int oldSlot)

@@ -40,7 +40,7 @@ std::optional<std::string> clipboardList()
 // Columns
 
 /// Lets `change` edit the fields of each row, the names row first. Everything else about a row stays.
-/// The history ends here, because it would bring back rows of the old shape.
+/// The history ends here, because it would bring back rows of the old shape; the sheet stays edited.
 void rewriteRows(const std::function<void(Fields&, NodeId row)>& change)
 {
     commitCellEdit();
@@ -53,7 +53,7 @@ void rewriteRows(const std::function<void(Fields&, NodeId row)>& change)
         change(fields, row);
         setLine(row, line.setRaw("id", joinRow(fields)).str());
     }
-    clearSheetJournal();
+    endSheetHistory();
 }
 
 int namedFieldCount()
@@ -327,9 +327,14 @@ void clipSheetRows(RowCommand command, int position, int programSubtype)
 
 void sheetJournalStepped()
 {
-    const DataSlot& sheet = curSheetSlot();
-    if (datasetHeader(sheet.root) && std::ssize(currentRows()) != sheet.rowCount)
+    if (datasetHeader(curSheetSlot().root))
         settleSheetRows();
+}
+
+void sheetCellWritten()
+{
+    if (sheetHasFrame(curSheetSlot()))
+        refreshSheetFrame();
 }
 
 bool moveSheetColumns(int first, int count, int shift)

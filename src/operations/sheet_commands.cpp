@@ -198,7 +198,10 @@ void thenRepaint()
 void removeEmptyRows()
 {
     endElementEdit();
+    const std::size_t rows = sheetRows(curSheetSlot().root).size();
     findFreeRow(0);
+    if (sheetRows(curSheetSlot().root).size() != rows && sheetHasFrame(curSheetSlot()))
+        refreshSheetFrame();
 }
 
 void resetColumnWidths()

@@ -61,6 +61,29 @@ TEST_F(SheetEditing, MarksAColumnAndEditsACell)
     EXPECT_EQ(sheetRow(2), "0,1,2");
 }
 
+// The DataFrame kept the values of the file while the sheet showed the edited cells, so that a Pad and an Operator
+// worked on the old ones.
+TEST_F(SheetEditing, TheDataFrameFollowsEditedCellsAndTheirUndo)
+{
+    openSheet("x,y\n1,2\n3,4\n");
+    doubleClick(sheet(), cellAt(2, 1));
+    press(Qt::Key_Home);
+    type(sheet(), "9\t");
+    type(sheet(), "text\n");
+    ASSERT_EQ(sheetRow(2), "0,91,text2");
+    EXPECT_EQ(python("print(sheet.values.tolist())"), "[[91, 'text2'], [3, 4]]");
+    undo();
+    EXPECT_EQ(python("print(sheet.values.tolist())"), "[[91, 2], [3, 4]]");
+    undo();
+    EXPECT_EQ(python("print(sheet.values.tolist())"), "[[1, 2], [3, 4]]");
+    redo();
+    EXPECT_EQ(python("print(sheet.x.tolist())"), "[91, 3]");
+
+    clearTrace();
+    python("tr.gen.sheet(@sheet x, 1)\ntr.gen.panel(@sample/ANALYSIS/Describe Count the values, 1)");
+    EXPECT_THAT(trace(), testing::HasSubstr("91    1"));
+}
+
 TEST_F(SheetEditing, ALoadAsksBeforeItReplacesEditedCells)
 {
     const std::string csv = "x,y\n1,2\n3,4\n";
@@ -95,6 +118,46 @@ TEST_F(SheetEditing, ALoadAsksBeforeItReplacesEditedCells)
     pickMenu({"FILE", "Exit"});
     EXPECT_TRUE(window().isVisible());
     EXPECT_FALSE(dropAnswers());
+}
+
+// A column command ends the sheet's history, which was all that told an edited sheet: a load or exit then replaced
+// the sheet without a word, and took the cells edited before with it.
+TEST_F(SheetEditing, ASheetChangedByAColumnCommandStaysEdited)
+{
+    const std::string csv = "x,y,z\n1,2,3\n,,\n";
+    openSheet(csv);
+    doubleClick(sheet(), cellAt(2, 1));
+    press(Qt::Key_Home);
+    type(sheet(), "9\n");
+    expectPopup({"Cut Column"});
+    click(sheet(), cellAt(0, 3), Qt::RightButton);
+    ASSERT_EQ(sheetRow(2), "0,91,2");
+    expectButton("Cancel");
+    openSheet(csv);
+    EXPECT_EQ(sheetRow(2), "0,91,2");
+    EXPECT_FALSE(dropAnswers());
+    expectButton("No");
+    openSheet(csv);
+    EXPECT_EQ(sheetRow(2), "0,1,2,3");
+
+    const auto asksAtExit = [this](std::string_view what) {
+        expectButton("Cancel");
+        pickMenu({"FILE", "Exit"});
+        EXPECT_TRUE(window().isVisible()) << what;
+        EXPECT_FALSE(dropAnswers()) << what;
+        expectButton("No");
+        openSheet("x,y,z\n1,2,3\n,,\n");
+    };
+    showColumnManagement(&window());
+    auto& list = *dialogs().columns->findChild<QListWidget*>();
+    list.item(2)->setSelected(true);
+    pressButton(*dialogs().columns, "Shift Up");
+    ASSERT_EQ(sheetRow(2), "0,2,1,3");
+    asksAtExit("a shift in Column Management");
+    dialogs().columns->close();
+    expectPopup({"Insert Column with Ones"});
+    click(sheet(), cellAt(0, 1), Qt::RightButton);
+    asksAtExit("an inserted column");
 }
 
 TEST_F(SheetEditing, StepsFromCellToCell)

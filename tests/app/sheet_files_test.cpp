@@ -52,6 +52,35 @@ TEST_F(SheetFiles, EachSheetOfAWorkbookBecomesASheetAndADataFrame)
     EXPECT_THAT(valuesOfRow(2), ElementsAre("1", "Fig's", "0.25", "10", "2024-03-04", ""));
 }
 
+// Sheets named "a b" and "a-b" made one variable, and the later sheet took the place of the earlier without a word; a
+// workbook with more sheets than can be open said so once for each sheet left out. names.xls was written by
+// LibreOffice from files/names.fods.
+TEST_F(SheetFiles, EverySheetOfAWorkbookGetsASheetOfItsOwnOrIsToldToBeLeftOut)
+{
+    const std::string book = readFile(sourcePath("tests/app/files/names.xls")).value();
+    loadDataset(writeHomeFile("names.xls", book));
+    EXPECT_EQ(traceErrors(), "");
+    EXPECT_EQ(python("print(names_a_b.v.tolist(), names_a_b_2.v.tolist(), names_a_b_3.v.tolist(), "
+                     "names_tr_temp.v.tolist(), names_SERIES.v.tolist())"),
+              "[1] [2] [3] [4] [5]");
+    for (const char* sheet : {"names_a_b", "names_a_b_2", "names_a_b_3", "names_tr_temp", "names_SERIES"})
+        EXPECT_GT(findDataSlot(sheet), 0) << sheet;
+
+    int free = 0;
+    for (int slot = 1; slot < dataSlotCount; ++slot)
+        free += dataSlots[slot].root == 0;
+    std::vector<std::string> files;
+    for (int file = 0; file < free - 2; ++file)
+        files.push_back(writeHomeFile(fmt::format("f{}.csv", file), "a\n1\n"));
+    drop(files);
+    clearTrace();
+    loadDataset(writeHomeFile("more.xls", book));
+    EXPECT_EQ(traceErrors(), fmt::format("Opened 2 of the 5 sheets of the workbook \"{}/more.xls\": no more than 127 "
+                                         "sheets can be open.\n",
+                                         homeFolder()));
+    EXPECT_GT(findDataSlot("more_a_b_2"), 0);
+}
+
 // The SERIES sheet is empty until a Series is loaded, and saving it did nothing and said nothing; once it showed a
 // Series, the file lost the index.
 TEST_F(SheetFiles, SavingTheSeriesSheetSavesWhatItShowsOrSaysThatItIsEmpty)
