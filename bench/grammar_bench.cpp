@@ -55,6 +55,16 @@ TEST_F(GrammarBench, ALongSequenceOfTerms)
     report("grammar: save a sequence of 10,000 terms", milliseconds([&] { saveBnfFile(path); }, 3), 1000);
 }
 
+TEST_F(GrammarBench, ACycleThroughEightThousandRules)
+{
+    std::string grammar;
+    for (int rule = 0; rule < 8000; ++rule)
+        grammar += fmt::format("r{} ::= r{} \"a\" ;\n", rule, (rule + 1) % 8000);
+    loadTime(writeHomeFile("cycle.bnf", grammar));
+    ASSERT_GE(levelEnd[curLevel] - levelFirst[curLevel], 24000);
+    report("grammar: test a cycle through 8,000 rules for recursion", milliseconds([] { testRecursion(); }, 3), 500);
+}
+
 TEST_F(GrammarBench, RepetitionsNestedAThousandDeep)
 {
     const std::string path =
