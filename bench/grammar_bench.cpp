@@ -65,6 +65,16 @@ TEST_F(GrammarBench, ACycleThroughEightThousandRules)
     report("grammar: test a cycle through 8,000 rules for recursion", milliseconds([] { testRecursion(); }, 3), 500);
 }
 
+// Of productions written on one line, the first is read and the rest of the line becomes one comment, whose label
+// has some 100,000 lines to be measured.
+TEST_F(GrammarBench, OneLineOfFiveMegabytes)
+{
+    std::string grammar;
+    for (int rule = 0; grammar.size() < 5'000'000; ++rule)
+        grammar += fmt::format(R"(r{} ::= "a" r{} ; )", rule, rule + 1);
+    report("grammar: load one line of 5 MB", loadTime(writeHomeFile("line.bnf", grammar)), 2500);
+}
+
 TEST_F(GrammarBench, RepetitionsNestedAThousandDeep)
 {
     const std::string path =
