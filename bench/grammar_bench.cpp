@@ -55,6 +55,26 @@ TEST_F(GrammarBench, ALongSequenceOfTerms)
     report("grammar: save a sequence of 10,000 terms", milliseconds([&] { saveBnfFile(path); }, 3), 1000);
 }
 
+TEST_F(GrammarBench, ACycleThroughEightThousandRules)
+{
+    std::string grammar;
+    for (int rule = 0; rule < 8000; ++rule)
+        grammar += fmt::format("r{} ::= r{} \"a\" ;\n", rule, (rule + 1) % 8000);
+    loadTime(writeHomeFile("cycle.bnf", grammar));
+    ASSERT_GE(levelEnd[curLevel] - levelFirst[curLevel], 24000);
+    report("grammar: test a cycle through 8,000 rules for recursion", milliseconds([] { testRecursion(); }, 3), 500);
+}
+
+// Of productions written on one line, the first is read and the rest of the line becomes one comment, whose label
+// has some 100,000 lines to be measured.
+TEST_F(GrammarBench, OneLineOfFiveMegabytes)
+{
+    std::string grammar;
+    for (int rule = 0; grammar.size() < 5'000'000; ++rule)
+        grammar += fmt::format(R"(r{} ::= "a" r{} ; )", rule, rule + 1);
+    report("grammar: load one line of 5 MB", loadTime(writeHomeFile("line.bnf", grammar)), 2500);
+}
+
 TEST_F(GrammarBench, RepetitionsNestedAThousandDeep)
 {
     const std::string path =

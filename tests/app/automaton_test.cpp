@@ -5,6 +5,7 @@
 #include "panels/view/panel_view.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "platform/text.h"
 #include "support/canvas_test.h"
 #include "ui/views.h"
 
@@ -264,6 +265,27 @@ TEST_F(Automatons, TheRuleMenuTestsListsAndSavesTheGrammar)
     expectFileDialog(saved);
     click(diagram(), textEnd("sum"), Qt::RightButton);
     EXPECT_EQ(readFile(saved), "sum ::= term \"+\" ;\r\nterm ::= sum \"*\" | \"x\" ;\r\n");
+}
+
+// Every rule of a long cycle is found, and a grammar in which each rule shares a dependency with every other lists
+// the first thousand substitutions of its hundreds of thousands and says that it stops there.
+TEST_F(Automatons, RecursionThroughManyRulesIsFoundAndItsReportStaysReadable)
+{
+    std::string grammar = "x ::= r0 \"b\" ;\n";
+    constexpr int rules = 600;
+    for (int rule = 0; rule < rules; ++rule)
+        grammar += fmt::format("r{} ::= r{} \"a\" | x \"c\" ;\n", rule, (rule + 1) % rules);
+    openGrammar(grammar);
+    clearTrace();
+    chooseOn("x", "Detect Recursion");
+    const std::string report = trace();
+    for (const int rule : {0, 1, 299, rules - 1})
+        EXPECT_THAT(report, HasSubstr(fmt::format("Rule with Recursion [r{}]\n", rule)));
+    EXPECT_EQ(std::ranges::count_if(splitLines(report),
+                                    [](std::string_view line) { return line.starts_with("    Substituting ["); }),
+              1000);
+    EXPECT_THAT(report, HasSubstr("\n    Further substitutions are left out: only the first 1000 are listed.\n"));
+    EXPECT_EQ(traceErrors(), "");
 }
 
 TEST_F(Automatons, ExecuteRunsARuleLoadedFromDataSpace)
