@@ -303,9 +303,11 @@ def write_frame_file(frame, path, index=True, header=True):
         if frame.columns.nlevels != 1 or frame.index.nlevels != 1:
             return False
         columns = [frame.iloc[:, position] for position in range(frame.shape[1])]
-        kinds = [_field_kind(field) for field in ([frame.index] if index else []) + columns]
-        if None in kinds or (index and kinds[0] not in 'iuO'):
-            return False
+        kinds = []
+        for field in ([frame.index] if index else []) + columns:
+            kinds.append(_field_kind(field))
+            if kinds[-1] is None or (index and kinds[0] not in 'iuO'):
+                return False
         # Each is cut into blocks by position: an index as it is, so that a range stays one.
         fields = ([frame.index] if index else []) + [column.to_numpy() for column in columns]
         head = io.StringIO()
