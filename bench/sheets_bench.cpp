@@ -100,6 +100,11 @@ TEST_F(SheetsBench, AMillionRows)
     const double writing = timeOfPython(fmt::format("big.to_csv('{}')", path));
     report("tr.gen.load, against to_csv", timeOfPython("tr.gen.load(big)"), writing, writing);
     ASSERT_EQ(curSheetSlot().rowCount, rowCount + 1);
+    report("peak memory after tr.gen.load of them", peakMegabytes(), 1024, {}, "MB");
+    python("column = big['a']");
+    const double seriesWriting = timeOfPython(fmt::format("column.to_csv('{}')", path));
+    report("tr.gen.load of a Series, against to_csv", timeOfPython("tr.gen.load(column)"), seriesWriting,
+           seriesWriting);
 }
 
 } // namespace
