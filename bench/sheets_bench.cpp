@@ -1,4 +1,5 @@
 #include "bench.h"
+#include "data/csv_import.h"
 #include "data/data_slots.h"
 #include "data/view/load_file.h"
 #include "platform/files.h"
@@ -43,6 +44,22 @@ protected:
     static double timeOfPython(const std::string& statement)
     {
         return milliseconds([&] { python(statement); });
+    }
+
+    static double timeOfReading(const std::string& path)
+    {
+        return milliseconds([&] { python(fmt::format("pd.read_csv('{}').shape", path)); }, 3);
+    }
+
+    /// The median of three openings, each after the first replacing the sheet and DataFrame of the one before.
+    template <typename Open>
+    static double medianOpening(Open open)
+    {
+        std::vector<double> openings;
+        for (int opening = 1; opening <= 3; ++opening)
+            openings.push_back(milliseconds(open));
+        std::sort(openings.begin(), openings.end());
+        return openings[1];
     }
 
     static double peakMegabytes()
@@ -100,6 +117,22 @@ TEST_F(SheetsBench, AMillionRows)
     const double writing = timeOfPython(fmt::format("big.to_csv('{}')", path));
     report("tr.gen.load, against to_csv", timeOfPython("tr.gen.load(big)"), writing, writing);
     ASSERT_EQ(curSheetSlot().rowCount, rowCount + 1);
+}
+
+// The sheets of the last run are opened before Python runs, and get their DataFrames once it does.
+TEST_F(SheetsBench, AMillionRowsReopenedAtStart)
+{
+    start();
+    python("pd.DataFrame()");
+    const std::string path = writeTable("big.csv", rowCount);
+    const double opening = medianOpening([&] {
+        reopenCsvFile(path);
+        buildSheetFrames();
+    });
+    report("peak memory after reopening them at start, third time", peakMegabytes(), 1024, {}, "MB");
+    ASSERT_EQ(python("big.shape"), "(1000000, 10)");
+    const double reading = timeOfReading(path);
+    report("CSV file reopened at start, against read_csv", opening, 1.5 * reading, reading);
 }
 
 } // namespace

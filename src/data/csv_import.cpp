@@ -17,6 +17,8 @@
 #include "shell/flag_words.h"
 #include "shell/shell.h"
 
+#include <map>
+
 namespace tavrik {
 namespace {
 
@@ -107,6 +109,13 @@ std::optional<std::string> readCsvFile(const std::string& path)
         printOutf("!  Notice: Cannot open file for read \"%s\": %s\n", path, readFailureReason());
     return text;
 }
+
+/// The cells of a reopened sheet's DataFrame, by slot, and the tree that they are the cells of.
+struct ReopenedFrame {
+    NodeId root;
+    FrameCells cells;
+};
+std::map<int, ReopenedFrame> reopenedFrames;
 
 } // namespace
 
@@ -274,6 +283,44 @@ NodeId loadCsvToSheet(const std::string& path, std::optional<FrameCells>* frameC
     return importCsvText(
         *text, {.source = path, .dialect = dialect, .wholeRecords = true, .notice = fmt::sprintf("Loading '%s'", path)},
         frameCells);
+}
+
+bool reopenCsvFile(const std::string& path)
+{
+    std::optional<FrameCells> frameCells;
+    const NodeId root = loadCsvToSheet(path, &frameCells);
+    if (!root)
+        return false;
+    // A sheet of the same name that went has left its slot, whose tree may be another's by now.
+    std::erase_if(reopenedFrames, [](const auto& held) { return dataSlots.at(held.first).root != held.second.root; });
+    reopenedFrames.erase(curDataSlot);
+    if (frameCells)
+        reopenedFrames.emplace(curDataSlot, ReopenedFrame{root, std::move(*frameCells)});
+    addRecentFile(path);
+    return true;
+}
+
+void buildSheetFrames()
+{
+    const ScopedValue keepSheet(curDataSlot, curDataSlot);
+    const ScopedValue ownSheets(canvasFlags, canvasFlags.without(CanvasFlag::SeriesSheet));
+    for (curDataSlot = 1; curDataSlot < dataSlotCount; ++curDataSlot) {
+        const DataSlot& sheet = dataSlots.at(curDataSlot);
+        auto reopened = reopenedFrames.extract(curDataSlot);
+        if (!sheet.root || !sheetHasFrame(sheet))
+            continue;
+        if (reopened && reopened.mapped().root == sheet.root)
+            refreshSheetFrame(std::move(reopened.mapped().cells));
+        else
+            refreshSheetFrame();
+    }
+    forgetReopenedFrames();
+}
+
+void forgetReopenedFrames()
+{
+    reopenedFrames.clear();
+    returnFreedMemory();
 }
 
 bool openCsvFile(const std::string& path)

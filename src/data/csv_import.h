@@ -60,4 +60,13 @@ NodeId loadCsvToSheet(const std::string& path, std::optional<FrameCells>* frameC
 /// Showing the spreadsheet view is up to the caller.
 bool openCsvFile(const std::string& path);
 
+/// `openCsvFile` while Python does not run yet: the cells of the DataFrame, gathered as the rows are made, are kept
+/// for `buildSheetFrames`.
+bool reopenCsvFile(const std::string& path);
+/// Gives every sheet but the series and table sheets its DataFrame: from the cells that `reopenCsvFile` kept while the
+/// sheet is the one it made, else from the sheet's rows.
+void buildSheetFrames();
+/// Lets go of what `reopenCsvFile` kept, when no Python will take it.
+void forgetReopenedFrames();
+
 } // namespace tavrik
