@@ -23,6 +23,8 @@ namespace tavrik {
 namespace {
 
 constexpr std::size_t bytesBetweenNotices = 4 * 1024 * 1024;
+/// Every pass over a record this long takes a good part of a second, and many go over it.
+constexpr std::size_t longestCsvRecord = 16 * 1024 * 1024;
 /// What a load leaves free of the node store, for the documents and for editing.
 constexpr std::size_t storeReserve = indexMask / 16;
 
@@ -51,7 +53,9 @@ public:
     /// False, after a message, when the node store has no room for the row.
     bool make(std::string_view row, bool isProgram)
     {
-        if (nodeStore.size() > storeSizeBefore_ && !storeHasRoomFor(row.size())) {
+        // Rows that take the nodes that a replaced sheet left free need no more room; one of its own size may.
+        const bool grows = nodeStore.size() > storeSizeBefore_ || row.size() / 3 > freeWordCount();
+        if (grows && !storeHasRoomFor(row.size())) {
             printOutf("!Cannot load \"%s\": there is no room for so many rows.\n", source_);
             return false;
         }
@@ -153,6 +157,11 @@ struct CsvImporter::Rows {
         CsvRecords records(text, how_.dialect, recordCount_);
         std::string row;
         while (records.next()) {
+            if (records.isTooLong()) {
+                printOutf("!Cannot load \"%s\": record %d is longer than %d MB, the most that a sheet row holds.\n",
+                          how_.source, records.count(), how_.dialect.longestRecord >> 20);
+                return false;
+            }
             row.clear();
             if (how_.numberRows) {
                 if (survey_ && !records.isProgram())
@@ -278,8 +287,10 @@ NodeId loadCsvToSheet(const std::string& path, std::optional<FrameCells>* frameC
     const auto text = readCsvFile(path);
     if (!text)
         return 0;
-    const CsvDialect dialect{
-        .shrinkBlanks = true, .dropQuotes = sys2Flags.has(Sys2::DropCsvQuotes), .programRows = true};
+    const CsvDialect dialect{.shrinkBlanks = true,
+                             .dropQuotes = sys2Flags.has(Sys2::DropCsvQuotes),
+                             .programRows = true,
+                             .longestRecord = longestCsvRecord};
     return importCsvText(
         *text, {.source = path, .dialect = dialect, .wholeRecords = true, .notice = fmt::sprintf("Loading '%s'", path)},
         frameCells);
