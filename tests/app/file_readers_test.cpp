@@ -53,5 +53,25 @@ TEST_F(FileReaders, ACsvRecordLongerThanASheetRowIsRefusedAndTheSheetStays)
     EXPECT_EQ(python("print(sheet.shape, len(sheet.b[0]))"), "(1, 2) 16777214");
 }
 
+// What an outside file may hold ends in a sheet or a red line, and a refused file leaves the sheet before it.
+TEST_F(FileReaders, HostileCsvFilesEndInASheetOrARedLine)
+{
+    using namespace std::string_literals;
+    openSheet("a,b\n1,2\n");
+    clearTrace();
+    openSheet("a,b\n1,\0\n"s);
+    EXPECT_THAT(traceErrors(), HasSubstr("it is not text."));
+    EXPECT_EQ(python("print(sheet.values.tolist())"), "[[1, 2]]");
+
+    clearTrace();
+    // A file that is not UTF-8 is read as Windows-1252 text, in the sheet and its DataFrame alike.
+    openSheet("a,b\n\xff\xfe,\xc3\x28 \xed\xa0\x80\n");
+    EXPECT_EQ(python("print(sheet.values.tolist() == [['\u00ff\u00fe', '\u00c3( \u00ed\u00a0\u20ac']])"), "True");
+    // A quote that is never closed is a character of its field.
+    openSheet("\"a,b\n1,2\n3,\"4\n");
+    EXPECT_EQ(python("print(list(sheet.columns), sheet.values.tolist())"), "['a', 'b'] [[1, 2], [3, '\"4']]");
+    EXPECT_EQ(traceErrors(), "");
+}
+
 } // namespace
 } // namespace tavrik::test
