@@ -1,7 +1,9 @@
 #include "bench.h"
 #include "data/csv_import.h"
 #include "data/data_slots.h"
+#include "data/sio_package.h"
 #include "data/view/load_file.h"
+#include "frame/view_switching.h"
 #include "platform/files.h"
 #include "platform/text.h"
 #include "shell/shell.h"
@@ -133,6 +135,21 @@ TEST_F(SheetsBench, AMillionRowsReopenedAtStart)
     ASSERT_EQ(python("big.shape"), "(1000000, 10)");
     const double reading = timeOfReading(path);
     report("CSV file reopened at start, against read_csv", opening, 1.5 * reading, reading);
+}
+
+// A package is expanded whole before anything is written, then the sheet's file is written while its rows are made.
+TEST_F(SheetsBench, AMillionRowsFromAPackage)
+{
+    start();
+    python("pd.DataFrame()");
+    const std::string path = writeTable("big.csv", rowCount);
+    sioEntries = {path + ";DataSpace;sheet"};
+    const std::string package = test::homeFolder() + "/big.sio";
+    ASSERT_TRUE(saveSioFile(package));
+    const double opening = medianOpening([&] { runPackage(package); });
+    ASSERT_EQ(python("big.shape"), "(1000000, 10)");
+    const double reading = timeOfReading(path);
+    report("CSV file from a package, against read_csv", opening, 1.5 * reading, reading);
 }
 
 } // namespace

@@ -102,16 +102,52 @@ bool makeKeptRows(RowMaker& maker, RowSurvey& survey)
     return made;
 }
 
+bool isWithinCsvLimit(const std::string& path, std::int64_t size)
+{
+    if (size > maxCsvBytes)
+        printOutf("!  Notice: \"%s\" exceeds 128MB limit of this release.\n", path);
+    return size <= maxCsvBytes;
+}
+
 std::optional<std::string> readCsvFile(const std::string& path)
 {
-    if (fileSize(path).value_or(0) > maxCsvBytes) {
-        printOutf("!  Notice: \"%s\" exceeds 128MB limit of this release.\n", path);
+    if (!isWithinCsvLimit(path, fileSize(path).value_or(0)))
         return std::nullopt;
-    }
     auto text = readTextFile(path);
     if (!text)
         printOutf("!  Notice: Cannot open file for read \"%s\": %s\n", path, readFailureReason());
     return text;
+}
+
+bool canNameSheet(const std::string& path)
+{
+    const std::string name = sheetNameOf(path);
+    if (name.empty() || name == seriesSheetName || name == tableSheetName) {
+        printOutf("!Cannot load \"%s\": a sheet cannot be named \"%s\". Please rename the file.\n", path, name);
+        return false;
+    }
+    return true;
+}
+
+CsvImport fileImport(const std::string& path)
+{
+    const CsvDialect dialect{.shrinkBlanks = true,
+                             .dropQuotes = sys2Flags.has(Sys2::DropCsvQuotes),
+                             .programRows = true,
+                             .longestRecord = longestCsvRecord};
+    return {.source = path, .dialect = dialect, .wholeRecords = true, .notice = fmt::sprintf("Loading '%s'", path)};
+}
+
+/// The DataFrame and the recent-files entry of the sheet that a file has become.
+void settleFileSheet(const std::string& path, std::optional<FrameCells>& frameCells)
+{
+    canvasFlags.clear(CanvasFlag::SeriesSheet);
+    if (frameCells)
+        refreshSheetFrame(std::move(*frameCells));
+    else
+        refreshSheetFrame();
+    returnFreedMemory(); // the text, the old sheet and frame, and what Python read
+    addRecentFile(path);
 }
 
 /// The cells of a reopened sheet's DataFrame, by slot, and the tree that they are the cells of.
@@ -279,21 +315,10 @@ NodeId importCsvText(std::string_view text, const CsvImport& how, std::optional<
 
 NodeId loadCsvToSheet(const std::string& path, std::optional<FrameCells>* frameCells)
 {
-    const std::string name = sheetNameOf(path);
-    if (name.empty() || name == seriesSheetName || name == tableSheetName) {
-        printOutf("!Cannot load \"%s\": a sheet cannot be named \"%s\". Please rename the file.\n", path, name);
+    if (!canNameSheet(path))
         return 0;
-    }
     const auto text = readCsvFile(path);
-    if (!text)
-        return 0;
-    const CsvDialect dialect{.shrinkBlanks = true,
-                             .dropQuotes = sys2Flags.has(Sys2::DropCsvQuotes),
-                             .programRows = true,
-                             .longestRecord = longestCsvRecord};
-    return importCsvText(
-        *text, {.source = path, .dialect = dialect, .wholeRecords = true, .notice = fmt::sprintf("Loading '%s'", path)},
-        frameCells);
+    return text ? importCsvText(*text, fileImport(path), frameCells) : 0;
 }
 
 bool reopenCsvFile(const std::string& path)
@@ -339,13 +364,29 @@ bool openCsvFile(const std::string& path)
     std::optional<FrameCells> frameCells;
     if (!loadCsvToSheet(path, &frameCells))
         return false;
-    canvasFlags.clear(CanvasFlag::SeriesSheet);
-    if (frameCells)
-        refreshSheetFrame(std::move(*frameCells));
-    else
-        refreshSheetFrame();
-    returnFreedMemory(); // the text, the old sheet and frame, and what Python read
-    addRecentFile(path);
+    settleFileSheet(path, frameCells);
+    return true;
+}
+
+bool openCsvFile(const std::string& path, std::string_view bytes, const std::function<bool()>& written)
+{
+    if (!canNameSheet(path) || !isWithinCsvLimit(path, static_cast<std::int64_t>(bytes.size())))
+        return false;
+    // The text that the file reads as, without a copy where it is UTF-8.
+    constexpr std::string_view utf8Mark = "\xEF\xBB\xBF";
+    std::string decoded;
+    std::string_view text = bytes;
+    const TextEncoding encoding = encodingOf(bytes);
+    if (encoding == TextEncoding::Windows1252)
+        text = decoded = decodeText(std::string(bytes), encoding);
+    else if (encoding == TextEncoding::Utf8WithMark)
+        text.remove_prefix(utf8Mark.size());
+
+    std::optional<FrameCells> frameCells;
+    CsvImporter importer(fileImport(path), &frameCells);
+    if (!importer.add(text) || !written() || !importer.finish())
+        return false;
+    settleFileSheet(path, frameCells);
     return true;
 }
 
