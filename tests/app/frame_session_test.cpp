@@ -1,6 +1,7 @@
 // Start-up, the settings files and exit.
 
 #include "frame_test_support.h"
+#include "hostile_csv.h"
 
 #include "data/data_slots.h"
 #include "data/recent_files.h"
@@ -79,16 +80,7 @@ TEST_F(FrameSession, ReopensTheLastRun)
 // name, of which the later one stays.
 TEST_F(FrameSession, ReopensSheetsWithTheDataFramesOfTheirRows)
 {
-    std::string csv = "\xEF\xBB\xBFn,it's, \"q\"\"r\" ,a (b),n,empty\n"
-                      "007,O'Neil,\"x, \"\"y\"\"\",  two  blanks ,1e5,\n"
-                      "$/x = 1\n"
-                      "-2,\"a\"+str(6*7)+\"b\",&amp; <b>,\"multi\nline\",123456789012345678901234567890,NA\n"
-                      "3,nan,,1.2.3,0x1F,True,too,many\n"
-                      "\"4\",\"\",'quoted',\t tab,-0.5,2020-10-11\n"
-                      "5,é,\"\r\",last";
-    for (int row = 0; row < 5000; ++row) // past one batch of rows
-        csv += fmt::format("\n{},{}.25,text {},{},,", row, row, row % 7, row % 3 ? "'" : "\"\"");
-    const std::string fields = writeHomeFile("fields.csv", csv + "\n");
+    const std::string fields = writeHomeFile("fields.csv", hostileCsv());
     const std::string older = writeHomeFile("old/plain.csv", "a,b\n1,2\n");
     const std::string plain = writeHomeFile("plain.csv", "a,b\n3,4\n5,6\n");
     writeLastRun({{"user.szDataFiles", fields + ";\n" + older + ";\n" + plain + ";\n"}});

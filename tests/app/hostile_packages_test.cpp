@@ -1,6 +1,8 @@
 // Packages and venues whose names and texts hold whatever a file can: every byte comes back, or a red line says
 // what was refused.
 
+#include "hostile_csv.h"
+
 #include "data/csv_import.h"
 #include "data/data_slots.h"
 #include "data/sheet_rows.h"
@@ -125,10 +127,7 @@ TEST_F(HostilePackages, EveryMemberArrivesByteForByte)
 TEST_F(HostilePackages, ASheetMemberOpensAsItsWrittenFileDoes)
 {
     start();
-    std::string csv = "\xEF\xBB\xBFn,it's, \"q\"\"r\" ,a (b)\n007,O'Neil,\"x, \"\"y\"\"\",  two  blanks \n$/x = 1\n"
-                      "-2,\"a\"+str(6*7)+\"b\",&amp; <b>,\"multi\nline\"\n";
-    for (int row = 0; row < 5000; ++row)
-        csv += fmt::format("{},{}.25,text {},{}\n", row, row, row % 7, row % 3 ? "'" : "\"\"");
+    const std::string csv = hostileCsv();
     const std::string legacy = "name,town\nZo\xeb,S\xe8te\n";
     writeDataFile("DataSpace/taken.csv/inside", "a folder where the file would go");
     openSheet("a,b\n1,2\n");
