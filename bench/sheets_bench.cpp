@@ -147,6 +147,7 @@ TEST_F(SheetsBench, AMillionRowsFromAPackage)
     const std::string package = test::homeFolder() + "/big.sio";
     ASSERT_TRUE(saveSioFile(package));
     const double opening = medianOpening([&] { runPackage(package); });
+    report("peak memory after opening it from a package three times", peakMegabytes(), 1024, {}, "MB");
     ASSERT_EQ(python("big.shape"), "(1000000, 10)");
     const double reading = timeOfReading(path);
     report("CSV file from a package, against read_csv", opening, 1.5 * reading, reading);
