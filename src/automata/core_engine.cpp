@@ -147,6 +147,14 @@ private:
             text += static_cast<char>(byte);
         return text;
     }
+    /// Whether the word at an address returns at once, reading nothing; past the last word none does.
+    bool returnsAt(long index) const
+    {
+        const auto at = static_cast<std::size_t>(sequenceOffset_) + static_cast<std::size_t>(index);
+        return index >= 0 && at < image_.size() &&
+               (image_[at] & (coreOpMask | coreConsume)) == static_cast<int>(CoreOp::Call) &&
+               image_[at] >> coreValueShift == 0;
+    }
     std::uint8_t byteAt(std::size_t at) const { return at < input_.size() ? static_cast<std::uint8_t>(input_[at]) : 0; }
     int lookup(int state, std::uint8_t byte) const;
     void skipBlanks()
@@ -207,7 +215,9 @@ private:
     bool repeats();
     void setRegister(int number, int value)
     {
-        registerWrites_.emplace_back(number, coreRegisters[static_cast<std::size_t>(number)]);
+        // Only going back undoes a write, and only to an alternative kept before it.
+        if (!choices_.empty())
+            registerWrites_.emplace_back(number, coreRegisters[static_cast<std::size_t>(number)]);
         coreRegisters[static_cast<std::size_t>(number)] = value;
     }
     void keepChoice(int alternative);
@@ -239,6 +249,14 @@ private:
     long nextKeep_ = 1;
     std::vector<Choice> choices_;
     long choicesMade_ = 0;
+    /// How the last way through the rules ends when it is an alternative that was left out, since it returns
+    /// to where nothing goes on: a text that all other ways refuse is refused as that one would refuse it.
+    struct LastWay {
+        int outcome;
+        std::size_t cursor;
+    };
+    std::optional<LastWay> lastWay_;
+    std::optional<int> leftOut_;                           ///< set by mayReturn for such an alternative
     std::vector<std::pair<std::size_t, CoreFrame>> trail_; ///< frames as they stood before they changed
     long goneBack_ = 0; ///< going back makes a state new, though it may look like one seen before
     std::vector<std::pair<int, int>> registerWrites_; ///< register and its value before, to undo going back
@@ -255,8 +273,12 @@ void Engine::keepChoice(int alternative)
 std::optional<int> Engine::goBack(std::size_t at, CoreOutcome outcome)
 {
     refusedAt = std::max(refusedAt, std::min(at, input_.size()));
-    if (choices_.empty())
-        return static_cast<int>(outcome);
+    if (choices_.empty()) {
+        if (!lastWay_)
+            return static_cast<int>(outcome);
+        cursor_ = lastWay_->cursor;
+        return lastWay_->outcome;
+    }
     const Choice choice = choices_.back();
     choices_.pop_back();
     for (; trail_.size() > choice.trailSize; trail_.pop_back()) {
@@ -374,18 +396,24 @@ bool Engine::mayMatch(int word)
 
 /// Whether returning from the top frame here can lead on: the words that the frames below go on with either look
 /// up the byte at the cursor in a state, which must lead somewhere, or return too; under the base frame the text
-/// must be read to its end.
+/// must be read to its end. A state that ends its rule on the byte leads to a return, so the way goes on down.
 bool Engine::mayReturn()
 {
     if (injected_ != 0)
         return true;
     const std::uint8_t character = byteAt(cursor_);
+    bool returnedFurther = false; // through a state that ends its rule here
+    const auto refuse = [&](CoreOutcome outcome) {
+        refusedAt = std::max(refusedAt, cursor_);
+        if (returnedFurther)
+            leftOut_ = static_cast<int>(outcome);
+        return false;
+    };
     for (auto frame = frames_.rbegin() + 1; frame != frames_.rend(); ++frame) {
         if (frame + 1 == frames_.rend()) {
             if (cursor_ >= input_.size())
                 return true;
-            refusedAt = std::max(refusedAt, cursor_);
-            return false;
+            return refuse(frame->position + 1 == 1 ? CoreOutcome::NoMatch : CoreOutcome::InputLeft);
         }
         for (long word = frame->position + 1;; ++word) {
             const std::uint16_t next = seqWord(word);
@@ -396,10 +424,21 @@ bool Engine::mayReturn()
             if (op == static_cast<int>(CoreOp::Go) && z == 0)
                 continue;
             if (op == static_cast<int>(CoreOp::Go) || (op == static_cast<int>(CoreOp::Call) && z != 0)) {
-                if (lookup(z, character) != 0)
+                const int to = lookup(z, character);
+                if (to == 0)
+                    return refuse(CoreOutcome::NoMatch);
+                if (!returnsAt(to))
                     return true;
-                refusedAt = std::max(refusedAt, cursor_);
-                return false;
+                returnedFurther = true;
+                if (op == static_cast<int>(CoreOp::Call)) {
+                    if (loopMarkerAt(to + 1))
+                        return true;
+                    break; // the tail call returns from this frame
+                }
+                // The frame that the go pushes returns at once, to the word after it, unless it is one too many.
+                if (frames_.rend() - frame + 1 >= maxFrames)
+                    return true;
+                continue;
             }
             if (op == static_cast<int>(CoreOp::Call) || op == static_cast<int>(CoreOp::Capture))
                 break; // returns as well: on to the frame below
@@ -570,10 +609,15 @@ int Engine::step()
         if (z != 0) {
             // Each further alternative has a mark of its own, the last one with no distance to another.
             int next = x_ + z;
+            std::optional<int> leftOut;
             while (next != 0 && !mayMatch(next + 1)) {
+                if (leftOut_)
+                    leftOut = std::exchange(leftOut_, std::nullopt);
                 const int distance = seqWord(next) >> coreValueShift;
                 next = distance != 0 ? next + distance : 0;
             }
+            if (next == 0 && leftOut && choices_.empty() && !lastWay_)
+                lastWay_ = LastWay{*leftOut, cursor_};
             if (choices_.size() >= maxChoices)
                 return static_cast<int>(CoreOutcome::StackOverflow);
             if (next != 0)
@@ -636,6 +680,8 @@ int Engine::call()
     backMoves_ = 0;
     nextKeep_ = 1;
     choices_.clear();
+    lastWay_.reset();
+    leftOut_.reset();
     trail_.clear();
     goneBack_ = 0;
     registerWrites_.clear();

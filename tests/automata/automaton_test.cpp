@@ -103,6 +103,16 @@ TEST_F(Formula, ShowsTheEnginesOwnLinesOfARefusalOnlyWhenTracing)
     EXPECT_THAT(shell_.trace, HasSubstr("Internal Core ...... Does not Conform to Syntax Rules"));
 }
 
+TEST_F(Formula, ARefusalIsTracedAsTheLastWayThroughTheRulesEnds)
+{
+    // The last way tried returns to where nothing reads the ")" on: it is left out, but the text is refused as it
+    // refuses it, and at the place where the furthest way broke off.
+    sys2Flags.set(Sys2::Trace);
+    EXPECT_EQ(signatureOf("n=.3/+proc.G()"), "Does not conform to the syntax at position 13: ')'");
+    sys2Flags.clear(Sys2::Trace);
+    EXPECT_THAT(shell_.trace, HasSubstr("Internal Core ...... More Signature than Rules"));
+}
+
 /// Random arithmetic, its value worked out directly, and the value of the postfix signature the engine writes.
 class RandomArithmetic {
 public:
