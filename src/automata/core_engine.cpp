@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <fmt/format.h>
 #include <optional>
 #include <tuple>
@@ -51,8 +52,6 @@ struct CoreFrame {
     int name = noName; ///< the keyword name of "(" and ")" items
     int bracket = 0;   ///< 1 an opening item is pending, 2 it has been emitted
     long kept = 0;     ///< the alternative it was last kept for, so that going back can restore it
-
-    bool operator==(const CoreFrame&) const = default;
 };
 
 /// Where the engine stands: its word, its cursor and what it keeps from one step to the next.
@@ -70,19 +69,22 @@ struct Place {
 };
 
 /// All that decides the engine's next steps. The engine is deterministic, so a state seen twice in one call means
-/// the call would go round for ever. The cheap members come first, since they tell most states apart.
+/// the call would go round for ever. The alternatives it keeps open change nothing of that: the steps forward never
+/// read them, so a round that only adds to them would add to them until none fit.
 struct EngineState {
     Place place;
-    std::size_t frameCount = 0;
-    std::size_t outputSize = 0;
-    std::size_t choiceCount = 0;
     long goneBack = 0;
     std::vector<CoreFrame> frames;
     std::string output;
     std::array<int, 256> registers{};
-
-    bool operator==(const EngineState&) const = default;
 };
+
+/// A frame as it decides the next steps: which alternative it was last kept for does not.
+bool sameFrame(const CoreFrame& a, const CoreFrame& b)
+{
+    return std::tie(a.pendingName, a.position, a.alternative, a.input, a.state, a.name, a.bracket) ==
+           std::tie(b.pendingName, b.position, b.alternative, b.input, b.state, b.name, b.bracket);
+}
 
 /// Thrown where the image words lead outside the image.
 struct DamagedImage {};
@@ -208,9 +210,13 @@ private:
     void traceStep(std::uint8_t character, std::size_t at, bool consume, int op);
     int step();
     Place place() const { return {x_, cursor_, pending_, loopStart_, injected_, lastStart_, afterLast_, lastLookup_}; }
-    EngineState state() const
+    EngineState state() const { return {place(), goneBack_, frames_, output, coreRegisters}; }
+    /// Whether the engine stands where it stood, compared without a copy, the cheap parts first.
+    bool standsAt(const EngineState& kept) const
     {
-        return {place(), frames_.size(), output.size(), choices_.size(), goneBack_, frames_, output, coreRegisters};
+        return kept.place == place() && kept.goneBack == goneBack_ && kept.frames.size() == frames_.size() &&
+               kept.output.size() == output.size() && kept.registers == coreRegisters &&
+               std::ranges::equal(kept.frames, frames_, sameFrame) && kept.output == output;
     }
     bool repeats();
     void setRegister(int number, int value)
@@ -306,8 +312,7 @@ std::optional<int> Engine::goBack(std::size_t at, CoreOutcome outcome)
 
 bool Engine::repeats()
 {
-    if (kept_ && kept_->place.x == x_ && kept_->place.cursor == cursor_ && kept_->frameCount == frames_.size() &&
-        kept_->outputSize == output.size() && *kept_ == state())
+    if (kept_ && standsAt(*kept_))
         return true;
     if (++backMoves_ == nextKeep_) {
         kept_ = state();

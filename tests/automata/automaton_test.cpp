@@ -378,6 +378,15 @@ TEST_F(Compiler, EngineStopsADamagedImageThatGoesRoundForEver)
     EXPECT_EQ(outcomeOf("1+2*(3-4)/y"), "Internal Core ...... Stopped: no progress");
 }
 
+TEST_F(Compiler, EngineStopsADamagedImageThatKeepsAlternativesWithoutReading)
+{
+    // Word 3 keeps the alternative at word 5 and calls state 1, which leads back to word 3 on every byte: a round
+    // that reads nothing and only adds alternatives, until four million of them filled 650 MB.
+    const auto image = parseAutoImage("25,0,14,0,17,0,0,0, 0,0, 3,0, 0,0, 8,10,12, 1,32,1,66,33,2,0,1", "damaged");
+    ASSERT_TRUE(image);
+    EXPECT_EQ(runCoreEngine(*image, "abc").outcome, static_cast<int>(CoreOutcome::NoProgress));
+}
+
 TEST_F(Compiler, ImagesAreCheckedBeforeTheyRun)
 {
     shell_.errors.clear();
