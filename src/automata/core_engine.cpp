@@ -777,8 +777,15 @@ CoreResult runCoreEngine(const std::vector<std::uint16_t>& image, std::string_vi
         result.outcome = engine.call();
         result.refusedAt = engine.refusedAt;
         result.stopped = engine.inputOffset;
-        if (result.outcome >= 0)
-            result.signature += fmt::format("#{}", label++) + engine.output;
+        if (result.outcome >= 0) {
+            // The pieces of many engine calls are held to the bound of one.
+            const std::string labelText = fmt::format("#{}", label++);
+            if (result.signature.size() + labelText.size() + engine.output.size() > maxOutput) {
+                result.outcome = static_cast<int>(CoreOutcome::SignatureFull);
+                break;
+            }
+            result.signature.append(labelText).append(engine.output);
+        }
         // Suspending or acting where the last call began, with the same registers, would repeat it for ever.
         if (result.outcome >= 0 && engine.inputOffset == lastOffset && coreRegisters == lastRegisters &&
             engine.inputOffset < input.size())

@@ -387,6 +387,27 @@ TEST_F(Compiler, EngineStopsADamagedImageThatKeepsAlternativesWithoutReading)
     EXPECT_EQ(runCoreEngine(*image, "abc").outcome, static_cast<int>(CoreOutcome::NoProgress));
 }
 
+TEST_F(Compiler, TheSignatureOfManyEngineCallsIsHeldToTheBoundOfOne)
+{
+    // Every engine call reads one byte and acts, so each adds a label: ten million bytes made 79 MB of signature.
+    loadGrammar("r ::= \"ab\" ;");
+    ASSERT_TRUE(build("r"));
+    ASSERT_FALSE(writeFileAtomic(imagePath("acts"), "unsigned short map[ ] = { 25, 0, 14, 0, 17, 0, 0, 0, 0, 0, 6, 0, "
+                                                    "0, 0, 8, 10, 12, 1, 32, 1, 4, 1, 0, 123, 1 };"));
+    const auto image = parseAutoImage(*readFile(imagePath("acts")), "acts");
+    ASSERT_TRUE(image);
+    EXPECT_EQ(runCoreEngine(*image, "abc").signature, "#0#1#2");
+
+    const std::string input(400'000, 'a');
+    const CoreResult result = runCoreEngine(*image, input);
+    EXPECT_EQ(result.outcome, static_cast<int>(CoreOutcome::SignatureFull));
+    EXPECT_LE(result.signature.size(), 0x100000U);
+    setTextRegister("__a", "");
+    EXPECT_EQ(outcomeOf(input, "acts"), "Internal Core ...... Signature longer than 1048576 bytes");
+    EXPECT_LT(shell_.trace.size(), 100'000U) << "the signature is shown by its start";
+    EXPECT_EQ(registerText("__a"), "") << "nor is it run";
+}
+
 TEST_F(Compiler, ImagesAreCheckedBeforeTheyRun)
 {
     shell_.errors.clear();
