@@ -15,6 +15,7 @@
 namespace tavrik::test {
 namespace {
 
+using bench::median;
 using bench::milliseconds;
 using bench::report;
 
@@ -106,15 +107,23 @@ TEST_F(GrammarBench, ACompiledAutomatonReadsInLinearTime)
     ASSERT_TRUE(buildAutomaton(findRuleHead("r")));
     const auto image = parseAutoImage(*readFile(joinPath(szDataRoot, "Automatons/AutoImages/r.$1.c")), "r");
     ASSERT_TRUE(image);
-    const auto timeFor = [&image](std::size_t repeats) {
+    const auto inputOf = [](std::size_t repeats) {
         std::string input;
         for (std::size_t i = 0; i < repeats; ++i)
             input += "ab ac dxyy ";
-        return milliseconds([&] { ASSERT_GE(runCoreEngine(*image, input).outcome, 0); }, 5);
+        return input;
     };
-    const double small = timeFor(12'500);
-    report("automaton: read 137 KB", small, 50);
-    report("automaton: read 1.1 MB (8 times the input)", timeFor(100'000), 8.5 * small);
+    const std::string small = inputOf(12'500);
+    const std::string large = inputOf(100'000);
+    // The two are read in turn, so that a machine whose speed changes from one second to the next changes both.
+    std::vector<double> smallTimes, largeTimes;
+    for (int run = 0; run < 5; ++run) {
+        smallTimes.push_back(milliseconds([&] { ASSERT_GE(runCoreEngine(*image, small).outcome, 0); }));
+        largeTimes.push_back(milliseconds([&] { ASSERT_GE(runCoreEngine(*image, large).outcome, 0); }));
+    }
+    const double smallTime = median(smallTimes);
+    report("automaton: read 137 KB", smallTime, 50);
+    report("automaton: read 1.1 MB (8 times the input)", median(largeTimes), 8.5 * smallTime);
 }
 
 } // namespace

@@ -299,5 +299,28 @@ TEST_F(Automatons, ExecuteRunsARuleLoadedFromDataSpace)
     EXPECT_THAT(trace(), HasSubstr("Print: 5.\n"));
 }
 
+// Images that reach the data root from elsewhere, such as a package, are run as they stand.
+TEST_F(Automatons, ADamagedImageEndsItsRunWithARedMessage)
+{
+    const auto writeImage = [](std::string_view name, std::string_view words) {
+        ASSERT_FALSE(writeFileAtomic(joinPath(dataRoot(), fmt::format("Automatons/AutoImages/{}.$1.c", name)),
+                                     fmt::format("unsigned short map[ ] = {{ {} }};", words)));
+    };
+    // Its word 3 keeps an alternative open and leads back to itself on every byte, reading nothing.
+    writeImage("piles", "25, 0, 14, 0, 17, 0, 0, 0, 0, 0, 3, 0, 0, 0, 8, 10, 12, 1, 32, 1, 66, 33, 2, 0, 1");
+    openGrammar("t ::= <piles (abc)> ;\n");
+    clearTrace();
+    chooseOn("t", "Run Emulation");
+    EXPECT_EQ(traceErrors(), "Internal Core ...... Stopped: no progress\n");
+
+    // This one reads one byte and acts, so every byte of a formula is an engine call of its own.
+    writeImage("_formula", "25, 0, 14, 0, 17, 0, 0, 0, 0, 0, 6, 0, 0, 0, 8, 10, 12, 1, 32, 1, 4, 1, 0, 123, 1");
+    openDiagram(fmt::format(R"(<vqzt rl="10" id="r"><vqzt rl="53" id="f" cp="{}"/></vqzt>)", std::string(400000, 'a')));
+    clearTrace();
+    chooseOn("r", "Run Emulation");
+    EXPECT_EQ(traceErrors(), "Internal Core ...... Signature longer than 1048576 bytes\n");
+    EXPECT_LT(trace().size(), 100000U);
+}
+
 } // namespace
 } // namespace tavrik::test
