@@ -4,6 +4,7 @@ The statement runner imports this module and calls run_script; the start-up scri
 Components dialog use the rest. It loads quickly because it imports a package only when the user needs it.
 """
 
+import codecs
 import importlib
 import io
 import os
@@ -14,15 +15,50 @@ _main = sys.modules['__main__'].__dict__
 _compiled = {}
 
 
+class _CapturedBytes(io.RawIOBase):
+    """The binary side of the captured output, as `sys.stdout.buffer`: what is written there joins the text, and a
+    byte that is no part of UTF-8 shows as its escape."""
+
+    def __init__(self, text):
+        io.RawIOBase.__init__(self)
+        self._text = text
+        self._decoder = codecs.getincrementaldecoder('utf-8')('backslashreplace')
+
+    def writable(self):
+        return True
+
+    def write(self, data):
+        self._text.write(self._decoder.decode(bytes(data)))
+        return len(data)
+
+    def finish(self):
+        """Shows the bytes of a character that was left unfinished, even past the limit of the output."""
+        rest = self._decoder.decode(b'', True)
+        if rest:
+            io.StringIO.write(self._text, rest)
+
+
 class _Capture(io.StringIO):
-    """Collects one statement's output, and stops an endless printing loop before it has taken all memory."""
+    """Collects one statement's output, and stops an endless printing loop before it has taken all memory. Like the
+    console's, it has an encoding and a binary side."""
 
     limit = 1 << 26
+    encoding = 'utf-8'
+    errors = 'strict'
+
+    def __init__(self, *arguments):
+        io.StringIO.__init__(self, *arguments)
+        self.buffer = _CapturedBytes(self)
 
     def write(self, text):
         if self.tell() > self.limit:
             raise IOError('the statement has printed too much')
         return io.StringIO.write(self, text)
+
+    def getvalue(self):
+        if not self.closed:
+            self.buffer.finish()
+        return io.StringIO.getvalue(self)
 
 
 def run_script(text, names):

@@ -2,9 +2,11 @@
 
 #include "documents/embedded.h"
 #include "documents/flat_text.h"
+#include "documents/layout_budget.h"
 #include "documents/long_lines.h"
 #include "documents/rich_content.h"
 #include "documents/rtf_reader.h"
+#include "elements/messages.h"
 #include "platform/text.h"
 #include "shell/qt_text.h"
 
@@ -15,6 +17,24 @@
 #include <algorithm>
 
 namespace tavrik {
+
+namespace {
+
+/// Qt's layout of a document goes on for ever past some millions of pixels in height, so what would take more lines
+/// than that is refused before it is laid out, and the document stays as it was.
+bool fitsLayout(std::size_t lines, std::string_view what)
+{
+    if (lines <= mostScreenLines)
+        return true;
+    printOutf("!%s is too long to be shown: it would take about %zu lines on the screen, and a document lays out at "
+              "most %zu.\n",
+              what, lines, mostScreenLines);
+    return false;
+}
+
+constexpr std::string_view insertedText = "The text";
+
+} // namespace
 
 Document::Document(QObject* parent) : QTextDocument(parent), selection_(this) {}
 
@@ -65,11 +85,19 @@ void Document::dropOldestOutput(QTextCursor& cursor)
     const int keepLines = latestLines_ / 5 * 4;
     const int keepCharacters = latestCharacters_ / 5 * 4;
     int cut = findBlockByNumber(std::max(0, blockCount() - keepLines)).position();
-    const int byCharacters = std::max(0, characterCount() - keepCharacters);
-    if (const QTextBlock block = findBlock(byCharacters); block.position() < byCharacters && block.next().isValid())
-        cut = std::max(cut, block.next().position());
-    else
-        cut = std::max(cut, block.position());
+    int byCharacters = std::max(0, characterCount() - keepCharacters);
+    const QTextBlock block = findBlock(byCharacters);
+    const int blockEnd = block.next().isValid() ? block.next().position() : characterCount();
+    if (block.position() == byCharacters) {
+        cut = std::max(cut, byCharacters);
+    } else if (blockEnd - byCharacters <= keepCharacters / 2) {
+        cut = std::max(cut, blockEnd);
+    } else {
+        // A line longer than what is kept loses its beginning, not the whole of it: it may be the latest output.
+        if (characterAt(byCharacters).isLowSurrogate())
+            ++byCharacters;
+        cut = std::max(cut, byCharacters);
+    }
     if (cut <= 0)
         return;
     cursor.setPosition(0);
@@ -124,20 +152,27 @@ QTextCursor Document::wholeRange() const
     return range(0, characterCount());
 }
 
-void Document::insertRtf(std::string_view rtf)
+bool Document::insertRtf(std::string_view rtf)
 {
     finishAppends();
+    RichContent content = readRtf(rtf);
+    if (!fitsLayout(screenLines(*this) + screenLines(content), insertedText))
+        return false;
     QTextCursor cursor = selection();
-    insertContent(cursor, readRtf(rtf));
+    insertContent(cursor, std::move(content));
     select(cursor);
+    return true;
 }
 
-void Document::insertPlain(std::string_view text)
+bool Document::insertPlain(std::string_view text)
 {
     finishAppends();
+    if (!fitsLayout(screenLines(*this) + screenLines(text), insertedText))
+        return false;
     QTextCursor cursor = selection();
     insertLines(cursor, toQString(text), textFormatOf(cursor.charFormat()), Break::Paragraph);
     select(cursor);
+    return true;
 }
 
 void Document::insertImage(const QImage& image)
@@ -161,21 +196,27 @@ void Document::insertLineBreak()
     select(cursor);
 }
 
-void Document::load(std::string_view fileContent)
+bool Document::load(std::string_view fileContent, std::string_view what)
 {
     finishAppends();
+    const bool isRtf = trimLeft(fileContent).starts_with("{\\rtf");
+    RichContent content = isRtf ? readRtfDocument(trimLeft(fileContent)) : RichContent{};
+    const QString text = isRtf ? QString() : toQString(decodeText(std::string(fileContent)));
+    if (!fitsLayout(isRtf ? screenLines(content) : screenLines(std::string_view(fileContent)), what))
+        return false;
     QTextCursor cursor = wholeRange();
     cursor.beginEditBlock();
     removeSelection(cursor);
     cursor.setBlockFormat({});
     cursor.setBlockCharFormat({});
-    if (trimLeft(fileContent).starts_with("{\\rtf"))
-        insertContent(cursor, readRtfDocument(trimLeft(fileContent)));
+    if (isRtf)
+        insertContent(cursor, std::move(content));
     else
-        insertLines(cursor, toQString(decodeText(std::string(fileContent))), {}, Break::Paragraph);
+        insertLines(cursor, text, {}, Break::Paragraph);
     cursor.endEditBlock();
     moveToStart();
     markPristine();
+    return true;
 }
 
 void Document::markPristine()

@@ -44,14 +44,16 @@ public:
     /// so in the first line.
     void keepLatestOutput(int lines, int characters);
 
-    /// Each of these replaces the selection in one undo step and leaves the caret behind the new content.
-    void insertRtf(std::string_view rtf);
-    void insertPlain(std::string_view text);
+    /// Each of these replaces the selection in one undo step and leaves the caret behind the new content. The two that
+    /// take text refuse it, saying so, when the document would then be taller than its layout can take.
+    bool insertRtf(std::string_view rtf);
+    bool insertPlain(std::string_view text);
     void insertImage(const QImage& image);
     void insertLineBreak();
 
     /// Replaces everything by an RTF file's content, or by its text when it is no RTF. The result counts as unmodified.
-    void load(std::string_view fileContent);
+    /// Content taller than the layout can take is refused, naming `what`, and the document stays as it was.
+    bool load(std::string_view fileContent, std::string_view what = "The text");
 
     /// Forgets the edits made so far.
     void markPristine();

@@ -1,5 +1,7 @@
 #include "documents/layout_budget.h"
 
+#include <QTextDocument>
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -17,6 +19,9 @@ constexpr double lineFactor = 2;
 constexpr double advanceFactor = 0.75;
 /// A view is seldom narrower; a table's column may be narrower than any letter.
 constexpr double narrowestLine = 100;
+
+/// The characters of a line in a narrow view.
+constexpr std::size_t narrowLineCharacters = 80;
 
 /// Half of the height at which the layout stops, so that plain text after the end of the budget still has room.
 constexpr double budgetPixels = 1 << 22;
@@ -244,6 +249,48 @@ void keepWithinLayout(RichContent& content, const QTextBlockFormat& inherited, b
     if (intoText)
         keepSpacingAround(content);
     Budget(inherited).walk(content);
+}
+
+std::size_t screenLines(std::string_view text)
+{
+    std::size_t lines = text.size() / narrowLineCharacters;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool crLf = text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n';
+        if ((text[i] == '\n' || text[i] == '\r' || text[i] == '\v') && !crLf)
+            ++lines;
+    }
+    return lines;
+}
+
+std::size_t screenLines(const RichContent& content)
+{
+    std::size_t lines = 0;
+    std::size_t characters = 0;
+    const auto countFlow = [&](const Flow& flow) {
+        for (const Run& run : flow) {
+            if (run.type == Run::Type::Text)
+                characters += static_cast<std::size_t>(run.text.size());
+            else if (run.type != Run::Type::Hidden)
+                ++lines;
+        }
+    };
+    for (const auto& section : content) {
+        if (const auto* flow = std::get_if<Flow>(&section)) {
+            countFlow(*flow);
+            continue;
+        }
+        for (const TableRow& row : std::get<Table>(section)) {
+            for (const Flow& cell : row.cells)
+                countFlow(cell);
+        }
+    }
+    return lines + characters / narrowLineCharacters;
+}
+
+std::size_t screenLines(const QTextDocument& document)
+{
+    return static_cast<std::size_t>(document.blockCount()) +
+           static_cast<std::size_t>(document.characterCount()) / narrowLineCharacters;
 }
 
 bool PictureAllowance::admit(QSize size)

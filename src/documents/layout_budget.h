@@ -4,6 +4,11 @@
 
 #include <QSize>
 
+#include <cstddef>
+#include <string_view>
+
+class QTextDocument;
+
 namespace tavrik {
 
 /// Keeps what is inserted into a document within what the layout can take.
@@ -16,6 +21,15 @@ namespace tavrik {
 /// The paragraphs outside tables take on the format of the paragraph they are inserted into, `inherited`; when that
 /// one holds text already, `intoText`, it keeps its spacing.
 void keepWithinLayout(RichContent& content, const QTextBlockFormat& inherited, bool intoText);
+
+/// Beside the sizes that a file asks for, the number of lines counts: a document takes at most this many lines on the
+/// screen, where a long line counts for the lines that it wraps into in a narrow view.
+inline constexpr std::size_t mostScreenLines = 300'000;
+
+/// About how many lines each takes on the screen at the least.
+std::size_t screenLines(std::string_view text);
+std::size_t screenLines(const RichContent& content);
+std::size_t screenLines(const QTextDocument& document);
 
 /// The memory that the decoded pictures of one document may take.
 class PictureAllowance {

@@ -25,10 +25,14 @@ void showRunOutput(OutputDoc target, std::string_view text)
 {
     if (text.empty())
         return;
-    if (target == OutputDoc::Trace)
-        appendToTrace("\n" + std::string(text) + (text.ends_with('\n') ? "" : "\n"), Qt::black);
-    else if (std::ranges::none_of(plotEchoes, [&](std::string_view echo) { return text.starts_with(echo); }))
-        reportDocument().insertPlain(std::string(text) + '\n');
+    if (target == OutputDoc::Report) {
+        if (std::ranges::any_of(plotEchoes, [&](std::string_view echo) { return text.starts_with(echo); }))
+            return;
+        // Output that the Report can't take is not lost: the Trace keeps its latest part.
+        if (reportDocument().insertPlain(std::string(text) + '\n'))
+            return;
+    }
+    appendToTrace("\n" + std::string(text) + (text.ends_with('\n') ? "" : "\n"), Qt::black);
 }
 
 void showRunBitmap(OutputDoc target, std::string_view bmpBytes)

@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <map>
 
 namespace tavrik {
@@ -161,7 +163,10 @@ private:
             else
                 addRun(word == "par" ? Run::Type::ParagraphBreak : Run::Type::LineBreak);
         } else if (word == "u") {
-            addText(QChar(char16_t(value)));
+            // A signed 16-bit code unit; anything beyond that is no character.
+            const bool isUnit =
+                value >= std::numeric_limits<std::int16_t>::min() && value <= std::numeric_limits<std::uint16_t>::max();
+            addText(isUnit ? QChar(char16_t(value)) : QChar(QChar::ReplacementCharacter));
             fallbackLeft_ = state_.fallbackLength;
         } else if (word == "uc") {
             state_.fallbackLength = std::max(value, 0);

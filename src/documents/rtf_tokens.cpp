@@ -1,6 +1,7 @@
 #include "documents/rtf_tokens.h"
 
 #include <charconv>
+#include <limits>
 
 namespace tavrik {
 
@@ -73,7 +74,10 @@ RtfToken RtfTokenizer::controlWord()
 
     int number = 0;
     const char* digits = rtf_.data() + at_;
-    const char* end = std::from_chars(digits, rtf_.data() + rtf_.size(), number).ptr;
+    const auto [end, error] = std::from_chars(digits, rtf_.data() + rtf_.size(), number);
+    // A number too large for its word stands for the largest one, not for 0.
+    if (error == std::errc::result_out_of_range)
+        number = *digits == '-' ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
     if (end != digits)
         word.number = number;
     at_ += end - digits;

@@ -8,10 +8,16 @@ namespace tavrik {
 
 namespace {
 
-/// The text to find, with room for a wrap point between any two of its characters.
+/// The text to find, with room for a wrap point between any two of its characters. A whole word is bounded in the
+/// expression itself: Qt's own check tries again one character further on after each match inside a word, and
+/// matches the expression anew over the whole line each time, which in a long line takes for ever.
 QRegularExpression acrossWrapPoints(const TextSearch& search)
 {
+    const QString letter = uR"([\p{L}\p{N}])"_qs;
+    const QString wrap = QString(wrapPoint);
     QString pattern;
+    if (search.wholeWord)
+        pattern = u"(?<!"_qs + letter + u")(?<!"_qs + letter + wrap + u')';
     const QList<uint> characters = search.text.toUcs4();
     for (qsizetype index = 0; index < characters.size(); ++index) {
         if (index > 0)
@@ -19,6 +25,8 @@ QRegularExpression acrossWrapPoints(const TextSearch& search)
         pattern +=
             QRegularExpression::escape(QString::fromUcs4(reinterpret_cast<const char32_t*>(&characters[index]), 1));
     }
+    if (search.wholeWord)
+        pattern += u"(?!"_qs + wrap + u'?' + letter + u')';
     return QRegularExpression(pattern, search.matchCase ? QRegularExpression::NoPatternOption
                                                         : QRegularExpression::CaseInsensitiveOption);
 }
@@ -37,6 +45,8 @@ bool findText(Document& document, const TextSearch& search, SearchFrom from)
                       : from == SearchFrom::SelectionEnd ? selection.selectionEnd()
                                                          : selection.selectionStart();
     const bool wrapped = search.text.size() > 1 && document.toRawText().contains(wrapPoint);
+    if (wrapped)
+        flags.setFlag(QTextDocument::FindWholeWords, false);
     const QTextCursor match =
         wrapped ? document.find(acrossWrapPoints(search), start, flags) : document.find(search.text, start, flags);
     if (!match.isNull())

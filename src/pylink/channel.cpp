@@ -57,7 +57,13 @@ bool Channel::exchange(const Request& request, const TextHandler& onText)
         giveUp();
     }
     const bool embeddedRun = !process_ && request.op == MapOp::Run;
-    printOutf("!Unable to communicate with Bridge. [%d]%s\n", static_cast<int>(request.op), embeddedRun ? "" : ".");
+    // Python goes on with a statement that was given up, and takes nothing else until it ends.
+    const std::string_view busy =
+        overdue_ && alive() ? " Python is still busy with an earlier statement, and runs nothing else until that ends; "
+                              "Restart in Python Components stops it."
+                            : "";
+    printOutf("!Unable to communicate with Bridge. [%d]%s%s\n", static_cast<int>(request.op), embeddedRun ? "" : ".",
+              busy);
     return false;
 }
 

@@ -362,6 +362,20 @@ TEST_F(Documents, FindAndReplace)
     dialog.findChild<QCheckBox*>("wholeWord")->setChecked(false);
     pressButton(dialog, "Find");
     EXPECT_EQ(pad().selectedText(), std::string(2000, 'z') + "end");
+
+    // A whole word beyond a long run of letters is found at once, and is a word whatever wrap points stand in it.
+    pad().setSource("q" + std::string(3'000'000, 'z') + " zz zzz " + std::string(600, 'z') + "z q");
+    dialog.findChild<QLineEdit*>("what")->setText("zz");
+    dialog.findChild<QCheckBox*>("wholeWord")->setChecked(true);
+    const int word = int(pad().doc().toPlainText().indexOf(u" zz ")) + 1;
+    pressButton(dialog, "Find");
+    EXPECT_EQ(pad().textCursor().selectionStart(), word);
+    for (int next = 0; next < 2; ++next)
+        pressButton(dialog, "Find Next");
+    EXPECT_EQ(pad().textCursor().selectionStart(), word);
+    dialog.findChild<QLineEdit*>("what")->setText(toQString(std::string(601, 'z')));
+    pressButton(dialog, "Find");
+    EXPECT_EQ(pad().selectedText(), std::string(601, 'z'));
 }
 
 TEST_F(Documents, FormatDialogsChangeTheSelection)
@@ -478,6 +492,13 @@ TEST_F(Documents, TheTraceKeepsItsLatestLinesWithinWhatItsLayoutCanTake)
 
     type(pad(), "print(6*7)\n");
     EXPECT_EQ(traceLines().back(), "42");
+
+    // A line longer than all the Trace holds keeps its end, which is the latest output.
+    type(pad(), "print('a' + 'z' * 5000000 + 'end')\n");
+    const std::string kept = traceLines().back();
+    EXPECT_THAT(kept, testing::EndsWith("zzend"));
+    EXPECT_GT(std::ranges::count(kept, 'z'), 3'000'000);
+    EXPECT_THAT(trace.firstBlock().text().toStdString(), HasSubstr("Earlier output was dropped"));
 }
 
 TEST_F(Documents, APadRefusesATextTallerThanItsLayoutCanTake)

@@ -4,6 +4,7 @@
 #include "platform/paths.h"
 #include "platform/scope.h"
 #include "pylink/channel.h"
+#include "shell/hit_zone.h"
 #include "shell/shell.h"
 #include "support/app_test.h"
 
@@ -47,7 +48,49 @@ TEST_F(HostileFiles, RtfThatAsksForHugeSizesLoadsAndTheWindowGoesOn)
         loadInto(pane, menuItem, writeDataFile("DataSpace/spacing.rtf", spacing + "end}"));
         EXPECT_THAT(text(pane), HasSubstr("end"));
         EXPECT_GT(editor(pane).document()->documentLayout()->documentSize().height(), 0);
+
+        // A character number beyond 16 bits is no character, where the largest ones gave NUL characters.
+        loadInto(pane, menuItem,
+                 writeDataFile("DataSpace/units.rtf", R"({\rtf1 a\u99999999999?b\u70000?c\u-40000?d\u20013?e\u-3?})"));
+        EXPECT_EQ(text(pane), "a\uFFFDb\uFFFDc\uFFFDd\u4E2De\uFFFD");
     }
+    EXPECT_EQ(python("print(6*7)"), "42");
+}
+
+// Each line adds to the height as well, and a file of short lines froze the window for good once it passed some
+// hundred thousand of them.
+TEST_F(HostileFiles, AFileOfMoreLinesThanTheLayoutTakesIsRefusedAndTheDocumentKept)
+{
+    std::string paragraphs = "{\\rtf1 ";
+    for (int paragraph = 0; paragraph < 700'000; ++paragraph)
+        paragraphs += "p\\par ";
+    const std::string rtf = writeDataFile("DataSpace/lines.rtf", paragraphs + "}");
+    const std::string plain = writeDataFile("DataSpace/plain lines.rtf", std::string(700'000, '\n'));
+    const std::pair<Pane, std::string> views[] = {{Pane::Report, "Load Report from DataSpace..."},
+                                                  {Pane::Guide, "Load Guide from DataSpace..."},
+                                                  {Pane::Trace, "Load Trace from DataSpace..."}};
+    for (const auto& [pane, menuItem] : views) {
+        for (const std::string& path : {rtf, plain}) {
+            clearTrace();
+            if (pane != Pane::Trace)
+                editor(pane).setPlainText("kept");
+            loadInto(pane, menuItem, path);
+            EXPECT_THAT(traceErrors(), HasSubstr("\"" + path + "\" is too long to be shown")) << menuItem;
+            EXPECT_LT(editor(pane).document()->blockCount(), 10);
+            if (pane != Pane::Trace) {
+                EXPECT_EQ(text(pane), "kept");
+            }
+        }
+    }
+
+    // Output for the Report that it can't take goes to the Trace, which keeps its latest lines.
+    shell().showPane(Pane::Report);
+    editor(Pane::Report).setPlainText("kept");
+    hitZone = HitZone::TitleIcon;
+    python("print('\\n' * 400000 + 'last')");
+    hitZone = HitZone::Text;
+    EXPECT_EQ(text(Pane::Report), "kept");
+    EXPECT_THAT(trace(), HasSubstr("last"));
     EXPECT_EQ(python("print(6*7)"), "42");
 }
 

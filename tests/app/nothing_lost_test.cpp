@@ -134,7 +134,10 @@ TEST_F(NothingLost, APadThatEndsBlocksOrLoopsLeavesTheWorkbenchUsable)
     {
         constexpr std::chrono::milliseconds moment{200};
         const ScopedValue impatient(exchangeLimits, ExchangeLimits{moment, moment, moment});
-        python("while True: pass");
+        // The loop goes on, and each statement that can't run says why and what stops it.
+        for (const char* statement : {"while True: pass", "print(1)"})
+            EXPECT_THAT(python(statement), AllOf(HasSubstr("Python is still busy with an earlier statement"),
+                                                 HasSubstr("Restart in Python Components")));
     }
     EXPECT_TRUE(restartInterpreter(currentInterpreter()));
     EXPECT_EQ(python("print(6*7)"), "42");

@@ -67,6 +67,17 @@ TEST_F(PythonApp, OutputTracebacksAndFiguresReachTheirDocuments)
     EXPECT_THAT(text(Pane::Report), Not(HasSubstr("Line2D")));
 }
 
+TEST_F(PythonApp, StandardOutputTakesBytesAndNamesItsEncodingAsAConsoleDoes)
+{
+    start();
+    clearTrace();
+    // A byte that is no UTF-8 shows as its escape, and a character may come in pieces.
+    EXPECT_EQ(python("import sys; w = sys.stdout.buffer.write; n = w(b'a\\xffb \\xc3'); n = w(b'\\xa9\\n'); "
+                     "sys.stdout.buffer.flush()\nprint(sys.stdout.encoding, sys.stderr.encoding)"),
+              "a\\xffb \xc3\xa9\n\nutf-8 utf-8");
+    EXPECT_EQ(traceErrors(), "");
+}
+
 TEST_F(PythonApp, CallsOfTheModuleTakeStringsOfEveryKind)
 {
     start();

@@ -141,7 +141,9 @@ TEST_P(Client, ALateReplyGoesToTraceAndAnswersNothingElse)
     }
     EXPECT_THAT(errors, StartsWith("Unable to communicate with Bridge. [1]"));
     EXPECT_EQ(evalText("1"), "");
-    EXPECT_THAT(errors, EndsWith("Unable to communicate with Bridge. [3].\n"));
+    EXPECT_THAT(errors, EndsWith("Unable to communicate with Bridge. [3]. Python is still busy with an earlier "
+                                 "statement, and runs nothing else until that ends; Restart in Python Components "
+                                 "stops it.\n"));
 
     ASSERT_FALSE(writeFileAtomic(gate, ""));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !operationLines.empty(); }, 30000));

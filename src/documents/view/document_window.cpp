@@ -88,7 +88,8 @@ bool DocumentWindow::openRtfFile(std::string path)
     }
     if (!mayReplace())
         return false;
-    doc().load(*content);
+    if (!doc().load(*content, fmt::format("\"{}\"", path)))
+        return false;
     addRecentFile(path);
     rememberFile(path);
     return true;

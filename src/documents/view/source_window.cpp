@@ -1,5 +1,7 @@
 #include "documents/view/source_window.h"
 
+#include "documents/layout_budget.h"
+
 #include "documents/pictures.h"
 #include "documents/rtf_writer.h"
 #include "documents/source_text.h"
@@ -146,16 +148,9 @@ void SourceWindow::setSource(std::string_view source)
 /// SQL replaces the whole text; Python goes in at the selection, so that nothing is lost.
 bool SourceWindow::loadSource(std::string_view source, TextEncoding encoding)
 {
-    // Qt's layout of a document goes on for ever past some millions of pixels in height, so a text that would take
-    // more lines on the screen than these is refused before it is laid out. A long line counts for the screen lines
-    // that it wraps into in a narrow Pad.
-    constexpr std::size_t mostLines = 300'000;
-    constexpr std::size_t narrowLine = 80;
-    const std::size_t lines = static_cast<std::size_t>(std::ranges::count(source, '\n')) + source.size() / narrowLine +
-                              static_cast<std::size_t>(doc().blockCount());
-    if (lines > mostLines) {
+    if (const std::size_t lines = screenLines(doc()) + screenLines(source); lines > mostScreenLines) {
         printOutf("!The text is too long for a Pad: it would take about %zu lines, and a Pad lays out at most %zu.\n",
-                  lines, mostLines);
+                  lines, mostScreenLines);
         return false;
     }
     if (language() == Language::Sql || doc().isEmpty()) {
