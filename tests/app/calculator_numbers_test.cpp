@@ -186,6 +186,38 @@ TEST_F(CalculatorNumbers, TheMessagesOfTheBuiltInsEndTheirLines)
     EXPECT_THAT(trace, HasSubstr("\nprint(333)\n")) << trace;
 }
 
+// The matrix [a, a; -a, a] has the eigenvalues a ± a i, also where a² is beyond the range of numbers or below it; the
+// vectors' routine finds the same pair. Python's numpy is asked too.
+TEST_F(CalculatorNumbers, EigenvaluesOfHugeAndTinyEntriesKeepTheirImaginaryParts)
+{
+    for (const int exponent : {-200, -170, 160, 200, 308}) {
+        const std::string a = fmt::format("10^{}", exponent);
+        const std::string matrix = fmt::format("[{0},{0};-{0},{0}]", a);
+        const std::string shown = runFormulas({"print(eig(" + matrix + "))"});
+        const std::string numpy(trim(python(fmt::format(
+            "import numpy as np\ne = sorted(np.linalg.eigvals(np.array([[1e{0}, 1e{0}], [-1e{0}, 1e{0}]])), "
+            "key=lambda v: v.imag)\nprint(repr(float(e[0].real)), repr(float(e[0].imag)))",
+            exponent))));
+        const std::size_t at = shown.find("Print: [");
+        ASSERT_NE(at, std::string::npos) << shown;
+        std::string table = shown.substr(at + 8, shown.find(']', at) - at - 8);
+        std::replace(table.begin(), table.end(), ';', ',');
+        const std::vector<std::string_view> entries = split(table, ',');
+        ASSERT_EQ(entries.size(), 4U) << shown;
+        const std::vector<std::string_view> wanted = split(numpy, ' ');
+        ASSERT_EQ(wanted.size(), 2U) << numpy;
+        const double real = *parseDouble(wanted[0]);
+        const double imaginary = *parseDouble(wanted[1]);
+        for (const auto& [found, expected] : {std::pair(entries[0], real), std::pair(entries[1], imaginary),
+                                              std::pair(entries[2], real), std::pair(entries[3], -imaginary)})
+            EXPECT_NEAR(parseDouble(found).value_or(0) / expected, 1, 1e-12) << a << ": " << shown << numpy;
+
+        const std::string vectors = runFormulas({"print(vec(" + matrix + "))"});
+        EXPECT_THAT(vectors, HasSubstr("Print: [1.,0.;0.,1.]")) << a << " gives the pair of columns (1, i)";
+        EXPECT_EQ(traceErrors(), "Print: [1.,0.;0.,1.]\n") << vectors;
+    }
+}
+
 TEST_F(CalculatorNumbers, AStraySemicolonIsNamedWhereItStands)
 {
     const std::pair<std::string, std::string> cases[] = {
