@@ -218,6 +218,38 @@ TEST_F(CalculatorNumbers, EigenvaluesOfHugeAndTinyEntriesKeepTheirImaginaryParts
     }
 }
 
+// quad gives the root 2c / (-b -+ sqrt(b² - 4ac)) also where b² or ac leaves the range of numbers.
+TEST_F(CalculatorNumbers, AQuadraticsRootIsFoundForCoefficientsOfAnySize)
+{
+    struct Case {
+        std::string formula;
+        double re, im;
+    };
+    const Case cases[] = {
+        {"print(quad(1,10^200,1))", -1e-200, 0},
+        {"print(quad(1,-10^200,1))", 1e-200, 0},
+        {"print(quad(1,0,10^300))", 0, -1e150},
+        {"print(quad(10^-300,0,-10^-100))", -1e100, 0},
+        {"print(quad(10^300,10^300,10^300))", -0.5, -std::sqrt(3.0) / 2},
+        {"print(quad(10^-300,3*10^-300,2*10^-300))", -1, 0},
+        {"print(quad(1,-3,2))", 1, 0},
+    };
+    for (const auto& [formula, re, im] : cases) {
+        const std::string shown = runFormulas({formula});
+        const std::size_t at = shown.find("Print: ");
+        ASSERT_NE(at, std::string::npos) << shown;
+        const std::string value = shown.substr(at + 7, shown.find('\n', at) - at - 7);
+        const std::vector<std::string_view> parts = split(value, '|');
+        ASSERT_EQ(parts.size(), 2U) << value;
+        const auto near = [](std::optional<double> found, double wanted) {
+            return found && (wanted == 0 ? *found == 0 : std::fabs(*found / wanted - 1) < 1e-12);
+        };
+        EXPECT_TRUE(near(parseDouble(parts[0]), re)) << formula << " gives " << value;
+        EXPECT_TRUE(parts[1].ends_with('i') && near(parseDouble(parts[1].substr(0, parts[1].size() - 1)), im))
+            << formula << " gives " << value;
+    }
+}
+
 TEST_F(CalculatorNumbers, AStraySemicolonIsNamedWhereItStands)
 {
     const std::pair<std::string, std::string> cases[] = {
