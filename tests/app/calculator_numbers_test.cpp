@@ -216,6 +216,27 @@ TEST_F(CalculatorNumbers, EigenvaluesOfHugeAndTinyEntriesKeepTheirImaginaryParts
         EXPECT_THAT(vectors, HasSubstr("Print: [1.,0.;0.,1.]")) << a << " gives the pair of columns (1, i)";
         EXPECT_EQ(traceErrors(), "Print: [1.,0.;0.,1.]\n") << vectors;
     }
+
+    // Larger matrices are iterated on, which squares their entries: a matrix times 10^300 or 10^-300 has its values
+    // times as much, where the iteration gave up.
+    const auto valuesOf = [&](std::string_view factor) {
+        const std::string shown = runFormulas({fmt::format("A=[1,2,3;4,5,6;7,8,10]{};print(eig(A))", factor)});
+        const std::size_t at = shown.find("Print: [");
+        std::string table = at == std::string::npos ? "" : shown.substr(at + 8, shown.find(']', at) - at - 8);
+        std::replace(table.begin(), table.end(), ';', ',');
+        std::vector<double> values;
+        for (const std::string_view entry : split(table, ','))
+            values.push_back(parseDouble(entry).value_or(0));
+        return values;
+    };
+    const std::vector<double> plain = valuesOf("");
+    ASSERT_EQ(plain.size(), 6U);
+    for (const int exponent : {-300, 300}) {
+        const std::vector<double> scaled = valuesOf(fmt::format("*10^{}", exponent));
+        ASSERT_EQ(scaled.size(), plain.size()) << exponent << traceErrors();
+        for (std::size_t i = 0; i < plain.size(); i += 2)
+            EXPECT_NEAR(scaled[i] / std::pow(10.0, exponent) / plain[i], 1, 1e-12) << exponent;
+    }
 }
 
 // quad gives the root 2c / (-b -+ sqrt(b² - 4ac)) also where b² or ac leaves the range of numbers.
