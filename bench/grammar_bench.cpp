@@ -76,6 +76,17 @@ TEST_F(GrammarBench, OneLineOfFiveMegabytes)
     report("grammar: load one line of 5 MB", loadTime(writeHomeFile("line.bnf", grammar)), 2500);
 }
 
+TEST_F(GrammarBench, ThirtyThousandAlternatives)
+{
+    std::string grammar = "r ::= ";
+    for (int alternative = 0; alternative < 30000; ++alternative)
+        grammar += fmt::format("{}\"a{}\" ", alternative == 0 ? "" : "| ", alternative);
+    const std::string path = writeHomeFile("alternatives.bnf", grammar + ";\n");
+    loadTime(path);
+    ASSERT_GE(levelEnd[curLevel] - levelFirst[curLevel], 30000);
+    report("grammar: save a rule of 30,000 alternatives", milliseconds([&] { saveBnfFile(path); }, 3), 500);
+}
+
 TEST_F(GrammarBench, RepetitionsNestedAThousandDeep)
 {
     const std::string path =
