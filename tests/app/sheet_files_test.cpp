@@ -120,6 +120,21 @@ TEST_F(SheetFiles, AWorkbookThatWouldUnpackToFarMoreThanItHoldsIsRefused)
     EXPECT_EQ(curSheetName(), "SERIES");
 }
 
+// The sheets of "a b.csv" and "a-b.csv" had one DataFrame, a_b, which held the file opened last: an Operator on the
+// other sheet worked on cells that it did not show.
+TEST_F(SheetFiles, NoTwoSheetsShareADataFrame)
+{
+    loadDataset(writeHomeFile("a b.csv", "v\n1\n"));
+    clearTrace();
+    const std::string other = writeHomeFile("a-b.csv", "v\n2\n");
+    loadDataset(other);
+    EXPECT_THAT(traceErrors(), HasSubstr("its DataFrame would be a_b, which is the DataFrame of the sheet \"a b\". "
+                                         "Give the file another name, or close that sheet first."));
+    EXPECT_EQ(findDataSlot("a-b"), -1);
+    EXPECT_EQ(curSheetName(), "a b");
+    EXPECT_EQ(python("print(a_b.v.tolist())"), "[1]");
+}
+
 // The SERIES sheet is empty until a Series is loaded, and saving it did nothing and said nothing; once it showed a
 // Series, the file lost the index.
 TEST_F(SheetFiles, SavingTheSeriesSheetSavesWhatItShowsOrSaysThatItIsEmpty)
