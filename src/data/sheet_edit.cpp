@@ -318,6 +318,10 @@ void clipSheetRows(RowCommand command, int position, int programSubtype)
     }
     if (command == RowCommand::Cut)
         copyRows();
+    if (command == RowCommand::Paste && !clipboardList()) {
+        printOut("?The clipboard holds no rows to paste: Copy Rows or Cut Rows puts them there.\n");
+        return;
+    }
 
     changeRows(command, position, programSubtype);
     forgetSheetRows(curSheetSlot().root);

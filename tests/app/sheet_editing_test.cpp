@@ -8,6 +8,7 @@
 #include "panels/view/panel_view.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "platform/text.h"
 #include "shell/clipboard.h"
 #include "support/canvas_test.h"
 #include "ui/views.h"
@@ -240,6 +241,14 @@ TEST_F(SheetEditing, CopiesColumnsAndRowsAsListsAndCutsAColumnFromTheFrame)
     expectPopup({"Paste Rows"});
     click(sheet(), cellAt(2, -1), Qt::RightButton);
     EXPECT_EQ(python("t.values.tolist()"), "[['x'], [2]]");
+
+    // Text that is no list of rows pasted nothing and said nothing.
+    setClipboardText("5,6\n7,8\n");
+    clearTrace();
+    expectPopup({"Paste Rows"});
+    click(sheet(), cellAt(2, -1), Qt::RightButton);
+    EXPECT_EQ(trim(trace()), "The clipboard holds no rows to paste: Copy Rows or Cut Rows puts them there.");
+    EXPECT_EQ(curSheetSlot().rowCount, 3);
 }
 
 TEST_F(SheetEditing, UndoAndRedoOfRowCommandsReachTheFrame)
