@@ -251,6 +251,29 @@ TEST_F(SheetEditing, CopiesColumnsAndRowsAsListsAndCutsAColumnFromTheFrame)
     EXPECT_EQ(curSheetSlot().rowCount, 3);
 }
 
+// Column A holds the rows' own numbers. Cut there, it took them away, so that the first column of values numbered the
+// rows and left the DataFrame and the saved file; a column inserted or pasted there pushed the numbers into a column
+// of values and took their place.
+TEST_F(SheetEditing, ColumnCommandsLeaveTheRowNumbersInColumnA)
+{
+    openSheet("x,y\n1,2\n3,4\n");
+    setClipboardText("[n,7,8]");
+    clearTrace();
+    expectPopup({"Cut Column"});
+    click(sheet(), cellAt(0, 0), Qt::RightButton);
+    EXPECT_EQ(trim(trace()), "Column A holds the rows' own numbers, which stay: cut a column of values.");
+    EXPECT_EQ(sheetRow(2), "0,1,2");
+    EXPECT_EQ(clipboardText(), "[n,7,8]");
+
+    expectPopup({"Paste Column"});
+    click(sheet(), cellAt(0, 0), Qt::RightButton);
+    expectPopup({"Insert Column with Ones"});
+    click(sheet(), cellAt(0, 0), Qt::RightButton);
+    EXPECT_EQ(sheetRow(1), ",,n,x,y");
+    EXPECT_EQ(sheetRow(2), "0,1,7,1,2");
+    EXPECT_EQ(python("print(sheet.to_dict('list'))"), "{nan: [1, 1], 'n': [7, 8], 'x': [1, 3], 'y': [2, 4]}");
+}
+
 TEST_F(SheetEditing, UndoAndRedoOfRowCommandsReachTheFrame)
 {
     drop({writeDataFile("t.csv", "a,b\n1,2\n3,x\n5,6\n")});
