@@ -161,6 +161,25 @@ TEST_F(SheetEditing, ASheetChangedByAColumnCommandStaysEdited)
     asksAtExit("an inserted column");
 }
 
+// Closing a sheet asked only whether to close it, and its edited cells went with it.
+TEST_F(SheetEditing, ClosingAnEditedSheetOffersToSaveIt)
+{
+    openSheet("x,y\n1,2\n");
+    doubleClick(sheet(), cellAt(2, 1));
+    type(sheet(), "9\n");
+    for (const char* answer : {"Cancel", "No"}) {
+        expectPopup({"Close Dataset/Spreadsheet"});
+        expectButton("OK");
+        expectButton(answer);
+        click(sheet(), cellAt(1, 1), Qt::RightButton);
+        EXPECT_FALSE(dropAnswers()) << answer;
+        if (answer == std::string_view("Cancel")) {
+            EXPECT_EQ(sheetRow(2), "0,19,2");
+        }
+    }
+    EXPECT_EQ(findDataSlot("sheet"), -1);
+}
+
 TEST_F(SheetEditing, StepsFromCellToCell)
 {
     openSheet("x,y\n\"a,b\",2\n");
