@@ -9,6 +9,8 @@
 #include "shell/shell.h"
 #include "support/app_test.h"
 
+#include <QFileDialog>
+
 namespace tavrik::test {
 namespace {
 
@@ -133,6 +135,31 @@ TEST_F(SheetFiles, NoTwoSheetsShareADataFrame)
     EXPECT_EQ(findDataSlot("a-b"), -1);
     EXPECT_EQ(curSheetName(), "a b");
     EXPECT_EQ(python("print(a_b.v.tolist())"), "[1]");
+}
+
+// The save dialog offered EXCEL, JSON, STATA and other kinds of file, and wrote CSV text under the name of any of them:
+// a sheet saved as data.xls could not be opened again. It offers CSV and text, and refuses the name of another kind.
+TEST_F(SheetFiles, ASheetIsSavedAsCsvTextAndUnderNoOtherKindsName)
+{
+    const std::string csv = "a,b\n1,2\n";
+    loadDataset(writeHomeFile("t.csv", csv));
+    expectDialog([](QDialog& dialog) {
+        EXPECT_EQ(static_cast<QFileDialog&>(dialog).nameFilters().join(";;").toStdString(),
+                  "CSV File Format (*.csv);;TXT File Format (*.txt);;All Files (*)");
+        dialog.reject();
+    });
+    pickMenu({"FILE", "Save Dataset As..."});
+
+    for (const char* name : {"data.xls", "data.JSON", "data.dta"}) {
+        clearTrace();
+        expectFileDialog(homeFolder() + "/" + name);
+        pickMenu({"FILE", "Save Dataset As..."});
+        EXPECT_THAT(traceErrors(), HasSubstr("a sheet is saved as CSV text, which is no "));
+        EXPECT_FALSE(fileExists(homeFolder() + "/" + name)) << name;
+    }
+    expectFileDialog(homeFolder() + "/data.txt");
+    pickMenu({"FILE", "Save Dataset As..."});
+    EXPECT_EQ(readFile(homeFolder() + "/data.txt"), csv);
 }
 
 // The SERIES sheet is empty until a Series is loaded, and saving it did nothing and said nothing; once it showed a
