@@ -121,6 +121,27 @@ TEST_F(SheetEditing, ALoadAsksBeforeItReplacesEditedCells)
     EXPECT_FALSE(dropAnswers());
 }
 
+// Saving a sheet before it was let go wrote only its marked columns and selected rows, and the rest of the edited sheet
+// went: a sheet with a column marked X for an Operator kept nothing else.
+TEST_F(SheetEditing, ASheetSavedBeforeItIsLetGoIsSavedWhole)
+{
+    const std::string csv = "x,y\n1,2\n3,4\n";
+    openSheet(csv);
+    doubleClick(sheet(), cellAt(0, 1));
+    click(sheet(), cellAt(2, -1));
+    doubleClick(sheet(), cellAt(3, 2));
+    press(Qt::Key_Home);
+    type(sheet(), "9\n");
+    ASSERT_EQ(curSheetSlot().columnMark[1], ColumnMark::X);
+
+    const std::string kept = joinPath(dataRoot(), "kept.csv");
+    expectButton("Yes");
+    expectFileDialog(kept);
+    openSheet(csv);
+    EXPECT_EQ(readFile(kept), "x,y\n1,2\n3,94\n");
+    EXPECT_FALSE(dropAnswers());
+}
+
 // A column command ends the sheet's history, which was all that told an edited sheet: a load or exit then replaced
 // the sheet without a word, and took the cells edited before with it.
 TEST_F(SheetEditing, ASheetChangedByAColumnCommandStaysEdited)

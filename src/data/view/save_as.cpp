@@ -223,7 +223,7 @@ bool saveVenueAs()
     return path && saveXml(*path, curDocSlot);
 }
 
-bool savePyValueCsv(std::string_view sheetName)
+bool savePyValueCsv(std::string_view sheetName, bool whole)
 {
     const std::string variable = sheetIdentifier(sheetName);
     const PyValueKind kind = pyValueKind(variable);
@@ -247,7 +247,7 @@ bool savePyValueCsv(std::string_view sheetName)
         return false;
     }
     if (kind != PyValueKind::Array)
-        return exportSheetCsv(*path);
+        return exportSheetCsv(*path, whole);
     const auto csv = fetchPythonCsv("write_frame_values", fmt::format("pd.DataFrame({})", variable));
     return csv && writeSz(*csv, *path);
 }
@@ -267,7 +267,7 @@ bool offerToSaveOverlay()
 bool saveSheet(int slot)
 {
     showSheet(slot);
-    return savePyValueCsv(dataSlots[slot].name);
+    return savePyValueCsv(dataSlots[slot].name, true);
 }
 
 bool saveDataset()
