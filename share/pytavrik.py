@@ -140,7 +140,27 @@ def draw(source):
 # Workbooks are read with xlrd itself: pandas refuses the xlrd that Debian 12 ships, which reads them well.
 def _open_workbook(path):
     import xlrd
+    _refuse_zip_bomb(path)
     return xlrd.open_workbook(path, on_demand=True)
+
+
+# xlrd reads a workbook that is a zip archive, whatever its name says, and unpacks each part whole into memory. Real
+# workbooks pack their XML some ten to thirty times; a small file that claims far more would hold the window for
+# minutes, or exhaust the memory.
+_MOST_PACKING = 100
+_MOST_UNPACKED_QUIETLY = 64 << 20
+
+
+def _refuse_zip_bomb(path):
+    import zipfile
+    if not zipfile.is_zipfile(path):
+        return
+    with zipfile.ZipFile(path) as archive:
+        unpacked = sum(item.file_size for item in archive.infolist())
+    packed = max(os.path.getsize(path), 1)
+    if unpacked > _MOST_UNPACKED_QUIETLY and unpacked > _MOST_PACKING * packed:
+        raise ValueError('the workbook would unpack to %d MB from a file of %d KB, more than a workbook packs'
+                         % (unpacked >> 20, packed >> 10))
 
 
 def sheet_names(path):

@@ -8,6 +8,7 @@
 #include "panels/view/panel_view.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "platform/text.h"
 #include "shell/clipboard.h"
 #include "support/canvas_test.h"
 #include "ui/views.h"
@@ -120,6 +121,27 @@ TEST_F(SheetEditing, ALoadAsksBeforeItReplacesEditedCells)
     EXPECT_FALSE(dropAnswers());
 }
 
+// Saving a sheet before it was let go wrote only its marked columns and selected rows, and the rest of the edited sheet
+// went: a sheet with a column marked X for an Operator kept nothing else.
+TEST_F(SheetEditing, ASheetSavedBeforeItIsLetGoIsSavedWhole)
+{
+    const std::string csv = "x,y\n1,2\n3,4\n";
+    openSheet(csv);
+    doubleClick(sheet(), cellAt(0, 1));
+    click(sheet(), cellAt(2, -1));
+    doubleClick(sheet(), cellAt(3, 2));
+    press(Qt::Key_Home);
+    type(sheet(), "9\n");
+    ASSERT_EQ(curSheetSlot().columnMark[1], ColumnMark::X);
+
+    const std::string kept = joinPath(dataRoot(), "kept.csv");
+    expectButton("Yes");
+    expectFileDialog(kept);
+    openSheet(csv);
+    EXPECT_EQ(readFile(kept), "x,y\n1,2\n3,94\n");
+    EXPECT_FALSE(dropAnswers());
+}
+
 // A column command ends the sheet's history, which was all that told an edited sheet: a load or exit then replaced
 // the sheet without a word, and took the cells edited before with it.
 TEST_F(SheetEditing, ASheetChangedByAColumnCommandStaysEdited)
@@ -158,6 +180,25 @@ TEST_F(SheetEditing, ASheetChangedByAColumnCommandStaysEdited)
     expectPopup({"Insert Column with Ones"});
     click(sheet(), cellAt(0, 1), Qt::RightButton);
     asksAtExit("an inserted column");
+}
+
+// Closing a sheet asked only whether to close it, and its edited cells went with it.
+TEST_F(SheetEditing, ClosingAnEditedSheetOffersToSaveIt)
+{
+    openSheet("x,y\n1,2\n");
+    doubleClick(sheet(), cellAt(2, 1));
+    type(sheet(), "9\n");
+    for (const char* answer : {"Cancel", "No"}) {
+        expectPopup({"Close Dataset/Spreadsheet"});
+        expectButton("OK");
+        expectButton(answer);
+        click(sheet(), cellAt(1, 1), Qt::RightButton);
+        EXPECT_FALSE(dropAnswers()) << answer;
+        if (answer == std::string_view("Cancel")) {
+            EXPECT_EQ(sheetRow(2), "0,19,2");
+        }
+    }
+    EXPECT_EQ(findDataSlot("sheet"), -1);
 }
 
 TEST_F(SheetEditing, StepsFromCellToCell)
@@ -240,6 +281,37 @@ TEST_F(SheetEditing, CopiesColumnsAndRowsAsListsAndCutsAColumnFromTheFrame)
     expectPopup({"Paste Rows"});
     click(sheet(), cellAt(2, -1), Qt::RightButton);
     EXPECT_EQ(python("t.values.tolist()"), "[['x'], [2]]");
+
+    // Text that is no list of rows pasted nothing and said nothing.
+    setClipboardText("5,6\n7,8\n");
+    clearTrace();
+    expectPopup({"Paste Rows"});
+    click(sheet(), cellAt(2, -1), Qt::RightButton);
+    EXPECT_EQ(trim(trace()), "The clipboard holds no rows to paste: Copy Rows or Cut Rows puts them there.");
+    EXPECT_EQ(curSheetSlot().rowCount, 3);
+}
+
+// Column A holds the rows' own numbers. Cut there, it took them away, so that the first column of values numbered the
+// rows and left the DataFrame and the saved file; a column inserted or pasted there pushed the numbers into a column
+// of values and took their place.
+TEST_F(SheetEditing, ColumnCommandsLeaveTheRowNumbersInColumnA)
+{
+    openSheet("x,y\n1,2\n3,4\n");
+    setClipboardText("[n,7,8]");
+    clearTrace();
+    expectPopup({"Cut Column"});
+    click(sheet(), cellAt(0, 0), Qt::RightButton);
+    EXPECT_EQ(trim(trace()), "Column A holds the rows' own numbers, which stay: cut a column of values.");
+    EXPECT_EQ(sheetRow(2), "0,1,2");
+    EXPECT_EQ(clipboardText(), "[n,7,8]");
+
+    expectPopup({"Paste Column"});
+    click(sheet(), cellAt(0, 0), Qt::RightButton);
+    expectPopup({"Insert Column with Ones"});
+    click(sheet(), cellAt(0, 0), Qt::RightButton);
+    EXPECT_EQ(sheetRow(1), ",,n,x,y");
+    EXPECT_EQ(sheetRow(2), "0,1,7,1,2");
+    EXPECT_EQ(python("print(sheet.to_dict('list'))"), "{nan: [1, 1], 'n': [7, 8], 'x': [1, 3], 'y': [2, 4]}");
 }
 
 TEST_F(SheetEditing, UndoAndRedoOfRowCommandsReachTheFrame)
