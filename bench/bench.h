@@ -14,6 +14,13 @@
 
 namespace tavrik::bench {
 
+/// The middle one of some figures.
+inline double median(std::vector<double> figures)
+{
+    std::sort(figures.begin(), figures.end());
+    return figures[figures.size() / 2];
+}
+
 /// The median time of `work` over `runs` runs, in milliseconds.
 template <typename Work>
 double milliseconds(Work&& work, int runs = 1)
@@ -24,8 +31,7 @@ double milliseconds(Work&& work, int runs = 1)
         work();
         times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return median(std::move(times));
 }
 
 /// Prints one row of the table: what was measured, our figure, the most it may be, and what it is compared with.

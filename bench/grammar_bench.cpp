@@ -15,6 +15,7 @@
 namespace tavrik::test {
 namespace {
 
+using bench::median;
 using bench::milliseconds;
 using bench::report;
 
@@ -55,6 +56,37 @@ TEST_F(GrammarBench, ALongSequenceOfTerms)
     report("grammar: save a sequence of 10,000 terms", milliseconds([&] { saveBnfFile(path); }, 3), 1000);
 }
 
+TEST_F(GrammarBench, ACycleThroughEightThousandRules)
+{
+    std::string grammar;
+    for (int rule = 0; rule < 8000; ++rule)
+        grammar += fmt::format("r{} ::= r{} \"a\" ;\n", rule, (rule + 1) % 8000);
+    loadTime(writeHomeFile("cycle.bnf", grammar));
+    ASSERT_GE(levelEnd[curLevel] - levelFirst[curLevel], 24000);
+    report("grammar: test a cycle through 8,000 rules for recursion", milliseconds([] { testRecursion(); }, 3), 500);
+}
+
+// Of productions written on one line, the first is read and the rest of the line becomes one comment, whose label
+// has some 100,000 lines to be measured.
+TEST_F(GrammarBench, OneLineOfFiveMegabytes)
+{
+    std::string grammar;
+    for (int rule = 0; grammar.size() < 5'000'000; ++rule)
+        grammar += fmt::format(R"(r{} ::= "a" r{} ; )", rule, rule + 1);
+    report("grammar: load one line of 5 MB", loadTime(writeHomeFile("line.bnf", grammar)), 2500);
+}
+
+TEST_F(GrammarBench, ThirtyThousandAlternatives)
+{
+    std::string grammar = "r ::= ";
+    for (int alternative = 0; alternative < 30000; ++alternative)
+        grammar += fmt::format("{}\"a{}\" ", alternative == 0 ? "" : "| ", alternative);
+    const std::string path = writeHomeFile("alternatives.bnf", grammar + ";\n");
+    loadTime(path);
+    ASSERT_GE(levelEnd[curLevel] - levelFirst[curLevel], 30000);
+    report("grammar: save a rule of 30,000 alternatives", milliseconds([&] { saveBnfFile(path); }, 3), 500);
+}
+
 TEST_F(GrammarBench, RepetitionsNestedAThousandDeep)
 {
     const std::string path =
@@ -86,15 +118,23 @@ TEST_F(GrammarBench, ACompiledAutomatonReadsInLinearTime)
     ASSERT_TRUE(buildAutomaton(findRuleHead("r")));
     const auto image = parseAutoImage(*readFile(joinPath(szDataRoot, "Automatons/AutoImages/r.$1.c")), "r");
     ASSERT_TRUE(image);
-    const auto timeFor = [&image](std::size_t repeats) {
+    const auto inputOf = [](std::size_t repeats) {
         std::string input;
         for (std::size_t i = 0; i < repeats; ++i)
             input += "ab ac dxyy ";
-        return milliseconds([&] { ASSERT_GE(runCoreEngine(*image, input).outcome, 0); }, 5);
+        return input;
     };
-    const double small = timeFor(12'500);
-    report("automaton: read 137 KB", small, 50);
-    report("automaton: read 1.1 MB (8 times the input)", timeFor(100'000), 8.5 * small);
+    const std::string small = inputOf(12'500);
+    const std::string large = inputOf(100'000);
+    // The two are read in turn, so that a machine whose speed changes from one second to the next changes both.
+    std::vector<double> smallTimes, largeTimes;
+    for (int run = 0; run < 5; ++run) {
+        smallTimes.push_back(milliseconds([&] { ASSERT_GE(runCoreEngine(*image, small).outcome, 0); }));
+        largeTimes.push_back(milliseconds([&] { ASSERT_GE(runCoreEngine(*image, large).outcome, 0); }));
+    }
+    const double smallTime = median(smallTimes);
+    report("automaton: read 137 KB", smallTime, 50);
+    report("automaton: read 1.1 MB (8 times the input)", median(largeTimes), 8.5 * smallTime);
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 #include "bench.h"
+#include "data/csv_import.h"
 #include "data/data_slots.h"
+#include "data/sio_package.h"
 #include "data/view/load_file.h"
+#include "frame/view_switching.h"
 #include "platform/files.h"
 #include "platform/text.h"
 #include "shell/shell.h"
@@ -43,6 +46,22 @@ protected:
     static double timeOfPython(const std::string& statement)
     {
         return milliseconds([&] { python(statement); });
+    }
+
+    static double timeOfReading(const std::string& path)
+    {
+        return milliseconds([&] { python(fmt::format("pd.read_csv('{}').shape", path)); }, 3);
+    }
+
+    /// The median of three openings, each after the first replacing the sheet and DataFrame of the one before.
+    template <typename Open>
+    static double medianOpening(Open open)
+    {
+        std::vector<double> openings;
+        for (int opening = 1; opening <= 3; ++opening)
+            openings.push_back(milliseconds(open));
+        std::sort(openings.begin(), openings.end());
+        return openings[1];
     }
 
     static double peakMegabytes()
@@ -100,6 +119,43 @@ TEST_F(SheetsBench, AMillionRows)
     const double writing = timeOfPython(fmt::format("big.to_csv('{}')", path));
     report("tr.gen.load, against to_csv", timeOfPython("tr.gen.load(big)"), writing, writing);
     ASSERT_EQ(curSheetSlot().rowCount, rowCount + 1);
+    report("peak memory after tr.gen.load of them", peakMegabytes(), 1024, {}, "MB");
+    python("column = big['a']");
+    const double seriesWriting = timeOfPython(fmt::format("column.to_csv('{}')", path));
+    report("tr.gen.load of a Series, against to_csv", timeOfPython("tr.gen.load(column)"), seriesWriting,
+           seriesWriting);
+}
+
+// The sheets of the last run are opened before Python runs, and get their DataFrames once it does.
+TEST_F(SheetsBench, AMillionRowsReopenedAtStart)
+{
+    start();
+    python("pd.DataFrame()");
+    const std::string path = writeTable("big.csv", rowCount);
+    const double opening = medianOpening([&] {
+        reopenCsvFile(path);
+        buildSheetFrames();
+    });
+    report("peak memory after reopening them at start, third time", peakMegabytes(), 1024, {}, "MB");
+    ASSERT_EQ(python("big.shape"), "(1000000, 10)");
+    const double reading = timeOfReading(path);
+    report("CSV file reopened at start, against read_csv", opening, 1.5 * reading, reading);
+}
+
+// A package is expanded whole before anything is written, then the sheet's file is written while its rows are made.
+TEST_F(SheetsBench, AMillionRowsFromAPackage)
+{
+    start();
+    python("pd.DataFrame()");
+    const std::string path = writeTable("big.csv", rowCount);
+    sioEntries = {path + ";DataSpace;sheet"};
+    const std::string package = test::homeFolder() + "/big.sio";
+    ASSERT_TRUE(saveSioFile(package));
+    const double opening = medianOpening([&] { runPackage(package); });
+    report("peak memory after opening it from a package three times", peakMegabytes(), 1024, {}, "MB");
+    ASSERT_EQ(python("big.shape"), "(1000000, 10)");
+    const double reading = timeOfReading(path);
+    report("CSV file from a package, against read_csv", opening, 1.5 * reading, reading);
 }
 
 } // namespace

@@ -140,7 +140,27 @@ def draw(source):
 # Workbooks are read with xlrd itself: pandas refuses the xlrd that Debian 12 ships, which reads them well.
 def _open_workbook(path):
     import xlrd
+    _refuse_zip_bomb(path)
     return xlrd.open_workbook(path, on_demand=True)
+
+
+# xlrd reads a workbook that is a zip archive, whatever its name says, and unpacks each part whole into memory. Real
+# workbooks pack their XML some ten to thirty times; a small file that claims far more would hold the window for
+# minutes, or exhaust the memory.
+_MOST_PACKING = 100
+_MOST_UNPACKED_QUIETLY = 64 << 20
+
+
+def _refuse_zip_bomb(path):
+    import zipfile
+    if not zipfile.is_zipfile(path):
+        return
+    with zipfile.ZipFile(path) as archive:
+        unpacked = sum(item.file_size for item in archive.infolist())
+    packed = max(os.path.getsize(path), 1)
+    if unpacked > _MOST_UNPACKED_QUIETLY and unpacked > _MOST_PACKING * packed:
+        raise ValueError('the workbook would unpack to %d MB from a file of %d KB, more than a workbook packs'
+                         % (unpacked >> 20, packed >> 10))
 
 
 def sheet_names(path):
@@ -281,7 +301,94 @@ def write_frame_values(frame, path):
 
 def write_series(series, path):
     """Writes a Series as CSV records of two fields, index and value."""
-    _to_csv(series.set_axis(series.index.to_flat_index()), path, header=False)
+    _to_csv(_flat_series(series), path, header=False)
+
+
+def _flat_series(series):
+    return series.set_axis(series.index.to_flat_index())
+
+
+# A frame file (data/frame_file.h) holds about this many cells a block.
+_CELLS_A_BLOCK = 1 << 19
+
+
+def _count(number):
+    import struct
+    return struct.pack('=q', number)
+
+
+def _field_kind(values):
+    """The kind of an index or column in a frame file: a dtype kind whose cells to_csv writes as the workbench does,
+    or None."""
+    import numpy
+    dtype = values.dtype
+    if not isinstance(dtype, numpy.dtype) or dtype.kind not in 'iubfO':
+        return None
+    if dtype.kind == 'f' and dtype != numpy.float64:
+        return None
+    if dtype.kind == 'O':
+        from pandas.api.types import infer_dtype
+        return 'O' if infer_dtype(values, skipna=True) in ('string', 'empty') else None
+    return dtype.kind
+
+
+def _field_cells(values, kind):
+    """The cells of a block of an index or column, as a frame file holds them; None when a text has a zero
+    character, which the file cannot hold."""
+    import numpy
+    if kind == 'O':
+        import pandas
+        cells = numpy.asarray(values, object)
+        missing = pandas.isna(cells)
+        if missing.any():
+            cells = numpy.where(missing, '', cells)
+        text = '\0'.join(cells)
+        if text.count('\0') != max(len(cells) - 1, 0):
+            return None
+        text = text.encode('utf-8')
+        return _count(len(text)) + text
+    wide = {'i': numpy.int64, 'u': numpy.uint64, 'b': numpy.uint8, 'f': numpy.float64}[kind]
+    return numpy.ascontiguousarray(numpy.asarray(values), wide).tobytes()
+
+
+def write_frame_file(frame, path, index=True, header=True):
+    """Writes a DataFrame as a frame file, from which the workbench makes the text that to_csv writes, many times
+    faster. Only for a frame whose cells it makes as to_csv does: numbers, booleans and texts, with an index of whole
+    numbers or texts. True when written; False for any other frame, and the file then means nothing."""
+    try:
+        if frame.columns.nlevels != 1 or frame.index.nlevels != 1:
+            return False
+        columns = [frame.iloc[:, position] for position in range(frame.shape[1])]
+        kinds = []
+        for field in ([frame.index] if index else []) + columns:
+            kinds.append(_field_kind(field))
+            if kinds[-1] is None or (index and kinds[0] not in 'iuO'):
+                return False
+        # Each is cut into blocks by position: an index as it is, so that a range stays one.
+        fields = ([frame.index] if index else []) + [column.to_numpy() for column in columns]
+        head = io.StringIO()
+        _to_csv(frame.iloc[:0], head, index=index, header=header)
+        head = head.getvalue().encode('utf-8')
+        with open(path, 'wb') as written:
+            written.write(_count(len(head)) + head + _count(len(kinds)) + ''.join(kinds).encode('ascii'))
+            rows = len(frame)
+            step = max(1, _CELLS_A_BLOCK // max(1, len(fields)))
+            for start in range(0, rows, step):
+                cells = [_field_cells(field[start:start + step], kind) for field, kind in zip(fields, kinds)]
+                if None in cells:
+                    return False
+                written.write(_count(8 + sum(len(part) for part in cells)) + _count(min(step, rows - start)))
+                for part in cells:
+                    written.write(part)
+            written.write(_count(8) + _count(0))
+        return True
+    except Exception:  # to_csv then writes the frame, or fails as it does
+        return False
+
+
+def write_series_file(series, path):
+    """write_frame_file for a Series as write_series writes it."""
+    return write_frame_file(_flat_series(series).to_frame(), path, header=False)
 
 
 def write_table(value, path):

@@ -1,5 +1,6 @@
 #include "automata/complex_numbers.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tavrik {
@@ -36,6 +37,15 @@ ComplexValue complexSqrt(double re, double im)
 
 ComplexValue complexQuadRoot(ComplexValue a, ComplexValue b, ComplexValue c)
 {
+    // The roots stay the same when all coefficients are scaled alike. The largest is brought near 1 by a power of two,
+    // which keeps every digit, so that the discriminant and the divisor below stay in the range of numbers.
+    const double largest = std::max(
+        {std::fabs(a.re), std::fabs(a.im), std::fabs(b.re), std::fabs(b.im), std::fabs(c.re), std::fabs(c.im)});
+    if (std::isnormal(largest)) {
+        const int exponent = std::ilogb(largest);
+        for (ComplexValue* coefficient : {&a, &b, &c})
+            *coefficient = {std::ldexp(coefficient->re, -exponent), std::ldexp(coefficient->im, -exponent)};
+    }
     const ComplexValue disc{b.re * b.re - b.im * b.im - 4 * (a.re * c.re - a.im * c.im),
                             2 * b.re * b.im - 4 * (a.re * c.im + a.im * c.re)};
     const double h = hypot2(disc.re, disc.im);
@@ -50,6 +60,8 @@ ComplexValue complexQuadRoot(ComplexValue a, ComplexValue b, ComplexValue c)
     const double o = q.re * q.re + q.im * q.im;
     if (o == 0)
         return {0, 0};
+    if (ComplexValue quotient; !std::isnormal(o) && complexDiv({2 * c.re, 2 * c.im}, q, quotient))
+        return quotient;
     return {2 * (c.re * q.re + c.im * q.im) / o, 2 * (c.im * q.re - c.re * q.im) / o};
 }
 

@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <fmt/format.h>
 #include <optional>
 #include <tuple>
@@ -51,8 +52,6 @@ struct CoreFrame {
     int name = noName; ///< the keyword name of "(" and ")" items
     int bracket = 0;   ///< 1 an opening item is pending, 2 it has been emitted
     long kept = 0;     ///< the alternative it was last kept for, so that going back can restore it
-
-    bool operator==(const CoreFrame&) const = default;
 };
 
 /// Where the engine stands: its word, its cursor and what it keeps from one step to the next.
@@ -70,19 +69,22 @@ struct Place {
 };
 
 /// All that decides the engine's next steps. The engine is deterministic, so a state seen twice in one call means
-/// the call would go round for ever. The cheap members come first, since they tell most states apart.
+/// the call would go round for ever. The alternatives it keeps open change nothing of that: the steps forward never
+/// read them, so a round that only adds to them would add to them until none fit.
 struct EngineState {
     Place place;
-    std::size_t frameCount = 0;
-    std::size_t outputSize = 0;
-    std::size_t choiceCount = 0;
     long goneBack = 0;
     std::vector<CoreFrame> frames;
     std::string output;
     std::array<int, 256> registers{};
-
-    bool operator==(const EngineState&) const = default;
 };
+
+/// A frame as it decides the next steps: which alternative it was last kept for does not.
+bool sameFrame(const CoreFrame& a, const CoreFrame& b)
+{
+    return std::tie(a.pendingName, a.position, a.alternative, a.input, a.state, a.name, a.bracket) ==
+           std::tie(b.pendingName, b.position, b.alternative, b.input, b.state, b.name, b.bracket);
+}
 
 /// Thrown where the image words lead outside the image.
 struct DamagedImage {};
@@ -147,6 +149,14 @@ private:
             text += static_cast<char>(byte);
         return text;
     }
+    /// Whether the word at an address returns at once, reading nothing; past the last word none does.
+    bool returnsAt(long index) const
+    {
+        const auto at = static_cast<std::size_t>(sequenceOffset_) + static_cast<std::size_t>(index);
+        return index >= 0 && at < image_.size() &&
+               (image_[at] & (coreOpMask | coreConsume)) == static_cast<int>(CoreOp::Call) &&
+               image_[at] >> coreValueShift == 0;
+    }
     std::uint8_t byteAt(std::size_t at) const { return at < input_.size() ? static_cast<std::uint8_t>(input_[at]) : 0; }
     int lookup(int state, std::uint8_t byte) const;
     void skipBlanks()
@@ -200,14 +210,20 @@ private:
     void traceStep(std::uint8_t character, std::size_t at, bool consume, int op);
     int step();
     Place place() const { return {x_, cursor_, pending_, loopStart_, injected_, lastStart_, afterLast_, lastLookup_}; }
-    EngineState state() const
+    EngineState state() const { return {place(), goneBack_, frames_, output, coreRegisters}; }
+    /// Whether the engine stands where it stood, compared without a copy, the cheap parts first.
+    bool standsAt(const EngineState& kept) const
     {
-        return {place(), frames_.size(), output.size(), choices_.size(), goneBack_, frames_, output, coreRegisters};
+        return kept.place == place() && kept.goneBack == goneBack_ && kept.frames.size() == frames_.size() &&
+               kept.output.size() == output.size() && kept.registers == coreRegisters &&
+               std::ranges::equal(kept.frames, frames_, sameFrame) && kept.output == output;
     }
     bool repeats();
     void setRegister(int number, int value)
     {
-        registerWrites_.emplace_back(number, coreRegisters[static_cast<std::size_t>(number)]);
+        // Only going back undoes a write, and only to an alternative kept before it.
+        if (!choices_.empty())
+            registerWrites_.emplace_back(number, coreRegisters[static_cast<std::size_t>(number)]);
         coreRegisters[static_cast<std::size_t>(number)] = value;
     }
     void keepChoice(int alternative);
@@ -239,6 +255,14 @@ private:
     long nextKeep_ = 1;
     std::vector<Choice> choices_;
     long choicesMade_ = 0;
+    /// How the last way through the rules ends when it is an alternative that was left out, since it returns
+    /// to where nothing goes on: a text that all other ways refuse is refused as that one would refuse it.
+    struct LastWay {
+        int outcome;
+        std::size_t cursor;
+    };
+    std::optional<LastWay> lastWay_;
+    std::optional<int> leftOut_;                           ///< set by mayReturn for such an alternative
     std::vector<std::pair<std::size_t, CoreFrame>> trail_; ///< frames as they stood before they changed
     long goneBack_ = 0; ///< going back makes a state new, though it may look like one seen before
     std::vector<std::pair<int, int>> registerWrites_; ///< register and its value before, to undo going back
@@ -255,8 +279,12 @@ void Engine::keepChoice(int alternative)
 std::optional<int> Engine::goBack(std::size_t at, CoreOutcome outcome)
 {
     refusedAt = std::max(refusedAt, std::min(at, input_.size()));
-    if (choices_.empty())
-        return static_cast<int>(outcome);
+    if (choices_.empty()) {
+        if (!lastWay_)
+            return static_cast<int>(outcome);
+        cursor_ = lastWay_->cursor;
+        return lastWay_->outcome;
+    }
     const Choice choice = choices_.back();
     choices_.pop_back();
     for (; trail_.size() > choice.trailSize; trail_.pop_back()) {
@@ -284,8 +312,7 @@ std::optional<int> Engine::goBack(std::size_t at, CoreOutcome outcome)
 
 bool Engine::repeats()
 {
-    if (kept_ && kept_->place.x == x_ && kept_->place.cursor == cursor_ && kept_->frameCount == frames_.size() &&
-        kept_->outputSize == output.size() && *kept_ == state())
+    if (kept_ && standsAt(*kept_))
         return true;
     if (++backMoves_ == nextKeep_) {
         kept_ = state();
@@ -374,18 +401,24 @@ bool Engine::mayMatch(int word)
 
 /// Whether returning from the top frame here can lead on: the words that the frames below go on with either look
 /// up the byte at the cursor in a state, which must lead somewhere, or return too; under the base frame the text
-/// must be read to its end.
+/// must be read to its end. A state that ends its rule on the byte leads to a return, so the way goes on down.
 bool Engine::mayReturn()
 {
     if (injected_ != 0)
         return true;
     const std::uint8_t character = byteAt(cursor_);
+    bool returnedFurther = false; // through a state that ends its rule here
+    const auto refuse = [&](CoreOutcome outcome) {
+        refusedAt = std::max(refusedAt, cursor_);
+        if (returnedFurther)
+            leftOut_ = static_cast<int>(outcome);
+        return false;
+    };
     for (auto frame = frames_.rbegin() + 1; frame != frames_.rend(); ++frame) {
         if (frame + 1 == frames_.rend()) {
             if (cursor_ >= input_.size())
                 return true;
-            refusedAt = std::max(refusedAt, cursor_);
-            return false;
+            return refuse(frame->position + 1 == 1 ? CoreOutcome::NoMatch : CoreOutcome::InputLeft);
         }
         for (long word = frame->position + 1;; ++word) {
             const std::uint16_t next = seqWord(word);
@@ -396,10 +429,21 @@ bool Engine::mayReturn()
             if (op == static_cast<int>(CoreOp::Go) && z == 0)
                 continue;
             if (op == static_cast<int>(CoreOp::Go) || (op == static_cast<int>(CoreOp::Call) && z != 0)) {
-                if (lookup(z, character) != 0)
+                const int to = lookup(z, character);
+                if (to == 0)
+                    return refuse(CoreOutcome::NoMatch);
+                if (!returnsAt(to))
                     return true;
-                refusedAt = std::max(refusedAt, cursor_);
-                return false;
+                returnedFurther = true;
+                if (op == static_cast<int>(CoreOp::Call)) {
+                    if (loopMarkerAt(to + 1))
+                        return true;
+                    break; // the tail call returns from this frame
+                }
+                // The frame that the go pushes returns at once, to the word after it, unless it is one too many.
+                if (frames_.rend() - frame + 1 >= maxFrames)
+                    return true;
+                continue;
             }
             if (op == static_cast<int>(CoreOp::Call) || op == static_cast<int>(CoreOp::Capture))
                 break; // returns as well: on to the frame below
@@ -570,10 +614,15 @@ int Engine::step()
         if (z != 0) {
             // Each further alternative has a mark of its own, the last one with no distance to another.
             int next = x_ + z;
+            std::optional<int> leftOut;
             while (next != 0 && !mayMatch(next + 1)) {
+                if (leftOut_)
+                    leftOut = std::exchange(leftOut_, std::nullopt);
                 const int distance = seqWord(next) >> coreValueShift;
                 next = distance != 0 ? next + distance : 0;
             }
+            if (next == 0 && leftOut && choices_.empty() && !lastWay_)
+                lastWay_ = LastWay{*leftOut, cursor_};
             if (choices_.size() >= maxChoices)
                 return static_cast<int>(CoreOutcome::StackOverflow);
             if (next != 0)
@@ -636,6 +685,8 @@ int Engine::call()
     backMoves_ = 0;
     nextKeep_ = 1;
     choices_.clear();
+    lastWay_.reset();
+    leftOut_.reset();
     trail_.clear();
     goneBack_ = 0;
     registerWrites_.clear();
@@ -726,8 +777,15 @@ CoreResult runCoreEngine(const std::vector<std::uint16_t>& image, std::string_vi
         result.outcome = engine.call();
         result.refusedAt = engine.refusedAt;
         result.stopped = engine.inputOffset;
-        if (result.outcome >= 0)
-            result.signature += fmt::format("#{}", label++) + engine.output;
+        if (result.outcome >= 0) {
+            // The pieces of many engine calls are held to the bound of one.
+            const std::string labelText = fmt::format("#{}", label++);
+            if (result.signature.size() + labelText.size() + engine.output.size() > maxOutput) {
+                result.outcome = static_cast<int>(CoreOutcome::SignatureFull);
+                break;
+            }
+            result.signature.append(labelText).append(engine.output);
+        }
         // Suspending or acting where the last call began, with the same registers, would repeat it for ever.
         if (result.outcome >= 0 && engine.inputOffset == lastOffset && coreRegisters == lastRegisters &&
             engine.inputOffset < input.size())

@@ -102,6 +102,24 @@ void toHessenberg(RowMatrix& a, int n)
     }
 }
 
+BlockRoots blockRoots(double y, double x, double upper, double lower)
+{
+    const double p = y / 2 - x / 2;
+    const double offDiagonal = std::sqrt(std::fabs(upper)) * std::sqrt(std::fabs(lower));
+    const double scale = std::max(std::fabs(p), offDiagonal);
+    const double product = upper * lower;
+    // Where the squares stay in range, the discriminant is taken as it stands.
+    if (scale == 0 || !std::isfinite(scale) ||
+        (std::isnormal(scale * scale) && (product == 0 || std::isnormal(product)))) {
+        const double q = p * p + product;
+        return {p, std::sqrt(std::fabs(q)), q >= 0};
+    }
+    const double scaledRoot = offDiagonal / scale;
+    const double scaledProduct = (upper < 0) != (lower < 0) ? -scaledRoot * scaledRoot : scaledRoot * scaledRoot;
+    const double q = (p / scale) * (p / scale) + scaledProduct;
+    return {p, scale * std::sqrt(std::fabs(q)), q >= 0};
+}
+
 SweepStart findSweepStart(const RowMatrix& a, int l, int last, double x, double y, double w, double tolerance)
 {
     SweepStart start{last - 2, 0, 0, 0};
@@ -196,7 +214,7 @@ bool eigenQR(RowMatrix& a, int n, RowMatrix& values)
     double anorm = 0;
     for (int i = 1; i <= n; ++i)
         for (int j = std::max(i - 1, 1); j <= n; ++j)
-            anorm += std::fabs(a[i][j]);
+            anorm += std::fabs(a[i][j]) / 2;
 
     const auto store = [&values](int row, double re, double im) {
         values[row][1] = re;
@@ -208,10 +226,11 @@ bool eigenQR(RowMatrix& a, int n, RowMatrix& values)
         int l = 1;
         do {
             for (l = nn; l >= 2; --l) {
-                double s = std::fabs(a[l - 1][l - 1]) + std::fabs(a[l][l]);
+                // In halves, so that entries near the largest double don't make every sum infinite.
+                double s = std::fabs(a[l - 1][l - 1]) / 2 + std::fabs(a[l][l]) / 2;
                 if (s == 0)
                     s = anorm;
-                if (std::fabs(a[l][l - 1]) + s == s) {
+                if (std::fabs(a[l][l - 1]) / 2 + s == s) {
                     a[l][l - 1] = 0;
                     break;
                 }
@@ -224,14 +243,13 @@ bool eigenQR(RowMatrix& a, int n, RowMatrix& values)
             double y = a[nn - 1][nn - 1];
             double w = a[nn][nn - 1] * a[nn - 1][nn];
             if (l == nn - 1) {
-                const double p = (y - x) / 2;
-                const double q = p * p + w;
-                double z = std::sqrt(std::fabs(q));
+                const auto [p, root, real] = blockRoots(y, x, a[nn - 1][nn], a[nn][nn - 1]);
+                double z = root;
                 x += t;
-                if (q >= 0) {
+                if (real) {
                     z = p + sign(z, p);
                     store(nn - 1, x + z, 0);
-                    store(nn, z != 0 ? x - w / z : x + z, 0);
+                    store(nn, z != 0 ? x - BlockRoots::product(a[nn - 1][nn], a[nn][nn - 1], z) : x + z, 0);
                 } else {
                     store(nn - 1, x + p, -z);
                     store(nn, x + p, z);

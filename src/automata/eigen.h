@@ -3,6 +3,8 @@
 
 #include "automata/dataset_matrix.h"
 
+#include <cmath>
+
 namespace tavrik {
 
 // The routines below count rows and columns from 1, except eigenGeneral, which counts from 0.
@@ -30,6 +32,22 @@ struct SweepBounds {
 /// scaled. The reflections go into rows low to high of `vectors` too, when there are any.
 void doubleShiftSweep(RowMatrix& a, const SweepBounds& bounds, double p, double q, double r,
                       RowMatrix* vectors = nullptr, int low = 0, int high = -1);
+/// Half the difference p = (y - x) / 2 of the diagonal of a trailing block [[y, upper], [lower, x]], and z, the square
+/// root of the magnitude of its discriminant p² + upper lower: a negative one gives the pair x + p ± i z. Where those
+/// squares leave the range of doubles, the parts are scaled by the largest of them first.
+struct BlockRoots {
+    double p;
+    double z;
+    bool real; ///< the discriminant is not negative
+    /// upper lower / z, also where the product alone would leave the range; z must not be 0.
+    static double product(double upper, double lower, double z)
+    {
+        const double w = upper * lower;
+        return w == 0 || std::isnormal(w) ? w / z : lower / z * upper;
+    }
+};
+BlockRoots blockRoots(double y, double x, double upper, double lower);
+
 /// The eigenvalues of an upper Hessenberg matrix that is zero below its subdiagonal, by shifted QR iteration: row k of
 /// `values` gets the one found at position k, its real part in column 1 and its imaginary part in column 2. The
 /// matrix is destroyed. False, after a message, when the iteration does not converge.

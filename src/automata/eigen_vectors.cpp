@@ -203,15 +203,16 @@ private:
                 norm_ += std::fabs(h_[i][j]);
         }
         double exshift = 0;
-        double p = 0, q = 0, s = 0, z = 0, w = 0, x = 0, y = 0;
+        double p = 0, s = 0, z = 0, w = 0, x = 0, y = 0;
         int iter = 0;
         for (int n = high_; n >= low_;) {
             int l = n;
             while (l > low_) {
-                s = std::fabs(h_[l - 1][l - 1]) + std::fabs(h_[l][l]);
+                // In halves, so that entries near the largest double don't make every sum infinite.
+                s = std::fabs(h_[l - 1][l - 1]) / 2 + std::fabs(h_[l][l]) / 2;
                 if (s == 0)
-                    s = norm_;
-                if (std::fabs(h_[l][l - 1]) <= eps_ * s)
+                    s = norm_ / 2;
+                if (std::fabs(h_[l][l - 1]) / 2 <= eps_ * s)
                     break;
                 --l;
             }
@@ -224,17 +225,16 @@ private:
                 continue;
             }
             if (l == n - 1) {
-                w = h_[n][n - 1] * h_[n - 1][n];
-                p = (h_[n - 1][n - 1] - h_[n][n]) / 2;
-                q = p * p + w;
-                z = std::sqrt(std::fabs(q));
+                const BlockRoots roots = blockRoots(h_[n - 1][n - 1], h_[n][n], h_[n - 1][n], h_[n][n - 1]);
+                p = roots.p;
+                z = roots.z;
                 h_[n][n] += exshift;
                 h_[n - 1][n - 1] += exshift;
                 x = h_[n][n];
-                if (q >= 0) {
+                if (roots.real) {
                     z = p >= 0 ? p + z : p - z;
                     d_[n - 1] = x + z;
-                    d_[n] = z != 0 ? x - w / z : d_[n - 1];
+                    d_[n] = z != 0 ? x - BlockRoots::product(h_[n - 1][n], h_[n][n - 1], z) : d_[n - 1];
                     e_[n - 1] = e_[n] = 0;
                     rotatePair(n, h_[n][n - 1], z);
                 } else {

@@ -9,6 +9,7 @@
 #include "elements/tree_edit.h"
 #include "platform/text.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tavrik {
@@ -158,6 +159,24 @@ bool refuseNonFinite(const RowMatrix& matrix)
         return false;
     printOut("!Matrix entries must be finite numbers.\n");
     return true;
+}
+
+/// Scales the entries by the power of two that brings the largest magnitude near 1, and returns its exponent, by which
+/// eigenvalues are scaled back. The iteration squares entries, which would leave the range of numbers for entries far
+/// from 1 and stop it short; a power of two changes no digit, and leaves every other result as it was.
+int scaleNearOne(RowMatrix& matrix)
+{
+    double largest = 0;
+    for (const std::vector<double>& row : matrix)
+        for (const double entry : row)
+            largest = std::max(largest, std::fabs(entry));
+    if (!std::isnormal(largest))
+        return 0;
+    const int exponent = std::ilogb(largest);
+    for (std::vector<double>& row : matrix)
+        for (double& entry : row)
+            entry = std::ldexp(entry, -exponent);
+    return exponent;
 }
 
 /// The length of a number that starts the text: a digit, or a sign or point before one.
@@ -417,6 +436,7 @@ NodeId matEigenvalues(NodeId table)
     RowMatrix a = readMatrix(table);
     if (refuseNonFinite(a))
         return 0;
+    const int exponent = scaleNearOne(a);
     balanceMatrix(a, n);
     toHessenberg(a, n);
     for (int i = 2; i <= n; ++i)
@@ -425,6 +445,9 @@ NodeId matEigenvalues(NodeId table)
     RowMatrix values = zeroRowMatrix(n, 2);
     if (!eigenQR(a, n, values))
         return 0;
+    for (int i = 1; i <= n; ++i)
+        for (const int part : {1, 2})
+            values[i][part] = std::ldexp(values[i][part], exponent);
     return writeMatrix(values);
 }
 
@@ -438,6 +461,7 @@ std::pair<NodeId, NodeId> matEigenvectors(NodeId table)
     for (int i = 0; i < n; ++i)
         for (int j = 0; j < n; ++j)
             a[i][j] = oneBased[i + 1][j + 1];
+    const int exponent = scaleNearOne(a);
     EigenSystem system;
     if (eigenGeneral(std::move(a), n, system) != 0) {
         printOut("!Unable to close on a result.\n");
@@ -448,8 +472,8 @@ std::pair<NodeId, NodeId> matEigenvectors(NodeId table)
     for (int i = 0; i < n; ++i) {
         for (int j = 0; j < n; ++j)
             vectors[i + 1][j + 1] = system.vectors[i][j];
-        values[1][i + 1] = system.re[i];
-        values[2][i + 1] = system.im[i];
+        values[1][i + 1] = std::ldexp(system.re[i], exponent);
+        values[2][i + 1] = std::ldexp(system.im[i], exponent);
     }
     return {writeMatrix(vectors), writeMatrix(values)};
 }

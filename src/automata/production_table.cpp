@@ -1,6 +1,8 @@
 #include "automata/production_table.h"
 
 #include <algorithm>
+#include <deque>
+#include <iterator>
 #include <map>
 
 namespace tavrik {
@@ -39,7 +41,10 @@ std::string bracketText(ProdRow& row)
 
 class ProductionTable {
 public:
-    explicit ProductionTable(std::vector<ProdRow> terms) : rows_(std::move(terms)) {}
+    explicit ProductionTable(std::vector<ProdRow> terms)
+        : rows_(std::make_move_iterator(terms.begin()), std::make_move_iterator(terms.end()))
+    {
+    }
 
     std::vector<ProdRow> reduce()
     {
@@ -50,7 +55,7 @@ public:
             rows_[0].brackets.clear(Bracket::Group);
             rows_[0].text = bracketText(rows_[0]);
         }
-        return std::move(rows_);
+        return {std::make_move_iterator(rows_.begin()), std::make_move_iterator(rows_.end())};
     }
 
 private:
@@ -183,7 +188,10 @@ private:
         } else {
             erased = rows_[first + 1].fork == a.fork ? first : second;
             ProdRow& kept = erased == first ? b : a;
-            kept.text = a.text + "| " + b.text;
+            // The text of many alternatives grows at its end, and is not copied again for each of them.
+            a.text.append("| ").append(b.text);
+            if (&kept == &b)
+                b.text = std::move(a.text);
             kept.brackets = a.brackets | b.brackets | Bracket::Group;
         }
         erase(erased);
@@ -263,7 +271,8 @@ private:
         erase(index);
     }
 
-    std::vector<ProdRow> rows_;
+    /// Merged rows are erased one at a time, mostly near the front: a deque moves only the rows before them.
+    std::deque<ProdRow> rows_;
     int cycles_ = 0;
 };
 

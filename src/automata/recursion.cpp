@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace tavrik {
@@ -85,27 +86,75 @@ std::vector<int> leadingCallsOf(int head, const std::set<int>& emptyRules)
     return calls;
 }
 
-/// Flags the calls from which a chain of leading calls comes back to their own rule.
+/// The strongly connected parts of the graph in which each rule leads to the rules of its leading calls: two rules
+/// are in one part when each can reach the other. Tarjan's walk, kept on a stack of its own so that a chain of any
+/// length is walked in time linear in the calls.
+std::unordered_map<int, int> cycleParts(const LeadingCalls& leading)
+{
+    struct Visit {
+        int rule;
+        std::size_t nextCall;
+    };
+    std::unordered_map<int, int> order;
+    std::unordered_map<int, int> lowest;
+    std::unordered_map<int, int> part;
+    std::vector<int> open;
+    std::unordered_set<int> isOpen;
+    int counter = 0;
+    int parts = 0;
+    const auto callsOf = [&leading](int rule) -> const std::vector<int>* {
+        const auto found = leading.find(rule);
+        return found == leading.end() ? nullptr : &found->second;
+    };
+    const auto enter = [&](int rule, std::vector<Visit>& walk) {
+        order[rule] = lowest[rule] = counter++;
+        open.push_back(rule);
+        isOpen.insert(rule);
+        walk.push_back({rule, 0});
+    };
+    for (const auto& [root, rootCalls] : leading) {
+        if (order.contains(root))
+            continue;
+        std::vector<Visit> walk;
+        enter(root, walk);
+        while (!walk.empty()) {
+            Visit& visit = walk.back();
+            const std::vector<int>* calls = callsOf(visit.rule);
+            if (calls != nullptr && visit.nextCall < calls->size()) {
+                const int target = calledRule((*calls)[visit.nextCall++]);
+                if (!order.contains(target))
+                    enter(target, walk);
+                else if (isOpen.contains(target))
+                    lowest[visit.rule] = std::min(lowest[visit.rule], order[target]);
+                continue;
+            }
+            const int rule = visit.rule;
+            walk.pop_back();
+            if (!walk.empty())
+                lowest[walk.back().rule] = std::min(lowest[walk.back().rule], lowest[rule]);
+            if (lowest[rule] != order[rule])
+                continue;
+            for (int member = -1; member != rule;) {
+                member = open.back();
+                open.pop_back();
+                isOpen.erase(member);
+                part[member] = parts;
+            }
+            ++parts;
+        }
+    }
+    return part;
+}
+
+/// Flags the calls from which a chain of leading calls comes back to their own rule: those whose rule lies in the
+/// same strongly connected part as the caller's.
 void flagCycles(const LeadingCalls& leading)
 {
-    std::map<int, std::vector<int>> callers;
+    const std::unordered_map<int, int> part = cycleParts(leading);
     for (const auto& [head, calls] : leading)
         for (const int call : calls)
-            callers[calledRule(call)].push_back(head);
-
-    for (const auto& [head, calls] : leading) {
-        std::unordered_set<int> leadHere{head};
-        for (std::vector<int> pending{head}; !pending.empty();) {
-            const int rule = pending.back();
-            pending.pop_back();
-            for (const int caller : callers[rule])
-                if (leadHere.insert(caller).second)
-                    pending.push_back(caller);
-        }
-        for (const int call : calls)
-            if (leadHere.contains(calledRule(call)))
+            if (calledRule(call) == head || part.at(calledRule(call)) == part.at(head))
                 flagRecursion(head, call);
-    }
 }
 
 /// A recursive rule itself, then the recursive rule of each of its leading calls.
@@ -127,17 +176,38 @@ void reportIndirect(int called, int caller)
         printOutf("?Indirect: [%s] contains [%s]\n", names.first, names.second);
 }
 
+/// Lists, for each pair of recursive rules that share a dependency, what substituting one into the other gives. The
+/// pairs are found through the rules that each dependency list holds, so that rules that share nothing cost nothing;
+/// a dense grammar has more pairs than a reader can use, and only the first of them are listed.
 void reportSubstitutions(const std::vector<int>& recursiveRules, const LeadingCalls& leading)
 {
+    constexpr int substitutionsListed = 1000;
     printOut("    Substitution Sequence for Indirect\n");
     std::vector<std::vector<int>> dependencies;
-    for (const int head : recursiveRules)
+    std::unordered_map<int, std::vector<std::size_t>> listsHolding;
+    for (const int head : recursiveRules) {
         dependencies.push_back(dependenciesOf(head, leading));
+        for (const int rule : dependencies.back())
+            listsHolding[rule].push_back(dependencies.size() - 1);
+    }
 
-    for (const std::vector<int>& outer : dependencies) {
-        for (const std::vector<int>& inner : dependencies) {
-            if (&outer == &inner || std::ranges::find_first_of(outer, inner) == outer.end())
+    int listed = 0;
+    for (std::size_t outerAt = 0; outerAt < dependencies.size(); ++outerAt) {
+        const std::vector<int>& outer = dependencies[outerAt];
+        std::vector<std::size_t> sharing;
+        for (const int rule : outer)
+            sharing.insert(sharing.end(), listsHolding[rule].begin(), listsHolding[rule].end());
+        std::ranges::sort(sharing);
+        sharing.erase(std::unique(sharing.begin(), sharing.end()), sharing.end());
+        for (const std::size_t innerAt : sharing) {
+            if (innerAt == outerAt)
                 continue;
+            if (listed++ == substitutionsListed) {
+                printOutf("    Further substitutions are left out: only the first %d are listed.\n",
+                          substitutionsListed);
+                return;
+            }
+            const std::vector<int>& inner = dependencies[innerAt];
             printOutf("    Substituting [%s] into [%s] reduces dependencies from %d to %d\n", elemTitle(inner.front()),
                       elemTitle(outer.front()), outer.size(), outer.size() - 1);
             if (std::ranges::count(outer, inner.front()) != 0)

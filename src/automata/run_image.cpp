@@ -30,16 +30,17 @@ bool tracing()
     return sys2Flags.has(Sys2::Trace) && traceFlags.has(TraceFlag::Output);
 }
 
-/// Each "#" item of the signature on a line of its own; a "#" inside braces belongs to its item.
+/// Each "#" item of the signature on a line of its own; a "#" inside braces belongs to its item. A long signature
+/// shows its start, as its echo does.
 void printSignatureLines(std::string_view signature)
 {
     std::string lines;
-    for (std::size_t at = 0; at < signature.size(); ++at) {
+    for (std::size_t at = 0; at < std::min(signature.size(), maxEcho); ++at) {
         if (signature[at] == '#' && (at == 0 || signature[at - 1] != '{'))
             lines += at == 0 ? ";" : "\n;";
         lines += signature[at];
     }
-    printOut(lines + "\n");
+    printOut(lines + (signature.size() <= maxEcho ? "\n" : " ...\n"));
 }
 
 constexpr std::string_view blanks = " \t\r\n";

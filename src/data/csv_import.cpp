@@ -17,10 +17,14 @@
 #include "shell/flag_words.h"
 #include "shell/shell.h"
 
+#include <map>
+
 namespace tavrik {
 namespace {
 
 constexpr std::size_t bytesBetweenNotices = 4 * 1024 * 1024;
+/// Every pass over a record this long takes a good part of a second, and many go over it.
+constexpr std::size_t longestCsvRecord = 16 * 1024 * 1024;
 /// What a load leaves free of the node store, for the documents and for editing.
 constexpr std::size_t storeReserve = indexMask / 16;
 
@@ -49,7 +53,9 @@ public:
     /// False, after a message, when the node store has no room for the row.
     bool make(std::string_view row, bool isProgram)
     {
-        if (nodeStore.size() > storeSizeBefore_ && !storeHasRoomFor(row.size())) {
+        // Rows that take the nodes that a replaced sheet left free need no more room; one of its own size may.
+        const bool grows = nodeStore.size() > storeSizeBefore_ || row.size() / 3 > freeWordCount();
+        if (grows && !storeHasRoomFor(row.size())) {
             printOutf("!Cannot load \"%s\": there is no room for so many rows.\n", source_);
             return false;
         }
@@ -96,17 +102,60 @@ bool makeKeptRows(RowMaker& maker, RowSurvey& survey)
     return made;
 }
 
+bool isWithinCsvLimit(const std::string& path, std::int64_t size)
+{
+    if (size > maxCsvBytes)
+        printOutf("!  Notice: \"%s\" exceeds 128MB limit of this release.\n", path);
+    return size <= maxCsvBytes;
+}
+
 std::optional<std::string> readCsvFile(const std::string& path)
 {
-    if (fileSize(path).value_or(0) > maxCsvBytes) {
-        printOutf("!  Notice: \"%s\" exceeds 128MB limit of this release.\n", path);
+    if (!isWithinCsvLimit(path, fileSize(path).value_or(0)))
         return std::nullopt;
-    }
     auto text = readTextFile(path);
     if (!text)
         printOutf("!  Notice: Cannot open file for read \"%s\": %s\n", path, readFailureReason());
     return text;
 }
+
+bool canNameSheet(const std::string& path)
+{
+    const std::string name = sheetNameOf(path);
+    if (name.empty() || name == seriesSheetName || name == tableSheetName) {
+        printOutf("!Cannot load \"%s\": a sheet cannot be named \"%s\". Please rename the file.\n", path, name);
+        return false;
+    }
+    return true;
+}
+
+CsvImport fileImport(const std::string& path)
+{
+    const CsvDialect dialect{.shrinkBlanks = true,
+                             .dropQuotes = sys2Flags.has(Sys2::DropCsvQuotes),
+                             .programRows = true,
+                             .longestRecord = longestCsvRecord};
+    return {.source = path, .dialect = dialect, .wholeRecords = true, .notice = fmt::sprintf("Loading '%s'", path)};
+}
+
+/// The DataFrame and the recent-files entry of the sheet that a file has become.
+void settleFileSheet(const std::string& path, std::optional<FrameCells>& frameCells)
+{
+    canvasFlags.clear(CanvasFlag::SeriesSheet);
+    if (frameCells)
+        refreshSheetFrame(std::move(*frameCells));
+    else
+        refreshSheetFrame();
+    returnFreedMemory(); // the text, the old sheet and frame, and what Python read
+    addRecentFile(path);
+}
+
+/// The cells of a reopened sheet's DataFrame, by slot, and the tree that they are the cells of.
+struct ReopenedFrame {
+    NodeId root;
+    FrameCells cells;
+};
+std::map<int, ReopenedFrame> reopenedFrames;
 
 } // namespace
 
@@ -144,6 +193,11 @@ struct CsvImporter::Rows {
         CsvRecords records(text, how_.dialect, recordCount_);
         std::string row;
         while (records.next()) {
+            if (records.isTooLong()) {
+                printOutf("!Cannot load \"%s\": record %d is longer than %d MB, the most that a sheet row holds.\n",
+                          how_.source, records.count(), how_.dialect.longestRecord >> 20);
+                return false;
+            }
             row.clear();
             if (how_.numberRows) {
                 if (survey_ && !records.isProgram())
@@ -261,19 +315,48 @@ NodeId importCsvText(std::string_view text, const CsvImport& how, std::optional<
 
 NodeId loadCsvToSheet(const std::string& path, std::optional<FrameCells>* frameCells)
 {
-    const std::string name = sheetNameOf(path);
-    if (name.empty() || name == seriesSheetName || name == tableSheetName) {
-        printOutf("!Cannot load \"%s\": a sheet cannot be named \"%s\". Please rename the file.\n", path, name);
+    if (!canNameSheet(path))
         return 0;
-    }
     const auto text = readCsvFile(path);
-    if (!text)
-        return 0;
-    const CsvDialect dialect{
-        .shrinkBlanks = true, .dropQuotes = sys2Flags.has(Sys2::DropCsvQuotes), .programRows = true};
-    return importCsvText(
-        *text, {.source = path, .dialect = dialect, .wholeRecords = true, .notice = fmt::sprintf("Loading '%s'", path)},
-        frameCells);
+    return text ? importCsvText(*text, fileImport(path), frameCells) : 0;
+}
+
+bool reopenCsvFile(const std::string& path)
+{
+    std::optional<FrameCells> frameCells;
+    const NodeId root = loadCsvToSheet(path, &frameCells);
+    if (!root)
+        return false;
+    // A sheet of the same name that went has left its slot, whose tree may be another's by now.
+    std::erase_if(reopenedFrames, [](const auto& held) { return dataSlots.at(held.first).root != held.second.root; });
+    reopenedFrames.erase(curDataSlot);
+    if (frameCells)
+        reopenedFrames.emplace(curDataSlot, ReopenedFrame{root, std::move(*frameCells)});
+    addRecentFile(path);
+    return true;
+}
+
+void buildSheetFrames()
+{
+    const ScopedValue keepSheet(curDataSlot, curDataSlot);
+    const ScopedValue ownSheets(canvasFlags, canvasFlags.without(CanvasFlag::SeriesSheet));
+    for (curDataSlot = 1; curDataSlot < dataSlotCount; ++curDataSlot) {
+        const DataSlot& sheet = dataSlots.at(curDataSlot);
+        auto reopened = reopenedFrames.extract(curDataSlot);
+        if (!sheet.root || !sheetHasFrame(sheet))
+            continue;
+        if (reopened && reopened.mapped().root == sheet.root)
+            refreshSheetFrame(std::move(reopened.mapped().cells));
+        else
+            refreshSheetFrame();
+    }
+    forgetReopenedFrames();
+}
+
+void forgetReopenedFrames()
+{
+    reopenedFrames.clear();
+    returnFreedMemory();
 }
 
 bool openCsvFile(const std::string& path)
@@ -281,13 +364,29 @@ bool openCsvFile(const std::string& path)
     std::optional<FrameCells> frameCells;
     if (!loadCsvToSheet(path, &frameCells))
         return false;
-    canvasFlags.clear(CanvasFlag::SeriesSheet);
-    if (frameCells)
-        refreshSheetFrame(std::move(*frameCells));
-    else
-        refreshSheetFrame();
-    returnFreedMemory(); // the text, the old sheet and frame, and what Python read
-    addRecentFile(path);
+    settleFileSheet(path, frameCells);
+    return true;
+}
+
+bool openCsvFile(const std::string& path, std::string_view bytes, const std::function<bool()>& written)
+{
+    if (!canNameSheet(path) || !isWithinCsvLimit(path, static_cast<std::int64_t>(bytes.size())))
+        return false;
+    // The text that the file reads as, without a copy where it is UTF-8.
+    constexpr std::string_view utf8Mark = "\xEF\xBB\xBF";
+    std::string decoded;
+    std::string_view text = bytes;
+    const TextEncoding encoding = encodingOf(bytes);
+    if (encoding == TextEncoding::Windows1252)
+        text = decoded = decodeText(std::string(bytes), encoding);
+    else if (encoding == TextEncoding::Utf8WithMark)
+        text.remove_prefix(utf8Mark.size());
+
+    std::optional<FrameCells> frameCells;
+    CsvImporter importer(fileImport(path), &frameCells);
+    if (!importer.add(text) || !written() || !importer.finish())
+        return false;
+    settleFileSheet(path, frameCells);
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "elements/types.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -59,5 +60,17 @@ NodeId loadCsvToSheet(const std::string& path, std::optional<FrameCells>* frameC
 /// What opening a CSV file means everywhere: the sheet, the DataFrame of the same name and a recent-files entry.
 /// Showing the spreadsheet view is up to the caller.
 bool openCsvFile(const std::string& path);
+/// `openCsvFile` of a file whose bytes are at hand while it is being written: once the rows are made, `written` waits
+/// for the file and says whether it is there, and only then does the sheet replace one of the same name.
+bool openCsvFile(const std::string& path, std::string_view bytes, const std::function<bool()>& written);
+
+/// `openCsvFile` while Python does not run yet: the cells of the DataFrame, gathered as the rows are made, are kept
+/// for `buildSheetFrames`.
+bool reopenCsvFile(const std::string& path);
+/// Gives every sheet but the series and table sheets its DataFrame: from the cells that `reopenCsvFile` kept while the
+/// sheet is the one it made, else from the sheet's rows.
+void buildSheetFrames();
+/// Lets go of what `reopenCsvFile` kept, when no Python will take it.
+void forgetReopenedFrames();
 
 } // namespace tavrik

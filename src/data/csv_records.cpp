@@ -39,6 +39,7 @@ bool CsvRecords::next()
         return false;
 
     isProgram_ = false;
+    const std::size_t start = position_;
     if (!takePlainLine()) {
         converted_.clear();
         takeField();
@@ -46,11 +47,18 @@ bool CsvRecords::next()
             converted_ += text_[position_++];
             takeField();
         }
+        isTooLong_ = position_ - start > dialect_.longestRecord;
+        if (isTooLong_)
+            converted_.clear();
         if (dialect_.dropQuotes)
             std::erase_if(converted_, [](char c) { return c == '"' || c == '\''; });
         escaped_.clear();
         appendEscapedText(escaped_, converted_);
         fields_ = escaped_;
+    } else {
+        isTooLong_ = fields_.size() > dialect_.longestRecord;
+        if (isTooLong_)
+            fields_ = {};
     }
     ++records_;
     return true;
@@ -117,6 +125,8 @@ void CsvRecords::takeBareField(std::size_t literalUpTo)
     bool hasApostrophe = false;
     for (; position_ < literalUpTo || !endsField(position_); ++position_)
         hasApostrophe = hasApostrophe || text_[position_] == '\'';
+    if (position_ - start > dialect_.longestRecord)
+        return; // the record is too long to be read
 
     // Most fields go as they stand, without a copy of their own.
     const std::size_t fieldStart = converted_.size();

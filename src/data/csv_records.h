@@ -12,6 +12,8 @@ struct CsvDialect {
     bool shrinkBlanks = false; ///< Outside quotes, a run of blanks counts as one.
     bool dropQuotes = false;   ///< Every quote character is left out of the row.
     bool programRows = false;  ///< "$/" at the start of a field makes a record after the first a line of program.
+    /// A longer record is not converted: `fields` is empty and `isTooLong` true.
+    std::size_t longestRecord = std::string_view::npos;
 };
 
 class CsvRecords {
@@ -29,6 +31,7 @@ public:
     /// otherwise be misread gets them. A program record is its line without the mark.
     std::string_view fields() const { return fields_; }
     bool isProgram() const { return isProgram_; }
+    bool isTooLong() const { return isTooLong_; }
     std::size_t bytesRead() const { return position_; }
     /// The records read, those before included.
     std::size_t count() const { return records_; }
@@ -50,6 +53,7 @@ private:
     std::string converted_;
     std::string escaped_;
     bool isProgram_ = false;
+    bool isTooLong_ = false;
 };
 
 constexpr std::string_view programMark = "$/";

@@ -94,6 +94,17 @@ std::string overlayContent()
     return renderDocDatasets(isEmptyCell);
 }
 
+/// The open sheet whose DataFrame has this name, or 0. Names such as "a b" and "a-b" are told apart, but not their
+/// DataFrames.
+int slotOfVariable(std::string_view variable)
+{
+    for (int slot = 1; slot < dataSlotCount; ++slot) {
+        if (dataSlots[slot].root && sheetIdentifier(dataSlots[slot].name) == variable)
+            return slot;
+    }
+    return 0;
+}
+
 int freeDataSlot()
 {
     for (int slot = 1; slot < dataSlotCount; ++slot) {
@@ -140,6 +151,14 @@ NodeId openDataSlot(std::string_view id, Flags<SlotOpen> flags)
 {
     commitCellEdit();
     const int existing = findDataSlot(id);
+    if (existing < 0) {
+        if (const int other = slotOfVariable(sheetIdentifier(sheetNameOf(id))); other > 0) {
+            printOutf("!Cannot open \"%s\" as a sheet: its DataFrame would be %s, which is the DataFrame of the sheet "
+                      "\"%s\". Give the file another name, or close that sheet first.\n",
+                      id, sheetIdentifier(sheetNameOf(id)), dataSlots[other].name);
+            return 0;
+        }
+    }
     const int index = existing > 0 ? existing : freeDataSlot();
     if (index < 0) {
         printOutf("!Cannot open \"%s\": %d sheets are open. Please close one first.\n", id, dataSlotCount - 1);
@@ -180,7 +199,8 @@ bool isSheetEdited(int slot)
     const std::string& name = dataSlots[slot].name;
     if (name == seriesSheetName || name == tableSheetName)
         return false;
-    return (slot == curDataSlot ? sheetJournal : dataSlots[slot].savedJournal).canUndo();
+    return dataSlots[slot].changedPastHistory ||
+           (slot == curDataSlot ? sheetJournal : dataSlots[slot].savedJournal).canUndo();
 }
 
 int findDataSlot(std::string_view path)
@@ -191,6 +211,11 @@ int findDataSlot(std::string_view path)
             return slot;
     }
     return -1;
+}
+
+bool hasFreeDataSlot()
+{
+    return freeDataSlot() > 0;
 }
 
 void closeDataSlot(int slot)
@@ -258,6 +283,13 @@ void clearSheetJournal()
     sheetJournal = {};
     if (journalArea == JournalArea::Sheet)
         shell().setUndoRedoEnabled(false, false);
+}
+
+void endSheetHistory()
+{
+    // The history is that of the sheet in `curDataSlot`, also while the SERIES sheet is shown.
+    dataSlots[curDataSlot].changedPastHistory = true;
+    clearSheetJournal();
 }
 
 void setUndoMenuState(int newSlot, int oldSlot)

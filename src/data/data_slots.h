@@ -44,11 +44,12 @@ struct DataSlot {
     std::array<std::uint8_t, maxSheetColumns> pointOffset{}; ///< Widest integer part, its point included.
     std::array<ColumnMark, maxSheetColumns> columnMark{};
     std::string sourcePath;
-    std::string name;             ///< The slot's identity and the text of its tab.
-    int frozenRows = 0;           ///< Height of the band above the grid that shows the document dataset's cells.
-    int anchorRow = 12;           ///< Offset from `firstRow` of the line that carries the cell labels.
-    EditJournal savedJournal;     ///< Its history while another sheet is current.
-    std::vector<NodeId> rowIndex; ///< Kept by `sheetRows`.
+    std::string name;                ///< The slot's identity and the text of its tab.
+    int frozenRows = 0;              ///< Height of the band above the grid that shows the document dataset's cells.
+    int anchorRow = 12;              ///< Offset from `firstRow` of the line that carries the cell labels.
+    EditJournal savedJournal;        ///< Its history while another sheet is current.
+    bool changedPastHistory = false; ///< Changed in a way that its history cannot undo, since it was loaded.
+    std::vector<NodeId> rowIndex;    ///< Kept by `sheetRows`.
     std::size_t rowIndexJournalPos = 0;
 
     bool anyColumnMarked() const;
@@ -85,6 +86,8 @@ NodeId openDataSlot(std::string_view id, Flags<SlotOpen> flags = {});
 bool isSheetEdited(int slot);
 /// The slot of the sheet named `sheetNameOf(path)`, or -1.
 int findDataSlot(std::string_view path);
+/// Whether a sheet of a new name can be opened.
+bool hasFreeDataSlot();
 /// Releases a sheet's tree and saved journal. Removing its tab and choosing another sheet are up to the caller.
 void closeDataSlot(int slot);
 /// Prepares record 1 of `docDatasets` and returns its root.
@@ -104,8 +107,10 @@ std::string curSheetName();
 
 /// Ends the edit of a cell, if one is open. It must not outlast its row, its column or its sheet.
 void commitCellEdit();
-/// Forgets the current sheet's history, after a change that it cannot follow.
+/// Forgets the current sheet's history.
 void clearSheetJournal();
+/// Forgets the current sheet's history after a change that it cannot follow; the sheet still counts as edited.
+void endSheetHistory();
 /// Hands the sheet edit journal from one sheet to another and updates Undo and Redo.
 void setUndoMenuState(int newSlot, int oldSlot);
 

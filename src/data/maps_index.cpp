@@ -93,6 +93,20 @@ private:
     int room_ = maxListedEntries;
 };
 
+/// The folders and filters of a Maps tree with their levels: what its index keeps, without the listed files.
+std::string indexEntriesOf(NodeId maps)
+{
+    std::string entries;
+    for (const auto [node, level] : descendants(maps)) {
+        if (typeOf(node) == ElemType::Database || typeOf(node) == ElemType::FileFilter)
+            entries.append(std::to_string(level)).append(" ").append(titleOf(node)).append("\n");
+    }
+    return entries;
+}
+
+/// Those of the Maps tree as it was built or last saved.
+std::string keptIndexEntries;
+
 } // namespace
 
 std::string resolveFolder(const std::string& id)
@@ -107,6 +121,9 @@ void loadMaps(const std::string& path)
         printOutf("!Cannot locate XML file: %s\n", path);
         return;
     }
+    // Folders added to the Maps since it was built are kept only by saving its index.
+    if (!path.empty() && documentRoot(mapsDocSlot) && confirmReplaceDiagram && !confirmReplaceDiagram(mapsDocSlot))
+        return;
     mapsPath = path;
     if (path.empty())
         return;
@@ -130,6 +147,7 @@ bool buildMapsIndex()
             builder.add(entry, level);
     }
     builder.addDesktop();
+    keptIndexEntries = indexEntriesOf(findDocument(mapsName));
 
     curDocSlot = switchDoc(mapsDocSlot);
     documentJournal = {};
@@ -151,14 +169,23 @@ void rebuildIndexDoc()
     }
 }
 
-void saveIndexAs()
+bool saveIndexAs()
 {
     const auto path = shell().askSaveFile(
         {"Save Index File", "Venue Files (*.xml);;All (*)", joinPath(szDataRoot, "Automatons"), "xml"});
     if (!path)
-        return;
+        return false;
     rebuildIndexDoc();
-    saveXml(*path, mapsDocSlot, SaveScope::MapsIndex);
+    if (!saveXml(*path, mapsDocSlot, SaveScope::MapsIndex))
+        return false;
+    keptIndexEntries = indexEntriesOf(findDocument(mapsName));
+    return true;
+}
+
+bool isMapsIndexChanged()
+{
+    const NodeId maps = findDocument(mapsName);
+    return firstChild(maps) && indexEntriesOf(maps) != keptIndexEntries;
 }
 
 } // namespace tavrik

@@ -16,7 +16,10 @@ void loadMaps(const std::string& path);
 bool buildMapsIndex();
 /// Rebuilds "INDEX" from the folder and filter entries of "Maps".
 void rebuildIndexDoc();
-void saveIndexAs();
+/// False when the user cancels or the file cannot be written.
+bool saveIndexAs();
+/// Whether the folders and filters of "Maps" differ from those it was built with or last saved.
+bool isMapsIndexChanged();
 
 /// Inserts a folder's whole tree into the current diagram, after the current element.
 void dropFolder(const std::string& folder);

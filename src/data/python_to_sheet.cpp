@@ -2,6 +2,7 @@
 
 #include "data/csv_import.h"
 #include "data/data_slots.h"
+#include "data/frame_file.h"
 #include "data/python_file.h"
 #include "data/series_sheet.h"
 #include "elements/messages.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 
 namespace tavrik {
 namespace {
@@ -36,17 +38,6 @@ constexpr TypeName typeNames[] = {
 
 constexpr std::string_view copyingNotice = "Copying to Spreadsheet...";
 constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
-
-bool loadSeries(const std::string& name)
-{
-    const auto csv = fetchPythonCsv("write_series", name);
-    if (!csv)
-        return false;
-    putSeriesItem(*csv, name);
-    shell().redraw(Pane::Sheet);
-    shell().redraw(Pane::Panel);
-    return true;
-}
 
 /// Reads a CSV file while Python writes it, and hands on the whole records written so far. Python's csv writer
 /// quotes every field that holds a quote, a comma or a line end, so a line feed after an even number of quotes ends a
@@ -104,28 +95,101 @@ private:
     bool first_ = true;
 };
 
+using TakeText = std::function<bool(std::string_view)>;
+
+/// Has Python write the CSV text of a frame with `write_frame`, and hands it on `take` while Python writes.
+bool takeFrameCsv(const std::string& frame, const TakeText& take)
+{
+    const ExchangeFile file;
+    GrowingCsv csv(file.path());
+    bool taking = true;
+    const auto give = [&](std::string_view piece) { return taking = take(piece); };
+    const auto query = fmt::format("{}.write_frame({}, {})", supportModule, frame, pythonLiteral(file.path()));
+    if (!checkedQueryWhile(query, [&] { taking = taking && csv.read(give, false); }) || !taking)
+        return false;
+    if (!csv.read(give, true)) {
+        if (taking)
+            printOutf("!Python wrote no table for '%s'.\n", frame);
+        return false;
+    }
+    return true;
+}
+
+/// Whether the workbench made a value's CSV text itself, from the frame file that Python wrote.
+enum class MadeText { Made, NotPlain, Failed };
+
+/// Has Python write a frame file with `pytavrik.function(value, path, options)` and hands on `take` the CSV text made
+/// of it while Python writes. `NotPlain` when Python has written none, as it does when to_csv must write the value.
+MadeText takeFrameFile(std::string_view function, const std::string& value, std::string_view options,
+                       const TakeText& take)
+{
+    const ExchangeFile file;
+    FrameFile frameFile(file.path());
+    bool taken = true;
+    bool reading = true;
+    const auto give = [&](std::string_view piece) { return taken = take(piece); };
+    const auto query =
+        fmt::format("{}.{}({}, {}{})", supportModule, function, value, pythonLiteral(file.path()), options);
+    const auto reply = checkedQueryWhile(query, [&] { reading = reading && frameFile.read(give, false); });
+    if (!reply || !taken)
+        return MadeText::Failed;
+    if (!trim(*reply).ends_with("True")) // after anything that Python may have printed on the way
+        return MadeText::NotPlain;
+    if (!reading || !frameFile.read(give, true)) {
+        if (taken)
+            printOutf("!Python wrote no table for '%s'.\n", value);
+        return MadeText::Failed;
+    }
+    return MadeText::Made;
+}
+
+/// Makes a frame's CSV text a sheet: the text made of its frame file (with the `options` of `write_frame_file`), or
+/// else the one that `writeCsv` hands on. Returns the slot root, or 0 after a message.
+NodeId importFrame(const CsvImport& how, const std::string& frame, std::string_view options,
+                   const std::function<bool(const TakeText&)>& writeCsv)
+{
+    std::optional<CsvImporter> importer(std::in_place, how);
+    const auto add = [&](std::string_view piece) { return importer->add(piece); };
+    const MadeText made = takeFrameFile("write_frame_file", frame, options, add);
+    if (made == MadeText::NotPlain) {
+        importer.emplace(how); // what it may have been given is forgotten
+        if (!writeCsv(add))
+            return 0;
+    }
+    return made != MadeText::Failed ? importer->finish() : 0;
+}
+
 /// The sheet's rows are made while Python writes the frame.
 bool loadFrame(const std::string& name, const std::string& target)
 {
-    CsvImporter importer(
-        {.source = sheetNameFor(name), .numberRows = false, .keepMarks = true, .notice = std::string(copyingNotice)});
-    const ExchangeFile file;
-    GrowingCsv csv(file.path());
-    bool importing = true;
-    const auto take = [&](std::string_view piece) { return importing = importer.add(piece); };
-    const auto query = fmt::format("{}.write_frame({}, {})", supportModule, target, pythonLiteral(file.path()));
-    if (!checkedQueryWhile(query, [&] { importing = importing && csv.read(take, false); }) || !importing)
-        return false;
-    if (!csv.read(take, true)) {
-        if (importing)
-            printOutf("!Python wrote no table for '%s'.\n", target);
-        return false;
-    }
-    if (!importer.finish())
+    const CsvImport how{
+        .source = sheetNameFor(name), .numberRows = false, .keepMarks = true, .notice = std::string(copyingNotice)};
+    if (!importFrame(how, target, {}, [&](const TakeText& take) { return takeFrameCsv(target, take); }))
         return false;
     shell().redraw(Pane::Sheet);
     const DataSlot& sheet = dataSlots[curDataSlot];
     shell().showNotice(fmt::sprintf("Loaded %d x %d DataFrame: %s", sheet.rowCount - 1, sheet.columnCount - 1, target));
+    return true;
+}
+
+bool loadSeries(const std::string& name)
+{
+    std::string csv;
+    const MadeText made = takeFrameFile("write_series_file", name, {}, [&](std::string_view piece) {
+        csv += piece;
+        return true;
+    });
+    if (made == MadeText::Failed)
+        return false;
+    if (made == MadeText::NotPlain) {
+        auto written = fetchPythonCsv("write_series", name);
+        if (!written)
+            return false;
+        csv = std::move(*written);
+    }
+    putSeriesItem(csv, name);
+    shell().redraw(Pane::Sheet);
+    shell().redraw(Pane::Panel);
     return true;
 }
 
@@ -202,13 +266,14 @@ NodeId fillSheetFromFrame(std::string_view value)
         printOutf("!\"%s\" names no DataFrame.\n", value);
         return 0;
     }
-    const auto csv = fetchPythonCsv("write_frame_values", variable);
-    if (!csv)
-        return 0;
-    return importCsvText(*csv, {.source = sheetNameFor(name),
-                                .dialect = {.dropQuotes = sys2Flags.has(Sys2::DropCsvQuotes), .programRows = true},
-                                .keepMarks = true,
-                                .notice = std::string(copyingNotice)});
+    const CsvImport how{.source = sheetNameFor(name),
+                        .dialect = {.dropQuotes = sys2Flags.has(Sys2::DropCsvQuotes), .programRows = true},
+                        .keepMarks = true,
+                        .notice = std::string(copyingNotice)};
+    return importFrame(how, variable, ", index=False", [&](const TakeText& take) {
+        const auto csv = fetchPythonCsv("write_frame_values", variable);
+        return csv && take(*csv);
+    });
 }
 
 } // namespace tavrik

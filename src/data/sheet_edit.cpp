@@ -40,7 +40,7 @@ std::optional<std::string> clipboardList()
 // Columns
 
 /// Lets `change` edit the fields of each row, the names row first. Everything else about a row stays.
-/// The history ends here, because it would bring back rows of the old shape.
+/// The history ends here, because it would bring back rows of the old shape; the sheet stays edited.
 void rewriteRows(const std::function<void(Fields&, NodeId row)>& change)
 {
     commitCellEdit();
@@ -53,7 +53,7 @@ void rewriteRows(const std::function<void(Fields&, NodeId row)>& change)
         change(fields, row);
         setLine(row, line.setRaw("id", joinRow(fields)).str());
     }
-    clearSheetJournal();
+    endSheetHistory();
 }
 
 int namedFieldCount()
@@ -74,9 +74,11 @@ void repeatEntry(PerColumn& entries, int field)
 }
 
 /// Inserts a field into every row that reaches as far. `next` gives each row's stored field, and is asked for
-/// every row so that a short one does not shift the values of those below it.
+/// every row so that a short one does not shift the values of those below it. Field 0 holds the rows' own numbers,
+/// so a column put at column A becomes the first after them.
 bool insertField(int field, const std::function<std::string(NodeId row)>& next)
 {
+    field = std::max(field, 1);
     const int count = namedFieldCount();
     if (field < 0 || field > count || count == 0)
         return false;
@@ -254,6 +256,11 @@ bool editSheetColumn(int column)
     const int field = column - 1;
     if (field < 0 || field >= std::min(namedFieldCount(), maxSheetColumns))
         return false;
+    if (field == 0) {
+        // Without them the first column of values would number the rows, and leave the DataFrame and the file.
+        printOut("?Column A holds the rows' own numbers, which stay: cut a column of values.\n");
+        return false;
+    }
     rewriteRows([field](Fields& fields, NodeId) {
         if (field < std::ssize(fields))
             fields.erase(fields.begin() + field);
@@ -318,6 +325,10 @@ void clipSheetRows(RowCommand command, int position, int programSubtype)
     }
     if (command == RowCommand::Cut)
         copyRows();
+    if (command == RowCommand::Paste && !clipboardList()) {
+        printOut("?The clipboard holds no rows to paste: Copy Rows or Cut Rows puts them there.\n");
+        return;
+    }
 
     changeRows(command, position, programSubtype);
     forgetSheetRows(curSheetSlot().root);
@@ -327,9 +338,14 @@ void clipSheetRows(RowCommand command, int position, int programSubtype)
 
 void sheetJournalStepped()
 {
-    const DataSlot& sheet = curSheetSlot();
-    if (datasetHeader(sheet.root) && std::ssize(currentRows()) != sheet.rowCount)
+    if (datasetHeader(curSheetSlot().root))
         settleSheetRows();
+}
+
+void sheetCellWritten()
+{
+    if (sheetHasFrame(curSheetSlot()))
+        refreshSheetFrame();
 }
 
 bool moveSheetColumns(int first, int count, int shift)

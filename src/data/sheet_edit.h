@@ -23,8 +23,9 @@ enum class RowCommand { Insert, InsertProgramRow, Delete, Copy, Cut, Paste };
 /// Works on the selected rows; `InsertProgramRow` and `Paste` put their rows before the row at `position`. A change
 /// of rows is passed on to the sheet's DataFrame.
 void clipSheetRows(RowCommand command, int position, int programSubtype = 0);
-/// Called after Undo or Redo of the current sheet: when rows came back or went away, the row count and the
-/// sheet's DataFrame follow them.
+/// Called after Undo or Redo of the current sheet: the row count and the sheet's DataFrame follow its rows.
 void sheetJournalStepped();
+/// Called when the cell editor has changed a cell of the current sheet: its DataFrame follows.
+void sheetCellWritten();
 
 } // namespace tavrik

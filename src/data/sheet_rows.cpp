@@ -204,7 +204,7 @@ void findFreeRow(NodeId tree)
     }
     forgetSheetRows(tree);
     if (removed && tree == dataSlots[curDataSlot].root)
-        clearSheetJournal();
+        endSheetHistory();
 }
 
 } // namespace tavrik

@@ -26,6 +26,10 @@ using Row = std::vector<std::string>;
 using Table = std::vector<Row>;
 
 constexpr std::size_t rowsBetweenNotices = 1000;
+/// A rich-text document takes about a second for every ten thousand cells of a table, and holds the window while it
+/// does; a larger table is refused, not cut.
+constexpr std::size_t mostTableCells = 50'000;
+constexpr std::string_view partOfSheet = "select rows or mark columns of the sheet to put in a part of it";
 constexpr std::string_view lineAfterTable = R"({\rtf1\ansi\deff0\line })";
 
 /// Alignment and weight of the cells, by their place.
@@ -44,11 +48,18 @@ std::string shownText(std::string_view value)
     return std::string(numberFormatInfo(value).shown);
 }
 
-/// Inserts rows of values; `widths` has each column's width in twips.
-void insertTable(Document& document, const Table& table, const std::vector<int>& widths, const TableStyle& style)
+/// Inserts rows of values; `widths` has each column's width in twips. False when the table is too large for a
+/// document, which `howToTakePart` then tells.
+bool insertTable(Document& document, const Table& table, const std::vector<int>& widths, const TableStyle& style,
+                 std::string_view howToTakePart)
 {
     if (table.empty() || widths.empty())
-        return;
+        return true;
+    if (table.size() * widths.size() > mostTableCells) {
+        printOutf("!A table of %d rows and %d columns is more than a document takes at once (%d cells): %s.\n",
+                  table.size(), widths.size(), mostTableCells, howToTakePart);
+        return false;
+    }
     std::string rowStart = R"(\trowd )";
     int right = 0;
     for (const int width : widths)
@@ -69,10 +80,11 @@ void insertTable(Document& document, const Table& table, const std::vector<int>&
     }
     document.insertRtf(rtf + "}");
     shell().showNotice({});
+    return true;
 }
 
 /// Inserts rows whose values are numbered by field, with the widths of a sheet.
-void insertSheetTable(Document& document, Table table, const DataSlot& sheet, bool markedOnly, const TableStyle& style)
+bool insertSheetTable(Document& document, Table table, const DataSlot& sheet, bool markedOnly, const TableStyle& style)
 {
     constexpr int twipsPerCharacter = 115, cellMargin = 100;
     std::size_t fieldCount = 0;
@@ -95,7 +107,7 @@ void insertSheetTable(Document& document, Table table, const DataSlot& sheet, bo
         row = std::move(chosen);
     }
     reloadColumnDigits();
-    insertTable(document, table, widths, style);
+    return insertTable(document, table, widths, style, partOfSheet);
 }
 
 /// The names row and the selected rows of a sheet; all rows when none is selected.
@@ -147,8 +159,8 @@ void insertForCurrentSheet(Document& document, Table table, const TableStyle& st
         printOutf("?The sheet \"%s\" is empty: there is no table to put in.\n", curSheetSlot().name);
         return;
     }
-    insertSheetTable(document, std::move(table), curSheetSlot(), curSheetSlot().anyColumnMarked(), style);
-    document.insertRtf(lineAfterTable);
+    if (insertSheetTable(document, std::move(table), curSheetSlot(), curSheetSlot().anyColumnMarked(), style))
+        document.insertRtf(lineAfterTable);
 }
 
 } // namespace
@@ -195,8 +207,9 @@ void showPyValueTable(Document& document, std::string_view name)
             widths[column] = std::max(widths[column], width);
         }
     }
-    insertTable(document, table, widths, valueStyle);
-    document.insertLineBreak();
+    const std::string part = fmt::format("put in a part of it, such as {}[:1000]", variable);
+    if (insertTable(document, table, widths, valueStyle, part))
+        document.insertLineBreak();
 }
 
 } // namespace tavrik

@@ -277,19 +277,20 @@ bool refreshSheetFrame(FrameCells&& cells)
                      progressWordFor(variable));
 }
 
-bool exportSheetCsv(const std::string& path)
+bool exportSheetCsv(const std::string& path, bool whole)
 {
+    const Extent extent = whole ? Extent::Whole : Extent::Chosen;
     const NodeId tree = curSheetSlot().root;
     const std::size_t allRows = sheetRows(tree).size();
     const std::size_t named = sheetColumnNames(tree).size();
-    std::vector<NodeId> rows = chooseRows(tree, Extent::Chosen);
+    std::vector<NodeId> rows = chooseRows(tree, extent);
     if (allRows)
         rows.insert(rows.begin(), sheetRows(tree).front());
 
     // What the SERIES sheet shows in its first column is an index, which the file keeps.
     const std::size_t first = curSheetName() == seriesSheetName ? 0 : 1;
-    const bool marked = curSheetSlot().anyColumnMarked();
-    const std::vector<std::size_t> chosen = chooseFields(named, Extent::Chosen, first);
+    const bool marked = !whole && curSheetSlot().anyColumnMarked();
+    const std::vector<std::size_t> chosen = chooseFields(named, extent, first);
     RowReader reader;
     std::string csv;
     for (const NodeId row : rows) {

@@ -60,7 +60,8 @@ private:
 std::vector<std::size_t> frameFields(std::size_t count);
 /// `refreshSheetFrame` from the cells of every row of the current sheet, gathered while its rows were made.
 bool refreshSheetFrame(FrameCells&& cells);
-/// Writes the current sheet's marked columns and selected rows as a CSV file, and says so when that is not all of it.
-bool exportSheetCsv(const std::string& path);
+/// Writes the current sheet's marked columns and selected rows as a CSV file, and says so when that is not all of it;
+/// with `whole`, all of the sheet, whatever is marked or selected.
+bool exportSheetCsv(const std::string& path, bool whole = false);
 
 } // namespace tavrik

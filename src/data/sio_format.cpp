@@ -6,8 +6,10 @@
 #define ZLIB_CONST
 #include <zlib.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
+#include <limits>
 
 namespace tavrik {
 namespace {
@@ -133,19 +135,26 @@ std::optional<std::string> inflateSio(std::string_view file)
     stream.next_in = reinterpret_cast<const Bytef*>(file.data());
     stream.avail_in = static_cast<uInt>(file.size());
 
-    std::string package;
-    std::array<char, 64 * 1024> chunk;
+    // Text expands to two or three times its size: the bytes go straight into room for three, which grows as needed.
+    std::string package(std::clamp<std::size_t>(3 * file.size(), 64 * 1024, maxSioBytes + 1), '\0');
+    std::size_t produced = 0;
     int status = Z_OK;
     while (status == Z_OK) {
-        stream.next_out = reinterpret_cast<Bytef*>(chunk.data());
-        stream.avail_out = chunk.size();
+        if (produced == package.size()) {
+            if (package.size() > maxSioBytes)
+                return std::nullopt;
+            package.resize(std::min(2 * package.size(), maxSioBytes + 1));
+        }
+        const std::size_t room = std::min<std::size_t>(package.size() - produced, std::numeric_limits<uInt>::max());
+        stream.next_out = reinterpret_cast<Bytef*>(package.data() + produced);
+        stream.avail_out = static_cast<uInt>(room);
         status = inflate(&stream, Z_NO_FLUSH);
-        const std::size_t produced = chunk.size() - stream.avail_out;
-        if (package.size() + produced > maxSioBytes)
-            return std::nullopt;
-        package.append(chunk.data(), produced);
+        produced += room - stream.avail_out;
     }
-    return status == Z_STREAM_END ? std::optional(std::move(package)) : std::nullopt;
+    if (status != Z_STREAM_END || produced > maxSioBytes)
+        return std::nullopt;
+    package.resize(produced);
+    return package;
 }
 
 } // namespace tavrik

@@ -101,13 +101,24 @@ bool mayReplace(const std::vector<std::string>& files)
                                        files.size(), join(listed, "\n"), files.size() > mostListed ? "\n..." : ""));
 }
 
+void reportMemberFailure(const std::string& path, std::error_code folderError)
+{
+    printOutf("!Cannot locate or create: %s%s\n", path, folderError ? " (" + folderError.message() + ")" : "");
+}
+
 bool writeMember(const std::string& path, std::string_view data)
 {
     const std::error_code error = makeFolders(folderOf(path));
     if (!error && writeBuf(data, path))
         return true;
-    printOutf("!Cannot locate or create: %s%s\n", path, error ? " (" + error.message() + ")" : "");
+    reportMemberFailure(path, error);
     return false;
+}
+
+/// A sheet's file is written while its rows are made from the same bytes, unless another member goes to that file too.
+bool writesAside(const SioEntry& entry, const std::string& destination, const std::vector<std::string>& destinations)
+{
+    return entry.kind == SioKind::Sheet && std::ranges::count(destinations, destination) == 1;
 }
 
 } // namespace
@@ -132,9 +143,10 @@ bool saveSioFile(const std::string& path)
 
 std::optional<std::vector<SioFile>> unpackSioFile(const std::string& path, const SioApproval& approve)
 {
-    const auto package = expandPackage(path);
-    if (!package)
+    auto expanded = expandPackage(path);
+    if (!expanded)
         return std::nullopt;
+    const auto package = std::make_shared<const std::string>(std::move(*expanded));
     const auto contents = parseSioRecords(*package);
     if (!contents) {
         printOutf("!Could not load SIO file: '%s' has a damaged record.\n", path);
@@ -161,12 +173,35 @@ std::optional<std::vector<SioFile>> unpackSioFile(const std::string& path, const
 
     std::vector<SioFile> files;
     for (std::size_t i = 0; i < destinations.size(); ++i) {
-        if (writeMember(destinations[i], contents->members[i].data))
-            files.push_back({contents->members[i].entry, destinations[i]});
+        const auto& [entry, data] = contents->members[i];
+        const std::string& destination = destinations[i];
+        if (!writesAside(entry, destination, destinations)) {
+            if (writeMember(destination, data))
+                files.push_back({entry, destination});
+        } else if (const std::error_code error = makeFolders(folderOf(destination))) {
+            reportMemberFailure(destination, error);
+        } else {
+            auto writing = std::async(std::launch::async, [target = normalPath(destination), data, package] {
+                return writeFileAtomic(target, data);
+            });
+            files.push_back({entry, destination, data, package, writing.share()});
+        }
     }
     if (contents->moreAfterEnd)
         printOutf("!The members that follow %s are not loaded.\n", fileNameOf(destinations.back()));
     return files;
+}
+
+bool finishWriting(const SioFile& file)
+{
+    if (!file.writing.valid())
+        return true;
+    const std::error_code error = file.writing.get();
+    if (error) {
+        reportSaveFailure(file.path, error);
+        reportMemberFailure(file.path, {});
+    }
+    return !error;
 }
 
 } // namespace tavrik

@@ -4,8 +4,12 @@
 #include "data/sio_format.h"
 
 #include <functional>
+#include <future>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace tavrik {
@@ -17,11 +21,18 @@ inline std::string lastSioPath;
 /// Packs `sioEntries`; an empty path asks for one. Returns whether the package was written.
 bool saveSioFile(const std::string& path);
 
-/// A member that has been written under the data root.
+/// A member that has been written under the data root, or, for a sheet, is being written on another thread while its
+/// bytes are read: `finishWriting` waits for that.
 struct SioFile {
     SioEntry entry;
     std::string path;
+    std::string_view data{};
+    std::shared_ptr<const std::string> package{};
+    std::shared_future<std::error_code> writing{};
 };
+
+/// Waits until the member's file is written, once; false, after a message, when it could not be.
+bool finishWriting(const SioFile& file);
 
 /// Says whether members may be loaded, before anything is written.
 using SioApproval = std::function<bool(const std::vector<SioEntry>& members)>;

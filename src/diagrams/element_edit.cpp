@@ -1,5 +1,7 @@
 #include "diagrams/element_edit.h"
 
+#include "data/sheet_edit.h"
+
 #include "diagrams/branches.h"
 #include "diagrams/edit_buffer.h"
 #include "diagrams/edit_commands.h"
@@ -98,8 +100,8 @@ void commitText()
     if (editElement == fixedRow::editBox) {
         commitReference(elem(fixedRow::editBox).image);
     } else if (editElement == fixedRow::cellEditor) {
-        if (isNode(editedNode))
-            commitTitle(editElement, editBuf);
+        if (isNode(editedNode) && commitTitle(editElement, editBuf))
+            sheetCellWritten();
     } else if (isDocumentRow(editElement)) {
         if (const int row = elem(editElement).nodeAddress == editedNode ? editElement : rowOfNode(editedNode))
             commitLabel(row);

@@ -10,6 +10,7 @@
 #include "shell/flag_words.h"
 
 #include <algorithm>
+#include <deque>
 
 namespace tavrik {
 namespace {
@@ -166,6 +167,57 @@ char32_t closingQuote(char32_t opening)
     }
 }
 
+/// What besides its text decides how a label is broken and measured.
+struct LabelMeasure {
+    QFont face;
+    bool editField = false;
+    int lineLimit = 0;
+    int iconRoom = 0;
+
+    bool operator==(const LabelMeasure&) const = default;
+};
+
+/// A long label has thousands of lines, each shaped to be measured, and the layout and the painters measure it several
+/// times over for one change of the diagram. The last few long ones are kept, with what they were measured for.
+constexpr std::size_t shortestRememberedLabel = 1 << 16;
+constexpr std::size_t rememberedLabels = 4;
+
+struct RememberedLabel {
+    LabelMeasure how;
+    MeasuredText measured;
+};
+
+std::deque<RememberedLabel>& longLabels()
+{
+    static std::deque<RememberedLabel> labels;
+    return labels;
+}
+
+bool measuredAlike(const MeasuredText& a, const MeasuredText& b)
+{
+    return a.font == b.font && a.showsControls == b.showsControls && a.showsBlanks == b.showsBlanks && a.text == b.text;
+}
+
+const MeasuredText* rememberedLabel(const MeasuredText& unmeasured, const LabelMeasure& how)
+{
+    if (unmeasured.text.size() < shortestRememberedLabel)
+        return nullptr;
+    for (const RememberedLabel& label : longLabels())
+        if (label.how == how && measuredAlike(label.measured, unmeasured))
+            return &label.measured;
+    return nullptr;
+}
+
+void rememberLabel(const MeasuredText& measured, const LabelMeasure& how)
+{
+    if (measured.text.size() < shortestRememberedLabel)
+        return;
+    std::deque<RememberedLabel>& labels = longLabels();
+    if (labels.size() == rememberedLabels)
+        labels.pop_front();
+    labels.push_back({how, measured});
+}
+
 } // namespace
 
 std::size_t MeasuredText::lineEnd(int line) const
@@ -268,15 +320,19 @@ MeasuredText sizeElementText(FontSlot font, std::string text, int row)
     measured.showsBlanks = element.is(ElemType::Literal);
     if (!textIsHidden(row))
         measured.text = std::move(text);
-    if (isEditField(element))
-        breakMeasuredLines(measured, lineLimit(row));
+    const LabelMeasure how{slotFont(font), isEditField(element), lineLimit(row), roomForIcon(row)};
+    if (const MeasuredText* known = rememberedLabel(measured, how))
+        return *known;
+    if (how.editField)
+        breakMeasuredLines(measured, how.lineLimit);
     else
-        breakLines(measured, lineLimit(row));
+        breakLines(measured, how.lineLimit);
 
     int widest = narrowestLabel;
     for (int line = 0; line <= measured.lineBreaks(); ++line)
         widest = std::max(widest, measured.extent(measured.lineStarts[line], measured.lineEnd(line)));
-    measured.width = widest + roomForIcon(row);
+    measured.width = widest + how.iconRoom;
+    rememberLabel(measured, how);
     return measured;
 }
 

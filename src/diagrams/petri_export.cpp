@@ -165,11 +165,13 @@ bool exportIncidence(const std::string& name, const PetriNet& net, bool trace)
     for (std::size_t row = 1; row < incidence.size(); ++row)
         for (std::size_t column = 1; column < incidence[row].size(); ++column)
             incidence[row][column] -= input[row][column];
-    if (!isFinite(incidence) || !defineAll({{name + "_in", input}, {name + "_out", output}}, name))
+    const std::string inputs = netVariable(name, "_in");
+    const std::string outputs = netVariable(name, "_out");
+    if (!isFinite(incidence) || !defineAll({{inputs, input}, {outputs, output}}, netVariable(name)))
         return false;
     showIncidence(incidence);
     if (trace) {
-        for (const std::string& variable : {name + "_in", name + "_out", name})
+        for (const std::string& variable : {inputs, outputs, netVariable(name)})
             traceMatrix(variable);
     }
     return true;
@@ -192,14 +194,19 @@ bool placeArcMatrix(const std::string& name, const PetriNet& net, bool trace)
     bool inRange = true;
     for (const PetriArc& arc : net.arcs)
         inRange = addWeight(weights, arc.source.number, arc.target.number, arc) && inRange;
-    if (!inRange || !isFinite(weights) || !defineAll({{name, weights}}, ""))
+    if (!inRange || !isFinite(weights) || !defineAll({{netVariable(name), weights}}, ""))
         return false;
     if (trace)
-        traceMatrix(name);
+        traceMatrix(netVariable(name));
     return true;
 }
 
 } // namespace
+
+std::string netVariable(std::string_view net, std::string_view suffix)
+{
+    return sheetIdentifier(std::string(net).append(suffix));
+}
 
 bool formulatePN(int head, bool trace)
 {
@@ -232,8 +239,8 @@ std::optional<std::string> genNameDict(NameTable table, int head, bool nameToNum
         entries.push_back(nameToNumber ? fmt::sprintf(" %s : %d", pythonLiteral(key), number)
                                        : fmt::sprintf(" %d : %s", number, pythonLiteral(key)));
     }
-    return fmt::sprintf("%s_%s_%s={%s}\n", *name, ofPlaces ? "place" : "trans", nameToNumber ? "d2n" : "n2d",
-                        join(entries, ","));
+    const std::string suffix = fmt::sprintf("_%s_%s", ofPlaces ? "place" : "trans", nameToNumber ? "d2n" : "n2d");
+    return fmt::sprintf("%s={%s}\n", netVariable(*name, suffix), join(entries, ","));
 }
 
 void renumberPlaces(int head)

@@ -259,6 +259,13 @@ bool setFileMenu(std::string_view name, bool force)
                            kind == viewKind && (!isPadView(kind) || padFileSlot == menuPadSlot);
     syncSheetTabs();
     syncDocumentTabs();
+    // A sheet that Python or a panel makes while the sheets are not on show leaves the menus and the caption to the
+    // view that is; otherwise a Pad in use would take the menus of the diagram behind the sheets.
+    const bool namesSheets = name == "DataFrame" || name == "Spreadsheet";
+    if (namesSheets && !szViewName.empty() && !paneWidget(Pane::Sheet).isVisible()) {
+        showCaption(szViewName);
+        return false;
+    }
     if (unchanged) {
         showCaption(name);
         return false;

@@ -1,6 +1,7 @@
 #include "frame/exit.h"
 
 #include "data/data_slots.h"
+#include "data/maps_index.h"
 #include "data/view/save_as.h"
 #include "diagrams/element_edit.h"
 #include "documents/view/document_panes.h"
@@ -60,6 +61,8 @@ std::string contentOf(NodeId root)
 
 bool isDiagramModified(int slot)
 {
+    if (slot == mapsDocSlot)
+        return isMapsIndexChanged();
     const DocSlot& document = docSlot(slot);
     if (document.readerKind != ReaderKind::ElementFile || !fileExists(document.path))
         return (slot == liveDocSlot ? documentJournal : document.savedJournal).canUndo();
@@ -80,6 +83,8 @@ bool offerToSaveDiagram(int slot)
         showDiagramView(DiagramView::Policy);
     else if (slot == actorDocSlot)
         showDiagramView(DiagramView::Mimic);
+    else if (slot == mapsDocSlot)
+        showDiagramView(DiagramView::Maps);
     else
         showDocument(slot);
 
@@ -88,6 +93,8 @@ bool offerToSaveDiagram(int slot)
         askYesNoCancel(documentTabCaption(document), "The data in the control is modified. Want to save it ?");
     if (answer != Answer::Yes)
         return answer == Answer::No;
+    if (slot == mapsDocSlot)
+        return saveIndexAs();
     return document.readerKind == ReaderKind::ElementFile ? saveXml(document.path, slot) : saveDiagramAs();
 }
 
@@ -108,7 +115,8 @@ bool confirmUnsavedWork()
             return false;
     if (isOverlayEdited() && !offerToSaveOverlay())
         return false;
-    return offerToSaveDiagram(policyDocSlot) && (!documentRoot(actorDocSlot) || offerToSaveDiagram(actorDocSlot));
+    return offerToSaveDiagram(policyDocSlot) && (!documentRoot(actorDocSlot) || offerToSaveDiagram(actorDocSlot)) &&
+           (!documentRoot(mapsDocSlot) || offerToSaveDiagram(mapsDocSlot));
 }
 
 /// Saves the settings. When a file can't be written, the user may try again, quit without it, or stay. The copy in

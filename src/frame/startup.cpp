@@ -99,8 +99,7 @@ void reopenSheets()
     openDataSlot(tableSheetName);
     openDataSlot(seriesSheetName);
     for (const std::string& path : existingFiles(szDataFiles))
-        if (loadCsvToSheet(path))
-            addRecentFile(path);
+        reopenCsvFile(path);
     showPane(Pane::Sheet);
 }
 
@@ -140,12 +139,7 @@ void reopenDiagrams()
 void buildDataFrames()
 {
     showPane(Pane::Sheet);
-    const ScopedValue keepSheet(curDataSlot, curDataSlot);
-    for (curDataSlot = 1; curDataSlot < dataSlotCount; ++curDataSlot) {
-        const DataSlot& sheet = dataSlots.at(curDataSlot);
-        if (sheet.root && sheet.name != seriesSheetName && sheet.name != tableSheetName)
-            refreshSheetFrame();
-    }
+    buildSheetFrames();
 }
 
 void loadPad(int pad, const std::string& path)
@@ -258,6 +252,8 @@ void runStartup(const std::string& package)
     shell().showNotice("Loading Data Sets");
     if (pythonRuns)
         buildDataFrames();
+    else
+        forgetReopenedFrames();
     reopenPads();
     loadPolicyVenue();
     shell().showNotice({});

@@ -120,7 +120,8 @@ bool startStepping(int stepRule)
     // The marking changes only once its net has become matrices, and it holds a number for each place.
     if (const int head = netNamed(name); head && !formulatePN(head, tracing()))
         return false;
-    const auto places = numbersIn(checkedQuery(fmt::format("print({}_in.shape[1])", name)).value_or(""));
+    const auto places =
+        numbersIn(checkedQuery(fmt::format("print({}.shape[1])", netVariable(name, "_in"))).value_or(""));
     if (!places || places->size() != 1)
         return false;
     if (places->front() != static_cast<double>(marking->size())) {
@@ -167,9 +168,9 @@ void stepNet(const WordCall&)
         return;
     if (steppedNet.empty())
         return printOut(selectRuleMessage);
-    const auto enabled = enabledTransitions(matrixValues(steppedNet + "_in"), matrixValues("tr_mark"));
+    const auto enabled = enabledTransitions(matrixValues(netVariable(steppedNet, "_in")), matrixValues("tr_mark"));
     if (checkedQuery(fmt::format("tr_tmp = np.matrix([{}])\n", fmt::join(enabled, ","))) &&
-        checkedQuery(fmt::format("tr_mark = tr_tmp * {} + tr_mark\n", steppedNet))) {
+        checkedQuery(fmt::format("tr_mark = tr_tmp * {} + tr_mark\n", netVariable(steppedNet)))) {
         printAs(MsgClass::Notice, evalQuery("print (tr_mark)\n"));
         if (const int head = netNamed(steppedNet))
             showMarking(head, matrixValues("tr_mark"));

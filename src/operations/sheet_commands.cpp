@@ -24,6 +24,9 @@ namespace tavrik {
 
 namespace {
 
+/// The hit column of field 0, the rows' own numbers.
+constexpr int firstFieldColumn = 1;
+
 void repaint()
 {
     shell().redraw(Pane::Sheet);
@@ -84,7 +87,8 @@ void pasteColumn()
 void cutColumn()
 {
     editColumn([](int column) {
-        copySheetColumn(column);
+        if (column != firstFieldColumn) // the rows' own numbers stay, and the clipboard with them
+            copySheetColumn(column);
         return editSheetColumn(column);
     });
 }
@@ -198,7 +202,10 @@ void thenRepaint()
 void removeEmptyRows()
 {
     endElementEdit();
+    const std::size_t rows = sheetRows(curSheetSlot().root).size();
     findFreeRow(0);
+    if (sheetRows(curSheetSlot().root).size() != rows && sheetHasFrame(curSheetSlot()))
+        refreshSheetFrame();
 }
 
 void resetColumnWidths()

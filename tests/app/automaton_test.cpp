@@ -5,6 +5,7 @@
 #include "panels/view/panel_view.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "platform/text.h"
 #include "support/canvas_test.h"
 #include "ui/views.h"
 
@@ -266,6 +267,27 @@ TEST_F(Automatons, TheRuleMenuTestsListsAndSavesTheGrammar)
     EXPECT_EQ(readFile(saved), "sum ::= term \"+\" ;\r\nterm ::= sum \"*\" | \"x\" ;\r\n");
 }
 
+// Every rule of a long cycle is found, and a grammar in which each rule shares a dependency with every other lists
+// the first thousand substitutions of its hundreds of thousands and says that it stops there.
+TEST_F(Automatons, RecursionThroughManyRulesIsFoundAndItsReportStaysReadable)
+{
+    std::string grammar = "x ::= r0 \"b\" ;\n";
+    constexpr int rules = 600;
+    for (int rule = 0; rule < rules; ++rule)
+        grammar += fmt::format("r{} ::= r{} \"a\" | x \"c\" ;\n", rule, (rule + 1) % rules);
+    openGrammar(grammar);
+    clearTrace();
+    chooseOn("x", "Detect Recursion");
+    const std::string report = trace();
+    for (const int rule : {0, 1, 299, rules - 1})
+        EXPECT_THAT(report, HasSubstr(fmt::format("Rule with Recursion [r{}]\n", rule)));
+    EXPECT_EQ(std::ranges::count_if(splitLines(report),
+                                    [](std::string_view line) { return line.starts_with("    Substituting ["); }),
+              1000);
+    EXPECT_THAT(report, HasSubstr("\n    Further substitutions are left out: only the first 1000 are listed.\n"));
+    EXPECT_EQ(traceErrors(), "");
+}
+
 TEST_F(Automatons, ExecuteRunsARuleLoadedFromDataSpace)
 {
     openDiagram(R"(<vqzt rl="10" id="empty"/>)");
@@ -275,6 +297,29 @@ TEST_F(Automatons, ExecuteRunsARuleLoadedFromDataSpace)
     chooseOn("calc", "Execute");
     EXPECT_THAT(trace(), HasSubstr("Print: 14.\n"));
     EXPECT_THAT(trace(), HasSubstr("Print: 5.\n"));
+}
+
+// Images that reach the data root from elsewhere, such as a package, are run as they stand.
+TEST_F(Automatons, ADamagedImageEndsItsRunWithARedMessage)
+{
+    const auto writeImage = [](std::string_view name, std::string_view words) {
+        ASSERT_FALSE(writeFileAtomic(joinPath(dataRoot(), fmt::format("Automatons/AutoImages/{}.$1.c", name)),
+                                     fmt::format("unsigned short map[ ] = {{ {} }};", words)));
+    };
+    // Its word 3 keeps an alternative open and leads back to itself on every byte, reading nothing.
+    writeImage("piles", "25, 0, 14, 0, 17, 0, 0, 0, 0, 0, 3, 0, 0, 0, 8, 10, 12, 1, 32, 1, 66, 33, 2, 0, 1");
+    openGrammar("t ::= <piles (abc)> ;\n");
+    clearTrace();
+    chooseOn("t", "Run Emulation");
+    EXPECT_EQ(traceErrors(), "Internal Core ...... Stopped: no progress\n");
+
+    // This one reads one byte and acts, so every byte of a formula is an engine call of its own.
+    writeImage("_formula", "25, 0, 14, 0, 17, 0, 0, 0, 0, 0, 6, 0, 0, 0, 8, 10, 12, 1, 32, 1, 4, 1, 0, 123, 1");
+    openDiagram(fmt::format(R"(<vqzt rl="10" id="r"><vqzt rl="53" id="f" cp="{}"/></vqzt>)", std::string(400000, 'a')));
+    clearTrace();
+    chooseOn("r", "Run Emulation");
+    EXPECT_EQ(traceErrors(), "Internal Core ...... Signature longer than 1048576 bytes\n");
+    EXPECT_LT(trace().size(), 100000U);
 }
 
 } // namespace

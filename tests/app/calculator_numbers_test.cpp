@@ -186,6 +186,91 @@ TEST_F(CalculatorNumbers, TheMessagesOfTheBuiltInsEndTheirLines)
     EXPECT_THAT(trace, HasSubstr("\nprint(333)\n")) << trace;
 }
 
+// The matrix [a, a; -a, a] has the eigenvalues a ± a i, also where a² is beyond the range of numbers or below it; the
+// vectors' routine finds the same pair. Python's numpy is asked too.
+TEST_F(CalculatorNumbers, EigenvaluesOfHugeAndTinyEntriesKeepTheirImaginaryParts)
+{
+    for (const int exponent : {-200, -170, 160, 200, 308}) {
+        const std::string a = fmt::format("10^{}", exponent);
+        const std::string matrix = fmt::format("[{0},{0};-{0},{0}]", a);
+        const std::string shown = runFormulas({"print(eig(" + matrix + "))"});
+        const std::string numpy(trim(python(fmt::format(
+            "import numpy as np\ne = sorted(np.linalg.eigvals(np.array([[1e{0}, 1e{0}], [-1e{0}, 1e{0}]])), "
+            "key=lambda v: v.imag)\nprint(repr(float(e[0].real)), repr(float(e[0].imag)))",
+            exponent))));
+        const std::size_t at = shown.find("Print: [");
+        ASSERT_NE(at, std::string::npos) << shown;
+        std::string table = shown.substr(at + 8, shown.find(']', at) - at - 8);
+        std::replace(table.begin(), table.end(), ';', ',');
+        const std::vector<std::string_view> entries = split(table, ',');
+        ASSERT_EQ(entries.size(), 4U) << shown;
+        const std::vector<std::string_view> wanted = split(numpy, ' ');
+        ASSERT_EQ(wanted.size(), 2U) << numpy;
+        const double real = *parseDouble(wanted[0]);
+        const double imaginary = *parseDouble(wanted[1]);
+        for (const auto& [found, expected] : {std::pair(entries[0], real), std::pair(entries[1], imaginary),
+                                              std::pair(entries[2], real), std::pair(entries[3], -imaginary)})
+            EXPECT_NEAR(parseDouble(found).value_or(0) / expected, 1, 1e-12) << a << ": " << shown << numpy;
+
+        const std::string vectors = runFormulas({"print(vec(" + matrix + "))"});
+        EXPECT_THAT(vectors, HasSubstr("Print: [1.,0.;0.,1.]")) << a << " gives the pair of columns (1, i)";
+        EXPECT_EQ(traceErrors(), "Print: [1.,0.;0.,1.]\n") << vectors;
+    }
+
+    // Larger matrices are iterated on, which squares their entries: a matrix times 10^300 or 10^-300 has its values
+    // times as much, where the iteration gave up.
+    const auto valuesOf = [&](std::string_view factor) {
+        const std::string shown = runFormulas({fmt::format("A=[1,2,3;4,5,6;7,8,10]{};print(eig(A))", factor)});
+        const std::size_t at = shown.find("Print: [");
+        std::string table = at == std::string::npos ? "" : shown.substr(at + 8, shown.find(']', at) - at - 8);
+        std::replace(table.begin(), table.end(), ';', ',');
+        std::vector<double> values;
+        for (const std::string_view entry : split(table, ','))
+            values.push_back(parseDouble(entry).value_or(0));
+        return values;
+    };
+    const std::vector<double> plain = valuesOf("");
+    ASSERT_EQ(plain.size(), 6U);
+    for (const int exponent : {-300, 300}) {
+        const std::vector<double> scaled = valuesOf(fmt::format("*10^{}", exponent));
+        ASSERT_EQ(scaled.size(), plain.size()) << exponent << traceErrors();
+        for (std::size_t i = 0; i < plain.size(); i += 2)
+            EXPECT_NEAR(scaled[i] / std::pow(10.0, exponent) / plain[i], 1, 1e-12) << exponent;
+    }
+}
+
+// quad gives the root 2c / (-b -+ sqrt(b² - 4ac)) also where b² or ac leaves the range of numbers.
+TEST_F(CalculatorNumbers, AQuadraticsRootIsFoundForCoefficientsOfAnySize)
+{
+    struct Case {
+        std::string formula;
+        double re, im;
+    };
+    const Case cases[] = {
+        {"print(quad(1,10^200,1))", -1e-200, 0},
+        {"print(quad(1,-10^200,1))", 1e-200, 0},
+        {"print(quad(1,0,10^300))", 0, -1e150},
+        {"print(quad(10^-300,0,-10^-100))", -1e100, 0},
+        {"print(quad(10^300,10^300,10^300))", -0.5, -std::sqrt(3.0) / 2},
+        {"print(quad(10^-300,3*10^-300,2*10^-300))", -1, 0},
+        {"print(quad(1,-3,2))", 1, 0},
+    };
+    for (const auto& [formula, re, im] : cases) {
+        const std::string shown = runFormulas({formula});
+        const std::size_t at = shown.find("Print: ");
+        ASSERT_NE(at, std::string::npos) << shown;
+        const std::string value = shown.substr(at + 7, shown.find('\n', at) - at - 7);
+        const std::vector<std::string_view> parts = split(value, '|');
+        ASSERT_EQ(parts.size(), 2U) << value;
+        const auto near = [](std::optional<double> found, double wanted) {
+            return found && (wanted == 0 ? *found == 0 : std::fabs(*found / wanted - 1) < 1e-12);
+        };
+        EXPECT_TRUE(near(parseDouble(parts[0]), re)) << formula << " gives " << value;
+        EXPECT_TRUE(parts[1].ends_with('i') && near(parseDouble(parts[1].substr(0, parts[1].size() - 1)), im))
+            << formula << " gives " << value;
+    }
+}
+
 TEST_F(CalculatorNumbers, AStraySemicolonIsNamedWhereItStands)
 {
     const std::pair<std::string, std::string> cases[] = {

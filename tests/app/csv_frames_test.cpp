@@ -4,6 +4,7 @@
 #include "data/sheet_to_python.h"
 #include "data/view/load_file.h"
 #include "elements/node_store.h"
+#include "hostile_csv.h"
 #include "platform/files.h"
 #include "platform/text.h"
 #include "pylink/python_literal.h"
@@ -53,17 +54,7 @@ protected:
 // go, and then makes the new ones from their nodes.
 TEST_F(CsvFrames, AFileGivesTheFrameAndWidthsOfItsSheetAlsoWhenItIsOpenedAgain)
 {
-    std::string csv = "\xEF\xBB\xBFn,it's, \"q\"\"r\" ,a (b),n,empty\n"
-                      "007,O'Neil,\"x, \"\"y\"\"\",  two  blanks ,1e5,\n"
-                      "$/x = 1\n"
-                      "-2,\"a\"+str(6*7)+\"b\",&amp; <b>,\"multi\nline\",123456789012345678901234567890,NA\n"
-                      "3,nan,,1.2.3,0x1F,True,too,many\n"
-                      "\"4\",\"\",'quoted',\t tab,-0.5,2020-10-11\n"
-                      "\r\n"
-                      "5,é,\"\r\",last";
-    for (int row = 0; row < 5000; ++row) // past one batch of rows
-        csv += fmt::format("\n{},{}.25,text {},{},,", row, row, row % 7, row % 3 ? "'" : "\"\"");
-    const std::string path = writeHomeFile("fields.csv", csv + "\n");
+    const std::string path = writeHomeFile("fields.csv", hostileCsv());
     for (const std::string_view opening : {"first", "second"}) {
         ASSERT_EQ(open(path), "fields");
         const Measures gathered = measures();

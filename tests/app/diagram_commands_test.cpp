@@ -215,6 +215,29 @@ TEST_F(DiagramCommands, APetriCommandWorksOnTheNetOfItsMenu)
     EXPECT_TRUE(defined("a_in"));
 }
 
+// A net named like a module or builtin that generated code relies on, or like the workbench's own values, has its
+// matrices under that name and a "_", so that numpy, print, the module tr and the marking of a stepped net stay.
+TEST_F(DiagramCommands, ANetNamedLikeWhatTheWorkbenchUsesLeavesItAlone)
+{
+    start();
+    for (const std::string name : {"np", "print", "tr", "tr_mark"}) {
+        open(fmt::format("7010:{}\n 1e 0 0 0 1:p\n  c:2\n   15 0 0 0 1:\n    c:3\n     1e 0 0 0 2:q", name));
+        chooseOn(name, "Run Formulate");
+        EXPECT_EQ(traceErrors(), "") << name;
+        EXPECT_EQ(python("print(np.zeros(2).sum(), type(print).__name__, type(tr).__name__)"),
+                  "0.0 builtin_function_or_method module")
+            << name;
+        EXPECT_EQ(python(fmt::format("print({0}_.tolist(), {0}_in_.tolist() if '{0}_in_' in globals() else "
+                                     "{0}_in.tolist())",
+                                     name)),
+                  "[[-2.0, 3.0]] [[2.0, 0.0]]")
+            << name;
+    }
+    open("7010:plain\n 1e 0 0 0 1:p\n  c:2\n   15 0 0 0 1:\n    c:3\n     1e 0 0 0 2:q");
+    chooseOn("plain", "Run Formulate");
+    EXPECT_TRUE(defined("plain") && defined("plain_in") && defined("plain_out")) << "other names are as they were";
+}
+
 TEST_F(DiagramCommands, ANetTooLargeToNumberIsRefusedOnce)
 {
     start();

@@ -9,6 +9,7 @@
 #include "elements/writers.h"
 #include "panels/lib_slots.h"
 #include "platform/files.h"
+#include "platform/text.h"
 #include "shell/clipboard.h"
 #include "shell/commands.h"
 #include "shell/shell.h"
@@ -401,6 +402,46 @@ TEST_F(DiagramEditing, AddsAFolderToTheMapsAndOpensAFileOfIt)
     doubleClick(diagram(), textEnd("trial.csv"));
     EXPECT_TRUE(sheet().isVisible());
     EXPECT_EQ(sheetRow(2), "0,7");
+}
+
+// A folder added to the Maps lives only in its tree until the index is saved: a refresh, another index and exit ask.
+TEST_F(DiagramEditing, AFolderAddedToTheMapsIsOfferedForSavingBeforeItIsLost)
+{
+    writeDataFile("R&D/trial.csv", "x\n7\n");
+    writeDataFile("Q&A/empty.txt", "");
+    const std::string index = writeDataFile("index.xml", R"(<vqzt rl="0" id=""><vqzt rl="a" id="R&amp;D">)"
+                                                         R"(<vqzt rl="38" id="csv"/></vqzt></vqzt>)");
+    loadMaps(index);
+    window().resize(1600, 900);
+    shell().showDiagramView(DiagramView::Maps);
+    const auto addFolder = [] {
+        pickFromPalette(ElemType::Database);
+        click(diagram(), bottomEdge("trial.csv"));
+    };
+    const auto showsAddedFolder = [] { return contains(saved(), dataRoot() + "/Q&amp;A"); };
+    expectFileDialog(dataRoot() + "/Q&A");
+    addFolder();
+    ASSERT_TRUE(showsAddedFolder());
+
+    expectPopup({"Refresh"});
+    expectButton("Cancel");
+    click(diagram(), background(), Qt::RightButton);
+    EXPECT_FALSE(dropAnswers()) << "the question was asked";
+    EXPECT_TRUE(showsAddedFolder());
+    expectButton("No");
+    loadMaps(index);
+    EXPECT_FALSE(dropAnswers());
+    EXPECT_FALSE(showsAddedFolder());
+    loadMaps(index);
+
+    expectFileDialog(dataRoot() + "/Q&A");
+    addFolder();
+    const std::string kept = writeDataFile("Automatons/kept.xml", "");
+    expectButton("Yes");
+    expectFileDialog(kept);
+    pickMenu({"FILE", "Exit"});
+    EXPECT_FALSE(window().isVisible());
+    EXPECT_THAT(readFile(kept).value_or(""), HasSubstr(dataRoot() + "/Q&amp;A"));
 }
 
 TEST_F(DiagramEditing, PrintsEveryPageOrOnlyThePickedRule)

@@ -1,9 +1,11 @@
 // Start-up, the settings files and exit.
 
 #include "frame_test_support.h"
+#include "hostile_csv.h"
 
 #include "data/data_slots.h"
 #include "data/recent_files.h"
+#include "data/sheet_to_python.h"
 #include "data/sio_package.h"
 #include "elements/attr_line.h"
 #include "elements/documents.h"
@@ -71,6 +73,28 @@ TEST_F(FrameSession, ReopensTheLastRun)
     EXPECT_EQ(savedSetting("user.lastpy1"), script);
     EXPECT_EQ(savedSetting("user.szDataFiles"), table + ";\n");
     EXPECT_EQ(savedSetting("user.szPath"), dataRoot());
+}
+
+// The sheets of the last run are opened before Python runs, and their DataFrames built from the cells gathered then:
+// they must be what the sheets' rows give, for every way in which a field can be written, and for two files of one
+// name, of which the later one stays.
+TEST_F(FrameSession, ReopensSheetsWithTheDataFramesOfTheirRows)
+{
+    const std::string fields = writeHomeFile("fields.csv", hostileCsv());
+    const std::string older = writeHomeFile("old/plain.csv", "a,b\n1,2\n");
+    const std::string plain = writeHomeFile("plain.csv", "a,b\n3,4\n5,6\n");
+    writeLastRun({{"user.szDataFiles", fields + ";\n" + older + ";\n" + plain + ";\n"}});
+    start();
+
+    EXPECT_EQ(traceErrors(),
+              "1 row(s) have more fields than the 6 column names; 'fields' is built without those fields.\n");
+    python("reopened, reopened_plain = fields.copy(), plain.copy()");
+    curDataSlot = findDataSlot("fields");
+    ASSERT_TRUE(refreshSheetFrame());
+    EXPECT_EQ(python("print(reopened.shape, reopened.equals(fields), list(reopened.columns) == list(fields.columns),"
+                     "\n      [repr(v) for v in reopened.iloc[:4, 0]])"),
+              "(5006, 6) True True ['7', \"'$/x = 1'\", '-2', '3']");
+    EXPECT_EQ(python("print(reopened_plain.values.tolist())"), "[[3, 4], [5, 6]]");
 }
 
 TEST_F(FrameSession, ReopensThePanelsOfAVenueThatIsAlsoADiagram)

@@ -155,6 +155,24 @@ TEST_F(FrameViews, CommandsGoToTheActivePad)
     EXPECT_EQ(text(Pane::Pad3), "print(6*7)");
 }
 
+TEST_F(FrameViews, ASheetMadeBehindThePadsLeavesThePadTheActiveView)
+{
+    shell().showPane(Pane::Guide);
+    shell().showPane(Pane::Pad3);
+    type(view(Pane::Pad3), "df = pd.DataFrame({'a': [1.5]})\ntr.gen.load(df)\n");
+    EXPECT_THAT(captions(views().sheetTabs), testing::Contains("df"));
+    EXPECT_THAT(title(), StartsWith("Pad 3 ("));
+    EXPECT_TRUE(findMenuItem(*window().menuBar(), {"FILE", "Load PAD from source file..."}));
+    pressTool("Sheet");
+    EXPECT_THAT(title(), StartsWith("Dataset ( df )"));
+
+    // With the sheets on show, a new sheet is the active view, as a click on its tab would make it.
+    shell().showPane(Pane::Pad3);
+    type(view(Pane::Pad3), "df2 = df\ntr.gen.load(df2)\n");
+    EXPECT_THAT(title(), StartsWith("Dataset ( df2 )"));
+    EXPECT_EQ(traceErrors(), "");
+}
+
 TEST_F(FrameViews, NewDiagramsNeverReplaceAFile)
 {
     const auto create = [this](std::string item, std::string name) {

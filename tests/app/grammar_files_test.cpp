@@ -70,5 +70,19 @@ TEST_F(GrammarFiles, ALongSequenceIsReadAndWrittenWhole)
     EXPECT_EQ(traceErrors(), "");
 }
 
+TEST_F(GrammarFiles, ARuleOfManyAlternativesIsWrittenWhole)
+{
+    std::string alternatives;
+    for (int alternative = 0; alternative < 30000; ++alternative)
+        alternatives += fmt::format("{}\"a{}\" ", alternative == 0 ? "" : "| ", alternative);
+    const std::string saved = readAndSave("r ::= " + alternatives + ";\r\n");
+    EXPECT_EQ(traceErrors(), "");
+    std::string joined = saved;
+    for (std::size_t wrap; (wrap = joined.find("\r\n    ")) != std::string::npos;)
+        joined.replace(wrap, 6, "");
+    EXPECT_EQ(joined, "r ::= " + alternatives + ";\r\n");
+    EXPECT_EQ(readAndSave(saved), saved) << "and reads back";
+}
+
 } // namespace
 } // namespace tavrik::test

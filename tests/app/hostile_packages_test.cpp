@@ -1,11 +1,17 @@
 // Packages and venues whose names and texts hold whatever a file can: every byte comes back, or a red line says
 // what was refused.
 
+#include "hostile_csv.h"
+
+#include "data/csv_import.h"
+#include "data/data_slots.h"
+#include "data/sheet_rows.h"
 #include "data/sio_format.h"
 #include "data/sio_package.h"
 #include "documents/buttons.h"
 #include "documents/view/document_panes.h"
 #include "documents/view/report_window.h"
+#include "elements/tree.h"
 #include "elements/xml_text.h"
 #include "panels/view/panel_canvas.h"
 #include "panels/view/panel_view.h"
@@ -58,6 +64,15 @@ protected:
     }
 };
 
+/// The stored lines of the current sheet's rows.
+std::vector<std::string> rowLines()
+{
+    std::vector<std::string> lines;
+    for (const NodeId row : sheetRows(curSheetSlot().root))
+        lines.push_back(lineOf(row));
+    return lines;
+}
+
 struct Member {
     std::string name;
     std::string data;
@@ -105,6 +120,39 @@ TEST_F(HostilePackages, EveryMemberArrivesByteForByte)
     pickMenu({"FILE", "Save Pad To file As..."});
     EXPECT_EQ(readFile(again), members[6].data);
     EXPECT_EQ(traceErrors(), "");
+}
+
+// A sheet's file is written while its rows are made from the package's bytes: the sheet and its DataFrame must be what
+// the written file gives, in either encoding, and a file that cannot be written leaves the sheet of its name.
+TEST_F(HostilePackages, ASheetMemberOpensAsItsWrittenFileDoes)
+{
+    start();
+    const std::string csv = hostileCsv();
+    const std::string legacy = "name,town\nZo\xeb,S\xe8te\n";
+    writeDataFile("DataSpace/taken.csv/inside", "a folder where the file would go");
+    openSheet("a,b\n1,2\n");
+    ASSERT_TRUE(openCsvFile(writeHomeFile("taken.csv", "a,b\n1,2\n")));
+
+    clearTrace();
+    drop({writePackage("SIO/sheets.sio", {{"C:\\w\\fields.csv;DataSpace;sheet", csv},
+                                          {"C:\\w\\legacy.csv;DataSpace;sheet", legacy},
+                                          {"C:\\w\\taken.csv;DataSpace;sheet", "a,b\n3,4\n"}})});
+    EXPECT_THAT(traceErrors(), HasSubstr("Cannot locate or create: " + dataRoot() + "/DataSpace/taken.csv"));
+    EXPECT_EQ(python("print(taken.values.tolist())"), "[[1, 2]]");
+    EXPECT_EQ(readFile(joinPath(dataRoot(), "DataSpace/fields.csv")), csv);
+    EXPECT_EQ(readFile(joinPath(dataRoot(), "DataSpace/legacy.csv")), legacy);
+
+    for (const std::string name : {"fields", "legacy"}) {
+        SCOPED_TRACE(name);
+        curDataSlot = findDataSlot(name);
+        const std::vector<std::string> packed = rowLines();
+        python(fmt::format("packed = {}.copy()", name));
+        ASSERT_TRUE(openCsvFile(joinPath(dataRoot(), "DataSpace/" + name + ".csv")));
+        EXPECT_EQ(rowLines(), packed);
+        EXPECT_EQ(python(fmt::format("print(packed.equals({0}), list(packed.columns) == list({0}.columns))", name)),
+                  "True True");
+    }
+    EXPECT_EQ(python("print(legacy.values.tolist() == [['Zo\u00eb', 'S\u00e8te']])"), "True");
 }
 
 TEST_F(HostilePackages, AMemberThatWouldLeaveTheDataRootOrReplaceAFileIsNotWrittenUnasked)

@@ -8,6 +8,7 @@
 #include "panels/view/panel_view.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "platform/text.h"
 #include "shell/clipboard.h"
 #include "support/canvas_test.h"
 #include "ui/views.h"
@@ -61,6 +62,29 @@ TEST_F(SheetEditing, MarksAColumnAndEditsACell)
     EXPECT_EQ(sheetRow(2), "0,1,2");
 }
 
+// The DataFrame kept the values of the file while the sheet showed the edited cells, so that a Pad and an Operator
+// worked on the old ones.
+TEST_F(SheetEditing, TheDataFrameFollowsEditedCellsAndTheirUndo)
+{
+    openSheet("x,y\n1,2\n3,4\n");
+    doubleClick(sheet(), cellAt(2, 1));
+    press(Qt::Key_Home);
+    type(sheet(), "9\t");
+    type(sheet(), "text\n");
+    ASSERT_EQ(sheetRow(2), "0,91,text2");
+    EXPECT_EQ(python("print(sheet.values.tolist())"), "[[91, 'text2'], [3, 4]]");
+    undo();
+    EXPECT_EQ(python("print(sheet.values.tolist())"), "[[91, 2], [3, 4]]");
+    undo();
+    EXPECT_EQ(python("print(sheet.values.tolist())"), "[[1, 2], [3, 4]]");
+    redo();
+    EXPECT_EQ(python("print(sheet.x.tolist())"), "[91, 3]");
+
+    clearTrace();
+    python("tr.gen.sheet(@sheet x, 1)\ntr.gen.panel(@sample/ANALYSIS/Describe Count the values, 1)");
+    EXPECT_THAT(trace(), testing::HasSubstr("91    1"));
+}
+
 TEST_F(SheetEditing, ALoadAsksBeforeItReplacesEditedCells)
 {
     const std::string csv = "x,y\n1,2\n3,4\n";
@@ -95,6 +119,86 @@ TEST_F(SheetEditing, ALoadAsksBeforeItReplacesEditedCells)
     pickMenu({"FILE", "Exit"});
     EXPECT_TRUE(window().isVisible());
     EXPECT_FALSE(dropAnswers());
+}
+
+// Saving a sheet before it was let go wrote only its marked columns and selected rows, and the rest of the edited sheet
+// went: a sheet with a column marked X for an Operator kept nothing else.
+TEST_F(SheetEditing, ASheetSavedBeforeItIsLetGoIsSavedWhole)
+{
+    const std::string csv = "x,y\n1,2\n3,4\n";
+    openSheet(csv);
+    doubleClick(sheet(), cellAt(0, 1));
+    click(sheet(), cellAt(2, -1));
+    doubleClick(sheet(), cellAt(3, 2));
+    press(Qt::Key_Home);
+    type(sheet(), "9\n");
+    ASSERT_EQ(curSheetSlot().columnMark[1], ColumnMark::X);
+
+    const std::string kept = joinPath(dataRoot(), "kept.csv");
+    expectButton("Yes");
+    expectFileDialog(kept);
+    openSheet(csv);
+    EXPECT_EQ(readFile(kept), "x,y\n1,2\n3,94\n");
+    EXPECT_FALSE(dropAnswers());
+}
+
+// A column command ends the sheet's history, which was all that told an edited sheet: a load or exit then replaced
+// the sheet without a word, and took the cells edited before with it.
+TEST_F(SheetEditing, ASheetChangedByAColumnCommandStaysEdited)
+{
+    const std::string csv = "x,y,z\n1,2,3\n,,\n";
+    openSheet(csv);
+    doubleClick(sheet(), cellAt(2, 1));
+    press(Qt::Key_Home);
+    type(sheet(), "9\n");
+    expectPopup({"Cut Column"});
+    click(sheet(), cellAt(0, 3), Qt::RightButton);
+    ASSERT_EQ(sheetRow(2), "0,91,2");
+    expectButton("Cancel");
+    openSheet(csv);
+    EXPECT_EQ(sheetRow(2), "0,91,2");
+    EXPECT_FALSE(dropAnswers());
+    expectButton("No");
+    openSheet(csv);
+    EXPECT_EQ(sheetRow(2), "0,1,2,3");
+
+    const auto asksAtExit = [this](std::string_view what) {
+        expectButton("Cancel");
+        pickMenu({"FILE", "Exit"});
+        EXPECT_TRUE(window().isVisible()) << what;
+        EXPECT_FALSE(dropAnswers()) << what;
+        expectButton("No");
+        openSheet("x,y,z\n1,2,3\n,,\n");
+    };
+    showColumnManagement(&window());
+    auto& list = *dialogs().columns->findChild<QListWidget*>();
+    list.item(2)->setSelected(true);
+    pressButton(*dialogs().columns, "Shift Up");
+    ASSERT_EQ(sheetRow(2), "0,2,1,3");
+    asksAtExit("a shift in Column Management");
+    dialogs().columns->close();
+    expectPopup({"Insert Column with Ones"});
+    click(sheet(), cellAt(0, 1), Qt::RightButton);
+    asksAtExit("an inserted column");
+}
+
+// Closing a sheet asked only whether to close it, and its edited cells went with it.
+TEST_F(SheetEditing, ClosingAnEditedSheetOffersToSaveIt)
+{
+    openSheet("x,y\n1,2\n");
+    doubleClick(sheet(), cellAt(2, 1));
+    type(sheet(), "9\n");
+    for (const char* answer : {"Cancel", "No"}) {
+        expectPopup({"Close Dataset/Spreadsheet"});
+        expectButton("OK");
+        expectButton(answer);
+        click(sheet(), cellAt(1, 1), Qt::RightButton);
+        EXPECT_FALSE(dropAnswers()) << answer;
+        if (answer == std::string_view("Cancel")) {
+            EXPECT_EQ(sheetRow(2), "0,19,2");
+        }
+    }
+    EXPECT_EQ(findDataSlot("sheet"), -1);
 }
 
 TEST_F(SheetEditing, StepsFromCellToCell)
@@ -177,6 +281,37 @@ TEST_F(SheetEditing, CopiesColumnsAndRowsAsListsAndCutsAColumnFromTheFrame)
     expectPopup({"Paste Rows"});
     click(sheet(), cellAt(2, -1), Qt::RightButton);
     EXPECT_EQ(python("t.values.tolist()"), "[['x'], [2]]");
+
+    // Text that is no list of rows pasted nothing and said nothing.
+    setClipboardText("5,6\n7,8\n");
+    clearTrace();
+    expectPopup({"Paste Rows"});
+    click(sheet(), cellAt(2, -1), Qt::RightButton);
+    EXPECT_EQ(trim(trace()), "The clipboard holds no rows to paste: Copy Rows or Cut Rows puts them there.");
+    EXPECT_EQ(curSheetSlot().rowCount, 3);
+}
+
+// Column A holds the rows' own numbers. Cut there, it took them away, so that the first column of values numbered the
+// rows and left the DataFrame and the saved file; a column inserted or pasted there pushed the numbers into a column
+// of values and took their place.
+TEST_F(SheetEditing, ColumnCommandsLeaveTheRowNumbersInColumnA)
+{
+    openSheet("x,y\n1,2\n3,4\n");
+    setClipboardText("[n,7,8]");
+    clearTrace();
+    expectPopup({"Cut Column"});
+    click(sheet(), cellAt(0, 0), Qt::RightButton);
+    EXPECT_EQ(trim(trace()), "Column A holds the rows' own numbers, which stay: cut a column of values.");
+    EXPECT_EQ(sheetRow(2), "0,1,2");
+    EXPECT_EQ(clipboardText(), "[n,7,8]");
+
+    expectPopup({"Paste Column"});
+    click(sheet(), cellAt(0, 0), Qt::RightButton);
+    expectPopup({"Insert Column with Ones"});
+    click(sheet(), cellAt(0, 0), Qt::RightButton);
+    EXPECT_EQ(sheetRow(1), ",,n,x,y");
+    EXPECT_EQ(sheetRow(2), "0,1,7,1,2");
+    EXPECT_EQ(python("print(sheet.to_dict('list'))"), "{nan: [1, 1], 'n': [7, 8], 'x': [1, 3], 'y': [2, 4]}");
 }
 
 TEST_F(SheetEditing, UndoAndRedoOfRowCommandsReachTheFrame)

@@ -5,8 +5,11 @@
 #include "elements/attr_line.h"
 #include "elements/data_row.h"
 #include "platform/files.h"
+#include "pylink/python_literal.h"
 #include "shell/shell.h"
 #include "support/app_test.h"
+
+#include <QFileDialog>
 
 namespace tavrik::test {
 namespace {
@@ -50,6 +53,113 @@ TEST_F(SheetFiles, EachSheetOfAWorkbookBecomesASheetAndADataFrame)
     ASSERT_GT(findDataSlot("book_Prices"), 0);
     openDataSlot("book_Prices");
     EXPECT_THAT(valuesOfRow(2), ElementsAre("1", "Fig's", "0.25", "10", "2024-03-04", ""));
+}
+
+// Sheets named "a b" and "a-b" made one variable, and the later sheet took the place of the earlier without a word; a
+// workbook with more sheets than can be open said so once for each sheet left out. names.xls was written by
+// LibreOffice from files/names.fods.
+TEST_F(SheetFiles, EverySheetOfAWorkbookGetsASheetOfItsOwnOrIsToldToBeLeftOut)
+{
+    const std::string book = readFile(sourcePath("tests/app/files/names.xls")).value();
+    loadDataset(writeHomeFile("names.xls", book));
+    EXPECT_EQ(traceErrors(), "");
+    EXPECT_EQ(python("print(names_a_b.v.tolist(), names_a_b_2.v.tolist(), names_a_b_3.v.tolist(), "
+                     "names_tr_temp.v.tolist(), names_SERIES.v.tolist())"),
+              "[1] [2] [3] [4] [5]");
+    for (const char* sheet : {"names_a_b", "names_a_b_2", "names_a_b_3", "names_tr_temp", "names_SERIES"})
+        EXPECT_GT(findDataSlot(sheet), 0) << sheet;
+
+    int free = 0;
+    for (int slot = 1; slot < dataSlotCount; ++slot)
+        free += dataSlots[slot].root == 0;
+    std::vector<std::string> files;
+    for (int file = 0; file < free - 2; ++file)
+        files.push_back(writeHomeFile(fmt::format("f{}.csv", file), "a\n1\n"));
+    drop(files);
+    clearTrace();
+    loadDataset(writeHomeFile("more.xls", book));
+    EXPECT_EQ(traceErrors(), fmt::format("Opened 2 of the 5 sheets of the workbook \"{}/more.xls\": no more than 127 "
+                                         "sheets can be open.\n",
+                                         homeFolder()));
+    EXPECT_GT(findDataSlot("more_a_b_2"), 0);
+}
+
+// xlrd reads any zip archive as a workbook and unpacks each part whole: a small file packed from a huge one held the
+// window until the memory ran out. Such a file is refused before it is unpacked; a workbook that is merely damaged
+// is said to be so.
+TEST_F(SheetFiles, AWorkbookThatWouldUnpackToFarMoreThanItHoldsIsRefused)
+{
+    const std::string bomb = homeFolder() + "/bomb.xls";
+    python(fmt::format(
+        "import zipfile\n"
+        "tr_ns = 'xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+        "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"'\n"
+        "tr_parts = {{'[Content_Types].xml': '<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/"
+        "content-types\"><Override PartName=\"/xl/workbook.xml\" ContentType=\"application/"
+        "vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/></Types>',\n"
+        "    'xl/workbook.xml': '<workbook %s><sheets><sheet name=\"s\" sheetId=\"1\" r:id=\"rId1\"/></sheets>"
+        "</workbook>' % tr_ns,\n"
+        "    'xl/_rels/workbook.xml.rels': '<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/"
+        "relationships\"><Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+        "relationships/worksheet\" Target=\"worksheets/sheet1.xml\"/></Relationships>',\n"
+        "    'xl/worksheets/sheet1.xml': '<worksheet %s><sheetData>%s</sheetData></worksheet>'\n"
+        "        % (tr_ns, '<row><c><v>1</v></c></row>' * 3000000)}}\n"
+        "with zipfile.ZipFile({}, 'w', zipfile.ZIP_DEFLATED) as tr_zip:\n"
+        "    for tr_name, tr_text in tr_parts.items():\n"
+        "        tr_zip.writestr(tr_name, tr_text)\n",
+        pythonLiteral(bomb)));
+    ASSERT_LT(fileSize(bomb).value_or(0), 1u << 20);
+    clearTrace();
+    loadDataset(bomb);
+    EXPECT_THAT(traceErrors(),
+                testing::ContainsRegex("the workbook would unpack to 7[0-9] MB from a file of 1[0-9]{2} KB"));
+    EXPECT_THAT(traceErrors(), HasSubstr("Cannot read the workbook \"" + bomb + "\""));
+
+    const std::string book = readFile(sourcePath("tests/app/files/book.xls")).value();
+    clearTrace();
+    loadDataset(writeHomeFile("cut.xls", book.substr(0, book.size() / 2)));
+    EXPECT_THAT(traceErrors(), HasSubstr("Cannot read the workbook"));
+    EXPECT_EQ(curSheetName(), "SERIES");
+}
+
+// The sheets of "a b.csv" and "a-b.csv" had one DataFrame, a_b, which held the file opened last: an Operator on the
+// other sheet worked on cells that it did not show.
+TEST_F(SheetFiles, NoTwoSheetsShareADataFrame)
+{
+    loadDataset(writeHomeFile("a b.csv", "v\n1\n"));
+    clearTrace();
+    const std::string other = writeHomeFile("a-b.csv", "v\n2\n");
+    loadDataset(other);
+    EXPECT_THAT(traceErrors(), HasSubstr("its DataFrame would be a_b, which is the DataFrame of the sheet \"a b\". "
+                                         "Give the file another name, or close that sheet first."));
+    EXPECT_EQ(findDataSlot("a-b"), -1);
+    EXPECT_EQ(curSheetName(), "a b");
+    EXPECT_EQ(python("print(a_b.v.tolist())"), "[1]");
+}
+
+// The save dialog offered EXCEL, JSON, STATA and other kinds of file, and wrote CSV text under the name of any of them:
+// a sheet saved as data.xls could not be opened again. It offers CSV and text, and refuses the name of another kind.
+TEST_F(SheetFiles, ASheetIsSavedAsCsvTextAndUnderNoOtherKindsName)
+{
+    const std::string csv = "a,b\n1,2\n";
+    loadDataset(writeHomeFile("t.csv", csv));
+    expectDialog([](QDialog& dialog) {
+        EXPECT_EQ(static_cast<QFileDialog&>(dialog).nameFilters().join(";;").toStdString(),
+                  "CSV File Format (*.csv);;TXT File Format (*.txt);;All Files (*)");
+        dialog.reject();
+    });
+    pickMenu({"FILE", "Save Dataset As..."});
+
+    for (const char* name : {"data.xls", "data.JSON", "data.dta"}) {
+        clearTrace();
+        expectFileDialog(homeFolder() + "/" + name);
+        pickMenu({"FILE", "Save Dataset As..."});
+        EXPECT_THAT(traceErrors(), HasSubstr("a sheet is saved as CSV text, which is no "));
+        EXPECT_FALSE(fileExists(homeFolder() + "/" + name)) << name;
+    }
+    expectFileDialog(homeFolder() + "/data.txt");
+    pickMenu({"FILE", "Save Dataset As..."});
+    EXPECT_EQ(readFile(homeFolder() + "/data.txt"), csv);
 }
 
 // The SERIES sheet is empty until a Series is loaded, and saving it did nothing and said nothing; once it showed a

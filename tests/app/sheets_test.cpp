@@ -84,6 +84,33 @@ TEST_F(Sheets, ASheetIsPrintedToTheReportWithItsWidths)
     EXPECT_THAT(documentToRtf(reportDocument()), testing::ContainsRegex("cellx675.*cellx1350.*cellx2025"));
 }
 
+// A sheet of a million rows put in the Report held the window for minutes, and a large DataFrame shown as a table did
+// the same. Such a table is refused in red, saying how to take a part of it, which goes in.
+TEST_F(Sheets, ATableTooLargeForADocumentIsRefusedWhileAPartOfItGoesIn)
+{
+    std::string csv = "a,b,c\n";
+    for (int row = 0; row < 20000; ++row)
+        csv += fmt::format("{},{},x\n", row, row * 2);
+    open("big.csv", csv);
+    reportDocument().clear();
+    shell().operations().runCommand("Print Dataset to Report");
+    EXPECT_THAT(traceErrors(), HasSubstr("A table of 20001 rows and 4 columns is more than a document takes at once "
+                                         "(50000 cells): select rows or mark columns of the sheet"));
+    EXPECT_EQ(reportDocument().rootFrame()->childFrames().size(), 0);
+
+    for (int index = 1; index <= 10; ++index)
+        selectSheetRow(index);
+    shell().operations().runCommand("Print Dataset to Report");
+    const auto* table = qobject_cast<QTextTable*>(reportDocument().rootFrame()->childFrames().value(0));
+    ASSERT_TRUE(table);
+    EXPECT_EQ(std::pair(table->rows(), table->columns()), std::pair(11, 4));
+
+    clearTrace();
+    python("v = np.zeros((30000, 2))\ntr.gen.table(v)");
+    EXPECT_THAT(traceErrors(), HasSubstr("A table of 30000 rows and 2 columns is more than a document takes at once "
+                                         "(50000 cells): put in a part of it, such as v[:1000]."));
+}
+
 TEST_F(Sheets, CellsKeepTheirValuesAndNeverRun)
 {
     open("{}[print(6*7)].csv", "n,f,mixed,it's,n\n"

@@ -103,6 +103,16 @@ TEST_F(Formula, ShowsTheEnginesOwnLinesOfARefusalOnlyWhenTracing)
     EXPECT_THAT(shell_.trace, HasSubstr("Internal Core ...... Does not Conform to Syntax Rules"));
 }
 
+TEST_F(Formula, ARefusalIsTracedAsTheLastWayThroughTheRulesEnds)
+{
+    // The last way tried returns to where nothing reads the ")" on: it is left out, but the text is refused as it
+    // refuses it, and at the place where the furthest way broke off.
+    sys2Flags.set(Sys2::Trace);
+    EXPECT_EQ(signatureOf("n=.3/+proc.G()"), "Does not conform to the syntax at position 13: ')'");
+    sys2Flags.clear(Sys2::Trace);
+    EXPECT_THAT(shell_.trace, HasSubstr("Internal Core ...... More Signature than Rules"));
+}
+
 /// Random arithmetic, its value worked out directly, and the value of the postfix signature the engine writes.
 class RandomArithmetic {
 public:
@@ -366,6 +376,36 @@ TEST_F(Compiler, EngineStopsADamagedImageThatGoesRoundForEver)
     ASSERT_TRUE(build("r"));
     ASSERT_FALSE(writeFileAtomic(imagePath("r"), "unsigned short map[ ] = { " + words + " };"));
     EXPECT_EQ(outcomeOf("1+2*(3-4)/y"), "Internal Core ...... Stopped: no progress");
+}
+
+TEST_F(Compiler, EngineStopsADamagedImageThatKeepsAlternativesWithoutReading)
+{
+    // Word 3 keeps the alternative at word 5 and calls state 1, which leads back to word 3 on every byte: a round
+    // that reads nothing and only adds alternatives, until four million of them filled 650 MB.
+    const auto image = parseAutoImage("25,0,14,0,17,0,0,0, 0,0, 3,0, 0,0, 8,10,12, 1,32,1,66,33,2,0,1", "damaged");
+    ASSERT_TRUE(image);
+    EXPECT_EQ(runCoreEngine(*image, "abc").outcome, static_cast<int>(CoreOutcome::NoProgress));
+}
+
+TEST_F(Compiler, TheSignatureOfManyEngineCallsIsHeldToTheBoundOfOne)
+{
+    // Every engine call reads one byte and acts, so each adds a label: ten million bytes made 79 MB of signature.
+    loadGrammar("r ::= \"ab\" ;");
+    ASSERT_TRUE(build("r"));
+    ASSERT_FALSE(writeFileAtomic(imagePath("acts"), "unsigned short map[ ] = { 25, 0, 14, 0, 17, 0, 0, 0, 0, 0, 6, 0, "
+                                                    "0, 0, 8, 10, 12, 1, 32, 1, 4, 1, 0, 123, 1 };"));
+    const auto image = parseAutoImage(*readFile(imagePath("acts")), "acts");
+    ASSERT_TRUE(image);
+    EXPECT_EQ(runCoreEngine(*image, "abc").signature, "#0#1#2");
+
+    const std::string input(400'000, 'a');
+    const CoreResult result = runCoreEngine(*image, input);
+    EXPECT_EQ(result.outcome, static_cast<int>(CoreOutcome::SignatureFull));
+    EXPECT_LE(result.signature.size(), 0x100000U);
+    setTextRegister("__a", "");
+    EXPECT_EQ(outcomeOf(input, "acts"), "Internal Core ...... Signature longer than 1048576 bytes");
+    EXPECT_LT(shell_.trace.size(), 100'000U) << "the signature is shown by its start";
+    EXPECT_EQ(registerText("__a"), "") << "nor is it run";
 }
 
 TEST_F(Compiler, ImagesAreCheckedBeforeTheyRun)

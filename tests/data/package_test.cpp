@@ -2,6 +2,7 @@
 #include "data/sio_package.h"
 #include "data/transfer_script.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace tavrik::test {
@@ -75,6 +76,22 @@ TEST_F(Package, OneBadRecordKeepsEverythingOut)
     EXPECT_THAT(shell_.errors, HasSubstr("(version: 1.111)"));
     EXPECT_FALSE(unpackSioFile(writeHomeFile("cut.sio", deflateSio(sioHeader)->substr(0, 9))));
     EXPECT_FALSE(fileExists(szDataRoot + "/Temp/good.py"));
+}
+
+// A package expands into room for three times its size, which grows by doubling and is cut to what came.
+TEST_F(Package, ExpandsToItsBytesWhateverItsRatio)
+{
+    std::string random(1 << 20, '\0');
+    std::generate(random.begin(), random.end(),
+                  [seed = 1U]() mutable { return static_cast<char>((seed *= 69069U) >> 24); });
+    for (const std::string& bytes : {std::string(), std::string("a"), std::string(20 << 20, 'x'), random}) {
+        const auto packed = deflateSio(bytes);
+        ASSERT_TRUE(packed);
+        const auto expanded = inflateSio(*packed);
+        ASSERT_TRUE(expanded) << bytes.size();
+        EXPECT_TRUE(*expanded == bytes) << bytes.size() << " bytes came back as " << expanded->size();
+        EXPECT_FALSE(inflateSio(packed->substr(0, packed->size() - 1))) << "a cut stream, of " << bytes.size();
+    }
 }
 
 TEST_F(Package, AsksOnceBeforeReplacingDifferentFiles)

@@ -29,6 +29,8 @@
 #include "ui/tab_strip.h"
 #include "ui/views.h"
 
+#include <set>
+
 namespace tavrik {
 namespace {
 
@@ -46,9 +48,23 @@ void importWorkbook(const std::string& path)
         return;
     }
     CsvRecords records(*names, {});
-    for (const std::string& sheet : records.next() ? rowValues(records.fields()) : std::vector<std::string>{}) {
-        const std::string variable = sheetIdentifier(sheetNameOf(path) + "_" + sheet);
-        if (checkedQuery(fmt::format("{}=tr_rn_xls({},{})", variable, pythonLiteral(path), pythonLiteral(sheet))))
+    const std::vector<std::string> sheets = records.next() ? rowValues(records.fields()) : std::vector<std::string>{};
+    std::set<std::string> variables;
+    for (std::size_t index = 0; index < sheets.size(); ++index) {
+        // Sheets such as "a b" and "a-b" would make one variable, and so one sheet, of two.
+        const std::string base = sheetNameOf(path) + "_" + sheets[index];
+        std::string variable = sheetIdentifier(base);
+        for (int number = 2; variables.contains(variable); ++number)
+            variable = sheetIdentifier(fmt::format("{}_{}", base, number));
+        variables.insert(variable);
+        if (findDataSlot(variable) < 0 && !hasFreeDataSlot()) {
+            printOutf("!Opened %d of the %d sheets of the workbook \"%s\": no more than %d sheets can be open.\n",
+                      index, sheets.size(), path, dataSlotCount - 1);
+            break;
+        }
+        const std::string read =
+            fmt::format("{}=tr_rn_xls({},{})", variable, pythonLiteral(path), pythonLiteral(sheets[index]));
+        if (checkedQuery(read))
             loadPythonValue(variable);
     }
     addRecentFile(path);

@@ -13,6 +13,7 @@
 #include "elements/file_output.h"
 #include "elements/messages.h"
 #include "elements/writers.h"
+#include "platform/paths.h"
 #include "platform/text.h"
 #include "shell/commands.h"
 #include "shell/flag_words.h"
@@ -99,6 +100,47 @@ std::string_view refusedTypeName(PyValueKind kind)
     }
 }
 
+/// What a sheet is saved as. The kinds of data file that Load Dataset offers beside it are not written.
+constexpr std::string_view sheetFileFilter = "CSV File Format (*.csv);;TXT File Format (*.txt);;All Files (*)";
+
+/// The name of another kind of data file, which a file of CSV text under this path would claim to be; empty for the
+/// others.
+std::string_view otherDataKind(std::string_view path)
+{
+    struct Kind {
+        std::string_view extension;
+        std::string_view name;
+    };
+    constexpr Kind kinds[] = {
+        {".xls", "EXCEL"},
+        {".xlsx", "EXCEL"},
+        {".ods", "OpenDocument"},
+        {".hdf4", "HDF"},
+        {".hdf5", "HDF"},
+        {".he4", "HDF"},
+        {".he5", "HDF"},
+        {".hdf", "HDF"},
+        {".h4", "HDF"},
+        {".h5", "HDF"},
+        {".sql", "SQL"},
+        {".json", "JSON"},
+        {".htm", "HTML"},
+        {".html", "HTML"},
+        {".dta", "STATA"},
+        {".clp", "CLIPBOARD"},
+        {".sav", "SPSS"},
+        {".sas", "SAS"},
+        {".cdf", "Common Data Format"},
+        {".dbf", "dBASE"},
+    };
+    const std::string extension = extensionOf(path);
+    for (const Kind& kind : kinds) {
+        if (equalsNoCase(extension, kind.extension))
+            return kind.name;
+    }
+    return {};
+}
+
 /// The question that exit asks about a changed document.
 bool askToSave(const std::string& caption, const std::function<bool()>& save)
 {
@@ -181,7 +223,7 @@ bool saveVenueAs()
     return path && saveXml(*path, curDocSlot);
 }
 
-bool savePyValueCsv(std::string_view sheetName)
+bool savePyValueCsv(std::string_view sheetName, bool whole)
 {
     const std::string variable = sheetIdentifier(sheetName);
     const PyValueKind kind = pyValueKind(variable);
@@ -195,11 +237,17 @@ bool savePyValueCsv(std::string_view sheetName)
     }
 
     const auto path = shell().askSaveFile(
-        {"Save CSV File", fileFilterFor("csv"), joinPath(szPath, std::string(sheetName) + ".csv"), "csv"});
+        {"Save CSV File", std::string(sheetFileFilter), joinPath(szPath, std::string(sheetName) + ".csv"), "csv"});
     if (!path)
         return false;
+    if (const std::string_view kind = otherDataKind(*path); !kind.empty()) {
+        printOutf("!Cannot save \"%s\": a sheet is saved as CSV text, which is no %s file. Give the file a name "
+                  "that ends in .csv.\n",
+                  *path, kind);
+        return false;
+    }
     if (kind != PyValueKind::Array)
-        return exportSheetCsv(*path);
+        return exportSheetCsv(*path, whole);
     const auto csv = fetchPythonCsv("write_frame_values", fmt::format("pd.DataFrame({})", variable));
     return csv && writeSz(*csv, *path);
 }
@@ -219,7 +267,7 @@ bool offerToSaveOverlay()
 bool saveSheet(int slot)
 {
     showSheet(slot);
-    return savePyValueCsv(dataSlots[slot].name);
+    return savePyValueCsv(dataSlots[slot].name, true);
 }
 
 bool saveDataset()

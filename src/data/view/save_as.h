@@ -12,11 +12,12 @@ void saveAs(FileKind kind = FileKind::ActiveView);
 bool saveDiagramAs();
 bool saveRobotXml();
 bool saveVenueAs();
-bool savePyValueCsv(std::string_view sheetName);
+/// Saves the current sheet as a CSV file: its marked columns and selected rows, or with `whole` all of it.
+bool savePyValueCsv(std::string_view sheetName, bool whole = false);
 /// Shows a sheet whose cells the user has edited and offers to save it, as exit does for documents. False when the
 /// user cancels, or the save does not happen.
 bool offerToSaveSheet(int slot);
-/// Shows a sheet and saves it as a CSV file.
+/// Shows a sheet and saves all of it as a CSV file, whatever is marked or selected, as before the sheet is let go.
 bool saveSheet(int slot);
 /// Shows the sheets and offers to save the spreadsheet overlay, whose cells the user has changed. False when the user
 /// cancels, or the save does not happen.

@@ -79,10 +79,20 @@ void handOn(const SioFile& file)
         return handToPad(file);
     case SioKind::Venue:
         return handToVenues(file);
-    case SioKind::Sheet:
-        if (openCsvFile(file.path))
+    case SioKind::Sheet: {
+        bool isAsked = false;
+        const auto written = [&file, &isAsked] {
+            isAsked = true;
+            return finishWriting(file);
+        };
+        const bool isOpened =
+            file.writing.valid() ? openCsvFile(file.path, file.data, written) : openCsvFile(file.path);
+        if (!isAsked)
+            finishWriting(file);
+        if (isOpened)
             shell().command(Cmd::ShowSheets);
         return;
+    }
     case SioKind::Report:
         sioReportPath = file.path;
         shell().setFileMenu("Report", true);

@@ -55,6 +55,9 @@ void closeCurrentSheet()
     if (slot <= 0 || curSheetName() == seriesSheetName || curSheetName() == tableSheetName)
         return;
     endElementEdit();
+    // The question asked so far is only whether to close: edited cells are also offered for saving.
+    if (isSheetEdited(slot) && confirmReplaceSheet && !confirmReplaceSheet(slot))
+        return;
     closeDataSlot(slot);
     if (const int neighbour = neighbourSheet(slot))
         openDataSlot(dataSlots[neighbour].name);
