@@ -1,6 +1,8 @@
 #include "bench.h"
 #include "documents/document.h"
 #include "documents/output.h"
+#include "documents/text_search.h"
+#include "documents/view/guide_window.h"
 #include "documents/view/pad_window.h"
 #include "documents/view/trace_window.h"
 #include "elements/messages.h"
@@ -186,6 +188,33 @@ TEST_F(DocumentsBench, TraceFigures)
         traceDocument().load({});
     }
     report("1,000 figures into the Trace, the seventh thousand", times.back(), 250, times.front());
+}
+
+// Each of these went over a whole paragraph, or a whole line, for every passage, letter or match.
+TEST_F(DocumentsBench, ManyPiecesInOneParagraph)
+{
+    std::string guide = R"({\rtf1\ansi )";
+    for (int passage = 0; passage < 20'000; ++passage)
+        guide += fmt::format(R"(\'a7[P{}]inside {}\'a6 )", passage, passage);
+    const std::string path = test::AppTest::writeDataFile("many.gd.rtf", guide + "}");
+    report("a guide of 20,000 passages in one paragraph opened",
+           milliseconds([&] { views().guide->command(Cmd::OpenRtf, path); }), 5000);
+
+    sys3Flags.set(Sys3::NoCommandAssist);
+    shell().showPane(Pane::Pad3);
+    views().pads[3]->setSource("");
+    const std::string letters(28'000, 'a');
+    report("tr.gen typepad of 28,000 letters", milliseconds([&] {
+               runScript(fmt::format("tr.gen('typepad', '#' + 'a' * {})\n", letters.size()));
+               QCoreApplication::processEvents();
+           }),
+           500);
+
+    views().pads[3]->setSource("q" + std::string(3'000'000, 'z') + " zz");
+    report("a whole word found after 3,000,000 letters", milliseconds([] {
+               findText(views().pads[3]->doc(), {u"zz"_qs, false, true}, SearchFrom::Top);
+           }),
+           200);
 }
 
 } // namespace

@@ -31,6 +31,10 @@ void forEachLine(const QTextCursor& range, VisitBlock visitBlock, VisitText visi
     }
 }
 
+/// What Qt's text holds where a frame, such as a table, begins and ends; each ends a block, as a paragraph end does.
+constexpr QChar frameStart = u'\uFDD0';
+constexpr QChar frameEnd = u'\uFDD1';
+
 QString spelling(const Embedded* record)
 {
     if (!record)
@@ -45,23 +49,36 @@ QString spelling(const Embedded* record)
 
 } // namespace
 
+// Walks the characters rather than the fragments of each block: a passage is a few characters among the many
+// fragments of a long paragraph, and going over all of them for each passage made collapsing a guide's passages take
+// minutes. Only a block end, a picture, a line separator and a wrap point ask the document for their format.
 std::string flatText(const QTextCursor& range)
 {
+    QTextDocument& document = *range.document();
+    const int start = range.selectionStart();
+    const QString text = range.selectedText();
+    QTextCursor at(&document);
     QString flat;
-    forEachLine(
-        range,
-        [&](const QTextBlock& block, bool followsText) {
-            if (followsText)
-                flat += block.blockFormat().boolProperty(softBreakProperty) ? u'\v' : u'\r';
-        },
-        [&](const QString& text, const QTextCharFormat& format) {
-            for (const QChar c : text) {
-                if (c == QChar::ObjectReplacementCharacter)
-                    flat += spelling(embeddedOf(format));
-                else
-                    flat += c == QChar::LineSeparator ? QChar(u'\v') : c;
-            }
-        });
+    for (qsizetype index = 0; index < text.size(); ++index) {
+        const QChar c = text[index];
+        const int position = start + int(index);
+        if (c == QChar::ParagraphSeparator || c == frameStart || c == frameEnd) {
+            flat += document.findBlock(position + 1).blockFormat().boolProperty(softBreakProperty) ? u'\v' : u'\r';
+            continue;
+        }
+        if (c != QChar::ObjectReplacementCharacter && c != QChar::LineSeparator && c != wrapPoint) {
+            flat += c;
+            continue;
+        }
+        at.setPosition(position + 1);
+        const QTextCharFormat format = at.charFormat();
+        if (c == QChar::ObjectReplacementCharacter)
+            flat += spelling(embeddedOf(format));
+        else if (c == QChar::LineSeparator)
+            flat += u'\v';
+        else if (!format.boolProperty(wrapPointProperty))
+            flat += c;
+    }
     return flat.toStdString();
 }
 

@@ -27,10 +27,16 @@ std::vector<Passage> findPassages(const Document& document)
     // The raw text has one character for each position.
     const QString text = document.toRawText();
     std::vector<Passage> passages;
+    // The tags come in order, so each bar is looked for once: tags without one would each search to the end.
+    qsizetype bar = -1;
+    bool barsLeft = true;
     for (qsizetype tag = 0; (tag = text.indexOf(tagOpening, tag)) >= 0; ++tag) {
         const QString name = text.mid(tag + tagOpening.size(), longestName).section(u']', 0, 0);
-        const auto bar = int(text.indexOf(passageEnd, tag));
-        passages.push_back({name.toStdString(), int(tag), bar < 0 ? std::nullopt : std::optional(bar + 1)});
+        if (barsLeft && bar < tag) {
+            bar = text.indexOf(passageEnd, tag);
+            barsLeft = bar >= 0;
+        }
+        passages.push_back({name.toStdString(), int(tag), barsLeft ? std::optional(int(bar) + 1) : std::nullopt});
     }
     return passages;
 }

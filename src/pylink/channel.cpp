@@ -58,12 +58,14 @@ bool Channel::exchange(const Request& request, const TextHandler& onText)
     }
     const bool embeddedRun = !process_ && request.op == MapOp::Run;
     // Python goes on with a statement that was given up, and takes nothing else until it ends.
-    const std::string_view busy =
-        overdue_ && alive() ? " Python is still busy with an earlier statement, and runs nothing else until that ends; "
-                              "Restart in Python Components stops it."
-                            : "";
+    const std::string_view cause =
+        !alive() ? " Its process has ended: Restart in Python Components starts it again."
+        : overdue_
+            ? " Python is still busy with an earlier statement, and runs nothing else until that ends; Restart in "
+              "Python Components stops it."
+            : "";
     printOutf("!Unable to communicate with Bridge. [%d]%s%s\n", static_cast<int>(request.op), embeddedRun ? "" : ".",
-              busy);
+              cause);
     return false;
 }
 

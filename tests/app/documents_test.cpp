@@ -187,6 +187,19 @@ TEST_F(Documents, AGuideRunsItsAutoRunPassageOnce)
     EXPECT_FALSE(guideDocument().isModified());
 }
 
+// Each passage went over the whole paragraph that holds it, so a guide of many passages in one paragraph took minutes
+// to open.
+TEST_F(Documents, AGuideOfManyPassagesInOneParagraphOpensCollapsed)
+{
+    std::string rtf = R"({\rtf1\ansi )";
+    for (int passage = 0; passage < 50'000; ++passage)
+        rtf += fmt::format(R"(\'a7[P{}]inside {}\'a6 )", passage, passage);
+    views().guide->command(Cmd::OpenRtf, writeDataFile("many.gd.rtf", rtf + "end}"));
+    EXPECT_EQ(guideDocument().text(), std::string(50'000, ' ') + "end");
+    EXPECT_EQ(listMarkers(MarkerDoc::Guide).size(), 50'000u);
+    EXPECT_EQ(traceErrors(), "");
+}
+
 TEST_F(Documents, AnEmbeddedProgramSurvivesSavingAndTheClipboard)
 {
     ReportWindow& report = showReport();

@@ -93,6 +93,12 @@ TEST_F(GenWords, TypepadTypesIntoThePadThatCallsIt)
     EXPECT_THAT(text(Pane::Pad1), testing::EndsWith("print(6*7)\n"));
     EXPECT_EQ(trim(trace()), "42");
 
+    // A long text is typed in about the time it takes to read it, where each key coloured its whole line anew.
+    clearTrace();
+    typeAndRun("tr.gen('typepad', 'print(len(\"' + 'a.b ' * 7000 + '\"))\\n')\n");
+    EXPECT_TRUE(waitUntil([] { return trim(trace()) == "28000"; })) << trace().substr(0, 200);
+    EXPECT_THAT(text(Pane::Pad1), testing::EndsWith("a.b \"))\n"));
+
     // Leading blanks are typed too.
     typeAndRun("tr.gen('typepad', '  # kept\\n')\n");
     EXPECT_TRUE(waitUntil([] { return contains(text(Pane::Pad1), "\n  # kept\n"); })) << text(Pane::Pad1);

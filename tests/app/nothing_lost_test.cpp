@@ -154,7 +154,8 @@ TEST_F(NothingLost, AKilledBridgeIsReportedAndCanBeRestarted)
 
     clearTrace();
     const std::string answer = python("print(1)");
-    EXPECT_THAT(answer, HasSubstr("Unable to communicate"));
+    EXPECT_THAT(answer, AllOf(HasSubstr("Unable to communicate"),
+                              HasSubstr("Its process has ended: Restart in Python Components starts it again.")));
     EXPECT_EQ(traceErrors(), answer + "\n");
     EXPECT_TRUE(restartInterpreter(1));
     EXPECT_EQ(python("print(2)"), "2");

@@ -51,6 +51,12 @@ Qt::Key keyOf(char32_t character)
     return key != std::end(keys) ? key->second : Qt::Key_unknown;
 }
 
+/// A character that types itself, as a letter key does.
+bool isPlainLetter(char32_t character)
+{
+    return keyOf(character) == Qt::Key_unknown && QChar::isPrint(character);
+}
+
 QString textOfKey(char32_t character)
 {
     return character == '\n' ? QString(u'\r') : QString::fromUcs4(&character, 1);
@@ -151,6 +157,19 @@ void CodeWindow::typePendingKeys()
         return;
     const ScopedValue guard(typingPending_, true);
     while (!typing_ && !pendingKeys_.empty()) {
+        // A run of letters goes in, and is coloured, at once, as if its last letter was typed: one key at a time, each
+        // colouring its line anew, a long text took minutes. A "$" opens the placeholder list, so it ends a run.
+        const std::size_t dollar = pendingKeys_.find(U'$');
+        const std::size_t run = dollar == std::u32string::npos ? pendingKeys_.size() : dollar + 1;
+        const auto typedAlone = std::ranges::find_if(pendingKeys_.begin(), pendingKeys_.begin() + std::ptrdiff_t(run),
+                                                     [](char32_t c) { return !isPlainLetter(c); });
+        if (const auto letters = std::size_t(typedAlone - pendingKeys_.begin()); letters > 1) {
+            const QString text = QString::fromUcs4(pendingKeys_.data(), qsizetype(letters));
+            pendingKeys_.erase(0, letters);
+            const ScopedValue typing(typing_, true);
+            typeCharacter(text);
+            continue;
+        }
         const char32_t character = pendingKeys_.front();
         pendingKeys_.erase(0, 1);
         QKeyEvent press(QEvent::KeyPress, keyOf(character), Qt::NoModifier, textOfKey(character));
