@@ -60,17 +60,20 @@ int nodesIn(TreeWalk walk)
     return count;
 }
 
-/// A copy that would give the document more elements than a document can hold is refused whole: shown cut short and
-/// saved, the diagram could not be opened again.
-bool copyFits(const std::vector<PickedElement>& picks)
+/// A copy, or a move from another diagram, that would give the document more elements than a document can hold is
+/// refused whole: shown cut short and saved, the diagram could not be opened again.
+bool dropFits(const std::vector<PickedElement>& picks, bool moving)
 {
-    int elements = nodesIn(descendants(documentRoot(curDocSlot)));
-    for (const PickedElement& picked : picks)
-        elements += picked.withBranch ? nodesIn(subtree(picked.node)) : 1;
+    const NodeId root = documentRoot(curDocSlot);
+    int elements = nodesIn(descendants(root));
+    for (const PickedElement& picked : picks) {
+        if (!moving || !isInSubtree(picked.node, root))
+            elements += picked.withBranch ? nodesIn(subtree(picked.node)) : 1;
+    }
     if (elements <= lastDocumentRow)
         return true;
-    printOutf("!The copy would give the diagram %d elements, and a document holds at most %d: nothing is copied.\n",
-              elements, lastDocumentRow);
+    printOutf("!The %s would give the diagram %d elements, and a document holds at most %d: nothing is %s.\n",
+              moving ? "move" : "copy", elements, lastDocumentRow, moving ? "moved" : "copied");
     return false;
 }
 
@@ -195,7 +198,7 @@ void dropPicked()
     });
     if (!picks.empty() && !mayReplaceTarget())
         return; // still picked, for a click elsewhere
-    const bool fits = moving || picks.empty() || copyFits(picks);
+    const bool fits = picks.empty() || dropFits(picks, moving);
     unpickAll();
     clearSelection();
     if (!picks.empty() && fits) {

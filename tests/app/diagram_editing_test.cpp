@@ -306,11 +306,25 @@ TEST_F(DiagramEditing, ACopyBeyondWhatADocumentHoldsIsRefusedWhole)
     EXPECT_EQ(saved(), before);
     EXPECT_TRUE(pickList.empty());
 
+    // Nor may a branch of another diagram be moved into it.
+    const std::string other = saved();
+    openDiagram(R"(<vqzt rl="10" id="second"><vqzt rl="1" id="here"/><vqzt rl="1" id="more">)" + branch +
+                "</vqzt></vqzt>");
+    clearTrace();
+    chooseOn("more", "Move Branch");
+    pickTab("diagram2");
+    click(diagram(), rightEdge("end"));
+    EXPECT_THAT(traceErrors(), HasSubstr("The move would give the diagram 34005 elements"));
+    EXPECT_EQ(saved(), other);
+
     clearTrace();
     chooseOn("end", "Copy Element");
     click(diagram(), rightEdge("end"));
     EXPECT_EQ(traceErrors(), "") << "what fits is copied";
     EXPECT_NE(saved(), before);
+    chooseOn("end", "Move Branch");
+    click(diagram(), rightEdge("end") + QPoint(0, 30));
+    EXPECT_EQ(traceErrors(), "") << "and moved within the diagram";
 }
 
 TEST_F(DiagramEditing, BuildsAPetriNetFromThePalette)
