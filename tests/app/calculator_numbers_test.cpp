@@ -118,6 +118,9 @@ TEST_F(CalculatorNumbers, ANameWithoutAValueOrAConstantsNameIsRefused)
         {{"pi=4;print(pi)"}, "pi is a constant and cannot be given a value.\n"},
         {{"e=1;print(e)"}, "e is a constant and cannot be given a value.\n"},
         {{"TRUE=0;print(TRUE)"}, "TRUE is a constant and cannot be given a value.\n"},
+        // a name longer than the calculator holds is called that, not an overflow of its stack
+        {{"x=" + std::string(40000, 'a') + ";print(x)"},
+         "A value of 40000 characters is longer than the 32766 that the calculator holds.\n"},
     };
     for (const auto& [formulas, message] : cases) {
         const std::string trace = runFormulas(formulas);
