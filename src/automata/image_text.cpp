@@ -93,7 +93,9 @@ std::optional<std::vector<std::uint16_t>> parseAutoImage(std::string_view text, 
     };
     if (words.size() < imageHeaderWords)
         return refuse("no header");
-    const auto pair = [&words](int at) { return static_cast<std::size_t>(words[at] | words[at + 1] << 16); };
+    const auto pair = [&words](int at) {
+        return static_cast<std::size_t>(words[at]) | static_cast<std::size_t>(words[at + 1]) << 16;
+    };
     const std::size_t total = pair(0);
     const std::size_t index = pair(2);
     const std::size_t sequence = pair(4);

@@ -361,11 +361,22 @@ NodeId matProduct(NodeId left, NodeId right)
     const RowMatrix p = readMatrix(left);
     const RowMatrix q = readMatrix(right);
     RowMatrix product = zeroRowMatrix(ps.rows, qs.columns);
+    // Row by row of q, which is how its entries lie in memory; each entry still adds its terms in the order of k.
     for (int i = 1; i <= ps.rows; ++i)
-        for (int j = 1; j <= qs.columns; ++j)
-            for (int k = 1; k <= ps.columns && k <= qs.rows; ++k)
+        for (int k = 1; k <= ps.columns && k <= qs.rows; ++k)
+            for (int j = 1; j <= qs.columns; ++j)
                 product[i][j] += p[i][k] * q[k][j];
     return writeMatrix(product);
+}
+
+bool refusesWork(std::string_view process, double multiplications)
+{
+    constexpr double mostMultiplications = 5e8;
+    if (multiplications <= mostMultiplications)
+        return false;
+    printOutf("!%s would take %.2g multiplications, and one step of the calculator takes at most %.0e.\n", process,
+              multiplications, mostMultiplications);
+    return true;
 }
 
 NodeId matConcat(NodeId left, NodeId right)

@@ -53,6 +53,11 @@ NodeId combineMatrices(NodeId left, NodeId right, EntryOp op);
 /// Every entry with a number; with `numberFirst` the number is the left operand.
 NodeId combineWithNumber(NodeId table, double number, EntryOp op, bool numberFirst);
 NodeId matProduct(NodeId left, NodeId right);
+
+/// One step of the calculator runs to its end on the window's thread, so a step of more multiplications than a
+/// second takes is refused: a product of two 4095 by 4095 matrices would hold the window for minutes. True, after a
+/// red line that names the process, when `multiplications` is more than that.
+bool refusesWork(std::string_view process, double multiplications);
 /// [P Q], side by side.
 NodeId matConcat(NodeId left, NodeId right);
 

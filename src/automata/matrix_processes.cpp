@@ -171,7 +171,11 @@ NodeId tableOf(const ArgValue& value)
 }
 
 /// The matrix that a process takes; nothing, after a message, when the entry is none or it has no rows.
-std::optional<NodeId> matrixArg(std::string_view process, bool square)
+/// About how many multiplications a process does for each n³ of its square matrix: an elimination on n rows of 2n
+/// entries, the reductions and iterations of the eigenvalue routines.
+enum class Work { None = 0, Elimination = 4, Eigenvalues = 10, Eigenvectors = 25 };
+
+std::optional<NodeId> matrixArg(std::string_view process, bool square, Work work = Work::None)
 {
     const ArgValue value = popProcArg();
     if (calculationRefused())
@@ -190,6 +194,9 @@ std::optional<NodeId> matrixArg(std::string_view process, bool square)
         printOut("!Matrix must be square.\n");
         return std::nullopt;
     }
+    const double n = size.rows;
+    if (refusesWork(process, static_cast<int>(work) * n * n * n))
+        return std::nullopt;
     return table;
 }
 
@@ -239,7 +246,7 @@ int procNl(std::string_view)
 
 int procInv(std::string_view)
 {
-    const auto table = matrixArg("inv", true);
+    const auto table = matrixArg("inv", true, Work::Elimination);
     if (!table)
         return stop;
     const NodeId inverse = matInverse(*table);
@@ -256,7 +263,7 @@ int procHes(std::string_view)
 
 int procEig(std::string_view)
 {
-    const auto table = matrixArg("eig", true);
+    const auto table = matrixArg("eig", true, Work::Eigenvalues);
     const NodeId values = table ? matEigenvalues(*table) : 0;
     if (!values)
         return stop;
@@ -266,7 +273,7 @@ int procEig(std::string_view)
 
 int procVec(std::string_view)
 {
-    const auto table = matrixArg("vec", true);
+    const auto table = matrixArg("vec", true, Work::Eigenvectors);
     if (!table)
         return stop;
     const auto [vectors, values] = matEigenvectors(*table);
@@ -299,6 +306,8 @@ int procSolve(std::string_view)
         printOut("!Matrix must be square.\n");
         return stop;
     }
+    if (refusesWork("solve", static_cast<double>(Work::Elimination) * as.rows * as.rows * as.rows))
+        return stop;
     const NodeId solution = matSolve(a, b);
     if (!solution)
         return stop;
@@ -321,7 +330,7 @@ int procEye(std::string_view)
 
 int procDet(std::string_view)
 {
-    const auto table = matrixArg("det", true);
+    const auto table = matrixArg("det", true, Work::Elimination);
     if (!table)
         return stop;
     pushNumber(matDeterminant(*table));
@@ -330,7 +339,7 @@ int procDet(std::string_view)
 
 int procLu(std::string_view)
 {
-    const auto table = matrixArg("lu", true);
+    const auto table = matrixArg("lu", true, Work::Elimination);
     if (!table)
         return stop;
     const auto [echelon, transformed] = matEchelon(*table);

@@ -9,6 +9,8 @@
 #include "platform/text.h"
 #include "shell/flag_words.h"
 
+#include <fmt/format.h>
+
 #include <utility>
 #include <vector>
 
@@ -94,6 +96,11 @@ void pushProcArg(ArgType type, std::string_view text)
     if (tracesStack())
         printOutf("; %02x-%04x  %2d   push: %s\n", procArgs.size(), fill, static_cast<int>(type), text);
     // A value that is lost here would make every later one wrong.
+    if (recordSize(text) > procArgTextSize) {
+        refuseCalculation(fmt::format("!A value of {} characters is longer than the {} that the calculator holds.\n",
+                                      text.size(), procArgTextSize - recordSize({})));
+        return;
+    }
     if (procArgs.size() >= procArgLimit || fill + recordSize(text) > procArgTextSize) {
         refuseCalculation("!argument stack overflow\n");
         return;

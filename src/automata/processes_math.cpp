@@ -165,6 +165,10 @@ int procMul(std::string_view)
             return refuseMissingMatrix();
         if (matDims(left).columns != matDims(right).rows)
             return refuseSizes("multiplication", matDims(left), matDims(right));
+        const double multiplications =
+            static_cast<double>(matDims(left).rows) * matDims(left).columns * matDims(right).columns;
+        if (refusesWork("The matrix product", multiplications))
+            return stop;
         pushMatrix(matProduct(left, right));
         return goOn;
     }

@@ -8,6 +8,8 @@
 #include "elements/documents.h"
 #include "elements/element_rows.h"
 #include "elements/journal.h"
+#include "elements/messages.h"
+#include "elements/tree.h"
 #include "elements/tree_edit.h"
 #include "panels/lib_slots.h"
 #include "panels/venue_expansion.h"
@@ -48,6 +50,31 @@ int linkBarAt(int x, int y)
             return link.last;
     }
     return 0;
+}
+
+int nodesIn(TreeWalk walk)
+{
+    int count = 0;
+    for ([[maybe_unused]] const WalkStep step : walk)
+        ++count;
+    return count;
+}
+
+/// A copy, or a move from another diagram, that would give the document more elements than a document can hold is
+/// refused whole: shown cut short and saved, the diagram could not be opened again.
+bool dropFits(const std::vector<PickedElement>& picks, bool moving)
+{
+    const NodeId root = documentRoot(curDocSlot);
+    int elements = nodesIn(descendants(root));
+    for (const PickedElement& picked : picks) {
+        if (!moving || !isInSubtree(picked.node, root))
+            elements += picked.withBranch ? nodesIn(subtree(picked.node)) : 1;
+    }
+    if (elements <= lastDocumentRow)
+        return true;
+    printOutf("!The %s would give the diagram %d elements, and a document holds at most %d: nothing is %s.\n",
+              moving ? "move" : "copy", elements, lastDocumentRow, moving ? "moved" : "copied");
+    return false;
 }
 
 /// A rule that was picked without its branch is placed as a link to it.
@@ -171,9 +198,10 @@ void dropPicked()
     });
     if (!picks.empty() && !mayReplaceTarget())
         return; // still picked, for a click elsewhere
+    const bool fits = picks.empty() || dropFits(picks, moving);
     unpickAll();
     clearSelection();
-    if (!picks.empty()) {
+    if (!picks.empty() && fits) {
         const UndoBracket oneStep;
         for (const PickedElement& picked : picks)
             place(picked, moving);

@@ -118,6 +118,9 @@ TEST_F(CalculatorNumbers, ANameWithoutAValueOrAConstantsNameIsRefused)
         {{"pi=4;print(pi)"}, "pi is a constant and cannot be given a value.\n"},
         {{"e=1;print(e)"}, "e is a constant and cannot be given a value.\n"},
         {{"TRUE=0;print(TRUE)"}, "TRUE is a constant and cannot be given a value.\n"},
+        // a name longer than the calculator holds is called that, not an overflow of its stack
+        {{"x=" + std::string(40000, 'a') + ";print(x)"},
+         "A value of 40000 characters is longer than the 32766 that the calculator holds.\n"},
     };
     for (const auto& [formulas, message] : cases) {
         const std::string trace = runFormulas(formulas);
@@ -269,6 +272,34 @@ TEST_F(CalculatorNumbers, AQuadraticsRootIsFoundForCoefficientsOfAnySize)
         EXPECT_TRUE(parts[1].ends_with('i') && near(parseDouble(parts[1].substr(0, parts[1].size() - 1)), im))
             << formula << " gives " << value;
     }
+}
+
+// A step of the calculator can't be broken into, so one that would hold the window for minutes is refused: a product
+// of two 4095 by 4095 matrices would take some seven.
+TEST_F(CalculatorNumbers, AMatrixStepOfTooMuchWorkIsRefused)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"A=eye(4095);B=A*A;print(1)", "The matrix product would take 6.9e+10 multiplications, and one step of the "
+                                       "calculator takes at most 5e+08.\n"},
+        {"A=eye(1000);print(det(A))",
+         "det would take 4e+09 multiplications, and one step of the calculator takes at most 5e+08.\n"},
+        {"A=eye(700);print(inv(A))",
+         "inv would take 1.4e+09 multiplications, and one step of the calculator takes at most 5e+08.\n"},
+        {"A=eye(400);print(eig(A))",
+         "eig would take 6.4e+08 multiplications, and one step of the calculator takes at most 5e+08.\n"},
+        {"A=eye(300);V=vec(A);print(1)",
+         "vec would take 6.8e+08 multiplications, and one step of the calculator takes at most 5e+08.\n"},
+        {"A=eye(700);b=new(700,1,1);print(solve(A,b))",
+         "solve would take 1.4e+09 multiplications, and one step of the calculator takes at most 5e+08.\n"},
+    };
+    for (const auto& [formula, message] : cases) {
+        const std::string shown = runFormulas({formula});
+        EXPECT_EQ(traceErrors(), message) << shown;
+    }
+    // What fits is computed.
+    const std::string shown = runFormulas({"A=eye(300);B=A*A;print(det(B))"});
+    EXPECT_THAT(shown, HasSubstr("Print: 1.\n"));
+    EXPECT_EQ(traceErrors(), "Print: 1.\n");
 }
 
 TEST_F(CalculatorNumbers, AStraySemicolonIsNamedWhereItStands)

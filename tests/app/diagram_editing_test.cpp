@@ -290,6 +290,43 @@ TEST_F(DiagramEditing, MovesAndCopies)
     }
 }
 
+// A copy that would leave more elements than a document holds is refused whole: the diagram would be shown cut short,
+// and once saved it could not be opened again.
+TEST_F(DiagramEditing, ACopyBeyondWhatADocumentHoldsIsRefusedWhole)
+{
+    std::string branch;
+    for (int element = 0; element < 17000; ++element)
+        branch += R"(<vqzt rl="1" id="x"/>)";
+    openDiagram(R"(<vqzt rl="10" id="big"><vqzt rl="1" id="end"/><vqzt rl="1" id="top">)" + branch + "</vqzt></vqzt>");
+    const std::string before = saved();
+    chooseOn("top", "Copy Branch");
+    click(diagram(), rightEdge("end"));
+    EXPECT_EQ(traceErrors(), "The copy would give the diagram 34005 elements, and a document holds at most 32738: "
+                             "nothing is copied.\n");
+    EXPECT_EQ(saved(), before);
+    EXPECT_TRUE(pickList.empty());
+
+    // Nor may a branch of another diagram be moved into it.
+    const std::string other = saved();
+    openDiagram(R"(<vqzt rl="10" id="second"><vqzt rl="1" id="here"/><vqzt rl="1" id="more">)" + branch +
+                "</vqzt></vqzt>");
+    clearTrace();
+    chooseOn("more", "Move Branch");
+    pickTab("diagram2");
+    click(diagram(), rightEdge("end"));
+    EXPECT_THAT(traceErrors(), HasSubstr("The move would give the diagram 34005 elements"));
+    EXPECT_EQ(saved(), other);
+
+    clearTrace();
+    chooseOn("end", "Copy Element");
+    click(diagram(), rightEdge("end"));
+    EXPECT_EQ(traceErrors(), "") << "what fits is copied";
+    EXPECT_NE(saved(), before);
+    chooseOn("end", "Move Branch");
+    click(diagram(), rightEdge("end") + QPoint(0, 30));
+    EXPECT_EQ(traceErrors(), "") << "and moved within the diagram";
+}
+
 TEST_F(DiagramEditing, BuildsAPetriNetFromThePalette)
 {
     openDiagram(R"(<vqzt rl="7010" id="n"><vqzt rl="1e 0 0 0 1" id="p"/></vqzt>)");

@@ -428,6 +428,11 @@ TEST_F(Compiler, ImagesAreCheckedBeforeTheyRun)
         EXPECT_FALSE(runImage("ab", "r"));
         EXPECT_THAT(shell_.errors, HasSubstr("is damaged"));
     }
+    // The count in the message is the header's, also where its high word has the top bit set.
+    ASSERT_FALSE(writeFileAtomic(imagePath("r"), "unsigned short map[ ] = { 65535, 65535, 6, 0, 8, 0, 0, 0, 0 };"));
+    shell_.errors.clear();
+    EXPECT_FALSE(runImage("ab", "r"));
+    EXPECT_THAT(shell_.errors, HasSubstr("9 words where the header counts 4294967295"));
 }
 
 } // namespace

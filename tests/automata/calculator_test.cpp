@@ -102,7 +102,13 @@ TEST_F(Signature, GuardsTheArgumentStack)
         many += "+num<1>";
     EXPECT_EQ(run(many), "argument stack overflow\n");
     EXPECT_EQ(procArgCount(), procArgLimit);
-    EXPECT_EQ(run("#0+name<" + std::string(procArgTextSize, 'n') + ">"), "argument stack overflow\n");
+    EXPECT_EQ(run("#0+name<" + std::string(procArgTextSize, 'n') + ">"),
+              fmt::format("A value of {} characters is longer than the {} that the calculator holds.\n",
+                          procArgTextSize, procArgTextSize - 2));
+    EXPECT_EQ(run("#0+name<" + std::string(procArgTextSize / 2, 'n') + ">+name<" +
+                  std::string(procArgTextSize / 2, 'm') + ">"),
+              "argument stack overflow\n")
+        << "values that each fit but not together";
 }
 
 TEST_F(Signature, ComputesNumbersAndComplexNumbers)
