@@ -49,6 +49,7 @@ struct DataSlot {
     int anchorRow = 12;              ///< Offset from `firstRow` of the line that carries the cell labels.
     EditJournal savedJournal;        ///< Its history while another sheet is current.
     bool changedPastHistory = false; ///< Changed in a way that its history cannot undo, since it was loaded.
+    bool frameBehind = false;        ///< Its DataFrame lacks cells edited since it was last built.
     std::vector<NodeId> rowIndex;    ///< Kept by `sheetRows`.
     std::size_t rowIndexJournalPos = 0;
 

@@ -72,7 +72,10 @@ TEST_F(SheetEditing, TheDataFrameFollowsEditedCellsAndTheirUndo)
     type(sheet(), "9\t");
     type(sheet(), "text\n");
     ASSERT_EQ(sheetRow(2), "0,91,text2");
-    EXPECT_EQ(python("print(sheet.values.tolist())"), "[[91, 'text2'], [3, 4]]");
+    // Both edits reach the DataFrame before the next statement, in one rebuild.
+    EXPECT_EQ(python("print(sheet.values.tolist())"),
+              "Updating  2 by 2  DataFrame: 'sheet'\n\n[[91, 'text2'], [3, 4]]");
+    EXPECT_EQ(python("print(len(sheet))"), "2");
     undo();
     EXPECT_EQ(python("print(sheet.values.tolist())"), "[[91, 2], [3, 4]]");
     undo();
