@@ -88,6 +88,20 @@ TEST_F(SheetEditing, TheDataFrameFollowsEditedCellsAndTheirUndo)
     EXPECT_THAT(trace(), testing::HasSubstr("91    1"));
 }
 
+// A formula that writes a cell of the sheet left the DataFrame as it was, and the sheet did not count as edited.
+TEST_F(SheetEditing, ACellThatAFormulaWritesReachesTheDataFrameAndCountsAsAnEdit)
+{
+    openSheet("x,y\n1,2\n3,4\n");
+    openDiagram(R"(<vqzt rl="10" id="calc"><vqzt rl="53" id="f" cp="c2=9"/></vqzt>)");
+    chooseOn("calc", "Run Emulation");
+    ASSERT_EQ(sheetRow(2), "0,1,9.");
+    EXPECT_THAT(python("print(sheet.y.tolist())"), testing::EndsWith("[9.0, 4.0]"));
+    expectButton("Cancel");
+    pickMenu({"FILE", "Exit"});
+    EXPECT_TRUE(window().isVisible());
+    EXPECT_FALSE(dropAnswers());
+}
+
 TEST_F(SheetEditing, ALoadAsksBeforeItReplacesEditedCells)
 {
     const std::string csv = "x,y\n1,2\n3,4\n";
