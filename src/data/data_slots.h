@@ -89,6 +89,9 @@ bool isSheetEdited(int slot);
 int findDataSlot(std::string_view path);
 /// Whether a sheet of a new name can be opened.
 bool hasFreeDataSlot();
+/// The open sheet whose DataFrame has this name, or 0. Names such as "a b" and "a-b" are told apart, but not their
+/// DataFrames.
+int slotOfVariable(std::string_view variable);
 /// Releases a sheet's tree and saved journal. Removing its tab and choosing another sheet are up to the caller.
 void closeDataSlot(int slot);
 /// Prepares record 1 of `docDatasets` and returns its root.
