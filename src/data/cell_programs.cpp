@@ -2,6 +2,7 @@
 
 #include "data/data_slots.h"
 #include "data/sheet_rows.h"
+#include "data/sheet_to_python.h"
 #include "diagrams/fixed_rows.h"
 #include "elements/attr_line.h"
 #include "elements/data_row.h"
@@ -48,6 +49,10 @@ void setElementTexts(std::string_view id, std::string_view code, int position, i
         setElemCode(fixedRow::cellEditor, escapeText(code));
     setElemId(fixedRow::cellEditor, escapeText(id));
     putElemItem(fixedRow::cellEditor, row, column);
+    // No history can undo this, and the DataFrame lacks it until the next statement.
+    DataSlot& sheet = curSheetSlot();
+    sheet.changedPastHistory = true;
+    sheet.frameBehind = sheetHasFrame(sheet);
 }
 
 std::vector<NodeId> documentCells()

@@ -94,17 +94,6 @@ std::string overlayContent()
     return renderDocDatasets(isEmptyCell);
 }
 
-/// The open sheet whose DataFrame has this name, or 0. Names such as "a b" and "a-b" are told apart, but not their
-/// DataFrames.
-int slotOfVariable(std::string_view variable)
-{
-    for (int slot = 1; slot < dataSlotCount; ++slot) {
-        if (dataSlots[slot].root && sheetIdentifier(dataSlots[slot].name) == variable)
-            return slot;
-    }
-    return 0;
-}
-
 int freeDataSlot()
 {
     for (int slot = 1; slot < dataSlotCount; ++slot) {
@@ -211,6 +200,15 @@ int findDataSlot(std::string_view path)
             return slot;
     }
     return -1;
+}
+
+int slotOfVariable(std::string_view variable)
+{
+    for (int slot = 1; slot < dataSlotCount; ++slot) {
+        if (dataSlots[slot].root && sheetIdentifier(dataSlots[slot].name) == variable)
+            return slot;
+    }
+    return 0;
 }
 
 bool hasFreeDataSlot()

@@ -49,6 +49,7 @@ struct DataSlot {
     int anchorRow = 12;              ///< Offset from `firstRow` of the line that carries the cell labels.
     EditJournal savedJournal;        ///< Its history while another sheet is current.
     bool changedPastHistory = false; ///< Changed in a way that its history cannot undo, since it was loaded.
+    bool frameBehind = false;        ///< Its DataFrame lacks cells edited since it was last built.
     std::vector<NodeId> rowIndex;    ///< Kept by `sheetRows`.
     std::size_t rowIndexJournalPos = 0;
 
@@ -88,6 +89,9 @@ bool isSheetEdited(int slot);
 int findDataSlot(std::string_view path);
 /// Whether a sheet of a new name can be opened.
 bool hasFreeDataSlot();
+/// The open sheet whose DataFrame has this name, or 0. Names such as "a b" and "a-b" are told apart, but not their
+/// DataFrames.
+int slotOfVariable(std::string_view variable);
 /// Releases a sheet's tree and saved journal. Removing its tab and choosing another sheet are up to the caller.
 void closeDataSlot(int slot);
 /// Prepares record 1 of `docDatasets` and returns its root.

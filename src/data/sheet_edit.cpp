@@ -345,7 +345,15 @@ void sheetJournalStepped()
 void sheetCellWritten()
 {
     if (sheetHasFrame(curSheetSlot()))
-        refreshSheetFrame();
+        curSheetSlot().frameBehind = true;
+}
+
+void refreshStaleFrames()
+{
+    for (int slot = 1; slot < dataSlotCount; ++slot) {
+        if (dataSlots[slot].root && dataSlots[slot].frameBehind)
+            refreshSheetFrame(slot);
+    }
 }
 
 bool moveSheetColumns(int first, int count, int shift)

@@ -25,7 +25,10 @@ enum class RowCommand { Insert, InsertProgramRow, Delete, Copy, Cut, Paste };
 void clipSheetRows(RowCommand command, int position, int programSubtype = 0);
 /// Called after Undo or Redo of the current sheet: the row count and the sheet's DataFrame follow its rows.
 void sheetJournalStepped();
-/// Called when the cell editor has changed a cell of the current sheet: its DataFrame follows.
+/// Called when the cell editor has changed a cell of the current sheet: its DataFrame follows before Python runs
+/// anything, so that a run of edits costs one rebuild.
 void sheetCellWritten();
+/// Rebuilds the DataFrames that lack edited cells. The sheets run it before every statement goes to Python.
+void refreshStaleFrames();
 
 } // namespace tavrik

@@ -226,7 +226,13 @@ bool sheetHasFrame(const DataSlot& sheet)
 
 bool refreshSheetFrame()
 {
-    const DataSlot& sheet = curSheetSlot();
+    return refreshSheetFrame(curSheet());
+}
+
+bool refreshSheetFrame(int slot)
+{
+    DataSlot& sheet = dataSlots[slot];
+    sheet.frameBehind = false;
     return datasetHeader(sheet.root) &&
            TableExport(sheet.root, PyTableKind::DataFrame, sheet.name, Extent::Whole).run();
 }

@@ -26,6 +26,8 @@ bool genSeries(std::string_view name, std::size_t indexField, std::size_t valueF
 bool sheetHasFrame(const DataSlot& sheet);
 /// Rebuilds the DataFrame named after the current sheet from the whole sheet, whatever is marked or selected.
 bool refreshSheetFrame();
+/// The same for the sheet in this slot.
+bool refreshSheetFrame(int slot);
 
 /// The cells of a DataFrame, gathered a row at a time. It touches no store, so other threads can fill it.
 class FrameCells {

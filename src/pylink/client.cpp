@@ -34,9 +34,19 @@ void printCouldNotProcess(int index, std::string_view script)
         printOut("!Bridge returned a could-not-process error.\n");
 }
 
+void catchUp()
+{
+    static bool isCatchingUp = false;
+    if (!beforeStatement || isCatchingUp)
+        return;
+    const ScopedValue busy(isCatchingUp, true);
+    beforeStatement();
+}
+
 /// Runs the script up to its first pause point, and leaves the rest of it in `script`.
 RunStatus runStretch(int index, std::string_view& script, Echo echo)
 {
+    catchUp();
     RunStatus status = RunStatus::Ok;
     const auto show = [&](std::string_view text, bool isError) {
         if (isError)
@@ -62,6 +72,7 @@ struct Answer {
 
 Answer ask(int index, MapOp op, std::string_view statement)
 {
+    catchUp();
     Answer answer;
     const auto collect = [&](std::string_view text, bool isError) {
         (isError ? answer.traceback : answer.text) += text;

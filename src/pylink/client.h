@@ -23,6 +23,10 @@ enum class RunStatus {
 /// Whether the last `runScript` or query failed.
 inline bool pyErrorFlag = false;
 
+/// Runs before each statement goes to an interpreter, so that what has changed outside Python since reaches it first;
+/// the sheets bring their DataFrames up to date there. It is not called again while it runs.
+inline std::function<void()> beforeStatement;
+
 /// Runs a script statement by statement. Output goes to Trace (Report while the hit zone says so), tracebacks are
 /// printed in red, and the operations that the script queues through `tr` run at each pause point and at its end.
 /// One statement holds at most 32667 bytes.

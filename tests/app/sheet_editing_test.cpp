@@ -72,7 +72,10 @@ TEST_F(SheetEditing, TheDataFrameFollowsEditedCellsAndTheirUndo)
     type(sheet(), "9\t");
     type(sheet(), "text\n");
     ASSERT_EQ(sheetRow(2), "0,91,text2");
-    EXPECT_EQ(python("print(sheet.values.tolist())"), "[[91, 'text2'], [3, 4]]");
+    // Both edits reach the DataFrame before the next statement, in one rebuild.
+    EXPECT_EQ(python("print(sheet.values.tolist())"),
+              "Updating  2 by 2  DataFrame: 'sheet'\n\n[[91, 'text2'], [3, 4]]");
+    EXPECT_EQ(python("print(len(sheet))"), "2");
     undo();
     EXPECT_EQ(python("print(sheet.values.tolist())"), "[[91, 2], [3, 4]]");
     undo();
@@ -83,6 +86,20 @@ TEST_F(SheetEditing, TheDataFrameFollowsEditedCellsAndTheirUndo)
     clearTrace();
     python("tr.gen.sheet(@sheet x, 1)\ntr.gen.panel(@sample/ANALYSIS/Describe Count the values, 1)");
     EXPECT_THAT(trace(), testing::HasSubstr("91    1"));
+}
+
+// A formula that writes a cell of the sheet left the DataFrame as it was, and the sheet did not count as edited.
+TEST_F(SheetEditing, ACellThatAFormulaWritesReachesTheDataFrameAndCountsAsAnEdit)
+{
+    openSheet("x,y\n1,2\n3,4\n");
+    openDiagram(R"(<vqzt rl="10" id="calc"><vqzt rl="53" id="f" cp="c2=9"/></vqzt>)");
+    chooseOn("calc", "Run Emulation");
+    ASSERT_EQ(sheetRow(2), "0,1,9.");
+    EXPECT_THAT(python("print(sheet.y.tolist())"), testing::EndsWith("[9.0, 4.0]"));
+    expectButton("Cancel");
+    pickMenu({"FILE", "Exit"});
+    EXPECT_TRUE(window().isVisible());
+    EXPECT_FALSE(dropAnswers());
 }
 
 TEST_F(SheetEditing, ALoadAsksBeforeItReplacesEditedCells)

@@ -135,6 +135,12 @@ TEST_F(SheetFiles, NoTwoSheetsShareADataFrame)
     EXPECT_EQ(findDataSlot("a-b"), -1);
     EXPECT_EQ(curSheetName(), "a b");
     EXPECT_EQ(python("print(a_b.v.tolist())"), "[1]");
+
+    // A workbook's sheet takes another variable than the DataFrame of an open sheet.
+    loadDataset(writeHomeFile("names a b.csv", "v\n0\n"));
+    loadDataset(writeHomeFile("names.xls", readFile(sourcePath("tests/app/files/names.xls")).value()));
+    EXPECT_EQ(python("print(names_a_b.v.tolist(), names_a_b_2.v.tolist())"), "[0] [1]");
+    EXPECT_GT(findDataSlot("names_a_b_2"), 0);
 }
 
 // The save dialog offered EXCEL, JSON, STATA and other kinds of file, and wrote CSV text under the name of any of them:

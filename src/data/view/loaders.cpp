@@ -50,11 +50,16 @@ void importWorkbook(const std::string& path)
     CsvRecords records(*names, {});
     const std::vector<std::string> sheets = records.next() ? rowValues(records.fields()) : std::vector<std::string>{};
     std::set<std::string> variables;
+    // Sheets such as "a b" and "a-b" would make one variable, and so one sheet, of two; nor may a variable be the
+    // DataFrame of another open sheet, such as that of "book a b.csv".
+    const auto isTaken = [&variables](const std::string& variable) {
+        const int slot = slotOfVariable(variable);
+        return variables.contains(variable) || (slot > 0 && dataSlots[slot].name != variable);
+    };
     for (std::size_t index = 0; index < sheets.size(); ++index) {
-        // Sheets such as "a b" and "a-b" would make one variable, and so one sheet, of two.
         const std::string base = sheetNameOf(path) + "_" + sheets[index];
         std::string variable = sheetIdentifier(base);
-        for (int number = 2; variables.contains(variable); ++number)
+        for (int number = 2; isTaken(variable); ++number)
             variable = sheetIdentifier(fmt::format("{}_{}", base, number));
         variables.insert(variable);
         if (findDataSlot(variable) < 0 && !hasFreeDataSlot()) {

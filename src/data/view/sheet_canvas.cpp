@@ -1,5 +1,8 @@
 #include "data/view/sheet_canvas.h"
 
+#include "data/sheet_edit.h"
+#include "pylink/client.h"
+
 #include "data/data_slots.h"
 #include "data/view/cell_editor.h"
 #include "data/view/save_as.h"
@@ -44,6 +47,7 @@ std::optional<CellStep> cellStepOf(int key)
 SheetCanvas::SheetCanvas(QWidget* parent) : EditorCanvas(parent)
 {
     confirmReplaceSheet = offerToSaveSheet;
+    beforeStatement = refreshStaleFrames;
 }
 
 bool SheetCanvas::command(Cmd id, const CommandArgument&)
