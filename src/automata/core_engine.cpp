@@ -149,13 +149,16 @@ private:
             text += static_cast<char>(byte);
         return text;
     }
-    /// Whether the word at an address returns at once, reading nothing; past the last word none does.
+    /// Whether the word at an address returns at once, reading nothing, or ends a capture, which returns as well;
+    /// past the last word none does.
     bool returnsAt(long index) const
     {
         const auto at = static_cast<std::size_t>(sequenceOffset_) + static_cast<std::size_t>(index);
-        return index >= 0 && at < image_.size() &&
-               (image_[at] & (coreOpMask | coreConsume)) == static_cast<int>(CoreOp::Call) &&
-               image_[at] >> coreValueShift == 0;
+        if (index < 0 || at >= image_.size() || (image_[at] & coreConsume) != 0)
+            return false;
+        const int op = image_[at] & coreOpMask;
+        return (op == static_cast<int>(CoreOp::Call) && image_[at] >> coreValueShift == 0) ||
+               op == static_cast<int>(CoreOp::Capture);
     }
     std::uint8_t byteAt(std::size_t at) const { return at < input_.size() ? static_cast<std::uint8_t>(input_[at]) : 0; }
     int lookup(int state, std::uint8_t byte) const;
