@@ -408,10 +408,12 @@ void ArrivingCsvFile::arrived(std::string_view bytes)
         return;
     if (taken_ == 0 && bytes.starts_with(utf8Mark))
         taken_ = utf8Mark.size();
-    // Until more comes, a long record that may go on is not read again and again.
+    // A record that may still go on after many megabytes, such as one with a quote that nothing closes yet, is read
+    // again only once all has come.
     const bool isLast = bytes.size() == size_;
-    if (!isLast && bytes.size() - taken_ > how_.dialect.longestRecord + bytesBetweenNotices)
+    if (!isLast && offered_ > taken_ + how_.dialect.longestRecord)
         return;
+    offered_ = bytes.size();
     const std::string_view piece = bytes.substr(taken_);
     const auto taken = importer_->addPart(piece, !isLast);
     // Text that is not UTF-8 reads as Windows-1252, which the file's own opening decodes.

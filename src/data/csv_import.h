@@ -91,7 +91,8 @@ private:
     int digits_;
     std::optional<FrameCells> frameCells_;
     std::optional<CsvImporter> importer_;
-    std::size_t taken_ = 0; ///< The bytes that rows were made of, or that are the mark of UTF-8.
+    std::size_t taken_ = 0;   ///< The bytes that rows were made of, or that are the mark of UTF-8.
+    std::size_t offered_ = 0; ///< The bytes that the rows were last to be made of.
 };
 
 /// `openCsvFile` of a file whose bytes are at hand while it is being written: once the rows are made, `written` waits

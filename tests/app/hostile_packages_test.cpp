@@ -212,6 +212,17 @@ TEST_F(HostilePackages, ASheetMemberChangesNothingUntilThePackageIsWholeAndAgree
     ASSERT_TRUE(openCsvFile(file));
     EXPECT_EQ(rowLines(), packed);
     EXPECT_EQ(python("print(len(packed), packed.equals(big))"), fmt::format("{} True", packed.size() - 1));
+
+    // A quote that nothing closes leaves its record open to the end of the member.
+    std::string open = "n,text\n\"open,1\n";
+    for (int row = 0; open.size() < (3 << 20); ++row)
+        open += fmt::format("{},plain {}\n", row, row);
+    drop({writePackage("SIO/open.sio", {{"C:\\w\\open.csv;DataSpace;sheet", open}})});
+    curDataSlot = findDataSlot("open");
+    const std::vector<std::string> opened = rowLines();
+    ASSERT_TRUE(openCsvFile(joinPath(dataSpace, "open.csv")));
+    EXPECT_EQ(rowLines(), opened);
+    EXPECT_GT(opened.size(), 100'000U);
     EXPECT_EQ(traceErrors(), "");
 }
 
