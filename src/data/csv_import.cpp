@@ -23,6 +23,7 @@ namespace tavrik {
 namespace {
 
 constexpr std::size_t bytesBetweenNotices = 4 * 1024 * 1024;
+constexpr std::string_view utf8Mark = "\xEF\xBB\xBF";
 /// Every pass over a record this long takes a good part of a second, and many go over it.
 constexpr std::size_t longestCsvRecord = 16 * 1024 * 1024;
 /// What a load leaves free of the node store, for the documents and for editing.
@@ -45,10 +46,18 @@ bool fitsSheet(std::string_view row)
     return row.size() <= maxSheetColumns || splitRow(row).size() <= maxSheetColumns;
 }
 
+/// Prints why an import fails, unless its caller reads the text again to say so.
+template <typename... Arguments>
+void refuse(const CsvImport& how, std::string_view format, const Arguments&... arguments)
+{
+    if (!how.quiet)
+        printOutf(format, how.source, arguments...);
+}
+
 /// Puts the rows into a tree one after the other.
 class RowMaker {
 public:
-    RowMaker(NodeId draft, const CsvImport& how) : header_(addDatasetHeader(draft, how.source)), source_(how.source) {}
+    RowMaker(NodeId draft, const CsvImport& how) : header_(addDatasetHeader(draft, how.source)), how_(how) {}
 
     /// False, after a message, when the node store has no room for the row.
     bool make(std::string_view row, bool isProgram)
@@ -56,7 +65,7 @@ public:
         // Rows that take the nodes that a replaced sheet left free need no more room; one of its own size may.
         const bool grows = nodeStore.size() > storeSizeBefore_ || row.size() / 3 > freeWordCount();
         if (grows && !storeHasRoomFor(row.size())) {
-            printOutf("!Cannot load \"%s\": there is no room for so many rows.\n", source_);
+            refuse(how_, "!Cannot load \"%s\": there is no room for so many rows.\n");
             return false;
         }
         if (isProgram) {
@@ -85,7 +94,7 @@ private:
     static constexpr std::size_t dataRowLineExtra = std::string_view(R"(rl="55" id="")").size();
 
     NodeId header_;
-    std::string source_;
+    const CsvImport& how_;
     std::size_t wordsNeeded_ = 0;
     NodeId last_ = 0;
     std::size_t storeSizeBefore_ = nodeStore.size();
@@ -119,10 +128,15 @@ std::optional<std::string> readCsvFile(const std::string& path)
     return text;
 }
 
+bool namesASheet(const std::string& name)
+{
+    return !name.empty() && name != seriesSheetName && name != tableSheetName;
+}
+
 bool canNameSheet(const std::string& path)
 {
     const std::string name = sheetNameOf(path);
-    if (name.empty() || name == seriesSheetName || name == tableSheetName) {
+    if (!namesASheet(name)) {
         printOutf("!Cannot load \"%s\": a sheet cannot be named \"%s\". Please rename the file.\n", path, name);
         return false;
     }
@@ -176,27 +190,28 @@ struct CsvImporter::Rows {
         freeSubtree(draft_);
     }
 
-    /// False, after a message, when a record is too wide for a sheet or the node store has no room.
-    bool add(std::string_view text)
+    /// The bytes of the text that its records took; nothing, after a message, when a record is too wide for a sheet
+    /// or the node store has no room. With `moreFollows`, a record that may go on after the text is left for later.
+    std::optional<std::size_t> add(std::string_view text, bool moreFollows)
     {
         if (!later_) {
             // Typical rows take just under a word for two bytes. Growing step by step would copy the store several
             // times. Freed nodes come first, so only the rest need room; a text that comes in pieces grows the
             // store by half again at least, so that it is not copied for each piece.
-            const std::size_t words = text.size() / 2;
+            const std::size_t words = std::max(text.size(), addedBytes_ ? 0 : how_.wholeBytes) / 2;
             const std::size_t spare = freeWordCount() + nodeStore.capacity() - nodeStore.size();
             if (words > spare) {
                 const std::size_t growth = std::max(words - freeWordCount(), addedBytes_ ? nodeStore.size() / 2 : 0);
                 nodeStore.reserve(std::min<std::size_t>(nodeStore.size() + growth, indexMask));
             }
         }
-        CsvRecords records(text, how_.dialect, recordCount_);
+        CsvRecords records(text, how_.dialect, recordCount_, moreFollows);
         std::string row;
         while (records.next()) {
             if (records.isTooLong()) {
-                printOutf("!Cannot load \"%s\": record %d is longer than %d MB, the most that a sheet row holds.\n",
-                          how_.source, records.count(), how_.dialect.longestRecord >> 20);
-                return false;
+                refuse(how_, "!Cannot load \"%s\": record %d is longer than %d MB, the most that a sheet row holds.\n",
+                       records.count(), how_.dialect.longestRecord >> 20);
+                return std::nullopt;
             }
             row.clear();
             if (how_.numberRows) {
@@ -206,19 +221,19 @@ struct CsvImporter::Rows {
             }
             row += records.fields();
             if (how_.wholeRecords && !records.isProgram() && !fitsSheet(row)) {
-                printOutf("!Cannot load \"%s\": a record has %d fields, and a sheet holds at most %d columns.\n",
-                          how_.source, splitRow(row).size(), maxSheetColumns);
-                return false;
+                refuse(how_, "!Cannot load \"%s\": a record has %d fields, and a sheet holds at most %d columns.\n",
+                       splitRow(row).size(), maxSheetColumns);
+                return std::nullopt;
             }
             if (survey_) {
                 if (!later_ && !maker_.make(row, records.isProgram()))
-                    return false;
+                    return std::nullopt;
                 if (later_)
                     maker_.count(row, records.isProgram());
                 survey_->add(row, records.isProgram());
             } else {
                 if (!maker_.make(row, false))
-                    return false;
+                    return std::nullopt;
                 survey_.emplace(row, frameCells_ ? std::optional(sheetColumnNames(draft_)) : std::nullopt, later_);
             }
             if (addedBytes_ + records.bytesRead() >= nextNotice_) {
@@ -226,9 +241,9 @@ struct CsvImporter::Rows {
                 nextNotice_ += bytesBetweenNotices;
             }
         }
-        addedBytes_ += text.size();
+        addedBytes_ += records.bytesRead();
         recordCount_ = records.count();
-        return true;
+        return records.bytesRead();
     }
 
     NodeId finish()
@@ -288,20 +303,27 @@ CsvImporter::~CsvImporter()
 
 bool CsvImporter::add(std::string_view text)
 {
+    return addPart(text, false).has_value();
+}
+
+std::optional<std::size_t> CsvImporter::addPart(std::string_view text, bool moreFollows)
+{
     if (!rows_)
-        return false;
+        return std::nullopt;
     if (text.find('\0') != std::string_view::npos) {
-        printOutf("!Cannot load \"%s\": it is not text.\n", how_.source);
+        refuse(how_, "!Cannot load \"%s\": it is not text.\n");
         rows_.reset();
-        return false;
+        return std::nullopt;
     }
-    if (!rows_->add(text))
+    const auto taken = rows_->add(text, moreFollows);
+    if (!taken)
         rows_.reset();
-    return rows_ != nullptr;
+    return taken;
 }
 
 NodeId CsvImporter::finish()
 {
+    how_.quiet = false;
     const NodeId root = rows_ ? rows_->finish() : 0;
     rows_.reset();
     return root;
@@ -368,12 +390,61 @@ bool openCsvFile(const std::string& path)
     return true;
 }
 
-bool openCsvFile(const std::string& path, std::string_view bytes, const std::function<bool()>& written)
+ArrivingCsvFile::ArrivingCsvFile(const std::string& path, std::size_t size)
+    : size_(size), how_(fileImport(path)), digits_(sys4Flags.get(Sys4Word::columnDigits))
 {
+    if (!namesASheet(sheetNameOf(path)) || size > std::size_t(maxCsvBytes))
+        return; // refused with a message when the file opens
+    how_.quiet = true;
+    how_.wholeBytes = size;
+    importer_.emplace(how_, &frameCells_);
+}
+
+ArrivingCsvFile::~ArrivingCsvFile() = default;
+
+void ArrivingCsvFile::arrived(std::string_view bytes)
+{
+    if (!importer_ || bytes.size() < std::min(size_, utf8Mark.size()))
+        return;
+    if (taken_ == 0 && bytes.starts_with(utf8Mark))
+        taken_ = utf8Mark.size();
+    // A record that may still go on after many megabytes, such as one with a quote that nothing closes yet, is read
+    // again only once all has come.
+    const bool isLast = bytes.size() == size_;
+    if (!isLast && offered_ > taken_ + how_.dialect.longestRecord)
+        return;
+    offered_ = bytes.size();
+    const std::string_view piece = bytes.substr(taken_);
+    const auto taken = importer_->addPart(piece, !isLast);
+    // Text that is not UTF-8 reads as Windows-1252, which the file's own opening decodes.
+    if (!taken || !isValidUtf8(piece.substr(0, *taken))) {
+        importer_.reset();
+        return;
+    }
+    taken_ += *taken;
+    if (isLast)
+        shell().showNotice({});
+}
+
+bool ArrivingCsvFile::isWhole(std::string_view bytes) const
+{
+    const CsvImport how = fileImport(how_.source);
+    return importer_ && taken_ == size_ && bytes.size() == size_ && how.dialect.dropQuotes == how_.dialect.dropQuotes &&
+           digits_ == sys4Flags.get(Sys4Word::columnDigits);
+}
+
+bool openCsvFile(const std::string& path, std::string_view bytes, const std::function<bool()>& written,
+                 ArrivingCsvFile* arriving)
+{
+    if (arriving && arriving->isWhole(bytes)) {
+        if (!written() || !arriving->importer_->finish())
+            return false;
+        settleFileSheet(path, arriving->frameCells_);
+        return true;
+    }
     if (!canNameSheet(path) || !isWithinCsvLimit(path, static_cast<std::int64_t>(bytes.size())))
         return false;
     // The text that the file reads as, without a copy where it is UTF-8.
-    constexpr std::string_view utf8Mark = "\xEF\xBB\xBF";
     std::string decoded;
     std::string_view text = bytes;
     const TextEncoding encoding = encodingOf(bytes);

@@ -24,7 +24,9 @@ struct CsvImport {
     bool keepMarks = false;
     /// Refuses a text with a record of more fields than a sheet has columns, rather than showing a part of it.
     bool wholeRecords = false;
-    std::string notice{}; ///< Shown, with the progress after it, while the rows are made.
+    std::string notice{};       ///< Shown, with the progress after it, while the rows are made.
+    bool quiet = false;         ///< A piece that fails prints nothing: the caller reads the text again to say why.
+    std::size_t wholeBytes = 0; ///< The size of a text that comes in pieces, where it is known.
 };
 
 /// Makes a text that comes in pieces the current sheet, each piece ending where a record does. One of the same name
@@ -41,6 +43,10 @@ public:
     /// Makes the rows of the records of a piece. False, after a message, when they cannot be a sheet; the import
     /// has then ended.
     bool add(std::string_view text);
+    /// Makes the rows of the records of the start of a longer text, when `moreFollows`, or of a text's last piece.
+    /// Returns the bytes that they took, where the next piece is to start; nothing, after a message, when the rows
+    /// cannot be a sheet.
+    std::optional<std::size_t> addPart(std::string_view text, bool moreFollows);
     /// Makes the rows the current sheet. Returns the slot root, or 0 after a message.
     NodeId finish();
 
@@ -60,9 +66,40 @@ NodeId loadCsvToSheet(const std::string& path, std::optional<FrameCells>* frameC
 /// What opening a CSV file means everywhere: the sheet, the DataFrame of the same name and a recent-files entry.
 /// Showing the spreadsheet view is up to the caller.
 bool openCsvFile(const std::string& path);
+/// The rows of a CSV file made from its bytes as they arrive, before the file is there. Nothing that the user sees
+/// changes, and nothing is printed: a text that cannot open as it stands makes no rows here, and the file then opens
+/// the usual way, which says why.
+class ArrivingCsvFile {
+public:
+    /// For a file of `size` bytes.
+    ArrivingCsvFile(const std::string& path, std::size_t size);
+    ~ArrivingCsvFile();
+    ArrivingCsvFile(const ArrivingCsvFile&) = delete;
+    ArrivingCsvFile& operator=(const ArrivingCsvFile&) = delete;
+
+    /// `bytes` are the first bytes of the file, more at each call: makes the rows of the records that they hold in
+    /// whole.
+    void arrived(std::string_view bytes);
+    /// Whether the rows are those of these bytes, all of them, read as a file would be read now.
+    bool isWhole(std::string_view bytes) const;
+
+private:
+    friend bool openCsvFile(const std::string&, std::string_view, const std::function<bool()>&, ArrivingCsvFile*);
+
+    std::size_t size_;
+    CsvImport how_;
+    int digits_;
+    std::optional<FrameCells> frameCells_;
+    std::optional<CsvImporter> importer_;
+    std::size_t taken_ = 0;   ///< The bytes that rows were made of, or that are the mark of UTF-8.
+    std::size_t offered_ = 0; ///< The bytes that the rows were last to be made of.
+};
+
 /// `openCsvFile` of a file whose bytes are at hand while it is being written: once the rows are made, `written` waits
-/// for the file and says whether it is there, and only then does the sheet replace one of the same name.
-bool openCsvFile(const std::string& path, std::string_view bytes, const std::function<bool()>& written);
+/// for the file and says whether it is there, and only then does the sheet replace one of the same name. The rows
+/// that `arriving` made are taken when they are those of the bytes.
+bool openCsvFile(const std::string& path, std::string_view bytes, const std::function<bool()>& written,
+                 ArrivingCsvFile* arriving = nullptr);
 
 /// `openCsvFile` while Python does not run yet: the cells of the DataFrame, gathered as the rows are made, are kept
 /// for `buildSheetFrames`.

@@ -39,6 +39,7 @@ bool CsvRecords::next()
         return false;
 
     isProgram_ = false;
+    lookedPastEnd_ = false;
     const std::size_t start = position_;
     if (!takePlainLine()) {
         converted_.clear();
@@ -59,6 +60,11 @@ bool CsvRecords::next()
         isTooLong_ = fields_.size() > dialect_.longestRecord;
         if (isTooLong_)
             fields_ = {};
+    }
+    // A record that runs to the end of the text, or looked for a closing quote there, may go on after it.
+    if (moreFollows_ && (position_ == text_.size() || lookedPastEnd_)) {
+        position_ = start;
+        return false;
     }
     ++records_;
     return true;
@@ -100,6 +106,7 @@ bool CsvRecords::takeQuotedField(std::size_t quote, std::size_t& literalUpTo)
     std::size_t close = text_.find('"', quote + 1);
     while (close != std::string_view::npos && text_.substr(close + 1).starts_with('"'))
         close = text_.find('"', close + 2);
+    lookedPastEnd_ = lookedPastEnd_ || close == std::string_view::npos || close + 1 == text_.size();
     if (close == std::string_view::npos)
         return false;
 

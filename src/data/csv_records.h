@@ -18,13 +18,15 @@ struct CsvDialect {
 
 class CsvRecords {
 public:
-    /// `recordsBefore` counts the records of the text before this one, when it goes on from another.
-    CsvRecords(std::string_view text, CsvDialect dialect, std::size_t recordsBefore = 0)
-        : text_(text), dialect_(dialect), records_(recordsBefore)
+    /// `recordsBefore` counts the records of the text before this one, when it goes on from another. With
+    /// `moreFollows`, the text is the start of a longer one, and only the records that its rest cannot change are read.
+    CsvRecords(std::string_view text, CsvDialect dialect, std::size_t recordsBefore = 0, bool moreFollows = false)
+        : text_(text), dialect_(dialect), records_(recordsBefore), moreFollows_(moreFollows)
     {
     }
 
-    /// Moves to the next record; empty lines make none. False at the end of the text.
+    /// Moves to the next record; empty lines make none. False at the end of the text, and, when more follows, at a
+    /// record that the text may not hold in whole: `bytesRead` is then where that record starts.
     bool next();
 
     /// The record as a stored row (elements/data_row.h). Quoted fields keep their quotes, and a field that would
@@ -54,6 +56,8 @@ private:
     std::string escaped_;
     bool isProgram_ = false;
     bool isTooLong_ = false;
+    bool moreFollows_ = false;
+    bool lookedPastEnd_ = false; ///< The record would be read otherwise if the text went on.
 };
 
 constexpr std::string_view programMark = "$/";

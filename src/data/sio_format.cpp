@@ -16,8 +16,8 @@ namespace {
 
 constexpr char separator = '\xA7';
 constexpr std::string_view magic = "SIO";
-constexpr std::string_view memberWord = "transfer";
-constexpr std::string_view endWord = "report";
+constexpr std::string_view memberWord = sioMemberWord;
+constexpr std::string_view endWord = sioEndWord;
 constexpr std::size_t shortestPath = 2;
 
 struct KindWord {
@@ -88,6 +88,19 @@ std::optional<int> sioVersionOf(std::string_view package)
     return leadingInt(package.substr(magic.size()));
 }
 
+std::optional<SioRecordHead> takeSioRecordHead(std::string_view& rest)
+{
+    std::string_view after = rest;
+    const auto word = takePart(after);
+    const auto size = word ? takePart(after) : std::nullopt;
+    const auto entry = size ? takePart(after) : std::nullopt;
+    const auto bytes = size ? parseSize(*size) : std::nullopt;
+    if (!entry || !bytes)
+        return std::nullopt;
+    rest = after;
+    return SioRecordHead{*word, *bytes, *entry};
+}
+
 std::optional<SioContents> parseSioRecords(std::string_view package)
 {
     SioContents contents;
@@ -126,35 +139,108 @@ std::optional<std::string> deflateSio(std::string_view package)
     return file;
 }
 
+namespace {
+
+/// One zlib stream, expanded a step at a time into room that the caller gives.
+class Inflater {
+public:
+    explicit Inflater(std::string_view file)
+    {
+        isReady_ = file.size() <= maxSioBytes && inflateInit(&stream_) == Z_OK;
+        stream_.next_in = reinterpret_cast<const Bytef*>(file.data());
+        stream_.avail_in = static_cast<uInt>(file.size());
+    }
+    ~Inflater()
+    {
+        if (isReady_)
+            inflateEnd(&stream_);
+    }
+    Inflater(const Inflater&) = delete;
+    Inflater& operator=(const Inflater&) = delete;
+
+    /// Expands into `room` bytes at `out` and gives how many came; `status` then says whether more may.
+    std::size_t step(char* out, std::size_t room)
+    {
+        room = std::min<std::size_t>(room, std::numeric_limits<uInt>::max());
+        stream_.next_out = reinterpret_cast<Bytef*>(out);
+        stream_.avail_out = static_cast<uInt>(room);
+        status_ = isReady_ ? inflate(&stream_, Z_NO_FLUSH) : Z_STREAM_ERROR;
+        return room - stream_.avail_out;
+    }
+    bool mayGoOn() const { return status_ == Z_OK; }
+    bool hasEnded() const { return status_ == Z_STREAM_END; }
+
+private:
+    z_stream stream_{};
+    bool isReady_ = false;
+    int status_ = Z_OK;
+};
+
+} // namespace
+
 std::optional<std::string> inflateSio(std::string_view file)
 {
-    z_stream stream{};
-    if (file.size() > maxSioBytes || inflateInit(&stream) != Z_OK)
-        return std::nullopt;
-    const ScopeExit release([&] { inflateEnd(&stream); });
-    stream.next_in = reinterpret_cast<const Bytef*>(file.data());
-    stream.avail_in = static_cast<uInt>(file.size());
-
+    Inflater inflater(file);
     // Text expands to two or three times its size: the bytes go straight into room for three, which grows as needed.
     std::string package(std::clamp<std::size_t>(3 * file.size(), 64 * 1024, maxSioBytes + 1), '\0');
     std::size_t produced = 0;
-    int status = Z_OK;
-    while (status == Z_OK) {
+    while (inflater.mayGoOn()) {
         if (produced == package.size()) {
             if (package.size() > maxSioBytes)
                 return std::nullopt;
             package.resize(std::min(2 * package.size(), maxSioBytes + 1));
         }
-        const std::size_t room = std::min<std::size_t>(package.size() - produced, std::numeric_limits<uInt>::max());
-        stream.next_out = reinterpret_cast<Bytef*>(package.data() + produced);
-        stream.avail_out = static_cast<uInt>(room);
-        status = inflate(&stream, Z_NO_FLUSH);
-        produced += room - stream.avail_out;
+        produced += inflater.step(package.data() + produced, package.size() - produced);
     }
-    if (status != Z_STREAM_END || produced > maxSioBytes)
+    if (!inflater.hasEnded() || produced > maxSioBytes)
         return std::nullopt;
     package.resize(produced);
     return package;
+}
+
+SioExpansion::SioExpansion(std::string file)
+    : file_(std::move(file)), bytes_(std::make_unique_for_overwrite<char[]>(maxSioBytes + 1)),
+      thread_([this] { expand(); })
+{
+}
+
+SioExpansion::~SioExpansion()
+{
+    stopping_ = true;
+    thread_.join();
+}
+
+void SioExpansion::expand()
+{
+    // Steps of this size let a reader follow closely, and cost little in locking.
+    constexpr std::size_t stepBytes = 1 << 20;
+    Inflater inflater(file_);
+    std::size_t produced = 0;
+    while (inflater.mayGoOn() && produced <= maxSioBytes && !stopping_) {
+        produced += inflater.step(bytes_.get() + produced, std::min(stepBytes, maxSioBytes + 1 - produced));
+        const std::lock_guard lock(mutex_);
+        expanded_ = produced;
+        grown_.notify_all();
+    }
+    const bool isWhole = inflater.hasEnded() && produced <= maxSioBytes;
+    std::string().swap(file_);
+    const std::lock_guard lock(mutex_);
+    isWhole_ = isWhole;
+    grown_.notify_all();
+}
+
+std::string_view SioExpansion::waitBeyond(std::size_t known) const
+{
+    std::unique_lock lock(mutex_);
+    grown_.wait(lock, [&] { return expanded_ > known || isWhole_; });
+    return {bytes_.get(), expanded_};
+}
+
+std::optional<std::string_view> SioExpansion::whole() const
+{
+    std::unique_lock lock(mutex_);
+    grown_.wait(lock, [&] { return isWhole_.has_value(); });
+    return *isWhole_ ? std::optional(std::string_view(bytes_.get(), expanded_)) : std::nullopt;
 }
 
 } // namespace tavrik

@@ -1,5 +1,6 @@
 #include "data/sio_package.h"
 
+#include "data/csv_import.h"
 #include "data/recent_files.h"
 #include "elements/file_output.h"
 #include "elements/messages.h"
@@ -11,6 +12,7 @@
 #include "shell/state.h"
 
 #include <algorithm>
+#include <fstream>
 
 namespace tavrik {
 namespace {
@@ -42,15 +44,21 @@ std::optional<std::string> assemblePackage()
     return package;
 }
 
-std::optional<std::string> expandPackage(const std::string& path)
+std::shared_ptr<SioExpansion> startExpansion(const std::string& path)
 {
-    const auto file = readFile(path);
+    auto file = readFile(path);
     if (!file) {
         printOutf("!Cannot locate: %s (%s)\n", path, readFailureReason());
-        return std::nullopt;
+        return nullptr;
     }
     addRecentFile(path);
-    auto package = inflateSio(*file);
+    return std::make_shared<SioExpansion>(std::move(*file));
+}
+
+/// The package once it has expanded in whole, after the message that says so or why not.
+std::optional<std::string_view> expandedPackage(const std::string& path, const SioExpansion& expansion)
+{
+    const auto package = expansion.whole();
     const auto version = package ? sioVersionOf(*package) : std::nullopt;
     if (!version) {
         printOutf("!Could not load SIO file: '%s' is damaged, is no package or holds more than %d MB.\n", path,
@@ -121,6 +129,155 @@ bool writesAside(const SioEntry& entry, const std::string& destination, const st
     return entry.kind == SioKind::Sheet && std::ranges::count(destinations, destination) == 1;
 }
 
+/// A sheet's file, written beside the file that it is to replace while the package expands, and compared with that
+/// file meanwhile. It replaces the file only on `commit`.
+class SheetAside {
+public:
+    SheetAside(std::shared_ptr<const SioExpansion> expansion, std::size_t begin, std::size_t size,
+               const std::string& destination)
+        : expansion_(std::move(expansion)), begin_(begin), size_(size), destination_(destination),
+          differs_(differsPromise_.get_future().share()), written_(writtenPromise_.get_future().share())
+    {
+        // Writing waits for the approval of the members when it would have to make the folder.
+        if (folderExists(folderOf(destination)))
+            writer_.emplace(normalPath(destination));
+        thread_ = std::thread([this] { run(); });
+    }
+    ~SheetAside()
+    {
+        stopping_ = true;
+        thread_.join();
+    }
+    SheetAside(const SheetAside&) = delete;
+    SheetAside& operator=(const SheetAside&) = delete;
+
+    /// Whether the bytes, once all there, differ from those of the file that they replace.
+    bool differs() const { return differs_.get(); }
+    /// Whether the bytes are all in the file beside, so that `commit` can replace the old one with it.
+    bool isWritten() const { return written_.get(); }
+    std::error_code commit() { return writer_->commit(); }
+
+private:
+    void run()
+    {
+        std::ifstream old;
+        bool differs = false;
+        if (fileExists(destination_)) {
+            old.open(normalPath(destination_), std::ios::binary);
+            differs = !old;
+        }
+        std::string oldBytes;
+        std::size_t done = 0;
+        while (done < size_ && !stopping_) {
+            const std::string_view expanded = expansion_->waitBeyond(begin_ + done);
+            if (expanded.size() <= begin_ + done)
+                break; // the package ends short
+            const std::string_view piece = expanded.substr(begin_ + done, size_ - done);
+            if (writer_)
+                writer_->write(piece);
+            if (old.is_open() && !differs) {
+                oldBytes.resize(piece.size());
+                differs = !old.read(oldBytes.data(), static_cast<std::streamsize>(piece.size())) || oldBytes != piece;
+            }
+            done += piece.size();
+        }
+        if (old.is_open() && !differs)
+            differs = old.peek() != std::ifstream::traits_type::eof();
+        differsPromise_.set_value(differs);
+        writtenPromise_.set_value(done == size_ && writer_ && !writer_->sync());
+    }
+
+    std::shared_ptr<const SioExpansion> expansion_;
+    std::size_t begin_;
+    std::size_t size_;
+    std::string destination_;
+    std::optional<AtomicFileWriter> writer_;
+    std::promise<bool> differsPromise_;
+    std::promise<bool> writtenPromise_;
+    std::shared_future<bool> differs_;
+    std::shared_future<bool> written_;
+    std::atomic<bool> stopping_ = false;
+    std::thread thread_;
+};
+
+/// Follows the records of a package while it expands, and starts on its first sheet: the rows are made and the file
+/// is written aside as the bytes come.
+class Forerunner {
+public:
+    explicit Forerunner(std::shared_ptr<const SioExpansion> expansion) : expansion_(std::move(expansion)) {}
+
+    /// Follows the bytes that have expanded so far.
+    void follow(std::string_view expanded)
+    {
+        while (!rows_ && !hasStopped_ && findSheet(expanded)) {
+        }
+        if (rows_)
+            rows_->arrived(expanded.substr(begin_, std::min(size_, expanded.size() - begin_)));
+    }
+
+    /// The rows and the file beside of the member, when it is the one followed.
+    std::shared_ptr<ArrivingCsvFile> rowsOf(const SioMember& member, std::string_view package) const
+    {
+        return isFollowed(member, package) ? rows_ : nullptr;
+    }
+    std::shared_ptr<SheetAside> asideOf(const SioMember& member, std::string_view package) const
+    {
+        return isFollowed(member, package) ? aside_ : nullptr;
+    }
+
+private:
+    /// Takes one more record head; false when it is not yet all there.
+    bool findSheet(std::string_view expanded)
+    {
+        // A head is a few hundred bytes: where there is none in a step's bytes, the whole parse will say why.
+        constexpr std::size_t longestHead = 1 << 20;
+        if (next_ == 0) {
+            next_ = expanded.find(';') + 1;
+            hasStopped_ = next_ == 0 && expanded.size() > longestHead;
+            if (next_ == 0)
+                return false;
+        }
+        if (next_ > expanded.size())
+            return false;
+        std::string_view rest = expanded.substr(next_);
+        const auto head = takeSioRecordHead(rest);
+        hasStopped_ = (!head && rest.size() > longestHead) || (head && head->word == sioEndWord);
+        if (!head || hasStopped_)
+            return false;
+        const std::size_t data = expanded.size() - rest.size();
+        next_ = data + head->size;
+        if (head->word != sioMemberWord)
+            return true;
+        entry_ = parseSioEntry(head->entry);
+        const auto destination = destinationOf(entry_);
+        hasStopped_ = entry_.path.size() < 2 || entry_.endsLoad() || !destination;
+        if (!hasStopped_ && entry_.kind == SioKind::Sheet) {
+            begin_ = data;
+            size_ = head->size;
+            rows_ = std::make_shared<ArrivingCsvFile>(*destination, size_);
+            aside_ = std::make_shared<SheetAside>(expansion_, begin_, size_, *destination);
+        }
+        return !hasStopped_;
+    }
+
+    bool isFollowed(const SioMember& member, std::string_view package) const
+    {
+        const SioEntry& entry = member.entry;
+        return rows_ && member.data.data() == package.data() + begin_ && member.data.size() == size_ &&
+               entry.path == entry_.path && entry.folder == entry_.folder && entry.kind == entry_.kind &&
+               entry.argument == entry_.argument;
+    }
+
+    std::shared_ptr<const SioExpansion> expansion_;
+    std::size_t next_ = 0; ///< where the next record begins, once the header has been passed
+    bool hasStopped_ = false;
+    SioEntry entry_;
+    std::size_t begin_ = 0;
+    std::size_t size_ = 0;
+    std::shared_ptr<ArrivingCsvFile> rows_;
+    std::shared_ptr<SheetAside> aside_;
+};
+
 } // namespace
 
 bool saveSioFile(const std::string& path)
@@ -143,10 +300,19 @@ bool saveSioFile(const std::string& path)
 
 std::optional<std::vector<SioFile>> unpackSioFile(const std::string& path, const SioApproval& approve)
 {
-    auto expanded = expandPackage(path);
-    if (!expanded)
+    const auto expansion = startExpansion(path);
+    if (!expansion)
         return std::nullopt;
-    const auto package = std::make_shared<const std::string>(std::move(*expanded));
+    Forerunner forerunner(expansion);
+    for (std::string_view expanded;;) {
+        const std::string_view more = expansion->waitBeyond(expanded.size());
+        if (more.size() == expanded.size())
+            break;
+        forerunner.follow(expanded = more);
+    }
+    const auto package = expandedPackage(path, *expansion);
+    if (!package)
+        return std::nullopt;
     const auto contents = parseSioRecords(*package);
     if (!contents) {
         printOutf("!Could not load SIO file: '%s' has a damaged record.\n", path);
@@ -163,7 +329,8 @@ std::optional<std::vector<SioFile>> unpackSioFile(const std::string& path, const
             return std::nullopt;
         }
         destinations.push_back(*destination);
-        if (fileExists(*destination) && readFile(*destination) != data)
+        const auto aside = forerunner.asideOf({entry, data}, *package);
+        if (aside ? aside->differs() : fileExists(*destination) && readFile(*destination) != data)
             replaced.push_back(*destination);
     }
     std::vector<SioEntry> entries;
@@ -181,10 +348,14 @@ std::optional<std::vector<SioFile>> unpackSioFile(const std::string& path, const
         } else if (const std::error_code error = makeFolders(folderOf(destination))) {
             reportMemberFailure(destination, error);
         } else {
-            auto writing = std::async(std::launch::async, [target = normalPath(destination), data, package] {
-                return writeFileAtomic(target, data);
+            // The file written beside while the package expanded, or else one written now.
+            const SioMember& member = contents->members[i];
+            auto writing = std::async(std::launch::async, [target = normalPath(destination), member, expansion,
+                                                           aside = forerunner.asideOf(member, *package)] {
+                return aside && aside->isWritten() ? aside->commit() : writeFileAtomic(target, member.data);
             });
-            files.push_back({entry, destination, data, package, writing.share()});
+            files.push_back(
+                {entry, destination, data, expansion, writing.share(), forerunner.rowsOf(member, *package)});
         }
     }
     if (contents->moreAfterEnd)

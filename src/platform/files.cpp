@@ -134,30 +134,90 @@ std::optional<TextFile> readEncodedTextFile(std::string_view path)
     return TextFile{decodeText(std::move(*bytes), encoding), encoding};
 }
 
-std::error_code writeFileAtomic(std::string_view path, std::string_view bytes)
+namespace {
+
+/// The file that a write to `path` replaces, and whether it may: nothing yet, a regular file that the user may write,
+/// or else the reason why not.
+std::error_code checkTarget(std::string_view path, fs::path& target, std::optional<mode_t>& mode)
 {
     std::error_code error;
-    const fs::path target = fs::weakly_canonical(normalPath(path), error);
+    target = fs::weakly_canonical(normalPath(path), error);
     if (error)
         return error;
     struct stat old {};
-    const bool replacing = stat(target.c_str(), &old) == 0;
-    if (replacing && !S_ISREG(old.st_mode))
+    mode.reset();
+    if (stat(target.c_str(), &old) != 0)
+        return {};
+    if (!S_ISREG(old.st_mode))
         return std::make_error_code(S_ISDIR(old.st_mode) ? std::errc::is_a_directory : std::errc::invalid_argument);
-    if (replacing && access(target.c_str(), W_OK) != 0)
+    if (access(target.c_str(), W_OK) != 0)
         return lastError();
+    mode = old.st_mode & permissionBits;
+    return {};
+}
 
-    const std::string temporary = temporaryBeside(target);
-    const Descriptor file(open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, newFileMode));
-    if (!file)
-        return lastError();
-    if (replacing)
-        fchmod(file.get(), old.st_mode & permissionBits);
-    if (!writeAll(file, bytes) || fdatasync(file.get()) != 0 || rename(temporary.c_str(), target.c_str()) != 0) {
-        error = lastError();
-        unlink(temporary.c_str());
+} // namespace
+
+AtomicFileWriter::AtomicFileWriter(std::string_view path) : path_(path)
+{
+    fs::path target;
+    std::optional<mode_t> mode;
+    error_ = checkTarget(path, target, mode);
+    if (error_)
+        return;
+    temporary_ = temporaryBeside(target);
+    file_ = Descriptor(open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, newFileMode));
+    if (!file_) {
+        error_ = lastError();
+        temporary_.clear();
     }
-    return error;
+}
+
+AtomicFileWriter::~AtomicFileWriter()
+{
+    if (!temporary_.empty())
+        unlink(temporary_.c_str());
+}
+
+std::error_code AtomicFileWriter::write(std::string_view bytes)
+{
+    if (!error_ && !writeAll(file_, bytes))
+        error_ = lastError();
+    // The disk starts on each piece at once, so that little is left for the sync.
+    if (!error_)
+        sync_file_range(file_.get(), static_cast<off_t>(written_), static_cast<off_t>(bytes.size()),
+                        SYNC_FILE_RANGE_WRITE);
+    written_ += bytes.size();
+    return error_;
+}
+
+std::error_code AtomicFileWriter::sync()
+{
+    if (!error_ && !synced_ && fdatasync(file_.get()) != 0)
+        error_ = lastError();
+    synced_ = !error_;
+    return error_;
+}
+
+std::error_code AtomicFileWriter::commit()
+{
+    fs::path target;
+    std::optional<mode_t> mode;
+    if (!error_)
+        error_ = checkTarget(path_, target, mode);
+    if (!error_ && mode)
+        fchmod(file_.get(), *mode);
+    if (!error_ && !sync() && rename(temporary_.c_str(), target.c_str()) != 0)
+        error_ = lastError();
+    if (!error_)
+        temporary_.clear();
+    return error_;
+}
+
+std::error_code writeFileAtomic(std::string_view path, std::string_view bytes)
+{
+    AtomicFileWriter file(path);
+    return file.write(bytes) ? file.error() : file.commit();
 }
 
 std::string writeFailureReason(std::string_view path, std::error_code error)

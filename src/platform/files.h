@@ -2,6 +2,7 @@
 
 // Whole files. Nothing here prints: the routines that change something return the system's error, false on success.
 
+#include "platform/descriptor.h"
 #include "platform/text.h"
 
 #include <cstdint>
@@ -31,6 +32,31 @@ std::optional<TextFile> readEncodedTextFile(std::string_view path);
 /// Writes a temporary file beside `path` and renames it, so that a reader, a crash or a full disk leaves the old
 /// file or the new one. An existing file keeps its permissions, and a symbolic link keeps pointing at it.
 [[nodiscard]] std::error_code writeFileAtomic(std::string_view path, std::string_view bytes);
+
+/// `writeFileAtomic` in pieces: the bytes go into the temporary, which replaces the file only on `commit`, and goes
+/// when the writer does otherwise. Once a step has failed, every later one gives the same error.
+class AtomicFileWriter {
+public:
+    explicit AtomicFileWriter(std::string_view path);
+    ~AtomicFileWriter();
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+    std::error_code error() const { return error_; }
+    std::error_code write(std::string_view bytes);
+    /// Makes the bytes written so far last, before the file is replaced.
+    std::error_code sync();
+    /// Checks the file again, as the writer did when it began, and replaces it.
+    std::error_code commit();
+
+private:
+    std::string path_;
+    std::string temporary_;
+    Descriptor file_;
+    std::error_code error_;
+    std::size_t written_ = 0;
+    bool synced_ = false;
+};
 
 /// Why a file could not be written, in the system's words; a missing folder is named.
 std::string writeFailureReason(std::string_view path, std::error_code error);

@@ -155,6 +155,77 @@ TEST_F(HostilePackages, ASheetMemberOpensAsItsWrittenFileDoes)
     EXPECT_EQ(python("print(legacy.values.tolist() == [['Zo\u00eb', 'S\u00e8te']])"), "True");
 }
 
+// The rows of a package's sheet are made, and its file written beside, while the package expands: a package cut short
+// in the middle of the sheet, one whose sheet is no text, and one that the user declines leave the sheet, its
+// DataFrame and the folder as they were.
+TEST_F(HostilePackages, ASheetMemberChangesNothingUntilThePackageIsWholeAndAgreedTo)
+{
+    start();
+    std::string csv = "n,text\n";
+    for (int row = 0; csv.size() < (3 << 20); ++row)
+        csv += fmt::format("{},\"line {}\nand, \"\"{}\"\"\"\n", row, row, row % 7 ? "it's" : "$/");
+    const std::string dataSpace = joinPath(dataRoot(), "DataSpace");
+    const std::string file = joinPath(dataSpace, "big.csv");
+    ASSERT_TRUE(openCsvFile(writeHomeFile("big.csv", "a,b\n1,2\n")));
+    const std::vector<std::string> before = rowLines();
+    const auto expectUnchanged = [&](std::string_view what) {
+        SCOPED_TRACE(what);
+        curDataSlot = findDataSlot("big");
+        EXPECT_EQ(rowLines(), before);
+        EXPECT_EQ(python("print(big.values.tolist())"), "[[1, 2]]");
+        EXPECT_FALSE(fileExists(file));
+        EXPECT_FALSE(std::ranges::any_of(listFiles(dataSpace),
+                                         [](const std::string& name) { return name.starts_with(".tavrik-"); }));
+    };
+
+    const std::string whole = readFile(writePackage("SIO/big.sio", {{"C:\\w\\big.csv;DataSpace;sheet", csv}})).value();
+    clearTrace();
+    drop({writeDataFile("SIO/cut.sio", whole.substr(0, whole.size() / 2))});
+    EXPECT_THAT(traceErrors(), HasSubstr("cut.sio' is damaged"));
+    expectUnchanged("cut short");
+
+    clearTrace();
+    drop({writePackage("SIO/nul.sio", {{"C:\\w\\big.csv;DataSpace;sheet", csv + std::string("1,\0\n", 4)}})});
+    EXPECT_THAT(traceErrors(), HasSubstr("Cannot load \"" + file + "\": it is not text"));
+    EXPECT_EQ(readFile(file).value_or("").size(), csv.size() + 4) << "the member is written as it is";
+    removeFile(file);
+    expectUnchanged("no text");
+
+    // A sheet of that name in the folder, which the package would replace with other bytes.
+    const std::string package = writePackage("SIO/big.sio", {{"C:\\w\\big.csv;DataSpace;sheet", csv}});
+    writeDataFile("DataSpace/big.csv", "x\n");
+    expectButton("Cancel");
+    drop({package});
+    EXPECT_FALSE(dropAnswers()) << "the question was asked";
+    EXPECT_EQ(readFile(file), "x\n");
+    removeFile(file);
+    expectUnchanged("declined");
+
+    expectButton("OK");
+    writeDataFile("DataSpace/big.csv", "x\n");
+    clearTrace();
+    drop({package});
+    EXPECT_FALSE(dropAnswers());
+    EXPECT_EQ(readFile(file), csv);
+    const std::vector<std::string> packed = rowLines();
+    python("packed = big.copy()");
+    ASSERT_TRUE(openCsvFile(file));
+    EXPECT_EQ(rowLines(), packed);
+    EXPECT_EQ(python("print(len(packed), packed.equals(big))"), fmt::format("{} True", packed.size() - 1));
+
+    // A quote that nothing closes leaves its record open to the end of the member.
+    std::string open = "n,text\n\"open,1\n";
+    for (int row = 0; open.size() < (3 << 20); ++row)
+        open += fmt::format("{},plain {}\n", row, row);
+    drop({writePackage("SIO/open.sio", {{"C:\\w\\open.csv;DataSpace;sheet", open}})});
+    curDataSlot = findDataSlot("open");
+    const std::vector<std::string> opened = rowLines();
+    ASSERT_TRUE(openCsvFile(joinPath(dataSpace, "open.csv")));
+    EXPECT_EQ(rowLines(), opened);
+    EXPECT_GT(opened.size(), 100'000U);
+    EXPECT_EQ(traceErrors(), "");
+}
+
 TEST_F(HostilePackages, AMemberThatWouldLeaveTheDataRootOrReplaceAFileIsNotWrittenUnasked)
 {
     start();

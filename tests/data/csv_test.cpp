@@ -1,4 +1,5 @@
 #include "data/cell_number.h"
+#include "data/csv_records.h"
 #include "data/sheet_metrics.h"
 #include "data/sheet_test.h"
 #include "data/sheet_to_python.h"
@@ -101,6 +102,56 @@ TEST_F(Csv, MeasuresAndNamesColumns)
     EXPECT_EQ(sheetColumnNames(sheet.root), (Texts{"", "weight", "b2"}));
     EXPECT_EQ(findSheetColumn("'weight'"), 1);
     EXPECT_EQ(findSheetColumn("kg"), -1);
+}
+
+/// The records of a text, each as its row, "program" and "too long" marks, read in one go or from pieces that end at
+/// each of `cuts`, each piece going on from where the one before left its last record.
+std::vector<std::string> recordsOf(std::string_view text, CsvDialect dialect, std::vector<std::size_t> cuts = {})
+{
+    std::vector<std::string> records;
+    std::size_t from = 0;
+    std::size_t count = 0;
+    cuts.push_back(text.size());
+    for (const std::size_t cut : cuts) {
+        const bool isLast = cut == text.size();
+        CsvRecords reader(text.substr(from, std::max(cut, from) - from), dialect, count, !isLast);
+        while (reader.next())
+            records.push_back(std::string(reader.fields()) + (reader.isProgram() ? " program" : "") +
+                              (reader.isTooLong() ? " too long" : ""));
+        from += reader.bytesRead();
+        count = reader.count();
+    }
+    return records;
+}
+
+// A text that comes in pieces gives the records of the whole, wherever it is cut: a record that may go on in the next
+// piece waits for it.
+TEST(CsvRecordsInPieces, ReadAsTheWholeTextWhereverItIsCut)
+{
+    const CsvDialect dialects[] = {
+        {},
+        {.shrinkBlanks = true, .programRows = true, .longestRecord = 24},
+        {.dropQuotes = true, .programRows = true},
+    };
+    const std::string texts[] = {
+        "a,b\n\"x, y\",\"two\nlines\"\r\n1,2",
+        "n,m\n\"never closed,b\nc,\"late\"\nd\n",
+        "n\n\"say \"\"hi\"\"\"\n\"\"\"\"\n\"a\"b\",\"c\"  ,d\n",
+        "n\n$/x = 1\n  a   b, \"c,d\"\n\n\nO'Neil,'tis\n5\" disk,\"\r\",x",
+        "h\n\"a\n\nb\"\"\n\"\n\"open\n" + std::string(30, 'w') + "\n\"\n",
+        "\"\n\"\"\n\"\",,,\n \n",
+    };
+    for (const CsvDialect& dialect : dialects) {
+        for (const std::string& text : texts) {
+            const std::vector<std::string> whole = recordsOf(text, dialect);
+            for (std::size_t cut = 0; cut <= text.size(); ++cut) {
+                EXPECT_EQ(recordsOf(text, dialect, {cut}), whole) << text << " cut at " << cut;
+                for (std::size_t second = cut; second <= text.size(); second += 3)
+                    ASSERT_EQ(recordsOf(text, dialect, {cut, second}), whole)
+                        << text << " cut at " << cut << ", " << second;
+            }
+        }
+    }
 }
 
 TEST(CellNumber, CutsOnlyPlainDecimals)

@@ -86,7 +86,7 @@ void handOn(const SioFile& file)
             return finishWriting(file);
         };
         const bool isOpened =
-            file.writing.valid() ? openCsvFile(file.path, file.data, written) : openCsvFile(file.path);
+            file.writing.valid() ? openCsvFile(file.path, file.data, written, file.rows.get()) : openCsvFile(file.path);
         if (!isAsked)
             finishWriting(file);
         if (isOpened)
