@@ -173,6 +173,18 @@ TEST_F(FrameViews, ASheetMadeBehindThePadsLeavesThePadTheActiveView)
     EXPECT_EQ(traceErrors(), "");
 }
 
+TEST_F(FrameViews, APackageSavedFromAPadLeavesThePadTheActiveView)
+{
+    shell().showPane(Pane::Guide);
+    shell().showPane(Pane::Pad3);
+    const std::string package = dataRoot() + "/SIO/saved.sio";
+    type(view(Pane::Pad3), "tr.set.saveSIO('" + package + "')\n");
+    EXPECT_TRUE(fileExists(package));
+    EXPECT_THAT(title(), StartsWith("Pad 3 ("));
+    EXPECT_TRUE(findMenuItem(*window().menuBar(), {"FILE", "Load PAD from source file..."}));
+    EXPECT_EQ(traceErrors(), "");
+}
+
 TEST_F(FrameViews, NewDiagramsNeverReplaceAFile)
 {
     const auto create = [this](std::string item, std::string name) {
