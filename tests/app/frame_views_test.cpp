@@ -185,6 +185,23 @@ TEST_F(FrameViews, APackageSavedFromAPadLeavesThePadTheActiveView)
     EXPECT_EQ(traceErrors(), "");
 }
 
+TEST_F(FrameViews, APackageThatIsCancelledOrCannotBeReadLeavesTheViewAsItWas)
+{
+    shell().showPane(Pane::Pad3);
+    expectDialog([](QDialog& dialog) { dialog.reject(); });
+    pickMenu({"FILE", "Execute SIO file..."});
+    EXPECT_THAT(title(), StartsWith("Pad 3 ("));
+    EXPECT_TRUE(view(Pane::Pad3).isVisible());
+
+    const std::string gone = joinPath(homeFolder(), "gone.sio");
+    for (const std::string& package : {gone, writeHomeFile("broken.sio", "not a package")}) {
+        clearTrace();
+        drop({package});
+        EXPECT_THAT(title(), StartsWith("Guide ( ) ")) << package;
+        EXPECT_THAT(traceErrors(), HasSubstr(package));
+    }
+}
+
 TEST_F(FrameViews, NewDiagramsNeverReplaceAFile)
 {
     const auto create = [this](std::string item, std::string name) {
