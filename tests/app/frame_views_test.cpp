@@ -2,14 +2,20 @@
 
 #include "frame_test_support.h"
 
+#include "data/recent_files.h"
+#include "diagrams/palette.h"
 #include "elements/documents.h"
 #include "frame/pane_area.h"
 #include "frame/toolbar.h"
+#include "shell/qt_text.h"
 #include "shell/state.h"
 #include "ui/menus.h"
 #include "ui/views.h"
 
+#include <QApplication>
+#include <QListWidget>
 #include <QMenuBar>
+#include <QTreeWidget>
 
 namespace tavrik::test {
 
@@ -200,6 +206,54 @@ TEST_F(FrameViews, APackageThatIsCancelledOrCannotBeReadLeavesTheViewAsItWas)
         EXPECT_THAT(title(), StartsWith("Guide ( ) ")) << package;
         EXPECT_THAT(traceErrors(), HasSubstr(package));
     }
+}
+
+TEST_F(FrameViews, RecentFilesGiveADiagramThePaletteOfItsKind)
+{
+    const auto reopen = [this](const std::string& file) {
+        addRecentFile(file);
+        pickMenu({"FILE", "Recent Files..."});
+        QWidget* recent = nullptr;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (qobject_cast<QDialog*>(window) && window->isVisible() && window->findChild<QTreeWidget*>("files"))
+                recent = window;
+        ASSERT_TRUE(recent);
+        auto* files = recent->findChild<QTreeWidget*>("files");
+        const auto chosen = files->findItems(toQString(file), Qt::MatchExactly);
+        ASSERT_EQ(chosen.size(), 1);
+        files->setCurrentItem(chosen.front());
+        auto* destinations = recent->findChild<QListWidget*>("destinations");
+        const auto diagram = destinations->findItems("Diagram", Qt::MatchExactly);
+        ASSERT_EQ(diagram.size(), 1);
+        Q_EMIT destinations->itemDoubleClicked(diagram.front());
+        recent->close();
+    };
+    drop({writeHomeFile("rules.xml", R"(<vqzt rl="0"><vqzt rl="10" id="r"/></vqzt>)")});
+    const int grammarPalette = stripGroup.first;
+    ASSERT_NE(grammarPalette, 0);
+
+    // A file that is gone leaves the diagram on show with its own palette.
+    for (const std::string name : {"gone.vn.xml", "gone.html", "gone.ebnf"}) {
+        const std::string gone = joinPath(homeFolder(), name);
+        clearTrace();
+        reopen(gone);
+        EXPECT_THAT(traceErrors(), HasSubstr(gone));
+        EXPECT_THAT(title(), StartsWith("Grammar ( " + joinPath(homeFolder(), "rules.xml")));
+        EXPECT_EQ(stripGroup.first, grammarPalette) << name;
+    }
+
+    // A venue gets the palette that FILE > Load gives it, not an empty one.
+    const std::string venue =
+        writeHomeFile("v.vn.xml", readFile(sourcePath("share/seed/Venues/sample.vn.xml")).value());
+    reopen(venue);
+    EXPECT_THAT(title(), StartsWith("Panel ( " + venue));
+    const int reopenedPalette = stripGroup.first;
+    EXPECT_NE(reopenedPalette, 0);
+    pickTab("rules");
+    expectFileDialog(writeHomeFile("loaded.vn.xml", readFile(venue).value()));
+    pickMenu({"FILE", "Load Diagram from XML File..."});
+    EXPECT_THAT(title(), StartsWith("Panel ( " + joinPath(homeFolder(), "loaded.vn.xml")));
+    EXPECT_EQ(stripGroup.first, reopenedPalette);
 }
 
 TEST_F(FrameViews, NewDiagramsNeverReplaceAFile)
