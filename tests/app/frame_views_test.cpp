@@ -7,15 +7,11 @@
 #include "elements/documents.h"
 #include "frame/pane_area.h"
 #include "frame/toolbar.h"
-#include "shell/qt_text.h"
 #include "shell/state.h"
 #include "ui/menus.h"
 #include "ui/views.h"
 
-#include <QApplication>
-#include <QListWidget>
 #include <QMenuBar>
-#include <QTreeWidget>
 
 namespace tavrik::test {
 
@@ -212,21 +208,7 @@ TEST_F(FrameViews, RecentFilesGiveADiagramThePaletteOfItsKind)
 {
     const auto reopen = [this](const std::string& file) {
         addRecentFile(file);
-        pickMenu({"FILE", "Recent Files..."});
-        QWidget* recent = nullptr;
-        for (QWidget* window : QApplication::topLevelWidgets())
-            if (qobject_cast<QDialog*>(window) && window->isVisible() && window->findChild<QTreeWidget*>("files"))
-                recent = window;
-        ASSERT_TRUE(recent);
-        auto* files = recent->findChild<QTreeWidget*>("files");
-        const auto chosen = files->findItems(toQString(file), Qt::MatchExactly);
-        ASSERT_EQ(chosen.size(), 1);
-        files->setCurrentItem(chosen.front());
-        auto* destinations = recent->findChild<QListWidget*>("destinations");
-        const auto diagram = destinations->findItems("Diagram", Qt::MatchExactly);
-        ASSERT_EQ(diagram.size(), 1);
-        Q_EMIT destinations->itemDoubleClicked(diagram.front());
-        recent->close();
+        openRecentFile(file, "Diagram");
     };
     drop({writeHomeFile("rules.xml", R"(<vqzt rl="0"><vqzt rl="10" id="r"/></vqzt>)")});
     const int grammarPalette = stripGroup.first;
