@@ -250,6 +250,21 @@ std::string_view viewNameOf(Pane pane)
     }
 }
 
+/// The pane that shows the view of this name; none for a name that stands for no view.
+std::optional<Pane> paneOfView(std::string_view name)
+{
+    if (name.empty())
+        return std::nullopt;
+    if (name == "DataFrame" || name == "Spreadsheet")
+        return Pane::Sheet;
+    if (name == "Pad")
+        return editorPane(padFileSlot);
+    for (const Pane pane : {Pane::Formula, Pane::Trace, Pane::Report, Pane::Guide, Pane::Panel})
+        if (name == viewNameOf(pane))
+            return pane;
+    return Pane::Diagram;
+}
+
 } // namespace
 
 bool setFileMenu(std::string_view name, bool force)
@@ -259,10 +274,10 @@ bool setFileMenu(std::string_view name, bool force)
                            kind == viewKind && (!isPadView(kind) || padFileSlot == menuPadSlot);
     syncSheetTabs();
     syncDocumentTabs();
-    // A sheet that Python or a panel makes while the sheets are not on show leaves the menus and the caption to the
-    // view that is; otherwise a Pad in use would take the menus of the diagram behind the sheets.
-    const bool namesSheets = name == "DataFrame" || name == "Spreadsheet";
-    if (namesSheets && !szViewName.empty() && !paneWidget(Pane::Sheet).isVisible()) {
+    // A view that Python, a panel or a package names while it is not on show leaves the menus and the caption to the
+    // view that is; otherwise FILE, EDIT and the toolbar would act on a document other than the one taking the keys.
+    if (const auto pane = paneOfView(name);
+        pane && !szViewName.empty() && !paneWidget(*pane).isVisibleTo(&mainFrame())) {
         showCaption(szViewName);
         return false;
     }

@@ -163,9 +163,13 @@ void showLastDiagramView()
 
 void runPackage(const std::string& path)
 {
-    szGuideTitle = path;
+    // The caption names the package only once it has been read.
+    std::string shownTitle = std::exchange(szGuideTitle, path);
     showSideDocument(Pane::Guide);
-    views().guide->executeSio(path);
+    if (!views().guide->executeSio(path)) {
+        szGuideTitle = std::move(shownTitle);
+        renewCaption();
+    }
     guideDocument().moveToStart();
 }
 

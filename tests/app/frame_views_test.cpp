@@ -2,6 +2,8 @@
 
 #include "frame_test_support.h"
 
+#include "data/recent_files.h"
+#include "diagrams/palette.h"
 #include "elements/documents.h"
 #include "frame/pane_area.h"
 #include "frame/toolbar.h"
@@ -171,6 +173,69 @@ TEST_F(FrameViews, ASheetMadeBehindThePadsLeavesThePadTheActiveView)
     type(view(Pane::Pad3), "df2 = df\ntr.gen.load(df2)\n");
     EXPECT_THAT(title(), StartsWith("Dataset ( df2 )"));
     EXPECT_EQ(traceErrors(), "");
+}
+
+TEST_F(FrameViews, APackageSavedFromAPadLeavesThePadTheActiveView)
+{
+    shell().showPane(Pane::Guide);
+    shell().showPane(Pane::Pad3);
+    const std::string package = dataRoot() + "/SIO/saved.sio";
+    type(view(Pane::Pad3), "tr.set.saveSIO('" + package + "')\n");
+    EXPECT_TRUE(fileExists(package));
+    EXPECT_THAT(title(), StartsWith("Pad 3 ("));
+    EXPECT_TRUE(findMenuItem(*window().menuBar(), {"FILE", "Load PAD from source file..."}));
+    EXPECT_EQ(traceErrors(), "");
+}
+
+TEST_F(FrameViews, APackageThatIsCancelledOrCannotBeReadLeavesTheViewAsItWas)
+{
+    shell().showPane(Pane::Pad3);
+    expectDialog([](QDialog& dialog) { dialog.reject(); });
+    pickMenu({"FILE", "Execute SIO file..."});
+    EXPECT_THAT(title(), StartsWith("Pad 3 ("));
+    EXPECT_TRUE(view(Pane::Pad3).isVisible());
+
+    const std::string gone = joinPath(homeFolder(), "gone.sio");
+    for (const std::string& package : {gone, writeHomeFile("broken.sio", "not a package")}) {
+        clearTrace();
+        drop({package});
+        EXPECT_THAT(title(), StartsWith("Guide ( ) ")) << package;
+        EXPECT_THAT(traceErrors(), HasSubstr(package));
+    }
+}
+
+TEST_F(FrameViews, RecentFilesGiveADiagramThePaletteOfItsKind)
+{
+    const auto reopen = [this](const std::string& file) {
+        addRecentFile(file);
+        openRecentFile(file, "Diagram");
+    };
+    drop({writeHomeFile("rules.xml", R"(<vqzt rl="0"><vqzt rl="10" id="r"/></vqzt>)")});
+    const int grammarPalette = stripGroup.first;
+    ASSERT_NE(grammarPalette, 0);
+
+    // A file that is gone leaves the diagram on show with its own palette.
+    for (const std::string name : {"gone.vn.xml", "gone.html", "gone.ebnf"}) {
+        const std::string gone = joinPath(homeFolder(), name);
+        clearTrace();
+        reopen(gone);
+        EXPECT_THAT(traceErrors(), HasSubstr(gone));
+        EXPECT_THAT(title(), StartsWith("Grammar ( " + joinPath(homeFolder(), "rules.xml")));
+        EXPECT_EQ(stripGroup.first, grammarPalette) << name;
+    }
+
+    // A venue gets the palette that FILE > Load gives it, not an empty one.
+    const std::string venue =
+        writeHomeFile("v.vn.xml", readFile(sourcePath("share/seed/Venues/sample.vn.xml")).value());
+    reopen(venue);
+    EXPECT_THAT(title(), StartsWith("Panel ( " + venue));
+    const int reopenedPalette = stripGroup.first;
+    EXPECT_NE(reopenedPalette, 0);
+    pickTab("rules");
+    expectFileDialog(writeHomeFile("loaded.vn.xml", readFile(venue).value()));
+    pickMenu({"FILE", "Load Diagram from XML File..."});
+    EXPECT_THAT(title(), StartsWith("Panel ( " + joinPath(homeFolder(), "loaded.vn.xml")));
+    EXPECT_EQ(stripGroup.first, reopenedPalette);
 }
 
 TEST_F(FrameViews, NewDiagramsNeverReplaceAFile)

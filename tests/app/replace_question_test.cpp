@@ -126,22 +126,8 @@ TEST_F(ReplaceQuestion, TheMenusDropsAndReopenListsOfRichTextAsk)
 
     // The list of recent files is a window of its own.
     const auto reopen = [this, &file](std::string answer) {
-        pickMenu({"FILE", "Recent Files..."});
-        QWidget* recent = nullptr;
-        for (QWidget* window : QApplication::topLevelWidgets())
-            if (qobject_cast<QDialog*>(window) && window->isVisible() && window->findChild<QTreeWidget*>("files"))
-                recent = window;
-        ASSERT_TRUE(recent);
-        auto* files = recent->findChild<QTreeWidget*>("files");
-        const auto chosen = files->findItems(QString::fromStdString(file), Qt::MatchExactly);
-        ASSERT_FALSE(chosen.empty());
-        files->setCurrentItem(chosen.front());
-        auto* destinations = recent->findChild<QListWidget*>("destinations");
-        const auto report = destinations->findItems("Report", Qt::MatchExactly);
-        ASSERT_FALSE(report.empty());
         expectButton(std::move(answer));
-        Q_EMIT destinations->itemDoubleClicked(report.front());
-        recent->close();
+        openRecentFile(file, "Report");
     };
     expectAskedBothWays(Pane::Report, reopen, "menu file");
 

@@ -19,10 +19,12 @@
 
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QTextBlock>
 #include <QToolButton>
+#include <QTreeWidget>
 
 namespace tavrik::test {
 
@@ -274,6 +276,25 @@ void AppTest::pickTab(std::string_view caption)
             if (withoutMnemonic(bar->tabText(position)) == toQString(caption))
                 return click(*bar, bar->tabRect(position).center());
     ADD_FAILURE() << "no visible tab " << caption;
+}
+
+void AppTest::openRecentFile(const std::string& path, std::string_view destination)
+{
+    pickMenu({"FILE", "Recent Files..."});
+    QWidget* recent = nullptr;
+    for (QWidget* shown : QApplication::topLevelWidgets())
+        if (qobject_cast<QDialog*>(shown) && shown->isVisible() && shown->findChild<QTreeWidget*>("files"))
+            recent = shown;
+    ASSERT_TRUE(recent);
+    auto* files = recent->findChild<QTreeWidget*>("files");
+    const auto chosen = files->findItems(toQString(path), Qt::MatchExactly);
+    ASSERT_EQ(chosen.size(), 1) << path;
+    files->setCurrentItem(chosen.front());
+    auto* destinations = recent->findChild<QListWidget*>("destinations");
+    const auto where = destinations->findItems(toQString(destination), Qt::MatchExactly);
+    ASSERT_EQ(where.size(), 1) << destination;
+    Q_EMIT destinations->itemDoubleClicked(where.front());
+    recent->close();
 }
 
 void AppTest::drop(const std::vector<std::string>& paths)

@@ -66,6 +66,8 @@ protected:
     void pickTab(std::string_view caption);
     /// Drops files on the frame.
     void drop(const std::vector<std::string>& paths);
+    /// Opens a file of FILE > Recent Files... in a destination of its list, such as "Report", and closes the list.
+    void openRecentFile(const std::string& path, std::string_view destination);
 
     void expectDialog(std::function<void(QDialog&)> answer);
     /// Presses the button with this text, such as "OK" or "No", in the next dialog.

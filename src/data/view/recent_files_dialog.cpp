@@ -3,7 +3,9 @@
 #include "data/recent_files.h"
 #include "data/view/file_dialogs.h"
 #include "data/view/load_file.h"
+#include "diagrams/palette.h"
 #include "documents/view/guide_window.h"
+#include "elements/documents.h"
 #include "elements/messages.h"
 #include "platform/paths.h"
 #include "platform/text.h"
@@ -85,7 +87,9 @@ void openInDiagram(const std::string& path)
     else
         loadFile(FileKind::Diagram, LoadFrom::CurrentFolder, path);
     shell().showPane(Pane::Diagram);
-    choosePaletteGroup(isPage                            ? "Markup"
+    // Showing the diagram gave the palette of its kind, as any load does; a file that did not load changes nothing.
+    if (currentDoc().path == normalPath(path))
+        pickFontByName(isPage                            ? "Markup"
                        : isGrammar                       ? "Grammar"
                        : endsWithNoCase(path, ".vn.xml") ? "Venue"
                                                          : "Diagram");

@@ -51,13 +51,16 @@ void GuideWindow::runPendingAutoRun()
 }
 
 /// A guide in the package comes in through openRtfFile, which runs its AutoRun passage.
-void GuideWindow::executeSio(const std::string& path)
+bool GuideWindow::executeSio(const std::string& path)
 {
     shell().setFileMenu(viewName(), true);
     curDoc = MarkerDoc::Guide;
-    execSioFile(&doc(), path);
+    // A package that is cancelled or can't be read leaves the view as it was.
+    if (!execSioFile(&doc(), path))
+        return false;
     doc().moveToStart();
     shell().showPane(Pane::Guide);
+    return true;
 }
 
 bool GuideWindow::isActiveView() const

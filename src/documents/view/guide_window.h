@@ -19,7 +19,7 @@ public:
     void runPendingAutoRun();
 
     /// Executes an SIO package, for an empty path one that the user chooses, and shows the Guide.
-    void executeSio(const std::string& path);
+    bool executeSio(const std::string& path);
 
 protected:
     std::string_view viewName() const override { return "Guide"; }
