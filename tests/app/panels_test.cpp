@@ -409,5 +409,25 @@ TEST_F(PanelWork, CloseClearsAPadAndClosesASheet)
     EXPECT_NE(curSheetSlot().root, 0u);
 }
 
+TEST_F(PanelWork, AnOperatorThatRunsItselfStopsWithAWord)
+{
+    // Each run starts itself twice, so that only a stop of the whole chain ends it soon.
+    writeDataFile("Venues/loops.vn.xml", R"x(<vqzt rl="0" id=""><vqzt rl="b110" id="Loops"><vqzt rl="12" id="L" cp="L">
+<vqzt rl="1d" id="Again" cp="tr_runs = globals().get('tr_runs', 0) + 1&#x0a;tr.gen.panel('@loops/Loops/L, Again', 1)&#x0a;tr.gen.panel('@loops/Loops/L, Again', 1)"/>
+</vqzt></vqzt></vqzt>)x");
+    start();
+    pickMenu({"VENUE", "loops"});
+    pickMenu({"Loops", "L"});
+    run("Again");
+    EXPECT_EQ(traceErrors(), "Scripts have started one another 40 deep, as an Operator that runs itself does: the run "
+                             "stops here.\n");
+    EXPECT_EQ(python("print(tr_runs)"), "40");
+
+    // The next run starts afresh.
+    python("tr_runs = 0");
+    run("Again");
+    EXPECT_EQ(python("print(tr_runs)"), "40");
+    EXPECT_EQ(python("print(6 * 7)"), "42");
+}
 } // namespace
 } // namespace tavrik::test
