@@ -10,6 +10,7 @@
 #include "elements/documents.h"
 #include "elements/element_rows.h"
 #include "elements/xml_text.h"
+#include "panels/mimic_chain.h"
 #include "panels/panel_hits.h"
 #include "panels/panel_state.h"
 #include "panels/panel_table.h"
@@ -429,5 +430,38 @@ TEST_F(PanelWork, AnOperatorThatRunsItselfStopsWithAWord)
     EXPECT_EQ(python("print(tr_runs)"), "40");
     EXPECT_EQ(python("print(6 * 7)"), "42");
 }
+
+TEST_F(PanelWork, AMimicRunEndsWithAWordWhenItsStepsAreReplaced)
+{
+    openDemo();
+    ASSERT_TRUE(loadActor(writeDataFile("steps.xml", R"(<vqzt rl="0" id=""><vqzt rl="3010" id="Steps"/></vqzt>)")));
+    sys3Flags.set(Sys3::CopyToMimic);
+    clickText("Run");
+    pickMenu({"Tools", "Other"});
+    clickText("Pick");
+    sys3Flags.clear(Sys3::CopyToMimic);
+    shell().showDiagramView(DiagramView::Mimic);
+    shell().operations().runCommand("Run Mimic");
+    ASSERT_EQ(currentPanel().name, "Mimic");
+
+    // The new Mimic takes the freed nodes of the old one, so a chain that went on would walk into its panel.
+    const std::string other = writeDataFile("other.xml", R"x(<vqzt rl="0" id=""><vqzt rl="3010" id="Other">
+<vqzt rl="12" id="Q" cp="Q"><vqzt rl="1d" id="Zap" cp="print('zap')"/></vqzt>
+<vqzt rl="12" id="R" cp="R"><vqzt rl="1d" id="Zip" cp="print('zip')"/></vqzt></vqzt></vqzt>)x");
+    shell().showDiagramView(DiagramView::Mimic);
+    expectFileDialog(other);
+    expectButton("No");
+    pickMenu({"FILE", "Load Mimic from XML file..."});
+    clearTrace();
+    pressToolbar("Run", "exec");
+    EXPECT_EQ(traceErrors(), "The Mimic run ends here: the diagram that held its steps was closed or replaced.\n");
+    for (int row = currentPanel().firstElem; row < currentPanel().endElem; ++row)
+        EXPECT_THAT(elemTitle(row), testing::Not(testing::StartsWith("Z"))) << "a step of the other Mimic";
+
+    // Outside a run, a click runs the Operator again.
+    pickMenu({"Tools", "Demo"});
+    EXPECT_EQ(run("Run"), "{'n': 3, 'flag': False}");
+}
+
 } // namespace
 } // namespace tavrik::test
