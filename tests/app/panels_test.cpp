@@ -99,6 +99,21 @@ protected:
         click(canvas(), {canvas().width() / 2, canvas().height() - 5}, Qt::RightButton);
     }
 
+    /// Records a run of Run with Flag checked and one of Pick in a new Mimic, and starts to play them back.
+    void playRecordedRuns()
+    {
+        openDemo();
+        ASSERT_TRUE(loadActor(writeDataFile("steps.xml", R"(<vqzt rl="0" id=""><vqzt rl="3010" id="Steps"/></vqzt>)")));
+        sys3Flags.set(Sys3::CopyToMimic);
+        clickText("Flag");
+        clickText("Run");
+        pickMenu({"Tools", "Other"});
+        clickText("Pick");
+        sys3Flags.clear(Sys3::CopyToMimic);
+        shell().showDiagramView(DiagramView::Mimic);
+        shell().operations().runCommand("Run Mimic");
+    }
+
     void loadSheet(std::string_view csv)
     {
         drop({writeDataFile("DataSpace/small.csv", csv)});
@@ -334,17 +349,7 @@ TEST_F(PanelWork, TheSystemPanelsPassOnWhatIsTyped)
 
 TEST_F(PanelWork, RunsAreRecordedInMimicAndPlayedBackInOneTab)
 {
-    openDemo();
-    ASSERT_TRUE(loadActor(writeDataFile("steps.xml", R"(<vqzt rl="0" id=""><vqzt rl="3010" id="Steps"/></vqzt>)")));
-    sys3Flags.set(Sys3::CopyToMimic);
-    clickText("Flag");
-    clickText("Run");
-    pickMenu({"Tools", "Other"});
-    clickText("Pick");
-    sys3Flags.clear(Sys3::CopyToMimic);
-
-    shell().showDiagramView(DiagramView::Mimic);
-    shell().operations().runCommand("Run Mimic");
+    playRecordedRuns();
     pressToolbar("Run", "exec");
     pressToolbar("Pick", "exec");
     EXPECT_THAT(text(Pane::Report), HasSubstr("{'n': 3, 'flag': True}\n\n1"));
@@ -433,15 +438,7 @@ TEST_F(PanelWork, AnOperatorThatRunsItselfStopsWithAWord)
 
 TEST_F(PanelWork, AMimicRunEndsWithAWordWhenItsStepsAreReplaced)
 {
-    openDemo();
-    ASSERT_TRUE(loadActor(writeDataFile("steps.xml", R"(<vqzt rl="0" id=""><vqzt rl="3010" id="Steps"/></vqzt>)")));
-    sys3Flags.set(Sys3::CopyToMimic);
-    clickText("Run");
-    pickMenu({"Tools", "Other"});
-    clickText("Pick");
-    sys3Flags.clear(Sys3::CopyToMimic);
-    shell().showDiagramView(DiagramView::Mimic);
-    shell().operations().runCommand("Run Mimic");
+    playRecordedRuns();
     ASSERT_EQ(currentPanel().name, "Mimic");
 
     // The new Mimic takes the freed nodes of the old one, so a chain that went on would walk into its panel.
