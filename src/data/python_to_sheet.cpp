@@ -245,7 +245,7 @@ PyValueKind loadPythonValue(std::string_view value, std::string_view target, boo
     const bool isFrameLike =
         kind == PyValueKind::DataFrame || kind == PyValueKind::Array || kind == PyValueKind::Matrix;
     if (!isFrameLike && kind != PyValueKind::Series) {
-        printOutf("!\"%s\" names no DataFrame, Series, array or matrix.\n", name);
+        printOutf("!\"%s\" names no DataFrame, Series, array or matrix.\n", written);
         return PyValueKind::Other;
     }
     if (isFrameLike && !checkedQuery(fmt::sprintf("%s=pd.DataFrame(%s)", frame, name)))

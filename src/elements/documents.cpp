@@ -64,6 +64,8 @@ NodeId initDocSlot(int slot, std::string_view name, std::string_view path)
         freeDocument(older);
     }
     buildSlot = slot;
+    static std::uint64_t treesGiven = 0;
+    document.treeNumber = ++treesGiven;
     return addRootEntry(document.name);
 }
 

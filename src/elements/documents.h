@@ -4,6 +4,7 @@
 #include "elements/tree.h"
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,8 @@ struct DocSlot {
     std::string fontName = "Panel";
 
     NodeId rootEntry = 0;
+    /// Different for every tree that a slot is given, while node numbers of a freed tree come back in the next one.
+    std::uint64_t treeNumber = 0;
     std::vector<NodeId> levelLast; ///< the builder's last node of each level, down to the one added last
 };
 

@@ -178,7 +178,7 @@ void runMimic()
         procedure = isRuleOfSubtype(elem(row), ruleSubtype::procedure) ? row : 0;
     if (procedure != 0) {
         autoWaitState = WaitState::None;
-        mimicNode = elem(procedure).nodeAddress;
+        startChain(elem(procedure).nodeAddress);
         stepChain();
     }
     sys3Flags.set(Sys3::CopyToMimic, recording);

@@ -17,6 +17,9 @@ namespace {
 constexpr std::string_view couldNotProcess = "vqzt_exec";
 constexpr std::size_t quotedRequestLength = 100;
 
+/// Scripts that are running, each started by an operation of the one before.
+int scriptDepth = 0;
+
 void printTraceback(int index, std::string_view text)
 {
     const std::size_t noModule = text.find("NameError: name 'tr' is not defined");
@@ -102,6 +105,21 @@ std::string withoutBlankLines(std::string_view text)
 
 RunStatus runScriptOn(int index, std::string_view script, Echo echo)
 {
+    // A script's operations may run another script, such as an Operator that runs itself through tr.gen.panel.
+    // Past this depth the whole chain stops, rather than filling the stack or branching on without end.
+    constexpr int deepestScripts = 40;
+    if (scriptDepth == deepestScripts && !scriptChainStopped) {
+        printOutf("!Scripts have started one another %d deep, as an Operator that runs itself does: the run stops "
+                  "here.\n",
+                  deepestScripts);
+        lineQueue.clear();
+        scriptChainStopped = true;
+    }
+    if (scriptChainStopped) {
+        pyErrorFlag = true;
+        return RunStatus::PythonError;
+    }
+    const ScopedValue depth(scriptDepth, scriptDepth + 1);
     const std::string copy(script); // an operation may change the caller's text
     std::string_view rest = copy;
     RunStatus status = RunStatus::Ok;
@@ -109,7 +127,11 @@ RunStatus runScriptOn(int index, std::string_view script, Echo echo)
         if (const RunStatus stretch = runStretch(index, rest, echo); stretch != RunStatus::Ok)
             status = stretch;
         runQueuedLines();
-    } while (!rest.empty() && status != RunStatus::NoAnswer);
+    } while (!rest.empty() && status != RunStatus::NoAnswer && !scriptChainStopped);
+    if (scriptChainStopped)
+        status = RunStatus::PythonError;
+    if (scriptDepth == 1)
+        scriptChainStopped = false;
     pyErrorFlag = status != RunStatus::Ok;
     return status;
 }

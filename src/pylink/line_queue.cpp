@@ -9,9 +9,12 @@ namespace tavrik {
 void runQueuedLines()
 {
     // An operation may run a script of its own, which must not find the lines that come after that operation.
-    while (!lineQueue.empty()) {
-        for (const std::string& line : std::exchange(lineQueue, {}))
+    while (!lineQueue.empty() && !scriptChainStopped) {
+        for (const std::string& line : std::exchange(lineQueue, {})) {
+            if (scriptChainStopped)
+                break;
             shell().operations().execVqzt(line);
+        }
     }
 }
 

@@ -118,9 +118,13 @@ TEST_F(GenWords, TablesFillsAndLoadsTakeOnlyTheNameOfAValue)
             EXPECT_THAT(traceErrors(), HasSubstr(fmt::format("\"{}\" names no DataFrame", wrong))) << word;
         }
     }
-    clearTrace();
-    typeAndRun("tr.gen.load(nosuch)\n");
-    EXPECT_THAT(traceErrors(), HasSubstr("\"nosuch\" names no DataFrame, Series, array or matrix."));
+    // The message names the variable as written, also one that begins with our own prefix.
+    python("tr_n = 3");
+    for (const std::string_view wrong : {"nosuch", "tr_n"}) {
+        clearTrace();
+        typeAndRun(fmt::format("tr.gen.load({})\n", wrong));
+        EXPECT_EQ(traceErrors(), fmt::format("\"{}\" names no DataFrame, Series, array or matrix.\n", wrong));
+    }
 
     clearTrace();
     typeAndRun("tr.gen.table(d)\n");

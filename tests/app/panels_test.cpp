@@ -10,6 +10,7 @@
 #include "elements/documents.h"
 #include "elements/element_rows.h"
 #include "elements/xml_text.h"
+#include "panels/mimic_chain.h"
 #include "panels/panel_hits.h"
 #include "panels/panel_state.h"
 #include "panels/panel_table.h"
@@ -96,6 +97,21 @@ protected:
         expectPopup({"Close Panel"});
         expectButton("OK");
         click(canvas(), {canvas().width() / 2, canvas().height() - 5}, Qt::RightButton);
+    }
+
+    /// Records a run of Run with Flag checked and one of Pick in a new Mimic, and starts to play them back.
+    void playRecordedRuns()
+    {
+        openDemo();
+        ASSERT_TRUE(loadActor(writeDataFile("steps.xml", R"(<vqzt rl="0" id=""><vqzt rl="3010" id="Steps"/></vqzt>)")));
+        sys3Flags.set(Sys3::CopyToMimic);
+        clickText("Flag");
+        clickText("Run");
+        pickMenu({"Tools", "Other"});
+        clickText("Pick");
+        sys3Flags.clear(Sys3::CopyToMimic);
+        shell().showDiagramView(DiagramView::Mimic);
+        shell().operations().runCommand("Run Mimic");
     }
 
     void loadSheet(std::string_view csv)
@@ -333,17 +349,7 @@ TEST_F(PanelWork, TheSystemPanelsPassOnWhatIsTyped)
 
 TEST_F(PanelWork, RunsAreRecordedInMimicAndPlayedBackInOneTab)
 {
-    openDemo();
-    ASSERT_TRUE(loadActor(writeDataFile("steps.xml", R"(<vqzt rl="0" id=""><vqzt rl="3010" id="Steps"/></vqzt>)")));
-    sys3Flags.set(Sys3::CopyToMimic);
-    clickText("Flag");
-    clickText("Run");
-    pickMenu({"Tools", "Other"});
-    clickText("Pick");
-    sys3Flags.clear(Sys3::CopyToMimic);
-
-    shell().showDiagramView(DiagramView::Mimic);
-    shell().operations().runCommand("Run Mimic");
+    playRecordedRuns();
     pressToolbar("Run", "exec");
     pressToolbar("Pick", "exec");
     EXPECT_THAT(text(Pane::Report), HasSubstr("{'n': 3, 'flag': True}\n\n1"));
@@ -407,6 +413,51 @@ TEST_F(PanelWork, CloseClearsAPadAndClosesASheet)
     closeCurrent();
     EXPECT_EQ(findDataSlot("small"), -1);
     EXPECT_NE(curSheetSlot().root, 0u);
+}
+
+TEST_F(PanelWork, AnOperatorThatRunsItselfStopsWithAWord)
+{
+    // Each run starts itself twice, so that only a stop of the whole chain ends it soon.
+    writeDataFile("Venues/loops.vn.xml", R"x(<vqzt rl="0" id=""><vqzt rl="b110" id="Loops"><vqzt rl="12" id="L" cp="L">
+<vqzt rl="1d" id="Again" cp="tr_runs = globals().get('tr_runs', 0) + 1&#x0a;tr.gen.panel('@loops/Loops/L, Again', 1)&#x0a;tr.gen.panel('@loops/Loops/L, Again', 1)"/>
+</vqzt></vqzt></vqzt>)x");
+    start();
+    pickMenu({"VENUE", "loops"});
+    pickMenu({"Loops", "L"});
+    run("Again");
+    EXPECT_EQ(traceErrors(), "Scripts have started one another 40 deep, as an Operator that runs itself does: the run "
+                             "stops here.\n");
+    EXPECT_EQ(python("print(tr_runs)"), "40");
+
+    // The next run starts afresh.
+    python("tr_runs = 0");
+    run("Again");
+    EXPECT_EQ(python("print(tr_runs)"), "40");
+    EXPECT_EQ(python("print(6 * 7)"), "42");
+}
+
+TEST_F(PanelWork, AMimicRunEndsWithAWordWhenItsStepsAreReplaced)
+{
+    playRecordedRuns();
+    ASSERT_EQ(currentPanel().name, "Mimic");
+
+    // The new Mimic takes the freed nodes of the old one, so a chain that went on would walk into its panel.
+    const std::string other = writeDataFile("other.xml", R"x(<vqzt rl="0" id=""><vqzt rl="3010" id="Other">
+<vqzt rl="12" id="Q" cp="Q"><vqzt rl="1d" id="Zap" cp="print('zap')"/></vqzt>
+<vqzt rl="12" id="R" cp="R"><vqzt rl="1d" id="Zip" cp="print('zip')"/></vqzt></vqzt></vqzt>)x");
+    shell().showDiagramView(DiagramView::Mimic);
+    expectFileDialog(other);
+    expectButton("No");
+    pickMenu({"FILE", "Load Mimic from XML file..."});
+    clearTrace();
+    pressToolbar("Run", "exec");
+    EXPECT_EQ(traceErrors(), "The Mimic run ends here: the diagram that held its steps was closed or replaced.\n");
+    for (int row = currentPanel().firstElem; row < currentPanel().endElem; ++row)
+        EXPECT_THAT(elemTitle(row), testing::Not(testing::StartsWith("Z"))) << "a step of the other Mimic";
+
+    // Outside a run, a click runs the Operator again.
+    pickMenu({"Tools", "Demo"});
+    EXPECT_EQ(run("Run"), "{'n': 3, 'flag': False}");
 }
 
 } // namespace

@@ -131,8 +131,8 @@ TEST_F(Expansion, TheFrameListFollowsTheDocument)
 
 TEST_F(Expansion, TheMimicChainEntersRulesAndPassesOverTheRest)
 {
-    mimicNode =
-        load(R"(<vqzt rl="3010" id="m"><vqzt rl="4" id="note"/><vqzt rl="1d" id="a"/><vqzt rl="12" id="b"/></vqzt>)");
+    startChain(
+        load(R"(<vqzt rl="3010" id="m"><vqzt rl="4" id="note"/><vqzt rl="1d" id="a"/><vqzt rl="12" id="b"/></vqzt>)"));
     expandVenue();
     EXPECT_EQ(advanceChain(), at("a").nodeAddress);
     EXPECT_EQ(advanceChain(), at("b").nodeAddress);

@@ -37,7 +37,7 @@ void runStep(int)
     sys3Flags.clear({Sys3::EmbedAsButton, Sys3::ResultsToReport, Sys3::CopyToMimic});
     shell().setToolbarContext(true);
     if (hoverElement >= levelFirst[curLevel] && hoverElement < levelEnd[curLevel]) {
-        mimicNode = elem(hoverElement).nodeAddress;
+        startChain(elem(hoverElement).nodeAddress);
         stepChain();
     }
     sys3Flags.set(Sys3::CopyToMimic, copiesToMimic);
