@@ -12,6 +12,8 @@
 #include "shell/folders.h"
 #include "support/canvas_test.h"
 
+#include <sys/resource.h>
+
 namespace tavrik::test {
 namespace {
 
@@ -104,6 +106,17 @@ TEST_F(GrammarBench, BracketsAndCommentsThatNothingCloses)
         grammar += "(* /* \n";
     const std::string path = writeHomeFile("open.bnf", grammar + "after ::= e ;\n");
     report("grammar: load 100,000 open brackets and comments", loadTime(path), 2000);
+}
+
+// In a process of its own, so that the peak is that of this load.
+TEST_F(GrammarBench, TenMegabytesOfOpeningBrackets)
+{
+    const std::string path = writeHomeFile("brackets.ebnf", "r ::= " + std::string(10'000'000, '('));
+    loadTime(path);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    report("grammar: peak memory after loading 10 MB of \"(\"", static_cast<double>(usage.ru_maxrss) / 1024, 400, {},
+           "MB");
 }
 
 TEST_F(GrammarBench, ACompiledAutomatonReadsInLinearTime)

@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string_view grammar = fuzz::bytesOf(data, size);
-    scanEbnf(grammar);
+    scanEbnf(grammar, [](EbnfToken&&) { return true; });
     fuzz::freshDocument();
     readBnfText(grammar);
     if (fuzz::openAsDocument(grammar, "grammar.ebnf")) {

@@ -2,11 +2,13 @@
 
 #include "automata/ebnf_scanner.h"
 #include "elements/attr_line.h"
+#include "elements/element.h"
 #include "elements/messages.h"
 #include "elements/readers.h"
 #include "platform/files.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace tavrik {
 namespace {
@@ -174,12 +176,8 @@ void emit(const BnfRow& row)
 
 void addProduction(BnfRows rows, int& lastLabel)
 {
-    const auto labels = 1 + std::ranges::count(rows, Nesting::Opens, &BnfRow::nesting);
-    if (labels > labelMask) {
-        printOutf("!Rule [%s] has more than %d groups and is left out.\n", rows.front().text, labelMask);
-        return;
-    }
     // Labels count only within their rule, so a long file may use them again.
+    const auto labels = 1 + std::ranges::count(rows, Nesting::Opens, &BnfRow::nesting);
     if (lastLabel + labels > labelMask)
         lastLabel = 0;
 
@@ -195,28 +193,78 @@ void addProduction(BnfRows rows, int& lastLabel)
     std::ranges::for_each(rows, emit);
 }
 
+/// The rows of the production being read. Once it has more groups than labels, or more elements than a document
+/// holds, its rows are only counted, so that a file of brackets takes no more memory than a diagram can show.
+class Production {
+public:
+    void add(BnfRow row)
+    {
+        opens_ += row.nesting == Nesting::Opens ? 1 : 0;
+        elements_ += row.nesting == Nesting::None ? 1 : 0;
+        ++count_;
+        if (opens_ >= labelMask || elements_ > lastDocumentRow)
+            rows_.resize(std::min<std::size_t>(rows_.size(), 1));
+        else
+            rows_.push_back(std::move(row));
+    }
+    std::size_t size() const { return count_; }
+    int elements() const { return elements_; }
+    bool isCounted() const { return opens_ >= labelMask || elements_ > lastDocumentRow; }
+    bool hasTooManyGroups() const { return opens_ >= labelMask; }
+    const std::string& name() const { return rows_.front().text; }
+    BnfRows take()
+    {
+        opens_ = elements_ = 0;
+        count_ = 0;
+        return std::exchange(rows_, {});
+    }
+
+private:
+    BnfRows rows_;
+    std::size_t count_ = 0;
+    int opens_ = 0;
+    int elements_ = 0;
+};
+
 } // namespace
 
 bool readBnfText(std::string_view grammar, std::string_view source)
 {
-    BnfRows rows;
+    Production production;
     int lastLabel = 0;
     bool alternativeFollows = false;
-    for (const EbnfToken& token : scanEbnf(grammar, source)) {
-        if (token.kind == EbnfKind::Comment && rows.empty()) {
+    const int readBefore = elemsRead;
+    bool fits = true;
+    const auto take = [&](EbnfToken&& token) {
+        if (token.kind == EbnfKind::Comment && production.size() == 0) {
             emit(rowOf(token));
-            continue;
+        } else {
+            BnfRow row = rowOf(token);
+            row.startsBranch = row.startsBranch || alternativeFollows;
+            production.add(std::move(row));
+            BnfRows followUps;
+            alternativeFollows = addFollowUp(followUps, token.followUp);
+            for (BnfRow& followUp : followUps)
+                production.add(std::move(followUp));
         }
-        rows.push_back(rowOf(token));
-        rows.back().startsBranch = rows.back().startsBranch || alternativeFollows;
-        alternativeFollows = addFollowUp(rows, token.followUp);
-        if (token.kind != EbnfKind::EndOfProduction)
-            continue;
-        if (rows.size() >= shortestProduction)
-            addProduction(std::move(rows), lastLabel);
-        rows.clear();
-    }
-    return true;
+        if (token.kind == EbnfKind::EndOfProduction && production.size() >= shortestProduction) {
+            if (production.hasTooManyGroups())
+                printOutf("!Rule [%s] has more than %d groups and is left out.\n", production.name(), labelMask);
+            else
+                fits = !production.isCounted() && elemsRead - readBefore + production.elements() <= lastDocumentRow;
+            if (fits && !production.hasTooManyGroups())
+                addProduction(production.take(), lastLabel);
+        }
+        if (token.kind == EbnfKind::EndOfProduction)
+            production.take();
+        fits = fits && elemsRead - readBefore <= lastDocumentRow;
+        return fits;
+    };
+    scanEbnf(grammar, take, source);
+    if (!fits)
+        printOutf("!Cannot show \"%s\": it has more than %d elements, and a document holds at most %d.\n",
+                  source.empty() ? "the grammar" : source, lastDocumentRow, lastDocumentRow);
+    return fits;
 }
 
 bool loadBnf(const std::string& path)

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <set>
-#include <unordered_map>
 #include <utility>
 
 namespace tavrik {
@@ -22,6 +21,8 @@ constexpr std::string_view fillers = " \t\r\n,";
 
 class Scanner {
 public:
+    static constexpr std::size_t shownReports = 10;
+
     Scanner(std::string_view grammar, std::string_view source) : text_(plainGrammarText(grammar)), source_(source)
     {
         // The element store keeps no NUL in a text.
@@ -36,23 +37,34 @@ public:
     Scanner& operator=(const Scanner&) = delete;
     ~Scanner()
     {
-        if (reports_ > shownReports)
+        if (reports_ > static_cast<int>(shownReports))
             printOutf("!%s has %d such places in all.\n", capitalised(where()), reports_);
     }
 
-    std::vector<EbnfToken> scan()
+    void scan(const EbnfTokenSink& take)
     {
         if (commaMode_)
             printOut(";EBNF conversion to Syntax Diagram: It was determined that the comma is being used for "
                      "concatination.\n");
-        while (position_ < text_.size())
+        while (position_ < text_.size()) {
             if (!scanTerm() && !scanComment() && !scanBracket())
                 scanPunctuation();
+            if (!handOn(take))
+                return;
+        }
         add({EndOfProduction});
-        return std::move(tokens_);
+        handOn(take);
     }
 
 private:
+    /// The tokens of the last step go to `take`; false when it wants no more.
+    bool handOn(const EbnfTokenSink& take)
+    {
+        const bool more = std::ranges::all_of(tokens_, [&take](EbnfToken& token) { return take(std::move(token)); });
+        tokens_.clear();
+        return more;
+    }
+
     char at(std::size_t position) const { return position < text_.size() ? text_[position] : '\0'; }
     std::string_view rest() const { return std::string_view(text_).substr(position_); }
 
@@ -95,11 +107,11 @@ private:
 
     void add(EbnfToken token)
     {
-        if (token.kind == Close && openBrackets_.empty())
+        if (token.kind == Close && openDepth_ == 0)
             return report(position_ - 1, fmt::format("\"{}\" closes no bracket and is left out", at(position_ - 1)));
-        if (token.kind == Close)
+        if (token.kind == Close && --openDepth_ < openBrackets_.size())
             openBrackets_.pop_back();
-        else if (token.kind == Open)
+        else if (token.kind == Open && openDepth_++ < shownReports)
             openBrackets_.push_back(position_ - 1);
         else if (token.kind == EndOfProduction)
             reportOpenBrackets();
@@ -120,7 +132,10 @@ private:
     {
         for (const std::size_t opening : openBrackets_)
             report(opening, fmt::format("\"{}\" is not closed; the production closes it", at(opening)));
+        // those above the lowest ones would only be counted
+        reports_ += static_cast<int>(openDepth_ - openBrackets_.size());
         openBrackets_.clear();
+        openDepth_ = 0;
     }
 
     // Reports
@@ -146,7 +161,7 @@ private:
 
     void report(std::size_t position, std::string_view what)
     {
-        if (++reports_ <= shownReports)
+        if (++reports_ <= static_cast<int>(shownReports))
             printOutf("!Line %d of %s: %s.\n", lineAt(position), where(), what);
     }
 
@@ -345,11 +360,7 @@ private:
         openLoop(atLeastOnce ? OneOrMore : ZeroOrMore);
     }
 
-    std::size_t partnerOf(std::size_t opening) const
-    {
-        const auto partner = partners_.find(opening);
-        return partner == partners_.end() ? npos : partner->second;
-    }
+    std::size_t partnerOf(std::size_t opening) const { return partners_.of(opening); }
 
     void closeBraces()
     {
@@ -399,11 +410,12 @@ private:
     std::size_t position_ = 0;
     bool branchMark_ = false;
     bool negation_ = false;
-    std::unordered_map<std::size_t, std::size_t> partners_;
-    EbnfSpans spans_{{}};                   ///< the text keeps its length while the scan rewrites brackets in it
-    std::vector<std::size_t> openBrackets_; ///< where the brackets of the production that are open stand
+    EbnfPartners partners_;
+    EbnfSpans spans_{{}}; ///< the text keeps its length while the scan rewrites brackets in it
+    /// Where the lowest brackets of the production that are open stand: no more of them than can be reported.
+    std::vector<std::size_t> openBrackets_;
+    std::size_t openDepth_ = 0; ///< how many brackets of the production are open
     std::string_view source_;
-    static constexpr int shownReports = 10;
     int reports_ = 0;
     std::size_t counted_ = 0; ///< the line ends before this position are counted in line_
     long line_ = 1;
@@ -414,9 +426,9 @@ private:
 
 } // namespace
 
-std::vector<EbnfToken> scanEbnf(std::string_view grammar, std::string_view source)
+void scanEbnf(std::string_view grammar, const EbnfTokenSink& take, std::string_view source)
 {
-    return Scanner(grammar, source).scan();
+    Scanner(grammar, source).scan(take);
 }
 
 } // namespace tavrik

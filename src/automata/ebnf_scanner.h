@@ -1,6 +1,7 @@
 /// Splits the text of a grammar, in any of the usual BNF and EBNF dialects, into tokens.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,9 +37,13 @@ struct EbnfToken {
     bool isNegated = false; ///< a "-" stood right before it
 };
 
-/// The tokens of a grammar; the last ends a production. Postfix operators come out as the brackets they stand for.
-/// What the scan has to mend, such as a literal left open or a stray bracket, it reports in red with its line in
-/// `source` (a file's name; empty for a text from elsewhere).
-std::vector<EbnfToken> scanEbnf(std::string_view grammar, std::string_view source = {});
+/// Takes each token as the scan finds it; false stops the scan.
+using EbnfTokenSink = std::function<bool(EbnfToken&&)>;
+
+/// Hands `take` the tokens of a grammar one by one, so that no more of them is held than the reader keeps; the last
+/// ends a production. Postfix operators come out as the brackets they stand for. What the scan has to mend, such as a
+/// literal left open or a stray bracket, it reports in red with its line in `source` (a file's name; empty for a text
+/// from elsewhere).
+void scanEbnf(std::string_view grammar, const EbnfTokenSink& take, std::string_view source = {});
 
 } // namespace tavrik

@@ -6,6 +6,7 @@
 #include <QChar>
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <span>
 #include <vector>
@@ -200,14 +201,22 @@ std::size_t skipEbnfSpan(std::string_view text, std::size_t position)
     return EbnfSpans(text).skip(position);
 }
 
-std::unordered_map<std::size_t, std::size_t> pairEbnfBrackets(std::string_view text)
+std::size_t EbnfPartners::of(std::size_t opening) const
 {
-    std::unordered_map<std::size_t, std::size_t> partners;
-    std::vector<std::size_t> parentheses;
-    std::vector<std::size_t> braces;
-    const auto close = [&partners](std::vector<std::size_t>& open, std::size_t position) {
+    const auto pair = std::ranges::lower_bound(pairs_, opening, {}, [](const auto& pair) { return pair.first; });
+    return pair == pairs_.end() || pair->first != opening ? npos : pair->second;
+}
+
+EbnfPartners pairEbnfBrackets(std::string_view text)
+{
+    EbnfPartners partners;
+    if (text.size() >= std::numeric_limits<std::uint32_t>::max())
+        return partners;
+    std::vector<std::uint32_t> parentheses;
+    std::vector<std::uint32_t> braces;
+    const auto close = [&partners](std::vector<std::uint32_t>& open, std::size_t position) {
         if (!open.empty()) {
-            partners[open.back()] = position;
+            partners.pairs_.emplace_back(open.back(), static_cast<std::uint32_t>(position));
             open.pop_back();
         }
     };
@@ -215,10 +224,11 @@ std::unordered_map<std::size_t, std::size_t> pairEbnfBrackets(std::string_view t
     for (std::size_t position = 0; position < text.size(); position = spans.skip(position) + 1) {
         const char c = text[position];
         if (c == '(' || c == '{')
-            (c == '(' ? parentheses : braces).push_back(position);
+            (c == '(' ? parentheses : braces).push_back(static_cast<std::uint32_t>(position));
         else if (c == ')' || c == '}')
             close(c == ')' ? parentheses : braces, position);
     }
+    std::ranges::sort(partners.pairs_);
     return partners;
 }
 

@@ -1,9 +1,11 @@
 /// Looking ahead in the text of a grammar.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace tavrik {
 
@@ -72,8 +74,20 @@ private:
 /// The same as `EbnfSpans(text).skip(position)`.
 std::size_t skipEbnfSpan(std::string_view text, std::size_t position);
 
+/// The "(" and "{" that have a partner, each with its partner, in the order of the text.
+class EbnfPartners {
+public:
+    /// The partner of the bracket at `opening`; npos for none.
+    std::size_t of(std::size_t opening) const;
+
+private:
+    friend EbnfPartners pairEbnfBrackets(std::string_view text);
+    /// Four bytes a position hold any text that a grammar can be read from.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> pairs_;
+};
+
 /// The partner of each "(" and "{" that has one, found in one pass: literals, names and comments count for nothing.
-std::unordered_map<std::size_t, std::size_t> pairEbnfBrackets(std::string_view text);
+EbnfPartners pairEbnfBrackets(std::string_view text);
 
 /// Whether a comma stands outside all literals, names in angle brackets and comments.
 bool concatenatesWithCommas(std::string_view text);

@@ -6,6 +6,7 @@
 #include "elements/symbols.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <set>
 #include <unordered_map>
 
@@ -80,11 +81,11 @@ struct StatementName {
     bool nested = false;
 };
 
-/// A pair of brackets still open; a comprehension or a lambda in it binds names of its own.
-struct Bracket {
-    std::size_t firstName = 0;
-    /// A bound name, and the first name of the statement that it may stand for.
-    std::vector<std::pair<std::string_view, std::size_t>> locals;
+/// A name that a comprehension or a lambda binds in a pair of brackets still open.
+struct Local {
+    std::size_t depth = 0; ///< of the brackets
+    std::string_view name;
+    std::size_t from = 0; ///< the first name of the statement that it may stand for
 };
 
 /// Finds the names of unindented statements: those that a statement assigns are defined, those that it reads used.
@@ -158,7 +159,7 @@ private:
         noteUnclosed(bracketAt_);
         at_ = resumeAt_ != 0 ? resumeAt_ : text_.size();
         names_.resize(namesAtLineEnd_);
-        brackets_.assign(1, Bracket{});
+        resetBrackets();
     }
 
     int lineOf(std::size_t position) const
@@ -171,7 +172,7 @@ private:
         if (isOneOf(c, openers)) {
             if (brackets_.size() == 1)
                 bracketAt_ = at_;
-            brackets_.push_back({names_.size(), {}});
+            brackets_.push_back(static_cast<std::uint32_t>(names_.size()));
         } else if (isOneOf(c, closers)) {
             if (brackets_.size() > 1)
                 closeBracket();
@@ -202,7 +203,7 @@ private:
 
     void closeBracket()
     {
-        dropLocals(brackets_.back());
+        dropLocals(brackets_.size() - 1);
         brackets_.pop_back();
         if (lambdaDepth_ > brackets_.size())
             lambdaDepth_ = 0;
@@ -210,13 +211,21 @@ private:
             targetDepth_ = 0;
     }
 
-    void dropLocals(const Bracket& bracket)
+    void dropLocals(std::size_t depth)
     {
-        for (const auto& [local, from] : bracket.locals) {
-            for (std::size_t index = std::max(from, bracket.firstName); index < names_.size(); ++index)
+        for (const auto& [localDepth, local, from] : locals_) {
+            for (std::size_t index = std::max<std::size_t>(from, brackets_[depth]);
+                 localDepth == depth && index < names_.size(); ++index)
                 if (baseName(names_[index].name) == local)
                     names_[index].name = {};
         }
+        std::erase_if(locals_, [depth](const Local& local) { return local.depth == depth; });
+    }
+
+    void resetBrackets()
+    {
+        brackets_.assign(1, 0);
+        locals_.clear();
     }
 
     void handleWord(std::string_view word)
@@ -235,9 +244,9 @@ private:
         } else if (word.starts_with(moduleAlias)) {
             ignored_ = true;
         } else if (targetDepth_ != 0) {
-            brackets_[targetDepth_ - 1].locals.emplace_back(baseName(word), 0);
+            locals_.push_back({targetDepth_ - 1, baseName(word), 0});
         } else if (lambdaDepth_ != 0) {
-            brackets_[lambdaDepth_ - 1].locals.emplace_back(baseName(word), names_.size());
+            locals_.push_back({lambdaDepth_ - 1, baseName(word), names_.size()});
         } else if (!isKeywordArgument()) {
             names_.push_back({word, brackets_.size() > 1 || annotation_});
         }
@@ -267,7 +276,7 @@ private:
     /// Links what the statement reads to the definitions before it, then records what it assigns.
     void endStatement()
     {
-        dropLocals(brackets_.front());
+        dropLocals(0);
         if (!indented_ && !ignored_ && assignedBefore_ != 0) {
             std::vector<std::string_view> targets;
             std::vector<std::string_view> uses;
@@ -290,7 +299,7 @@ private:
             }
         }
         names_.clear();
-        brackets_.assign(1, Bracket{});
+        resetBrackets();
         assignedBefore_ = resumeAt_ = namesAtLineEnd_ = 0;
         augmented_ = annotation_ = ignored_ = false;
         targetDepth_ = lambdaDepth_ = 0;
@@ -445,7 +454,9 @@ private:
     bool startsStatement_ = true;
 
     std::vector<StatementName> names_;
-    std::vector<Bracket> brackets_{Bracket{}};
+    /// The first name inside each pair of brackets still open, the statement itself counting as the first pair.
+    std::vector<std::uint32_t> brackets_{0};
+    std::vector<Local> locals_;
     /// How many names stand before the last "=" that assigns; 0 while none does.
     std::size_t assignedBefore_ = 0;
     bool augmented_ = false;

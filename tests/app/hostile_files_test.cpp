@@ -6,10 +6,12 @@
 #include "pylink/channel.h"
 #include "shell/hit_zone.h"
 #include "shell/shell.h"
+#include "shell/view_kind.h"
 #include "support/app_test.h"
 
 #include <QAbstractTextDocumentLayout>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace tavrik::test {
@@ -110,6 +112,21 @@ TEST_F(HostileFiles, AWorkbookThatIsNoFileIsRefusedAndPythonGoesOn)
     EXPECT_THAT(traceErrors(), AllOf(HasSubstr("Cannot read the workbook \"" + pipe + "\""),
                                      HasSubstr("Cannot read the workbook \"" + folder + "\": it is a folder")));
     EXPECT_EQ(python("print(6*7)"), "42");
+}
+
+// Each bracket still open held a record of 32 bytes with a list of its own, and 10 MB of "(" took 537 MB.
+TEST_F(HostileFiles, TenMegabytesOfOpenBracketsAnalysedForDependencyInLittleMemory)
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const long before = usage.ru_maxrss;
+    const std::string file = writeDataFile("brackets.py", "x = 1\ny = x\nz = " + std::string(10'000'000, '('));
+    shell().showDiagramView(DiagramView::Depend);
+    expectFileDialog(file);
+    pickMenu({"FILE", "Analyze Dependency of Python file..."});
+    EXPECT_THAT(traceErrors(), HasSubstr("Line 3 of " + file + " opens a bracket that is never closed"));
+    getrusage(RUSAGE_SELF, &usage);
+    EXPECT_LT(usage.ru_maxrss - before, 120'000);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "platform/files.h"
 #include "support/canvas_test.h"
 
+#include <sys/resource.h>
+
 namespace tavrik::test {
 namespace {
 
@@ -104,6 +106,40 @@ TEST_F(HostileGrammars, SavedGrammarsReadBackToTheSameDiagram)
         EXPECT_EQ(read(saved), first) << grammar << "\n" << saved;
         EXPECT_EQ(saveAndClose(), saved);
         EXPECT_EQ(traceErrors(), "") << grammar;
+    }
+}
+
+long peakKilobytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// A file of 10 MB that no diagram can hold is refused in red while it is read, in memory of a few times its size.
+TEST_F(HostileGrammars, TenMegabytesThatNoDiagramHoldsAreRefusedWhileRead)
+{
+    constexpr std::size_t size = 10'000'000;
+    const auto filled = [](std::string_view head, std::string_view unit) {
+        std::string text(head);
+        while (text.size() < size)
+            text += unit;
+        return text;
+    };
+    const std::pair<std::string, std::string_view> cases[] = {
+        {filled("r ::= ", "("), "Rule [r] has more than 4095 groups and is left out"},
+        {filled("r ::= ", "()"), "Rule [r] has more than 4095 groups and is left out"},
+        {filled("r ::= ", "[ "), "Rule [r] has more than 4095 groups and is left out"},
+        {filled("r ::= ", "{}"), "Rule [r] has more than 4095 groups and is left out"},
+        {filled("r ::= ", "a "), "a document holds at most 32738"},
+        {filled("", "a ::= b ;\n"), "a document holds at most 32738"},
+    };
+    for (const auto& [grammar, said] : cases) {
+        const long before = peakKilobytes();
+        clearTrace();
+        read(grammar);
+        EXPECT_THAT(traceErrors(), HasSubstr(said)) << grammar.substr(0, 20);
+        EXPECT_LT(peakKilobytes() - before, 200'000) << grammar.substr(0, 20);
     }
 }
 

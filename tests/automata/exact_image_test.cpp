@@ -7,6 +7,7 @@
 #include "automata/image_text.h"
 #include "automata/rule_test.h"
 #include "elements/char_class.h"
+#include "elements/element_rows.h"
 #include "elements/readers.h"
 #include "elements/xml_text.h"
 #include "platform/files.h"
@@ -185,6 +186,93 @@ private:
     std::set<Key> busy_;
 };
 
+/// The rules that a rule can begin with, having read nothing before them, found apart from the compiler: a rule that
+/// reaches itself so has no finite expansion, even where a rule that can match nothing hides the recursion.
+class FirstCalls {
+public:
+    /// Whether a rule that `rule` calls, or `rule` itself, can begin with a call of itself.
+    bool recursesLeft(int rule)
+    {
+        while (growNullable()) {
+        }
+        std::set<int> reached{rule};
+        std::vector<int> pending{rule};
+        while (!pending.empty()) {
+            const int next = pending.back();
+            pending.pop_back();
+            for (int row = next, end = ruleEnd(next); row < end; ++row)
+                if (isCall(row) && reached.insert(elem(row).targetRule).second)
+                    pending.push_back(elem(row).targetRule);
+        }
+        return std::ranges::any_of(reached, [this](int head) { return beginsWith(head, head); });
+    }
+
+private:
+    static bool isCall(int row)
+    {
+        return elem(row).is(ElemType::Call) && !elem(row).routeFlags.has(RouteFlag::BuiltinCall) &&
+               elem(row).targetRule > 0;
+    }
+
+    /// One more round of the rules that can match nothing; false when it found no further one.
+    bool growNullable()
+    {
+        bool grown = false;
+        for (int row = levelFirst[curLevel]; row < levelEnd[curLevel]; ++row) {
+            std::set<std::pair<int, int>> seen;
+            if (elem(row).is(ElemType::Rule) && !nullable_.contains(row) && endsEmpty(elem(row).pass, 0, seen))
+                grown = nullable_.insert(row).second;
+        }
+        return grown;
+    }
+
+    /// Whether the chain from `first` can reach its rule's end reading nothing; `calls`, when given, collects the
+    /// rules called on the way.
+    bool endsEmpty(int first, int from, std::set<std::pair<int, int>>& seen, std::set<int>* calls = nullptr)
+    {
+        if (first <= 0)
+            return true;
+        if (!seen.insert({first, loopsBack(first, from) ? 1 : 0}).second)
+            return false;
+        bool empty = false;
+        for (int row = first; row > 0; row = elem(row).fail) {
+            const Element& element = elem(row);
+            if (element.flags.has(ElemFlag::Inactive))
+                continue;
+            if (element.is(ElemType::Jump)) {
+                empty = (loopsBack(row, from) && endsEmpty(element.pass, row, seen, calls)) || empty;
+                continue;
+            }
+            if (isCall(row) && calls != nullptr)
+                calls->insert(element.targetRule);
+            const bool passes = isCall(row) ? nullable_.contains(element.targetRule) : readsOf(row).nothing;
+            empty = (passes && endsEmpty(element.pass, row, seen, calls)) || empty;
+        }
+        return empty;
+    }
+
+    bool beginsWith(int rule, int head)
+    {
+        std::set<int> visited;
+        std::vector<int> pending{rule};
+        while (!pending.empty()) {
+            const int next = pending.back();
+            pending.pop_back();
+            std::set<std::pair<int, int>> seen;
+            std::set<int> calls;
+            endsEmpty(elem(next).pass, 0, seen, &calls);
+            if (calls.contains(head))
+                return true;
+            for (const int callee : calls)
+                if (visited.insert(callee).second)
+                    pending.push_back(callee);
+        }
+        return false;
+    }
+
+    std::set<int> nullable_;
+};
+
 /// Random texts that a rule derives, by random choices among its alternatives.
 class Deriver {
 public:
@@ -286,11 +374,16 @@ protected:
         shell_.trace.clear();
         if (!compileRule(row(rule))) {
             // a loop whose body can read nothing, a rule that can begin with itself, or rules that need more room
-            // than an image has, are refused, and rightly
+            // than an image has, are refused, and rightly; a rule that begins with itself only after a rule that can
+            // match nothing goes on calling until the 80 calls that a state holds are pending
             EXPECT_THAT(shell_.errors,
                         testing::AnyOf(testing::HasSubstr("can repeat without reading anything"),
-                                       testing::HasSubstr("Recursion Detected"), testing::HasSubstr("sequence words")))
+                                       testing::HasSubstr("Recursion Detected"), testing::HasSubstr("sequence words"),
+                                       testing::HasSubstr("calls rules nested more than 80 deep")))
                 << grammar;
+            if (shell_.errors.find("nested more than") != std::string::npos) {
+                EXPECT_TRUE(FirstCalls().recursesLeft(row(rule))) << "no rule begins with itself in\n" << grammar;
+            }
             shell_.errors.clear();
             return false;
         }
