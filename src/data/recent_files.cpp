@@ -59,10 +59,11 @@ void makeRecentFileSticky(std::string_view path)
 
 std::string recentFilesSetting()
 {
-    std::vector<std::string> entries;
+    // Every entry ends its line, so that a list of one is read by lines too and a path holding ";/" stays whole.
+    std::string setting;
     for (const RecentFile& file : recentList)
-        entries.push_back(fmt::format("{},{}*{}", file.path, file.date, file.stamp));
-    return join(entries, ";\n");
+        setting += fmt::format("{},{}*{};\n", file.path, file.date, file.stamp);
+    return setting;
 }
 
 void restoreRecentFiles(std::string_view setting)

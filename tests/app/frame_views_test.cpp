@@ -180,9 +180,13 @@ TEST_F(FrameViews, APackageSavedFromAPadLeavesThePadTheActiveView)
     shell().showPane(Pane::Guide);
     shell().showPane(Pane::Pad3);
     const std::string package = dataRoot() + "/SIO/saved.sio";
+    type(view(Pane::Pad3), "x = 1\n");
+    hover(*editor(Pane::Pad3).viewport(), {20, 20});
+    ASSERT_TRUE(enabled(Cmd::Methods));
     type(view(Pane::Pad3), "tr.set.saveSIO('" + package + "')\n");
     EXPECT_TRUE(fileExists(package));
     EXPECT_THAT(title(), StartsWith("Pad 3 ("));
+    EXPECT_TRUE(enabled(Cmd::Methods));
     EXPECT_TRUE(findMenuItem(*window().menuBar(), {"FILE", "Load PAD from source file..."}));
     EXPECT_EQ(traceErrors(), "");
 }

@@ -111,6 +111,13 @@ TEST(RecentFiles, KeepOneEntryAPathAndDropTheOldest)
     ASSERT_EQ(paths.size(), maxRecentFiles);
     EXPECT_THAT(std::span(paths).first(3), testing::ElementsAre("/odd,name*.csv", "/f1", "/f3"));
     EXPECT_THAT(std::span(paths).last(2), testing::ElementsAre("/f5", "/new"));
+
+    // A list of one entry whose folder ends in the separator
+    recentList.clear();
+    addRecentFile("/work/a;/b.py");
+    restoreRecentFiles(recentFilesSetting());
+    ASSERT_EQ(recentList.size(), 1);
+    EXPECT_EQ(recentList.front().path, "/work/a;/b.py");
 }
 
 } // namespace
