@@ -129,5 +129,21 @@ TEST_F(HostileFiles, TenMegabytesOfOpenBracketsAnalysedForDependencyInLittleMemo
     EXPECT_LT(usage.ru_maxrss - before, 120'000);
 }
 
+// An element file of more elements than a document holds was built whole before it was refused: 10 MB of "<a>" took
+// 400 MB; past the limit the elements are only counted.
+TEST_F(HostileFiles, TenMegabytesOfTagsAreCountedNotBuiltPastWhatADocumentHolds)
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const long before = usage.ru_maxrss;
+    std::string tags = "<vqzt rl=\"0\" id=\"\">";
+    for (int tag = 0; tag < 3'000'000; ++tag)
+        tags += "<a>";
+    drop({writeDataFile("tags.xml", tags)});
+    EXPECT_THAT(traceErrors(), HasSubstr("it has 3000001 elements, and a document holds at most 32738"));
+    getrusage(RUSAGE_SELF, &usage);
+    EXPECT_LT(usage.ru_maxrss - before, 150'000);
+}
+
 } // namespace
 } // namespace tavrik::test
