@@ -101,6 +101,7 @@ bool readDocument(int slot, ReaderKind kind)
     document.readerKind = kind;
     buildSlot = slot;
     elemsRead = 0;
+    const ScopedValue countOnly(readNodeLimit, lastDocumentRow);
 
     bool isRead = runReader(kind, document.path);
     if (isRead && elemsRead > lastDocumentRow) {

@@ -238,7 +238,7 @@ private:
 
     std::string_view text_;
     std::string_view source_;
-    std::vector<std::string> open_;
+    std::vector<std::string_view> open_; ///< views into the text, which outlives the balance
     std::optional<size_t> contentEnd_;
     int reports_ = 0;
     size_t counted_ = 0; ///< the line ends before this offset are counted in line_
@@ -325,8 +325,7 @@ void readButtonElements(std::string_view text)
 
 NodeId addReadNode(std::string_view line, int level, NodeKind kind)
 {
-    ++elemsRead;
-    return addDocNode(line, level, kind);
+    return ++elemsRead > readNodeLimit ? 0 : addDocNode(line, level, kind);
 }
 
 std::optional<NodeId> readElemFile(const std::string& path)

@@ -56,31 +56,40 @@ size_t findScriptEnd(std::string_view text)
     return position;
 }
 
-/// All tokens of a page. Each closing tag is paired with the nearest open tag of its name.
-std::vector<PageToken> scanPage(std::string_view page)
+/// Hands `take` each token of a page, the text of a script as one token after its opening tag.
+template <typename Take>
+void forEachPageToken(std::string_view page, Take&& take)
 {
-    std::vector<PageToken> tokens;
-    std::unordered_map<std::string, std::vector<size_t>> unclosed;
     bool scriptsEnd = true;
     for (MarkupScanner scanner(page, MarkupScanner::Dialect::Html); const auto token = scanner.next();) {
-        tokens.push_back({*token});
-        if (token->form == TagForm::Empty)
+        take(*token);
+        if (token->form != TagForm::Opening || !scriptsEnd || toLower(token->name()) != "script")
             continue;
-        const std::string name = toLower(token->name());
-        std::vector<size_t>& open = unclosed[name];
-        if (token->form == TagForm::Opening) {
-            open.push_back(tokens.size() - 1);
+        const size_t end = findScriptEnd(scanner.rest());
+        scriptsEnd = end != std::string_view::npos;
+        take(MarkupToken{ElemType::Data, scanner.take(scriptsEnd ? end : 0)});
+    }
+}
+
+/// Whether each token of a page is an opening tag that a closing tag pairs with: the nearest open tag of its name.
+/// The tokens themselves are read again as the page is built, so that no more than a bit of each is kept.
+std::vector<bool> closedTags(std::string_view page)
+{
+    std::vector<bool> closed;
+    std::unordered_map<std::string, std::vector<size_t>> unclosed;
+    forEachPageToken(page, [&](const MarkupToken& token) {
+        closed.push_back(false);
+        if (token.form == TagForm::Empty)
+            return;
+        std::vector<size_t>& open = unclosed[toLower(token.name())];
+        if (token.form == TagForm::Opening) {
+            open.push_back(closed.size() - 1);
         } else if (!open.empty()) {
-            tokens[open.back()].hasClosingTag = true;
+            closed[open.back()] = true;
             open.pop_back();
         }
-        if (token->form == TagForm::Opening && name == "script" && scriptsEnd) {
-            const size_t end = findScriptEnd(scanner.rest());
-            scriptsEnd = end != std::string_view::npos;
-            tokens.push_back({{ElemType::Data, scanner.take(scriptsEnd ? end : 0)}});
-        }
-    }
-    return tokens;
+    });
+    return closed;
 }
 
 class PageBuilder {
@@ -189,8 +198,9 @@ void readHtmlText(std::string_view page)
     const std::string text = decodeText(std::string(page));
     PageBuilder builder;
     addReadNode("rl=\"0\"", 0, NodeKind::Markup);
-    for (const PageToken& token : scanPage(text))
-        builder.add(token);
+    const std::vector<bool> closed = closedTags(text);
+    size_t index = 0;
+    forEachPageToken(text, [&](const MarkupToken& token) { builder.add({token, closed[index++]}); });
     if (builder.level() > usualDepth)
         printOutf("!Number of levels: %d.", builder.level());
 }

@@ -1,3 +1,4 @@
+#include "data/view/load_file.h"
 #include "documents/document.h"
 #include "frame/dropped_files.h"
 #include "platform/files.h"
@@ -127,6 +128,31 @@ TEST_F(HostileFiles, TenMegabytesOfOpenBracketsAnalysedForDependencyInLittleMemo
     EXPECT_THAT(traceErrors(), HasSubstr("Line 3 of " + file + " opens a bracket that is never closed"));
     getrusage(RUSAGE_SELF, &usage);
     EXPECT_LT(usage.ru_maxrss - before, 120'000);
+}
+
+// An element file or a page of more elements than a document holds was built whole before it was refused: 10 MB of
+// "<a>" took 400 MB as an element file and 180 MB as a page, which kept every token; past the limit the elements are
+// only counted. A peak is measured only where it passes the one before, so the smaller load goes first.
+TEST_F(HostileFiles, TenMegabytesOfTagsAreCountedNotBuiltPastWhatADocumentHolds)
+{
+    std::string tags = "<vqzt rl=\"0\" id=\"\">";
+    for (int tag = 0; tag < 3'000'000; ++tag)
+        tags += "<a>";
+    for (const std::string name : {"tags.html", "tags.xml"}) {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        const long before = usage.ru_maxrss;
+        clearTrace();
+        const std::string path = writeDataFile(name, tags);
+        if (name.ends_with(".html"))
+            loadFile(FileKind::HtmlPage, LoadFrom::CurrentFolder, path);
+        else
+            drop({path});
+        EXPECT_THAT(traceErrors(), HasSubstr("elements, and a document holds at most 32738")) << name;
+        EXPECT_THAT(traceErrors(), HasSubstr(name.ends_with(".html") ? "it has 3000002" : "it has 3000001")) << name;
+        getrusage(RUSAGE_SELF, &usage);
+        EXPECT_LT(usage.ru_maxrss - before, 150'000) << name;
+    }
 }
 
 } // namespace
