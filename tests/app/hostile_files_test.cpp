@@ -9,10 +9,10 @@
 #include "shell/shell.h"
 #include "shell/view_kind.h"
 #include "support/app_test.h"
+#include "support/peak_memory.h"
 
 #include <QAbstractTextDocumentLayout>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace tavrik::test {
@@ -118,16 +118,15 @@ TEST_F(HostileFiles, AWorkbookThatIsNoFileIsRefusedAndPythonGoesOn)
 // Each bracket still open held a record of 32 bytes with a list of its own, and 10 MB of "(" took 537 MB.
 TEST_F(HostileFiles, TenMegabytesOfOpenBracketsAnalysedForDependencyInLittleMemory)
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const long before = usage.ru_maxrss;
+    const long before = peakKilobytes();
     const std::string file = writeDataFile("brackets.py", "x = 1\ny = x\nz = " + std::string(10'000'000, '('));
     shell().showDiagramView(DiagramView::Depend);
     expectFileDialog(file);
     pickMenu({"FILE", "Analyze Dependency of Python file..."});
     EXPECT_THAT(traceErrors(), HasSubstr("Line 3 of " + file + " opens a bracket that is never closed"));
-    getrusage(RUSAGE_SELF, &usage);
-    EXPECT_LT(usage.ru_maxrss - before, 120'000);
+    if (peaksAreTheProgramsOwn) {
+        EXPECT_LT(peakKilobytes() - before, 120'000);
+    }
 }
 
 // An element file or a page of more elements than a document holds was built whole before it was refused: 10 MB of
@@ -139,9 +138,7 @@ TEST_F(HostileFiles, TenMegabytesOfTagsAreCountedNotBuiltPastWhatADocumentHolds)
     for (int tag = 0; tag < 3'000'000; ++tag)
         tags += "<a>";
     for (const std::string name : {"tags.html", "tags.xml"}) {
-        rusage usage{};
-        getrusage(RUSAGE_SELF, &usage);
-        const long before = usage.ru_maxrss;
+        const long before = peakKilobytes();
         clearTrace();
         const std::string path = writeDataFile(name, tags);
         if (name.ends_with(".html"))
@@ -150,8 +147,9 @@ TEST_F(HostileFiles, TenMegabytesOfTagsAreCountedNotBuiltPastWhatADocumentHolds)
             drop({path});
         EXPECT_THAT(traceErrors(), HasSubstr("elements, and a document holds at most 32738")) << name;
         EXPECT_THAT(traceErrors(), HasSubstr(name.ends_with(".html") ? "it has 3000002" : "it has 3000001")) << name;
-        getrusage(RUSAGE_SELF, &usage);
-        EXPECT_LT(usage.ru_maxrss - before, 150'000) << name;
+        if (peaksAreTheProgramsOwn) {
+            EXPECT_LT(peakKilobytes() - before, 150'000) << name;
+        }
     }
 }
 

@@ -1,7 +1,6 @@
 #include "platform/files.h"
 #include "support/canvas_test.h"
-
-#include <sys/resource.h>
+#include "support/peak_memory.h"
 
 namespace tavrik::test {
 namespace {
@@ -109,17 +108,11 @@ TEST_F(HostileGrammars, SavedGrammarsReadBackToTheSameDiagram)
     }
 }
 
-long peakKilobytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
 // A file of 10 MB that no diagram can hold is refused in red while it is read, in memory of a few times its size.
 TEST_F(HostileGrammars, TenMegabytesThatNoDiagramHoldsAreRefusedWhileRead)
 {
-    constexpr std::size_t size = 10'000'000;
+    // The sanitizer build reads a tenth: its scanner is many times slower, and its peak is not the program's.
+    constexpr std::size_t size = peaksAreTheProgramsOwn ? 10'000'000 : 1'000'000;
     const auto filled = [](std::string_view head, std::string_view unit) {
         std::string text(head);
         while (text.size() < size)
@@ -139,7 +132,9 @@ TEST_F(HostileGrammars, TenMegabytesThatNoDiagramHoldsAreRefusedWhileRead)
         clearTrace();
         read(grammar);
         EXPECT_THAT(traceErrors(), HasSubstr(said)) << grammar.substr(0, 20);
-        EXPECT_LT(peakKilobytes() - before, 200'000) << grammar.substr(0, 20);
+        if (peaksAreTheProgramsOwn) {
+            EXPECT_LT(peakKilobytes() - before, 200'000) << grammar.substr(0, 20);
+        }
     }
 }
 
