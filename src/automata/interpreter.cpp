@@ -8,6 +8,7 @@
 #include "diagrams/frame_items.h"
 #include "diagrams/interaction.h"
 #include "elements/char_class.h"
+#include "elements/documents.h"
 #include "elements/element_rows.h"
 #include "elements/messages.h"
 #include "elements/scan.h"
@@ -93,6 +94,8 @@ public:
         const bool nested = running_;
         const ScopedValue running(running_, true);
         Next next = Next::RunElement;
+        if (!nested)
+            dropStaleWait();
         if (resumes(start, nested)) {
             resume();
             next = followLinks();
@@ -126,6 +129,19 @@ private:
             return false;
         return start == 0 ||
                (!nested && start == start_ && isElemRow(waitElement_) && elem(waitElement_).nodeAddress == waitNode_);
+    }
+
+    /// The step that a run waits at belongs to a diagram; once that was closed or replaced, its node may be another's.
+    void dropStaleWait()
+    {
+        if (autoWaitState != WaitState::Waiting || treeIsOpen(waitTree_))
+            return;
+        printOut("!The waiting run ends here: the diagram that held the step it waited at was closed or replaced.\n");
+        autoWaitState = WaitState::None;
+        if (chainMarkNode == waitNode_)
+            chainMarkNode = 0;
+        waitElement_ = 0;
+        waitNode_ = 0;
     }
 
     void begin(int start)
@@ -303,6 +319,7 @@ private:
         autoWaitState = WaitState::Waiting;
         waitElement_ = element_;
         waitNode_ = chainMarkNode = definition;
+        waitTree_ = currentDoc().treeNumber;
         const int rule = isElemRow(start_) ? elem(start_).ruleHead : 0;
         printOutf("?Rule [%s] waits at [%s]: run the rule again to go on.\n", elemTitle(rule), elemTitle(element_));
         return Next::Stop;
@@ -369,6 +386,7 @@ private:
     int start_ = 0; ///< where the last fresh run started
     int waitElement_ = 0;
     NodeId waitNode_ = 0;
+    std::uint64_t waitTree_ = 0;
     int steps_ = 0;
     std::size_t stepStart_ = 0;
     bool running_ = false;

@@ -73,6 +73,15 @@ inline DocSlot& currentDoc()
 {
     return docSlot(curDocSlot);
 }
+/// Whether the tree numbered so is still open in some slot, so that node numbers remembered from it still mean its
+/// nodes.
+inline bool treeIsOpen(std::uint64_t tree)
+{
+    for (const DocSlot& slot : docSlots)
+        if (slot.rootEntry != 0 && slot.treeNumber == tree)
+            return true;
+    return false;
+}
 inline const std::string& slotName(int slot)
 {
     return docSlot(slot).name;

@@ -5,8 +5,6 @@
 #include "elements/messages.h"
 #include "elements/tree.h"
 
-#include <algorithm>
-
 namespace tavrik {
 
 namespace {
@@ -16,8 +14,7 @@ std::uint64_t chainTree = 0;
 
 bool chainTreeIsOpen()
 {
-    return std::any_of(docSlots.begin(), docSlots.end(),
-                       [](const DocSlot& slot) { return slot.rootEntry != 0 && slot.treeNumber == chainTree; });
+    return treeIsOpen(chainTree);
 }
 
 } // namespace

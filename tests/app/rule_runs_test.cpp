@@ -63,6 +63,22 @@ TEST_F(RuleRuns, ARunThatWaitsAtAPanelGoesOnWhenItsRuleRunsAgain)
     shown = runRule("asker");
     EXPECT_THAT(shown, HasSubstr("before"));
     EXPECT_THAT(shown, Not(HasSubstr("after")));
+
+    // Once the diagram it waits in was closed, the step it waits at may be another's: it ends with a word.
+    pressTool("Diag");
+    expectButton("OK");
+    pickMenu({"FILE", "Close Diagram"});
+    loadFromDataSpace("again.xml", R"xml(<vqzt rl="10" id="asker">
+        <vqzt rl="3" id=".print (again)">
+            <vqzt rl="12" id="Ask" cp="Ask"><vqzt rl="222" id="5" cp="q="/></vqzt>
+            <vqzt rl="3" id=".print (after)"/>
+        </vqzt></vqzt>)xml");
+    clearTrace();
+    shown = runRule("asker");
+    EXPECT_THAT(traceErrors(), HasSubstr("The waiting run ends here: the diagram that held the step it waited at was "
+                                         "closed or replaced."));
+    EXPECT_THAT(shown, HasSubstr("again"));
+    EXPECT_THAT(shown, Not(HasSubstr("after")));
 }
 
 } // namespace
