@@ -183,6 +183,24 @@ TEST_F(CsvFrames, BlanksTabsAndSemicolonsGiveTheFramesOfReadCsv)
     EXPECT_THAT(traceErrors(), testing::Not(HasSubstr("no comma")));
 }
 
+// Text columns whose quoted texts hold commas and doubled quotes, beside whole numbers and decimals: the DataFrame
+// that the FILE menu and tr.gen.csv give is strictly read_csv's.
+TEST_F(CsvFrames, TextColumnsGiveTheFrameOfReadCsvStrictly)
+{
+    std::string csv = "id,name,street,price,count\n";
+    for (int row = 0; row < 20000; ++row)
+        csv += fmt::format("{},\"Jo, \"\"{}\"\"\",\"{} St, \"\"B\"\"\",{:.2f},{}\n", row, row * 7919 % 100000,
+                           row % 613, row * 37 % 1000000 / 100.0, row % 1000);
+    const std::string path = writeHomeFile("texts.csv", csv);
+    const std::string compare =
+        fmt::format("pd.testing.assert_frame_equal(texts, pd.read_csv({}))\nprint('same')", pythonLiteral(path));
+    ASSERT_EQ(open(path), "texts");
+    EXPECT_EQ(python(compare), "same");
+    python("del texts");
+    python(fmt::format("tr.gen.csv({})", pythonLiteral(path)));
+    EXPECT_EQ(python(compare), "same");
+}
+
 /// The CSV files that come with statsmodels, one a line.
 std::vector<std::string> statsmodelsSamples()
 {
