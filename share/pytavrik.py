@@ -216,12 +216,20 @@ def _read_texts(source):
     return numpy.fromfile(source, numpy.uint8, length).tobytes().decode('utf-8', 'replace').split('\0')[:-1]
 
 
-def _read_column(source, rows, keep_integers):
-    """The next column as an array: of numbers when it holds nothing else, otherwise of objects."""
+def _read_column(source, rows):
+    """The next column's tags, numbers and the bytes of its texts, as the file holds them."""
     import numpy
     tags = numpy.fromfile(source, numpy.uint8, rows)
     integers = numpy.fromfile(source, numpy.int64, rows)
-    texts = numpy.array(_read_texts(source), object)
+    length = int(numpy.fromfile(source, numpy.int64, 1)[0])
+    return tags, integers, numpy.fromfile(source, numpy.uint8, length).tobytes()
+
+
+def _column_cells(column, rows, keep_integers):
+    """A column read by _read_column as an array: of numbers when it holds nothing else, otherwise of objects."""
+    import numpy
+    tags, integers, texts = column
+    texts = numpy.array(texts.decode('utf-8', 'replace').split('\0')[:-1], object)
     floats = integers.view(numpy.float64)
     is_boolean = tags == _BOOLEAN
     if is_boolean.any():
@@ -256,14 +264,17 @@ def _read_column(source, rows, keep_integers):
 
 def sheet_value(path, kind, workspace=None, replaced=None):
     """The cells of a column file as a 'DataFrame', 'Series', 'list', 'array' or 'matrix'. Once the file has been
-    read, the value that it replaces is dropped from the workspace, so that the two need not fit in memory together."""
+    read, and before its texts become objects, the value that it replaces is dropped from the workspace, so that the
+    two need not fit in memory together."""
     import numpy
     with open(path, 'rb', 0) as source:
         rows, count = numpy.fromfile(source, numpy.int64, 2).tolist()
         names = [name or numpy.nan for name in _read_texts(source)]
-        columns = [_read_column(source, rows, kind == 'list') for _ in range(count)]
+        columns = [_read_column(source, rows) for _ in range(count)]
     if workspace is not None:
         workspace.pop(replaced, None)
+    for position in range(count):
+        columns[position] = _column_cells(columns[position], rows, kind == 'list')
 
     if kind in ('DataFrame', 'Series'):
         import pandas

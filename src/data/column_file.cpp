@@ -77,7 +77,8 @@ void ColumnFile::addField(std::size_t column, std::string_view field)
         return;
     // A tab around a number is stored as a reference; a field in quotes is a text whatever it holds.
     const std::string_view text = cellText(field, unquoted_);
-    if (text.data() == field.data() || isQuotedField(field) || !cells.addNumber(text))
+    const bool mayBeNumber = field.find("&#x") != std::string_view::npos && !isQuotedField(field);
+    if (!mayBeNumber || !cells.addNumber(text))
         addText(column, text);
 }
 
