@@ -44,11 +44,23 @@ struct Run {
 
 using Flow = std::vector<Run>;
 
+/// Where a cell of a row ends, and how it joins its neighbours. RTF writes a merged cell as one whose edges span the
+/// columns of other rows, or as cells marked to join the one before them or the one above them.
+struct CellLayout {
+    int rightEdge = 0; ///< in twips
+    bool joinsLeft = false;
+    bool joinsAbove = false;
+    std::string words; ///< the cell's borders and shading as they were written, to be written back
+};
+
 struct TableRow {
     std::vector<Flow> cells;
-    std::vector<int> rightEdges; ///< in twips
+    std::vector<CellLayout> layouts;
     int cellGap = 0;
 };
+
+/// The words of a cell's borders and shading, kept in its format for the save.
+inline constexpr int cellWordsProperty = QTextFormat::UserProperty + 3;
 
 using Table = std::vector<TableRow>;
 using RichContent = std::vector<std::variant<Flow, Table>>;

@@ -6,6 +6,8 @@
 #include "platform/text.h"
 
 #include <QRegularExpression>
+#include <QStringDecoder>
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -16,8 +18,13 @@ namespace tavrik {
 
 namespace {
 
+/// Symbol fonts put their own glyphs on the bytes of Windows-1252.
+constexpr int symbolCodePage = 42;
+
 /// The most cells a row can show; more start another row.
 constexpr std::size_t mostColumns = 63;
+/// What a cell's borders and shading may take; more of them are passed over.
+constexpr std::size_t mostCellWords = 512;
 /// A table holds at most this many times the cells read for it: rows of another width start a table of their own
 /// beyond that, so that a file cannot ask for rows times columns of empty cells.
 constexpr std::size_t tableSlack = 2;
@@ -25,14 +32,44 @@ constexpr std::size_t tableSlack = 2;
 constexpr int widestCellGap = 1440;
 
 /// Groups that hold nothing to show, and that writers do not mark with `\*`.
-constexpr std::string_view skippedGroups[] = {"stylesheet", "info",    "nonshppict", "footnote", "header",
-                                              "headerl",    "headerr", "headerf",    "footer",   "footerl",
-                                              "footerr",    "footerf", "listtable"};
+constexpr std::string_view skippedGroups[] = {"info",    "nonshppict", "footnote", "header",  "headerl", "headerr",
+                                              "headerf", "footer",     "footerl",  "footerr", "footerf", "listtable"};
 
 constexpr std::pair<std::string_view, char16_t> namedCharacters[] = {
     {"tab", u'\t'},   {"~", u'\u00a0'}, {"_", u'\u2011'},    {"emdash", u'—'},    {"endash", u'–'},
     {"lquote", u'‘'}, {"rquote", u'’'}, {"ldblquote", u'“'}, {"rdblquote", u'”'}, {"bullet", u'•'},
 };
+
+/// The code page of each font character set that writers give.
+constexpr std::pair<int, int> charsetCodePages[] = {
+    {0, 1252},   {2, symbolCodePage}, {77, 10000}, {128, 932},  {129, 949},  {134, 936}, {136, 950},  {161, 1253},
+    {162, 1254}, {177, 1255},         {178, 1256}, {186, 1257}, {204, 1251}, {222, 874}, {238, 1250},
+};
+
+/// Bytes of a code page as text. Windows-1252, the code page of most files and of our own, also takes UTF-8, which some
+/// writers put in raw.
+QString decodeCodePage(std::string bytes, int codePage, std::map<int, QStringDecoder>& decoders)
+{
+    if (codePage == 1252 || codePage == symbolCodePage)
+        return QString::fromStdString(decodeText(std::move(bytes)));
+    if (codePage == 65001)
+        return QString::fromUtf8(bytes);
+    auto decoder = decoders.find(codePage);
+    if (decoder == decoders.end()) {
+        const std::string name = codePage == 932     ? "Shift_JIS"
+                                 : codePage == 936   ? "GBK"
+                                 : codePage == 949   ? "windows-949"
+                                 : codePage == 950   ? "Big5"
+                                 : codePage == 10000 ? "macintosh"
+                                 : codePage == 874 || (codePage >= 1250 && codePage <= 1258)
+                                     ? fmt::format("windows-{}", codePage)
+                                     : fmt::format("cp{}", codePage);
+        decoder = decoders.emplace(codePage, QStringDecoder(name.c_str())).first;
+    }
+    if (!decoder->second.isValid())
+        return QString::fromStdString(decodeText(std::move(bytes)));
+    return decoder->second.decode(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+}
 
 void dropFinalParagraphBreak(Flow& flow)
 {
@@ -42,12 +79,14 @@ void dropFinalParagraphBreak(Flow& flow)
 
 class RtfReader {
 public:
-    explicit RtfReader(std::string_view rtf) : tokens_(rtf) { resetCharacters(); }
+    /// A whole file's text takes RTF's default size; a piece inserted into a document takes the document's.
+    RtfReader(std::string_view rtf, bool wholeFile) : tokens_(rtf), wholeFile_(wholeFile) { resetCharacters(); }
 
     RichContent read()
     {
         for (RtfToken token = tokens_.next(); token.type != RtfToken::Type::End; token = tokens_.next())
             readToken(token);
+        flushBytes();
         endRow();
         if (!flow_.empty() && flow_.back().type != Run::Type::ParagraphBreak)
             addRun(Run::Type::End).paragraph = lastParagraph_;
@@ -56,7 +95,19 @@ public:
     }
 
 private:
-    enum class Destination { Body, FontTable, ColorTable, FieldInstruction };
+    /// Shape holds a drawing's properties, whose values are no text, save for its picture.
+    enum class Destination { Body, FontTable, ColorTable, FieldInstruction, StyleSheet, Shape };
+
+    struct Font {
+        QString name;
+        int codePage = 0; ///< 0 for the document's
+    };
+
+    /// What a style sheet entry gives the text of its paragraphs.
+    struct Style {
+        int halfPoints = 0;
+        int basedOn = -1;
+    };
 
     /// What a group inherits and its closing brace restores.
     struct State {
@@ -65,13 +116,18 @@ private:
         QTextBlockFormat paragraph;
         bool hidden = false;
         int fallbackLength = 1; ///< characters that follow `\u` for readers without Unicode
+        int codePage = 0;       ///< of the current font; 0 for the document's
     };
 
     void readToken(const RtfToken& token)
     {
         const bool ignorable = std::exchange(ignorable_, false);
+        if (token.type != RtfToken::Type::Byte && token.type != RtfToken::Type::Text)
+            flushBytes();
         switch (token.type) {
         case RtfToken::Type::Open:
+            if (state_.destination == Destination::StyleSheet)
+                styleBeingRead_ = 0;
             outer_.push_back(state_);
             groupStart_ = tokens_.offset() - 1;
             fallbackLeft_ = 0;
@@ -113,6 +169,8 @@ private:
             ignorable_ = true;
         } else if (word == "fonttbl") {
             state_.destination = Destination::FontTable;
+        } else if (word == "stylesheet") {
+            state_.destination = Destination::StyleSheet;
         } else if (word == "colortbl") {
             state_.destination = Destination::ColorTable;
             colors_.clear();
@@ -122,7 +180,20 @@ private:
         } else if (word == "fldrslt") {
             beginFieldResult();
         } else if (word == "pict" || word == "object") {
+            shapeShown_ = shapeShown_ || state_.destination == Destination::Shape;
             addRun(Run::Type::Object).object = readRtfPicture(tokens_, groupStart_, pictureMemory_);
+            closeGroup();
+        } else if (word == "shp") {
+            shapeShown_ = false;
+        } else if (word == "shpinst") {
+            state_.destination = Destination::Shape;
+        } else if (word == "shptxt") {
+            // A text box: its text is shown in the line.
+            state_.destination = Destination::Body;
+            shapeShown_ = true;
+        } else if (word == "shprslt" && shapeShown_) {
+            // What a reader without drawings shows instead of the shape that was read.
+            tokens_.skipGroup();
             closeGroup();
         } else if ((ignorable && word != "shppict") || std::ranges::count(skippedGroups, word) > 0) {
             tokens_.skipGroup();
@@ -138,9 +209,11 @@ private:
         const int value = number.value_or(0);
         if (state_.destination == Destination::ColorTable)
             readColorWord(word, value);
-        else if (state_.destination == Destination::FontTable && word == "f")
-            fontBeingNamed_ = value;
-        else if (!readTextWord(word, value) && !readTableWord(word, value))
+        else if (state_.destination == Destination::FontTable)
+            readFontWord(word, value);
+        else if (state_.destination == Destination::StyleSheet)
+            readStyleWord(word, value);
+        else if (!readTextWord(word, value) && !readTableWord(word, number))
             readFormatWord(word, number);
     }
 
@@ -153,6 +226,47 @@ private:
             colorBeingRead_.setGreen(level);
         else if (word == "blue")
             colorBeingRead_.setBlue(level);
+    }
+
+    void readFontWord(std::string_view word, int value)
+    {
+        if (word == "f") {
+            fontBeingNamed_ = value;
+            fonts_[value] = {};
+        } else if (word == "fcharset") {
+            const auto* known =
+                std::ranges::find(charsetCodePages, value, [](const auto& entry) { return entry.first; });
+            // 1 is the default character set: the document's code page.
+            fonts_[fontBeingNamed_].codePage = known != std::end(charsetCodePages) ? known->second : 0;
+        } else if (word == "cpg" && value > 0) {
+            fonts_[fontBeingNamed_].codePage = value;
+        }
+    }
+
+    void readStyleWord(std::string_view word, int value)
+    {
+        if (word == "s" || word == "cs" || word == "ds" || word == "ts")
+            styleBeingRead_ = value;
+        else if (word == "sbasedon")
+            styles_[styleBeingRead_].basedOn = value;
+        else if (word == "fs" && value > 0)
+            styles_[styleBeingRead_].halfPoints = value;
+    }
+
+    /// The size of a style's text, from the style it is based on where it gives none.
+    void applyStyle(int number)
+    {
+        constexpr int deepestStyles = 16;
+        for (int depth = 0; depth < deepestStyles; ++depth) {
+            const auto style = styles_.find(number);
+            if (style == styles_.end())
+                return;
+            if (style->second.halfPoints > 0) {
+                applyCharWord(state_.characters, "fs", style->second.halfPoints);
+                return;
+            }
+            number = style->second.basedOn;
+        }
     }
 
     bool readTextWord(std::string_view word, int value)
@@ -179,16 +293,27 @@ private:
         return true;
     }
 
-    bool readTableWord(std::string_view word, int value)
+    bool readTableWord(std::string_view word, std::optional<int> number)
     {
+        const int value = number.value_or(0);
         if (word == "trowd") {
             beginRow();
-            row_.rightEdges.clear();
+            row_.layouts.clear();
+            cellBeingLaid_ = {};
         } else if (word == "intbl") {
             beginRow();
         } else if (word == "cellx") {
-            if (row_.rightEdges.size() < mostColumns)
-                row_.rightEdges.push_back(std::clamp(value, 0, largestPageTwips));
+            cellBeingLaid_.rightEdge = std::clamp(value, 0, largestPageTwips);
+            if (row_.layouts.size() < mostColumns)
+                row_.layouts.push_back(std::exchange(cellBeingLaid_, {}));
+        } else if (word == "clmrg" || word == "clvmrg") {
+            (word == "clmrg" ? cellBeingLaid_.joinsLeft : cellBeingLaid_.joinsAbove) = true;
+        } else if (word == "clmgf" || word == "clvmgf") {
+            // The first cell of a merge needs no mark of its own: those that join it say so.
+        } else if (word.starts_with("cl") || (word.starts_with("brdr") && !cellBeingLaid_.words.empty())) {
+            // Borders and shading, whose words follow each other: written back as they came.
+            if (cellBeingLaid_.words.size() < mostCellWords)
+                cellBeingLaid_.words += number ? fmt::format("\\{}{}", word, *number) : fmt::format("\\{}", word);
         } else if (word == "trgaph") {
             row_.cellGap = std::clamp(value, 0, widestCellGap);
         } else if (word == "cell") {
@@ -215,6 +340,12 @@ private:
             state_.hidden = number != 0;
         else if (word == "deff")
             defaultFont_ = value;
+        else if (word == "ansicpg" && value > 0)
+            codePage_ = value;
+        else if (word == "s")
+            applyStyle(value);
+        else if (word == "cb" || word == "chcbpat" || word == "highlight")
+            setBackground(value);
         else if (word == "f")
             selectFont(value);
         else if (word == "cf")
@@ -223,11 +354,23 @@ private:
             applyParagraphWord(state_.paragraph, word, value);
     }
 
+    void setBackground(int index)
+    {
+        // Colour 0 is the automatic one: no background.
+        if (index > 0 && index < std::ssize(colors_))
+            state_.characters.setBackground(colors_[index]);
+        else
+            state_.characters.clearBackground();
+    }
+
     void resetCharacters()
     {
+        constexpr int rtfDefaultHalfPoints = 24;
         const QString link = state_.characters.anchorHref();
         state_.characters = {};
         state_.characters.setForeground(Qt::black);
+        if (wholeFile_)
+            applyCharWord(state_.characters, "fs", rtfDefaultHalfPoints);
         state_.hidden = false;
         selectFont(defaultFont_);
         if (!link.isEmpty())
@@ -236,8 +379,10 @@ private:
 
     void selectFont(int number)
     {
-        if (const auto font = fonts_.find(number); font != fonts_.end())
-            state_.characters.setFontFamilies({font->second.section(u';', 0, 0).trimmed()});
+        const auto font = fonts_.find(number);
+        state_.codePage = font != fonts_.end() ? font->second.codePage : 0;
+        if (font != fonts_.end())
+            state_.characters.setFontFamilies({font->second.name.section(u';', 0, 0).trimmed()});
     }
 
     void beginFieldResult()
@@ -255,15 +400,24 @@ private:
         state_.characters.setForeground(Qt::blue);
     }
 
+    /// Bytes are decoded together once a word ends them, since a character of a code page for Asia takes two.
     void addBytes(std::string_view bytes)
     {
         const auto fallback = std::min<std::size_t>(fallbackLeft_, bytes.size());
         fallbackLeft_ -= int(fallback);
         // Some writers leave a zero byte after the last brace; a zero character of the text is written as \u0.
-        std::string text(bytes.substr(fallback));
-        std::erase(text, '\0');
-        if (!text.empty())
-            addText(QString::fromStdString(decodeText(std::move(text))));
+        for (const char byte : bytes.substr(fallback)) {
+            if (byte != '\0')
+                bytes_ += byte;
+        }
+    }
+
+    void flushBytes()
+    {
+        if (bytes_.empty())
+            return;
+        const int codePage = state_.codePage != 0 ? state_.codePage : codePage_;
+        addText(decodeCodePage(std::exchange(bytes_, {}), codePage, decoders_));
     }
 
     void addText(const QString& text)
@@ -273,7 +427,10 @@ private:
             addBodyText(text);
             break;
         case Destination::FontTable:
-            fonts_[fontBeingNamed_] += text;
+            fonts_[fontBeingNamed_].name += text;
+            break;
+        case Destination::StyleSheet:
+        case Destination::Shape:
             break;
         case Destination::ColorTable:
             for (auto entries = text.count(u';'); entries > 0; --entries)
@@ -336,27 +493,35 @@ private:
         }
         tableColumns_ = std::max(tableColumns_, cells);
         tableCells_ += cells;
-        table->push_back({std::exchange(row_.cells, {}), row_.rightEdges, row_.cellGap});
+        table->push_back({std::exchange(row_.cells, {}), row_.layouts, row_.cellGap});
     }
 
     RtfTokenizer tokens_;
+    bool wholeFile_ = false;
     State state_;
     std::vector<State> outer_;
     std::size_t groupStart_ = 0;
     bool ignorable_ = false;
     int fallbackLeft_ = 0;
 
-    std::map<int, QString> fonts_;
+    std::map<int, Font> fonts_;
     int fontBeingNamed_ = 0;
+    std::map<int, Style> styles_;
+    int styleBeingRead_ = 0;
+    int codePage_ = 1252;
+    std::map<int, QStringDecoder> decoders_;
+    std::string bytes_; ///< read and not yet decoded
     int defaultFont_ = 0;
     std::vector<QColor> colors_;
     QColor colorBeingRead_ = Qt::black;
     QString fieldInstruction_;
+    bool shapeShown_ = false; ///< the last shape gave a picture or text
 
     RichContent content_;
     Flow flow_;
     QTextBlockFormat lastParagraph_;
     TableRow row_;
+    CellLayout cellBeingLaid_;
     bool inRow_ = false;
     std::size_t tableColumns_ = 0; ///< of the table that content_ ends with
     std::size_t tableCells_ = 0;
@@ -367,12 +532,12 @@ private:
 
 RichContent readRtf(std::string_view rtf)
 {
-    return RtfReader(rtf).read();
+    return RtfReader(rtf, false).read();
 }
 
 RichContent readRtfDocument(std::string_view rtf)
 {
-    RichContent content = readRtf(rtf);
+    RichContent content = RtfReader(rtf, true).read();
     if (Flow* last = content.empty() ? nullptr : std::get_if<Flow>(&content.back()))
         dropFinalParagraphBreak(*last);
     return content;

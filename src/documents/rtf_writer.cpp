@@ -31,7 +31,12 @@ public:
         bool afterText = false;
         for (auto item = document_.rootFrame()->begin(); !item.atEnd(); ++item) {
             if (const auto* table = qobject_cast<QTextTable*>(item.currentFrame())) {
-                body_ += "\\par\n";
+                // The empty paragraph that a document keeps before a table that opens it is none of the file's.
+                if (const QTextBlock before = document_.findBlock(table->firstPosition() - 1);
+                    before.position() == 0 && before.length() == 1)
+                    body_.clear();
+                else
+                    body_ += "\\par\n";
                 writeTable(*table);
                 afterText = false;
             } else if (item.currentBlock().isValid()) {
@@ -53,14 +58,27 @@ private:
         return rtf + '}';
     }
 
+    /// A cell that spans columns ends at the edge of its last one; one that spans rows is marked in each of them.
     void writeTable(const QTextTable& table)
     {
-        const std::string layout = rowLayout(table);
+        const std::vector<int> edges = columnEdges(table);
         for (int row = 0; row < table.rows(); ++row) {
-            body_ += layout;
+            body_ += fmt::format("\\trowd\\trgaph{}", qRound(2 * table.format().cellPadding() * twipsPerPixel));
+            std::vector<QTextTableCell> cells;
             for (int column = 0; column < table.columns(); ++column) {
                 const QTextTableCell cell = table.cellAt(row, column);
-                const QTextBlock first = document_.findBlock(cell.firstPosition());
+                if (cell.column() != column)
+                    continue;
+                const bool below = cell.row() != row;
+                body_ += below ? "\\clvmrg" : cell.rowSpan() > 1 ? "\\clvmgf" : "";
+                body_ += cell.format().stringProperty(cellWordsProperty).toStdString();
+                body_ += fmt::format("\\cellx{}", edges[column + cell.columnSpan() - 1]);
+                cells.push_back(below ? QTextTableCell() : cell);
+            }
+            for (const QTextTableCell& cell : cells) {
+                if (!cell.isValid())
+                    body_ += "\\pard\\intbl";
+                const QTextBlock first = cell.isValid() ? document_.findBlock(cell.firstPosition()) : QTextBlock();
                 for (QTextBlock block = first; block.isValid() && block.position() <= cell.lastPosition();
                      block = block.next())
                     writeBlock(block, block != first, "\\pard\\intbl");
@@ -70,18 +88,17 @@ private:
         }
     }
 
-    static std::string rowLayout(const QTextTable& table)
+    static std::vector<int> columnEdges(const QTextTable& table)
     {
         constexpr int defaultColumnPixels = 96;
-        const QTextTableFormat format = table.format();
-        const QList<QTextLength> widths = format.columnWidthConstraints();
-        std::string layout = fmt::format("\\trowd\\trgaph{}", qRound(2 * format.cellPadding() * twipsPerPixel));
+        const QList<QTextLength> widths = table.format().columnWidthConstraints();
+        std::vector<int> edges;
         qreal edge = 0;
         for (int column = 0; column < table.columns(); ++column) {
             edge += column < widths.size() ? widths[column].rawValue() : defaultColumnPixels;
-            layout += fmt::format("\\cellx{}", qRound(edge * twipsPerPixel));
+            edges.push_back(qRound(edge * twipsPerPixel));
         }
-        return layout;
+        return edges;
     }
 
     void writeBlock(const QTextBlock& block, bool followsText, std::string_view opening)
@@ -114,9 +131,13 @@ private:
         const QFont font = format.font().resolve(document_.defaultFont());
         const QColor color =
             format.hasProperty(QTextFormat::ForegroundBrush) ? format.foreground().color() : defaultTextColor;
-        const std::string group =
-            fmt::format("{{\\f{}\\cf{}{} {}}}", tableIndex(fonts_, font.family()), tableIndex(colors_, color) + 1,
-                        charWords(font), escapeRtf(text.replace(QChar::LineSeparator, u'\n').toStdString()));
+        const std::string background =
+            format.hasProperty(QTextFormat::BackgroundBrush) && format.background().style() != Qt::NoBrush
+                ? fmt::format("\\chcbpat{}", tableIndex(colors_, format.background().color()) + 1)
+                : "";
+        const std::string group = fmt::format("{{\\f{}\\cf{}{}{} {}}}", tableIndex(fonts_, font.family()),
+                                              tableIndex(colors_, color) + 1, background, charWords(font, format),
+                                              escapeRtf(text.replace(QChar::LineSeparator, u'\n').toStdString()));
         body_ += format.isAnchor() ? rtfHyperlink(format.anchorHref().toStdString(), group) : group;
     }
 

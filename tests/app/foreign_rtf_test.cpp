@@ -46,7 +46,8 @@ TEST_F(ForeignRtf, ABigTableLoadsAndOneTooBigForADocumentIsRefused)
     const std::string rows = writeDataFile("DataSpace/rows.rtf", committedFile("table of 13000 rows.rtf"));
     std::string tooMany = "{\\rtf1\\ansi ";
     for (int row = 0; row < 20'000; ++row)
-        tooMany += "\\trowd\\cellx1000\\cellx2000\\cellx3000\\intbl a" + std::to_string(row) + "\\cell b\\cell c\\cell\\row\n";
+        tooMany +=
+            "\\trowd\\cellx1000\\cellx2000\\cellx3000\\intbl a" + std::to_string(row) + "\\cell b\\cell c\\cell\\row\n";
     const std::string tooBig = writeDataFile("DataSpace/too many rows.rtf", tooMany + "}");
     for (const Pane pane : {Pane::Report, Pane::Guide}) {
         clearTrace();
