@@ -59,6 +59,10 @@ struct TableRow {
     int cellGap = 0;
 };
 
+/// Marks the number of a footnote or endnote, which the note that follows it numbers anew when it is read. It holds
+/// the word that says how the file numbers notes of its kind, such as "aftnnrlc".
+inline constexpr int noteMarkProperty = QTextFormat::UserProperty + 4;
+
 /// The words of a cell's borders and shading, kept in its format for the save.
 inline constexpr int cellWordsProperty = QTextFormat::UserProperty + 3;
 

@@ -32,8 +32,41 @@ constexpr std::size_t tableSlack = 2;
 constexpr int widestCellGap = 1440;
 
 /// Groups that hold nothing to show, and that writers do not mark with `\*`.
-constexpr std::string_view skippedGroups[] = {"info",    "nonshppict", "footnote", "header",  "headerl", "headerr",
-                                              "headerf", "footer",     "footerl",  "footerr", "footerf", "listtable"};
+constexpr std::string_view skippedGroups[] = {"info", "nonshppict", "listtable"};
+
+/// Groups that are not shown, and that are kept whole to be written back where they stood.
+constexpr std::string_view keptGroups[] = {"footnote", "header",  "headerl", "headerr", "headerf",
+                                           "footer",   "footerl", "footerr", "footerf"};
+
+/// How footnotes and endnotes are numbered.
+enum class Numbering { Arabic, LowerLetter, UpperLetter, LowerRoman, UpperRoman };
+
+constexpr std::pair<std::string_view, Numbering> numberingWords[] = {
+    {"nar", Numbering::Arabic},      {"nalc", Numbering::LowerLetter}, {"nauc", Numbering::UpperLetter},
+    {"nrlc", Numbering::LowerRoman}, {"nruc", Numbering::UpperRoman},
+};
+
+QString noteNumber(int number, Numbering numbering)
+{
+    constexpr std::pair<int, std::string_view> romans[] = {
+        {1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"}, {90, "xc"}, {50, "l"},
+        {40, "xl"},  {10, "x"},   {9, "ix"},  {5, "v"},    {4, "iv"},  {1, "i"}};
+    std::string text;
+    if (numbering == Numbering::LowerRoman || numbering == Numbering::UpperRoman) {
+        for (int left = std::clamp(number, 1, 3999); left > 0;) {
+            const auto* roman = std::ranges::find_if(romans, [&](const auto& entry) { return entry.first <= left; });
+            text += roman->second;
+            left -= roman->first;
+        }
+    } else if (numbering != Numbering::Arabic) {
+        constexpr int letters = 26;
+        text.assign(std::size_t((number - 1) / letters + 1), char('a' + (number - 1) % letters));
+    } else {
+        text = std::to_string(number);
+    }
+    const QString shown = QString::fromStdString(text);
+    return numbering == Numbering::UpperLetter || numbering == Numbering::UpperRoman ? shown.toUpper() : shown;
+}
 
 constexpr std::pair<std::string_view, char16_t> namedCharacters[] = {
     {"tab", u'\t'},   {"~", u'\u00a0'}, {"_", u'\u2011'},    {"emdash", u'—'},    {"endash", u'–'},
@@ -195,6 +228,8 @@ private:
             // What a reader without drawings shows instead of the shape that was read.
             tokens_.skipGroup();
             closeGroup();
+        } else if (std::ranges::count(keptGroups, word) > 0) {
+            keepGroup(word == "footnote");
         } else if ((ignorable && word != "shppict") || std::ranges::count(skippedGroups, word) > 0) {
             tokens_.skipGroup();
             closeGroup();
@@ -226,6 +261,31 @@ private:
             colorBeingRead_.setGreen(level);
         else if (word == "blue")
             colorBeingRead_.setBlue(level);
+    }
+
+    /// A note's mark is shown, numbered as the file asks, and its group is written back in place of the mark; a
+    /// header's or footer's group is kept where it stood.
+    void keepGroup(bool isNote)
+    {
+        tokens_.skipGroup();
+        Embedded kept;
+        kept.foreignRtf = tokens_.textSince(groupStart_);
+        if (isNote && std::exchange(markPending_, false)) {
+            const bool isEndnote = kept.foreignRtf.find("\\ftnalt") != std::string::npos;
+            const Numbering numbering = isEndnote ? endnoteNumbering_ : footnoteNumbering_;
+            QTextCharFormat mark = markFormat_;
+            const std::string_view name =
+                std::ranges::find(numberingWords, numbering, [](const auto& entry) { return entry.second; })->first;
+            mark.setProperty(noteMarkProperty,
+                             QString::fromStdString(fmt::format("{}ftn{}", isEndnote ? "a" : "", name)));
+            const QString number = noteNumber(isEndnote ? ++endnotes_ : ++footnotes_, numbering);
+            std::swap(state_.characters, mark);
+            addBodyText(number);
+            std::swap(state_.characters, mark);
+        }
+        closeGroup();
+        if (state_.destination == Destination::Body)
+            addRun(Run::Type::Object).object = std::move(kept);
     }
 
     void readFontWord(std::string_view word, int value)
@@ -342,6 +402,10 @@ private:
             defaultFont_ = value;
         else if (word == "ansicpg" && value > 0)
             codePage_ = value;
+        else if (word == "chftn")
+            markNote();
+        else if (readNumberingWord(word))
+            return;
         else if (word == "s")
             applyStyle(value);
         else if (word == "cb" || word == "chcbpat" || word == "highlight")
@@ -352,6 +416,27 @@ private:
             state_.characters.setForeground(value >= 0 && value < std::ssize(colors_) ? colors_[value] : Qt::black);
         else if (!applyCharWord(state_.characters, word, number))
             applyParagraphWord(state_.paragraph, word, value);
+    }
+
+    void markNote()
+    {
+        if (state_.destination != Destination::Body)
+            return;
+        markPending_ = true;
+        markFormat_ = state_.characters;
+    }
+
+    bool readNumberingWord(std::string_view word)
+    {
+        const bool endnotes = word.starts_with("aftnn");
+        if (!endnotes && !word.starts_with("ftnn"))
+            return false;
+        const std::string_view kind = word.substr(endnotes ? 5 : 4);
+        for (const auto& [name, numbering] : numberingWords) {
+            if (kind == name.substr(1))
+                (endnotes ? endnoteNumbering_ : footnoteNumbering_) = numbering;
+        }
+        return true;
     }
 
     void setBackground(int index)
@@ -515,7 +600,13 @@ private:
     std::vector<QColor> colors_;
     QColor colorBeingRead_ = Qt::black;
     QString fieldInstruction_;
-    bool shapeShown_ = false; ///< the last shape gave a picture or text
+    bool shapeShown_ = false;  ///< the last shape gave a picture or text
+    bool markPending_ = false; ///< a note's mark that its note will number
+    QTextCharFormat markFormat_;
+    int footnotes_ = 0;
+    int endnotes_ = 0;
+    Numbering footnoteNumbering_ = Numbering::Arabic;
+    Numbering endnoteNumbering_ = Numbering::LowerRoman;
 
     RichContent content_;
     Flow flow_;

@@ -49,7 +49,10 @@ public:
 private:
     std::string header() const
     {
-        std::string rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1{\\fonttbl";
+        std::string rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1";
+        for (const QString& numbering : noteNumberings_)
+            rtf += fmt::format("\\{}", numbering.toStdString());
+        rtf += "{\\fonttbl";
         for (qsizetype index = 0; index < fonts_.size(); ++index)
             rtf += fmt::format("{{\\f{} {};}}", index, escapeRtf(fonts_[index].toStdString()));
         rtf += "}\n{\\colortbl;";
@@ -135,9 +138,14 @@ private:
             format.hasProperty(QTextFormat::BackgroundBrush) && format.background().style() != Qt::NoBrush
                 ? fmt::format("\\chcbpat{}", tableIndex(colors_, format.background().color()) + 1)
                 : "";
-        const std::string group = fmt::format("{{\\f{}\\cf{}{}{} {}}}", tableIndex(fonts_, font.family()),
-                                              tableIndex(colors_, color) + 1, background, charWords(font, format),
-                                              escapeRtf(text.replace(QChar::LineSeparator, u'\n').toStdString()));
+        const QString numbering = format.stringProperty(noteMarkProperty);
+        if (!numbering.isEmpty() && !noteNumberings_.contains(numbering))
+            noteNumberings_.append(numbering);
+        const std::string shown =
+            !numbering.isEmpty() ? "\\chftn" : escapeRtf(text.replace(QChar::LineSeparator, u'\n').toStdString());
+        const std::string group =
+            fmt::format("{{\\f{}\\cf{}{}{} {}}}", tableIndex(fonts_, font.family()), tableIndex(colors_, color) + 1,
+                        background, charWords(font, format), shown);
         body_ += format.isAnchor() ? rtfHyperlink(format.anchorHref().toStdString(), group) : group;
     }
 
@@ -147,6 +155,8 @@ private:
         writeHidden(record.marker ? record.marker->head() : record.hiddenText);
         if (record.isVisible())
             body_ += pictureToRtf(record);
+        else
+            body_ += record.foreignRtf;
         if (record.marker && record.marker->hasStop)
             writeHidden(ButtonMarker::stopText);
     }
@@ -163,6 +173,7 @@ private:
     const QTextDocument& document_;
     QList<QString> fonts_;
     QList<QColor> colors_;
+    QList<QString> noteNumberings_;
     std::string body_;
 };
 

@@ -152,6 +152,27 @@ TEST(RtfReader, MergedCellsSpanTheirColumnsAndRows)
                                                      HasSubstr("\\clvmgf\\cellx"), HasSubstr("\\clvmrg\\cellx")));
 }
 
+// Notes show their marks, numbered as the file asks; notes, headers and footers are written back as they came.
+TEST(RtfReader, NotesHeadersAndFootersAreKeptForTheSave)
+{
+    constexpr std::string_view header = R"({\header\pard head\par})";
+    constexpr std::string_view note = R"({\*\footnote \chftn\pard\plain Pure.})";
+    constexpr std::string_view endnote = R"({\*\footnote\ftnalt \chftn\pard end})";
+    Document document;
+    document.load(
+        fmt::format(R"({{\rtf1\aftnnruc {}zero{{\super \chftn{}}}. here{{\super \chftn{}}} two{{\super \chftn{}}}}})",
+                    header, note, endnote, note));
+    Document saved;
+    saved.load(documentToRtf(document));
+    for (const Document* shown : {&document, &saved}) {
+        EXPECT_EQ(shown->text(), "zero1. hereI two2");
+        EXPECT_EQ(formatAt(*shown, 5).verticalAlignment(), QTextCharFormat::AlignSuperScript) << "behind the header";
+        EXPECT_THAT(documentToRtf(*shown),
+                    testing::AllOf(HasSubstr(header), HasSubstr("\\chftn}" + std::string(note)), HasSubstr(endnote)))
+            << documentToRtf(*shown);
+    }
+}
+
 TEST(RtfWriter, FormatsTablesLinksAndPicturesSurviveSaving)
 {
     Document document;
