@@ -110,19 +110,13 @@ TEST_F(ForeignRtf, FilesThatLibreOfficeWroteComeBackWithTheirWordsCellsAndPictur
         std::vector<std::string_view> pictures;
     };
     const Case cases[] = {
-        {"bullets", {}},
-        {"char_formats", {}},
-        {"cjk", {}},
-        {"cyrillic", {}},
-        {"font_sizes", {}},
-        {"greek_turkish", {}},
-        {"header_footer", {}},
-        {"merged_cells", {}},
-        {"mixed_report", {"squares.png"}},
-        {"numbered", {}},
-        {"shape_pictures", {"squares.png", "stripes.png"}},
-        {"table_first", {}},
-        {"tabs_links", {}},
+        {"bullets", {}},       {"char_formats", {}},
+        {"cjk", {}},           {"cyrillic", {}},
+        {"font_sizes", {}},    {"footnotes", {}},
+        {"greek_turkish", {}}, {"header_footer", {}},
+        {"merged_cells", {}},  {"mixed_report", {"squares.png"}},
+        {"numbered", {}},      {"shape_pictures", {"squares.png", "stripes.png"}},
+        {"table_first", {}},   {"tabs_links", {}},
     };
     for (const Case& fixture : cases) {
         const std::string name(fixture.name);
@@ -138,8 +132,8 @@ TEST_F(ForeignRtf, FilesThatLibreOfficeWroteComeBackWithTheirWordsCellsAndPictur
         if (name == "bullets")
             expected = replaceAll(expected, "\xe2\x80\xa2 one dash\n    \xe2\x80\xa2 two",
                                   "\xe2\x80\x93 one dash\n    \xe2\x80\x93 two");
-        // The view shows a picture as a character of its own.
-        EXPECT_EQ(words(replaceAll(text(Pane::Report), "\xef\xbf\xbc", " ")), words(expected)) << name;
+        // The view holds a character for each picture and note, which its plain text leaves out.
+        EXPECT_EQ(words(replaceAll(text(Pane::Report), "\xef\xbf\xbc", "")), words(expected)) << name;
         EXPECT_EQ(words(saved.text()), words(expected)) << name;
         EXPECT_EQ(traceErrors(), "") << name;
 
