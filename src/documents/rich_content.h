@@ -63,6 +63,12 @@ struct TableRow {
 /// the word that says how the file numbers notes of its kind, such as "aftnnrlc".
 inline constexpr int noteMarkProperty = QTextFormat::UserProperty + 4;
 
+/// A paragraph of a list holds its list's number and its level, such as "2 0", and the group of that level as the file
+/// wrote it; its label is marked as such, so that the writer gives it back as the list's.
+inline constexpr int listItemProperty = QTextFormat::UserProperty + 5;
+inline constexpr int listLevelProperty = QTextFormat::UserProperty + 6;
+inline constexpr int listLabelProperty = QTextFormat::UserProperty + 7;
+
 /// The words of a cell's borders and shading, kept in its format for the save.
 inline constexpr int cellWordsProperty = QTextFormat::UserProperty + 3;
 

@@ -2,6 +2,7 @@
 
 #include "documents/layout_budget.h"
 #include "documents/rtf_formats.h"
+#include "documents/rtf_lists.h"
 #include "documents/rtf_picture.h"
 #include "platform/text.h"
 
@@ -20,6 +21,44 @@ namespace {
 
 /// Symbol fonts put their own glyphs on the bytes of Windows-1252.
 constexpr int symbolCodePage = 42;
+/// Wingdings, a symbol font of its own, gets a number that no code page has.
+constexpr int wingdingsCodePage = -42;
+
+/// The glyphs of the symbol fonts that lists and formulas use, by their byte.
+constexpr std::pair<unsigned char, char16_t> symbolGlyphs[] = {
+    {0x22, u'∀'}, {0x24, u'∃'}, {0x27, u'∋'}, {0x40, u'≅'}, {0x41, u'Α'}, {0x42, u'Β'}, {0x43, u'Χ'}, {0x44, u'Δ'},
+    {0x45, u'Ε'}, {0x46, u'Φ'}, {0x47, u'Γ'}, {0x48, u'Η'}, {0x49, u'Ι'}, {0x4a, u'ϑ'}, {0x4b, u'Κ'}, {0x4c, u'Λ'},
+    {0x4d, u'Μ'}, {0x4e, u'Ν'}, {0x4f, u'Ο'}, {0x50, u'Π'}, {0x51, u'Θ'}, {0x52, u'Ρ'}, {0x53, u'Σ'}, {0x54, u'Τ'},
+    {0x55, u'Υ'}, {0x56, u'ς'}, {0x57, u'Ω'}, {0x58, u'Ξ'}, {0x59, u'Ψ'}, {0x5a, u'Ζ'}, {0x5e, u'⊥'}, {0x61, u'α'},
+    {0x62, u'β'}, {0x63, u'χ'}, {0x64, u'δ'}, {0x65, u'ε'}, {0x66, u'φ'}, {0x67, u'γ'}, {0x68, u'η'}, {0x69, u'ι'},
+    {0x6a, u'ϕ'}, {0x6b, u'κ'}, {0x6c, u'λ'}, {0x6d, u'μ'}, {0x6e, u'ν'}, {0x6f, u'ο'}, {0x70, u'π'}, {0x71, u'θ'},
+    {0x72, u'ρ'}, {0x73, u'σ'}, {0x74, u'τ'}, {0x75, u'υ'}, {0x76, u'ϖ'}, {0x77, u'ω'}, {0x78, u'ξ'}, {0x79, u'ψ'},
+    {0x7a, u'ζ'}, {0xa3, u'≤'}, {0xa5, u'∞'}, {0xa7, u'♣'}, {0xa8, u'♦'}, {0xa9, u'♥'}, {0xaa, u'♠'}, {0xab, u'↔'},
+    {0xac, u'←'}, {0xad, u'↑'}, {0xae, u'→'}, {0xaf, u'↓'}, {0xb0, u'°'}, {0xb1, u'±'}, {0xb3, u'≥'}, {0xb4, u'×'},
+    {0xb6, u'∂'}, {0xb7, u'•'}, {0xb8, u'÷'}, {0xb9, u'≠'}, {0xba, u'≡'}, {0xbb, u'≈'}, {0xc4, u'⊗'}, {0xc5, u'⊕'},
+    {0xc6, u'∅'}, {0xc7, u'∩'}, {0xc8, u'∪'}, {0xce, u'∈'}, {0xd1, u'∇'}, {0xd6, u'√'}, {0xd7, u'⋅'}, {0xd8, u'¬'},
+    {0xd9, u'∧'}, {0xda, u'∨'}, {0xdb, u'⇔'}, {0xde, u'⇒'}, {0xe0, u'◊'}, {0xe5, u'∑'}, {0xf2, u'∫'},
+};
+
+constexpr std::pair<unsigned char, char16_t> wingdingsGlyphs[] = {
+    {0x6c, u'●'}, {0x6d, u'❍'}, {0x6e, u'■'}, {0x6f, u'□'}, {0x70, u'◻'}, {0x71, u'❑'}, {0x72, u'❒'},
+    {0x75, u'◆'}, {0x76, u'❖'}, {0x77, u'⬥'}, {0x9f, u'•'}, {0xa1, u'○'}, {0xa7, u'▪'}, {0xa8, u'◻'},
+    {0xd8, u'➢'}, {0xe8, u'➔'}, {0xf0, u'⇨'}, {0xfb, u'✗'}, {0xfc, u'✓'},
+};
+
+/// A symbol font's bytes as the glyphs it shows; bytes it has no known glyph for are read as Windows-1252.
+template <std::size_t size>
+QString symbolText(const std::string& bytes, const std::pair<unsigned char, char16_t> (&glyphs)[size])
+{
+    QString text;
+    for (const char byte : bytes) {
+        const auto* glyph =
+            std::ranges::find(glyphs, static_cast<unsigned char>(byte), [](const auto& entry) { return entry.first; });
+        text += glyph != std::end(glyphs) ? QChar(glyph->second)
+                                          : QChar(char32_t(windows1252Character(static_cast<unsigned char>(byte))));
+    }
+    return text;
+}
 
 /// The most cells a row can show; more start another row.
 constexpr std::size_t mostColumns = 63;
@@ -32,7 +71,7 @@ constexpr std::size_t tableSlack = 2;
 constexpr int widestCellGap = 1440;
 
 /// Groups that hold nothing to show, and that writers do not mark with `\*`.
-constexpr std::string_view skippedGroups[] = {"info", "nonshppict", "listtable"};
+constexpr std::string_view skippedGroups[] = {"info", "nonshppict"};
 
 /// Groups that are not shown, and that are kept whole to be written back where they stood.
 constexpr std::string_view keptGroups[] = {"footnote", "header",  "headerl", "headerr", "headerf",
@@ -83,7 +122,11 @@ constexpr std::pair<int, int> charsetCodePages[] = {
 /// writers put in raw.
 QString decodeCodePage(std::string bytes, int codePage, std::map<int, QStringDecoder>& decoders)
 {
-    if (codePage == 1252 || codePage == symbolCodePage)
+    if (codePage == symbolCodePage)
+        return symbolText(bytes, symbolGlyphs);
+    if (codePage == wingdingsCodePage)
+        return symbolText(bytes, wingdingsGlyphs);
+    if (codePage == 1252)
         return QString::fromStdString(decodeText(std::move(bytes)));
     if (codePage == 65001)
         return QString::fromUtf8(bytes);
@@ -150,6 +193,9 @@ private:
         bool hidden = false;
         int fallbackLength = 1; ///< characters that follow `\u` for readers without Unicode
         int codePage = 0;       ///< of the current font; 0 for the document's
+        int listOverride = 0;   ///< the `\ls` of the paragraph, 0 for none
+        int listLevel = 0;
+        bool inListText = false; ///< in the label that the writer gave a list item
     };
 
     void readToken(const RtfToken& token)
@@ -188,6 +234,8 @@ private:
         fallbackLeft_ = 0;
         if (outer_.empty())
             return;
+        if (state_.inListText && !outer_.back().inListText)
+            endListText();
         const bool fontsRead = state_.destination == Destination::FontTable;
         state_ = outer_.back();
         outer_.pop_back();
@@ -228,6 +276,19 @@ private:
             // What a reader without drawings shows instead of the shape that was read.
             tokens_.skipGroup();
             closeGroup();
+        } else if (word == "listtable" || word == "listoverridetable") {
+            tokens_.skipGroup();
+            const std::string_view group = tokens_.textSince(groupStart_);
+            if (word == "listtable")
+                lists_.readTable(group, [this](const std::string& bytes, int font) {
+                    return decodeCodePage(bytes, fontCodePage(font), decoders_);
+                });
+            else
+                lists_.readOverrides(group);
+            closeGroup();
+        } else if (word == "listtext") {
+            state_.inListText = true;
+            listTextStart_ = flow_.size();
         } else if (std::ranges::count(keptGroups, word) > 0) {
             keepGroup(word == "footnote");
         } else if ((ignorable && word != "shppict") || std::ranges::count(skippedGroups, word) > 0) {
@@ -395,7 +456,11 @@ private:
         if (word == "plain")
             resetCharacters();
         else if (word == "pard")
-            state_.paragraph = {};
+            endList();
+        else if (word == "ls" && value > 0)
+            state_.listOverride = value;
+        else if (word == "ilvl")
+            state_.listLevel = std::clamp(value, 0, 8);
         else if (word == "v")
             state_.hidden = number != 0;
         else if (word == "deff")
@@ -462,10 +527,60 @@ private:
             linkTo(link);
     }
 
+    int fontCodePage(int number) const
+    {
+        const auto font = fonts_.find(number);
+        if (font == fonts_.end())
+            return codePage_;
+        if (font->second.codePage == symbolCodePage && font->second.name.startsWith(u"Wingdings"))
+            return wingdingsCodePage;
+        return font->second.codePage != 0 ? font->second.codePage : codePage_;
+    }
+
+    /// A list item's label is the `\listtext` that its writer gave it, or, where that is blank or missing, the one
+    /// that the file's list table gives. Each item is counted either way, so that numbers run on.
+    void endListText()
+    {
+        const bool blank =
+            std::all_of(flow_.begin() + std::ptrdiff_t(std::min(listTextStart_, flow_.size())), flow_.end(),
+                        [](const Run& run) { return run.type == Run::Type::Text && run.text.trimmed().isEmpty(); });
+        if (blank)
+            flow_.resize(std::min(listTextStart_, flow_.size()));
+        labelGiven_ = !blank;
+    }
+
+    void beginListItem()
+    {
+        if (state_.inListText || itemStarted_ || state_.destination != Destination::Body)
+            return;
+        itemStarted_ = true;
+        if (state_.listOverride == 0 || !lists_.knows(state_.listOverride))
+            return;
+        // The text of the item may stand in a group of its own, whose end does not end the paragraph.
+        listItem_.setProperty(listItemProperty,
+                              QString::fromStdString(fmt::format("{} {}", state_.listOverride, state_.listLevel)));
+        listItem_.setProperty(listLevelProperty,
+                              QString::fromStdString(lists_.levelRtf(state_.listOverride, state_.listLevel)));
+        const QString label = lists_.nextLabel(state_.listOverride, state_.listLevel);
+        if (std::exchange(labelGiven_, false) || label.isEmpty())
+            return;
+        QTextCharFormat format = state_.characters;
+        format.setProperty(listLabelProperty, true);
+        std::swap(state_.characters, format);
+        addBodyText(label + u'\t');
+        std::swap(state_.characters, format);
+    }
+
+    void endList()
+    {
+        state_.paragraph = {};
+        state_.listOverride = state_.listLevel = 0;
+    }
+
     void selectFont(int number)
     {
         const auto font = fonts_.find(number);
-        state_.codePage = font != fonts_.end() ? font->second.codePage : 0;
+        state_.codePage = font != fonts_.end() ? fontCodePage(number) : 0;
         if (font != fonts_.end())
             state_.characters.setFontFamilies({font->second.name.section(u';', 0, 0).trimmed()});
     }
@@ -529,6 +644,9 @@ private:
 
     void addBodyText(const QString& text)
     {
+        beginListItem();
+        if (state_.inListText)
+            state_.characters.setProperty(listLabelProperty, true);
         const Run::Type type = state_.hidden ? Run::Type::Hidden : Run::Type::Text;
         const bool continues =
             !flow_.empty() && flow_.back().type == type && (state_.hidden || flow_.back().format == state_.characters);
@@ -537,10 +655,17 @@ private:
 
     Run& addRun(Run::Type type)
     {
+        const bool endsParagraph = type == Run::Type::ParagraphBreak || type == Run::Type::End;
+        if (endsParagraph)
+            beginListItem();
+        itemStarted_ = itemStarted_ && !endsParagraph;
         Run& run = flow_.emplace_back();
         run.type = type;
         run.format = state_.characters;
-        run.paragraph = lastParagraph_ = state_.paragraph;
+        run.paragraph = state_.paragraph;
+        if (endsParagraph && listItem_.propertyCount() > 0)
+            run.paragraph.merge(std::exchange(listItem_, {}));
+        lastParagraph_ = run.paragraph;
         return run;
     }
 
@@ -600,8 +725,13 @@ private:
     std::vector<QColor> colors_;
     QColor colorBeingRead_ = Qt::black;
     QString fieldInstruction_;
-    bool shapeShown_ = false;  ///< the last shape gave a picture or text
-    bool markPending_ = false; ///< a note's mark that its note will number
+    bool shapeShown_ = false; ///< the last shape gave a picture or text
+    RtfLists lists_;
+    std::size_t listTextStart_ = 0;
+    bool labelGiven_ = false;   ///< the next list item brought its own label
+    bool itemStarted_ = false;  ///< the paragraph has begun, and is counted if it is a list item
+    QTextBlockFormat listItem_; ///< what makes the paragraph a list item
+    bool markPending_ = false;  ///< a note's mark that its note will number
     QTextCharFormat markFormat_;
     int footnotes_ = 0;
     int endnotes_ = 0;

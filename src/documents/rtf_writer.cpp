@@ -6,6 +6,7 @@
 #include "documents/rtf_picture.h"
 #include "documents/rtf_text.h"
 
+#include <QRegularExpression>
 #include <QTextDocumentFragment>
 #include <QTextTable>
 #include <fmt/format.h>
@@ -58,7 +59,49 @@ private:
         rtf += "}\n{\\colortbl;";
         for (const QColor& color : colors_)
             rtf += fmt::format("\\red{}\\green{}\\blue{};", color.red(), color.green(), color.blue());
-        return rtf + '}';
+        return rtf + '}' + listTables();
+    }
+
+    /// Each list of the document under its own number, with the levels that its items were read with; a level that
+    /// none of them was read with is a plain bullet.
+    std::string listTables() const
+    {
+        if (lists_.empty())
+            return {};
+        constexpr int levels = 9;
+        constexpr int indentPerLevel = 360;
+        std::string lists = "\n{\\*\\listtable";
+        std::string overrides = "\n{\\*\\listoverridetable";
+        for (const auto& [number, given] : lists_) {
+            lists += fmt::format("{{\\list\\listtemplateid{}", number);
+            for (int level = 0; level < levels; ++level) {
+                const auto found = given.find(level);
+                lists +=
+                    found != given.end() && !found->second.empty()
+                        ? found->second
+                        : fmt::format("{{\\listlevel\\levelnfc23\\leveljc0\\levelstartat1\\levelfollow0{{\\leveltext "
+                                      "\\'01\\u8226 ?;}}{{\\levelnumbers;}}\\fi-{}\\li{}}}",
+                                      indentPerLevel, indentPerLevel * (level + 2));
+            }
+            lists += fmt::format("\\listid{}}}", number);
+            overrides += fmt::format("{{\\listoverride\\listid{}\\listoverridecount0\\ls{}}}", number, number);
+        }
+        return lists + "}" + overrides + "}";
+    }
+
+    /// A list item's paragraph names its list and level, and keeps the group of that level for the list table, without
+    /// its font: the numbers of the fonts are this file's.
+    std::string listWords(const QTextBlockFormat& format)
+    {
+        static const QRegularExpression fontWord(uR"(\\f-?\d+)"_qs);
+        int number = 0;
+        int level = 0;
+        if (std::sscanf(format.stringProperty(listItemProperty).toLatin1().constData(), "%d %d", &number, &level) !=
+                2 ||
+            number <= 0 || level < 0 || level > 8)
+            return {};
+        lists_[number][level] = format.stringProperty(listLevelProperty).remove(fontWord).toStdString();
+        return fmt::format("\\ls{}\\ilvl{}", number, level);
     }
 
     /// A cell that spans columns ends at the edge of its last one; one that spans rows is marked in each of them.
@@ -109,7 +152,8 @@ private:
         if (followsText && block.blockFormat().boolProperty(softBreakProperty))
             body_ += "\\line\n";
         else
-            body_ += fmt::format("{}{}{} ", followsText ? "\\par\n" : "", opening, paragraphWords(block.blockFormat()));
+            body_ += fmt::format("{}{}{}{} ", followsText ? "\\par\n" : "", opening,
+                                 paragraphWords(block.blockFormat()), listWords(block.blockFormat()));
         for (auto item = block.begin(); !item.atEnd(); ++item)
             writeFragment(item.fragment());
     }
@@ -144,8 +188,9 @@ private:
         const std::string shown =
             !numbering.isEmpty() ? "\\chftn" : escapeRtf(text.replace(QChar::LineSeparator, u'\n').toStdString());
         const std::string group =
-            fmt::format("{{\\f{}\\cf{}{}{} {}}}", tableIndex(fonts_, font.family()), tableIndex(colors_, color) + 1,
-                        background, charWords(font, format), shown);
+            fmt::format("{{{}\\f{}\\cf{}{}{} {}}}", format.boolProperty(listLabelProperty) ? "\\listtext" : "",
+                        tableIndex(fonts_, font.family()), tableIndex(colors_, color) + 1, background,
+                        charWords(font, format), shown);
         body_ += format.isAnchor() ? rtfHyperlink(format.anchorHref().toStdString(), group) : group;
     }
 
@@ -174,6 +219,7 @@ private:
     QList<QString> fonts_;
     QList<QColor> colors_;
     QList<QString> noteNumberings_;
+    std::map<int, std::map<int, std::string>> lists_; ///< the group of each level of each list
     std::string body_;
 };
 

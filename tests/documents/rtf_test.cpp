@@ -4,6 +4,7 @@
 #include "documents/output.h"
 #include "documents/pictures.h"
 #include "documents/printing.h"
+#include "documents/rich_content.h"
 #include "documents/rtf_text.h"
 #include "documents/rtf_writer.h"
 #include "platform/files.h"
@@ -171,6 +172,34 @@ TEST(RtfReader, NotesHeadersAndFootersAreKeptForTheSave)
                     testing::AllOf(HasSubstr(header), HasSubstr("\\chftn}" + std::string(note)), HasSubstr(endnote)))
             << documentToRtf(*shown);
     }
+}
+
+// An item whose writer left its label blank or out takes the label of its list and level; the glyphs of symbol fonts
+// are read as what they show.
+TEST(RtfReader, ListItemsTakeTheLabelsOfTheirLists)
+{
+    Document document;
+    document.load(
+        R"({\rtf1{\fonttbl{\f0 Arial;}{\f1\fcharset2 Symbol;}{\f2\fcharset2 Wingdings;}})"
+        R"({\*\listtable{\list\listtemplateid1{\listlevel\levelnfc23\levelstartat1{\leveltext\'01\'b7;}{\levelnumbers;}\f1})"
+        R"({\listlevel\levelnfc4\levelstartat1{\leveltext\'02\'01);}{\levelnumbers\'01;}}\listid7})"
+        R"({\list{\listlevel\levelnfc0\levelstartat3{\leveltext\'02\'00.;}}{\listlevel\levelnfc2{\leveltext\'04\'00.\'01.;}})"
+        R"(\listid8}}{\*\listoverridetable{\listoverride\listid7\listoverridecount0\ls1}{\listoverride\listid8\ls2}})"
+        R"(\pard\ls1 one\par\pard\ls1\ilvl1 sub\par{\listtext\tab}\pard\ls1\ilvl1 sub2\par)"
+        R"({\listtext\pard\plain\f2 \'a7\tab}\pard\ls1 given\par\pard\ls2 three\par\pard\ls2 four\par)"
+        R"(\pard\ls2\ilvl1 deep\par\pard plain {\f1 \'61\'b3}})");
+    constexpr std::string_view shown = "•\tone\na)\tsub\nb)\tsub2\n▪\tgiven\n3.\tthree\n4.\tfour\n4.i.\tdeep\nplain α≥";
+    EXPECT_EQ(document.text(), shown);
+
+    // Written back as lists, each item with its label and its level.
+    const std::string rtf = documentToRtf(document);
+    EXPECT_THAT(rtf,
+                testing::AllOf(HasSubstr("\\listtable"), HasSubstr("\\listoverridetable"), HasSubstr("\\ls2\\ilvl1"),
+                               testing::ContainsRegex(R"(\{\\listtext[^}]* 4\.i\.\\tab \})")));
+    Document saved;
+    saved.load(rtf);
+    EXPECT_EQ(saved.text(), shown);
+    EXPECT_EQ(documentToRtf(saved), rtf);
 }
 
 TEST(RtfWriter, FormatsTablesLinksAndPicturesSurviveSaving)
