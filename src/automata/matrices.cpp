@@ -74,7 +74,8 @@ struct Elimination {
     int n = 0;
     int exchanges = 0;
     bool singular = false;
-    double norm = 0; ///< the largest column sum of |A|
+    bool finite = true; ///< every entry is a finite number
+    double norm = 0;    ///< the largest column sum of |A|
 
     explicit Elimination(NodeId table)
     {
@@ -86,13 +87,14 @@ struct Elimination {
             for (int j = 1; j <= n && i < std::ssize(a); ++j) {
                 m[i][j] = a[i][j];
                 columnSum[j] += std::fabs(a[i][j]);
+                finite = finite && std::isfinite(a[i][j]);
             }
             m[i][n + i] = 1;
         }
         norm = n > 0 ? *std::max_element(columnSum.begin() + 1, columnSum.end()) : 0;
         // A pivot this small against the matrix is what rounding leaves of a zero: the matrix is singular.
         const double negligible = n * machineEpsilon() * norm;
-        singular = n == 0 || norm == 0 || !std::isfinite(norm);
+        singular = n == 0 || norm == 0 || !finite;
         for (int p = 1; p <= n; ++p) {
             bringUpLargest(p);
             if (std::fabs(m[p][p]) <= negligible)
@@ -176,6 +178,10 @@ void reportSingular()
 /// ill-conditioned; nothing, after a message, when it is singular.
 std::optional<Elimination> invertible(Elimination elimination)
 {
+    if (!elimination.finite) {
+        printOut("!Matrix entries must be finite numbers.\n");
+        return std::nullopt;
+    }
     if (elimination.singular) {
         reportSingular();
         return std::nullopt;

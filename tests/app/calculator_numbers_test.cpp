@@ -317,6 +317,8 @@ TEST_F(CalculatorNumbers, EveryOperatorGivesWhatItsFormulaMeans)
         {{"z=1>2|3<4;z2=0&1|1;print(z+10*z2)"}, "Print: 11.\n"},
         {{"w=1|0&0;print(w)"}, "Print: 0.\n"},
         {{"many a, b = 1|0, 0&1; print(a+10*b)"}, "Print: 1.\n"},
+        // a value that begins with a letter is no name
+        {{"many a, b = sqrt(-1), 2; print(b); print(a)"}, "Print: 2.\nPrint: nan\n"},
         {{"print(2>1&1|0); print(sin(0|0)); print([1|0, 0&1; 2>1, 1+1])"},
          "Print: 1.\nPrint: 0.\nPrint: [1.,0.;1.,2.]\n"},
         {{"i=0; while(i<2|0); i=i+1; rep; print(i)"}, "Print: 2.\n"},

@@ -265,6 +265,11 @@ TEST_F(Variables, ManyAssignsInOrderAndKeepsSigns)
     run("#0*many<(>+dest<x>+dest<y>+num<-1>+num<2.5>*many");
     EXPECT_EQ(registerText("x"), "-1.");
     EXPECT_EQ(registerText("y"), "2.5");
+    // a value is what no name item pushed, whatever its text begins with
+    run("#0*many<(>+dest<x>+dest<y>+num<-1>*sqrt*pos+num<2.5>*pos*many");
+    EXPECT_EQ(registerText("x"), "nan");
+    EXPECT_EQ(registerText("y"), "2.5");
+    EXPECT_FALSE(getRegister("nan"));
 }
 
 using Matrices = CalculatorTest;
@@ -340,6 +345,7 @@ TEST_F(Matrices, RefuseWhatDoesNotFit)
         {"(mat+num<1>+num<2>)mat*det", "Matrix must be square.\n"},
         {"(mat+num<1>+num<2>+num<2>*nl+num<4>)mat*inv", "Singular: can not resolve.\n"},
         {"(mat+num<1>+num<2>+num<2>*nl+num<4>)mat*lu", "Singular: can not resolve.\n"},
+        {"(mat+num<-1>*sqrt)mat*inv", "Matrix entries must be finite numbers.\n"},
         // singular but for rounding: the last pivot is 1e-16 of the others
         {"(mat+num<1>+num<2>+num<3>+num<4>*nl+num<5>+num<6>+num<7>*nl+num<8>+num<9>)mat*inv",
          "Singular: can not resolve.\n"},
