@@ -77,15 +77,20 @@ Expr call(std::string_view name, const std::vector<Expr>& arguments, std::string
 
 /// What the evaluator makes of the trees: Python's floats, whose operations and library functions are those of
 /// the program, complex numbers and numpy's arrays. A division by zero raises, as it ends a formula; a matrix too
-/// close to singular for the two to agree on its message makes the formula one that is not compared.
+/// close to singular for the two to agree on its message makes the formula one that is not compared. So does a
+/// formula whose prints change when the results of the matrix routines, which numpy rounds otherwise than the
+/// program, move by 1e-13: the tangent of a determinant to the eighth power, or a quotient by a solution's zero.
 constexpr std::string_view evaluator = R"(import math, sys, numpy as np
 np.seterr(all='ignore')
 class DivideByZero(Exception): pass
 class Uncertain(Exception): pass
+shift = 0.0
 def mat(x): return isinstance(x, np.ndarray)
+def moved(r):
+    return r if shift == 0 else r * (1 + shift) + shift * np.max(np.abs(r[np.isfinite(r)]), initial=0.0)
 def ADD(b, a): return b + a
 def SUB(b, a): return b - a
-def MUL(b, a): return b @ a if mat(b) and mat(a) else b * a
+def MUL(b, a): return moved(b @ a) if mat(b) and mat(a) else b * a
 def DIV(b, a):
     if a == 0: raise DivideByZero()
     return b / a
@@ -130,20 +135,22 @@ def checked(a, *more):
     if not all(np.all(np.isfinite(m)) for m in (a, *more)): raise NotFinite()
     if np.linalg.cond(a, 1) > 1e10: raise Uncertain()
     return a
-def INV(a): return np.linalg.inv(checked(a))
+def INV(a): return moved(np.linalg.inv(checked(a)))
 def DET(a):
     try:
-        return float(np.linalg.det(checked(a)))
+        return float(np.linalg.det(checked(a))) * (1 + shift)
     except NotFinite:
         raise Uncertain()
-def SOLVE(a, b): return np.linalg.solve(checked(a, b), b)
+def SOLVE(a, b): return moved(np.linalg.solve(checked(a, b), b))
 def shown(v):
     if mat(v): return 'M %d %d ' % v.shape + ' '.join(repr(float(x)) for x in np.ravel(v))
     if isinstance(v, complex): return 'C %r %r' % (v.real, v.imag)
     return 'N %r' % float(v)
-def run(program):
+def evaluate(program, by):
+    global shift
+    shift = by
     prints = []
-    def out(v): prints.append(shown(v))
+    def out(v): prints.append(v)
     status = 'ok'
     try:
         exec(program, {**globals(), 'out': out})
@@ -155,7 +162,21 @@ def run(program):
         status = 'finite'
     except Exception as e:
         status = 'error ' + type(e).__name__ + ' ' + str(e).replace(';', ',').replace('\n', ' ')
-    print(status + ' ; ' + ' ; '.join(prints))
+    return status, prints
+def numbers(v): return np.ravel(np.array([v.real, v.imag]) if isinstance(v, complex) else np.asarray(v, dtype=float))
+def same(found, wanted):
+    f, w = numbers(found), numbers(wanted)
+    if f.shape != w.shape: return False
+    scale = max([1.0] + [abs(x) for x in w if np.isfinite(x)])
+    return all((np.isnan(y) and np.isnan(x)) or (np.isinf(y) and x == y) or abs(x - y) <= 1e-10 * scale
+               for x, y in zip(f, w))
+def run(program):
+    status, prints = evaluate(program, 0.0)
+    moved_status, moved_prints = evaluate(program, 1e-13)
+    if status != moved_status or len(prints) != len(moved_prints) or \
+            not all(same(a, b) for a, b in zip(moved_prints, prints)):
+        status = 'uncertain'
+    print(status + ' ; ' + ' ; '.join(shown(v) for v in prints))
 )";
 
 /// Random programs of one to four statements, with the values of each statement's tree.
@@ -222,8 +243,9 @@ private:
             const Expr body = number(2);
             const int times = 1 + pick(4);
             const std::string s = newName(Kind::Number, 0, 0);
-            return {fmt::format("{0}=0;k=0;while(k<{1});{0}={0}+{2};k=k+1;rep", s, times, within(body, 4)),
-                    fmt::format("v_{0} = 0.0\nfor k in range({1}):\n    v_{0} = ADD(v_{0}, {2})", s, times, body.python)};
+            return {
+                fmt::format("{0}=0;k=0;while(k<{1});{0}={0}+{2};k=k+1;rep", s, times, within(body, 4)),
+                fmt::format("v_{0} = 0.0\nfor k in range({1}):\n    v_{0} = ADD(v_{0}, {2})", s, times, body.python)};
         }
         ++drawn["assignment"];
         const Expr value = anything(3);
@@ -329,8 +351,7 @@ private:
             ++drawn["sign"];
             const Expr a = operand();
             const bool minus = !chance(4);
-            return {(minus ? "-" : "+") + within(a, powerLevel), minus ? "NEG(" + a.python + ")" : a.python,
-                    signLevel};
+            return {(minus ? "-" : "+") + within(a, powerLevel), minus ? "NEG(" + a.python + ")" : a.python, signLevel};
         }
         case 7: {
             ++drawn["^"];
@@ -343,7 +364,7 @@ private:
         case 8: {
             ++drawn["function"];
             constexpr std::pair<std::string_view, std::string_view> functions[] = {
-                {"sin", "sin"},   {"cos", "cos"}, {"tan", "tan"}, {"atan", "atan"}, {"sqrt", "sqrt"},
+                {"sin", "sin"},  {"cos", "cos"}, {"tan", "tan"}, {"atan", "atan"}, {"sqrt", "sqrt"},
                 {"abs", "fabs"}, {"exp", "exp"}, {"ln", "log"},  {"sinh", "sinh"}, {"cosh", "cosh"}};
             const auto& [name, function] = functions[pick(10)];
             const Expr a = operand();
@@ -475,8 +496,10 @@ private:
                 if (rows == columns && chance(2))
                     return withSize(call("eye", {{std::to_string(rows), std::to_string(rows) + ".0"}}, "EYE"));
                 const Expr fill = literalNumber();
-                return withSize(call("new", {{std::to_string(rows), std::to_string(rows)},
-                                             {std::to_string(columns), std::to_string(columns)}, fill},
+                return withSize(call("new",
+                                     {{std::to_string(rows), std::to_string(rows)},
+                                      {std::to_string(columns), std::to_string(columns)},
+                                      fill},
                                      "NEW"));
             }
             return literalMatrix(rows, columns);
@@ -504,7 +527,8 @@ private:
         }
         case 4:
             ++drawn[".* ./ .^"];
-            return withSize(chance(2) ? binary(same(), ".*", same(), 4, "DOTP") : binary(same(), "./", same(), 4, "DOTD"));
+            return withSize(chance(2) ? binary(same(), ".*", same(), 4, "DOTP")
+                                      : binary(same(), "./", same(), 4, "DOTD"));
         case 5:
             ++drawn[".* ./ .^"];
             return withSize(binary(same(), ".^", literalNumber(), 4, "POW"));
@@ -695,8 +719,9 @@ TEST_F(FormulaValues, PrintWhatTheirTreesMean)
         }
         const auto [printed, red] = runFormula(formulas[i].text);
         // the message that ends a formula whose evaluation raised
-        const std::map<std::string, std::string> endings = {
-            {"ok", ""}, {"divide", "Runtime error: divide by zero\n"}, {"finite", "Matrix entries must be finite numbers.\n"}};
+        const std::map<std::string, std::string> endings = {{"ok", ""},
+                                                            {"divide", "Runtime error: divide by zero\n"},
+                                                            {"finite", "Matrix entries must be finite numbers.\n"}};
         const auto ending = endings.find(result[0]);
         const bool divides = result[0] == "divide";
         bool same = ending != endings.end() && red == ending->second && printed.size() + 1 == result.size();
@@ -704,8 +729,12 @@ TEST_F(FormulaValues, PrintWhatTheirTreesMean)
             same = sameValue(printedValue(printed[k]), writtenValue(result[k + 1]));
         if (!same) {
             ++failures;
-            ADD_FAILURE() << formulas[i].text << "\nmeans\n" << formulas[i].python << "which gives " << join(result, " ; ")
-                          << "\nand the program printed\n" << join(printed, "\n") << "\n" << red << "\n" << shell_.trace;
+            ADD_FAILURE() << formulas[i].text << "\nmeans\n"
+                          << formulas[i].python << "which gives " << join(result, " ; ")
+                          << "\nand the program printed\n"
+                          << join(printed, "\n") << "\n"
+                          << red << "\n"
+                          << shell_.trace;
         }
         ++compared;
         divided += divides ? 1 : 0;
@@ -716,8 +745,9 @@ TEST_F(FormulaValues, PrintWhatTheirTreesMean)
     std::string drawn;
     for (const auto& [item, times] : maker.drawn)
         drawn += fmt::format(" {} {},", item, times);
-    std::printf("%d formulas, %d compared (%d of them ending at a division by zero), %d not compared for a matrix "
-                "too close to singular, or not finite, for the two to agree on; drawn:%s\n",
+    std::printf("%d formulas, %d compared (%d of them ending at a division by zero), %d not compared: a matrix too "
+                "close to singular or not finite, or prints that move with the rounding of a matrix routine; "
+                "drawn:%s\n",
                 count, compared, divided, uncertain, drawn.c_str());
 }
 
