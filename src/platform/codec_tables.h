@@ -29,7 +29,7 @@ inline constexpr char32_t noCharacter = 0xFFFFFFFF;
 struct Codec {
     std::string_view name;
     Kind kind;
-    const char32_t* single;          ///< for each byte its character, or noCharacter
+    const char32_t* single;           ///< for each byte its character, or noCharacter
     std::span<const Sequence> decode; ///< ordered by length, then bytes
     std::span<const Sequence> encode; ///< ordered by first, then second character
     std::string_view converter;

@@ -95,7 +95,9 @@ std::uint32_t gbLinear(std::string_view bytes)
 {
     const auto byte = [&bytes](std::size_t index) { return static_cast<unsigned char>(bytes[index]); };
     return ((static_cast<std::uint32_t>(byte(0) - gbSupplementaryLead) * 10 + (byte(1) - 0x30)) * 126 +
-            (byte(2) - 0x81)) * 10 + (byte(3) - 0x30);
+            (byte(2) - 0x81)) *
+               10 +
+           (byte(3) - 0x30);
 }
 
 std::optional<char32_t> gbSupplementary(std::string_view bytes)
@@ -194,9 +196,8 @@ Encoded encodeMulti(const Codec& codec, std::u32string_view characters)
     for (std::size_t index = 0; index < characters.size(); ++index) {
         const char32_t character = characters[index];
         // A pair that the codec writes as one sequence goes first.
-        const Sequence* pair = index + 1 < characters.size()
-                                   ? findCharacters(codec.encode, character, characters[index + 1])
-                                   : nullptr;
+        const Sequence* pair =
+            index + 1 < characters.size() ? findCharacters(codec.encode, character, characters[index + 1]) : nullptr;
         const Sequence* found = pair ? pair : findCharacters(codec.encode, character, 0);
         if (found) {
             appendBigEndian(bytes, found->bytes, found->length);

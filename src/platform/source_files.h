@@ -17,7 +17,7 @@ enum class SourceComment { Hash, DoubleDash };
 struct SourceEncoding {
     std::string codec = "utf_8"; ///< Python's name of the codec
     bool byteOrderMark = false;
-    bool guessed = false; ///< bytes that are no UTF-8 and name no encoding, read as Windows-1252
+    bool guessed = false;       ///< bytes that are no UTF-8 and name no encoding, read as Windows-1252
     std::string name = "UTF-8"; ///< as messages name it: as the coding line has it, or the guess
 };
 

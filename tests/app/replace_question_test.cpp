@@ -104,6 +104,25 @@ TEST_F(ReplaceQuestion, EveryRichTextWindowAsksBeforeAFileReplacesItsChanges)
     }
 }
 
+TEST_F(ReplaceQuestion, ARichTextFileThatNamesAWindowIsAllItHolds)
+{
+    const std::string first = joinPath(dataRoot(), "first.rtf");
+    const std::string second = joinPath(dataRoot(), "second.rtf");
+    for (const Pane pane : {Pane::Pad1, Pane::Formula, Pane::Trace, Pane::Report, Pane::Guide}) {
+        SCOPED_TRACE(static_cast<int>(pane));
+        change(pane);
+        expectFileDialog(first);
+        shell().commandTo(pane, Cmd::SaveRtf);
+        change(pane);
+        expectButton("No");
+        shell().commandTo(pane, Cmd::OpenRtf, first);
+        EXPECT_FALSE(isModified(pane));
+        expectFileDialog(second);
+        shell().commandTo(pane, Cmd::SaveRtf);
+        EXPECT_EQ(readFile(second), readFile(first));
+    }
+}
+
 TEST_F(ReplaceQuestion, TheMenusDropsAndReopenListsOfRichTextAsk)
 {
     const std::string file = writeDataFile("DataSpace/menu.rtf", "{\\rtf1 menu file\\par}");

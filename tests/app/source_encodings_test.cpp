@@ -156,7 +156,8 @@ TEST_F(SourceEncodings, OnlyALineThatPythonReadsNamesTheEncoding)
         {"# vim: set fileencoding=iso-8859-7 :\ns = '\xE1'\n", "# vim: set fileencoding=iso-8859-7 :\ns = 'α'\n", ""},
         {"\xEF\xBB\xBFs = 'ç'\n", "s = 'ç'\n", ""},
         {"# coding: no-such-codec\ns = '\xE9'\n", "# coding: no-such-codec\ns = 'é'\n", "no-such-codec"},
-        {"# coding: shift_jis\ns = '\x83\x65\x83\x4C\x83\x58\x83\x67\\\\'\n", "# coding: shift_jis\ns = 'テキスト\\\\'\n", ""},
+        {"# coding: shift_jis\ns = '\x83\x65\x83\x4C\x83\x58\x83\x67\\\\'\n",
+         "# coding: shift_jis\ns = 'テキスト\\\\'\n", ""},
     };
     for (const Case& file : cases) {
         SCOPED_TRACE(file.shown);
