@@ -130,6 +130,15 @@ SourceFile decodeSource(std::string_view bytes, SourceComment comment)
     return {std::move(*text), {*codec, marked, false, written}, {}};
 }
 
+SourceFile decodeSource(std::string&& bytes, SourceComment comment)
+{
+    if (bytes.starts_with(byteOrderMark) || findCodingName(bytes, comment) || !isValidUtf8(bytes))
+        return decodeSource(std::string_view(bytes), comment);
+    SourceFile file;
+    file.text = std::move(bytes);
+    return file;
+}
+
 Encoded encodeSource(std::string_view text, const SourceEncoding& encoding)
 {
     Encoded encoded;
