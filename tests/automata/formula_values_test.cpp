@@ -644,13 +644,7 @@ protected:
         initDataSlots();
         openDataSlot(seriesSheetName);
         initProcesses();
-        firstDocTab = curDocSlot = 1;
-        docSlotCount = 2;
-        const std::string source = sourcePath("share/seed/Automatons/formula.xml");
-        initDocSlot(curDocSlot, "formula", source);
-        EXPECT_TRUE(readElemFile(source));
-        EXPECT_TRUE(expandVenue());
-        EXPECT_TRUE(buildAutomaton(row("_formula"))) << shell_.trace;
+        loadCalculatorGrammar();
     }
 
     /// What the evaluator gives for each program: its status, then what it printed.
