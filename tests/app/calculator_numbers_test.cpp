@@ -347,9 +347,9 @@ TEST_F(CalculatorNumbers, AFaultEndsTheFormulaWithARedLine)
         // a division by zero ends the formula, wherever it divides; the next formula goes on
         {{"x=3", "x=1/0;print(x+1)", "print(x)"}, "Runtime error: divide by zero\nPrint: 3.\n"},
         {{"print(0^-1)", "print(power(0,-1))", "print([1,2]./[1,0])", "print([0,2].^-1)", "print(aug(1,1)/aug(0,0))",
-          "print(1/0.5)"},
+          "print(quad(0,0,1))", "print(1/0.5)"},
          "Runtime error: divide by zero\nRuntime error: divide by zero\nRuntime error: divide by zero\n"
-         "Runtime error: divide by zero\nRuntime error: divide by zero\nPrint: 2.\n"},
+         "Runtime error: divide by zero\nRuntime error: divide by zero\nRuntime error: divide by zero\nPrint: 2.\n"},
         // what would take a value the stack does not hold is refused before anything runs
         {{"x=4", "x=5;print(7);print(proc.add(1))", "print(x)"},
          "add at position 19 takes 2 values, and is given 1 value.\nPrint: 4.\n"},
