@@ -355,6 +355,8 @@ TEST_F(CalculatorNumbers, AFaultEndsTheFormulaWithARedLine)
          "add at position 19 takes 2 values, and is given 1 value.\nPrint: 4.\n"},
         {{"print(5+proc.sub(1))"}, "sub at position 8 takes 2 values, and is given 1 value.\n"},
         {{"print(func(1;add))"}, "add at position 13 takes 2 values, and is given 1 value.\n"},
+        // many takes what it finds, and print then finds nothing
+        {{"print(func(1; many))"}, "print at position 19 takes 1 value, and is given none.\n"},
         {{"print(proc.sqrt(16)+func(2,10;power))"}, "Print: 1028.\n"},
         // a function is named, unless the name follows a value
         {{"print(bar(1))"}, "Unknown function: bar\n"},
