@@ -342,6 +342,10 @@ int procQuad(std::string_view)
     const ComplexValue c = popOperand().parts();
     const ComplexValue b = popOperand().parts();
     const ComplexValue a = popOperand().parts();
+    // With no square and no linear term the root 2c / (-b -+ sqrt(b^2 - 4ac)) divides c by zero: there is none.
+    const auto zero = [](ComplexValue z) { return z.re == 0 && z.im == 0; };
+    if (zero(a) && zero(b) && !zero(c))
+        return refuseDivisionByZero();
     pushComplex(complexQuadRoot(a, b, c));
     return goOn;
 }

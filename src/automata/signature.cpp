@@ -420,6 +420,30 @@ private:
             push();
             return std::nullopt;
         }
+        // Processes that take what there is, as many as the stack or the current bracket holds, and leave nothing.
+        if (process == "assign" || process == "plothist") {
+            if (available < 1)
+                return Shortfall{std::string(process), item, 1, available};
+            const bool second = process == "assign" ? stack_.size() >= 2 : available >= 2;
+            stack_.resize(stack_.size() - (second ? 2 : 1));
+            return std::nullopt;
+        }
+        if (process == "infile") {
+            if (available > 0)
+                stack_.pop_back();
+            return std::nullopt;
+        }
+        if (process == "make") {
+            stack_.resize(std::min(stack_.size(), mark()));
+            if (!brackets_.empty())
+                brackets_.pop_back();
+            return std::nullopt;
+        }
+        if (process == "many") {
+            if (!dropThrough(Entry::Many))
+                stack_.clear();
+            return std::nullopt;
+        }
         const auto effect = fixedEffect(process);
         if (!effect) {
             unknown_ = true;
@@ -438,22 +462,19 @@ private:
         const bool opening = item.argument == "(";
         if (name == "ex") {
             stack_.push_back(Entry::Expression);
-        } else if (name == "mat" || name == "many") {
-            const Entry marker = name == "mat" ? Entry::Matrix : Entry::Many;
+        } else if (name == "mat") {
             if (opening)
-                stack_.push_back(marker);
-            else if (!dropThrough(marker))
+                stack_.push_back(Entry::Matrix);
+            else if (!dropThrough(Entry::Matrix))
                 stack_.clear();
-            if (!opening && name == "mat")
+            if (!opening)
                 push();
+        } else if (name == "many" && opening) {
+            stack_.push_back(Entry::Many);
         } else if (name == "nl") {
             // in a matrix literal it ends a row and keeps the entry after it; elsewhere it is an entry
             if (stack_.empty() || stack_.back() != Entry::Value || std::ranges::count(stack_, Entry::Matrix) == 0)
                 push();
-        } else if (name == "assign") {
-            if (stack_.empty())
-                return Shortfall{name, start, 1, 0};
-            stack_.resize(stack_.size() == 1 ? 0 : stack_.size() - 2);
         } else if (name == "make" || name == "rout") {
             return closeBracket(item, start);
         } else if (name == "subr") {
@@ -474,10 +495,9 @@ private:
             }
             stack_.pop_back();
             return call(lastName_->first, lastName_->second, 0);
-        } else if (name == "infile" || name == "plothist") {
-            unknown_ = !opening;
         } else if (!(opening && idleOpening(name))) {
-            return call(name, start, takesItsBracket(name) ? mark() : 0);
+            const bool bracketed = takesItsBracket(name) || name == "infile" || name == "plothist";
+            return call(name, start, bracketed ? mark() : 0);
         }
         return std::nullopt;
     }

@@ -34,6 +34,21 @@ protected:
 
     std::string runFormulas(const std::vector<std::string>& formulas) { return runRule(formulaRule(formulas)); }
 
+    /// Formulas of one rule, and what Trace then shows in red: the prints, and the message that ends a formula.
+    struct RedLines {
+        std::vector<std::string> formulas;
+        std::string red;
+    };
+    void expectRedLines(const std::vector<RedLines>& cases)
+    {
+        for (const auto& [formulas, red] : cases) {
+            const std::string trace = runFormulas(formulas);
+            EXPECT_EQ(traceErrors(), red) << trace;
+            EXPECT_THAT(trace, Not(HasSubstr("over pop"))) << trace;
+            EXPECT_THAT(trace, Not(HasSubstr("No process assigned"))) << trace;
+        }
+    }
+
     /// The number that the last "Print: " line of a trace shows.
     static std::optional<double> printed(std::string_view trace)
     {
@@ -306,11 +321,7 @@ TEST_F(CalculatorNumbers, AMatrixStepOfTooMuchWorkIsRefused)
 // many, so a test loads at most a dozen.
 TEST_F(CalculatorNumbers, EveryOperatorGivesWhatItsFormulaMeans)
 {
-    struct Case {
-        std::vector<std::string> formulas;
-        std::string red;
-    };
-    const Case cases[] = {
+    expectRedLines({
         // "&" and "|" at the top of an assignment, as in a print, an argument and a matrix entry
         {{"x=5;x=0|1;print(x)"}, "Print: 1.\n"},
         {{"y=2&3;print(y)"}, "Print: 1.\n"},
@@ -326,46 +337,33 @@ TEST_F(CalculatorNumbers, EveryOperatorGivesWhatItsFormulaMeans)
         {{"print(if(5,6,2>1)); print(sum(1>0,2)); print(and(2>=1,1))"}, "Print: 6.\nPrint: 3.\nPrint: 1.\n"},
         {{"s=string(\"a>b\");print(s)"}, "Print: a>b\n"},
         {{"s=string(\"a\\>b>\");print(s)"}, "Print: a\\>b>\n"},
-    };
-    for (const auto& [formulas, red] : cases) {
-        const std::string trace = runFormulas(formulas);
-        EXPECT_EQ(traceErrors(), red) << trace;
-        EXPECT_THAT(trace, Not(HasSubstr("over pop"))) << trace;
-        EXPECT_THAT(trace, Not(HasSubstr("No process assigned"))) << trace;
-    }
+    });
     EXPECT_THAT(runFormulas({"null(a>b)"}), HasSubstr("\nnull: a>b\n"));
 }
 
 // A division by zero, a routine given too few values or a function of no name stop the formula with a red line.
 TEST_F(CalculatorNumbers, AFaultEndsTheFormulaWithARedLine)
 {
-    struct Case {
-        std::vector<std::string> formulas;
-        std::string red;
-    };
-    const Case cases[] = {
+    expectRedLines({
         // a division by zero ends the formula, wherever it divides; the next formula goes on
         {{"x=3", "x=1/0;print(x+1)", "print(x)"}, "Runtime error: divide by zero\nPrint: 3.\n"},
         {{"print(0^-1)", "print(power(0,-1))", "print([1,2]./[1,0])", "print([0,2].^-1)", "print(aug(1,1)/aug(0,0))",
-          "print(1/0.5)"},
+          "print(quad(0,0,1))", "print(1/0.5)"},
          "Runtime error: divide by zero\nRuntime error: divide by zero\nRuntime error: divide by zero\n"
-         "Runtime error: divide by zero\nRuntime error: divide by zero\nPrint: 2.\n"},
+         "Runtime error: divide by zero\nRuntime error: divide by zero\nRuntime error: divide by zero\nPrint: 2.\n"},
         // what would take a value the stack does not hold is refused before anything runs
         {{"x=4", "x=5;print(7);print(proc.add(1))", "print(x)"},
          "add at position 19 takes 2 values, and is given 1 value.\nPrint: 4.\n"},
         {{"print(5+proc.sub(1))"}, "sub at position 8 takes 2 values, and is given 1 value.\n"},
         {{"print(func(1;add))"}, "add at position 13 takes 2 values, and is given 1 value.\n"},
+        // many takes what it finds, and print then finds nothing
+        {{"print(func(1; many))"}, "print at position 19 takes 1 value, and is given none.\n"},
         {{"print(proc.sqrt(16)+func(2,10;power))"}, "Print: 1028.\n"},
         // a function is named, unless the name follows a value
         {{"print(bar(1))"}, "Unknown function: bar\n"},
         {{"x = foo_2 (3) + 1"}, "Unknown function: foo_2\n"},
         {{"p rint(1)"}, "Does not conform to the syntax at position 6: '('\n"},
-    };
-    for (const auto& [formulas, red] : cases) {
-        const std::string trace = runFormulas(formulas);
-        EXPECT_EQ(traceErrors(), red) << trace;
-        EXPECT_THAT(trace, Not(HasSubstr("over pop"))) << trace;
-    }
+    });
 }
 
 // inv, lu, det and solve give numpy's numbers, to 1e-10 of the largest; a matrix that is singular but for rounding

@@ -145,7 +145,7 @@ TEST_F(Signature, ComputesNumbersAndComplexNumbers)
     for (const std::string_view signature :
          {"+num<1>+num<0>*div", "+num<0>+num<-1>*up", "+num<0>+num<-2>*power", "+num<1>+num<2>*aug+num<0>*div",
           "+num<0>+num<0>*aug+num<-1>+num<0>*aug*up", "(mat+num<1>+num<2>)mat(mat+num<1>+num<0>)mat*dotd",
-          "(mat+num<0>+num<2>)mat+num<-1>*dotup", "+num<3>(mat+num<1>+num<0>)mat*dotd"})
+          "(mat+num<0>+num<2>)mat+num<-1>*dotup", "+num<3>(mat+num<1>+num<0>)mat*dotd", "+num<0>+num<0>+num<1>*quad"})
         EXPECT_EQ(run("#0+dest<q>" + std::string(signature) + "*assign+ident<q>*print"),
                   "Runtime error: divide by zero\n")
             << signature;

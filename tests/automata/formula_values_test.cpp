@@ -1,7 +1,8 @@
 // Random formulas of the calculator's language, each drawn as a tree and written with the parentheses that the
 // precedence of formula.xml needs, so that a text means its tree. Python works out what each tree prints, numpy its
 // matrices, and the program must print the same: operators of every level, routines, complex numbers, matrices and
-// assignments, a division by zero ending the formula. TAVRIK_RANDOM_FORMULAS sets how many (6000 by default).
+// assignments, a division by zero ending the formula. TAVRIK_RANDOM_FORMULAS sets how many (6000 by default, a third
+// of that in the sanitizer build).
 
 #include "automata/compiler.h"
 #include "automata/rule_test.h"
@@ -644,13 +645,7 @@ protected:
         initDataSlots();
         openDataSlot(seriesSheetName);
         initProcesses();
-        firstDocTab = curDocSlot = 1;
-        docSlotCount = 2;
-        const std::string source = sourcePath("share/seed/Automatons/formula.xml");
-        initDocSlot(curDocSlot, "formula", source);
-        EXPECT_TRUE(readElemFile(source));
-        EXPECT_TRUE(expandVenue());
-        EXPECT_TRUE(buildAutomaton(row("_formula"))) << shell_.trace;
+        loadCalculatorGrammar();
     }
 
     /// What the evaluator gives for each program: its status, then what it printed.
@@ -700,8 +695,13 @@ protected:
 
 TEST_F(FormulaValues, PrintWhatTheirTreesMean)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr int slowdown = 3; // the sanitizer build runs the same formulas, fewer of them
+#else
+    constexpr int slowdown = 1;
+#endif
     const char* const wanted = std::getenv("TAVRIK_RANDOM_FORMULAS");
-    const int count = wanted ? std::atoi(wanted) : 6000;
+    const int count = wanted ? std::atoi(wanted) : 6000 / slowdown;
     std::mt19937 random(12291);
     FormulaMaker maker(random);
     std::vector<FormulaMaker::Formula> formulas;
