@@ -11,6 +11,7 @@
 
 #include <sys/resource.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <random>
 
@@ -199,7 +200,18 @@ TEST_F(TextColumnsBench, TwoMillionRows)
     python("pd.DataFrame()");
     const std::string path = writeTexts("texts.csv", textRowCount);
     const double opening = medianOpening([&] { timeToOpen(path); });
-    report("peak memory after opening 2,000,000 rows of texts three times", peakMegabytes(), 1024, {}, "MB");
+    const double peak = peakMegabytes();
+    // pandas, in a process of its own, keeping each frame until the next replaces it; its peak is that of its own
+    // pages, which getrusage would not give after the exec
+    const std::string pandasPeak = python(fmt::format(
+        "import os, subprocess, sys\n"
+        "print(subprocess.run([os.path.join(sys.base_prefix, 'bin', 'python3'), '-c', 'import pandas as pd\\n"
+        "for _ in range(3): f = "
+        "pd.read_csv(\"{0}\")\\nprint(open(\"/proc/self/status\").read().split(\"VmHWM:\")[1].split()[0])'], "
+        "capture_output=True, text=True).stdout)",
+        path));
+    report("peak memory after opening 2,000,000 rows of texts three times", peak, 1024,
+           std::atof(pandasPeak.c_str()) / 1024, "MB");
     ASSERT_EQ(python("texts.shape"), "(2000000, 5)");
     const double byWord = medianOpening([&] { python(fmt::format("tr.gen.csv('{}')", path)); });
     ASSERT_EQ(python("texts.shape"), "(2000000, 5)");

@@ -152,15 +152,18 @@ CsvImport fileImport(const std::string& path)
     return {.source = path, .dialect = dialect, .wholeRecords = true, .notice = fmt::sprintf("Loading '%s'", path)};
 }
 
-/// The DataFrame and the recent-files entry of the sheet that a file has become.
-void settleFileSheet(const std::string& path, std::optional<FrameCells>& frameCells)
+/// The DataFrame and the recent-files entry of the sheet that a file of `size` bytes has become.
+void settleFileSheet(const std::string& path, std::optional<FrameCells>& frameCells, std::size_t size)
 {
+    // Below this, giving the freed memory back costs more, in the pages that the next load takes again, than it saves.
+    constexpr std::size_t bytesWorthReturning = 16 * 1024 * 1024;
     canvasFlags.clear(CanvasFlag::SeriesSheet);
     if (frameCells)
         refreshSheetFrame(std::move(*frameCells));
     else
         refreshSheetFrame();
-    returnFreedMemory(); // the text, the old sheet and frame, and what Python read
+    if (size >= bytesWorthReturning)
+        returnFreedMemory(); // the text, the old sheet and frame, and what Python read
     addRecentFile(path);
 }
 
@@ -392,7 +395,7 @@ bool openCsvFile(const std::string& path)
     std::optional<FrameCells> frameCells;
     if (!loadCsvToSheet(path, &frameCells))
         return false;
-    settleFileSheet(path, frameCells);
+    settleFileSheet(path, frameCells, static_cast<std::size_t>(fileSize(path).value_or(0)));
     return true;
 }
 
@@ -445,7 +448,7 @@ bool openCsvFile(const std::string& path, std::string_view bytes, const std::fun
     if (arriving && arriving->isWhole(bytes)) {
         if (!written() || !arriving->importer_->finish())
             return false;
-        settleFileSheet(path, arriving->frameCells_);
+        settleFileSheet(path, arriving->frameCells_, bytes.size());
         return true;
     }
     if (!canNameSheet(path) || !isWithinCsvLimit(path, static_cast<std::int64_t>(bytes.size())))
@@ -463,7 +466,7 @@ bool openCsvFile(const std::string& path, std::string_view bytes, const std::fun
     CsvImporter importer(fileImport(path), &frameCells);
     if (!importer.add(text) || !written() || !importer.finish())
         return false;
-    settleFileSheet(path, frameCells);
+    settleFileSheet(path, frameCells, bytes.size());
     return true;
 }
 
