@@ -36,10 +36,9 @@ void forEachInnerGroup(std::string_view group, std::string_view word, Visit visi
 
 QString roman(int value)
 {
-    constexpr std::pair<int, std::string_view> romans[] = {{1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"},
-                                                           {100, "c"},  {90, "xc"},  {50, "l"},  {40, "xl"},
-                                                           {10, "x"},   {9, "ix"},   {5, "v"},   {4, "iv"},
-                                                           {1, "i"}};
+    constexpr std::pair<int, std::string_view> romans[] = {
+        {1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"}, {90, "xc"}, {50, "l"},
+        {40, "xl"},  {10, "x"},   {9, "ix"},  {5, "v"},    {4, "iv"},  {1, "i"}};
     std::string text;
     for (int left = std::clamp(value, 1, 3999); left > 0;) {
         const auto* step = std::ranges::find_if(romans, [&](const auto& entry) { return entry.first <= left; });
@@ -122,7 +121,8 @@ RtfLists::Level RtfLists::readLevel(std::string_view group, const Decoder& decod
                 fallbackLeft = fallbackLength;
             }
         } else if (inText && (token.type == Type::Byte || token.type == Type::Text)) {
-            const std::string read = token.type == Type::Byte ? std::string(1, char(*token.number)) : std::string(token.text);
+            const std::string read =
+                token.type == Type::Byte ? std::string(1, char(*token.number)) : std::string(token.text);
             for (const char c : read) {
                 if (textDone) {
                     break;

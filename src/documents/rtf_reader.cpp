@@ -156,12 +156,20 @@ void dropFinalParagraphBreak(Flow& flow)
 class RtfReader {
 public:
     /// A whole file's text takes RTF's default size; a piece inserted into a document takes the document's.
-    RtfReader(std::string_view rtf, bool wholeFile) : tokens_(rtf), wholeFile_(wholeFile) { resetCharacters(); }
-
-    RichContent read()
+    RtfReader(std::string_view rtf, bool wholeFile) : tokens_(rtf), size_(rtf.size()), wholeFile_(wholeFile)
     {
-        for (RtfToken token = tokens_.next(); token.type != RtfToken::Type::End; token = tokens_.next())
+        resetCharacters();
+    }
+
+    RichContent read(const LoadProgress& progress = {})
+    {
+        constexpr std::size_t tokensBetweenReports = 8192;
+        std::size_t count = 0;
+        for (RtfToken token = tokens_.next(); token.type != RtfToken::Type::End; token = tokens_.next()) {
             readToken(token);
+            if (progress && ++count % tokensBetweenReports == 0)
+                progress(double(tokens_.offset()) / double(std::max<std::size_t>(size_, 1)));
+        }
         flushBytes();
         endRow();
         if (!flow_.empty() && flow_.back().type != Run::Type::ParagraphBreak)
@@ -707,6 +715,7 @@ private:
     }
 
     RtfTokenizer tokens_;
+    std::size_t size_ = 0;
     bool wholeFile_ = false;
     State state_;
     std::vector<State> outer_;
@@ -756,9 +765,9 @@ RichContent readRtf(std::string_view rtf)
     return RtfReader(rtf, false).read();
 }
 
-RichContent readRtfDocument(std::string_view rtf)
+RichContent readRtfDocument(std::string_view rtf, const LoadProgress& progress)
 {
-    RichContent content = RtfReader(rtf, true).read();
+    RichContent content = RtfReader(rtf, true).read(progress);
     if (Flow* last = content.empty() ? nullptr : std::get_if<Flow>(&content.back()))
         dropFinalParagraphBreak(*last);
     return content;

@@ -10,6 +10,6 @@ namespace tavrik {
 RichContent readRtf(std::string_view rtf);
 
 /// Reads a whole file, whose last paragraph end does not open another paragraph.
-RichContent readRtfDocument(std::string_view rtf);
+RichContent readRtfDocument(std::string_view rtf, const LoadProgress& progress = {});
 
 } // namespace tavrik

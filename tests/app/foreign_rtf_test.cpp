@@ -7,6 +7,7 @@
 
 #include "documents/embedded.h"
 
+#include <QLabel>
 #include <QRegularExpression>
 #include <QTextTable>
 
@@ -148,6 +149,58 @@ TEST_F(ForeignRtf, FilesThatLibreOfficeWroteComeBackWithTheirWordsCellsAndPictur
             EXPECT_EQ(shown[index], original) << name << " picture " << index;
             EXPECT_EQ(kept[index], original) << name << " picture " << index;
         }
+    }
+}
+
+/// The notices that were painted, each once, and how many other widgets were.
+class PaintWatch : public QObject {
+public:
+    PaintWatch() { qApp->installEventFilter(this); }
+    ~PaintWatch() override { qApp->removeEventFilter(this); }
+
+    std::vector<std::string> notices;
+    int otherPaints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Paint)
+            return false;
+        const auto* label = qobject_cast<QLabel*>(watched);
+        if (label && label->text().startsWith(u"Loading ")) {
+            if (notices.empty() || notices.back() != label->text().toStdString())
+                notices.push_back(label->text().toStdString());
+        } else {
+            ++otherPaints;
+        }
+        return false;
+    }
+};
+
+// A file of many paragraphs or line breaks held the window for seconds without a word or a paint.
+TEST_F(ForeignRtf, ALongLoadShowsHowFarItHasComeAndTheWindowPaints)
+{
+    const std::pair<std::string_view, int> files[] = {{"\\par", 120'000}, {"\\line", 200'000}};
+    for (const auto& [end, count] : files) {
+        std::string rtf = "{\\rtf1\\ansi ";
+        for (int line = 0; line < count; ++line)
+            rtf += "line number " + std::to_string(line) + std::string(end) + "\n";
+        const std::string path = writeDataFile("DataSpace/long.rtf", rtf + "end}");
+        shell().showPane(Pane::Report);
+        std::vector<std::string> notices;
+        int otherPaints = 0;
+        {
+            const PaintWatch watch;
+            expectFileDialog(path);
+            pickMenu({"FILE", "Load Report from DataSpace..."});
+            notices = watch.notices;
+            otherPaints = watch.otherPaints;
+        }
+        EXPECT_GE(notices.size(), 2U) << end;
+        EXPECT_THAT(notices, testing::Each(testing::StartsWith("Loading long.rtf... "))) << end;
+        EXPECT_GT(otherPaints, 0) << end;
+        EXPECT_THAT(text(Pane::Report), testing::EndsWith("end"));
+        EXPECT_EQ(traceErrors(), "");
     }
 }
 
