@@ -231,7 +231,9 @@ bool Document::load(std::string_view fileContent, std::string_view what, const s
         progress ? LoadProgress([&](double done) { progress(readShare + done * (1 - readShare)); }) : nullptr;
     const bool isRtf = trimLeft(fileContent).starts_with("{\\rtf");
     std::optional<RichContent> content;
-    if (isRtf && !(content = readWithin([&] { return readRtfDocument(trimLeft(fileContent), reading); }, what)))
+    LeftOut leftOut;
+    if (isRtf &&
+        !(content = readWithin([&] { return readRtfDocument(trimLeft(fileContent), reading, &leftOut); }, what)))
         return false;
     const QString text = isRtf ? QString() : toQString(decodeText(std::string(fileContent)));
     if (isRtf ? !fitsLayout(*content, 0, what) : !fitsLayout(screenLines(std::string_view(fileContent)), what))
@@ -251,6 +253,8 @@ bool Document::load(std::string_view fileContent, std::string_view what, const s
     setUndoRedoEnabled(true);
     moveToStart();
     markPristine();
+    if (const std::string described = describeLeftOut(leftOut); !described.empty())
+        printOutf("!%s: this document cannot hold %s, which a save leaves out.\n", what, described);
     return true;
 }
 

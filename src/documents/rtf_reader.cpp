@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -71,11 +72,12 @@ constexpr std::size_t tableSlack = 2;
 constexpr int widestCellGap = 1440;
 
 /// Groups that hold nothing to show, and that writers do not mark with `\*`.
-constexpr std::string_view skippedGroups[] = {"info", "nonshppict"};
+/// A picture's fallback for readers without drawings.
+constexpr std::string_view skippedGroups[] = {"nonshppict"};
 
 /// Groups that are not shown, and that are kept whole to be written back where they stood.
 constexpr std::string_view keptGroups[] = {"footnote", "header",  "headerl", "headerr", "headerf",
-                                           "footer",   "footerl", "footerr", "footerf"};
+                                           "footer",   "footerl", "footerr", "footerf", "info"};
 
 /// How footnotes and endnotes are numbered.
 enum class Numbering { Arabic, LowerLetter, UpperLetter, LowerRoman, UpperRoman };
@@ -161,6 +163,8 @@ public:
         resetCharacters();
     }
 
+    const LeftOut& leftOut() const { return leftOut_; }
+
     RichContent read(const LoadProgress& progress = {})
     {
         constexpr std::size_t tokensBetweenReports = 8192;
@@ -242,6 +246,12 @@ private:
         fallbackLeft_ = 0;
         if (outer_.empty())
             return;
+        if (outer_.size() == shapeGroup_) {
+            // A drawing that gave neither a picture nor text, nor a picture in its place.
+            if (!shapeShown_ && flow_.size() == shapeStart_)
+                ++leftOut_["drawing shape"];
+            shapeGroup_ = 0;
+        }
         if (state_.inListText && !outer_.back().inListText)
             endListText();
         const bool fontsRead = state_.destination == Destination::FontTable;
@@ -274,6 +284,8 @@ private:
             closeGroup();
         } else if (word == "shp") {
             shapeShown_ = false;
+            shapeGroup_ = outer_.size();
+            shapeStart_ = flow_.size();
         } else if (word == "shpinst") {
             state_.destination = Destination::Shape;
         } else if (word == "shptxt") {
@@ -300,6 +312,10 @@ private:
         } else if (std::ranges::count(keptGroups, word) > 0) {
             keepGroup(word == "footnote");
         } else if ((ignorable && word != "shppict") || std::ranges::count(skippedGroups, word) > 0) {
+            if (word == "annotation")
+                ++leftOut_["comment"];
+            else if (word == "do")
+                ++leftOut_["drawing object"];
             tokens_.skipGroup();
             closeGroup();
         } else {
@@ -596,8 +612,11 @@ private:
     void beginFieldResult()
     {
         static const QRegularExpression hyperlink(uR"(HYPERLINK\s+"?([^"]*))"_qs);
-        if (const auto match = hyperlink.match(std::exchange(fieldInstruction_, {})); match.hasMatch())
+        const QString instruction = std::exchange(fieldInstruction_, {});
+        if (const auto match = hyperlink.match(instruction); match.hasMatch())
             linkTo(match.captured(1).trimmed());
+        else if (!instruction.trimmed().isEmpty())
+            ++leftOut_["field, kept as its text,"];
     }
 
     void linkTo(const QString& address)
@@ -734,7 +753,10 @@ private:
     std::vector<QColor> colors_;
     QColor colorBeingRead_ = Qt::black;
     QString fieldInstruction_;
-    bool shapeShown_ = false; ///< the last shape gave a picture or text
+    bool shapeShown_ = false;    ///< the last shape gave a picture or text
+    std::size_t shapeGroup_ = 0; ///< the depth of the shape being read, 0 outside one
+    std::size_t shapeStart_ = 0;
+    LeftOut leftOut_;
     RtfLists lists_;
     std::size_t listTextStart_ = 0;
     bool labelGiven_ = false;   ///< the next list item brought its own label
@@ -765,9 +787,28 @@ RichContent readRtf(std::string_view rtf)
     return RtfReader(rtf, false).read();
 }
 
-RichContent readRtfDocument(std::string_view rtf, const LoadProgress& progress)
+std::string describeLeftOut(const LeftOut& leftOut)
 {
-    RichContent content = RtfReader(rtf, true).read(progress);
+    std::vector<std::string> parts;
+    for (const auto& [kind, count] : leftOut) {
+        // "field, kept as its text," takes its plural on its first word.
+        const std::size_t word = std::min(kind.find(','), kind.size());
+        parts.push_back(
+            fmt::format("{} {}{}{}", count, kind.substr(0, word), count == 1 ? "" : "s", kind.substr(word)));
+    }
+    if (parts.size() <= 1)
+        return parts.empty() ? std::string() : parts.front();
+    const std::string last = parts.back();
+    parts.pop_back();
+    return fmt::format("{} and {}", fmt::join(parts, ", "), last);
+}
+
+RichContent readRtfDocument(std::string_view rtf, const LoadProgress& progress, LeftOut* leftOut)
+{
+    RtfReader reader(rtf, true);
+    RichContent content = reader.read(progress);
+    if (leftOut)
+        *leftOut = reader.leftOut();
     if (Flow* last = content.empty() ? nullptr : std::get_if<Flow>(&content.back()))
         dropFinalParagraphBreak(*last);
     return content;

@@ -201,6 +201,16 @@ TEST_F(ForeignRtf, WhatOtherProgramsWriteIsShownAsTheyMeantItAndSavedBack)
             EXPECT_EQ(traceErrors(), "");
         }
     }
+    // What the document cannot hold is named in one red line.
+    clearTrace();
+    const std::string comments =
+        writeDataFile("DataSpace/comments.rtf", R"({\rtf1 a{\*\annotation b}c{\*\annotation d}{\*\do\dobxpage}})");
+    loadInto(Pane::Report, comments);
+    EXPECT_EQ(traceErrors(), "\"" + comments +
+                                 "\": this document cannot hold 2 comments and 1 drawing object, which a "
+                                 "save leaves out.\n");
+    EXPECT_EQ(text(Pane::Report), "ac");
+
     // The raised text is shown raised.
     loadInto(Pane::Report, writeDataFile("DataSpace/other.rtf", cases[2].rtf));
     QTextCursor two(editor(Pane::Report).document());
