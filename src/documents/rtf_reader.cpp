@@ -79,35 +79,13 @@ constexpr std::string_view skippedGroups[] = {"nonshppict"};
 constexpr std::string_view keptGroups[] = {"footnote", "header",  "headerl", "headerr", "headerf",
                                            "footer",   "footerl", "footerr", "footerf", "info"};
 
-/// How footnotes and endnotes are numbered.
-enum class Numbering { Arabic, LowerLetter, UpperLetter, LowerRoman, UpperRoman };
+/// How footnotes and endnotes are numbered, in the numbers that a list level's `\levelnfc` gives.
+using Numbering = RtfLists::NumberFormat;
 
 constexpr std::pair<std::string_view, Numbering> numberingWords[] = {
     {"nar", Numbering::Arabic},      {"nalc", Numbering::LowerLetter}, {"nauc", Numbering::UpperLetter},
     {"nrlc", Numbering::LowerRoman}, {"nruc", Numbering::UpperRoman},
 };
-
-QString noteNumber(int number, Numbering numbering)
-{
-    constexpr std::pair<int, std::string_view> romans[] = {
-        {1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"}, {90, "xc"}, {50, "l"},
-        {40, "xl"},  {10, "x"},   {9, "ix"},  {5, "v"},    {4, "iv"},  {1, "i"}};
-    std::string text;
-    if (numbering == Numbering::LowerRoman || numbering == Numbering::UpperRoman) {
-        for (int left = std::clamp(number, 1, 3999); left > 0;) {
-            const auto* roman = std::ranges::find_if(romans, [&](const auto& entry) { return entry.first <= left; });
-            text += roman->second;
-            left -= roman->first;
-        }
-    } else if (numbering != Numbering::Arabic) {
-        constexpr int letters = 26;
-        text.assign(std::size_t((number - 1) / letters + 1), char('a' + (number - 1) % letters));
-    } else {
-        text = std::to_string(number);
-    }
-    const QString shown = QString::fromStdString(text);
-    return numbering == Numbering::UpperLetter || numbering == Numbering::UpperRoman ? shown.toUpper() : shown;
-}
 
 constexpr std::pair<std::string_view, char16_t> namedCharacters[] = {
     {"tab", u'\t'},   {"~", u'\u00a0'}, {"_", u'\u2011'},    {"emdash", u'—'},    {"endash", u'–'},
@@ -363,7 +341,7 @@ private:
                 std::ranges::find(numberingWords, numbering, [](const auto& entry) { return entry.second; })->first;
             mark.setProperty(noteMarkProperty,
                              QString::fromStdString(fmt::format("{}ftn{}", isEndnote ? "a" : "", name)));
-            const QString number = noteNumber(isEndnote ? ++endnotes_ : ++footnotes_, numbering);
+            const QString number = RtfLists::number(isEndnote ? ++endnotes_ : ++footnotes_, int(numbering));
             std::swap(state_.characters, mark);
             addBodyText(number);
             std::swap(state_.characters, mark);

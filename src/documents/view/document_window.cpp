@@ -16,6 +16,7 @@
 #include "ui/prompts.h"
 
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -129,6 +130,10 @@ bool DocumentWindow::openRtfFile(std::string path)
     }
     if (!mayReplace())
         return false;
+    // The window paints what the file dialog covered before a load that may take a while holds it.
+    constexpr std::size_t largeFile = 1 << 20;
+    if (content->size() > largeFile)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     LoadNotice notice(*viewport(), fileNameOf(path));
     if (!doc().load(*content, fmt::format("\"{}\"", path), [&](double done) { notice(done); }))
         return false;
