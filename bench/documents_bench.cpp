@@ -189,6 +189,24 @@ TEST_F(DocumentsBench, Table)
     report("a 200x10 table into the Report", time, 300);
 }
 
+TEST_F(DocumentsBench, ManyRtfParagraphsAndLines)
+{
+    shell().showPane(Pane::Report);
+    const auto opened = [&](std::string_view name, std::string_view end, int count) {
+        std::string rtf = "{\\rtf1\\ansi ";
+        for (int line = 0; line < count; ++line)
+            rtf += fmt::format("line number {}{}\n", line, end);
+        const std::string path = writeDataFile(fmt::format("DataSpace/{}.rtf", name), rtf + "}");
+        return milliseconds([&] {
+            views().report->command(Cmd::OpenRtf, path);
+            QCoreApplication::processEvents();
+            views().report->viewport()->repaint();
+        });
+    };
+    report("60,000 RTF paragraphs opened in the Report", opened("paragraphs", "\\par", 60'000), 5000);
+    report("100,000 RTF line breaks opened in the Report", opened("lines", "\\line", 100'000), 5000);
+}
+
 TEST_F(DocumentsBench, RtfTableOf12000Rows)
 {
     benchRtfTable(12'000, 6000);

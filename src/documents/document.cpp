@@ -15,6 +15,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <functional>
 #include <new>
 #include <optional>
 
@@ -45,11 +46,10 @@ bool fitsLayout(const RichContent& content, std::size_t linesBefore, std::string
 }
 
 /// Reads RTF, or says in red that there was no memory for it; the document is not touched before it is read whole.
-std::optional<RichContent> readWithin(std::string_view rtf, RichContent (*reader)(std::string_view),
-                                      std::string_view what)
+std::optional<RichContent> readWithin(const std::function<RichContent()>& reader, std::string_view what)
 {
     try {
-        return reader(rtf);
+        return reader();
     } catch (const std::bad_alloc&) {
         printOutf("!%s could not be read: there was not enough memory for it, and the document was left as it was.\n",
                   what);
@@ -180,7 +180,7 @@ QTextCursor Document::wholeRange() const
 bool Document::insertRtf(std::string_view rtf)
 {
     finishAppends();
-    std::optional<RichContent> content = readWithin(rtf, readRtf, insertedText);
+    std::optional<RichContent> content = readWithin([&] { return readRtf(rtf); }, insertedText);
     if (!content || !fitsLayout(*content, screenLines(*this), insertedText))
         return false;
     QTextCursor cursor = selection();
@@ -221,28 +221,40 @@ void Document::insertLineBreak()
     select(cursor);
 }
 
-bool Document::load(std::string_view fileContent, std::string_view what)
+bool Document::load(std::string_view fileContent, std::string_view what, const std::function<void(double)>& progress)
 {
     finishAppends();
+    // Reading takes about a third of the time that inserting takes.
+    constexpr double readShare = 0.25;
+    const LoadProgress reading = progress ? LoadProgress([&](double done) { progress(done * readShare); }) : nullptr;
+    const LoadProgress inserting =
+        progress ? LoadProgress([&](double done) { progress(readShare + done * (1 - readShare)); }) : nullptr;
     const bool isRtf = trimLeft(fileContent).starts_with("{\\rtf");
     std::optional<RichContent> content;
-    if (isRtf && !(content = readWithin(trimLeft(fileContent), readRtfDocument, what)))
+    LeftOut leftOut;
+    if (isRtf &&
+        !(content = readWithin([&] { return readRtfDocument(trimLeft(fileContent), reading, &leftOut); }, what)))
         return false;
     const QString text = isRtf ? QString() : toQString(decodeText(std::string(fileContent)));
     if (isRtf ? !fitsLayout(*content, 0, what) : !fitsLayout(screenLines(std::string_view(fileContent)), what))
         return false;
+    // The edits of a load are forgotten when it ends, and recording them took longer than making them.
+    setUndoRedoEnabled(false);
     QTextCursor cursor = wholeRange();
     cursor.beginEditBlock();
     removeSelection(cursor);
     cursor.setBlockFormat({});
     cursor.setBlockCharFormat({});
     if (isRtf)
-        insertContent(cursor, std::move(*content));
+        insertContent(cursor, std::move(*content), inserting);
     else
-        insertLines(cursor, text, {}, Break::Paragraph);
+        insertLines(cursor, text, {}, Break::Paragraph, inserting);
     cursor.endEditBlock();
+    setUndoRedoEnabled(true);
     moveToStart();
     markPristine();
+    if (const std::string described = describeLeftOut(leftOut); !described.empty())
+        printOutf("!%s: this document cannot hold %s, which a save leaves out.\n", what, described);
     return true;
 }
 

@@ -52,8 +52,10 @@ public:
     void insertLineBreak();
 
     /// Replaces everything by an RTF file's content, or by its text when it is no RTF. The result counts as unmodified.
-    /// Content taller than the layout can take is refused, naming `what`, and the document stays as it was.
-    bool load(std::string_view fileContent, std::string_view what = "The text");
+    /// Content taller than the layout can take is refused, naming `what`, and the document stays as it was. A long
+    /// load tells `progress` how far it has come, before the document is laid out again.
+    bool load(std::string_view fileContent, std::string_view what = "The text",
+              const std::function<void(double)>& progress = {});
 
     /// Forgets the edits made so far.
     void markPristine();

@@ -13,6 +13,29 @@ namespace tavrik {
 namespace {
 
 constexpr QColor tableGridColor{220, 220, 220};
+/// How many pieces are inserted between two reports of progress.
+constexpr std::size_t piecesBetweenReports = 2048;
+
+/// Counts what is inserted and reports each stretch of it.
+class Counter {
+public:
+    Counter(const LoadProgress& progress, std::size_t total)
+        : progress_(progress), total_(std::max<std::size_t>(total, 1))
+    {
+    }
+
+    void count(std::size_t pieces = 1)
+    {
+        done_ += pieces;
+        if (progress_ && done_ / piecesBetweenReports != (done_ - pieces) / piecesBetweenReports)
+            progress_(double(done_) / double(total_));
+    }
+
+private:
+    const LoadProgress& progress_;
+    std::size_t total_;
+    std::size_t done_ = 0;
+};
 
 void closeParagraph(QTextCursor& cursor, const QTextBlockFormat& paragraph)
 {
@@ -20,7 +43,7 @@ void closeParagraph(QTextCursor& cursor, const QTextBlockFormat& paragraph)
         cursor.mergeBlockFormat(paragraph);
 }
 
-void insertFlow(QTextCursor& cursor, const Flow& flow)
+void insertFlow(QTextCursor& cursor, const Flow& flow, Counter* counter = nullptr)
 {
     QTextBlockFormat hardBreak = cursor.blockFormat();
     hardBreak.clearProperty(softBreakProperty);
@@ -28,6 +51,8 @@ void insertFlow(QTextCursor& cursor, const Flow& flow)
     softBreak.setProperty(softBreakProperty, true);
 
     for (Run& run : foldMarkers(flow)) {
+        if (counter)
+            counter->count();
         switch (run.type) {
         case Run::Type::Text:
             insertWrappable(cursor, run.text, run.format);
@@ -167,7 +192,7 @@ QTextTableFormat tableFormat(const TableGrid& grid, int cellGap)
     return format;
 }
 
-void insertTable(QTextCursor& cursor, Table& rows)
+void insertTable(QTextCursor& cursor, Table& rows, Counter& counter)
 {
     const TableGrid grid = gridOf(rows);
     const int cellGap = std::ranges::max(rows, {}, &TableRow::cellGap).cellGap;
@@ -180,7 +205,7 @@ void insertTable(QTextCursor& cursor, Table& rows)
             cell.setFormat(format);
         }
         QTextCursor inside = cell.firstCursorPosition();
-        insertFlow(inside, *place.flow);
+        insertFlow(inside, *place.flow, &counter);
     }
     for (const CellPlace& place : grid.places) {
         if (place.rows > 1 || place.columns > 1)
@@ -191,17 +216,29 @@ void insertTable(QTextCursor& cursor, Table& rows)
 
 } // namespace
 
-void insertContent(QTextCursor& cursor, RichContent content)
+void insertContent(QTextCursor& cursor, RichContent content, const LoadProgress& progress)
 {
+    std::size_t runs = 0;
+    for (const auto& section : content) {
+        if (const auto* flow = std::get_if<Flow>(&section)) {
+            runs += flow->size();
+            continue;
+        }
+        for (const TableRow& row : std::get<Table>(section)) {
+            for (const Flow& cell : row.cells)
+                runs += cell.size();
+        }
+    }
+    Counter counter(progress, runs);
     // Outside an edit block every cell of a table would lay the whole table out again.
     cursor.beginEditBlock();
     removeSelection(cursor);
     keepWithinLayout(content, cursor.blockFormat(), cursor.block().length() > 1);
     for (auto& section : content) {
         if (const auto* flow = std::get_if<Flow>(&section))
-            insertFlow(cursor, *flow);
+            insertFlow(cursor, *flow, &counter);
         else
-            insertTable(cursor, std::get<Table>(section));
+            insertTable(cursor, std::get<Table>(section), counter);
     }
     cursor.endEditBlock();
 }
@@ -216,8 +253,11 @@ void insertBreak(QTextCursor& cursor, Break kind)
     cursor.insertBlock(format, textFormatOf(cursor.charFormat()));
 }
 
-void insertLines(QTextCursor& cursor, QStringView text, const QTextCharFormat& format, Break lineEnd)
+void insertLines(QTextCursor& cursor, QStringView text, const QTextCharFormat& format, Break lineEnd,
+                 const LoadProgress& progress)
 {
+    Counter counter(progress, std::size_t(text.size()));
+    qsizetype counted = 0;
     cursor.beginEditBlock();
     removeSelection(cursor);
     cursor.setCharFormat(format);
@@ -228,6 +268,7 @@ void insertLines(QTextCursor& cursor, QStringView text, const QTextCharFormat& f
             continue;
         insertWrappable(cursor, text.sliced(start, i - start), format);
         insertBreak(cursor, c == u'\v' ? Break::Line : lineEnd);
+        counter.count(std::size_t(i - std::exchange(counted, i)));
         if (text.sliced(i).startsWith(u"\r\n"))
             ++i;
         start = i + 1;

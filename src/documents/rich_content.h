@@ -5,6 +5,7 @@
 #include <QTextBlockFormat>
 #include <QTextCursor>
 
+#include <functional>
 #include <variant>
 #include <vector>
 
@@ -75,15 +76,19 @@ inline constexpr int cellWordsProperty = QTextFormat::UserProperty + 3;
 using Table = std::vector<TableRow>;
 using RichContent = std::vector<std::variant<Flow, Table>>;
 
+/// Told, now and then during a long load, how much of it is done, from 0 to 1.
+using LoadProgress = std::function<void(double done)>;
+
 /// Replaces the cursor's selection in one undo step. Marker text among the hidden runs becomes buttons, and sizes are
 /// reduced where the content would be taller than the layout can take.
-void insertContent(QTextCursor& cursor, RichContent content);
+void insertContent(QTextCursor& cursor, RichContent content, const LoadProgress& progress = {});
 
 enum class Break { Line, Paragraph };
 
 void insertBreak(QTextCursor& cursor, Break kind);
 
 /// Inserts text whose line feeds and carriage returns become `lineEnd`, and whose vertical tabs become line breaks.
-void insertLines(QTextCursor& cursor, QStringView text, const QTextCharFormat& format, Break lineEnd);
+void insertLines(QTextCursor& cursor, QStringView text, const QTextCharFormat& format, Break lineEnd,
+                 const LoadProgress& progress = {});
 
 } // namespace tavrik

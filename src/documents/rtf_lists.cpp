@@ -8,6 +8,7 @@ namespace {
 
 using Type = RtfToken::Type;
 
+constexpr int noNumberFormat = 255;
 /// A list has at most nine levels.
 constexpr int mostLevels = 9;
 /// What a list may count to; a file's start number is no larger.
@@ -59,21 +60,20 @@ QString letters(int value)
 
 QString RtfLists::number(int value, int format)
 {
-    switch (format) {
-    case 1:
+    switch (NumberFormat(format)) {
+    case NumberFormat::UpperRoman:
         return roman(value).toUpper();
-    case 2:
+    case NumberFormat::LowerRoman:
         return roman(value);
-    case 3:
+    case NumberFormat::UpperLetter:
         return letters(value).toUpper();
-    case 4:
+    case NumberFormat::LowerLetter:
         return letters(value);
-    case bulletFormat:
-    case 255:
-        return {};
-    default:
+    case NumberFormat::Arabic:
         return QString::number(value);
     }
+    // Bullets, levels of no number, and the formats of Asia, which are shown in Arabic figures.
+    return format == bulletFormat || format == noNumberFormat ? QString() : QString::number(value);
 }
 
 RtfLists::Level RtfLists::readLevel(std::string_view group, const Decoder& decode)

@@ -15,6 +15,12 @@ namespace tavrik {
 /// The lists of an RTF file, as its list table defines them, and the labels of their items in the order they come.
 class RtfLists {
 public:
+    /// The number formats of `\levelnfc` that have a name here.
+    enum class NumberFormat { Arabic = 0, UpperRoman = 1, LowerRoman = 2, UpperLetter = 3, LowerLetter = 4 };
+
+    /// A number as a level of that format shows it; bullets and levels without a number show none.
+    static QString number(int value, int format);
+
     /// Bytes of a font as text.
     using Decoder = std::function<QString(const std::string& bytes, int font)>;
 
@@ -46,7 +52,6 @@ private:
     static constexpr int bulletFormat = 23;
 
     static Level readLevel(std::string_view group, const Decoder& decode);
-    static QString number(int value, int format);
 
     std::map<int, List> lists_;    ///< by their `\listid`
     std::map<int, int> overrides_; ///< the `\listid` of each `\ls`

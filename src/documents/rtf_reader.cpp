@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -71,41 +72,20 @@ constexpr std::size_t tableSlack = 2;
 constexpr int widestCellGap = 1440;
 
 /// Groups that hold nothing to show, and that writers do not mark with `\*`.
-constexpr std::string_view skippedGroups[] = {"info", "nonshppict"};
+/// A picture's fallback for readers without drawings.
+constexpr std::string_view skippedGroups[] = {"nonshppict"};
 
 /// Groups that are not shown, and that are kept whole to be written back where they stood.
 constexpr std::string_view keptGroups[] = {"footnote", "header",  "headerl", "headerr", "headerf",
-                                           "footer",   "footerl", "footerr", "footerf"};
+                                           "footer",   "footerl", "footerr", "footerf", "info"};
 
-/// How footnotes and endnotes are numbered.
-enum class Numbering { Arabic, LowerLetter, UpperLetter, LowerRoman, UpperRoman };
+/// How footnotes and endnotes are numbered, in the numbers that a list level's `\levelnfc` gives.
+using Numbering = RtfLists::NumberFormat;
 
 constexpr std::pair<std::string_view, Numbering> numberingWords[] = {
     {"nar", Numbering::Arabic},      {"nalc", Numbering::LowerLetter}, {"nauc", Numbering::UpperLetter},
     {"nrlc", Numbering::LowerRoman}, {"nruc", Numbering::UpperRoman},
 };
-
-QString noteNumber(int number, Numbering numbering)
-{
-    constexpr std::pair<int, std::string_view> romans[] = {
-        {1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"}, {90, "xc"}, {50, "l"},
-        {40, "xl"},  {10, "x"},   {9, "ix"},  {5, "v"},    {4, "iv"},  {1, "i"}};
-    std::string text;
-    if (numbering == Numbering::LowerRoman || numbering == Numbering::UpperRoman) {
-        for (int left = std::clamp(number, 1, 3999); left > 0;) {
-            const auto* roman = std::ranges::find_if(romans, [&](const auto& entry) { return entry.first <= left; });
-            text += roman->second;
-            left -= roman->first;
-        }
-    } else if (numbering != Numbering::Arabic) {
-        constexpr int letters = 26;
-        text.assign(std::size_t((number - 1) / letters + 1), char('a' + (number - 1) % letters));
-    } else {
-        text = std::to_string(number);
-    }
-    const QString shown = QString::fromStdString(text);
-    return numbering == Numbering::UpperLetter || numbering == Numbering::UpperRoman ? shown.toUpper() : shown;
-}
 
 constexpr std::pair<std::string_view, char16_t> namedCharacters[] = {
     {"tab", u'\t'},   {"~", u'\u00a0'}, {"_", u'\u2011'},    {"emdash", u'—'},    {"endash", u'–'},
@@ -156,12 +136,22 @@ void dropFinalParagraphBreak(Flow& flow)
 class RtfReader {
 public:
     /// A whole file's text takes RTF's default size; a piece inserted into a document takes the document's.
-    RtfReader(std::string_view rtf, bool wholeFile) : tokens_(rtf), wholeFile_(wholeFile) { resetCharacters(); }
-
-    RichContent read()
+    RtfReader(std::string_view rtf, bool wholeFile) : tokens_(rtf), size_(rtf.size()), wholeFile_(wholeFile)
     {
-        for (RtfToken token = tokens_.next(); token.type != RtfToken::Type::End; token = tokens_.next())
+        resetCharacters();
+    }
+
+    const LeftOut& leftOut() const { return leftOut_; }
+
+    RichContent read(const LoadProgress& progress = {})
+    {
+        constexpr std::size_t tokensBetweenReports = 8192;
+        std::size_t count = 0;
+        for (RtfToken token = tokens_.next(); token.type != RtfToken::Type::End; token = tokens_.next()) {
             readToken(token);
+            if (progress && ++count % tokensBetweenReports == 0)
+                progress(double(tokens_.offset()) / double(std::max<std::size_t>(size_, 1)));
+        }
         flushBytes();
         endRow();
         if (!flow_.empty() && flow_.back().type != Run::Type::ParagraphBreak)
@@ -234,6 +224,12 @@ private:
         fallbackLeft_ = 0;
         if (outer_.empty())
             return;
+        if (outer_.size() == shapeGroup_) {
+            // A drawing that gave neither a picture nor text, nor a picture in its place.
+            if (!shapeShown_ && flow_.size() == shapeStart_)
+                ++leftOut_["drawing shape"];
+            shapeGroup_ = 0;
+        }
         if (state_.inListText && !outer_.back().inListText)
             endListText();
         const bool fontsRead = state_.destination == Destination::FontTable;
@@ -266,6 +262,8 @@ private:
             closeGroup();
         } else if (word == "shp") {
             shapeShown_ = false;
+            shapeGroup_ = outer_.size();
+            shapeStart_ = flow_.size();
         } else if (word == "shpinst") {
             state_.destination = Destination::Shape;
         } else if (word == "shptxt") {
@@ -292,6 +290,10 @@ private:
         } else if (std::ranges::count(keptGroups, word) > 0) {
             keepGroup(word == "footnote");
         } else if ((ignorable && word != "shppict") || std::ranges::count(skippedGroups, word) > 0) {
+            if (word == "annotation")
+                ++leftOut_["comment"];
+            else if (word == "do")
+                ++leftOut_["drawing object"];
             tokens_.skipGroup();
             closeGroup();
         } else {
@@ -339,7 +341,7 @@ private:
                 std::ranges::find(numberingWords, numbering, [](const auto& entry) { return entry.second; })->first;
             mark.setProperty(noteMarkProperty,
                              QString::fromStdString(fmt::format("{}ftn{}", isEndnote ? "a" : "", name)));
-            const QString number = noteNumber(isEndnote ? ++endnotes_ : ++footnotes_, numbering);
+            const QString number = RtfLists::number(isEndnote ? ++endnotes_ : ++footnotes_, int(numbering));
             std::swap(state_.characters, mark);
             addBodyText(number);
             std::swap(state_.characters, mark);
@@ -588,8 +590,11 @@ private:
     void beginFieldResult()
     {
         static const QRegularExpression hyperlink(uR"(HYPERLINK\s+"?([^"]*))"_qs);
-        if (const auto match = hyperlink.match(std::exchange(fieldInstruction_, {})); match.hasMatch())
+        const QString instruction = std::exchange(fieldInstruction_, {});
+        if (const auto match = hyperlink.match(instruction); match.hasMatch())
             linkTo(match.captured(1).trimmed());
+        else if (!instruction.trimmed().isEmpty())
+            ++leftOut_["field, kept as its text,"];
     }
 
     void linkTo(const QString& address)
@@ -707,6 +712,7 @@ private:
     }
 
     RtfTokenizer tokens_;
+    std::size_t size_ = 0;
     bool wholeFile_ = false;
     State state_;
     std::vector<State> outer_;
@@ -725,7 +731,10 @@ private:
     std::vector<QColor> colors_;
     QColor colorBeingRead_ = Qt::black;
     QString fieldInstruction_;
-    bool shapeShown_ = false; ///< the last shape gave a picture or text
+    bool shapeShown_ = false;    ///< the last shape gave a picture or text
+    std::size_t shapeGroup_ = 0; ///< the depth of the shape being read, 0 outside one
+    std::size_t shapeStart_ = 0;
+    LeftOut leftOut_;
     RtfLists lists_;
     std::size_t listTextStart_ = 0;
     bool labelGiven_ = false;   ///< the next list item brought its own label
@@ -756,9 +765,28 @@ RichContent readRtf(std::string_view rtf)
     return RtfReader(rtf, false).read();
 }
 
-RichContent readRtfDocument(std::string_view rtf)
+std::string describeLeftOut(const LeftOut& leftOut)
 {
-    RichContent content = RtfReader(rtf, true).read();
+    std::vector<std::string> parts;
+    for (const auto& [kind, count] : leftOut) {
+        // "field, kept as its text," takes its plural on its first word.
+        const std::size_t word = std::min(kind.find(','), kind.size());
+        parts.push_back(
+            fmt::format("{} {}{}{}", count, kind.substr(0, word), count == 1 ? "" : "s", kind.substr(word)));
+    }
+    if (parts.size() <= 1)
+        return parts.empty() ? std::string() : parts.front();
+    const std::string last = parts.back();
+    parts.pop_back();
+    return fmt::format("{} and {}", fmt::join(parts, ", "), last);
+}
+
+RichContent readRtfDocument(std::string_view rtf, const LoadProgress& progress, LeftOut* leftOut)
+{
+    RtfReader reader(rtf, true);
+    RichContent content = reader.read(progress);
+    if (leftOut)
+        *leftOut = reader.leftOut();
     if (Flow* last = content.empty() ? nullptr : std::get_if<Flow>(&content.back()))
         dropFinalParagraphBreak(*last);
     return content;

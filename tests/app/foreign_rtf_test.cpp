@@ -7,6 +7,7 @@
 
 #include "documents/embedded.h"
 
+#include <QLabel>
 #include <QRegularExpression>
 #include <QTextTable>
 
@@ -148,6 +149,125 @@ TEST_F(ForeignRtf, FilesThatLibreOfficeWroteComeBackWithTheirWordsCellsAndPictur
             EXPECT_EQ(shown[index], original) << name << " picture " << index;
             EXPECT_EQ(kept[index], original) << name << " picture " << index;
         }
+    }
+}
+
+// Files as WordPad and Word write them: what the view shows and what a save through the menu keeps of each.
+TEST_F(ForeignRtf, WhatOtherProgramsWriteIsShownAsTheyMeantItAndSavedBack)
+{
+    struct Case {
+        std::string_view rtf;
+        std::string_view shown;
+        std::vector<std::string_view> saved;
+    };
+    const Case cases[] = {
+        {R"({\rtf1\ansi\ansicpg1251{\fonttbl{\f0\fnil\fcharset204 Calibri;}}\f0 \'cf\'f0\'e8\'e2\'e5\'f2\par})",
+         "Привет",
+         {"\\u1055?"}},
+        {R"({\rtf1\ansi\ansicpg932{\fonttbl{\f0\fcharset128 MS Mincho;}}\f0 \'93\'fa\'96\'7b\'8c\'ea})", "日本語", {}},
+        {R"({\rtf1\ansi E = mc{\super 2}, H{\sub 2}O, {\uldb double}})",
+         "E = mc2, H2O, double",
+         {"\\super 2}", "\\sub 2}", "\\uldb double}", "\\fs24"}},
+        {R"({\rtf1\ansi\deff0{\fonttbl{\f0\fswiss Arial;}}{\colortbl;\red255\green255\blue0;}{\highlight1 marked}})",
+         "marked",
+         {"\\chcbpat1"}},
+        {R"({\rtf1\ansi\trowd\cellx1000\cellx2000\cellx3000\intbl A\cell B\cell C\cell\row)"
+         R"(\trowd\clbrdrb\brdrs\brdrw10\cellx2000\clvmgf\cellx3000\intbl wide\cell tall\cell\row)"
+         R"(\trowd\cellx1000\cellx2000\clvmrg\cellx3000\intbl D\cell E\cell\cell\row})",
+         // The document keeps a paragraph before and after a table, which the file doesn't get.
+         "\nA\nB\nC\nwide\ntall\nD\nE\n",
+         {"\\clbrdrb\\brdrs\\brdrw10\\cellx", "\\clvmgf\\cellx", "\\clvmrg\\cellx"}},
+        {R"({\rtf1\ansi{\fonttbl{\f0 Arial;}{\f1\fcharset2 Symbol;}})"
+         R"({\*\listtable{\list{\listlevel\levelnfc23{\leveltext\'01\'b7;}\f1}\listid5}})"
+         R"({\*\listoverridetable{\listoverride\listid5\ls1}})"
+         R"({\listtext\tab}\pard\ls1 first\par{\listtext\pard\plain\f1 \'b7\tab}\pard\ls1 second\par\pard\ls1 third})",
+         "•\tfirst\n•\tsecond\n•\tthird",
+         {"\\listtable", "\\ls1\\ilvl0"}},
+        {R"({\rtf1\ansi{\header\pard Page header\par}Body{\super\chftn}{\footnote\pard\plain{\super\chftn} Note.}})",
+         "Body1",
+         {"{\\header\\pard Page header\\par}", "\\chftn}{\\footnote\\pard\\plain{\\super\\chftn} Note.}"}},
+    };
+    for (const Pane pane : {Pane::Report, Pane::Guide}) {
+        for (const Case& fixture : cases) {
+            clearTrace();
+            loadInto(pane, writeDataFile("DataSpace/other.rtf", fixture.rtf));
+            EXPECT_EQ(replaceAll(text(pane), "\xef\xbf\xbc", ""), fixture.shown) << fixture.rtf;
+            Document saved;
+            const std::string path = joinPath(dataRoot(), "DataSpace/other saved.rtf");
+            saveInto(pane, path, saved);
+            EXPECT_EQ(saved.text(), fixture.shown) << fixture.rtf;
+            for (const std::string_view part : fixture.saved)
+                EXPECT_THAT(readFile(path).value(), HasSubstr(part)) << fixture.rtf;
+            EXPECT_EQ(traceErrors(), "");
+        }
+    }
+    // What the document cannot hold is named in one red line.
+    clearTrace();
+    const std::string comments =
+        writeDataFile("DataSpace/comments.rtf", R"({\rtf1 a{\*\annotation b}c{\*\annotation d}{\*\do\dobxpage}})");
+    loadInto(Pane::Report, comments);
+    EXPECT_EQ(traceErrors(), "\"" + comments +
+                                 "\": this document cannot hold 2 comments and 1 drawing object, which a "
+                                 "save leaves out.\n");
+    EXPECT_EQ(text(Pane::Report), "ac");
+
+    // The raised text is shown raised.
+    loadInto(Pane::Report, writeDataFile("DataSpace/other.rtf", cases[2].rtf));
+    QTextCursor two(editor(Pane::Report).document());
+    two.setPosition(7);
+    EXPECT_EQ(two.charFormat().verticalAlignment(), QTextCharFormat::AlignSuperScript);
+    EXPECT_EQ(two.charFormat().fontPointSize(), 12);
+}
+
+/// The notices that were painted, each once, and how many other widgets were.
+class PaintWatch : public QObject {
+public:
+    PaintWatch() { qApp->installEventFilter(this); }
+    ~PaintWatch() override { qApp->removeEventFilter(this); }
+
+    std::vector<std::string> notices;
+    int otherPaints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Paint)
+            return false;
+        const auto* label = qobject_cast<QLabel*>(watched);
+        if (label && label->text().startsWith(u"Loading ")) {
+            if (notices.empty() || notices.back() != label->text().toStdString())
+                notices.push_back(label->text().toStdString());
+        } else {
+            ++otherPaints;
+        }
+        return false;
+    }
+};
+
+// A file of many paragraphs or line breaks held the window for seconds without a word or a paint.
+TEST_F(ForeignRtf, ALongLoadShowsHowFarItHasComeAndTheWindowPaints)
+{
+    const std::pair<std::string_view, int> files[] = {{"\\par", 120'000}, {"\\line", 200'000}};
+    for (const auto& [end, count] : files) {
+        std::string rtf = "{\\rtf1\\ansi ";
+        for (int line = 0; line < count; ++line)
+            rtf += "line number " + std::to_string(line) + std::string(end) + "\n";
+        const std::string path = writeDataFile("DataSpace/long.rtf", rtf + "end}");
+        shell().showPane(Pane::Report);
+        std::vector<std::string> notices;
+        int otherPaints = 0;
+        {
+            const PaintWatch watch;
+            expectFileDialog(path);
+            pickMenu({"FILE", "Load Report from DataSpace..."});
+            notices = watch.notices;
+            otherPaints = watch.otherPaints;
+        }
+        EXPECT_GE(notices.size(), 2U) << end;
+        EXPECT_THAT(notices, testing::Each(testing::StartsWith("Loading long.rtf... "))) << end;
+        EXPECT_GT(otherPaints, 0) << end;
+        EXPECT_THAT(text(Pane::Report), testing::EndsWith("end"));
+        EXPECT_EQ(traceErrors(), "");
     }
 }
 

@@ -5,6 +5,7 @@
 #include "documents/pictures.h"
 #include "documents/printing.h"
 #include "documents/rich_content.h"
+#include "documents/rtf_reader.h"
 #include "documents/rtf_text.h"
 #include "documents/rtf_writer.h"
 #include "platform/files.h"
@@ -200,6 +201,28 @@ TEST(RtfReader, ListItemsTakeTheLabelsOfTheirLists)
     saved.load(rtf);
     EXPECT_EQ(saved.text(), shown);
     EXPECT_EQ(documentToRtf(saved), rtf);
+}
+
+// What a document can neither show nor keep is named, with how many there were of each kind.
+TEST(RtfReader, WhatCannotBeKeptIsNamedWithItsCount)
+{
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {R"({\rtf1 a{\*\atnid x}{\*\annotation b}c{\*\annotation d}})", "2 comments"},
+        {R"({\rtf1 {\field{\*\fldinst PAGE}{\fldrslt 3}} {\*\do\dobxpage}})",
+         "1 drawing object and 1 field, kept as its text,"},
+        {R"({\rtf1 {\shp{\*\shpinst{\sp{\sn shapeType}{\sv 1}}}{\shprslt }} x})", "1 drawing shape"},
+        {R"({\rtf1 {\shp{\*\shpinst{\sp{\sn pib}{\sv {\pict\pngblip 00}}}}} {\field{\*\fldinst HYPERLINK "a"}{\fldrslt a}}})",
+         ""},
+    };
+    for (const auto& [rtf, named] : cases) {
+        LeftOut leftOut;
+        readRtfDocument(rtf, {}, &leftOut);
+        EXPECT_EQ(describeLeftOut(leftOut), named) << rtf;
+    }
+    Document document;
+    document.load(R"({\rtf1{\info{\title Kept}}body})");
+    EXPECT_EQ(document.text(), "body");
+    EXPECT_THAT(documentToRtf(document), HasSubstr(R"({\info{\title Kept}})"));
 }
 
 TEST(RtfWriter, FormatsTablesLinksAndPicturesSurviveSaving)

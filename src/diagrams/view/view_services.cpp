@@ -4,6 +4,7 @@
 #include "diagrams/interaction.h"
 #include "documents/view/formula_window.h"
 #include "documents/view/guide_window.h"
+#include "documents/view/report_window.h"
 #include "documents/view/trace_window.h"
 #include "panels/view/panel_view.h"
 #include "shell/fonts.h"
@@ -48,6 +49,8 @@ void showNotice(std::string_view text)
     QWidget* owner = views().trace;
     if (views().guide && views().guide->isVisible())
         owner = views().guide;
+    else if (views().report && views().report->isVisible() && !(owner && owner->isVisible()))
+        owner = views().report;
     if (text.empty() || !owner)
         return;
     bar = newNoticeBar(*owner);
