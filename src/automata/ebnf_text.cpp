@@ -143,6 +143,17 @@ EbnfSpan ebnfLiteralAt(std::string_view text, std::size_t opening)
 {
     const auto kind = typographicKindAt(text, opening);
     const std::size_t start = opening + ebnfQuoteLength(text, opening);
+    if (kind.empty()) {
+        // The closing quote and the line's end are searched for at once: literals are long, and read several times.
+        const std::size_t lineEnd = std::min(text.find('\n', start), text.size());
+        const std::string_view line = text.substr(start, lineEnd - start);
+        const std::size_t stop = std::min(line.find(text[opening]), line.find('\r'));
+        const std::size_t end = stop == npos ? lineEnd : start + stop;
+        if (end >= lineEnd || text[end] != text[opening])
+            return {.textStart = start, .textEnd = end, .end = end, .isClosed = false};
+        const std::size_t closing = std::min(text.find_first_not_of(text[opening], end), text.size()) - 1;
+        return {.textStart = start, .textEnd = closing, .end = closing + 1};
+    }
     for (std::size_t position = start; position < text.size() && !isLineEnd(text[position]); ++position) {
         if (kind.empty() && text[position] == text[opening]) {
             const std::size_t closing = std::min(text.find_first_not_of(text[opening], position), text.size()) - 1;
