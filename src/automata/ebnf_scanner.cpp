@@ -608,11 +608,14 @@ private:
     }
 
     /// After the bracket that closes the one at the position, or at the end of its line when none does.
-    std::size_t bracketEnd(std::size_t position) const
+    std::size_t bracketEnd(std::size_t position)
     {
         if (const std::size_t closing = partnerOf(position); closing != npos)
             return closing + 1;
-        return std::min(text_.find_first_of(lineEnds, position), text_.size());
+        // A line of many brackets that nothing closes is searched once for its end.
+        if (position < lineEnd_.first || position > lineEnd_.second)
+            lineEnd_ = {position, std::min(text_.find_first_of(lineEnds, position), text_.size())};
+        return lineEnd_.second;
     }
 
     /// Whether a literal, a name or a character code starts at the position.
@@ -695,7 +698,8 @@ private:
         std::size_t searchedFrom = npos;
         std::size_t at = 0;
     } assignment_;
-    std::pair<std::size_t, std::size_t> blanks_{npos, 0}; ///< the last run of blanks that a name met
+    std::pair<std::size_t, std::size_t> blanks_{npos, 0};  ///< the last run of blanks that a name met
+    std::pair<std::size_t, std::size_t> lineEnd_{npos, 0}; ///< a position, and where its line ends
     bool afterTerm_ = false; ///< what came last in the sequence is a term, so a "-" after it excepts from it
     bool assigned_ = false;  ///< the production has its assignment
     /// Where the first term of the production stands, and its text.

@@ -144,12 +144,13 @@ EbnfSpan ebnfLiteralAt(std::string_view text, std::size_t opening)
     const auto kind = typographicKindAt(text, opening);
     const std::size_t start = opening + ebnfQuoteLength(text, opening);
     if (kind.empty()) {
-        // The closing quote and the line's end are searched for at once: literals are long, and read several times.
-        const std::size_t lineEnd = std::min(text.find('\n', start), text.size());
-        const std::string_view line = text.substr(start, lineEnd - start);
-        const std::size_t stop = std::min(line.find(text[opening]), line.find('\r'));
-        const std::size_t end = stop == npos ? lineEnd : start + stop;
-        if (end >= lineEnd || text[end] != text[opening])
+        // The next quote is searched for at once, and a line end only before it: literals are long, and read several
+        // times, and a line may hold many.
+        const std::size_t quote = std::min(text.find(text[opening], start), text.size());
+        const std::string_view inner = text.substr(start, quote - start);
+        const std::size_t lineEnd = std::min(inner.find('\n'), inner.find('\r'));
+        const std::size_t end = lineEnd == npos ? quote : start + lineEnd;
+        if (end >= text.size() || text[end] != text[opening])
             return {.textStart = start, .textEnd = end, .end = end, .isClosed = false};
         const std::size_t closing = std::min(text.find_first_not_of(text[opening], end), text.size()) - 1;
         return {.textStart = start, .textEnd = closing, .end = closing + 1};

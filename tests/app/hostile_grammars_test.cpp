@@ -129,7 +129,8 @@ TEST_F(HostileGrammars, TenMegabytesThatNoDiagramHoldsAreRefusedWhileRead)
         {filled("r ::= ", "()[]{}"), ""},
         // A name of blanks where commas separate the terms, and productions that one line holds.
         {filled("r = a, b", " "), ""},
-        {filled("", "a = b; "), "a document holds at most 32738"},
+        {filled("", "a = \"b\"; "), "a document holds at most 32738"},
+        {filled("r ::= ", "a - ( "), "the exception \"- ( a - ( a - ( a - ...\" of [r]"},
         {filled("r ::= ", "a "), "a document holds at most 32738"},
         {filled("", "a ::= b ;\n"), "a document holds at most 32738"},
     };
