@@ -27,6 +27,12 @@ protected:
     double loadTime(const std::string& path)
     {
         start();
+        return nextLoadTime(path);
+    }
+
+    /// The same in the program that runs.
+    double nextLoadTime(const std::string& path)
+    {
         openDiagram(R"(<vqzt rl="10" id="x"/>)");
         expectFileDialog(path);
         return milliseconds([&] { pickMenu({"FILE", "Load Diagram from EBNF File..."}); });
@@ -75,6 +81,29 @@ TEST_F(GrammarBench, OneLineOfFiveMegabytes)
     for (int rule = 0; grammar.size() < 5'000'000; ++rule)
         grammar += fmt::format(R"(r{} ::= "a" r{} ; )", rule, rule + 1);
     report("grammar: load one line of 5 MB", loadTime(writeHomeFile("line.bnf", grammar)), 2500);
+}
+
+// 6,000 rules of one long literal each, at 1, 5 and 10 MB, through the FILE menu, against reading the file: 10 MB in
+// under a second, and a load that grows no faster than the file.
+TEST_F(GrammarBench, LongLiteralsGrowWithTheirSize)
+{
+    start();
+    std::vector<double> loads;
+    for (const std::size_t megabytes : {1, 5, 10}) {
+        constexpr int rules = 6000;
+        const std::string literal(megabytes * 1'000'000 / rules - 20, 'x');
+        std::string grammar;
+        for (int rule = 0; rule < rules; ++rule)
+            grammar += fmt::format("r{} ::= \"{}\" ;\n", rule, literal);
+        const std::string path = writeHomeFile(fmt::format("literals{}.bnf", megabytes), grammar);
+        const double reading = milliseconds([&] { ASSERT_TRUE(readFile(path)); });
+        loads.push_back(nextLoadTime(path));
+        ASSERT_GE(levelEnd[curLevel] - levelFirst[curLevel], 2 * rules);
+        report(fmt::format("grammar: load 6,000 long literals, {} MB (ref: read it)", megabytes), loads.back(), 1000,
+               reading);
+    }
+    report("grammar: 10 MB of long literals against 5 MB (ref: 1 MB)", loads[2] / loads[1], 2, loads[2] / loads[0],
+           "x");
 }
 
 TEST_F(GrammarBench, ThirtyThousandAlternatives)

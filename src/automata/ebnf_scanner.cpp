@@ -4,6 +4,7 @@
 #include "elements/char_class.h"
 #include "elements/messages.h"
 #include "platform/text.h"
+#include "shell/shell.h"
 
 #include <algorithm>
 #include <optional>
@@ -49,6 +50,7 @@ public:
             printOut(";EBNF conversion to Syntax Diagram: It was determined that the comma is being used for "
                      "concatination.\n");
         while (position_ < text_.size()) {
+            showProgress();
             if (!scanTerm() && !scanComment() && !scanBracket())
                 scanPunctuation();
             if (!handOn(take))
@@ -61,6 +63,16 @@ public:
     }
 
 private:
+    /// A large file says how far it is read, and the window repaints meanwhile.
+    void showProgress()
+    {
+        constexpr std::size_t bytesBetweenNotices = std::size_t{1} << 20;
+        if (source_.empty() || text_.size() < bytesBetweenNotices || position_ < nextNotice_)
+            return;
+        shell().showNotice(fmt::format("Loading '{}'  {} bytes", source_, position_));
+        nextNotice_ = position_ + bytesBetweenNotices;
+    }
+
     /// "(/ a /)" is "[ a ]" and "(: a :)" is "{ a }", in the same number of characters.
     static void spellBrackets(std::string& text)
     {
@@ -388,14 +400,18 @@ private:
 
     /// The bytes of the character of a name at the position, a blank in comma mode too; 0 where the name ends. An
     /// exception that follows the name ends it: in "letter - vowel" the name is "letter".
-    std::size_t nameCharacterAt(std::size_t position) const
+    std::size_t nameCharacterAt(std::size_t position)
     {
         if (const std::size_t length = ebnfNameCharacter(text_, position);
             length != 0 && !std::string_view(text_).substr(position).starts_with("->"))
             return length;
-        const std::size_t next = text_.find_first_not_of(' ', position);
-        const bool exceptionFollows = at(next) == '-' && at(next + 1) != '>';
-        return commaMode_ && at(position) == ' ' && !exceptionFollows ? 1 : 0;
+        if (!commaMode_ || at(position) != ' ')
+            return 0;
+        // The end of a run of blanks is found once for all of them.
+        if (position < blanks_.first || position >= blanks_.second)
+            blanks_ = {position, std::min(text_.find_first_not_of(' ', position), text_.size())};
+        const std::size_t next = blanks_.second;
+        return at(next) == '-' && at(next + 1) != '>' ? 0 : 1;
     }
 
     /// The name after "<", and in `escapedEnd` where the last character that a backslash escapes ends in it.
@@ -592,11 +608,14 @@ private:
     }
 
     /// After the bracket that closes the one at the position, or at the end of its line when none does.
-    std::size_t bracketEnd(std::size_t position) const
+    std::size_t bracketEnd(std::size_t position)
     {
         if (const std::size_t closing = partnerOf(position); closing != npos)
             return closing + 1;
-        return std::min(text_.find_first_of(lineEnds, position), text_.size());
+        // A line of many brackets that nothing closes is searched once for its end.
+        if (position < lineEnd_.first || position > lineEnd_.second)
+            lineEnd_ = {position, std::min(text_.find_first_of(lineEnds, position), text_.size())};
+        return lineEnd_.second;
     }
 
     /// Whether a literal, a name or a character code starts at the position.
@@ -651,6 +670,7 @@ private:
     std::vector<std::size_t> openBrackets_;
     std::size_t openDepth_ = 0; ///< how many brackets of the production are open
     std::string_view source_;
+    std::size_t nextNotice_ = 0;
     int reports_ = 0;
     std::size_t counted_ = 0; ///< the line ends before this position are counted in line_
     long line_ = 1;
@@ -678,6 +698,8 @@ private:
         std::size_t searchedFrom = npos;
         std::size_t at = 0;
     } assignment_;
+    std::pair<std::size_t, std::size_t> blanks_{npos, 0};  ///< the last run of blanks that a name met
+    std::pair<std::size_t, std::size_t> lineEnd_{npos, 0}; ///< a position, and where its line ends
     bool afterTerm_ = false; ///< what came last in the sequence is a term, so a "-" after it excepts from it
     bool assigned_ = false;  ///< the production has its assignment
     /// Where the first term of the production stands, and its text.

@@ -143,6 +143,18 @@ EbnfSpan ebnfLiteralAt(std::string_view text, std::size_t opening)
 {
     const auto kind = typographicKindAt(text, opening);
     const std::size_t start = opening + ebnfQuoteLength(text, opening);
+    if (kind.empty()) {
+        // The next quote is searched for at once, and a line end only before it: literals are long, and read several
+        // times, and a line may hold many.
+        const std::size_t quote = std::min(text.find(text[opening], start), text.size());
+        const std::string_view inner = text.substr(start, quote - start);
+        const std::size_t lineEnd = std::min(inner.find('\n'), inner.find('\r'));
+        const std::size_t end = lineEnd == npos ? quote : start + lineEnd;
+        if (end >= text.size() || text[end] != text[opening])
+            return {.textStart = start, .textEnd = end, .end = end, .isClosed = false};
+        const std::size_t closing = std::min(text.find_first_not_of(text[opening], end), text.size()) - 1;
+        return {.textStart = start, .textEnd = closing, .end = closing + 1};
+    }
     for (std::size_t position = start; position < text.size() && !isLineEnd(text[position]); ++position) {
         if (kind.empty() && text[position] == text[opening]) {
             const std::size_t closing = std::min(text.find_first_not_of(text[opening], position), text.size()) - 1;

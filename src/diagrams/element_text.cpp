@@ -238,7 +238,17 @@ std::string MeasuredText::shown(std::size_t from, std::size_t to) const
         ++from; // the blank at which the line wrapped would indent it
 
     std::string result;
-    while (from < std::min(to, text.size())) {
+    const std::size_t end = std::min(to, text.size());
+    result.reserve(end - std::min(from, end));
+    const auto isPlain = [](char c) { return c > ' ' && static_cast<unsigned char>(c) < 0x80; };
+    while (from < end) {
+        // Most characters are shown as they are, a run of them at once.
+        const std::size_t plainEnd = std::find_if_not(text.begin() + static_cast<std::ptrdiff_t>(from),
+                                                      text.begin() + static_cast<std::ptrdiff_t>(end), isPlain) -
+                                     text.begin();
+        result.append(text, from, plainEnd - from);
+        if ((from = plainEnd) >= end)
+            break;
         const std::size_t at = from;
         const char32_t c = decodeUtf8(text, from);
         const bool endsPair = c == '\n' && at > 0 && text[at - 1] == '\r';

@@ -90,7 +90,9 @@ void appendSparing(std::string& out, std::string_view text, EscapeMode mode)
 /// Takes the characters before the first of `stops` off a text.
 std::string_view takeUntil(std::string_view& text, std::string_view stops)
 {
-    const std::string_view taken = text.substr(0, text.find_first_of(stops));
+    // One stop is searched for at once, where a set of them is looked up for every character.
+    const std::string_view taken =
+        text.substr(0, stops.size() == 1 ? text.find(stops.front()) : text.find_first_of(stops));
     text.remove_prefix(taken.size());
     return taken;
 }
@@ -184,6 +186,9 @@ size_t findClosingQuote(std::string_view text, size_t opening)
 std::string straightenQuotes(std::string_view text)
 {
     std::string out(text);
+    // The marks are bytes above ASCII, which most texts do not hold.
+    if (std::ranges::none_of(text, [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+        return out;
     for (size_t i = 0; i < text.size(); ++i)
         if (isQuoteMark(text, i))
             out[i] = straightQuote(text[i]);

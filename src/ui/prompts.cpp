@@ -57,6 +57,10 @@ std::optional<std::string> runFileDialog(const FileRequest& request, QFileDialog
     dialog.setDefaultSuffix(toQString(request.defaultSuffix));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
+    // The work on the file that follows may hold the window: no picture of the dialog stays on it meanwhile. The
+    // dialog's own loop ran whatever came until now, so this one step of it runs nothing that it would not have.
+    dialog.hide();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     return normalPath(dialog.selectedFiles().first().toStdString());
 }
 

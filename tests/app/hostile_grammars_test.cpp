@@ -127,6 +127,10 @@ TEST_F(HostileGrammars, TenMegabytesThatNoDiagramHoldsAreRefusedWhileRead)
         {filled("r ::= ", "3 * (a - "), "Rule [r] has more than 4095 groups and is left out"},
         // Brackets that hold nothing mean nothing.
         {filled("r ::= ", "()[]{}"), ""},
+        // A name of blanks where commas separate the terms, and productions that one line holds.
+        {filled("r = a, b", " "), ""},
+        {filled("", "a = \"b\"; "), "a document holds at most 32738"},
+        {filled("r ::= ", "a - ( "), "the exception \"- ( a - ( a - ( a - ...\" of [r]"},
         {filled("r ::= ", "a "), "a document holds at most 32738"},
         {filled("", "a ::= b ;\n"), "a document holds at most 32738"},
     };
