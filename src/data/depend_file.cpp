@@ -12,13 +12,13 @@ namespace tavrik {
 
 bool loadPyForDepend(const std::string& path)
 {
-    const auto bytes = readFile(path);
+    auto bytes = readFile(path);
     if (!bytes) {
         printOutf("Cannot locate Py file: %s (%s)\n", path, readFailureReason());
         return false;
     }
     // Its names as Python reads them, by the file's coding line.
-    const PyScan scan = scanPyDepend(decodeSource(*bytes).text);
+    const PyScan scan = scanPyDepend(decodeSource(std::move(*bytes)).text);
     if (scan.unclosedLine != 0)
         printOutf("!Line %d of %s opens a bracket that is never closed: the lines after it are read one by one.\n",
                   scan.unclosedLine, path);

@@ -130,6 +130,16 @@ SourceFile decodeSource(std::string_view bytes, SourceComment comment)
     return {std::move(*text), {*codec, marked, false, written}, {}};
 }
 
+SourceFile decodeSource(std::string&& bytes, SourceComment comment)
+{
+    const auto span = findCodingName(bytes, comment);
+    const bool isUtf8 = !span || codecName(normalName(std::string_view(bytes).substr(span->start, span->length))) ==
+                                     std::optional<std::string>("utf_8");
+    if (isUtf8 && !bytes.starts_with(byteOrderMark) && isValidUtf8(bytes))
+        return {std::move(bytes), {}, {}};
+    return decodeSource(std::string_view(bytes), comment);
+}
+
 Encoded encodeSource(std::string_view text, const SourceEncoding& encoding)
 {
     Encoded encoded;

@@ -29,6 +29,8 @@ struct SourceFile {
 };
 
 SourceFile decodeSource(std::string_view bytes, SourceComment comment = SourceComment::Hash);
+/// The same, taking over the bytes where they are the text, so that a large file is not held twice.
+SourceFile decodeSource(std::string&& bytes, SourceComment comment = SourceComment::Hash);
 
 /// The text as bytes of its encoding, the byte-order mark first where it had one.
 Encoded encodeSource(std::string_view text, const SourceEncoding& encoding);
