@@ -15,7 +15,9 @@
 #include "ui/views.h"
 
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QImage>
+#include <QTimer>
 
 #include <numeric>
 
@@ -43,6 +45,34 @@ protected:
         });
         report(fmt::format("an RTF table of {} rows opened in the Report", rows), time, target);
         report(fmt::format("peak memory after opening it"), double(test::peakKilobytes()) / 1024, 512, {}, "MB");
+    }
+
+    /// Modules of Python's own library, end to end, until the file holds 5 MB, as a user's large source would.
+    static std::string standardLibrarySource()
+    {
+        const std::string path = writeDataFile("DataSpace/stdlib.py", "");
+        writeDataFile("stdlib_maker.py", fmt::format(R"(
+import os, sysconfig
+folder = sysconfig.get_paths()['stdlib']
+parts, size = [], 0
+for name in sorted(os.listdir(folder)):
+    if name.endswith('.py') and size < 5_000_000:
+        with open(os.path.join(folder, name), 'rb') as module:
+            data = module.read()
+        try:
+            data.decode('utf-8')
+        except UnicodeDecodeError:
+            continue
+        if not data.endswith(b'\n'):
+            data += b'\n'
+        parts.append(data)
+        size += len(data)
+with open('{0}', 'wb') as out:
+    out.write(b''.join(parts))
+)",
+                                                     path));
+        runScript(fmt::format("exec(open('{}/stdlib_maker.py').read())\n", dataRoot()));
+        return path;
     }
 };
 
@@ -264,6 +294,46 @@ TEST_F(DocumentsBench, ManyPiecesInOneParagraph)
                findText(views().pads[3]->doc(), {u"zz"_qs, false, true}, SearchFrom::Top);
            }),
            200);
+}
+
+TEST_F(DocumentsBench, LargeSourceFile)
+{
+    sys3Flags.set(Sys3::NoCommandAssist);
+    const std::string path = standardLibrarySource();
+    const double reference =
+        milliseconds([&] { runScript(fmt::format("compile(open('{0}', 'rb').read(), '{0}', 'exec')\n", path)); });
+    shell().showPane(Pane::Pad0);
+    PadWindow& pad = *views().pads[0];
+    // How long the window goes without serving its events while the file loads.
+    QElapsedTimer sinceTick;
+    double longestHold = 0;
+    QTimer ticks;
+    QObject::connect(&ticks, &QTimer::timeout,
+                     [&] { longestHold = std::max(longestHold, static_cast<double>(sinceTick.restart())); });
+    ticks.start(10);
+    sinceTick.start();
+    const double loading = milliseconds([&] {
+        pad.loadSourceFile(path);
+        QCoreApplication::processEvents();
+    });
+    // The view lays out the rest while it serves its events.
+    QTest::qWait(3000);
+    pad.moveCursor(QTextCursor::End);
+    QCoreApplication::processEvents();
+    longestHold = std::max(longestHold, static_cast<double>(sinceTick.elapsed()));
+    ticks.stop();
+    const int lines = pad.doc().blockCount();
+    // Python compiled the file in 0.98 s where the Pad took 5.1 s; under 1.5 s is the goal.
+    report(fmt::format("a 5 MB Python file of {} lines into a Pad, vs compiling it", lines), loading,
+           reference * 1.5 / 0.98, reference);
+    report("  the longest the window waits meanwhile, and at its end", longestHold, 500);
+    const double typing = milliseconds(
+        [&] {
+            QTest::keyClick(&pad, 'x');
+            QCoreApplication::processEvents();
+        },
+        11);
+    report("  a keystroke at the end of that Pad", typing, 16);
 }
 
 } // namespace

@@ -1,5 +1,8 @@
 #include "documents/source_colors.h"
 
+#include "documents/long_lines.h"
+#include "documents/rich_content.h"
+
 #include "platform/text.h"
 #include "pylink/client.h"
 #include "shell/qt_text.h"
@@ -98,6 +101,36 @@ ScanState colorSource(const QTextCursor& range, Language language, const Attribu
         applyInks(cursor, line, scanned);
     cursor.endEditBlock();
     return state;
+}
+
+void insertColoredSource(QTextCursor& cursor, QStringView text, Language language, const QTextCharFormat& base)
+{
+    cursor.beginEditBlock();
+    ScanState state = endStateOf(cursor.block().previous());
+    const auto insertLine = [&](QStringView line) {
+        const ScannedLine scanned = scanSourceLine(line, language, state);
+        for (const InkSpan& span : scanned.spans) {
+            QTextCharFormat format = base;
+            format.setForeground(inkColor(span.ink));
+            format.setFontItalic(scanned.italic);
+            insertWrappable(cursor, line.sliced(span.start, span.length), format);
+        }
+        state = scanned.end;
+        cursor.block().setUserState(static_cast<int>(state));
+    };
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c != u'\n' && c != u'\r' && c != u'\v')
+            continue;
+        insertLine(text.sliced(start, i - start));
+        insertBreak(cursor, c == u'\v' ? Break::Line : Break::Paragraph);
+        if (text.sliced(i).startsWith(u"\r\n"))
+            ++i;
+        start = i + 1;
+    }
+    insertLine(text.sliced(start));
+    cursor.endEditBlock();
 }
 
 void colorPlainLine(const QTextBlock& line)

@@ -58,6 +58,8 @@ ScanState endStateOf(const QTextBlock& line);
 /// the end.
 ScanState colorSourceLine(const QTextBlock& line, Language language, const AttributeTest& hasAttribute = {});
 ScanState colorSource(const QTextCursor& range, Language language, const AttributeTest& hasAttribute = {});
+/// Inserts source text coloured as it goes in, which for a whole file is much quicker than colouring it after.
+void insertColoredSource(QTextCursor& cursor, QStringView text, Language language, const QTextCharFormat& base);
 
 /// Gives a whole line the colour of plain text.
 void colorPlainLine(const QTextBlock& line);

@@ -132,11 +132,12 @@ SourceFile decodeSource(std::string_view bytes, SourceComment comment)
 
 SourceFile decodeSource(std::string&& bytes, SourceComment comment)
 {
-    if (bytes.starts_with(byteOrderMark) || findCodingName(bytes, comment) || !isValidUtf8(bytes))
-        return decodeSource(std::string_view(bytes), comment);
-    SourceFile file;
-    file.text = std::move(bytes);
-    return file;
+    const auto span = findCodingName(bytes, comment);
+    const bool isUtf8 = !span || codecName(normalName(std::string_view(bytes).substr(span->start, span->length))) ==
+                                     std::optional<std::string>("utf_8");
+    if (isUtf8 && !bytes.starts_with(byteOrderMark) && isValidUtf8(bytes))
+        return {std::move(bytes), {}, {}};
+    return decodeSource(std::string_view(bytes), comment);
 }
 
 Encoded encodeSource(std::string_view text, const SourceEncoding& encoding)

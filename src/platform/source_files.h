@@ -29,8 +29,7 @@ struct SourceFile {
 };
 
 SourceFile decodeSource(std::string_view bytes, SourceComment comment = SourceComment::Hash);
-/// The same, taking the bytes over where they already are the text (UTF-8 that names no encoding), so that a large
-/// file is not held twice.
+/// The same, taking over the bytes where they are the text, so that a large file is not held twice.
 SourceFile decodeSource(std::string&& bytes, SourceComment comment = SourceComment::Hash);
 
 /// The text as bytes of its encoding, the byte-order mark first where it had one.

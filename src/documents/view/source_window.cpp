@@ -2,6 +2,7 @@
 
 #include "documents/layout_budget.h"
 
+#include "documents/embedded.h"
 #include "documents/pictures.h"
 #include "documents/rtf_writer.h"
 #include "documents/source_text.h"
@@ -15,6 +16,7 @@
 #include "pylink/interpreters.h"
 #include "shell/clipboard.h"
 #include "shell/folders.h"
+#include "shell/qt_text.h"
 #include "shell/state.h"
 #include "ui/prompts.h"
 
@@ -126,9 +128,20 @@ void SourceWindow::setSource(std::string_view source)
     crLfLines_ = contains(source, "\r\n");
     encoding_ = {};
     loaded_.reset();
+    // Nothing is laid out while the text goes in after the caret, which stays at the start; then the view lays out
+    // what it shows, and the rest a piece at a time while it serves its events.
+    const QSizeF page = doc().pageSize();
+    doc().setPageSize(QSizeF(0, 0));
     selectAll();
-    insertSource(source);
-    doc().moveToStart();
+    QTextCursor caret = textCursor();
+    caret.removeSelectedText();
+    caret.setKeepPositionOnInsert(true);
+    setTextCursor(caret);
+    QTextCursor end(&doc());
+    insertColoredSource(end, toQString(source), language(), textFormatOf(end.charFormat()));
+    caret.setKeepPositionOnInsert(false);
+    setTextCursor(caret);
+    doc().setPageSize(page);
     doc().setModified(false);
 }
 
