@@ -10,6 +10,7 @@
 #include "support/user_rights.h"
 #include "ui/views.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QProcess>
 
@@ -59,6 +60,26 @@ std::vector<int> childrenOf(qint64 parent)
             children.push_back(std::stoi(name));
     }
     return children;
+}
+
+/// Another workbench, started as from a terminal: the leader of a process group of its own, as a shell makes a job.
+/// `home` gives it a data root of its own; an empty one shares ours.
+void startWorkbench(QProcess& other, const std::string& home = {})
+{
+    other.setProgram(QString::fromStdString(joinPath(stageFolder(), "vqzt")));
+    if (!home.empty()) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("HOME", QString::fromStdString(home));
+        other.setProcessEnvironment(environment);
+    }
+    other.setChildProcessModifier([] { setpgid(0, 0); });
+    other.start();
+}
+
+/// Whether the workbench has its Python link, which it has once it has launched its bridges.
+bool linked(const QProcess& other)
+{
+    return !childrenOf(other.processId()).empty();
 }
 
 class NothingLost : public AppTest {
@@ -127,6 +148,28 @@ TEST_F(NothingLost, ASaveThatCannotBeWrittenSaysSoAndKeepsTheOldFile)
     EXPECT_FALSE(pad().doc().isModified());
 }
 
+TEST_F(NothingLost, ASaveOverwritesTheFileThatOtherNamesAndLockedFoldersHold)
+{
+    const std::string linked = writeDataFile("linked/a.py", "old");
+    const std::string other = writeHomeFile("elsewhere/a.py", "");
+    fs::remove(other);
+    fs::create_hard_link(linked, other);
+    EXPECT_TRUE(savePadAs(linked));
+    EXPECT_EQ(readFile(other), pad().text()) << "the other name sees the saved text";
+
+    const std::string locked = writeDataFile("locked/a.py", "old");
+    fs::permissions(folderOf(locked), fs::perms::owner_read | fs::perms::owner_exec);
+    {
+        const WithoutOverride asAUser;
+        EXPECT_TRUE(savePadAs(locked));
+        expectFileDialog(joinPath(folderOf(locked), "b.py"));
+        pad().command(Cmd::SaveText);
+    }
+    fs::permissions(folderOf(locked), fs::perms::owner_all);
+    EXPECT_THAT(traceErrors(), HasSubstr("the folder \"" + folderOf(locked) + "\" takes no new file"));
+    EXPECT_THAT(listFiles(folderOf(locked)), ElementsAre("a.py"));
+}
+
 TEST_F(NothingLost, APadThatEndsBlocksOrLoopsLeavesTheWorkbenchUsable)
 {
     EXPECT_THAT(python("exit()"), HasSubstr("SystemExit"));
@@ -164,7 +207,13 @@ TEST_F(NothingLost, AKilledBridgeIsReportedAndCanBeRestarted)
 
 TEST_F(NothingLost, ASignalToEndAsksAboutUnsavedWorkAsTheCloseButtonDoes)
 {
-    for (const int stop : {SIGTERM, SIGHUP}) {
+    // Nobody sends these to end a program; they change nothing.
+    for (const int stray : {SIGUSR1, SIGALRM, SIGVTALRM, SIGIO, SIGPIPE})
+        ASSERT_EQ(kill(getpid(), stray), 0);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window().isVisible());
+
+    for (const int stop : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
         std::string question;
         expectDialog([&question](QDialog& dialog) {
             question = dialog.findChild<QLabel*>("qt_msgbox_label")->text().toStdString();
@@ -177,20 +226,41 @@ TEST_F(NothingLost, ASignalToEndAsksAboutUnsavedWorkAsTheCloseButtonDoes)
         EXPECT_THAT(pad().text(), HasSubstr("print('kept')"));
     }
 
+    // Ctrl+C in the terminal reaches every process of the job, and a bridge that it ended would take Python's
+    // variables with it.
+    for (const int bridge : childrenOf(getpid()))
+        EXPECT_NE(getpgid(bridge), getpgrp()) << "bridge " << bridge;
+
     expectButton("No");
     ASSERT_EQ(kill(getpid(), SIGTERM), 0);
     EXPECT_TRUE(waitUntil([this] { return !window().isVisible(); })) << "the user let the Pad go";
+}
+
+using TerminalJob = AppTest;
+
+TEST_F(TerminalJob, CtrlCClosesTheWorkbenchAsItsCloseButtonDoes)
+{
+    const std::string home = folderOf(writeHomeFile("terminal/placeholder", ""));
+    QProcess other;
+    startWorkbench(other, home);
+    ASSERT_TRUE(other.waitForStarted());
+    ASSERT_TRUE(waitUntil([&other] { return linked(other); }));
+
+    // The terminal sends it to the whole job. With nothing unsaved, the close asks nothing and keeps the settings.
+    ASSERT_EQ(kill(-static_cast<pid_t>(other.processId()), SIGINT), 0);
+    ASSERT_TRUE(other.waitForFinished());
+    EXPECT_EQ(other.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(other.exitCode(), 0);
+    EXPECT_TRUE(fileExists(joinPath(home, "Documents/Tavrik 3.0/Temp/vqzt_set.xml")));
 }
 
 TEST_F(NothingLost, TwoWorkbenchesDoNotHearEachOther)
 {
     python("mine = 'first'");
     QProcess other;
-    other.setProgram(QString::fromStdString(joinPath(stageFolder(), "vqzt")));
-    other.start();
+    startWorkbench(other, folderOf(writeHomeFile("other/placeholder", "")));
     ASSERT_TRUE(other.waitForStarted());
-    // The second one has its Python link once it has launched its bridges.
-    EXPECT_TRUE(waitUntil([&other] { return !childrenOf(other.processId()).empty(); }));
+    EXPECT_TRUE(waitUntil([&other] { return linked(other); }));
 
     // Each Python still reaches its own workbench, and each workbench its own Python.
     EXPECT_EQ(python("print(mine, tr.job(back))"), "first back");
