@@ -379,6 +379,17 @@ std::optional<std::int64_t> modificationTime(std::string_view path)
     return std::int64_t{status.st_mtim.tv_sec} * nanoseconds + status.st_mtim.tv_nsec;
 }
 
+std::optional<FileIdentity> fileIdentity(std::string_view path)
+{
+    struct stat status {};
+    if (stat(normalPath(path).c_str(), &status) != 0)
+        return std::nullopt;
+    constexpr std::int64_t nanoseconds = 1'000'000'000;
+    return FileIdentity{status.st_dev, status.st_ino,
+                        std::int64_t{status.st_mtim.tv_sec} * nanoseconds + status.st_mtim.tv_nsec,
+                        static_cast<std::uint64_t>(status.st_size)};
+}
+
 std::vector<std::string> listFiles(std::string_view folder, std::string_view suffix)
 {
     return listEntries(folder, fs::file_type::regular, suffix);

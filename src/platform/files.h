@@ -83,6 +83,16 @@ std::optional<std::uint64_t> fileSize(std::string_view path);
 /// When the file was last changed, in nanoseconds since the epoch.
 std::optional<std::int64_t> modificationTime(std::string_view path);
 
+/// What tells one file, or one state of it, from another: a file that was replaced or written since differs.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t changed = 0; ///< in nanoseconds since the epoch
+    std::uint64_t size = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+std::optional<FileIdentity> fileIdentity(std::string_view path);
+
 /// The names of a folder's files that end in `suffix` (case ignored), sorted without regard to case.
 std::vector<std::string> listFiles(std::string_view folder, std::string_view suffix = {});
 std::vector<std::string> listFolders(std::string_view folder);

@@ -6,6 +6,7 @@
 #include "platform/scope.h"
 #include "pylink/channel.h"
 #include "pylink/interpreters.h"
+#include "shell/settings.h"
 #include "support/app_test.h"
 #include "support/user_rights.h"
 #include "ui/views.h"
@@ -269,6 +270,94 @@ TEST_F(NothingLost, TwoWorkbenchesDoNotHearEachOther)
     other.waitForFinished();
     EXPECT_EQ(python("print(mine, tr.job(again))"), "first again");
     EXPECT_TRUE(savePadAs(joinPath(dataRoot(), "alone.py")));
+}
+
+/// A second workbench on the data root of a running one, which the test process is.
+class SecondWorkbench : public AppTest {
+protected:
+    void SetUp() override
+    {
+        startWorkbench(first_);
+        ASSERT_TRUE(first_.waitForStarted());
+        ASSERT_TRUE(waitUntil([this] { return linked(first_); }));
+    }
+    void TearDown() override
+    {
+        first_.kill();
+        first_.waitForFinished();
+    }
+
+    /// Answers the question about the data root in use with this button, after checking what it says.
+    void expectInUseQuestion(std::string button)
+    {
+        expectDialog([this, button = std::move(button)](QDialog& dialog) {
+            question_ = dialog.findChild<QLabel*>("qt_msgbox_label")->text().toStdString();
+            pressButton(dialog, button);
+        });
+    }
+
+    static std::string settingsFile() { return readFile(joinPath(dataRoot(), "vqzt_set.xml")).value_or(""); }
+
+    QProcess first_;
+    std::string question_;
+};
+
+TEST_F(SecondWorkbench, IsToldThatTheDataRootIsInUseAndCanStartWithoutWritingTheSettings)
+{
+    expectInUseQuestion("Start Read-Only");
+    start();
+    EXPECT_THAT(question_, AllOf(HasSubstr("The data folder \"" + dataRoot() + "\" is in use by Tavrik, process " +
+                                           std::to_string(first_.processId())),
+                                 HasSubstr("still running")));
+
+    const std::string before = settingsFile();
+    gateClearance = "second";
+    pickMenu({"EDIT", "Save Tavrik Configuration"});
+    EXPECT_THAT(traceErrors(), HasSubstr("is not saved: this window started read-only for settings"));
+    expectButton("Quit Without Saving");
+    EXPECT_TRUE(window().close());
+    EXPECT_EQ(settingsFile(), before);
+
+    // The first one's settings are its own.
+    ASSERT_EQ(kill(static_cast<pid_t>(first_.processId()), SIGTERM), 0);
+    ASSERT_TRUE(first_.waitForFinished());
+    EXPECT_EQ(first_.exitStatus(), QProcess::NormalExit);
+    EXPECT_THAT(settingsFile(), AllOf(HasSubstr("id=\"close.state\""), Not(HasSubstr("second"))));
+}
+
+TEST_F(SecondWorkbench, BringsTheFirstForwardAndEnds)
+{
+    expectInUseQuestion("Bring Forward");
+    const Workbench second({"vqzt"});
+    EXPECT_TRUE(waitUntil([this] { return !question_.empty(); }));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(second.started());
+    EXPECT_EQ(first_.state(), QProcess::Running);
+}
+
+TEST_F(SecondWorkbench, StartsAsTheOwnerOnceTheFirstWasKilled)
+{
+    first_.kill();
+    first_.waitForFinished();
+    start(); // an unexpected question fails the test
+    EXPECT_EQ(python("print(6*7)"), "42");
+}
+
+TEST_F(NothingLost, AnExitNeverWritesOverSettingsThatAnotherProgramChanged)
+{
+    const std::string path = joinPath(dataRoot(), "vqzt_set.xml");
+    const std::string theirs = readFile(path).value() + "<!-- theirs -->\n";
+    ASSERT_FALSE(writeFileAtomic(path, theirs));
+    gateClearance = "mine";
+    std::string question;
+    expectButton("No"); // the Pad
+    expectDialog([&question](QDialog& dialog) {
+        question = dialog.findChild<QLabel*>("qt_msgbox_label")->text().toStdString();
+        pressButton(dialog, "Quit Without Saving");
+    });
+    EXPECT_TRUE(window().close());
+    EXPECT_THAT(question, HasSubstr(path + ": another program changed it after this one read it"));
+    EXPECT_EQ(readFile(path), theirs);
 }
 
 using ReadOnlyDataRoot = AppTest;
