@@ -15,9 +15,13 @@
 #include <QLabel>
 #include <QProcess>
 
+#include <fmt/format.h>
+
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -76,6 +80,29 @@ void startWorkbench(QProcess& other, const std::string& home = {})
     other.setChildProcessModifier([] { setpgid(0, 0); });
     other.start();
 }
+
+/// A disk of its own for a folder: a tmpfs that this process's main thread and the processes it starts see there, in a
+/// mount namespace of their own, which goes with them.
+class SmallDisk {
+public:
+    /// Why the disk cannot be made, such as a test run by a user who may not mount; nothing once it is there.
+    std::optional<std::string> mount(const std::string& folder, std::string_view size)
+    {
+        fs::create_directories(folder);
+        if (unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("tmpfs", folder.c_str(), "tmpfs", 0, fmt::format("size={},mode=0700", size).c_str()) != 0)
+            return fmt::format("a tmpfs cannot be mounted on {}: {}", folder, strerror(errno));
+        folder_ = folder;
+        return std::nullopt;
+    }
+    bool resize(std::string_view size)
+    {
+        return ::mount("tmpfs", folder_.c_str(), "tmpfs", MS_REMOUNT, fmt::format("size={}", size).c_str()) == 0;
+    }
+
+private:
+    std::string folder_;
+};
 
 /// Whether the workbench has its Python link, which it has once it has launched its bridges.
 bool linked(const QProcess& other)
@@ -358,6 +385,32 @@ TEST_F(NothingLost, AnExitNeverWritesOverSettingsThatAnotherProgramChanged)
     EXPECT_TRUE(window().close());
     EXPECT_THAT(question, HasSubstr(path + ": another program changed it after this one read it"));
     EXPECT_EQ(readFile(path), theirs);
+}
+
+using InstalledFiles = AppTest;
+
+// A first start that the disk kept from copying the calculator's image left the folder empty for good, and every
+// formula said that the image was not found.
+TEST_F(InstalledFiles, ThatAFirstStartCouldNotCopyComeAtTheNextAndAreSaid)
+{
+    SmallDisk disk;
+    if (const auto why = disk.mount(joinPath(homeFolder(), "Documents"), "160k"))
+        GTEST_SKIP() << *why;
+    const std::string image = "Automatons/AutoImages/_formula.$1.c";
+    QProcess first;
+    startWorkbench(first, homeFolder());
+    ASSERT_TRUE(first.waitForStarted());
+    ASSERT_TRUE(waitUntil([&first] { return linked(first); }));
+    ASSERT_EQ(kill(static_cast<pid_t>(first.processId()), SIGKILL), 0);
+    ASSERT_TRUE(first.waitForFinished());
+    ASSERT_FALSE(fileExists(joinPath(dataRoot(), image))) << "the disk was too full for it";
+    ASSERT_TRUE(fileExists(joinPath(dataRoot(), "Venues/sample.vn.xml")));
+
+    ASSERT_TRUE(disk.resize("20m"));
+    start();
+    EXPECT_EQ(readFile(joinPath(dataRoot(), image)), readFile(joinPath(stageFolder(), "seed/" + image)));
+    EXPECT_THAT(trace(), HasSubstr("Restored \"" + joinPath(dataRoot(), image) + "\", which the data folder lacked"));
+    EXPECT_THAT(trace(), Not(HasSubstr("sample.vn.xml\", which"))) << "only what was missing";
 }
 
 using ReadOnlyDataRoot = AppTest;
