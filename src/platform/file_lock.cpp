@@ -30,8 +30,9 @@ std::optional<FileLock> FileLock::take(const std::string& path, std::string_view
         return FileLock(std::move(file));
     if (TEMP_FAILURE_RETRY(::flock(file.get(), LOCK_EX | LOCK_NB)) != 0)
         return errno == EWOULDBLOCK ? std::nullopt : std::optional(FileLock(std::move(file)));
-    if (::ftruncate(file.get(), 0) == 0)
-        [[maybe_unused]] const ssize_t written = ::pwrite(file.get(), note.data(), note.size(), 0);
+    // The lock holds without its note, which only lets another start say who holds it; a part of one says nothing.
+    if (::ftruncate(file.get(), 0) == 0 && ::pwrite(file.get(), note.data(), note.size(), 0) != std::ssize(note))
+        (void)::ftruncate(file.get(), 0);
     return FileLock(std::move(file));
 }
 
