@@ -41,8 +41,8 @@ constexpr SymList storedLists[] = {SymList::Keywords,     SymList::NamedValues, 
 struct KnownFiles {
     /// Damaged files that could not be renamed. They stay as they are, so that what they still hold can be rescued.
     std::vector<std::string> damagedInPlace;
-    /// Each file as this process read or wrote it last; nothing for one that was missing. A file that is no longer
-    /// so was written by another process since, and is not written over.
+    /// Each file as this process read or wrote it last; nothing for one that was missing. A file that is there but no
+    /// longer so was written by another process since, and is not written over.
     std::map<std::string, std::optional<FileIdentity>> lastSeen;
     /// Set while another workbench uses the data root, for which the settings files are.
     bool readOnly = false;
@@ -100,7 +100,7 @@ void writeDataFile(std::string_view name, std::string_view text, std::vector<Sav
         refuse("this window started read-only for settings, while another used the data folder");
     else if (std::ranges::find(knownFiles.damagedInPlace, path) != knownFiles.damagedInPlace.end())
         refuse("it could not be read at the start, and is kept as it was");
-    else if (seen != knownFiles.lastSeen.end() && seen->second != fileIdentity(path))
+    else if (const auto now = fileIdentity(path); now && seen != knownFiles.lastSeen.end() && seen->second != now)
         refuse("another program changed it after this one read it, and is not written over");
     else if (const std::error_code error = writeFileAtomic(path, text)) {
         failures.push_back({path, writeFailureReason(path, error)});
