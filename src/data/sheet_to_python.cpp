@@ -306,6 +306,14 @@ bool hasRowLabels(std::span<const NodeId> rows)
 
 } // namespace
 
+bool sheetShowsRows(NodeId root)
+{
+    for (const NodeId tree : siblingsFrom(root))
+        if (!sheetRows(tree).empty())
+            return true;
+    return false;
+}
+
 bool exportSheetCsv(const std::string& path, bool whole)
 {
     const Extent extent = whole ? Extent::Whole : Extent::Chosen;
@@ -329,6 +337,14 @@ bool exportSheetCsv(const std::string& path, bool whole)
             appendCsvRecord(csv, fields, chooseFields(fields.size(), Extent::Whole, first), isProgramRow(row));
         else
             appendCsvRecord(csv, fields, chosen, isProgramRow(row));
+    }
+    for (const NodeId block : siblingsFrom(tree)) {
+        if (block == tree)
+            continue;
+        for (const NodeId row : sheetRows(block)) {
+            const auto fields = reader.fields(row);
+            appendCsvRecord(csv, fields, chooseFields(fields.size(), Extent::Whole, 0), isProgramRow(row));
+        }
     }
     if (!writeSz(csv, path))
         return false;
