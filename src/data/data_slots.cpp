@@ -72,10 +72,10 @@ bool isEmptyCell(NodeId row)
            (line.raw("id") + line.raw("cp") + line.raw("dt") + line.raw("sy")).empty();
 }
 
-std::string renderDocDatasets(bool (*leavesOut)(NodeId row))
+std::string renderDatasets(NodeId root, bool (*leavesOut)(NodeId row))
 {
     std::string text = "<vqzt rl=\"0\" id=\"\">\n";
-    for (const NodeId tree : siblingsFrom(docDatasets[docDatasetSlot].root)) {
+    for (const NodeId tree : siblingsFrom(root)) {
         const NodeId header = datasetHeader(tree);
         if (!header)
             break;
@@ -91,7 +91,7 @@ std::string renderDocDatasets(bool (*leavesOut)(NodeId row))
 
 std::string overlayContent()
 {
-    return renderDocDatasets(isEmptyCell);
+    return renderDatasets(docDatasets[docDatasetSlot].root, isEmptyCell);
 }
 
 int freeDataSlot()
@@ -242,7 +242,12 @@ NodeId openDocDataset(std::string_view id, bool noRows)
 
 std::string docDatasetText()
 {
-    return renderDocDatasets([](NodeId) { return false; });
+    return datasetsText(docDatasets[docDatasetSlot].root);
+}
+
+std::string datasetsText(NodeId root)
+{
+    return renderDatasets(root, [](NodeId) { return false; });
 }
 
 bool isOverlayEdited()

@@ -98,6 +98,8 @@ void closeDataSlot(int slot);
 NodeId openDocDataset(std::string_view id, bool noRows);
 /// The document dataset, the spreadsheet overlay, as its ".vqzt" file holds it.
 std::string docDatasetText();
+/// The datasets of a slot in the same form, such as those of a sheet and the blocks the calculator showed in it.
+std::string datasetsText(NodeId root);
 /// Whether the user has changed the overlay's cells since it was opened, loaded or saved. A cell without any text
 /// counts as none.
 bool isOverlayEdited();

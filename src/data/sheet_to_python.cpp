@@ -289,6 +289,37 @@ bool refreshSheetFrame(FrameCells&& cells)
                      progressWordFor(variable));
 }
 
+namespace {
+
+/// Whether field 0 holds labels of the rows' own, as a frame's index does, rather than the numbers 0, 1, 2, ...
+/// without a name that every sheet gives its rows.
+bool hasRowLabels(std::span<const NodeId> rows)
+{
+    RowReader reader;
+    std::string storage;
+    const auto label = [&](NodeId row) {
+        const auto fields = reader.fields(row);
+        return fields.empty() ? std::string_view() : cellText(fields[0], storage);
+    };
+    if (rows.empty() || !label(rows.front()).empty())
+        return !rows.empty();
+    std::size_t number = 0;
+    for (const NodeId row : rows.subspan(1))
+        if (!isProgramRow(row) && label(row) != std::to_string(number++))
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool sheetShowsRows(NodeId root)
+{
+    for (const NodeId tree : siblingsFrom(root))
+        if (!sheetRows(tree).empty())
+            return true;
+    return false;
+}
+
 bool exportSheetCsv(const std::string& path, bool whole)
 {
     const Extent extent = whole ? Extent::Whole : Extent::Chosen;
@@ -299,8 +330,9 @@ bool exportSheetCsv(const std::string& path, bool whole)
     if (allRows)
         rows.insert(rows.begin(), sheetRows(tree).front());
 
-    // What the SERIES sheet shows in its first column is an index, which the file keeps.
-    const std::size_t first = curSheetName() == seriesSheetName ? 0 : 1;
+    // What the SERIES sheet shows in its first column is an index, which the file keeps; so is a frame's index of
+    // labels, which pandas reads back with index_col=0.
+    const std::size_t first = curSheetName() == seriesSheetName || hasRowLabels(sheetRows(tree)) ? 0 : 1;
     const bool marked = !whole && curSheetSlot().anyColumnMarked();
     const std::vector<std::size_t> chosen = chooseFields(named, extent, first);
     RowReader reader;
@@ -311,6 +343,14 @@ bool exportSheetCsv(const std::string& path, bool whole)
             appendCsvRecord(csv, fields, chooseFields(fields.size(), Extent::Whole, first), isProgramRow(row));
         else
             appendCsvRecord(csv, fields, chosen, isProgramRow(row));
+    }
+    for (const NodeId block : siblingsFrom(tree)) {
+        if (block == tree)
+            continue;
+        for (const NodeId row : sheetRows(block)) {
+            const auto fields = reader.fields(row);
+            appendCsvRecord(csv, fields, chooseFields(fields.size(), Extent::Whole, 0), isProgramRow(row));
+        }
     }
     if (!writeSz(csv, path))
         return false;

@@ -67,7 +67,10 @@ std::vector<std::size_t> frameFields(std::size_t count);
 /// `refreshSheetFrame` from the cells of every row of the current sheet, gathered while its rows were made.
 bool refreshSheetFrame(FrameCells&& cells);
 /// Writes the current sheet's marked columns and selected rows as a CSV file, and says so when that is not all of it;
-/// with `whole`, all of the sheet, whatever is marked or selected.
+/// with `whole`, all of the sheet, whatever is marked or selected. The blocks that the calculator shows below the
+/// sheet's rows follow them whole.
 bool exportSheetCsv(const std::string& path, bool whole = false);
+/// Whether a sheet shows any row: of its own, or of a block that the calculator put below them.
+bool sheetShowsRows(NodeId root);
 
 } // namespace tavrik

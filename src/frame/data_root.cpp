@@ -18,36 +18,51 @@ namespace {
 constexpr std::string_view dataRootName = "Tavrik 3.0";
 constexpr std::string_view dataFolders[] = {"DataSpace/Bitmaps", "Venues", "Guides", "SIO", "Temp", "Automatons"};
 
-void copyMissingFiles(const std::string& from, const std::string& to, std::string_view except = {})
-{
-    for (const std::string& name : listFiles(from)) {
-        const std::string target = joinPath(to, name);
-        if (fileExists(target) || name == except)
-            continue;
-        if (const std::error_code error = copyFile(joinPath(from, name), target))
-            printOutf("!Cannot create \"%s\": %s\n", target, error.message());
-    }
-}
+/// Copies the installation's files into a data root, and counts what could not be copied.
+struct Seeding {
+    bool restores = false; ///< the data root was used before, so each file copied is said
+    int failures = 0;
 
-bool createFolder(const std::string& path)
-{
-    const std::error_code error = makeFolders(path);
-    if (error)
-        printOutf("!Cannot create \"%s\": %s\n", path, error.message());
-    return !error;
-}
-
-void copyMissingFolders(const std::string& from, const std::string& to)
-{
-    for (const std::string& name : listFolders(from)) {
-        const std::string source = joinPath(from, name);
-        const std::string target = joinPath(to, name);
-        if (!createFolder(target))
-            continue;
-        copyMissingFiles(source, target);
-        copyMissingFolders(source, target);
+    void copyMissingFiles(const std::string& from, const std::string& to, std::string_view except = {})
+    {
+        for (const std::string& name : listFiles(from)) {
+            const std::string target = joinPath(to, name);
+            if (fileExists(target) || name == except)
+                continue;
+            if (const std::error_code error = copyFile(joinPath(from, name), target)) {
+                printOutf("!Cannot create \"%s\": %s\n", target, error.message());
+                ++failures;
+            } else if (restores) {
+                printOutf("?Restored \"%s\", which the data folder lacked, from the installation.\n", target);
+            }
+        }
     }
-}
+
+    bool createFolder(const std::string& path)
+    {
+        const std::error_code error = makeFolders(path);
+        if (error)
+            printOutf("!Cannot create \"%s\": %s\n", path, error.message());
+        failures += error ? 1 : 0;
+        return !error;
+    }
+
+    void copyMissingFolders(const std::string& from, const std::string& to)
+    {
+        for (const std::string& name : listFolders(from)) {
+            const std::string source = joinPath(from, name);
+            const std::string target = joinPath(to, name);
+            if (!createFolder(target))
+                continue;
+            copyMissingFiles(source, target);
+            copyMissingFolders(source, target);
+        }
+    }
+};
+
+/// Written once every file of the installation has reached the data root. Until then each start copies those that
+/// are missing, such as those that a full disk kept out; after it, a sample that the user deleted stays away.
+constexpr std::string_view seededMark = "Temp/seeded";
 
 } // namespace
 
@@ -80,12 +95,19 @@ void seedDataRoot(const std::string& seed, const std::string& dataRoot)
 {
     const bool usedBefore =
         fileExists(joinPath(dataRoot, settingsCopyName)) || fileExists(joinPath(dataRoot, settingsFileName));
+    const std::string mark = joinPath(dataRoot, seededMark);
+    const bool seeded = fileExists(mark);
+    // Temp is made by the first start, also one that could make little else.
+    Seeding seeding{.restores = usedBefore || folderExists(joinPath(dataRoot, "Temp"))};
     for (const std::string_view folder : dataFolders)
-        createFolder(joinPath(dataRoot, folder));
+        seeding.createFolder(joinPath(dataRoot, folder));
     // A fresh copy would be newer than the user's own in Temp, and win over it.
-    copyMissingFiles(seed, dataRoot, usedBefore ? settingsFileName : "");
-    if (!usedBefore)
-        copyMissingFolders(seed, dataRoot);
+    seeding.copyMissingFiles(seed, dataRoot, usedBefore ? settingsFileName : "");
+    if (seeded)
+        return;
+    seeding.copyMissingFolders(seed, dataRoot);
+    if (seeding.failures == 0)
+        (void)writeFileAtomic(mark, "The installation's files have all been copied here.\n");
 }
 
 void removeUnfinishedSaves(std::vector<std::string> folders)

@@ -13,8 +13,9 @@ std::optional<std::string> prepareFolders();
 /// The install folder's copies of the files that a new data root starts with.
 std::string seedFolder();
 
-/// Creates the folders of a data root and copies into it the files of `seed` that it lacks. The samples come only
-/// with a new data root, so that one which the user has deleted stays away.
+/// Creates the folders of a data root and copies into it the files of `seed` that it lacks, saying so for a data root
+/// used before. The samples come only until every one has been copied, so that one which the user has deleted later
+/// stays away.
 void seedDataRoot(const std::string& seed, const std::string& dataRoot);
 
 /// Removes what saves that were cut short left behind in the data root and in these folders, and says so.

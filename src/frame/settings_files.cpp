@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <map>
 #include <span>
 
 namespace tavrik {
@@ -36,8 +37,22 @@ constexpr SymList settingLists[] = {SymList::Settings};
 constexpr SymList storedLists[] = {SymList::Keywords,     SymList::NamedValues, SymList::Spare4, SymList::PackedIcons,
                                    SymList::WebAddresses, SymList::SiteIcons,   SymList::Spare15};
 
-/// Damaged files that could not be renamed. They stay as they are, so that what they still hold can be rescued.
-std::vector<std::string> damagedInPlace;
+/// What this process knows of the files of the data root that it reads and writes.
+struct KnownFiles {
+    /// Damaged files that could not be renamed. They stay as they are, so that what they still hold can be rescued.
+    std::vector<std::string> damagedInPlace;
+    /// Each file as this process read or wrote it last; nothing for one that was missing. A file that is there but no
+    /// longer so was written by another process since, and is not written over.
+    std::map<std::string, std::optional<FileIdentity>> lastSeen;
+    /// Set while another workbench uses the data root, for which the settings files are.
+    bool readOnly = false;
+};
+KnownFiles knownFiles;
+
+void noteSeen(const std::string& path)
+{
+    knownFiles.lastSeen[path] = fileIdentity(path);
+}
 
 /// In a settings file the line break after the ";" that ends an item stays as it is, so that a list has one item to a
 /// line. Every other control character becomes a reference, so that it comes back.
@@ -76,12 +91,22 @@ std::string renderLists(std::span<const SymList> lists, std::string_view record,
 void writeDataFile(std::string_view name, std::string_view text, std::vector<SaveFailure>& failures)
 {
     const std::string path = joinPath(szDataRoot, name);
-    if (std::ranges::find(damagedInPlace, path) != damagedInPlace.end()) {
-        failures.push_back({path, "it could not be read at the start, and is kept as it was"});
+    const auto seen = knownFiles.lastSeen.find(path);
+    const auto refuse = [&](std::string reason) {
+        failures.push_back({path, std::move(reason)});
         printOutf("!\"%s\" is not saved: %s.\n", path, failures.back().reason);
-    } else if (const std::error_code error = writeFileAtomic(path, text)) {
+    };
+    if (knownFiles.readOnly)
+        refuse("this window started read-only for settings, while another used the data folder");
+    else if (std::ranges::find(knownFiles.damagedInPlace, path) != knownFiles.damagedInPlace.end())
+        refuse("it could not be read at the start, and is kept as it was");
+    else if (const auto now = fileIdentity(path); now && seen != knownFiles.lastSeen.end() && seen->second != now)
+        refuse("another program changed it after this one read it, and is not written over");
+    else if (const std::error_code error = writeFileAtomic(path, text)) {
         failures.push_back({path, writeFailureReason(path, error)});
         reportSaveFailure(path, error);
+    } else {
+        noteSeen(path);
     }
 }
 
@@ -166,7 +191,7 @@ void setAside(const std::string& path, const std::string& reason, std::string_vi
         if (error != std::errc::file_exists)
             break;
     }
-    damagedInPlace.push_back(path);
+    knownFiles.damagedInPlace.push_back(path);
     printOutf("!\"%s\" could not be read (%s), nor renamed (%s); it is left as it is, and not written over%s.\n", path,
               reason, error.message(), instead);
 }
@@ -211,6 +236,11 @@ void applySettings(std::string_view text)
 }
 
 } // namespace
+
+void keepSettingsFiles()
+{
+    knownFiles.readOnly = true;
+}
 
 std::vector<SaveFailure> saveSettings()
 {
@@ -277,7 +307,9 @@ void readSymbolFile()
     const std::string installed = installedPath(symbolFileName);
     const std::string instead = fmt::format(", and the installed \"{}\" is read in its place", installed);
     // A missing file was reported when it could not be copied into the data root.
-    readElemFile(fileExists(path) && readUsable(path, keywordRecord, "keywords", instead) ? path : installed);
+    const bool usable = fileExists(path) && readUsable(path, keywordRecord, "keywords", instead);
+    noteSeen(path);
+    readElemFile(usable ? path : installed);
 }
 
 void loadSettingsFiles()
@@ -293,6 +325,7 @@ void loadSettingsFiles()
             copies.push_back(std::move(*copy));
         else
             damaged = damaged || exists;
+        noteSeen(path); // after a damaged one was set aside
     }
     if (!mainWasThere)
         printOut("!Could not retrieve initially installed vqzt_set file.\n");

@@ -22,7 +22,11 @@ struct SaveFailure {
     std::string reason;
 };
 
-/// Stores every setting in the symbol store and writes the three files. Returns those that could not be written.
+/// From now on the three files are not written: another workbench uses the data root.
+void keepSettingsFiles();
+
+/// Stores every setting in the symbol store and writes the three files. Returns those that could not be written,
+/// among them those that another process changed after this one read them.
 std::vector<SaveFailure> saveSettings();
 
 /// Writes the symbol store into the three files. One that fails is reported and doesn't keep the others back.

@@ -205,7 +205,8 @@ void restoreViews()
     showPane(panelCount > 0 ? Pane::Panel : editorPane(lastToolIndex));
 }
 
-/// The folders where the user saved last, those of the files that this start reopens, and that of the system venues.
+/// The folders where the user saved last, those of the files that this start reopens or that Recent Files lists, and
+/// that of the system venues.
 void sweepUnfinishedSaves()
 {
     std::vector<std::string> folders{szPath, szPAD,  szCSV,  szXML,
@@ -221,6 +222,8 @@ void sweepUnfinishedSaves()
             addFolderOf(path);
     for (const std::string_view path : {szReportFile, guideRtfPath, reportRtfPath})
         addFolderOf(path);
+    for (const RecentFile& recent : recentList)
+        addFolderOf(recent.path);
     removeUnfinishedSaves(std::move(folders));
 }
 

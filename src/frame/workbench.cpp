@@ -3,6 +3,7 @@
 #include "frame/data_root.h"
 #include "frame/frame.h"
 #include "frame/init_app.h"
+#include "frame/root_claim.h"
 #include "frame/startup.h"
 #include "platform/paths.h"
 #include "platform/stop_requests.h"
@@ -23,10 +24,15 @@ Workbench::Workbench(std::vector<std::string> arguments)
 
     resetSharedState();
     frame_ = std::make_unique<Frame>();
+    rootClaim_ = std::make_unique<RootClaim>();
     QTimer::singleShot(0, frame_.get(), [this, package] {
         if (const auto failure = prepareFolders()) {
             showMessage("Tavrik", *failure);
             QApplication::exit(1);
+            return;
+        }
+        if (rootClaim_->claim([this] { comeForward(); }) == RootClaim::Outcome::Ended) {
+            QApplication::exit(0);
             return;
         }
         runStartup(package);
@@ -51,6 +57,15 @@ void Workbench::closeOnStopRequests()
         frame_->close();
         closing_ = false;
     });
+}
+
+/// At the request of another workbench started on the same data root.
+void Workbench::comeForward()
+{
+    frame_->setWindowState(frame_->windowState() & ~Qt::WindowMinimized);
+    frame_->show();
+    frame_->raise();
+    frame_->activateWindow();
 }
 
 Workbench::~Workbench()

@@ -9,6 +9,7 @@ class QMainWindow;
 namespace tavrik {
 
 class Frame;
+class RootClaim;
 
 /// The whole program, given a QApplication: the frame, its views and the Python link. The start-up runs from the
 /// event loop and shows the frame. There is one to a process.
@@ -29,8 +30,10 @@ public:
 
 private:
     void closeOnStopRequests();
+    void comeForward();
 
     std::unique_ptr<Frame> frame_;
+    std::unique_ptr<RootClaim> rootClaim_;
     bool started_ = false;
     bool closing_ = false; ///< while the close that a stop request began asks its questions
 };

@@ -44,6 +44,9 @@ std::vector<char*> pointersTo(const std::vector<std::string>& texts)
     if (child != 0)
         return child;
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    // Out of the terminal's job, so that Ctrl+C there reaches only the parent, which asks before it ends; the child
+    // ends with the parent all the same.
+    ::setpgid(0, 0);
     if (::getppid() == parent) {
         ::dup2(input, STDIN_FILENO);
         ::close_range(STDERR_FILENO + 1, ~0U, 0);

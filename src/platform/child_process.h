@@ -14,8 +14,8 @@ class ChildProcess {
 public:
     using Variables = std::map<std::string, std::string>;
 
-    /// Starts the program `arguments[0]` with our environment and the given variables. It inherits only standard
-    /// output and standard error.
+    /// Starts the program `arguments[0]` with our environment and the given variables, in a process group of its
+    /// own. It inherits only standard output and standard error.
     static std::optional<ChildProcess> start(const std::vector<std::string>& arguments, const Variables& added = {});
 
     ChildProcess(ChildProcess&& other) noexcept : id_(std::exchange(other.id_, 0)), end_(std::move(other.end_)) {}

@@ -41,11 +41,18 @@ bool writeAll(const Descriptor& file, std::string_view bytes)
 /// A temporary of writeFileAtomic is named ".tavrik-PID-N", after its process and its count in that process.
 constexpr std::string_view temporaryPrefix = ".tavrik-";
 
-std::string temporaryBeside(const fs::path& target)
+std::string temporaryIn(const fs::path& folder)
 {
     static std::atomic<unsigned> count = 0;
-    return target.parent_path() /
-           (std::string(temporaryPrefix) + std::to_string(getpid()) + '-' + std::to_string(++count));
+    return folder / (std::string(temporaryPrefix) + std::to_string(getpid()) + '-' + std::to_string(++count));
+}
+
+/// The system's folder for temporaries, where a file whose own folder takes no new file is written first.
+fs::path sparesFolder()
+{
+    std::error_code error;
+    fs::path folder = fs::temp_directory_path(error);
+    return error ? fs::path("/tmp") : folder;
 }
 
 bool isNumber(std::string_view digits)
@@ -138,7 +145,7 @@ namespace {
 
 /// The file that a write to `path` replaces, and whether it may: nothing yet, a regular file that the user may write,
 /// or else the reason why not.
-std::error_code checkTarget(std::string_view path, fs::path& target, std::optional<mode_t>& mode)
+std::error_code checkTarget(std::string_view path, fs::path& target, std::optional<mode_t>& mode, nlink_t& links)
 {
     std::error_code error;
     target = fs::weakly_canonical(normalPath(path), error);
@@ -146,14 +153,59 @@ std::error_code checkTarget(std::string_view path, fs::path& target, std::option
         return error;
     struct stat old {};
     mode.reset();
+    links = 0;
     if (stat(target.c_str(), &old) != 0)
         return {};
     if (!S_ISREG(old.st_mode))
         return std::make_error_code(S_ISDIR(old.st_mode) ? std::errc::is_a_directory : std::errc::invalid_argument);
-    if (access(target.c_str(), W_OK) != 0)
+    if (faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
         return lastError();
     mode = old.st_mode & permissionBits;
+    links = old.st_nlink;
     return {};
+}
+
+bool refusesNewFiles(int error)
+{
+    return error == EACCES || error == EPERM;
+}
+
+/// Copies what a complete temporary holds over the file itself, which keeps its identity: its other names, its owner,
+/// its permissions. Should that fail half way, the file gets its old bytes back.
+std::error_code overwriteInPlace(const Descriptor& complete, const fs::path& target)
+{
+    const Descriptor file(open(target.c_str(), O_RDWR | O_CLOEXEC));
+    if (!file)
+        return lastError();
+    std::string old;
+    std::string piece(std::size_t{1} << 16, '\0');
+    for (ssize_t count = 0; (count = pread(file.get(), piece.data(), piece.size(), static_cast<off_t>(old.size())));) {
+        if (count < 0 && errno != EINTR)
+            return lastError();
+        old.append(piece.data(), static_cast<std::size_t>(std::max<ssize_t>(count, 0)));
+    }
+
+    const auto putBytes = [&file](auto&& next) {
+        if (lseek(file.get(), 0, SEEK_SET) != 0)
+            return false;
+        off_t size = 0;
+        for (std::string_view bytes; !(bytes = next()).empty(); size += static_cast<off_t>(bytes.size()))
+            if (!writeAll(file, bytes))
+                return false;
+        return ftruncate(file.get(), size) == 0 && fdatasync(file.get()) == 0;
+    };
+    off_t read = 0;
+    const bool written = putBytes([&]() -> std::string_view {
+        const ssize_t count = pread(complete.get(), piece.data(), piece.size(), read);
+        read += std::max<ssize_t>(count, 0);
+        return count > 0 ? std::string_view(piece.data(), static_cast<std::size_t>(count)) : std::string_view();
+    });
+    if (written)
+        return {};
+    const std::error_code error = lastError();
+    bool restored = false;
+    putBytes([&old, &restored]() -> std::string_view { return std::exchange(restored, true) ? "" : old; });
+    return error;
 }
 
 } // namespace
@@ -162,15 +214,26 @@ AtomicFileWriter::AtomicFileWriter(std::string_view path) : path_(path)
 {
     fs::path target;
     std::optional<mode_t> mode;
-    error_ = checkTarget(path, target, mode);
+    nlink_t links = 0;
+    error_ = checkTarget(path, target, mode, links);
     if (error_)
         return;
-    temporary_ = temporaryBeside(target);
-    file_ = Descriptor(open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, newFileMode));
-    if (!file_) {
-        error_ = lastError();
-        temporary_.clear();
+    // A file with more names than one is overwritten in place, or the others would keep the old bytes. So is one
+    // that may be written in a folder that takes no new file: its temporary goes elsewhere.
+    inPlace_ = links > 1;
+    const auto create = [this](const fs::path& folder) {
+        temporary_ = temporaryIn(folder);
+        file_ = Descriptor(open(temporary_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, newFileMode));
+        return bool(file_);
+    };
+    if (create(target.parent_path()))
+        return;
+    if (mode && refusesNewFiles(errno) && create(sparesFolder())) {
+        inPlace_ = true;
+        return;
     }
+    error_ = lastError();
+    temporary_.clear();
 }
 
 AtomicFileWriter::~AtomicFileWriter()
@@ -203,13 +266,18 @@ std::error_code AtomicFileWriter::commit()
 {
     fs::path target;
     std::optional<mode_t> mode;
+    nlink_t links = 0;
     if (!error_)
-        error_ = checkTarget(path_, target, mode);
-    if (!error_ && mode)
+        error_ = checkTarget(path_, target, mode, links);
+    if (!error_ && mode && !inPlace_)
         fchmod(file_.get(), *mode);
-    if (!error_ && !sync() && rename(temporary_.c_str(), target.c_str()) != 0)
-        error_ = lastError();
-    if (!error_)
+    if (!error_ && !sync()) {
+        if (!inPlace_ && rename(temporary_.c_str(), target.c_str()) != 0)
+            error_ = lastError();
+        else if (inPlace_)
+            error_ = overwriteInPlace(file_, target);
+    }
+    if (!error_ && !inPlace_)
         temporary_.clear();
     return error_;
 }
@@ -225,6 +293,9 @@ std::string writeFailureReason(std::string_view path, std::error_code error)
     const std::string folder = folderOf(path);
     if (error == std::errc::no_such_file_or_directory && !folderExists(folder))
         return "there is no folder \"" + folder + '"';
+    if (refusesNewFiles(error.value()) && !fileExists(path) &&
+        faccessat(AT_FDCWD, normalPath(folder).c_str(), W_OK, AT_EACCESS) != 0)
+        return error.message() + ": the folder \"" + folder + "\" takes no new file";
     return error.message();
 }
 
@@ -306,6 +377,17 @@ std::optional<std::int64_t> modificationTime(std::string_view path)
         return std::nullopt;
     constexpr std::int64_t nanoseconds = 1'000'000'000;
     return std::int64_t{status.st_mtim.tv_sec} * nanoseconds + status.st_mtim.tv_nsec;
+}
+
+std::optional<FileIdentity> fileIdentity(std::string_view path)
+{
+    struct stat status {};
+    if (stat(normalPath(path).c_str(), &status) != 0)
+        return std::nullopt;
+    constexpr std::int64_t nanoseconds = 1'000'000'000;
+    return FileIdentity{status.st_dev, status.st_ino,
+                        std::int64_t{status.st_mtim.tv_sec} * nanoseconds + status.st_mtim.tv_nsec,
+                        static_cast<std::uint64_t>(status.st_size)};
 }
 
 std::vector<std::string> listFiles(std::string_view folder, std::string_view suffix)

@@ -30,7 +30,9 @@ struct TextFile {
 std::optional<TextFile> readEncodedTextFile(std::string_view path);
 
 /// Writes a temporary file beside `path` and renames it, so that a reader, a crash or a full disk leaves the old
-/// file or the new one. An existing file keeps its permissions, and a symbolic link keeps pointing at it.
+/// file or the new one. An existing file keeps its permissions, and a symbolic link keeps pointing at it. A file with
+/// a second hard link, or one in a folder that takes no new file, is overwritten in place once the temporary is
+/// complete, and gets its old bytes back when that fails.
 [[nodiscard]] std::error_code writeFileAtomic(std::string_view path, std::string_view bytes);
 
 /// `writeFileAtomic` in pieces: the bytes go into the temporary, which replaces the file only on `commit`, and goes
@@ -56,6 +58,7 @@ private:
     std::error_code error_;
     std::size_t written_ = 0;
     bool synced_ = false;
+    bool inPlace_ = false; ///< the temporary's bytes are copied over the file rather than renamed onto it
 };
 
 /// Why a file could not be written, in the system's words; a missing folder is named.
@@ -79,6 +82,16 @@ bool folderExists(std::string_view path);
 std::optional<std::uint64_t> fileSize(std::string_view path);
 /// When the file was last changed, in nanoseconds since the epoch.
 std::optional<std::int64_t> modificationTime(std::string_view path);
+
+/// What tells one file, or one state of it, from another: a file that was replaced or written since differs.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t changed = 0; ///< in nanoseconds since the epoch
+    std::uint64_t size = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+std::optional<FileIdentity> fileIdentity(std::string_view path);
 
 /// The names of a folder's files that end in `suffix` (case ignored), sorted without regard to case.
 std::vector<std::string> listFiles(std::string_view folder, std::string_view suffix = {});

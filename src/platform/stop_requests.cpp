@@ -10,7 +10,12 @@ namespace tavrik {
 
 namespace {
 
-constexpr int stopSignals[] = {SIGTERM, SIGHUP};
+// Ctrl+C and Ctrl+\ in the terminal that started the program are requests to end like the others.
+constexpr int stopSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+// Signals that would end the process without a word though nobody asked it to end: a stray `kill -USR1`, a timer of
+// a library, a closed pipe, a file past its size limit (whose write then fails with its own error). A handler that
+// does nothing, unlike ignoring them, does not pass on to the programs that the process starts.
+constexpr int harmlessSignals[] = {SIGUSR1, SIGALRM, SIGVTALRM, SIGIO, SIGPWR, SIGPIPE, SIGXFSZ};
 
 int pipeEnds[2] = {-1, -1};
 // A child forked without exec inherits the handler; it must not ask this process's window to close.
@@ -29,6 +34,8 @@ extern "C" void noteStopRequest(int number)
     errno = saved;
 }
 
+extern "C" void passOver(int) {}
+
 } // namespace
 
 int catchStopRequests()
@@ -41,6 +48,9 @@ int catchStopRequests()
     action.sa_flags = SA_RESTART;
     sigemptyset(&action.sa_mask);
     for (const int number : stopSignals)
+        sigaction(number, &action, nullptr);
+    action.sa_handler = passOver;
+    for (const int number : harmlessSignals)
         sigaction(number, &action, nullptr);
     return pipeEnds[0];
 }

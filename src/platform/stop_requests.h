@@ -3,12 +3,13 @@
 
 namespace tavrik {
 
-/// From now on, SIGTERM and SIGHUP do not end this process: each makes the descriptor returned readable, so that
-/// the event loop can ask about unsaved work before it ends. -1 if that cannot be arranged; then the signals keep
-/// their usual effect. Later calls return the same descriptor.
+/// From now on, SIGTERM, SIGHUP, SIGINT and SIGQUIT do not end this process: each makes the descriptor returned
+/// readable, so that the event loop can ask about unsaved work before it ends. -1 if that cannot be arranged; then the
+/// signals keep their usual effect. Later calls return the same descriptor. Signals that nobody sends to end a
+/// program, such as SIGUSR1 and SIGALRM, are passed over from the first call on.
 int catchStopRequests();
 
-/// The signals end the process again, as they do before catchStopRequests.
+/// The requests to end end the process again, as they do before catchStopRequests.
 void releaseStopRequests();
 
 /// Reads what the signals left on the descriptor; true if a request came since the last call.

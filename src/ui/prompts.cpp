@@ -79,18 +79,37 @@ Answer askYesNoCancel(std::string_view title, std::string_view question)
     return button == QMessageBox::Yes ? Answer::Yes : button == QMessageBox::No ? Answer::No : Answer::Cancel;
 }
 
-Answer askRetry(std::string_view title, std::string_view question, std::string_view giveUp)
+namespace {
+
+Answer askWithButtons(QMessageBox::Icon icon, std::string_view title, std::string_view question,
+                      const std::function<QPushButton*(QMessageBox&)>& addFirst, std::string_view second)
 {
-    QMessageBox box(QMessageBox::Warning, toQString(title), toQString(question), QMessageBox::NoButton, views().frame);
+    QMessageBox box(icon, toQString(title), toQString(question), QMessageBox::NoButton, views().frame);
     box.setTextFormat(Qt::PlainText);
-    QPushButton* retry = box.addButton(QMessageBox::Retry);
-    QPushButton* goOn = box.addButton(toQString(giveUp), QMessageBox::DestructiveRole);
-    box.setDefaultButton(retry);
+    QPushButton* first = addFirst(box);
+    QPushButton* goOn = box.addButton(toQString(second), QMessageBox::DestructiveRole);
+    box.setDefaultButton(first);
     box.setEscapeButton(box.addButton(QMessageBox::Cancel));
     if (placePrompt)
         placePrompt(box);
     box.exec();
-    return box.clickedButton() == retry ? Answer::Yes : box.clickedButton() == goOn ? Answer::No : Answer::Cancel;
+    return box.clickedButton() == first ? Answer::Yes : box.clickedButton() == goOn ? Answer::No : Answer::Cancel;
+}
+
+} // namespace
+
+Answer askRetry(std::string_view title, std::string_view question, std::string_view giveUp)
+{
+    return askWithButtons(
+        QMessageBox::Warning, title, question, [](QMessageBox& box) { return box.addButton(QMessageBox::Retry); },
+        giveUp);
+}
+
+Answer askTwoWays(std::string_view title, std::string_view question, std::string_view first, std::string_view second)
+{
+    return askWithButtons(
+        QMessageBox::Question, title, question,
+        [first](QMessageBox& box) { return box.addButton(toQString(first), QMessageBox::AcceptRole); }, second);
 }
 
 void showMessage(std::string_view title, std::string_view text)

@@ -23,6 +23,8 @@ bool confirm(std::string_view question);
 Answer askYesNoCancel(std::string_view title, std::string_view question);
 /// Retry (Yes), a button that gives up and goes on (No), or Cancel.
 Answer askRetry(std::string_view title, std::string_view question, std::string_view giveUp);
+/// A button for each of two ways on (Yes and No), or Cancel.
+Answer askTwoWays(std::string_view title, std::string_view question, std::string_view first, std::string_view second);
 void showMessage(std::string_view title, std::string_view text);
 
 std::optional<std::string> askText(std::string_view prompt, std::string_view proposal = {});

@@ -182,6 +182,26 @@ TEST_F(Formulas, ReadAKeywordThatNoParenthesisFollowsAsAName)
     }
 }
 
+// What show() put into the SERIES sheet could not be saved: the sheet was "empty", and the overlay's file held no cell.
+TEST_F(Formulas, WhatShowPutsInTheSheetIsSavedLikeAnyCells)
+{
+    pressTool("Sheet");
+    pickTab("SERIES");
+    runFormulas({"A=[1,2;3,4];show(A)"});
+    pressTool("Sheet");
+    pickTab("SERIES");
+    const std::string csv = homeFolder() + "/shown.csv";
+    expectFileDialog(csv);
+    pickMenu({"FILE", "Save Dataset As..."});
+    EXPECT_EQ(readFile(csv), "A =\n1.,2.\n3.,4.\n");
+
+    const std::string vqzt = homeFolder() + "/shown.vqzt";
+    expectFileDialog(vqzt);
+    pickMenu({"FILE", "Save Spreadsheet Overlay As..."});
+    EXPECT_THAT(readFile(vqzt).value_or(""), AllOf(HasSubstr("id=\"1.,2.\""), HasSubstr("id=\"3.,4.\"")));
+    EXPECT_EQ(traceErrors(), "");
+}
+
 TEST_F(Formulas, ShowMatricesInTheSheetAndPassValuesToTheRule)
 {
     pressTool("Sheet");

@@ -6,16 +6,22 @@
 #include "platform/scope.h"
 #include "pylink/channel.h"
 #include "pylink/interpreters.h"
+#include "shell/settings.h"
 #include "support/app_test.h"
 #include "support/user_rights.h"
 #include "ui/views.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QProcess>
+
+#include <fmt/format.h>
 
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -59,6 +65,49 @@ std::vector<int> childrenOf(qint64 parent)
             children.push_back(std::stoi(name));
     }
     return children;
+}
+
+/// Another workbench, started as from a terminal: the leader of a process group of its own, as a shell makes a job.
+/// `home` gives it a data root of its own; an empty one shares ours.
+void startWorkbench(QProcess& other, const std::string& home = {})
+{
+    other.setProgram(QString::fromStdString(joinPath(stageFolder(), "vqzt")));
+    if (!home.empty()) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("HOME", QString::fromStdString(home));
+        other.setProcessEnvironment(environment);
+    }
+    other.setChildProcessModifier([] { setpgid(0, 0); });
+    other.start();
+}
+
+/// A disk of its own for a folder: a tmpfs that this process's main thread and the processes it starts see there, in a
+/// mount namespace of their own, which goes with them.
+class SmallDisk {
+public:
+    /// Why the disk cannot be made, such as a test run by a user who may not mount; nothing once it is there.
+    std::optional<std::string> mount(const std::string& folder, std::string_view size)
+    {
+        fs::create_directories(folder);
+        if (unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("tmpfs", folder.c_str(), "tmpfs", 0, fmt::format("size={},mode=0700", size).c_str()) != 0)
+            return fmt::format("a tmpfs cannot be mounted on {}: {}", folder, strerror(errno));
+        folder_ = folder;
+        return std::nullopt;
+    }
+    bool resize(std::string_view size)
+    {
+        return ::mount("tmpfs", folder_.c_str(), "tmpfs", MS_REMOUNT, fmt::format("size={}", size).c_str()) == 0;
+    }
+
+private:
+    std::string folder_;
+};
+
+/// Whether the workbench has its Python link, which it has once it has launched its bridges.
+bool linked(const QProcess& other)
+{
+    return !childrenOf(other.processId()).empty();
 }
 
 class NothingLost : public AppTest {
@@ -127,6 +176,28 @@ TEST_F(NothingLost, ASaveThatCannotBeWrittenSaysSoAndKeepsTheOldFile)
     EXPECT_FALSE(pad().doc().isModified());
 }
 
+TEST_F(NothingLost, ASaveOverwritesTheFileThatOtherNamesAndLockedFoldersHold)
+{
+    const std::string linked = writeDataFile("linked/a.py", "old");
+    const std::string other = writeHomeFile("elsewhere/a.py", "");
+    fs::remove(other);
+    fs::create_hard_link(linked, other);
+    EXPECT_TRUE(savePadAs(linked));
+    EXPECT_EQ(readFile(other), pad().text()) << "the other name sees the saved text";
+
+    const std::string locked = writeDataFile("locked/a.py", "old");
+    fs::permissions(folderOf(locked), fs::perms::owner_read | fs::perms::owner_exec);
+    {
+        const WithoutOverride asAUser;
+        EXPECT_TRUE(savePadAs(locked));
+        expectFileDialog(joinPath(folderOf(locked), "b.py"));
+        pad().command(Cmd::SaveText);
+    }
+    fs::permissions(folderOf(locked), fs::perms::owner_all);
+    EXPECT_THAT(traceErrors(), HasSubstr("the folder \"" + folderOf(locked) + "\" takes no new file"));
+    EXPECT_THAT(listFiles(folderOf(locked)), ElementsAre("a.py"));
+}
+
 TEST_F(NothingLost, APadThatEndsBlocksOrLoopsLeavesTheWorkbenchUsable)
 {
     EXPECT_THAT(python("exit()"), HasSubstr("SystemExit"));
@@ -164,7 +235,13 @@ TEST_F(NothingLost, AKilledBridgeIsReportedAndCanBeRestarted)
 
 TEST_F(NothingLost, ASignalToEndAsksAboutUnsavedWorkAsTheCloseButtonDoes)
 {
-    for (const int stop : {SIGTERM, SIGHUP}) {
+    // Nobody sends these to end a program; they change nothing.
+    for (const int stray : {SIGUSR1, SIGALRM, SIGVTALRM, SIGIO, SIGPIPE})
+        ASSERT_EQ(kill(getpid(), stray), 0);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window().isVisible());
+
+    for (const int stop : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
         std::string question;
         expectDialog([&question](QDialog& dialog) {
             question = dialog.findChild<QLabel*>("qt_msgbox_label")->text().toStdString();
@@ -177,20 +254,41 @@ TEST_F(NothingLost, ASignalToEndAsksAboutUnsavedWorkAsTheCloseButtonDoes)
         EXPECT_THAT(pad().text(), HasSubstr("print('kept')"));
     }
 
+    // Ctrl+C in the terminal reaches every process of the job, and a bridge that it ended would take Python's
+    // variables with it.
+    for (const int bridge : childrenOf(getpid()))
+        EXPECT_NE(getpgid(bridge), getpgrp()) << "bridge " << bridge;
+
     expectButton("No");
     ASSERT_EQ(kill(getpid(), SIGTERM), 0);
     EXPECT_TRUE(waitUntil([this] { return !window().isVisible(); })) << "the user let the Pad go";
+}
+
+using TerminalJob = AppTest;
+
+TEST_F(TerminalJob, CtrlCClosesTheWorkbenchAsItsCloseButtonDoes)
+{
+    const std::string home = folderOf(writeHomeFile("terminal/placeholder", ""));
+    QProcess other;
+    startWorkbench(other, home);
+    ASSERT_TRUE(other.waitForStarted());
+    ASSERT_TRUE(waitUntil([&other] { return linked(other); }));
+
+    // The terminal sends it to the whole job. With nothing unsaved, the close asks nothing and keeps the settings.
+    ASSERT_EQ(kill(-static_cast<pid_t>(other.processId()), SIGINT), 0);
+    ASSERT_TRUE(other.waitForFinished());
+    EXPECT_EQ(other.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(other.exitCode(), 0);
+    EXPECT_TRUE(fileExists(joinPath(home, "Documents/Tavrik 3.0/Temp/vqzt_set.xml")));
 }
 
 TEST_F(NothingLost, TwoWorkbenchesDoNotHearEachOther)
 {
     python("mine = 'first'");
     QProcess other;
-    other.setProgram(QString::fromStdString(joinPath(stageFolder(), "vqzt")));
-    other.start();
+    startWorkbench(other, folderOf(writeHomeFile("other/placeholder", "")));
     ASSERT_TRUE(other.waitForStarted());
-    // The second one has its Python link once it has launched its bridges.
-    EXPECT_TRUE(waitUntil([&other] { return !childrenOf(other.processId()).empty(); }));
+    EXPECT_TRUE(waitUntil([&other] { return linked(other); }));
 
     // Each Python still reaches its own workbench, and each workbench its own Python.
     EXPECT_EQ(python("print(mine, tr.job(back))"), "first back");
@@ -199,6 +297,120 @@ TEST_F(NothingLost, TwoWorkbenchesDoNotHearEachOther)
     other.waitForFinished();
     EXPECT_EQ(python("print(mine, tr.job(again))"), "first again");
     EXPECT_TRUE(savePadAs(joinPath(dataRoot(), "alone.py")));
+}
+
+/// A second workbench on the data root of a running one, which the test process is.
+class SecondWorkbench : public AppTest {
+protected:
+    void SetUp() override
+    {
+        startWorkbench(first_);
+        ASSERT_TRUE(first_.waitForStarted());
+        ASSERT_TRUE(waitUntil([this] { return linked(first_); }));
+    }
+    void TearDown() override
+    {
+        first_.kill();
+        first_.waitForFinished();
+    }
+
+    /// Answers the question about the data root in use with this button, after checking what it says.
+    void expectInUseQuestion(std::string button)
+    {
+        expectDialog([this, button = std::move(button)](QDialog& dialog) {
+            question_ = dialog.findChild<QLabel*>("qt_msgbox_label")->text().toStdString();
+            pressButton(dialog, button);
+        });
+    }
+
+    static std::string settingsFile() { return readFile(joinPath(dataRoot(), "vqzt_set.xml")).value_or(""); }
+
+    QProcess first_;
+    std::string question_;
+};
+
+TEST_F(SecondWorkbench, IsToldThatTheDataRootIsInUseAndCanStartWithoutWritingTheSettings)
+{
+    expectInUseQuestion("Start Read-Only");
+    start();
+    EXPECT_THAT(question_, AllOf(HasSubstr("The data folder \"" + dataRoot() + "\" is in use by Tavrik, process " +
+                                           std::to_string(first_.processId())),
+                                 HasSubstr("still running")));
+
+    const std::string before = settingsFile();
+    gateClearance = "second";
+    pickMenu({"EDIT", "Save Tavrik Configuration"});
+    EXPECT_THAT(traceErrors(), HasSubstr("is not saved: this window started read-only for settings"));
+    expectButton("Quit Without Saving");
+    EXPECT_TRUE(window().close());
+    EXPECT_EQ(settingsFile(), before);
+
+    // The first one's settings are its own.
+    ASSERT_EQ(kill(static_cast<pid_t>(first_.processId()), SIGTERM), 0);
+    ASSERT_TRUE(first_.waitForFinished());
+    EXPECT_EQ(first_.exitStatus(), QProcess::NormalExit);
+    EXPECT_THAT(settingsFile(), AllOf(HasSubstr("id=\"close.state\""), Not(HasSubstr("second"))));
+}
+
+TEST_F(SecondWorkbench, BringsTheFirstForwardAndEnds)
+{
+    expectInUseQuestion("Bring Forward");
+    const Workbench second({"vqzt"});
+    EXPECT_TRUE(waitUntil([this] { return !question_.empty(); }));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(second.started());
+    EXPECT_EQ(first_.state(), QProcess::Running);
+}
+
+TEST_F(SecondWorkbench, StartsAsTheOwnerOnceTheFirstWasKilled)
+{
+    first_.kill();
+    first_.waitForFinished();
+    start(); // an unexpected question fails the test
+    EXPECT_EQ(python("print(6*7)"), "42");
+}
+
+TEST_F(NothingLost, AnExitNeverWritesOverSettingsThatAnotherProgramChanged)
+{
+    const std::string path = joinPath(dataRoot(), "vqzt_set.xml");
+    const std::string theirs = readFile(path).value() + "<!-- theirs -->\n";
+    ASSERT_FALSE(writeFileAtomic(path, theirs));
+    gateClearance = "mine";
+    std::string question;
+    expectButton("No"); // the Pad
+    expectDialog([&question](QDialog& dialog) {
+        question = dialog.findChild<QLabel*>("qt_msgbox_label")->text().toStdString();
+        pressButton(dialog, "Quit Without Saving");
+    });
+    EXPECT_TRUE(window().close());
+    EXPECT_THAT(question, HasSubstr(path + ": another program changed it after this one read it"));
+    EXPECT_EQ(readFile(path), theirs);
+}
+
+using InstalledFiles = AppTest;
+
+// A first start that the disk kept from copying the calculator's image left the folder empty for good, and every
+// formula said that the image was not found.
+TEST_F(InstalledFiles, ThatAFirstStartCouldNotCopyComeAtTheNextAndAreSaid)
+{
+    SmallDisk disk;
+    if (const auto why = disk.mount(joinPath(homeFolder(), "Documents"), "160k"))
+        GTEST_SKIP() << *why;
+    const std::string image = "Automatons/AutoImages/_formula.$1.c";
+    QProcess first;
+    startWorkbench(first, homeFolder());
+    ASSERT_TRUE(first.waitForStarted());
+    ASSERT_TRUE(waitUntil([&first] { return linked(first); }));
+    ASSERT_EQ(kill(static_cast<pid_t>(first.processId()), SIGKILL), 0);
+    ASSERT_TRUE(first.waitForFinished());
+    ASSERT_FALSE(fileExists(joinPath(dataRoot(), image))) << "the disk was too full for it";
+    ASSERT_TRUE(fileExists(joinPath(dataRoot(), "Venues/sample.vn.xml")));
+
+    ASSERT_TRUE(disk.resize("20m"));
+    start();
+    EXPECT_EQ(readFile(joinPath(dataRoot(), image)), readFile(joinPath(stageFolder(), "seed/" + image)));
+    EXPECT_THAT(trace(), HasSubstr("Restored \"" + joinPath(dataRoot(), image) + "\", which the data folder lacked"));
+    EXPECT_THAT(trace(), Not(HasSubstr("sample.vn.xml\", which"))) << "only what was missing";
 }
 
 using ReadOnlyDataRoot = AppTest;

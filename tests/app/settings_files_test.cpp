@@ -228,7 +228,7 @@ TEST_F(SettingsFiles, AStaleCopyNeverWinsOverTheNewerFile)
     const std::string layout = fmt::format("{} {} 0 0", vistaWidthShare[0], vistaHeightShare[0]);
     ASSERT_NE(layout, "90 40 0 0");
 
-    fs::permissions(dataRoot() + "/Temp", readOnly);
+    fs::permissions(copy, fs::perms::owner_read);
     {
         const WithoutOverride asAUser;
         EXPECT_TRUE(window().close()) << "nothing is lost, so nothing is asked";
@@ -243,7 +243,7 @@ TEST_F(SettingsFiles, ExitAsksWhenTheSettingsCannotBeSaved)
     start();
     const std::string main = joinPath(dataRoot(), settingsFileName);
     gateClearance = "changed";
-    fs::permissions(dataRoot(), readOnly);
+    fs::permissions(main, fs::perms::owner_read);
     {
         const WithoutOverride asAUser;
         expectSettingsQuestion("Retry", {main + ": Permission denied"});
@@ -255,7 +255,7 @@ TEST_F(SettingsFiles, ExitAsksWhenTheSettingsCannotBeSaved)
         saveConfiguration();
         EXPECT_THAT(traceErrors(), HasSubstr("Cannot save \"" + main + "\": Permission denied"));
     }
-    fs::permissions(dataRoot(), fs::perms::owner_all);
+    fs::permissions(main, fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_TRUE(window().close()) << "nothing is asked once the settings are saved";
     EXPECT_EQ(savedSetting("user.clearance"), "changed");
 }
@@ -292,11 +292,13 @@ TEST_F(SettingsFiles, PathsWithTheListSeparatorOrLineBreaksAreReopened)
 TEST_F(SettingsFiles, WhatKilledSavesLeftIsRemovedAtTheNextStart)
 {
     const std::string script = writeHomeFile("work/a.py", "pass\n");
-    writeLastRun({{"user.lastpy", script}});
+    const std::string recent = writeHomeFile("elsewhere/b.py", "pass\n");
+    writeLastRun({{"user.lastpy", script}, {"user.szRecentFiles", recent + ",2024.03.05 14:07:09*1"}});
     const std::string dead = fmt::format(".tavrik-{}-1", endedProcess());
     const std::string live = fmt::format(".tavrik-{}-1", getpid());
     const std::vector<std::string> left{writeDataFile(dead, "half"), writeDataFile("DataSpace/Bitmaps/" + dead, "half"),
-                                        writeHomeFile("work/" + dead, "half")};
+                                        writeHomeFile("work/" + dead, "half"),
+                                        writeHomeFile("elsewhere/" + dead, "half")};
     const std::vector<std::string> kept{writeDataFile(live, "being written"), writeHomeFile("work/.tavrik-notes", "")};
     start();
 

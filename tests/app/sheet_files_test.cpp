@@ -11,6 +11,8 @@
 
 #include <QFileDialog>
 
+#include <fmt/format.h>
+
 namespace tavrik::test {
 namespace {
 
@@ -166,6 +168,34 @@ TEST_F(SheetFiles, ASheetIsSavedAsCsvTextAndUnderNoOtherKindsName)
     expectFileDialog(homeFolder() + "/data.txt");
     pickMenu({"FILE", "Save Dataset As..."});
     EXPECT_EQ(readFile(homeFolder() + "/data.txt"), csv);
+}
+
+// A frame's index of labels, which the sheet shows in its first column, was left out of the file without a word, and
+// the frame came back numbered. The file keeps it, as pandas writes and reads it; a sheet that only numbers its rows
+// is saved without the numbers, as before.
+TEST_F(SheetFiles, ASheetSavesTheLabelsOfItsRowsAndPandasReadsBackTheSameFrame)
+{
+    struct Case {
+        const char* frame;
+        const char* file;
+    };
+    for (const auto& [frame, file] :
+         {Case{"pd.DataFrame({'t': [1, 2]}, index=['x', 'y'])", ",t\nx,1\ny,2\n"},
+          Case{"pd.DataFrame({'t': [1, 2]}, index=[5, 6])", ",t\n5,1\n6,2\n"},
+          Case{"pd.DataFrame({'t': [1, 2]}, index=pd.Index([0, 1], name='k'))", "k,t\n0,1\n1,2\n"},
+          Case{"pd.DataFrame({'t': [1, 2]})", "t\n1\n2\n"}}) {
+        python(fmt::format("d2 = {}\ntr.gen.load(d2)", frame));
+        pressTool("Sheet");
+        const std::string path = homeFolder() + "/d2-" + std::to_string(std::hash<std::string_view>()(frame)) + ".csv";
+        expectFileDialog(path);
+        pickMenu({"FILE", "Save Dataset As..."});
+        EXPECT_EQ(readFile(path), file) << frame;
+        const std::string read =
+            std::string_view(file).starts_with("t\n") ? "pd.read_csv({})" : "pd.read_csv({}, index_col=0)";
+        EXPECT_EQ(python(fmt::format("print({}.equals(d2))", fmt::format(fmt::runtime(read), pythonLiteral(path)))),
+                  "True")
+            << frame;
+    }
 }
 
 // The SERIES sheet is empty until a Series is loaded, and saving it did nothing and said nothing; once it showed a

@@ -1,6 +1,7 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "support/environment.h"
+#include "support/user_rights.h"
 
 #include <gmock/gmock.h>
 
@@ -73,6 +74,35 @@ TEST(Files, ReplacingKeepsPermissionsAndLinks)
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(fs::status(path).permissions(), fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(readFile(folderOf(path)), std::nullopt);
+}
+
+TEST(Files, AFileWithAnotherNameOrInALockedFolderIsOverwrittenInPlace)
+{
+    const std::string path = test::writeHomeFile("hard/a.txt", "old text");
+    const std::string other = joinPath(folderOf(path), "b.txt");
+    fs::create_hard_link(path, other);
+    const auto identity = [](const std::string& file) {
+        return fs::hard_link_count(file) * 1000 + fs::file_size(file);
+    };
+
+    EXPECT_FALSE(writeFileAtomic(path, "new"));
+    EXPECT_EQ(readFile(other), "new");
+    EXPECT_EQ(identity(path), 2003U);
+    EXPECT_THAT(listFiles(folderOf(path)), ElementsAre("a.txt", "b.txt")) << "no temporary is left";
+
+    const std::string locked = test::writeHomeFile("locked/a.txt", "old text");
+    fs::permissions(folderOf(locked), fs::perms::owner_read | fs::perms::owner_exec);
+    {
+        const test::WithoutOverride asAUser;
+        EXPECT_FALSE(writeFileAtomic(locked, "new"));
+        const std::error_code refused = writeFileAtomic(joinPath(folderOf(locked), "b.txt"), "new");
+        EXPECT_EQ(refused, std::errc::permission_denied);
+        EXPECT_EQ(writeFailureReason(joinPath(folderOf(locked), "b.txt"), refused),
+                  "Permission denied: the folder \"" + folderOf(locked) + "\" takes no new file");
+    }
+    fs::permissions(folderOf(locked), fs::perms::owner_all);
+    EXPECT_EQ(readFile(locked), "new");
+    EXPECT_THAT(listFiles(folderOf(locked)), ElementsAre("a.txt"));
 }
 
 TEST(Paths, AnOutsideNameStaysInItsFolder)

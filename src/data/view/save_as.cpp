@@ -231,7 +231,7 @@ bool savePyValueCsv(std::string_view sheetName, bool whole)
         printOutf("!Cannot save \"%s\" in CSV format.\n", refusedTypeName(kind));
         return false;
     }
-    if (sheetRows(curSheetSlot().root).empty()) {
+    if (!sheetShowsRows(curSheetSlot().root)) {
         printOutf("!The sheet \"%s\" is empty: there is nothing to save.\n", sheetName);
         return false;
     }
@@ -272,15 +272,23 @@ bool saveSheet(int slot)
 
 bool saveDataset()
 {
+    // Without an overlay, what the sheet shows is saved, such as the values that the calculator showed in it.
+    const bool overlay = docDatasetSlot != 0 && docDatasets[docDatasetSlot].root;
+    if (!overlay && !sheetShowsRows(curSheetSlot().root)) {
+        printOutf("!There is no spreadsheet overlay, and the sheet \"%s\" is empty: there is nothing to save.\n",
+                  curSheetName());
+        return false;
+    }
     const auto path =
         shell().askSaveFile({"Save Dataset in VQZT Format", "VQZT File Format (*.vqzt);;All files (*)",
                              szPsst.empty() ? joinPath(szDataRoot, "DataSpace") : normalPath(szPsst), "vqzt"});
     if (!path)
         return false;
-    const std::string text = docDatasetText();
+    const std::string text = overlay ? docDatasetText() : datasetsText(curSheetSlot().root);
     if (!writeSz(text, *path))
         return false;
-    markOverlaySaved();
+    if (overlay)
+        markOverlaySaved();
     printOutf(";\n..Save XML file: [%s]  %d bytes\n", *path, text.size());
     return true;
 }
