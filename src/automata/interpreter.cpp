@@ -205,7 +205,7 @@ private:
         stepStart_ = autoInput.cursor();
         if (element.image == minimiseImage)
             autoRunFlags.set(AutoRunFlag::StartMinimised);
-        if (element.flags.has(ElemFlag::Inactive))
+        if (element.disabled())
             return conclude(AutoResult::Failed);
         if (element.routeFlags.has(RouteFlag::Entry))
             return enter(element);

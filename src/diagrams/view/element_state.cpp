@@ -41,7 +41,7 @@ std::optional<Brush> stateBrush(int row)
         return brushInfo;
     if (element.routeFlags.has(RouteFlag::Conflict))
         return brushMaroon;
-    if (element.flags.has(ElemFlag::Inactive))
+    if (element.disabled())
         return brushLight;
     if (element.routeFlags.has(RouteFlag::Greyed))
         return brushPage;

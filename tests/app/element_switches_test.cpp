@@ -1,0 +1,87 @@
+// What the switches of the element menu change, read back by every part of the workbench that honours them.
+
+#include "diagrams/petri_export.h"
+#include "elements/element_rows.h"
+#include "platform/files.h"
+#include "support/canvas_test.h"
+#include "support/diagram_text.h"
+#include "ui/canvas.h"
+
+namespace tavrik::test {
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+
+class ElementSwitches : public CanvasTest {
+protected:
+    ElementSwitches() { start(); }
+
+    /// The fill just inside the box's lower right corner, clear of its text and icons, with no element current.
+    static QColor fillOf(std::string_view title)
+    {
+        QTest::keyClick(&diagram(), Qt::Key_Escape);
+        hover(diagram(), {1, boxOf(title).bottom() + 40});
+        const QRect box = boxOf(title);
+        return dynamic_cast<Canvas&>(diagram()).image().pixelColor(box.right() - 3, box.bottom() - 3);
+    }
+
+    /// The captions of the menu of an element.
+    std::vector<std::string> menuOf(std::string_view title)
+    {
+        std::vector<std::string> items;
+        expectPopup([&items](QMenu& menu) {
+            for (const std::vector<std::string>& path : enabledItems(menu))
+                items.push_back(path.back());
+            menu.close();
+        });
+        click(diagram(), textEnd(title), Qt::RightButton);
+        return items;
+    }
+};
+
+TEST_F(ElementSwitches, ADisabledElementIsLeftOutOfEveryRunAndDrawnAsSuch)
+{
+    const std::string diagramFile =
+        writeHomeFile("calc.xml", R"x(<vqzt rl="0" id=""><vqzt rl="10" id="calc"><vqzt rl="53" id="f" cp="print(1+1)">)x"
+                                  R"x(<vqzt rl="53" id="g" cp="print(2+2)"/></vqzt></vqzt></vqzt>)x");
+    drop({diagramFile});
+    const QColor enabledFill = fillOf("g");
+    chooseOn("g", "Disable Element");
+    EXPECT_THAT(menuOf("g"), testing::Contains("Enable Element"));
+    EXPECT_EQ(fillOf("g"), QColor(0xF0, 0xF0, 0xF0)) << "the light fill of a disabled element";
+    EXPECT_NE(fillOf("g"), enabledFill);
+    EXPECT_EQ(fillOf("f"), enabledFill);
+
+    clearTrace();
+    chooseOn("calc", "Execute");
+    EXPECT_THAT(trace(), HasSubstr("Print: 2.\n"));
+    EXPECT_THAT(trace(), Not(HasSubstr("Print: 4.")));
+
+    // The compiled automaton leaves it out as well, and the file keeps the switch.
+    clearTrace();
+    chooseOn("calc", "Run Emulation");
+    EXPECT_THAT(trace(), Not(HasSubstr("4")));
+    expectFileDialog(diagramFile);
+    pickMenu({"FILE", "Save Diagram..."});
+    EXPECT_THAT(readFile(diagramFile).value_or(""), HasSubstr(R"(rl="53 0 0 4000000" id="g")"));
+
+    chooseOn("g", "Enable Element");
+    EXPECT_EQ(fillOf("g"), enabledFill);
+    clearTrace();
+    chooseOn("calc", "Execute");
+    EXPECT_THAT(trace(), HasSubstr("Print: 4.\n"));
+}
+
+// A net with one arc disabled: the matrices hold only the other arc's weight.
+TEST_F(ElementSwitches, APetriExportLeavesOutADisabledArc)
+{
+    drop({writeHomeFile("net.xml", diagramText("7010:n\n 1e 0 0 0 1:p\n  c:2\n   15 0 0 0 1:t\n    c 0 0 4000000:3\n"
+                                               "     1e 0 0 0 2:q"))});
+    ASSERT_TRUE(formulatePN(rowOf("n"), false));
+    EXPECT_EQ(traceErrors(), "");
+    EXPECT_EQ(python("print(n_in.tolist(), n_out.tolist())"), "[[2.0, 0.0]] [[0.0, 0.0]]");
+}
+
+} // namespace
+} // namespace tavrik::test
