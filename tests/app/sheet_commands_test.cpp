@@ -1,0 +1,97 @@
+// The commands of a sheet's column, row and corner menus and of its FILE menu, checked against pandas.
+
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "pylink/python_literal.h"
+#include "shell/clipboard.h"
+#include "support/canvas_test.h"
+
+#include <QFileDialog>
+#include <QLineEdit>
+
+namespace tavrik::test {
+namespace {
+
+using testing::HasSubstr;
+using testing::StartsWith;
+
+class SheetCommands : public CanvasTest {
+protected:
+    void SetUp() override { start(); }
+
+    void onColumn(int field, std::string item)
+    {
+        expectPopup({std::move(item)});
+        click(sheet(), cellAt(0, field), Qt::RightButton);
+    }
+
+    void onRow(int line, std::string item)
+    {
+        expectPopup({std::move(item)});
+        click(sheet(), cellAt(line, -1), Qt::RightButton);
+    }
+
+    std::string title() { return window().windowTitle().toStdString(); }
+};
+
+// Text from elsewhere that held a "[" was pasted as a column or as rows without a word.
+TEST_F(SheetCommands, PasteTakesOnlyWhatCopyColumnOrCopyRowsPutThere)
+{
+    openSheet("x,y\n1,2\n3,4\n");
+    const std::string before = python("print(sheet.to_dict('list'))");
+    for (const std::string& text : {std::string("x = [1, 2]"), std::string("Print: [0, 1, 2].\n[[1, 2], [3, 4]]")}) {
+        SCOPED_TRACE(text);
+        setClipboardText(text);
+        clearTrace();
+        onColumn(1, "Paste Column");
+        EXPECT_EQ(trim(trace()), "The clipboard holds no column to paste: Copy Column or Cut Column puts one there.");
+        click(sheet(), cellAt(2, -1));
+        clearTrace();
+        onRow(2, "Paste Rows");
+        EXPECT_EQ(trim(trace()), "The clipboard holds no rows to paste: Copy Rows or Cut Rows puts them there.");
+        EXPECT_EQ(python("print(sheet.to_dict('list'))"), before);
+        EXPECT_EQ(clipboardText(), text) << "other programs' text stays";
+    }
+
+    // What our own commands put there comes back, and other programs read it as text.
+    onColumn(2, "Copy Column");
+    EXPECT_EQ(clipboardText(), "[y,2,4]");
+    onColumn(1, "Paste Column");
+    EXPECT_EQ(python("print(sheet.to_dict('list'))"), "{'y': [2, 4], 'x': [1, 3], 'y.1': [2, 4]}");
+    click(sheet(), cellAt(2, -1));
+    onRow(2, "Copy Rows");
+    onRow(3, "Paste Rows");
+    EXPECT_EQ(python("print(sheet.values.tolist())"), "[[2, 1, 2], [2, 1, 2], [4, 3, 4]]");
+}
+
+TEST_F(SheetCommands, SaveDatasetAsMovesTheCaptionAndTheNextSaveToTheNewFile)
+{
+    const std::string original = writeHomeFile("small.csv", "a,b\n1,2\n");
+    drop({original});
+    QApplication::processEvents();
+    EXPECT_THAT(title(), StartsWith("Dataset ( " + original + " )"));
+
+    const std::string saved = joinPath(homeFolder(), "small_saved.csv");
+    expectFileDialog(saved);
+    pickMenu({"FILE", "Save Dataset As..."});
+    EXPECT_THAT(title(), StartsWith("Dataset ( " + saved + " )"));
+
+    // The next save proposes the new file; the old one stays as it was.
+    ASSERT_FALSE(writeFileAtomic(saved, "stale"));
+    std::string proposed;
+    expectDialog([&proposed](QDialog& dialog) {
+        auto& files = static_cast<QFileDialog&>(dialog);
+        files.setOption(QFileDialog::DontConfirmOverwrite);
+        proposed = (files.directory().absolutePath() + "/" + dialog.findChild<QLineEdit*>("fileNameEdit")->text())
+                       .toStdString();
+        dialog.accept();
+    });
+    pickMenu({"FILE", "Save Dataset As..."});
+    EXPECT_EQ(proposed, saved);
+    EXPECT_EQ(python(fmt::format("print(pd.read_csv({}).to_dict('list'))", pythonLiteral(saved))),
+              "{'a': [1], 'b': [2]}");
+    EXPECT_EQ(readFile(original).value_or(""), "a,b\n1,2\n");
+}
+
+} // namespace
+} // namespace tavrik::test
