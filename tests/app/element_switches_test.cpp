@@ -3,6 +3,7 @@
 #include "diagrams/petri_export.h"
 #include "elements/element_rows.h"
 #include "platform/files.h"
+#include "pylink/python_literal.h"
 #include "support/canvas_test.h"
 #include "support/diagram_text.h"
 #include "ui/canvas.h"
@@ -42,9 +43,9 @@ protected:
 
 TEST_F(ElementSwitches, ADisabledElementIsLeftOutOfEveryRunAndDrawnAsSuch)
 {
-    const std::string diagramFile =
-        writeHomeFile("calc.xml", R"x(<vqzt rl="0" id=""><vqzt rl="10" id="calc"><vqzt rl="53" id="f" cp="print(1+1)">)x"
-                                  R"x(<vqzt rl="53" id="g" cp="print(2+2)"/></vqzt></vqzt></vqzt>)x");
+    const std::string diagramFile = writeHomeFile(
+        "calc.xml", R"x(<vqzt rl="0" id=""><vqzt rl="10" id="calc"><vqzt rl="53" id="f" cp="print(1+1)">)x"
+                    R"x(<vqzt rl="53" id="g" cp="print(2+2)"/></vqzt></vqzt></vqzt>)x");
     drop({diagramFile});
     const QColor enabledFill = fillOf("g");
     chooseOn("g", "Disable Element");
@@ -71,6 +72,48 @@ TEST_F(ElementSwitches, ADisabledElementIsLeftOutOfEveryRunAndDrawnAsSuch)
     clearTrace();
     chooseOn("calc", "Execute");
     EXPECT_THAT(trace(), HasSubstr("Print: 4.\n"));
+}
+
+struct DiagramCase {
+    std::string element;
+    std::string command;
+    std::string saved; ///< the saved file's elements, each as id:rl, as ElementTree reads them
+    std::string said;  ///< a substring of the Trace
+};
+
+// Each command of an element's menu, once on a small diagram, checked against the saved file as ElementTree reads it.
+TEST_F(ElementSwitches, EveryElementCommandChangesTheSavedDiagramAsItSays)
+{
+    const std::string diagram = R"(<vqzt rl="0" id=""><vqzt rl="10" id="r"><vqzt rl="1 0 5" id="a">)"
+                                R"(<vqzt rl="1" id="b"/></vqzt><vqzt rl="1 0 5" id="c"/></vqzt></vqzt>)";
+    // A rule head is saved with its top-level bit. The children of a deleted element that joins another by its
+    // label go on from that other one.
+    const std::vector<DiagramCase> cases = {
+        {"a", "Delete Element", "r:10 0 0 2 c:1 b:1", ""},
+        {"a", "Delete Branch", "r:10 0 0 2 c:1 0 5", ""},
+        {"a", "Break Right Connection", "r:10 0 0 2 a:1 b:1 c:1 0 5", ""},
+        {"b", "Break Right Connection", "r:10 0 0 2 a:1 0 5 b:1 c:1 0 5", "\"b\" has no right connection to break"},
+        {"r", "Toggle Wrap Flag", "r:10 0 0 202 a:1 0 5 b:1 c:1 0 5", ""},
+        {"c", "Disable Element", "r:10 0 0 2 a:1 0 5 b:1 c:1 0 5 4000000", ""},
+    };
+    int opened = 0;
+    for (const DiagramCase& each : cases) {
+        SCOPED_TRACE(each.element + ": " + each.command);
+        const std::string file = writeHomeFile(fmt::format("d{}.xml", ++opened), diagram);
+        drop({file});
+        clearTrace();
+        chooseOn(each.element, each.command);
+        if (!each.said.empty()) {
+            EXPECT_THAT(trace(), HasSubstr(each.said));
+        }
+        expectFileDialog(file);
+        pickMenu({"FILE", "Save Diagram..."});
+        EXPECT_EQ(python(fmt::format("import xml.etree.ElementTree as ET\n"
+                                     "print(' '.join(e.get('id') + ':' + e.get('rl') for e in ET.parse({}).iter() "
+                                     "if e.get('id')))",
+                                     pythonLiteral(file))),
+                  each.saved);
+    }
 }
 
 // A net with one arc disabled: the matrices hold only the other arc's weight.
