@@ -93,5 +93,72 @@ TEST_F(SheetCommands, SaveDatasetAsMovesTheCaptionAndTheNextSaveToTheNewFile)
     EXPECT_EQ(readFile(original).value_or(""), "a,b\n1,2\n");
 }
 
+/// What a command of a sheet's menus does to the sheet "x,y" of three rows, as pandas finds it in the DataFrame.
+struct MenuCase {
+    std::string menu; ///< "column" on y, "cell" on the 4 of y, "row" on the second row selected, "corner"
+    std::string command;
+    std::string frame; ///< the DataFrame afterwards, as pandas prints its dict of lists
+    std::string said;  ///< a substring of the Trace, or of the clipboard after ">"
+};
+
+const std::string unchanged = "{'x': [1, 3, 5], 'y': [2, 4, 6]}";
+
+// Each command, once on a small sheet: none does nothing without a word, and pandas agrees with what it did.
+TEST_F(SheetCommands, EveryCommandOfTheColumnRowAndCornerMenusDoesWhatItSays)
+{
+    const std::vector<MenuCase> cases = {
+        {"column", "Cut Column", "{'x': [1, 3, 5]}", ">[y,2,4,6]"},
+        {"column", "Copy Column", unchanged, ">[y,2,4,6]"},
+        {"column", "Copy Column Name", unchanged, ">y"},
+        {"column", "Insert Column with Ones", "{'x': [1, 3, 5], nan: [1, 1, 1], 'y': [2, 4, 6]}", ""},
+        {"column", "Insert Column with an Index", "{'x': [1, 3, 5], nan: [0, 1, 2], 'y': [2, 4, 6]}", ""},
+        {"column", "Paste Column", unchanged, "The clipboard holds no column to paste"},
+        {"cell", "Copy Cell Content to Clipboard", unchanged, ">4"},
+        {"cell", "Copy DataFrame Column Name", unchanged, ">y"},
+        {"row", "Delete Rows", "{'x': [1, 5], 'y': [2, 6]}", ""},
+        {"row", "Cut Rows", "{'x': [1, 5], 'y': [2, 6]}", ">[[1,3,4]]"},
+        {"row", "Copy Rows", unchanged, ">[[1,3,4]]"},
+        {"row", "Paste Rows", unchanged, "The clipboard holds no rows to paste"},
+        {"corner", "Cleanup Dataset", unchanged, "Cleanup Dataset removed nothing"},
+        {"corner", "Print Dataset to Trace", unchanged, "x"},
+    };
+    int opened = 0;
+    for (const MenuCase& each : cases) {
+        SCOPED_TRACE(each.menu + ": " + each.command);
+        const std::string name = fmt::format("s{}", ++opened);
+        drop({writeDataFile(name + ".csv", "x,y\n1,2\n3,4\n5,6\n")});
+        QApplication::processEvents();
+        setClipboardText("from elsewhere");
+        click(sheet(), cellAt(3, -1));
+        clearTrace();
+        expectPopup({each.command});
+        const int line = each.menu == "cell" ? 3 : each.menu == "row" ? 3 : 0;
+        const int field = each.menu == "column" || each.menu == "cell" ? 2 : -1;
+        click(sheet(), cellAt(line, field), Qt::RightButton);
+        EXPECT_EQ(python(fmt::format("print({}.to_dict('list'))", name)), each.frame);
+        if (each.said.starts_with('>')) {
+            EXPECT_EQ(clipboardText(), each.said.substr(1));
+        } else if (!each.said.empty()) {
+            EXPECT_THAT(trace(), HasSubstr(each.said));
+        }
+    }
+}
+
+// Insert Rows made rows of empty fields that Cleanup Dataset left, and said nothing.
+TEST_F(SheetCommands, CleanupDatasetRemovesTheRowsThatInsertRowsMade)
+{
+    openSheet("x,y\n1,2\n3,4\n");
+    click(sheet(), cellAt(3, -1));
+    expectPopup({"Insert Rows"});
+    click(sheet(), cellAt(3, -1), Qt::RightButton);
+    ASSERT_EQ(curSheetSlot().rowCount, 4);
+    clearTrace();
+    expectPopup({"Cleanup Dataset"});
+    click(sheet(), cellAt(0, -1), Qt::RightButton);
+    EXPECT_EQ(curSheetSlot().rowCount, 3);
+    EXPECT_EQ(python("print(sheet.to_dict('list'))"), "{'x': [1, 3], 'y': [2, 4]}");
+    EXPECT_THAT(trace(), testing::Not(HasSubstr("removed nothing")));
+}
+
 } // namespace
 } // namespace tavrik::test
