@@ -116,6 +116,18 @@ TEST_F(ElementSwitches, EveryElementCommandChangesTheSavedDiagramAsItSays)
     }
 }
 
+// End did nothing, so that after Ctrl+A a typed letter replaced the whole label.
+TEST_F(ElementSwitches, EndPutsTheCaretAfterTheLastCharacterOfALabel)
+{
+    drop({writeHomeFile("labels.xml", diagramText("10:r\n 1:caf\u00e9"))});
+    click(diagram(), textEnd("caf\u00e9"));
+    QKeyEvent selectAll(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier, QString(QChar(1)));
+    QApplication::sendEvent(&diagram(), &selectAll);
+    QTest::keyClick(&diagram(), Qt::Key_End);
+    type(diagram(), "s\n");
+    EXPECT_EQ(outline(), "r(caf\u00e9s)");
+}
+
 // A net with one arc disabled: the matrices hold only the other arc's weight.
 TEST_F(ElementSwitches, APetriExportLeavesOutADisabledArc)
 {

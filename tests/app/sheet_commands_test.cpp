@@ -93,6 +93,18 @@ TEST_F(SheetCommands, SaveDatasetAsMovesTheCaptionAndTheNextSaveToTheNewFile)
     EXPECT_EQ(readFile(original).value_or(""), "a,b\n1,2\n");
 }
 
+// End did nothing in the cell editor, so that after Ctrl+A a typed digit replaced the whole value.
+TEST_F(SheetCommands, EndPutsTheCaretAfterTheLastCharacterOfACell)
+{
+    openSheet("x,y\n12,2\n");
+    doubleClick(sheet(), cellAt(2, 1));
+    QKeyEvent selectAll(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier, QString(QChar(1)));
+    QApplication::sendEvent(&sheet(), &selectAll);
+    QTest::keyClick(&sheet(), Qt::Key_End);
+    type(sheet(), "3\n");
+    EXPECT_EQ(sheetRow(2), "0,123,2");
+}
+
 /// What a command of a sheet's menus does to the sheet "x,y" of three rows, as pandas finds it in the DataFrame.
 struct MenuCase {
     std::string menu; ///< "column" on y, "cell" on the 4 of y, "row" on the second row selected, "corner"

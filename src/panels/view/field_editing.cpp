@@ -77,7 +77,7 @@ void handleEditKey(const QKeyEvent& event)
     case Qt::Key_Home:
         return editPlaceCaret(1);
     case Qt::Key_End:
-        return editPlaceCaret(static_cast<int>(editBuf.size()) + 1);
+        return editCaretToEnd();
     case Qt::Key_Left:
         editCaretLeft();
         return;
