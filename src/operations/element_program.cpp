@@ -288,7 +288,8 @@ private:
                 letters += fmt::format("{} ", selectionLetter(selection));
         if (letters.empty())
             return true;
-        printPiece("The following are missing sources: ");
+        // A result listed as a sheet becomes the current one, and the marks are those of the current sheet.
+        printPiece(fmt::sprintf("The following are missing sources in the sheet \"%s\": ", curSheetName()));
         printOutf("!%s\n", letters);
         return false;
     }

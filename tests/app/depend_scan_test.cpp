@@ -44,8 +44,8 @@ TEST_F(DependScan, FindsWhatTheSyntaxTreeFinds)
     for (const std::string module : {"string", "textwrap", "fractions", "argparse", "json.decoder", "csv", "ast",
                                      "dataclasses", "functools", "typing"}) {
         SCOPED_TRACE(module);
-        const std::string path = python(fmt::format("import importlib; print(importlib.import_module({}).__file__)",
-                                                    pythonLiteral(module)));
+        const std::string path =
+            python(fmt::format("import importlib; print(importlib.import_module({}).__file__)", pythonLiteral(module)));
         ASSERT_TRUE(readFile(path)) << path;
         EXPECT_EQ(definitionsText(readFile(path).value()), reference(path));
     }

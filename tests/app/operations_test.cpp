@@ -66,7 +66,7 @@ TEST_F(OperationsApp, OperatorsRunOnTheMarkedColumnsAndSelectedRows)
         <vqzt rl="1d" id="Quantile" cp="$x.quantile($q)"><vqzt rl="222" id="0.25" cp="q="/></vqzt>
         <vqzt rl="1d" id="Clear All Selections"/>)x");
     gen("sheet,@my-sales qty,2");
-    EXPECT_EQ(clickOperator("Dot"), "The following are missing sources: X");
+    EXPECT_EQ(clickOperator("Dot"), "The following are missing sources in the sheet \"my-sales\": X");
     EXPECT_EQ(traceErrors(), "X \n");
 
     gen("sheet,@my-sales price,1");

@@ -176,7 +176,7 @@ TEST_F(PanelWork, OptionsAndMarkedColumnsReachTheProgram)
     EXPECT_EQ(run("Keep"), "{'k': 4}") << "a drafted Operator names its result";
     EXPECT_THAT(python("print(tr0)"), HasSubstr("'k': 4"));
 
-    EXPECT_THAT(run("Sum"), HasSubstr("The following are missing sources: X"));
+    EXPECT_THAT(run("Sum"), testing::ContainsRegex("missing sources in the sheet \"[^\"]*\": X"));
     loadSheet("a,b\n1,2\n3,4\n");
     EXPECT_EQ(run("Sum"), "4");
 }
