@@ -5,6 +5,7 @@
 #include "data/sheet_rows.h"
 #include "data/view/load_file.h"
 #include "diagrams/geometry.h"
+#include "documents/button_pictures.h"
 #include "documents/buttons.h"
 #include "documents/document.h"
 #include "elements/documents.h"
@@ -195,6 +196,8 @@ TEST_F(PanelWork, TheToolbarRunsIntoTheReportAndTheSeriesList)
 
     pressToolbar("Series", "execbut");
     ASSERT_EQ(docButtons(reportDocument()).size(), 1u);
+    EXPECT_EQ(docButtons(reportDocument()).front().marker->caption, "Series") << "named for its Operator";
+    EXPECT_NE(buttonPicture(ButtonKind::Operator, "Series"), buttonPicture(ButtonKind::Operator));
     showInterimPanel(docButtons(reportDocument()).front().marker->payload());
     EXPECT_THAT(run("Execute"), HasSubstr("22.25"));
 }
