@@ -252,7 +252,9 @@ private:
         if (implicitResult_ && isOneExpression(python)) {
             if (const auto target = expandPlaceholders("$r=", registers, context)) {
                 python.insert(0, target->python);
-                resultName_ = target->resultName;
+                // The value is printed under the name that the Operator's result field gives, as under one of ours.
+                resultName_ =
+                    target->resultName.empty() ? std::string(trimRight(target->python, "= ")) : target->resultName;
             }
         }
         return runnableSource(*before + python);
