@@ -271,6 +271,22 @@ TEST_F(PanelWork, TheSystemPanelsOpenAndApplyTheirValues)
     clickText("Apply");
     EXPECT_EQ(elemTitle(element), title + " & more");
     EXPECT_EQ(traceErrors(), "");
+
+    // Return ends the one-line label, where it broke the line and moved the rows below under the pointer; the
+    // program takes lines.
+    const std::string program = plainText(getElemCode(element));
+    const int belowTop = paintedRect(elem(row("Program"))).top;
+    click(canvas(), textEnd(row("Label") + 1));
+    QTest::keyClick(&canvas(), Qt::Key_End);
+    type(canvas(), "!\n");
+    EXPECT_EQ(editElement, 0);
+    EXPECT_EQ(paintedRect(elem(row("Program"))).top, belowTop) << "the rows below stay";
+    click(canvas(), textEnd(row("Program") + 1));
+    QTest::keyClick(&canvas(), Qt::Key_End);
+    type(canvas(), "a=1\nb=2");
+    clickText("Apply");
+    EXPECT_EQ(elemTitle(element), title + " & more!");
+    EXPECT_EQ(plainText(getElemCode(element)), program + "a=1\nb=2");
 }
 
 TEST_F(PanelWork, EveryMungeOperatorRuns)
