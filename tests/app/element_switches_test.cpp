@@ -1,5 +1,6 @@
 // What the switches of the element menu change, read back by every part of the workbench that honours them.
 
+#include "automata/interpreter.h"
 #include "diagrams/petri_export.h"
 #include "elements/element_rows.h"
 #include "platform/files.h"
@@ -126,6 +127,25 @@ TEST_F(ElementSwitches, EndPutsTheCaretAfterTheLastCharacterOfALabel)
     QTest::keyClick(&diagram(), Qt::Key_End);
     type(diagram(), "s\n");
     EXPECT_EQ(outline(), "r(caf\u00e9s)");
+}
+
+// Execute read a literal toggled Not or case-insensitive as a plain one, which the compiled automaton does not.
+TEST_F(ElementSwitches, ExecuteReadsALiteralAsItsSwitchesSay)
+{
+    drop({writeHomeFile("literals.xml", R"x(<vqzt rl="0" id=""><vqzt rl="10" id="r"><vqzt rl="1" id="a">)x"
+                                        R"x(<vqzt rl="53" id="f" cp="print(1)"/></vqzt></vqzt></vqzt>)x")});
+    const auto runsOn = [](std::string_view input) {
+        clearTrace();
+        runAutomaton(rowOf("r"), input);
+        return contains(trace(), "Print: 1.");
+    };
+    EXPECT_TRUE(runsOn("a") && !runsOn("A") && !runsOn("b"));
+    chooseOn("a", "Toggle Case Sensitive");
+    EXPECT_TRUE(runsOn("a") && runsOn("A") && !runsOn("b"));
+    chooseOn("a", "Toggle Not");
+    EXPECT_TRUE(!runsOn("a") && !runsOn("A") && runsOn("b") && !runsOn(""));
+    chooseOn("a", "Toggle Case Sensitive");
+    EXPECT_TRUE(!runsOn("a") && runsOn("A") && runsOn("b"));
 }
 
 // A net with one arc disabled: the matrices hold only the other arc's weight.
