@@ -122,6 +122,7 @@ TEST_F(SheetCommands, EveryCommandOfTheColumnRowAndCornerMenusDoesWhatItSays)
         {"column", "Cut Column", "{'x': [1, 3, 5]}", ">[y,2,4,6]"},
         {"column", "Copy Column", unchanged, ">[y,2,4,6]"},
         {"column", "Copy Column Name", unchanged, ">y"},
+        {"column", "Insert Empty Column", "{'x': [1, 3, 5], nan: [nan, nan, nan], 'y': [2, 4, 6]}", ""},
         {"column", "Insert Column with Ones", "{'x': [1, 3, 5], nan: [1, 1, 1], 'y': [2, 4, 6]}", ""},
         {"column", "Insert Column with an Index", "{'x': [1, 3, 5], nan: [0, 1, 2], 'y': [2, 4, 6]}", ""},
         {"column", "Paste Column", unchanged, "The clipboard holds no column to paste"},
