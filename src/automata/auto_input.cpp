@@ -23,6 +23,12 @@ std::string AutoInput::nextCharacter() const
     return atEnd() ? std::string() : texts_.substr(cursor_, tavrik::nextCharacter(texts_, cursor_) - cursor_);
 }
 
+std::string AutoInput::nextCharacters(std::size_t count) const
+{
+    const std::string_view ahead = std::string_view(texts_).substr(cursor_, count);
+    return std::string(ahead.substr(0, ahead.find('\0')));
+}
+
 bool AutoInput::match(std::string_view literal)
 {
     // The character code 0 matches the end of the last text too.

@@ -22,6 +22,8 @@ public:
     bool atEnd() const { return texts_[cursor_] == '\0'; }
     /// The character at the cursor; empty at the end.
     std::string nextCharacter() const;
+    /// Up to `count` bytes from the cursor on, fewer where the current text ends.
+    std::string nextCharacters(std::size_t count) const;
 
     /// Moves past `literal` when the input goes on with it.
     bool match(std::string_view literal);

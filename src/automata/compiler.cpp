@@ -565,7 +565,7 @@ void Build::buildChain(int state, int first, bool back)
 void Build::buildAlternative(int state, int row)
 {
     const Element& element = elem(row);
-    if (element.flags.has(ElemFlag::Inactive) || element.is(ElemType::Jump))
+    if (element.disabled() || element.is(ElemType::Jump))
         return;
     if (transparent(row)) {
         if (element.pass > 0)
@@ -600,7 +600,7 @@ void Build::expandChain(int state, int first, std::vector<int>& calls, bool back
 void Build::expandOne(int state, int row, std::vector<int>& calls)
 {
     const Element& element = elem(row);
-    if (element.flags.has(ElemFlag::Inactive) || element.is(ElemType::Jump))
+    if (element.disabled() || element.is(ElemType::Jump))
         return;
     if (transparent(row)) {
         if (element.pass > 0)

@@ -53,6 +53,26 @@ std::string literalText(int row)
     return {static_cast<char>(scanHex(digits))};
 }
 
+char lowerCase(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+/// Reads a literal as the compiled automaton does: a case-insensitive one in either case, a negated one of one byte
+/// as any one byte but that, and a negated longer one, which no automaton can be built of, never.
+bool matchLiteral(const Element& literal, const std::string& text)
+{
+    const bool ignoreCase = literal.flags.has(ElemFlag::IgnoreCase);
+    const bool negated = literal.flags.has(ElemFlag::Negated);
+    if (!ignoreCase && !negated)
+        return autoInput.match(text);
+    const std::string input = autoInput.nextCharacters(std::max<std::size_t>(text.size(), 1));
+    const auto same = [ignoreCase](char a, char b) { return ignoreCase ? lowerCase(a) == lowerCase(b) : a == b; };
+    if (negated)
+        return text.size() == 1 && input.size() == 1 && !same(input[0], text[0]) && autoInput.match(input);
+    return input.size() == text.size() && std::ranges::equal(input, text, same) && autoInput.match(input);
+}
+
 std::string titleFrom(int row, int offset)
 {
     const std::string title = elemTitle(row);
@@ -205,7 +225,7 @@ private:
         stepStart_ = autoInput.cursor();
         if (element.image == minimiseImage)
             autoRunFlags.set(AutoRunFlag::StartMinimised);
-        if (element.flags.has(ElemFlag::Inactive))
+        if (element.disabled())
             return conclude(AutoResult::Failed);
         if (element.routeFlags.has(RouteFlag::Entry))
             return enter(element);
@@ -226,7 +246,7 @@ private:
         case ElemType::Jump:
             return repeat();
         case ElemType::Literal:
-            return conclude(matchedIf(autoInput.match(literalText(row))));
+            return conclude(matchedIf(matchLiteral(element, literalText(row))));
         case ElemType::Formula:
             traceFlags.clear(TraceFlag::Output);
             runElementFormula(row);

@@ -26,15 +26,21 @@ std::span<const NodeId> currentRows()
     return sheetRows(curSheetSlot().root);
 }
 
-/// The clipboard's text between its outermost brackets, escaped; nothing when it holds no list.
-std::optional<std::string> clipboardList()
+/// What Copy Column and Copy Rows put on the clipboard, beside the text that other programs read.
+constexpr std::string_view columnFormat = "application/x-tavrik-sheet-column";
+constexpr std::string_view rowsFormat = "application/x-tavrik-sheet-rows";
+
+/// The items of the list "[...]" that a copy of ours left under `format`; nothing for any other clipboard text.
+std::optional<std::string> clipboardList(std::string_view format)
 {
-    const std::string text = clipboardText();
-    const std::size_t open = text.find('[');
+    const std::optional<std::string> text = ownClipboardText(format);
+    if (!text)
+        return std::nullopt;
+    const std::size_t open = text->find('[');
     if (open == std::string::npos)
         return std::nullopt;
-    const std::size_t close = text.rfind(']');
-    return escapeText(text.substr(open + 1, close != std::string::npos && close > open ? close - open - 1 : close));
+    const std::size_t close = text->rfind(']');
+    return escapeText(text->substr(open + 1, close != std::string::npos && close > open ? close - open - 1 : close));
 }
 
 // Columns
@@ -182,7 +188,7 @@ bool copyRows()
     for (const NodeId row : selectedRows(true))
         lists.push_back("[" + attrOf(row, "id") + "]");
     if (!lists.empty())
-        setClipboardText("[" + join(lists, ",") + "]");
+        setOwnClipboardText("[" + join(lists, ",") + "]", rowsFormat);
     return !lists.empty();
 }
 
@@ -217,7 +223,7 @@ std::vector<std::string_view> splitRowLists(std::string_view list)
 
 void pasteRows(int position)
 {
-    const auto list = clipboardList();
+    const auto list = clipboardList(rowsFormat);
     if (!list)
         return;
     NodeId last = rowAbove(position);
@@ -289,12 +295,12 @@ void copySheetColumn(int column)
             list.append(xmlUnescape(rowField(stored, column - 1), NumericRefs::Decode, CrLf::Kept)).push_back(',');
     }
     list.back() = ']';
-    setClipboardText(list);
+    setOwnClipboardText(list, columnFormat);
 }
 
 bool pasteSheetColumn(int column)
 {
-    const auto list = clipboardList();
+    const auto list = clipboardList(columnFormat);
     if (!list) {
         printOut("?The clipboard holds no column to paste: Copy Column or Cut Column puts one there.\n");
         return false;
@@ -325,7 +331,7 @@ void clipSheetRows(RowCommand command, int position, int programSubtype)
     }
     if (command == RowCommand::Cut)
         copyRows();
-    if (command == RowCommand::Paste && !clipboardList()) {
+    if (command == RowCommand::Paste && !clipboardList(rowsFormat)) {
         printOut("?The clipboard holds no rows to paste: Copy Rows or Cut Rows puts them there.\n");
         return;
     }

@@ -187,21 +187,26 @@ void selectSheetRows(NodeId tree, std::string_view list)
     }
 }
 
-void findFreeRow(NodeId tree)
+int findFreeRow(NodeId tree)
 {
     if (!tree)
         tree = curSheetSlot().root;
-    bool removed = false;
+    int removed = 0;
+    const NodeId names = firstChild(datasetHeader(tree));
     for (const NodeId row : children(datasetHeader(tree))) {
         const AttrLine line = parseNodeAttrs(row);
-        if (line.has("id") && line.raw("id").empty() && line.raw("cp").empty()) {
+        // A row that Insert Rows made holds one empty field a column, its number included.
+        const auto fields = splitRow(line.raw("id"));
+        if (row != names && line.has("id") && line.raw("cp").empty() &&
+            std::ranges::all_of(fields, [](std::string_view field) { return field.empty(); })) {
             freeSubtree(row);
-            removed = true;
+            ++removed;
         }
     }
     forgetSheetRows(tree);
-    if (removed && tree == dataSlots[curDataSlot].root)
+    if (removed > 0 && tree == dataSlots[curDataSlot].root)
         endSheetHistory();
+    return removed;
 }
 
 } // namespace tavrik

@@ -65,8 +65,8 @@ bool surveySheetRowSelection();
 /// Selects exactly the data rows numbered in a printed Python list. Tree 0 is the current sheet.
 void selectSheetRows(NodeId tree, std::string_view list);
 
-/// Removes every empty row. Tree 0 is the current sheet.
-void findFreeRow(NodeId tree);
+/// Removes every row whose fields are all empty, and returns how many went. Tree 0 is the current sheet.
+int findFreeRow(NodeId tree);
 
 /// Measures the columns of a slot and stores their widths and the counts. Returns the number of fields.
 int sizeSheetColumns(int slot);

@@ -186,6 +186,12 @@ void editPlaceCaret(int boundary)
     editCaret = editAnchor = boundary;
 }
 
+void editCaretToEnd()
+{
+    if (editCaret != 0)
+        editPlaceCaret(boundaryAt(editBuf.size()));
+}
+
 void editSelectWord()
 {
     Span word{offsetOf(editCaret), offsetOf(editCaret)};

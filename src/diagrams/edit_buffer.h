@@ -54,6 +54,8 @@ bool editCaretRight();
 
 /// Puts the caret at a boundary and drops the selection.
 void editPlaceCaret(int boundary);
+/// Puts the caret after the last character and drops the selection, while an edit is open.
+void editCaretToEnd();
 
 /// Selects the letters, digits, underscores and dots around the caret.
 void editSelectWord();

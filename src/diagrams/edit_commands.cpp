@@ -341,8 +341,14 @@ void insertLoop(int row, int target, LoopKind kind, DropRelation relation)
 
 void breakRightConnection(int row)
 {
-    if (nodeOf(row) != 0)
-        undoableAndShown([&] { setElemLabelUndo(row, 0); });
+    const NodeId node = nodeOf(row);
+    if (node == 0)
+        return;
+    if ((labelOf(node) & labelMask) == 0) {
+        printOutf("?\"%s\" has no right connection to break: it joins no other element.\n", elemTitle(row));
+        return;
+    }
+    undoableAndShown([&] { setElemLabelUndo(row, 0); });
 }
 
 void makeZeroOrMore(int row)

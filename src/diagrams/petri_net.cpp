@@ -172,11 +172,11 @@ PetriNet readPetriNet(int head)
 
     const ArcEnds ends(head, end);
     for (int row = head; row < end; ++row) {
-        if (!elem(row).is(ElemType::Arc))
+        if (!elem(row).is(ElemType::Arc) || elem(row).disabled())
             continue;
         const int source = ends.sourceOf(elem(row));
         const int target = ends.targetOf(elem(row));
-        if (source != 0 && target != 0)
+        if (source != 0 && target != 0 && !elem(source).disabled() && !elem(target).disabled())
             net.arcs.push_back({row, nodeAt(source), nodeAt(target)});
     }
     std::ranges::stable_sort(net.arcs, {}, &PetriArc::target);

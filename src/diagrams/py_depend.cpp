@@ -79,6 +79,10 @@ struct StatementName {
     std::string_view name;
     /// Inside brackets, or in an annotation: a name that the statement reads, never one that it assigns.
     bool nested = false;
+    /// Bound by ":=", which at the top level assigns wherever it stands.
+    bool bound = false;
+    /// The target of an item or slice, "x" of "x[i] = v": the statement changes the x that it reads.
+    bool subscripted = false;
 };
 
 /// A name that a comprehension or a lambda binds in a pair of brackets still open.
@@ -172,6 +176,8 @@ private:
         if (isOneOf(c, openers)) {
             if (brackets_.size() == 1)
                 bracketAt_ = at_;
+            if (c == '[' && brackets_.size() == 1 && !names_.empty() && assignedBefore_ == 0 && namesEndAt_ == at_)
+                names_.back().subscripted = true;
             brackets_.push_back(static_cast<std::uint32_t>(names_.size()));
         } else if (isOneOf(c, closers)) {
             if (brackets_.size() > 1)
@@ -179,8 +185,15 @@ private:
         } else if (c == ';' && brackets_.size() == 1) {
             endStatement();
             startsStatement_ = true;
+        } else if (lambdaDepth_ == brackets_.size() && (c == '=' || c == ',')) {
+            lambdaDefault_ = c == '='; // a default is read where the lambda stands
         } else if (c == ':' && lambdaDepth_ == brackets_.size()) {
             lambdaDepth_ = 0;
+            lambdaDefault_ = false;
+        } else if (c == ':' && at_ + 1 < text_.size() && text_[at_ + 1] == '=') {
+            if (!names_.empty() && lambdaDepth_ == 0)
+                names_.back().bound = true;
+            ++at_;
         } else if (c == ':' && brackets_.size() == 1) {
             annotation_ = true;
         } else if (c == '=' && brackets_.size() == 1 && isAssignment()) {
@@ -245,10 +258,11 @@ private:
             ignored_ = true;
         } else if (targetDepth_ != 0) {
             locals_.push_back({targetDepth_ - 1, baseName(word), 0});
-        } else if (lambdaDepth_ != 0) {
+        } else if (lambdaDepth_ != 0 && !lambdaDefault_) {
             locals_.push_back({lambdaDepth_ - 1, baseName(word), names_.size()});
         } else if (!isKeywordArgument()) {
             names_.push_back({word, brackets_.size() > 1 || annotation_});
+            namesEndAt_ = at_;
         }
     }
 
@@ -260,7 +274,7 @@ private:
         else if (word == "in" && targetDepth_ == brackets_.size())
             targetDepth_ = 0;
         else if (word == "lambda")
-            lambdaDepth_ = brackets_.size();
+            lambdaDepth_ = brackets_.size(), lambdaDefault_ = false;
     }
 
     /// The "a" of "f(a=1)" names a parameter, not a variable.
@@ -277,23 +291,28 @@ private:
     void endStatement()
     {
         dropLocals(0);
-        if (!indented_ && !ignored_ && assignedBefore_ != 0) {
+        if (!indented_ && !ignored_) {
             std::vector<std::string_view> targets;
+            std::vector<std::string_view> bound;
             std::vector<std::string_view> uses;
             for (std::size_t index = 0; index < names_.size(); ++index) {
                 const StatementName& found = names_[index];
                 if (found.name.empty())
                     continue;
                 const bool target = index < assignedBefore_ && !found.nested;
-                if (target)
+                if (found.bound)
+                    bound.push_back(found.name);
+                else if (target)
                     targets.push_back(found.name);
-                if (!target || augmented_)
+                if (!found.bound && (!target || augmented_ || found.subscripted))
                     uses.push_back(found.name);
             }
+            // The statement is named by the last name that its "=" assigns, else by the last that ":=" binds.
+            const std::size_t named = targets.empty() ? bound.size() - 1 : targets.size() - 1;
+            std::ranges::copy(bound, std::back_inserter(targets));
             if (!targets.empty()) {
-                // The statement is named by the last name it assigns.
                 for (const std::string_view use : uses)
-                    link(use, definitions_.size() + targets.size() - 1, targets.back());
+                    link(use, definitions_.size() + named, targets[named]);
                 for (const std::string_view target : targets)
                     define(target);
             }
@@ -302,7 +321,8 @@ private:
         resetBrackets();
         assignedBefore_ = resumeAt_ = namesAtLineEnd_ = 0;
         augmented_ = annotation_ = ignored_ = false;
-        targetDepth_ = lambdaDepth_ = 0;
+        targetDepth_ = lambdaDepth_ = namesEndAt_ = 0;
+        lambdaDefault_ = false;
     }
 
     void startLine()
@@ -465,6 +485,9 @@ private:
     /// The bracket depth of a "for" whose targets are being read, or of a lambda's parameters; 0 for none.
     std::size_t targetDepth_ = 0;
     std::size_t lambdaDepth_ = 0;
+    bool lambdaDefault_ = false;
+    /// Where the last name of the statement ends, so that a "[" right after it subscripts it.
+    std::size_t namesEndAt_ = 0;
 
     /// Where the outer bracket of the statement opened, and where its first line ended.
     std::size_t bracketAt_ = 0;

@@ -3,11 +3,14 @@
 #include "documents/passages.h"
 #include "platform/text.h"
 
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLinearGradient>
 #include <QPainter>
 
+#include <algorithm>
 #include <map>
+#include <string>
 
 namespace tavrik {
 
@@ -29,20 +32,32 @@ constexpr std::pair<ButtonKind, QRgb> kindColors[] = {
     {ButtonKind::Access, 0x335fa8},  {ButtonKind::Next, 0x1976d2},      {ButtonKind::Ok, 0x388e3c},
 };
 
+constexpr int labelPixels = 11;
+
+QFont labelFont()
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(labelPixels);
+    return font;
+}
+
 QImage paintFace(const Face& face)
 {
     constexpr qreal cornerRadius = 5;
-    constexpr int labelPixels = 11;
     constexpr int highlightPercent = 125;
     constexpr int rimPercent = 130;
+    constexpr int labelMargin = 12;
 
     const qreal scale = qGuiApp->devicePixelRatio();
-    QImage image(buttonSize * scale, QImage::Format_ARGB32_Premultiplied);
+    const QString label = QString::fromUtf8(face.label.data(), static_cast<qsizetype>(face.label.size()));
+    const QSize size(std::max(buttonSize.width(), QFontMetrics(labelFont()).horizontalAdvance(label) + labelMargin),
+                     buttonSize.height());
+    QImage image(size * scale, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(scale);
     image.fill(Qt::transparent);
 
     const QColor color(face.color);
-    const QRectF body = QRectF(QPointF(), buttonSize).adjusted(1.5, 2.5, -1.5, -2.5);
+    const QRectF body = QRectF(QPointF(), size).adjusted(1.5, 2.5, -1.5, -2.5);
     QLinearGradient fill(body.topLeft(), body.bottomLeft());
     fill.setColorAt(0, color.lighter(highlightPercent));
     fill.setColorAt(1, color);
@@ -53,18 +68,16 @@ QImage paintFace(const Face& face)
     painter.setBrush(fill);
     painter.drawRoundedRect(body, cornerRadius, cornerRadius);
 
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(labelPixels);
-    painter.setFont(font);
+    painter.setFont(labelFont());
     painter.setPen(Qt::white);
-    painter.drawText(body, Qt::AlignCenter, QString::fromUtf8(face.label));
+    painter.drawText(body, Qt::AlignCenter, label);
     return image;
 }
 
 QImage pictureOf(const Face& face)
 {
-    static std::map<std::string_view, QImage> painted;
-    QImage& image = painted[face.label];
+    static std::map<std::pair<std::string, QRgb>, QImage> painted;
+    QImage& image = painted[{std::string(face.label), face.color}];
     if (image.isNull())
         image = paintFace(face);
     return image;
@@ -72,11 +85,11 @@ QImage pictureOf(const Face& face)
 
 } // namespace
 
-QImage buttonPicture(ButtonKind kind)
+QImage buttonPicture(ButtonKind kind, std::string_view caption)
 {
     if (kind == ButtonKind::Unassigned0 || kind == ButtonKind::Unassigned7)
         return {};
-    Face face{buttonKindName(kind), plainButtonColor};
+    Face face{kind == ButtonKind::Operator && !caption.empty() ? caption : buttonKindName(kind), plainButtonColor};
     for (const auto& [known, color] : kindColors) {
         if (known == kind)
             face.color = color;

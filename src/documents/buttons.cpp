@@ -57,7 +57,7 @@ std::vector<DocButton> docButtons(const Document& document)
 
 void restoreMarker(QTextCursor& cursor, ButtonMarker marker)
 {
-    const QImage picture = buttonPicture(marker.kind);
+    const QImage picture = buttonPicture(marker.kind, marker.caption);
     insertButton(cursor, std::move(marker), picture);
 }
 

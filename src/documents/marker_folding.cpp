@@ -79,7 +79,7 @@ private:
         else if (marker.kind == ButtonKind::Collapsed)
             record.picture = passagePicture(marker.caption);
         if (!record.isVisible() && (picture || marker.kind != ButtonKind::Collapsed))
-            record.picture = buttonPicture(marker.kind);
+            record.picture = buttonPicture(marker.kind, marker.caption);
         record.marker = std::move(marker);
         return record;
     }

@@ -181,6 +181,8 @@ struct Element {
     /// The type without a subtype.
     ElemType kind() const { return baseType(type); }
     bool is(ElemType base) const { return kind() == base; }
+    /// Disable Element sets Locked, which the file keeps; Inactive comes from older files. No runner takes either.
+    bool disabled() const { return flags.has(ElemFlag::Locked) || flags.has(ElemFlag::Inactive); }
 };
 
 /// The values of a pnl attribute, in its order.

@@ -62,8 +62,13 @@ void listVenue(const std::string& path)
 void dropElementFile(const std::string& path)
 {
     if (secondExtension(path) == ".vn") {
-        if (const auto copy = copyInto("Venues", path))
+        if (const auto copy = copyInto("Venues", path)) {
             listVenue(*copy);
+            const std::string name = fileNameOf(*copy);
+            printOutf(
+                "?The venue is copied to %s and listed under VENUE as \"%s\": choose it there to show its menus.\n",
+                *copy, name.substr(0, name.find('.')));
+        }
     } else if (loadDiagram(path)) {
         showPane(Pane::Diagram);
     }

@@ -252,7 +252,9 @@ private:
         if (implicitResult_ && isOneExpression(python)) {
             if (const auto target = expandPlaceholders("$r=", registers, context)) {
                 python.insert(0, target->python);
-                resultName_ = target->resultName;
+                // The value is printed under the name that the Operator's result field gives, as under one of ours.
+                resultName_ =
+                    target->resultName.empty() ? std::string(trimRight(target->python, "= ")) : target->resultName;
             }
         }
         return runnableSource(*before + python);
@@ -288,7 +290,8 @@ private:
                 letters += fmt::format("{} ", selectionLetter(selection));
         if (letters.empty())
             return true;
-        printPiece("The following are missing sources: ");
+        // A result listed as a sheet becomes the current one, and the marks are those of the current sheet.
+        printPiece(fmt::sprintf("The following are missing sources in the sheet \"%s\": ", curSheetName()));
         printOutf("!%s\n", letters);
         return false;
     }

@@ -5,6 +5,7 @@
 #include "data/python_to_sheet.h"
 #include "data/sheet_tables.h"
 #include "data/sheet_to_python.h"
+#include "data/view/load_file.h"
 #include "data/view/python_pickers.h"
 #include "data/view/sheet_canvas.h"
 #include "diagrams/element_edit.h"
@@ -92,10 +93,15 @@ void openCsv(const WordCall& call)
 {
     endElementEdit();
     const std::string_view path = trim(call.value, "'\"");
-    if (path.empty())
+    const std::string file = path.empty() ? std::string() : locateFile(path);
+    if (path.empty()) {
         printOut("!Give the path of the CSV file to open.\n");
-    else if (openCsvFile(locateFile(path)))
+    } else if (equalsNoCase(extensionOf(file), ".xls")) {
+        importSheet(file, ".xls"); // a workbook goes where FILE > Load Dataset takes it
         showNewSheet();
+    } else if (openCsvFile(file)) {
+        showNewSheet();
+    }
 }
 
 void fillSheet(const WordCall& call)

@@ -202,9 +202,12 @@ void thenRepaint()
 void removeEmptyRows()
 {
     endElementEdit();
-    const std::size_t rows = sheetRows(curSheetSlot().root).size();
-    findFreeRow(0);
-    if (sheetRows(curSheetSlot().root).size() != rows && sheetHasFrame(curSheetSlot()))
+    if (findFreeRow(0) == 0) {
+        printOutf("?Cleanup Dataset removed nothing: no row of the sheet \"%s\" is empty.\n", curSheetSlot().name);
+        return;
+    }
+    curSheetSlot().rowCount = static_cast<int>(sheetRows(curSheetSlot().root).size());
+    if (sheetHasFrame(curSheetSlot()))
         refreshSheetFrame();
 }
 

@@ -25,7 +25,7 @@ std::vector<int> timerRows()
     std::vector<int> rows;
     for (int row = levelFirst[curLevel]; row < levelEnd[curLevel]; ++row) {
         const Element& head = elem(elem(row).ruleHead);
-        if (isTimer(elem(row)) && head.is(ElemType::Rule) && !head.flags.has(ElemFlag::Inactive))
+        if (isTimer(elem(row)) && head.is(ElemType::Rule) && !head.disabled())
             rows.push_back(row);
     }
     return rows;

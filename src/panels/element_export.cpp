@@ -90,8 +90,6 @@ void insertSelection(NodeId anchor, RelCode relation, Flags<ElemFlag> addedFlags
 
 std::string codePayload(std::string_view code)
 {
-    if (code.ends_with('\n'))
-        code.remove_suffix(1);
     const AttrLine line =
         AttrLine(ElemType::Operator, "Execute").set("cp", code).set("dt", newStamp(StampKind::Counter));
     return "<vqzt " + line.str() + "/>";
@@ -132,6 +130,20 @@ std::optional<std::string> takeTag(std::string_view& text)
     return std::nullopt;
 }
 
+/// Payloads written before this release put a backslash before each brace, and so hold no bare brace.
+std::string withoutBraceEscapes(std::string_view payload)
+{
+    const auto bare = [payload](char brace) {
+        for (std::size_t at = payload.find(brace); at != std::string_view::npos; at = payload.find(brace, at + 1))
+            if (at == 0 || payload[at - 1] != '\\')
+                return true;
+        return false;
+    };
+    if (bare('{') || bare('}'))
+        return std::string(payload);
+    return replaceAll(replaceAll(payload, "\\{", "{"), "\\}", "}");
+}
+
 } // namespace
 
 void copyElementsToRule(std::string_view code)
@@ -155,13 +167,13 @@ void copyElementsToRule(std::string_view code)
 
 std::string elementPayload(std::string_view code)
 {
-    return replaceAll(replaceAll(code.empty() ? selectionPayload() : codePayload(code), "{", "\\{"), "}", "\\}");
+    return code.empty() ? selectionPayload() : codePayload(code);
 }
 
 std::vector<DefinitionLine> payloadElements(std::string_view payload, int topLevel)
 {
     constexpr std::string_view tagName = "vqzt";
-    const std::string unescaped = replaceAll(replaceAll(payload, "\\{", "{"), "\\}", "}");
+    const std::string unescaped = withoutBraceEscapes(payload);
     std::string_view text = unescaped;
     std::vector<DefinitionLine> lines;
     int level = topLevel;

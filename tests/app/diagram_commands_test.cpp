@@ -11,6 +11,7 @@
 #include "shell/view_kind.h"
 #include "support/canvas_test.h"
 #include "support/diagram_text.h"
+#include "ui/canvas.h"
 #include "ui/views.h"
 
 #include <QImage>
@@ -98,7 +99,7 @@ TEST_F(DiagramCommands, ASnapshotTakesWhatTheRowsCoverAndAMarginBesideIt)
     pickMenu({"FILE", "Copy Diagram Image to Report"});
     const QPoint diagram = paintedExtent(levelFirst[curLevel], levelEnd[curLevel]);
     const auto [picture, bytes] = lastSnapshot();
-    EXPECT_EQ(picture.size(), QSize(diagram.x() + 8, diagram.y()));
+    EXPECT_EQ(picture.size(), QSize(diagram.x() + 8, diagram.y() + 1));
     EXPECT_EQ(bytes, bmpSize(picture.size()));
     EXPECT_EQ(readFile(dataRoot() + "/DataSpace/Bitmaps/last.bmp").value().at(28), 24) << "bits a pixel";
     EXPECT_THAT(views().report->toHtml().toStdString(), HasSubstr("<img"));
@@ -121,6 +122,29 @@ TEST_F(DiagramCommands, ASnapshotTakesWhatTheRowsCoverAndAMarginBesideIt)
     pickMenu({"FILE", "Copy Panel Image to Trace"});
     EXPECT_THAT(traceErrors(), HasSubstr("last.bmp"));
     EXPECT_THAT(editor(Pane::Trace).toHtml().toStdString(), Not(HasSubstr("<img")));
+}
+
+// The picture of one rule head ended on the row of its box's bottom border, which it then lacked.
+TEST_F(DiagramCommands, ASnapshotHoldsEverythingTheScreenDrawsForItsBoxes)
+{
+    start();
+    open("10:r");
+    pickMenu({"FILE", "Copy Diagram Image to Report"});
+    const QImage picture = lastSnapshot().first;
+    const QImage screen = dynamic_cast<Canvas&>(diagram()).image().convertToFormat(QImage::Format_RGB32);
+    ASSERT_GT(screen.height(), picture.height());
+    const QRgb page = screen.pixel(screen.width() - 1, screen.height() - 1);
+    const auto drawnIn = [&screen, page](int y, int width) {
+        int count = 0;
+        for (int x = 0; x < width; ++x)
+            count += screen.pixel(x, y) != page ? 1 : 0;
+        return count;
+    };
+    EXPECT_GT(drawnIn(picture.height() - 1, picture.width()), 0) << "the bottom border";
+    for (int y = picture.height(); y < screen.height(); ++y)
+        ASSERT_EQ(drawnIn(y, picture.width()), 0) << "drawn below the picture on row " << y;
+    for (int x = 0; x < picture.width(); ++x)
+        ASSERT_EQ(picture.pixel(x, picture.height() - 1), screen.pixel(x, picture.height() - 1)) << "column " << x;
 }
 
 TEST_F(DiagramCommands, ADependencyTreeKeepsEachDefinitionOfANameApart)

@@ -31,6 +31,8 @@ TEST_F(FrameDrops, VenuesAndGuidesAreFiledAndOthersRefused)
     EXPECT_EQ(dataFile("Venues/a.vn.xml"), "<vqzt/>");
     EXPECT_THAT(captions(views().venueTabs), ElementsAre());
     EXPECT_TRUE(findMenuItem(*window().menuBar(), {"VENUE", "a"}));
+    EXPECT_THAT(trace(), testing::HasSubstr("The venue is copied to " + dataRoot() +
+                                            "/Venues/a.vn.xml and listed under VENUE as \"a\""));
     EXPECT_EQ(traceErrors(), "Tavrik does not know how to process \"" + archive + "\".\n");
 
     drop({dataRoot() + "/Guides/b.gd.rtf"});

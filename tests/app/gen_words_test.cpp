@@ -35,6 +35,15 @@ protected:
     }
 };
 
+// A workbook was read as CSV text and refused as "not text"; it goes to the reader of FILE > Load Dataset.
+TEST_F(GenWords, CsvOpensAWorkbookAsLoadDatasetDoes)
+{
+    const std::string path = writeHomeFile("book.xls", readFile(sourcePath("tests/app/files/book.xls")).value());
+    typeAndRun("tr.gen.csv(" + path + ")\n");
+    EXPECT_EQ(traceErrors(), "");
+    EXPECT_EQ(python("print(book_Prices['qty'].tolist(), book_Notes_2['n'].tolist())"), "[3, 10] [1, 2]");
+}
+
 TEST_F(GenWords, CsvOpensThePathsThatItIsGiven)
 {
     const std::string bare[] = {

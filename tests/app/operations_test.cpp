@@ -66,7 +66,7 @@ TEST_F(OperationsApp, OperatorsRunOnTheMarkedColumnsAndSelectedRows)
         <vqzt rl="1d" id="Quantile" cp="$x.quantile($q)"><vqzt rl="222" id="0.25" cp="q="/></vqzt>
         <vqzt rl="1d" id="Clear All Selections"/>)x");
     gen("sheet,@my-sales qty,2");
-    EXPECT_EQ(clickOperator("Dot"), "The following are missing sources: X");
+    EXPECT_EQ(clickOperator("Dot"), "The following are missing sources in the sheet \"my-sales\": X");
     EXPECT_EQ(traceErrors(), "X \n");
 
     gen("sheet,@my-sales price,1");
@@ -107,6 +107,18 @@ TEST_F(OperationsApp, OnlyAProgramThatIsOneExpressionKeepsItsValue)
 
     EXPECT_EQ(clickOperator("Top"), "8.0");
     EXPECT_EQ(python(results), "['tr0']");
+}
+
+// A one-line expression is stored and printed, as the user guide says, also under the name of a result field,
+// where it was stored and nothing was printed.
+TEST_F(OperationsApp, AnExpressionIsPrintedUnderTheNameOfItsResultField)
+{
+    startWithPanel(R"x(<vqzt rl="1d" id="Mean" cp="$x.mean()"><vqzt rl="2e" id="m"/></vqzt>
+        <vqzt rl="1d" id="Plain" cp="$x.mean()"/>)x");
+    gen("sheet,@my-sales price,1");
+    EXPECT_EQ(clickOperator("Mean"), "3.625");
+    EXPECT_EQ(python("print(m)"), "3.625");
+    EXPECT_EQ(clickOperator("Plain"), "3.625");
 }
 
 // A result name of two words kept the model as the first word alone, and said nothing.

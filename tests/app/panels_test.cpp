@@ -5,6 +5,7 @@
 #include "data/sheet_rows.h"
 #include "data/view/load_file.h"
 #include "diagrams/geometry.h"
+#include "documents/button_pictures.h"
 #include "documents/buttons.h"
 #include "documents/document.h"
 #include "elements/documents.h"
@@ -176,7 +177,7 @@ TEST_F(PanelWork, OptionsAndMarkedColumnsReachTheProgram)
     EXPECT_EQ(run("Keep"), "{'k': 4}") << "a drafted Operator names its result";
     EXPECT_THAT(python("print(tr0)"), HasSubstr("'k': 4"));
 
-    EXPECT_THAT(run("Sum"), HasSubstr("The following are missing sources: X"));
+    EXPECT_THAT(run("Sum"), testing::ContainsRegex("missing sources in the sheet \"[^\"]*\": X"));
     loadSheet("a,b\n1,2\n3,4\n");
     EXPECT_EQ(run("Sum"), "4");
 }
@@ -195,6 +196,8 @@ TEST_F(PanelWork, TheToolbarRunsIntoTheReportAndTheSeriesList)
 
     pressToolbar("Series", "execbut");
     ASSERT_EQ(docButtons(reportDocument()).size(), 1u);
+    EXPECT_EQ(docButtons(reportDocument()).front().marker->caption, "Series") << "named for its Operator";
+    EXPECT_NE(buttonPicture(ButtonKind::Operator, "Series"), buttonPicture(ButtonKind::Operator));
     showInterimPanel(docButtons(reportDocument()).front().marker->payload());
     EXPECT_THAT(run("Execute"), HasSubstr("22.25"));
 }
@@ -268,6 +271,22 @@ TEST_F(PanelWork, TheSystemPanelsOpenAndApplyTheirValues)
     clickText("Apply");
     EXPECT_EQ(elemTitle(element), title + " & more");
     EXPECT_EQ(traceErrors(), "");
+
+    // Return ends the one-line label, where it broke the line and moved the rows below under the pointer; the
+    // program takes lines.
+    const std::string program = plainText(getElemCode(element));
+    const int belowTop = paintedRect(elem(row("Program"))).top;
+    click(canvas(), textEnd(row("Label") + 1));
+    QTest::keyClick(&canvas(), Qt::Key_End);
+    type(canvas(), "!\n");
+    EXPECT_EQ(editElement, 0);
+    EXPECT_EQ(paintedRect(elem(row("Program"))).top, belowTop) << "the rows below stay";
+    click(canvas(), textEnd(row("Program") + 1));
+    QTest::keyClick(&canvas(), Qt::Key_End);
+    type(canvas(), "a=1\nb=2");
+    clickText("Apply");
+    EXPECT_EQ(elemTitle(element), title + " & more!");
+    EXPECT_EQ(plainText(getElemCode(element)), program + "a=1\nb=2");
 }
 
 TEST_F(PanelWork, EveryMungeOperatorRuns)

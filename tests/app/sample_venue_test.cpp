@@ -223,7 +223,7 @@ TEST_F(SampleVenue, ControlsReachTheCall)
     const int scatter = rowTitled("Scatter plot by group Z");
     const std::string fromMarks = clickRow(scatter);
     mark({}, None);
-    EXPECT_THAT(clickRow(scatter), HasSubstr("missing sources: X Y Z"));
+    EXPECT_THAT(clickRow(scatter), HasSubstr("missing sources in the sheet \"homes\": X Y Z"));
     int field = rowTitled("Other columns than the marked ones");
     for (const char* column : {"homes.area", "homes['price']", "homes.district"})
         setFieldValue(++field, column);

@@ -313,8 +313,10 @@ TEST_F(SheetEditing, CopiesColumnsAndRowsAsListsAndCutsAColumnFromTheFrame)
 // of values and took their place.
 TEST_F(SheetEditing, ColumnCommandsLeaveTheRowNumbersInColumnA)
 {
+    openSheet("n\n7\n8\n");
+    expectPopup({"Copy Column"});
+    click(sheet(), cellAt(0, 1), Qt::RightButton);
     openSheet("x,y\n1,2\n3,4\n");
-    setClipboardText("[n,7,8]");
     clearTrace();
     expectPopup({"Cut Column"});
     click(sheet(), cellAt(0, 0), Qt::RightButton);

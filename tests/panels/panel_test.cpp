@@ -171,7 +171,7 @@ TEST_F(Panels, AnOperatorSurvivesTheTripThroughAButton)
     setFieldValue(row("1"), typed);
     selElement = row("op");
     const std::string payload = elementPayload();
-    EXPECT_THAT(payload, HasSubstr("\\{&quot;a"));
+    EXPECT_THAT(payload, HasSubstr("cp=\"{&quot;a")) << "the program as it stands";
 
     appendPanel("interim", 0, 0);
     buildPanelFromLines(payloadElements("</vqzt> a < b <p>" + payload + "<vqzt unclosed", 0));

@@ -205,10 +205,49 @@ void openByExtension(FileKind kind, const std::string& path)
 
 } // namespace
 
+FileKind fileKindOf(ViewKind view)
+{
+    switch (view) {
+    case ViewKind::None:
+        return FileKind::ActiveView;
+    case ViewKind::Pad:
+        return FileKind::Pad;
+    case ViewKind::RecentDataset:
+        return FileKind::Dataset;
+    case ViewKind::Diagram:
+        return FileKind::Diagram;
+    case ViewKind::Report:
+        return FileKind::Report;
+    case ViewKind::Trace:
+        return FileKind::Trace;
+    case ViewKind::Dataset:
+        return FileKind::DocDataset;
+    case ViewKind::Maps:
+        return FileKind::Maps;
+    case ViewKind::Automaton:
+        return FileKind::Automaton;
+    case ViewKind::Mimic:
+        return FileKind::Mimic;
+    case ViewKind::Policy:
+        return FileKind::Package; // the Policy view reads and writes packages
+    case ViewKind::SqlPad:
+        return FileKind::SqlPad;
+    case ViewKind::Depend:
+        return FileKind::Depend;
+    case ViewKind::Guide:
+        return FileKind::Guide;
+    case ViewKind::Panel:
+        return FileKind::Panel;
+    case ViewKind::Formula:
+        return FileKind::Formula;
+    }
+    return FileKind::ActiveView;
+}
+
 bool loadFile(FileKind kind, LoadFrom from, const std::string& path)
 {
     if (kind == FileKind::ActiveView)
-        kind = static_cast<FileKind>(viewKind);
+        kind = fileKindOf(viewKind);
 
     std::string file = path;
     if (!contains(path, ".")) {

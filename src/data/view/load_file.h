@@ -1,12 +1,14 @@
 /// Opening a file of any kind.
 #pragma once
 
+#include "shell/view_kind.h"
+
 #include <string>
 #include <string_view>
 
 namespace tavrik {
 
-/// What a file is opened as. The values are those of the view that shows it.
+/// What a file is opened as. Most values are those of the view that shows it; `fileKindOf` pairs them.
 enum class FileKind {
     ActiveView = 0,
     Pad = 1,
@@ -45,6 +47,9 @@ enum class LoadFrom {
     Guides,
     Rtf
 };
+
+/// What FILE > Load and Save of a view read and write.
+FileKind fileKindOf(ViewKind view);
 
 /// Opens `path` by its extension; a path without a "." asks for a file. False when the user cancels.
 bool loadFile(FileKind kind, LoadFrom from = LoadFrom::CurrentFolder, const std::string& path = {});

@@ -123,9 +123,8 @@ void loadRtfDoc(const std::string& file)
         return;
     }
     const std::string path = normalPath(file);
-    if (!documentWindow(*pane)->openRtfFile(path))
+    if (!documentWindow(*pane)->openRtfFile(path)) // which enters the file in the Recent Files list
         return;
-    addRecentFile(path);
     if (isPadView(viewKind)) {
         padFileName.at(activePad) = path;
         editorWindow(activePad).refreshCaption();

@@ -141,6 +141,24 @@ std::string_view otherDataKind(std::string_view path)
     return {};
 }
 
+/// The sheet's own file when it came from one, else a file named after it in the current folder.
+std::string sheetFileProposal()
+{
+    const DataSlot& sheet = curSheetSlot();
+    if (sheet.sourcePath.starts_with('/') &&
+        (endsWithNoCase(sheet.sourcePath, ".csv") || endsWithNoCase(sheet.sourcePath, ".txt")))
+        return sheet.sourcePath;
+    return joinPath(szPath, sheet.name + ".csv");
+}
+
+/// As a Pad's, the sheet's file and the caption that names it are now those of the file just written.
+void followSavedFile(const std::string& path)
+{
+    curSheetSlot().sourcePath = path;
+    if (isDatasetView(viewKind))
+        shell().setFileMenu(szViewName, true);
+}
+
 /// The question that exit asks about a changed document.
 bool askToSave(const std::string& caption, const std::function<bool()>& save)
 {
@@ -155,7 +173,7 @@ void saveAs(FileKind kind)
     if (editElement && endElementEdit())
         shell().redraw(Pane::Diagram);
 
-    switch (kind == FileKind::ActiveView ? static_cast<FileKind>(viewKind) : kind) {
+    switch (kind == FileKind::ActiveView ? fileKindOf(viewKind) : kind) {
     case FileKind::Pad:
     case FileKind::SqlPad:
         if (activePad != formulaEditor)
@@ -236,8 +254,7 @@ bool savePyValueCsv(std::string_view sheetName, bool whole)
         return false;
     }
 
-    const auto path = shell().askSaveFile(
-        {"Save CSV File", std::string(sheetFileFilter), joinPath(szPath, std::string(sheetName) + ".csv"), "csv"});
+    const auto path = shell().askSaveFile({"Save CSV File", std::string(sheetFileFilter), sheetFileProposal(), "csv"});
     if (!path)
         return false;
     if (const std::string_view kind = otherDataKind(*path); !kind.empty()) {
@@ -246,10 +263,16 @@ bool savePyValueCsv(std::string_view sheetName, bool whole)
                   *path, kind);
         return false;
     }
-    if (kind != PyValueKind::Array)
-        return exportSheetCsv(*path, whole);
-    const auto csv = fetchPythonCsv("write_frame_values", fmt::format("pd.DataFrame({})", variable));
-    return csv && writeSz(*csv, *path);
+    bool saved = false;
+    if (kind != PyValueKind::Array) {
+        saved = exportSheetCsv(*path, whole);
+    } else {
+        const auto csv = fetchPythonCsv("write_frame_values", fmt::format("pd.DataFrame({})", variable));
+        saved = csv && writeSz(*csv, *path);
+    }
+    if (saved)
+        followSavedFile(*path);
+    return saved;
 }
 
 bool offerToSaveSheet(int slot)

@@ -124,6 +124,7 @@ bool EditorCanvas::handleCommonKey(int key)
         goHome();
         break;
     case Qt::Key_End:
+        editCaretToEnd();
         break;
     case Qt::Key_Left:
         editCaretLeft();

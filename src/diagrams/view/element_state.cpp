@@ -41,7 +41,7 @@ std::optional<Brush> stateBrush(int row)
         return brushInfo;
     if (element.routeFlags.has(RouteFlag::Conflict))
         return brushMaroon;
-    if (element.flags.has(ElemFlag::Inactive))
+    if (element.disabled())
         return brushLight;
     if (element.routeFlags.has(RouteFlag::Greyed))
         return brushPage;
@@ -100,12 +100,15 @@ void drawElementState(Painter& painter, const Rect& box, const BoxStyle& style, 
 {
     const Element& element = elem(row);
     const std::optional<Brush> ofState = stateBrush(row);
-    const bool greyPen = element.flags.has(ElemFlag::Monospaced) || element.routeFlags.has(RouteFlag::Greyed);
+    // A disabled element keeps its light fill, and its border and text turn grey so that it shows at a glance.
+    const bool disabled = isDiagramRow(row) && element.disabled() && row != editElement;
+    const bool greyPen =
+        disabled || element.flags.has(ElemFlag::Monospaced) || element.routeFlags.has(RouteFlag::Greyed);
     const bool overSheet = canvasFlags.has(CanvasFlag::SheetMode) && isDiagramRow(row);
     const bool onDark = ofState && ofState->color == brushMaroon.color && style.shape != BoxShape::None;
     painter.setPen(greyPen ? penGrey : style.pen);
     painter.setBrush(ofState.value_or(overSheet ? brushPale : style.brush));
-    painter.setTextColor(onDark ? colorWhite : style.textColor);
+    painter.setTextColor(onDark ? colorWhite : disabled ? colorDim : style.textColor);
 
     switch (style.shape) {
     case BoxShape::None:

@@ -24,6 +24,8 @@ namespace {
 
 /// Room right of the last box for its fold box; a panel's picture keeps as much below its last row too.
 constexpr int pictureMargin = elemGap;
+/// A box's border is drawn on its bottom row, which its rectangle leaves out.
+constexpr int borderRow = 1;
 
 /// The part of a view's picture that the rows were painted on, from the top left corner.
 QImage cutToRows(const QImage& picture, int first, int end, int bottomMargin)
@@ -48,7 +50,7 @@ QImage diagramPicture()
         Painter painter(picture);
         paintDiagramPicture(painter, picture.width(), picture.height());
     }
-    return cutToRows(picture, firstShown, shownEnd, 0);
+    return cutToRows(picture, firstShown, shownEnd, borderRow);
 }
 
 QImage panelPicture()

@@ -6,9 +6,12 @@
 #include "elements/messages.h"
 #include "panels/element_export.h"
 #include "panels/view/panel_commands.h"
+#include "platform/text.h"
 #include "pylink/client.h"
 #include "shell/flag_words.h"
 #include "shell/hit_zone.h"
+
+#include <algorithm>
 
 namespace tavrik {
 
@@ -20,16 +23,19 @@ void copyToMimicIfAsked(const std::string& source)
         copyElementsToRule(source);
 }
 
-void sendToReport(const std::string& source)
+/// A button holds the program as the user selected it, line ends made plain; a run takes its statements.
+void sendToReport(std::string_view source, const std::string& script)
 {
     hitZone = HitZone::TitleIcon;
+    std::string program = replaceAll(source, "\r\n", "\n");
+    std::ranges::replace(program, '\r', '\n');
     if (sys3Flags.hasAll({Sys3::EmbedAsButton, Sys3::ResultsToReport})) {
-        insertMarker(reportDocument(), programPayload(source), {}, {}, ButtonKind::Execute);
+        insertMarker(reportDocument(), programPayload(program), {}, {}, ButtonKind::Execute);
     } else if (sys3Flags.has(Sys3::EmbedAsButton)) {
-        copyElementXml(ButtonKind::Operator, source, "Code");
+        copyElementXml(ButtonKind::Operator, program, "Code");
     } else if (sys3Flags.has(Sys3::ResultsToReport)) {
-        copyToMimicIfAsked(source);
-        runScript(source);
+        copyToMimicIfAsked(script);
+        runScript(script);
     }
 }
 
@@ -41,7 +47,7 @@ void runSource(std::string_view source, RunMode mode)
     if (script.empty())
         return;
     if (mode != RunMode::Statement && mode != RunMode::ToTrace) {
-        sendToReport(script);
+        sendToReport(source, script);
         return;
     }
     hitZone = HitZone::Text;

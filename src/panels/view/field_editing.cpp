@@ -56,6 +56,16 @@ void typeKeyText(const QKeyEvent& event)
         typeIntoField(fromCodePoints(typed));
 }
 
+/// The program, preset, reference and data texts of the Element page hold lines, as does a value that already holds
+/// one; every other field takes one line, which Return ends.
+bool takesLineBreaks(int row)
+{
+    constexpr std::string_view textsOfLines[] = {".$cp", ".$im", ".$sy", ".$dt"};
+    const std::string code = plainText(getElemCode(row));
+    return editBuf.find('\n') != std::string::npos ||
+           std::ranges::any_of(textsOfLines, [&code](std::string_view text) { return code.starts_with(text); });
+}
+
 void handleEditKey(const QKeyEvent& event)
 {
     if (runEditShortcut(event)) {
@@ -77,7 +87,7 @@ void handleEditKey(const QKeyEvent& event)
     case Qt::Key_Home:
         return editPlaceCaret(1);
     case Qt::Key_End:
-        return editPlaceCaret(static_cast<int>(editBuf.size()) + 1);
+        return editCaretToEnd();
     case Qt::Key_Left:
         editCaretLeft();
         return;
@@ -89,7 +99,9 @@ void handleEditKey(const QKeyEvent& event)
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        return typeIntoField("\n");
+        if (takesLineBreaks(editElement))
+            return typeIntoField("\n");
+        return leaveEdit();
     default:
         return typeKeyText(event);
     }

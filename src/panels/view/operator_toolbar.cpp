@@ -88,7 +88,8 @@ void embedCode()
     if (trim(code).empty())
         printOut("!No code available for insertion.\n");
     else
-        copyElementXml(ButtonKind::Operator, code, "Code");
+        copyElementXml(ButtonKind::Operator, code,
+                       elemTitle(selElement)); // two such buttons tell their Operators apart
 }
 
 /// Applies the property panel, then lists the members of the package that its element's script describes.
