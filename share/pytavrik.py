@@ -11,8 +11,51 @@ import os
 import sys
 import types
 
+try:
+    from _thread import get_ident as _thread_id
+except ImportError:
+    from thread import get_ident as _thread_id
+
 _main = sys.modules['__main__'].__dict__
 _compiled = {}
+_text_type = type(u'')
+
+
+class _Route(object):
+    """Where the standard streams write. Everything goes into the workbench's output pipe, in the order written and
+    by whatever thread, so that it reaches Trace as it is printed; only what a query prints on the runner's own
+    thread is kept apart, as the query's answer."""
+    descriptor = None
+    runner = None
+    private = False
+    written = 0  # by the runner's thread during the running statement
+    limit = 1 << 23
+
+
+def route_output(descriptor):
+    """Called by the runner on its own thread once Python has started."""
+    _Route.descriptor = descriptor
+    _Route.runner = _thread_id()
+
+
+def begin_statement(private):
+    _Route.private = private
+    _Route.written = 0
+
+
+def _send(text):
+    """Writes into the pipe; True when the text has gone there."""
+    own = _thread_id() == _Route.runner
+    if _Route.descriptor is None or (own and _Route.private):
+        return False
+    if own:
+        _Route.written += len(text)
+        if _Route.written > _Route.limit:
+            raise IOError('the statement has printed too much')
+    data = text.encode('utf-8', 'backslashreplace') if isinstance(text, _text_type) else text
+    while data:
+        data = data[os.write(_Route.descriptor, data):]
+    return True
 
 
 class _CapturedBytes(io.RawIOBase):
@@ -34,7 +77,7 @@ class _CapturedBytes(io.RawIOBase):
     def finish(self):
         """Shows the bytes of a character that was left unfinished, even past the limit of the output."""
         rest = self._decoder.decode(b'', True)
-        if rest:
+        if rest and not _send(rest):
             io.StringIO.write(self._text, rest)
 
 
@@ -51,6 +94,9 @@ class _Capture(io.StringIO):
         self.buffer = _CapturedBytes(self)
 
     def write(self, text):
+        # A handler of `logging` may keep an earlier statement's stream, which is closed by now.
+        if _send(text):
+            return len(text)
         if self.tell() > self.limit:
             raise IOError('the statement has printed too much')
         return io.StringIO.write(self, text)

@@ -101,6 +101,7 @@ struct Interpreter::State {
     PyObject* runDict = nullptr; ///< holds the capture buffer, out of the user's sight
     PyObject* runScript = nullptr;
     PyObject* formatException = nullptr;
+    PyObject* beginStatement = nullptr; ///< tells the support module whose output a statement's is
     std::string captureScript;
     decltype(PyThread_get_thread_ident()) thread = 0;
     pthread_t nativeThread{};
@@ -125,7 +126,7 @@ bool Interpreter::ready() const
     return state_->runScript && state_->formatException;
 }
 
-Interpreter::Start Interpreter::start(const std::string& home, const std::string& moduleFolder)
+Interpreter::Start Interpreter::start(const std::string& home, const std::string& moduleFolder, int outputDescriptor)
 {
     if (ready())
         return Start::Ready;
@@ -148,6 +149,10 @@ Interpreter::Start Interpreter::start(const std::string& home, const std::string
     state_->runScript = importFunction("pytavrik", "run_script").release();
     if (!state_->runScript)
         return Start::NoSupportModule;
+    state_->beginStatement = importFunction("pytavrik", "begin_statement").release();
+    if (const PyRef route = importFunction("pytavrik", "route_output"))
+        PyRef(PyObject_CallFunction(route.get(), const_cast<char*>("i"), outputDescriptor));
+    PyErr_Clear();
     return ready() ? Start::Ready : Start::Failed;
 }
 
@@ -185,6 +190,11 @@ Interpreter::Outcome Interpreter::run(const std::string& statement, Warnings war
 
     if (warnings == Warnings::Dropped)
         dropStandardError();
+    if (state_->beginStatement) {
+        const PyRef begun(PyObject_CallFunctionObjArgs(state_->beginStatement,
+                                                       warnings == Warnings::Dropped ? Py_True : Py_False, nullptr));
+        PyErr_Clear();
+    }
 
     PyObject* const names = state_->mainDict;
     PyCompilerFlags flags{};
@@ -241,8 +251,8 @@ std::string Interpreter::takeTraceback()
 
 void Interpreter::interrupt()
 {
-    interrupted_ = true;
-    if (!Py_IsInitialized())
+    // One interruption is enough, and a second one could reach the next statement.
+    if (interrupted_.exchange(true) || !Py_IsInitialized())
         return;
     // The lock may be long in coming, so another thread waits for it. A statement in a blocking call has given the
     // lock up, and the signal ends that call; one that computes in C holds it, and stops only when that call returns.

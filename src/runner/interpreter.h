@@ -26,8 +26,9 @@ public:
     Interpreter();
     ~Interpreter();
 
-    /// Starts the Python installed in `home`, unless it runs already, with `moduleFolder` first on its path.
-    Start start(const std::string& home, const std::string& moduleFolder);
+    /// Starts the Python installed in `home`, unless it runs already, with `moduleFolder` first on its path. Its
+    /// standard streams write to `outputDescriptor`, but for what a query prints on the statement's own thread.
+    Start start(const std::string& home, const std::string& moduleFolder, int outputDescriptor);
     bool ready() const;
 
     /// Runs the script that sends standard output into the capture buffer.

@@ -24,7 +24,8 @@ namespace tavrik {
 namespace {
 
 /// The tab shows the number of any interpreter but the embedded one and the first bridge.
-constexpr int firstNumberedInterpreter = 2;
+// Every bridge's number is shown, so that a bridge to the embedded interpreter's own installation is told apart.
+constexpr int firstNumberedInterpreter = 1;
 
 bool editsChoiceField()
 {
