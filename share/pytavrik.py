@@ -135,6 +135,37 @@ def clear_main():
         sys.modules['matplotlib.pyplot'].close('all')
 
 
+_NO_INPUT = 'a Pad has no input to read: give the value in the statement instead of asking for it'
+
+
+class _NoInput(io.TextIOBase):
+    """Standard input of a Pad's interpreter, which has nobody to type at it."""
+
+    def readable(self):
+        return True
+
+    def read(self, size=-1):
+        raise EOFError(_NO_INPUT)
+
+    def readline(self, size=-1):
+        raise EOFError(_NO_INPUT)
+
+
+def _no_input(prompt=''):
+    raise EOFError(_NO_INPUT)
+
+
+def no_input():
+    """Makes input() and sys.stdin say that there is nothing to read, rather than wait or end without a word."""
+    try:
+        import builtins
+    except ImportError:
+        import __builtin__ as builtins
+        builtins.raw_input = _no_input
+    builtins.input = _no_input
+    sys.stdin = _NoInput()
+
+
 def drop_path_entries(*parts):
     """Removes the folders from PATH that contain one of the texts."""
     folders = os.environ.get('PATH', '').split(os.pathsep)

@@ -129,6 +129,7 @@ bool Channel::send(const Request& request)
     }
     map_.setOp(request.op);
     map_.set(MapFlag::NoEcho, !request.echo);
+    map_.setSourceName(request.source);
     map_.setText(rest);
     map_.requestEvent.set();
     return true;

@@ -41,6 +41,7 @@ public:
         MapOp op;
         std::string_view text;
         bool echo = true;
+        std::string_view source; ///< how tracebacks name the script
     };
 
     /// Without a process, the server is the embedded interpreter's thread. `name` names the interpreter in messages.

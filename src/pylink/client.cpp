@@ -59,7 +59,7 @@ bool exchangeOrRestart(int index, Channel& channel, const Channel::Request& requ
 }
 
 /// Runs the script up to its first pause point, and leaves the rest of it in `script`.
-RunStatus runStretch(int index, std::string_view& script, Echo echo)
+RunStatus runStretch(int index, std::string_view& script, Echo echo, std::string_view sourceName)
 {
     catchUp();
     RunStatus status = RunStatus::Ok;
@@ -74,7 +74,7 @@ RunStatus runStretch(int index, std::string_view& script, Echo echo)
                                          channel->map().has(MapFlag::Continued));
         status = RunStatus::PythonError;
     };
-    if (!channel || !exchangeOrRestart(index, *channel, {MapOp::Run, script, echo == Echo::On}, show))
+    if (!channel || !exchangeOrRestart(index, *channel, {MapOp::Run, script, echo == Echo::On, sourceName}, show))
         return RunStatus::NoAnswer;
     script.remove_prefix(std::min(channel->map().pauseOffset().value_or(script.size()), script.size()));
     return status;
@@ -117,7 +117,7 @@ std::string withoutBlankLines(std::string_view text)
 
 } // namespace
 
-RunStatus runScriptOn(int index, std::string_view script, Echo echo)
+RunStatus runScriptOn(int index, std::string_view script, Echo echo, std::string_view sourceName)
 {
     // A script's operations may run another script, such as an Operator that runs itself through tr.gen.panel.
     // Past this depth the whole chain stops, rather than filling the stack or branching on without end.
@@ -138,7 +138,7 @@ RunStatus runScriptOn(int index, std::string_view script, Echo echo)
     std::string_view rest = copy;
     RunStatus status = RunStatus::Ok;
     do {
-        if (const RunStatus stretch = runStretch(index, rest, echo); stretch != RunStatus::Ok)
+        if (const RunStatus stretch = runStretch(index, rest, echo, sourceName); stretch != RunStatus::Ok)
             status = stretch;
         runQueuedLines();
     } while (!rest.empty() && status != RunStatus::NoAnswer && !scriptChainStopped);
@@ -160,9 +160,9 @@ std::optional<std::string> checkedQueryOn(int index, std::string_view statement)
     return std::nullopt;
 }
 
-RunStatus runScript(std::string_view script, Echo echo)
+RunStatus runScript(std::string_view script, Echo echo, std::string_view sourceName)
 {
-    return runScriptOn(currentInterpreter(), script, echo);
+    return runScriptOn(currentInterpreter(), script, echo, sourceName);
 }
 
 bool isPythonReady()

@@ -19,7 +19,8 @@ struct CommandMap::Header {
     std::uint32_t requestLength;
     std::uint32_t waitingOutput; ///< written by the server
     std::uint32_t stopRequests;  ///< counted up by the client
-    std::uint32_t reserved[14];
+    char sourceName[16];
+    std::uint32_t reserved[10];
     std::uint32_t pauseStatus;
     std::uint32_t pauseOffset;
 };
@@ -62,8 +63,22 @@ void CommandMap::beginRequest(std::size_t textLength)
     words.command = 0;
     words.requestLength = static_cast<std::uint32_t>(textLength + requestPadding);
     std::ranges::fill(words.reserved, 0);
+    std::ranges::fill(words.sourceName, '\0');
     words.pauseStatus = 0;
     words.pauseOffset = 0;
+}
+
+std::string CommandMap::sourceName() const
+{
+    const char* const name = header().sourceName;
+    return std::string(name, std::ranges::find(name, name + sizeof header().sourceName, '\0'));
+}
+
+void CommandMap::setSourceName(std::string_view name)
+{
+    char* const field = header().sourceName;
+    std::ranges::fill(field, field + sizeof header().sourceName, '\0');
+    std::ranges::copy(name.substr(0, sizeof header().sourceName), field);
 }
 
 std::size_t CommandMap::waitingOutput() const

@@ -74,6 +74,10 @@ public:
     void requestStop();
     std::uint32_t stopRequests() const;
 
+    /// How tracebacks name the script of a run; empty for Python's own name.
+    std::string sourceName() const;
+    void setSourceName(std::string_view name);
+
     /// The whole data area, and its text up to the zero byte.
     std::string_view data() const;
     std::string_view text() const;

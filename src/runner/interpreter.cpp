@@ -76,6 +76,18 @@ bool breakSignalHandled()
            current.sa_handler != SIG_IGN;
 }
 
+/// Compiles and runs a statement as the interactive prompt does, under the name that tracebacks give it.
+PyObject* runSource(const std::string& statement, const std::string& name, PyObject* names, PyCompilerFlags& flags)
+{
+#if PY_MAJOR_VERSION >= 3
+    const PyRef code(Py_CompileStringExFlags(statement.c_str(), name.c_str(), Py_single_input, &flags, -1));
+    return code ? PyEval_EvalCode(code.get(), names, names) : nullptr;
+#else
+    const PyRef code(Py_CompileStringFlags(statement.c_str(), name.c_str(), Py_single_input, &flags));
+    return code ? PyEval_EvalCode(reinterpret_cast<PyCodeObject*>(code.get()), names, names) : nullptr;
+#endif
+}
+
 /// A function of a module; null when either is missing.
 PyRef importFunction(const char* moduleName, const char* name)
 {
@@ -85,12 +97,11 @@ PyRef importFunction(const char* moduleName, const char* name)
     return function && PyCallable_Check(function.get()) ? std::move(function) : nullptr;
 }
 
-/// The heading of a traceback and the frames of the support module tell the user nothing.
+/// The frames of the support module tell the user nothing.
 bool isShown(std::string_view entry)
 {
     const std::string_view firstLine = entry.substr(0, entry.find('\n'));
-    return !entry.starts_with("Traceback (most recent call last)") &&
-           !(entry.starts_with("  File \"") && contains(firstLine, "/pytavrik.py\""));
+    return !(entry.starts_with("  File \"") && contains(firstLine, "/pytavrik.py\""));
 }
 
 } // namespace
@@ -180,7 +191,7 @@ Interpreter::Outcome Interpreter::capture(const std::string& script)
     return {.output = bytesOf(PyDict_GetItemString(result.get(), "vqzt_value"))};
 }
 
-Interpreter::Outcome Interpreter::run(const std::string& statement, Warnings warnings)
+Interpreter::Outcome Interpreter::run(const std::string& statement, Warnings warnings, const std::string& sourceName)
 {
     if (statement.find('\0') != std::string::npos)
         return {"", "SyntaxError: source code cannot contain null bytes\n"};
@@ -200,7 +211,7 @@ Interpreter::Outcome Interpreter::run(const std::string& statement, Warnings war
     PyCompilerFlags flags{};
     flags.cf_flags = PyCF_SOURCE_IS_UTF8;
     state_->running = true;
-    const bool raised = !PyRef(PyRun_StringFlags(statement.c_str(), Py_single_input, names, names, &flags));
+    const bool raised = !PyRef(runSource(statement, sourceName.empty() ? "<string>" : sourceName, names, flags));
     state_->running = false;
     const std::string traceback = raised ? takeTraceback() : std::string();
 

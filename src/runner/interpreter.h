@@ -37,8 +37,9 @@ public:
     /// What a statement writes to standard error: part of its output, or nothing that its caller sees.
     enum class Warnings { Shown, Dropped };
 
-    /// Runs one statement in `__main__` as the interactive prompt would.
-    Outcome run(const std::string& statement, Warnings warnings = Warnings::Shown);
+    /// Runs one statement in `__main__` as the interactive prompt would. Tracebacks name it `sourceName`, or
+    /// "<string>" without one.
+    Outcome run(const std::string& statement, Warnings warnings = Warnings::Shown, const std::string& sourceName = {});
 
     /// Raises KeyboardInterrupt in the running statement, without waiting; statements are skipped until `resume`.
     void interrupt();

@@ -70,7 +70,7 @@ void MapServer::forward(const std::stop_token& stop)
     }
 }
 
-Interpreter::Outcome MapServer::runStreamed(const std::string& statement)
+Interpreter::Outcome MapServer::runStreamed(const std::string& statement, const std::string& sourceName)
 {
     continues_ = false;
     streaming_ = true;
@@ -78,7 +78,7 @@ Interpreter::Outcome MapServer::runStreamed(const std::string& statement)
     mapLock_.unlock();
     if (!setup_.ownsStandardStreams)
         output_.takeStandardStreams();
-    Interpreter::Outcome outcome = interpreter_.run(statement);
+    Interpreter::Outcome outcome = interpreter_.run(statement, Interpreter::Warnings::Shown, sourceName);
     if (!setup_.ownsStandardStreams)
         output_.releaseStandardStreams();
     mapLock_.lock();
@@ -149,6 +149,7 @@ void MapServer::execStatements(std::string_view script)
     if (!checkReady())
         return;
     const bool echo = !map_.has(MapFlag::NoEcho);
+    const std::string sourceName = map_.sourceName();
     StatementScanner scanner(script);
     while (const std::optional<ScannedStatement> statement = scanner.next()) {
         if (statement->text.size() - 1 > maxStatementSize)
@@ -158,7 +159,7 @@ void MapServer::execStatements(std::string_view script)
             if (setup_.consoleOut)
                 setup_.consoleOut(statement->text);
         }
-        Interpreter::Outcome outcome = runStreamed(statement->text);
+        Interpreter::Outcome outcome = runStreamed(statement->text, sourceName);
         if (interpreter_.interrupted()) {
             // Stopped: the rest of the script is not run.
             if (outcome.traceback.empty())

@@ -51,7 +51,7 @@ private:
     void sendOutput();
 
     /// Runs a statement of a script while the other thread hands its output over as it comes.
-    Interpreter::Outcome runStreamed(const std::string& statement);
+    Interpreter::Outcome runStreamed(const std::string& statement, const std::string& sourceName);
     /// The other thread: it forwards output and passes the client's Stop on to the interpreter.
     void forward(const std::stop_token& stop);
 

@@ -56,8 +56,8 @@ private:
             firstPress_ = std::chrono::steady_clock::now().time_since_epoch().count();
         if (press == Press::Escape) {
             for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
-                QCoreApplication::postEvent(frame_, new QKeyEvent(type, Qt::Key_Escape, Qt::NoModifier, 0, 0, 0, {},
-                                                                  false, 1, keyboard_));
+                QCoreApplication::postEvent(
+                    frame_, new QKeyEvent(type, Qt::Key_Escape, Qt::NoModifier, 0, 0, 0, {}, false, 1, keyboard_));
             return;
         }
         if (press == Press::Stop)

@@ -54,7 +54,8 @@ protected:
     }
 };
 
-INSTANTIATE_TEST_SUITE_P(Python, PythonRuns, Values(0, 1), [](auto test) { return test.param ? "Bridge" : "Embedded"; });
+INSTANTIATE_TEST_SUITE_P(Python, PythonRuns, Values(0, 1),
+                         [](auto test) { return test.param ? "Bridge" : "Embedded"; });
 
 TEST_P(PythonRuns, StopAndEscapeInterruptAStatementThatKeepsItsVariables)
 {
@@ -65,7 +66,8 @@ TEST_P(PythonRuns, StopAndEscapeInterruptAStatementThatKeepsItsVariables)
         const BusyBarPresses user(window(), {press}, {started});
         EXPECT_THAT(python(opening(started) + "\nwhile True: z += 1\nprint('not run')"),
                     AllOf(HasSubstr("KeyboardInterrupt"), Not(HasSubstr("not run"))));
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - user.firstPress()).count();
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - user.firstPress()).count();
         RecordProperty(press == Press::Stop ? "stopSeconds" : "escapeSeconds", fmt::format("{:.3f}", seconds));
         EXPECT_EQ(traceErrors(), "KeyboardInterrupt\n");
         EXPECT_EQ(python("print(z > 1)"), "True");
@@ -74,8 +76,9 @@ TEST_P(PythonRuns, StopAndEscapeInterruptAStatementThatKeepsItsVariables)
 
 TEST_P(PythonRuns, EveryLineAThreadPrintsArrivesInOrder)
 {
-    python("import threading, time\ndef tk():\n  for i in range(4):\n    print('tick', i, flush=True); time.sleep(0.3)\n"
-           "threading.Thread(target=tk).start()");
+    python(
+        "import threading, time\ndef tk():\n  for i in range(4):\n    print('tick', i, flush=True); time.sleep(0.3)\n"
+        "threading.Thread(target=tk).start()");
     // The window is idle: the lines come as they are printed, though the Pad asks Python about names meanwhile.
     EXPECT_TRUE(waitUntil([] { return contains(trace(), "tick 3"); }));
     EXPECT_EQ(python("print('marker')"), "marker");
@@ -132,8 +135,8 @@ TEST_P(PythonRuns, RestartEndsACallThatStopCannotInterrupt)
         python(opening(started) + "\nimport ctypes; ctypes.PyDLL(None).sleep(4)");
     }
     if (onBridge()) {
-        EXPECT_THAT(trace(), HasSubstr("The statement that the bridge to Python " + interpTable[1].version +
-                                       " (" + interpTable[1].path + ") was running was stopped by Restart."));
+        EXPECT_THAT(trace(), HasSubstr("The statement that the bridge to Python " + interpTable[1].version + " (" +
+                                       interpTable[1].path + ") was running was stopped by Restart."));
         EXPECT_THAT(python("z"), HasSubstr("NameError"));
     } else {
         // Its thread can't be ended: the restart follows once the call returns.
@@ -142,6 +145,22 @@ TEST_P(PythonRuns, RestartEndsACallThatStopCannotInterrupt)
         EXPECT_TRUE(waitUntil([] { return evalText("1") == "1\n"; }));
         EXPECT_THAT(python("z"), HasSubstr("NameError"));
     }
+}
+
+// A Pad's interpreter is primed as the embedded one is, names the Pad in its tracebacks as Python names its prompt,
+// and says that there is no input to read.
+TEST_P(PythonRuns, APadsPythonIsReadyAndSaysWhatWentWrong)
+{
+    EXPECT_EQ(python("print(np.sum([1, 2]), type(pd.DataFrame()).__name__, plt.__name__, sm.__name__)"),
+              "3 DataFrame matplotlib.pyplot statsmodels.api");
+    shell().showPane(Pane::Pad0);
+    clearTrace();
+    type(*views().pads[0], "x = 1\nif x:\n1/0\n\n");
+    EXPECT_THAT(traceErrors(), MatchesRegex("Traceback \\(most recent call last\\):\n  File \"Pad 0\", line 2, in "
+                                            "<module>\n.*ZeroDivisionError: division by zero\n"));
+    clearTrace();
+    EXPECT_THAT(python("input('name? ')"), HasSubstr("EOFError: a Pad has no input to read"));
+    EXPECT_THAT(python("import sys; sys.stdin.readline()"), HasSubstr("EOFError: a Pad has no input to read"));
 }
 
 TEST_P(PythonRuns, ADeadBridgeIsReportedOncePerStatementAndMarkedInPythonComponents)
@@ -155,8 +174,8 @@ TEST_P(PythonRuns, ADeadBridgeIsReportedOncePerStatementAndMarkedInPythonCompone
     clearTrace();
     type(*views().pads[0], "print(1)\n");
     EXPECT_EQ(count(traceErrors(), "has ended"), 1U);
-    EXPECT_THAT(traceErrors(), HasSubstr("The bridge to Python " + interpTable[1].version + " (" +
-                                         interpTable[1].path + ") has ended, so it runs nothing: Restart in Python "
+    EXPECT_THAT(traceErrors(), HasSubstr("The bridge to Python " + interpTable[1].version + " (" + interpTable[1].path +
+                                         ") has ended, so it runs nothing: Restart in Python "
                                          "Components (the toolbar's Control and Communications button) starts it "
                                          "again."));
 

@@ -52,7 +52,8 @@ TEST_P(Client, AnErrorIsRedAndTheRestStillRuns)
 {
     EXPECT_EQ(runScript("print('a'); 1/0\ntr.gen(x)\nprint('b')"), RunStatus::PythonError);
     EXPECT_TRUE(pyErrorFlag);
-    EXPECT_THAT(errors, AllOf(StartsWith("  File"), EndsWith("ZeroDivisionError: division by zero\n")));
+    EXPECT_THAT(errors, AllOf(StartsWith("Traceback (most recent call last):\n  File \"<string>\", line 1"),
+                              EndsWith("ZeroDivisionError: division by zero\n")));
     EXPECT_EQ(trace, "a\n" + errors + "b\n");
     EXPECT_EQ(run("1"), "1\n");
     EXPECT_FALSE(pyErrorFlag);

@@ -121,7 +121,7 @@ ScanState CodeWindow::colorLine(const QTextBlock& line)
 void CodeWindow::runStatement(const QTextBlock& lastLine)
 {
     if (const auto statement = statementEndingAt(lastLine, language()))
-        runSource(visibleText(*statement), RunMode::Statement);
+        runSource(visibleText(*statement), RunMode::Statement, sourceName());
 }
 
 void CodeWindow::selectWord(CharClass part)

@@ -94,6 +94,11 @@ void PadWindow::fillContextMenu(QMenu& menu)
     menuFromList(menu, "typemenu", [this](int, const std::string& name) { setLanguage(name); });
 }
 
+std::string PadWindow::sourceName() const
+{
+    return fmt::format("Pad {}", number_);
+}
+
 void PadWindow::run(RunMode mode)
 {
     if (language() == Language::Python) {

@@ -22,6 +22,7 @@ protected:
     Language language() const override;
     void fillContextMenu(QMenu& menu) override;
     void run(RunMode mode) override;
+    std::string sourceName() const override;
     void runStatement(const QTextBlock& lastLine) override;
     void mouseMoveEvent(QMouseEvent* event) override;
 
