@@ -8,12 +8,15 @@
 #include "pylink/client.h"
 #include "pylink/interpreters.h"
 #include "pylink/python_literal.h"
+#include "shell/flag_words.h"
 #include "shell/shell.h"
 #include "shell/state.h"
 #include "support/app_test.h"
 #include "ui/dialogs.h"
+#include "ui/tab_strip.h"
 #include "ui/views.h"
 
+#include <QContextMenuEvent>
 #include <QListWidget>
 
 #include <csignal>
@@ -82,7 +85,7 @@ TEST_P(PythonRuns, EveryLineAThreadPrintsArrivesInOrder)
     // The window is idle: the lines come as they are printed, though the Pad asks Python about names meanwhile.
     EXPECT_TRUE(waitUntil([] { return contains(trace(), "tick 3"); }));
     EXPECT_EQ(python("print('marker')"), "marker");
-    EXPECT_THAT(trace(), MatchesRegex("tick 0\ntick 1\ntick 2\ntick 3\n+marker\n*"));
+    EXPECT_THAT(trace(), MatchesRegex("\n*tick 0\ntick 1\ntick 2\ntick 3\n+marker\n*"));
 }
 
 TEST_P(PythonRuns, OutputShowsAsItIsPrintedAndOutlivesTheBridgeProcess)
@@ -161,6 +164,23 @@ TEST_P(PythonRuns, APadsPythonIsReadyAndSaysWhatWentWrong)
     clearTrace();
     EXPECT_THAT(python("input('name? ')"), HasSubstr("EOFError: a Pad has no input to read"));
     EXPECT_THAT(python("import sys; sys.stdin.readline()"), HasSubstr("EOFError: a Pad has no input to read"));
+}
+
+TEST_P(PythonRuns, AnSqlPadWithoutADatabaseSaysSoOnce)
+{
+    sys3Flags.set(Sys3::NoCommandAssist);
+    shell().showPane(Pane::Pad1);
+    expectPopup({"SQL"});
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, {}, views().pads[1]->viewport()->mapToGlobal(QPoint()));
+    QApplication::sendEvent(views().pads[1]->viewport(), &menu);
+    ASSERT_EQ(views().padTabs->caption(1), onBridge() ? fmt::format("SQL {}", GetParam()) : "SQL");
+    views().pads[1]->clear();
+    clearTrace();
+    type(*views().pads[1], "-- before connect\nselect 1\nselect 2\ncommit\n");
+    EXPECT_EQ(traceErrors(), "No database is open, so the SQL statements are not run: a line that says connect opens "
+                             "DataSpace/test.db.\n");
+    type(*views().pads[1], "connect\nselect 41+1\n");
+    EXPECT_THAT(trace(), HasSubstr("(42,)"));
 }
 
 TEST_P(PythonRuns, ADeadBridgeIsReportedOncePerStatementAndMarkedInPythonComponents)

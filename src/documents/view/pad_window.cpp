@@ -110,7 +110,7 @@ void PadWindow::run(RunMode mode)
         line = line.previous();
     if (!hasSelection() && !line.text().isEmpty())
         doc().select(statementEndingAt(line, Language::Sql).value_or(textCursor()));
-    runSql(selectedText());
+    runSql(selectedText(), noDatabaseSaid_);
 }
 
 void PadWindow::runStatement(const QTextBlock& lastLine)
@@ -119,7 +119,7 @@ void PadWindow::runStatement(const QTextBlock& lastLine)
         CodeWindow::runStatement(lastLine);
     } else if (const auto statement = statementEndingAt(lastLine, Language::Sql)) {
         hitZone = HitZone::Text;
-        runSql(visibleText(*statement));
+        runSql(visibleText(*statement), noDatabaseSaid_);
     }
 }
 

@@ -31,6 +31,7 @@ private:
     void showTypeOfSelection();
 
     int number_;
+    bool noDatabaseSaid_ = false; ///< an SQL Pad has said that no database is open
 };
 
 } // namespace tavrik
