@@ -166,6 +166,26 @@ TEST_P(PythonRuns, APadsPythonIsReadyAndSaysWhatWentWrong)
     EXPECT_THAT(python("import sys; sys.stdin.readline()"), HasSubstr("EOFError: a Pad has no input to read"));
 }
 
+// Typed line by line, a block keeps the indentation that was typed, and Enter on its last, blank line runs it.
+TEST_P(PythonRuns, TypedIndentationDoesNotAddToThePads)
+{
+    sys3Flags.set(Sys3::NoCommandAssist);
+    shell().showPane(Pane::Pad3);
+    views().pads[3]->clear();
+    clearTrace();
+    type(*views().pads[3], "for i in range(2):\n    if i:\n\tprint(i * 10)\n\n");
+    EXPECT_EQ(views().pads[3]->toPlainText().toStdString(), "for i in range(2):\n    if i:\n        print(i * 10)\n");
+    EXPECT_EQ(trim(trace()), "10");
+    // An empty line ends a block as well.
+    clearTrace();
+    type(*views().pads[3], "if True:\n    print('in')\n");
+    for (int blank = 0; blank < 4; ++blank)
+        QTest::keyClick(views().pads[3], Qt::Key_Backspace);
+    type(*views().pads[3], "\n");
+    EXPECT_EQ(trim(trace()), "in");
+    EXPECT_EQ(traceErrors(), "");
+}
+
 TEST_P(PythonRuns, AnSqlPadWithoutADatabaseSaysSoOnce)
 {
     sys3Flags.set(Sys3::NoCommandAssist);
