@@ -12,9 +12,9 @@ import sys
 import types
 
 try:
-    from _thread import get_ident as _thread_id
+    from _thread import allocate_lock as _lock, get_ident as _thread_id
 except ImportError:
-    from thread import get_ident as _thread_id
+    from thread import allocate_lock as _lock, get_ident as _thread_id
 
 _main = sys.modules['__main__'].__dict__
 _compiled = {}
@@ -30,6 +30,8 @@ class _Route(object):
     private = False
     written = 0  # by the runner's thread during the running statement
     limit = 1 << 23
+    held = {}  # by thread, what it has printed of a line that it has not ended yet
+    lock = _lock()
 
 
 def route_output(descriptor):
@@ -53,9 +55,26 @@ def _send(text):
         if _Route.written > _Route.limit:
             raise IOError('the statement has printed too much')
     data = text.encode('utf-8', 'backslashreplace') if isinstance(text, _text_type) else text
+    # `print` writes its parts one by one; a line goes whole, so that another thread's can't cut into it.
+    with _Route.lock:
+        data = _Route.held.pop(_thread_id(), b'') + data
+        end = data.rfind(b'\n') + 1
+        if end < len(data):
+            _Route.held[_thread_id()] = data[end:]
+    _write_all(data[:end])
+    return True
+
+
+def _release():
+    """Sends what the current thread has printed of an unfinished line."""
+    with _Route.lock:
+        data = _Route.held.pop(_thread_id(), b'')
+    _write_all(data)
+
+
+def _write_all(data):
     while data:
         data = data[os.write(_Route.descriptor, data):]
-    return True
 
 
 class _CapturedBytes(io.RawIOBase):
@@ -101,9 +120,16 @@ class _Capture(io.StringIO):
             raise IOError('the statement has printed too much')
         return io.StringIO.write(self, text)
 
+    def flush(self):
+        _release()
+        if not self.closed:
+            io.StringIO.flush(self)
+
     def getvalue(self):
+        # Called on the runner's thread when a statement has ended.
         if not self.closed:
             self.buffer.finish()
+        _release()
         return io.StringIO.getvalue(self)
 
 

@@ -75,7 +75,7 @@ bool Channel::exchange(const Request& request, const TextHandler& onText)
         unfinished_.clear();
         stopAsked_.reset();
         const bool answered = send(request) && receive(request.op, onText);
-        if (std::exchange(noticeShown_, false))
+        if (std::exchange(windowServed_, false))
             shell().showNotice({});
         if (answered) {
             if (request.op == MapOp::Run)
@@ -184,7 +184,7 @@ bool Channel::serveWindow(MapOp op, Clock::duration waited)
                                                       capitalized(name_), seconds(waited))
                                        : fmt::sprintf("Python is busy:  %3.1f  seconds", seconds(waited));
     }
-    noticeShown_ = true; // the keys that wait are handed on with the notice's end
+    windowServed_ = true; // the keys that wait are handed on with the notice's end
     switch (shell().serveWhileBusy(notice)) {
     case BusyAnswer::Stop:
         if (!stopAsked_)

@@ -17,7 +17,7 @@ namespace tavrik {
 /// How long the workbench waits for Python before it gives the user the window back. A statement that runs is waited
 /// for as long as it takes, and the busy bar offers Stop meanwhile.
 struct ExchangeLimits {
-    std::chrono::milliseconds tick{500};    ///< the busy bar appears after this, and is renewed in these steps
+    std::chrono::milliseconds tick{500};    ///< the busy bar appears after this long
     std::chrono::milliseconds stop{1000};   ///< after a Stop, the statement is taken for one that can't be interrupted
     std::chrono::milliseconds reply{20000}; ///< any reply but a statement's
 };
@@ -100,7 +100,7 @@ private:
     bool failureReported_ = false; ///< why nothing runs has been said since the last statement
     bool overdue_ = false;
     bool quitting_ = false;
-    bool noticeShown_ = false;
+    bool windowServed_ = false; ///< the busy bar has been served, and keys may wait for its end
 };
 
 } // namespace tavrik

@@ -84,9 +84,8 @@ Interpreter::Outcome MapServer::runStreamed(const std::string& statement, const 
     mapLock_.lock();
     streaming_ = false;
     statementRunning_ = false;
-    // An unfinished last line follows when it is finished, or soon.
     if (outcome.output)
-        outcome.output->insert(0, output_.take(OutputPipe::Cut::WholeLines));
+        outcome.output->insert(0, output_.take());
     return outcome;
 }
 

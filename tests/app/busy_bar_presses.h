@@ -16,12 +16,19 @@ namespace tavrik::test {
 /// Python, so the presses come from another thread, each once the running statement has made its gate file.
 class BusyBarPresses {
 public:
-    enum class Press { Stop, Escape, Restart };
+    enum class Press {
+        Stop,
+        Escape,
+        Restart,
+        Key, ///< the letter q, typed into `typist`
+    };
 
     /// `gates` holds a file for each press; the presses after the first may share the last one.
-    BusyBarPresses(QWidget& frame, std::vector<Press> presses, std::vector<std::string> gates)
+    BusyBarPresses(QWidget& frame, std::vector<Press> presses, std::vector<std::string> gates,
+                   QWidget* typist = nullptr)
         : stop_(frame.findChild<QPushButton*>("stopPython")), restart_(frame.findChild<QPushButton*>("restartPython")),
-          frame_(&frame), mouse_(QPointingDevice::primaryPointingDevice()), keyboard_(QInputDevice::primaryKeyboard()),
+          frame_(&frame), typist_(typist), mouse_(QPointingDevice::primaryPointingDevice()),
+          keyboard_(QInputDevice::primaryKeyboard()),
           thread_([this, presses = std::move(presses), gates = std::move(gates)] {
               for (std::size_t press = 0; press < presses.size() && !done_; ++press)
                   pressOnce(presses[press], gates[std::min(press, gates.size() - 1)]);
@@ -54,10 +61,12 @@ private:
             return;
         if (firstPress_ == 0)
             firstPress_ = std::chrono::steady_clock::now().time_since_epoch().count();
-        if (press == Press::Escape) {
+        if (press == Press::Escape || press == Press::Key) {
+            const bool escape = press == Press::Escape;
             for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
-                QCoreApplication::postEvent(
-                    frame_, new QKeyEvent(type, Qt::Key_Escape, Qt::NoModifier, 0, 0, 0, {}, false, 1, keyboard_));
+                QCoreApplication::postEvent(escape ? frame_ : typist_,
+                                            new QKeyEvent(type, escape ? Qt::Key_Escape : Qt::Key_Q, Qt::NoModifier, 0,
+                                                          0, 0, escape ? QString() : "q", false, 1, keyboard_));
             return;
         }
         if (press == Press::Stop)
@@ -81,6 +90,7 @@ private:
     QPushButton* stop_;
     QPushButton* restart_;
     QWidget* frame_;
+    QWidget* typist_;
     const QPointingDevice* mouse_;
     const QInputDevice* keyboard_;
     std::atomic<bool> done_ = false;

@@ -120,13 +120,21 @@ TEST_P(PythonRuns, OutputShowsAsItIsPrintedAndOutlivesTheBridgeProcess)
     EXPECT_EQ(count(traceErrors(), "has ended"), 1U);
 }
 
-TEST_P(PythonRuns, ALongStatementRunsOnAndIsNoFailure)
+TEST_P(PythonRuns, ALongStatementRunsOnAndIsNoFailureAndWhatIsTypedMeanwhileWaits)
 {
-    // Questions still give up in time; a statement is waited for.
-    const ScopedValue impatient(exchangeLimits.reply, std::chrono::milliseconds(300));
-    EXPECT_EQ(python("import time; time.sleep(1.5); r25 = 42"), "");
+    sys3Flags.set(Sys3::NoCommandAssist);
+    shell().showPane(Pane::Pad0);
+    views().pads[0]->clear();
+    const std::string started = gate("typing");
+    {
+        // Questions still give up in time; a statement is waited for.
+        const ScopedValue impatient(exchangeLimits.reply, std::chrono::milliseconds(300));
+        const BusyBarPresses user(window(), {Press::Key}, {started}, views().pads[0]);
+        EXPECT_EQ(python("import time; " + opening(started) + "; time.sleep(1.5); r25 = 42"), "");
+    }
     EXPECT_EQ(python("print(r25)"), "42");
     EXPECT_EQ(traceErrors(), "");
+    EXPECT_TRUE(waitUntil([] { return views().pads[0]->toPlainText() == "q"; }));
 }
 
 TEST_P(PythonRuns, RestartEndsACallThatStopCannotInterrupt)
@@ -156,6 +164,10 @@ TEST_P(PythonRuns, APadsPythonIsReadyAndSaysWhatWentWrong)
 {
     EXPECT_EQ(python("print(np.sum([1, 2]), type(pd.DataFrame()).__name__, plt.__name__, sm.__name__)"),
               "3 DataFrame matplotlib.pyplot statsmodels.api");
+    // What is printed while a figure is drawn comes in its place.
+    EXPECT_THAT(python("plt.plot([1, 2]); print('drawing'); plt.show(); print('drawn')"),
+                MatchesRegex("(.|\n)*drawing\ndrawn(.|\n)*"));
+    EXPECT_EQ(editor(Pane::Trace).toPlainText().count(QChar::ObjectReplacementCharacter), 1);
     shell().showPane(Pane::Pad0);
     clearTrace();
     type(*views().pads[0], "x = 1\nif x:\n1/0\n\n");
