@@ -1,8 +1,13 @@
+#include "app/busy_bar_presses.h"
 #include "bench.h"
+#include "platform/paths.h"
 #include "pylink/client.h"
 #include "pylink/interpreters.h"
+#include "pylink/python_literal.h"
 #include "runner/scanner.h"
 #include "support/app_test.h"
+
+#include <QMainWindow>
 
 namespace tavrik::bench {
 namespace {
@@ -20,6 +25,28 @@ TEST_F(PythonSpeed, StatementsAndCalls)
                milliseconds([] { runScript("print(6*7)\n"); }, runs), 1);
         report(fmt::format("Python, {}: a statement with a tr. call", name),
                milliseconds([] { runScript("x=tr.job(echo)\n"); }, runs), 1);
+    }
+}
+
+// From the click on the busy bar's Stop to the end of the run, for a pure-Python loop on every interpreter.
+TEST_F(PythonSpeed, StopEndsALoop)
+{
+    constexpr int runs = 5;
+    start();
+    for (int index = 0; index < std::ssize(interpTable); ++index) {
+        padInterp.fill(index);
+        if (python("print(6*7)") != "42")
+            continue; // an installation without the packages the start-up needs
+        std::vector<double> times;
+        for (int run = 0; run < runs; ++run) {
+            const std::string started = joinPath(dataRoot(), fmt::format("looping{}-{}", index, run));
+            const test::BusyBarPresses user(window(), {test::BusyBarPresses::Press::Stop}, {started});
+            python("open(" + pythonLiteral(started) + ", 'w').close()\nwhile True: pass");
+            times.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - user.firstPress())
+                    .count());
+        }
+        report(fmt::format("Stop of a loop, {}", interpreterName(index)), median(times), 200);
     }
 }
 

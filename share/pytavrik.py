@@ -11,8 +11,70 @@ import os
 import sys
 import types
 
+try:
+    from _thread import allocate_lock as _lock, get_ident as _thread_id
+except ImportError:
+    from thread import allocate_lock as _lock, get_ident as _thread_id
+
 _main = sys.modules['__main__'].__dict__
 _compiled = {}
+_text_type = type(u'')
+
+
+class _Route(object):
+    """Where the standard streams write. Everything goes into the workbench's output pipe, in the order written and
+    by whatever thread, so that it reaches Trace as it is printed; only what a query prints on the runner's own
+    thread is kept apart, as the query's answer."""
+    descriptor = None
+    runner = None
+    private = False
+    written = 0  # by the runner's thread during the running statement
+    limit = 1 << 23
+    held = {}  # by thread, what it has printed of a line that it has not ended yet
+    lock = _lock()
+
+
+def route_output(descriptor):
+    """Called by the runner on its own thread once Python has started."""
+    _Route.descriptor = descriptor
+    _Route.runner = _thread_id()
+
+
+def begin_statement(private):
+    _Route.private = private
+    _Route.written = 0
+
+
+def _send(text):
+    """Writes into the pipe; True when the text has gone there."""
+    own = _thread_id() == _Route.runner
+    if _Route.descriptor is None or (own and _Route.private):
+        return False
+    if own:
+        _Route.written += len(text)
+        if _Route.written > _Route.limit:
+            raise IOError('the statement has printed too much')
+    data = text.encode('utf-8', 'backslashreplace') if isinstance(text, _text_type) else text
+    # `print` writes its parts one by one; a line goes whole, so that another thread's can't cut into it.
+    with _Route.lock:
+        data = _Route.held.pop(_thread_id(), b'') + data
+        end = data.rfind(b'\n') + 1
+        if end < len(data):
+            _Route.held[_thread_id()] = data[end:]
+    _write_all(data[:end])
+    return True
+
+
+def _release():
+    """Sends what the current thread has printed of an unfinished line."""
+    with _Route.lock:
+        data = _Route.held.pop(_thread_id(), b'')
+    _write_all(data)
+
+
+def _write_all(data):
+    while data:
+        data = data[os.write(_Route.descriptor, data):]
 
 
 class _CapturedBytes(io.RawIOBase):
@@ -34,7 +96,7 @@ class _CapturedBytes(io.RawIOBase):
     def finish(self):
         """Shows the bytes of a character that was left unfinished, even past the limit of the output."""
         rest = self._decoder.decode(b'', True)
-        if rest:
+        if rest and not _send(rest):
             io.StringIO.write(self._text, rest)
 
 
@@ -51,13 +113,23 @@ class _Capture(io.StringIO):
         self.buffer = _CapturedBytes(self)
 
     def write(self, text):
+        # A handler of `logging` may keep an earlier statement's stream, which is closed by now.
+        if _send(text):
+            return len(text)
         if self.tell() > self.limit:
             raise IOError('the statement has printed too much')
         return io.StringIO.write(self, text)
 
+    def flush(self):
+        _release()
+        if not self.closed:
+            io.StringIO.flush(self)
+
     def getvalue(self):
+        # Called on the runner's thread when a statement has ended.
         if not self.closed:
             self.buffer.finish()
+        _release()
         return io.StringIO.getvalue(self)
 
 
@@ -87,6 +159,37 @@ def clear_main():
             del _main[name]
     if 'matplotlib.pyplot' in sys.modules:
         sys.modules['matplotlib.pyplot'].close('all')
+
+
+_NO_INPUT = 'a Pad has no input to read: give the value in the statement instead of asking for it'
+
+
+class _NoInput(io.TextIOBase):
+    """Standard input of a Pad's interpreter, which has nobody to type at it."""
+
+    def readable(self):
+        return True
+
+    def read(self, size=-1):
+        raise EOFError(_NO_INPUT)
+
+    def readline(self, size=-1):
+        raise EOFError(_NO_INPUT)
+
+
+def _no_input(prompt=''):
+    raise EOFError(_NO_INPUT)
+
+
+def no_input():
+    """Makes input() and sys.stdin say that there is nothing to read, rather than wait or end without a word."""
+    try:
+        import builtins
+    except ImportError:
+        import __builtin__ as builtins
+        builtins.raw_input = _no_input
+    builtins.input = _no_input
+    sys.stdin = _NoInput()
 
 
 def drop_path_entries(*parts):

@@ -57,6 +57,7 @@ int bridgeMain(char** arguments)
         .moduleFolder = joinPath(packages, moduleName(Interpreter::version())),
         .consoleOut = [&log](std::string_view text) { log.consoleOut(text); },
         .showConsole = [&] { std::call_once(firstWish, [&] { consoleWanted.set_value(); }); },
+        .ownsStandardStreams = true,
     };
     MapServer server(std::move(*map), std::move(setup));
     const std::jthread commandMapThread([&server] {

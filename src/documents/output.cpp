@@ -21,7 +21,7 @@ void appendToTrace(std::string_view text, const QColor& color)
     insertLines(traceDocument().appendCursor(), toQString(text), format, Break::Line);
 }
 
-void showRunOutput(OutputDoc target, std::string_view text)
+void showRunOutput(OutputDoc target, std::string_view text, bool continues)
 {
     if (text.empty())
         return;
@@ -29,10 +29,10 @@ void showRunOutput(OutputDoc target, std::string_view text)
         if (std::ranges::any_of(plotEchoes, [&](std::string_view echo) { return text.starts_with(echo); }))
             return;
         // Output that the Report can't take is not lost: the Trace keeps its latest part.
-        if (reportDocument().insertPlain(std::string(text) + '\n'))
+        if (reportDocument().insertPlain(std::string(text) + (continues ? "" : "\n")))
             return;
     }
-    appendToTrace("\n" + std::string(text) + (text.ends_with('\n') ? "" : "\n"), Qt::black);
+    appendToTrace((continues ? "" : "\n") + std::string(text) + (text.ends_with('\n') ? "" : "\n"), Qt::black);
 }
 
 void showRunBitmap(OutputDoc target, std::string_view bmpBytes)

@@ -1,6 +1,7 @@
 #include "documents/sql.h"
 
 #include "documents/source_text.h"
+#include "elements/messages.h"
 #include "elements/symbols.h"
 #include "platform/paths.h"
 #include "platform/text.h"
@@ -134,10 +135,24 @@ std::vector<std::string> sqlToPython(std::string_view text)
     return scripts;
 }
 
-bool runSql(std::string_view text)
+bool runSql(std::string_view text, bool& noDatabaseSaid)
 {
-    return std::ranges::all_of(sqlToPython(text),
-                               [](const std::string& script) { return runScript(script) == RunStatus::Ok; });
+    for (const std::string& script : sqlToPython(text)) {
+        // Every script of a statement but those of connect works on the open database.
+        const bool opens = script.starts_with("tr_conn =") || script.starts_with("tr_cur = tr_conn.");
+        const bool needsDatabase = !opens && (contains(script, "tr_cur") || contains(script, "tr_conn."));
+        if (needsDatabase && evalQuery("'tr_cur' in globals()") != "True\n") {
+            if (!std::exchange(noDatabaseSaid, true))
+                printOut("!No database is open, so the SQL statements are not run: a line that says connect opens "
+                         "DataSpace/test.db.\n");
+            return false;
+        }
+        if (script.starts_with("tr_conn ="))
+            noDatabaseSaid = false;
+        if (runScript(script) != RunStatus::Ok)
+            return false;
+    }
+    return true;
 }
 
 } // namespace tavrik

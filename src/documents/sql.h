@@ -18,7 +18,8 @@ bool isSqlLine(std::string_view line);
 /// unless the next line is indented; inside quotes and brackets neither counts.
 std::vector<std::string> sqlToPython(std::string_view text);
 
-/// Runs the text, up to the first statement that fails.
-bool runSql(std::string_view text);
+/// Runs the text, up to the first statement that fails. A statement that needs the database while none is open is not
+/// run, and that is said once until a database has been opened: `noDatabaseSaid` keeps that for the Pad.
+bool runSql(std::string_view text, bool& noDatabaseSaid);
 
 } // namespace tavrik

@@ -10,6 +10,7 @@
 #include "documents/view/trace_window.h"
 #include "elements/documents.h"
 #include "frame/active_view.h"
+#include "frame/busy_bar.h"
 #include "frame/dispatch.h"
 #include "frame/dropped_files.h"
 #include "frame/exit.h"
@@ -81,6 +82,7 @@ Frame::Frame()
     addToolBar(toolbar_);
     panes_ = new PaneArea(this);
     setCentralWidget(panes_);
+    busyBar_ = new BusyBar(*this);
     connectTabs();
 
     QApplication::setWindowIcon(namedIcon("tavrik"));
@@ -155,14 +157,21 @@ void Frame::layoutDiagram()
     layoutElems();
 }
 
-void Frame::showRunOutput(Pane pane, std::string_view text)
+void Frame::showRunOutput(Pane pane, std::string_view text, bool continues)
 {
-    tavrik::showRunOutput(pane == Pane::Report ? OutputDoc::Report : OutputDoc::Trace, text);
+    tavrik::showRunOutput(pane == Pane::Report ? OutputDoc::Report : OutputDoc::Trace, text, continues);
     views().trace->showProgress();
+}
+
+BusyAnswer Frame::serveWhileBusy(const BusyNotice& notice)
+{
+    return busyBar_->serve(notice);
 }
 
 void Frame::showNotice(std::string_view text)
 {
+    if (text.empty())
+        busyBar_->end();
     if (views().trace)
         views().trace->showProgress();
     tavrik::showNotice(text);

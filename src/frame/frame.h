@@ -6,6 +6,7 @@
 
 namespace tavrik {
 
+class BusyBar;
 class MenuBar;
 class PaneArea;
 class Toolbar;
@@ -33,7 +34,8 @@ public:
     void redraw(Pane pane) override;
     void layoutDiagram() override;
     void showNotice(std::string_view text) override;
-    void showRunOutput(Pane pane, std::string_view text) override;
+    BusyAnswer serveWhileBusy(const BusyNotice& notice) override;
+    void showRunOutput(Pane pane, std::string_view text, bool continues = false) override;
     bool confirm(std::string_view question) override;
     std::optional<std::string> askText(std::string_view prompt, std::string_view proposal = {}) override;
     std::optional<std::string> askOpenFile(const FileRequest& request) override;
@@ -68,6 +70,7 @@ private:
     MenuBar* menus_ = nullptr;
     Toolbar* toolbar_ = nullptr;
     PaneArea* panes_ = nullptr;
+    BusyBar* busyBar_ = nullptr;
     bool savesOnExit_ = false;
 };
 

@@ -71,10 +71,16 @@ std::optional<ChildProcess> ChildProcess::start(const std::vector<std::string>& 
 
 ChildProcess::~ChildProcess()
 {
+    end();
+}
+
+void ChildProcess::end()
+{
     if (!running())
         return;
     ::kill(id_, SIGKILL);
     TEMP_FAILURE_RETRY(::waitpid(id_, nullptr, 0));
+    id_ = 0;
 }
 
 bool ChildProcess::running()

@@ -22,6 +22,8 @@ public:
     ~ChildProcess();
 
     bool running();
+    /// Kills the process and waits for its end.
+    void end();
     /// Readable once the process has ended.
     int descriptor() const { return end_.get(); }
 

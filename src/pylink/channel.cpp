@@ -7,6 +7,7 @@
 #include "shell/shell.h"
 
 #include <QSocketNotifier>
+#include <QTimer>
 
 namespace tavrik {
 namespace {
@@ -14,10 +15,12 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
-milliseconds timeUntil(Clock::time_point moment)
-{
-    return std::max(milliseconds(0), std::chrono::ceil<milliseconds>(moment - Clock::now()));
-}
+/// How often the window is served while it waits, which is how soon it repaints and takes a Stop.
+constexpr milliseconds windowStep{20};
+/// How often an idle interpreter is asked whether its threads have printed something.
+constexpr milliseconds outputWatchInterval{100};
+
+constexpr char whereComponents[] = "Python Components (the toolbar's Control and Communications button)";
 
 void showLateText(std::string_view text, bool isError)
 {
@@ -27,11 +30,26 @@ void showLateText(std::string_view text, bool isError)
         shell().showRunOutput(Pane::Trace, text);
 }
 
+std::string capitalized(std::string text)
+{
+    if (!text.empty() && text[0] >= 'a' && text[0] <= 'z')
+        text[0] = static_cast<char>(text[0] - 'a' + 'A');
+    return text;
+}
+
+double seconds(Clock::duration time)
+{
+    return std::chrono::duration<double>(time).count();
+}
+
 } // namespace
 
-Channel::Channel(CommandMap map, std::optional<ChildProcess> process)
-    : map_(std::move(map)), process_(std::move(process))
+Channel::Channel(CommandMap map, std::optional<ChildProcess> process, std::string name)
+    : map_(std::move(map)), process_(std::move(process)), name_(std::move(name)),
+      outputWatch_(std::make_unique<QTimer>())
 {
+    QObject::connect(outputWatch_.get(), &QTimer::timeout, [this] { fetchWaitingOutput(); });
+    outputWatch_->start(outputWatchInterval);
 }
 
 Channel::~Channel() = default;
@@ -41,32 +59,59 @@ bool Channel::alive()
     return !process_ || process_->running();
 }
 
+void Channel::fetchWaitingOutput()
+{
+    const auto show = [this](std::string_view text, bool) { shell().showRunOutput(Pane::Trace, text, true); };
+    if (primed && map_.waitingOutput() != 0 && isReady())
+        exchange({MapOp::Output}, show);
+}
+
 bool Channel::exchange(const Request& request, const TextHandler& onText)
 {
     takeLateReplies();
     // An operation that Python has called for may itself ask Python, which is still waiting for it.
     if (isReady()) {
         const ScopedValue busy(exchanging_, true);
-        silence_ = {};
         unfinished_.clear();
+        stopAsked_.reset();
         const bool answered = send(request) && receive(request.op, onText);
-        if (std::exchange(noticeShown_, false))
+        if (std::exchange(windowServed_, false))
             shell().showNotice({});
-        if (answered)
+        if (answered) {
+            if (request.op == MapOp::Run)
+                failureReported_ = false;
             return true;
-        giveUp();
+        }
+        if (!restartAsked_ && alive()) {
+            giveUp();
+            printOutf("!%s has not answered in time and is still busy; what it prints when it is done goes to "
+                      "Trace. Restart in %s stops it.\n",
+                      capitalized(name_), whereComponents);
+            return false;
+        }
     }
-    const bool embeddedRun = !process_ && request.op == MapOp::Run;
-    // Python goes on with a statement that was given up, and takes nothing else until it ends.
-    const std::string_view cause =
-        !alive() ? " Its process has ended: Restart in Python Components starts it again."
-        : overdue_
-            ? " Python is still busy with an earlier statement, and runs nothing else until that ends; Restart in "
-              "Python Components stops it."
-            : "";
-    printOutf("!Unable to communicate with Bridge. [%d]%s%s\n", static_cast<int>(request.op), embeddedRun ? "" : ".",
-              cause);
+    reportFailure(request.op);
     return false;
+}
+
+void Channel::reportFailure(MapOp op)
+{
+    if (restartAsked_) {
+        // The embedded interpreter's restart says so itself, once the statement has stopped.
+        if (process_)
+            printOutf("?The statement that %s was running was stopped by Restart.\n", name_);
+    } else if (std::exchange(failureReported_, true)) {
+        // Each key typed into a Pad may ask Python about a name; one message is enough for a statement.
+    } else if (!alive()) {
+        printOutf("!%s has ended, so it runs nothing: Restart in %s starts it again.\n", capitalized(name_),
+                  whereComponents);
+    } else if (overdue_) {
+        printOutf("!%s is still busy with an earlier statement or question and runs nothing else until that ends; "
+                  "Restart in %s stops it.\n",
+                  capitalized(name_), whereComponents);
+    }
+    if (op == MapOp::Run)
+        failureReported_ = false;
 }
 
 bool Channel::send(const Request& request)
@@ -79,11 +124,12 @@ bool Channel::send(const Request& request)
         map_.setOp(MapOp::More);
         map_.setText(chunk);
         map_.requestEvent.set();
-        if (!awaitReply(exchangeLimits.reply))
+        if (!awaitReply(MapOp::More))
             return false;
     }
     map_.setOp(request.op);
     map_.set(MapFlag::NoEcho, !request.echo);
+    map_.setSourceName(request.source);
     map_.setText(rest);
     map_.requestEvent.set();
     return true;
@@ -91,23 +137,20 @@ bool Channel::send(const Request& request)
 
 bool Channel::receive(MapOp op, const TextHandler& onText)
 {
-    const bool embeddedRun = !process_ && op == MapOp::Run;
     do {
-        if (!embeddedRun)
-            silence_ = {};
-        if (!awaitReply(embeddedRun ? exchangeLimits.embeddedRun : exchangeLimits.reply))
+        if (!awaitReply(op))
             return false;
     } while (takeText(onText));
     return true;
 }
 
-bool Channel::awaitReply(milliseconds limit)
+bool Channel::awaitReply(MapOp op)
 {
     const int processEnd = process_ ? process_->descriptor() : -1;
-    for (auto nextTick = Clock::now() + exchangeLimits.tick;;) {
-        const milliseconds wait = timeUntil(nextTick);
+    const Clock::time_point begun = Clock::now();
+    for (;;) {
         waitReadable({map_.replyEvent.descriptor(), requestPipeDescriptor(), processEnd},
-                     replyWaitWork ? std::min(wait, replyWaitStep) : wait);
+                     replyWaitWork ? std::min(windowStep, replyWaitStep) : windowStep);
         if (map_.replyEvent.wait({}))
             return true;
         if (replyWaitWork) {
@@ -119,18 +162,47 @@ bool Channel::awaitReply(milliseconds limit)
         } else {
             servePipeRequests();
         }
-        if (!alive())
+        const Clock::duration waited = Clock::now() - begun;
+        if (!alive() || !serveWindow(op, waited))
             return false;
-        if (Clock::now() < nextTick)
-            continue;
-        if (silence_ >= limit)
+        if (op != MapOp::Run && waited >= exchangeLimits.reply)
             return false;
-        silence_ += exchangeLimits.tick;
-        const double busySeconds = std::chrono::duration<double>(silence_).count();
-        shell().showNotice(fmt::sprintf("Python is busy:  %3.1f  seconds", busySeconds));
-        noticeShown_ = true;
-        nextTick = Clock::now() + exchangeLimits.tick;
     }
+}
+
+bool Channel::serveWindow(MapOp op, Clock::duration waited)
+{
+    BusyNotice notice;
+    if (stopAsked_ && Clock::now() - *stopAsked_ >= exchangeLimits.stop) {
+        notice.text = fmt::format("{} is in a call that cannot be interrupted. Restart ends it and forgets its "
+                                  "variables; sheets keep their data.",
+                                  capitalized(name_));
+        notice.offersRestart = true;
+    } else if (waited >= exchangeLimits.tick) {
+        notice.text = op == MapOp::Run ? fmt::sprintf("%s is still running the statement:  %3.1f  seconds. Stop or "
+                                                      "Escape interrupts it.",
+                                                      capitalized(name_), seconds(waited))
+                                       : fmt::sprintf("Python is busy:  %3.1f  seconds", seconds(waited));
+    }
+    windowServed_ = true; // the keys that wait are handed on with the notice's end
+    switch (shell().serveWhileBusy(notice)) {
+    case BusyAnswer::Stop:
+        if (!stopAsked_)
+            stopAsked_ = Clock::now();
+        map_.requestStop();
+        return true;
+    case BusyAnswer::Restart:
+        restartAsked_ = true;
+        // A bridge ends with its process; the embedded thread goes on until its call returns.
+        if (process_)
+            process_->end();
+        else
+            giveUp();
+        return false;
+    case BusyAnswer::None:
+        return true;
+    }
+    return true;
 }
 
 /// True when more texts follow.
@@ -182,7 +254,8 @@ void Channel::awaitOverdue(milliseconds time)
 {
     const auto deadline = Clock::now() + time;
     while (overdue_ && Clock::now() < deadline) {
-        waitReadable({map_.replyEvent.descriptor(), requestPipeDescriptor()}, timeUntil(deadline));
+        waitReadable({map_.replyEvent.descriptor(), requestPipeDescriptor()},
+                     std::max(milliseconds(0), std::chrono::ceil<milliseconds>(deadline - Clock::now())));
         servePipeRequests();
         takeLateReplies();
     }

@@ -6,16 +6,20 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 class QSocketNotifier;
+class QTimer;
 
 namespace tavrik {
 
-/// How long the workbench waits for Python before it gives the user the window back.
+/// How long the workbench waits for Python before it gives the user the window back. A statement that runs is waited
+/// for as long as it takes, and the busy bar offers Stop meanwhile.
 struct ExchangeLimits {
-    std::chrono::milliseconds tick{500};          ///< silence is counted, and the busy notice renewed, in these steps
-    std::chrono::milliseconds embeddedRun{40000}; ///< all the silence of one run of the embedded interpreter
-    std::chrono::milliseconds reply{20000};       ///< any other reply
+    std::chrono::milliseconds tick{500};    ///< the busy bar appears after this long
+    std::chrono::milliseconds stop{1000};   ///< after a Stop, the statement is taken for one that can't be interrupted
+    std::chrono::milliseconds reply{20000}; ///< any reply but a statement's
 };
 
 inline ExchangeLimits exchangeLimits;
@@ -37,10 +41,11 @@ public:
         MapOp op;
         std::string_view text;
         bool echo = true;
+        std::string_view source; ///< how tracebacks name the script
     };
 
-    /// Without a process, the server is the embedded interpreter's thread.
-    explicit Channel(CommandMap map, std::optional<ChildProcess> process = {});
+    /// Without a process, the server is the embedded interpreter's thread. `name` names the interpreter in messages.
+    Channel(CommandMap map, std::optional<ChildProcess> process, std::string name);
     ~Channel();
 
     /// Sends a request and waits for its reply, serving `tr` calls meanwhile. False, after a message, without one.
@@ -51,6 +56,13 @@ public:
 
     /// Whether a request sent now would be served.
     bool isReady() { return !exchanging_ && !overdue_ && alive(); }
+    /// Whether a statement or a question is still being answered.
+    bool isBusy() const { return exchanging_ || overdue_; }
+    /// Whether the bridge's process has ended.
+    bool hasEnded() { return !alive(); }
+
+    /// Whether the user asked the busy bar for a restart; asking again is false until the next time.
+    bool takeRestartRequest() { return std::exchange(restartAsked_, false); }
 
     /// Gives an overdue request up to this long to end.
     void awaitOverdue(std::chrono::milliseconds time);
@@ -65,7 +77,12 @@ public:
 private:
     bool send(const Request& request);
     bool receive(MapOp op, const TextHandler& onText);
-    bool awaitReply(std::chrono::milliseconds limit);
+    /// Waits without a limit for a statement, and for anything else as long as `exchangeLimits.reply`.
+    bool awaitReply(MapOp op);
+    /// False when the user asked for a restart.
+    bool serveWindow(MapOp op, std::chrono::steady_clock::duration waited);
+    void reportFailure(MapOp op);
+    void fetchWaitingOutput();
     bool takeText(const TextHandler& onText);
     void giveUp();
     void takeLateReplies();
@@ -73,13 +90,17 @@ private:
 
     CommandMap map_;
     std::optional<ChildProcess> process_;
+    std::string name_;
     std::unique_ptr<QSocketNotifier> lateReplies_;
-    std::string unfinished_; ///< the pieces of a long text so far
-    std::chrono::milliseconds silence_{};
+    std::unique_ptr<QTimer> outputWatch_; ///< fetches what the user's threads print while nothing runs
+    std::string unfinished_;              ///< the pieces of a long text so far
+    std::optional<std::chrono::steady_clock::time_point> stopAsked_;
     bool exchanging_ = false;
+    bool restartAsked_ = false;
+    bool failureReported_ = false; ///< why nothing runs has been said since the last statement
     bool overdue_ = false;
     bool quitting_ = false;
-    bool noticeShown_ = false;
+    bool windowServed_ = false; ///< the busy bar has been served, and keys may wait for its end
 };
 
 } // namespace tavrik

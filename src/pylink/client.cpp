@@ -46,22 +46,35 @@ void catchUp()
     beforeStatement();
 }
 
+/// An exchange that the user broke off with Restart in the busy bar restarts the interpreter.
+bool exchangeOrRestart(int index, Channel& channel, const Channel::Request& request, const Channel::TextHandler& onText)
+{
+    if (channel.exchange(request, onText))
+        return true;
+    if (channel.takeRestartRequest()) {
+        printOutf("?Restart Python: %s.\n", interpreterName(index));
+        restartInterpreter(index);
+    }
+    return false;
+}
+
 /// Runs the script up to its first pause point, and leaves the rest of it in `script`.
-RunStatus runStretch(int index, std::string_view& script, Echo echo)
+RunStatus runStretch(int index, std::string_view& script, Echo echo, std::string_view sourceName)
 {
     catchUp();
     RunStatus status = RunStatus::Ok;
+    const auto channel = primedChannel(index);
     const auto show = [&](std::string_view text, bool isError) {
         if (isError)
             printTraceback(index, text);
         else if (text == couldNotProcess)
             printCouldNotProcess(index, script);
         else
-            return shell().showRunOutput(hitZone == HitZone::TitleIcon ? Pane::Report : Pane::Trace, text);
+            return shell().showRunOutput(hitZone == HitZone::TitleIcon ? Pane::Report : Pane::Trace, text,
+                                         channel->map().has(MapFlag::Continued));
         status = RunStatus::PythonError;
     };
-    const auto channel = primedChannel(index);
-    if (!channel || !channel->exchange({MapOp::Run, script, echo == Echo::On}, show))
+    if (!channel || !exchangeOrRestart(index, *channel, {MapOp::Run, script, echo == Echo::On, sourceName}, show))
         return RunStatus::NoAnswer;
     script.remove_prefix(std::min(channel->map().pauseOffset().value_or(script.size()), script.size()));
     return status;
@@ -81,7 +94,8 @@ Answer ask(int index, MapOp op, std::string_view statement)
         (isError ? answer.traceback : answer.text) += text;
     };
     const auto channel = primedChannel(index);
-    answer.failed = !channel || !channel->exchange({op, statement}, collect) || !answer.traceback.empty();
+    answer.failed =
+        !channel || !exchangeOrRestart(index, *channel, {op, statement}, collect) || !answer.traceback.empty();
     if (answer.failed)
         answer.text.clear();
     if (op == MapOp::Query)
@@ -103,7 +117,7 @@ std::string withoutBlankLines(std::string_view text)
 
 } // namespace
 
-RunStatus runScriptOn(int index, std::string_view script, Echo echo)
+RunStatus runScriptOn(int index, std::string_view script, Echo echo, std::string_view sourceName)
 {
     // A script's operations may run another script, such as an Operator that runs itself through tr.gen.panel.
     // Past this depth the whole chain stops, rather than filling the stack or branching on without end.
@@ -124,7 +138,7 @@ RunStatus runScriptOn(int index, std::string_view script, Echo echo)
     std::string_view rest = copy;
     RunStatus status = RunStatus::Ok;
     do {
-        if (const RunStatus stretch = runStretch(index, rest, echo); stretch != RunStatus::Ok)
+        if (const RunStatus stretch = runStretch(index, rest, echo, sourceName); stretch != RunStatus::Ok)
             status = stretch;
         runQueuedLines();
     } while (!rest.empty() && status != RunStatus::NoAnswer && !scriptChainStopped);
@@ -146,9 +160,9 @@ std::optional<std::string> checkedQueryOn(int index, std::string_view statement)
     return std::nullopt;
 }
 
-RunStatus runScript(std::string_view script, Echo echo)
+RunStatus runScript(std::string_view script, Echo echo, std::string_view sourceName)
 {
-    return runScriptOn(currentInterpreter(), script, echo);
+    return runScriptOn(currentInterpreter(), script, echo, sourceName);
 }
 
 bool isPythonReady()

@@ -30,7 +30,8 @@ inline std::function<void()> beforeStatement;
 /// Runs a script statement by statement. Output goes to Trace (Report while the hit zone says so), tracebacks are
 /// printed in red, and the operations that the script queues through `tr` run at each pause point and at its end.
 /// One statement holds at most 32667 bytes.
-RunStatus runScript(std::string_view script, Echo echo = Echo::On);
+/// Tracebacks name the script by `sourceName`, such as "Pad 0", as Python names what is typed at its prompt.
+RunStatus runScript(std::string_view script, Echo echo = Echo::On, std::string_view sourceName = {});
 
 /// False while the interpreter is busy or gone. A question that is only a nicety is then not worth the error message.
 bool isPythonReady();

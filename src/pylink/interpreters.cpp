@@ -60,6 +60,12 @@ MapNames makeNames(int index)
     return {name(0), joinPath(privateFolder(), name(1)), joinPath(privateFolder(), name(2))};
 }
 
+void reportStoppedByRestart(int index)
+{
+    if (channels[index] && channels[index]->isBusy())
+        printOutf("?The statement that %s was running was stopped by Restart.\n", interpreterName(index));
+}
+
 bool reportNoMap()
 {
     printOut("!Command Map is Not Available\n");
@@ -79,7 +85,8 @@ bool startEmbeddedServer()
     const InterpreterRec& record = interpTable[embeddedInterpreter];
     const std::string moduleFolder = joinPath(joinPath(szInstallDir, packageFolder), record.module);
     embeddedServer = new MapServer(std::move(*serverMap), {captureScript(record.type), moduleFolder});
-    channels[embeddedInterpreter] = std::make_shared<Channel>(std::move(*clientMap));
+    channels[embeddedInterpreter] =
+        std::make_shared<Channel>(std::move(*clientMap), std::nullopt, interpreterName(embeddedInterpreter));
     std::thread([] {
         for (;;)
             embeddedServer->serve();
@@ -100,6 +107,7 @@ ChildProcess::Variables bridgeEnvironment(const InterpreterRec& record)
 
 bool startBridge(int index)
 {
+    reportStoppedByRestart(index);
     channels[index].reset();
     const MapNames names = makeNames(index);
     auto map = CommandMap::create(names);
@@ -115,7 +123,7 @@ bool startBridge(int index)
         printOutf("!Unable to start %s.\n", program);
         return false;
     }
-    channels[index] = std::make_shared<Channel>(std::move(*map), std::move(process));
+    channels[index] = std::make_shared<Channel>(std::move(*map), std::move(process), interpreterName(index));
     return true;
 }
 
@@ -126,6 +134,7 @@ bool restartEmbedded()
     if (!startEmbeddedServer())
         return false;
     Channel& channel = *channels[embeddedInterpreter];
+    reportStoppedByRestart(embeddedInterpreter);
     embeddedServer->interrupt();
     channel.awaitOverdue(timeToInterrupt);
     channel.primed = false;
@@ -181,12 +190,17 @@ std::string interpreterName(int index)
     const InterpreterRec& record = interpTable[index];
     if (index == embeddedInterpreter)
         return fmt::format("the embedded Python {} ({})", record.version, record.path);
-    return fmt::format("the bridge {} of Python {} ({})", record.bridge, record.version, record.path);
+    return fmt::format("the bridge to Python {} ({})", record.version, record.path);
 }
 
 bool wasStarted(int index)
 {
     return isInterpreter(index) && channels[index];
+}
+
+bool hasEnded(int index)
+{
+    return wasStarted(index) && channels[index]->hasEnded();
 }
 
 std::shared_ptr<Channel> primedChannel(int index)

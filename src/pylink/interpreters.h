@@ -52,5 +52,7 @@ std::string interpreterName(int index);
 
 /// Whether the interpreter's thread or process was started; it may have ended since.
 bool wasStarted(int index);
+/// Whether a bridge's process has ended since it was started.
+bool hasEnded(int index);
 
 } // namespace tavrik

@@ -16,7 +16,8 @@ namespace {
 std::string startupStatements(int index)
 {
     std::string script = "import sys\nimport os\nimport tavrik as tr\n"
-                         "__import__('pytavrik').drop_path_entries('iCLS Client', 'ICLS CLIENT')\n";
+                         "__import__('pytavrik').drop_path_entries('iCLS Client', 'ICLS CLIENT')\n"
+                         "__import__('pytavrik').no_input()\n";
     if (index == embeddedInterpreter)
         script =
             "__import__('pytavrik').clear_main()\npydir = " + pythonLiteral(interpTable[index].path) + "\n" + script;
@@ -55,8 +56,8 @@ bool primeInterpreter(int index, Channel& channel)
         return false;
     channel.primed = true;
     runScriptOn(index, startupStatements(index), Echo::Off);
-    if (index == embeddedInterpreter)
-        runPrimeScriptsOn(index);
+    // np, pd, plt and sm are ready on every interpreter, also after a restart.
+    runPrimeScriptsOn(index);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/check.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace tavrik {
 namespace {
@@ -16,7 +17,10 @@ constexpr std::size_t dataOffset = 256;
 struct CommandMap::Header {
     std::uint32_t command;
     std::uint32_t requestLength;
-    std::uint32_t reserved[16];
+    std::uint32_t waitingOutput; ///< written by the server
+    std::uint32_t stopRequests;  ///< counted up by the client
+    char sourceName[16];
+    std::uint32_t reserved[10];
     std::uint32_t pauseStatus;
     std::uint32_t pauseOffset;
 };
@@ -54,7 +58,47 @@ CommandMap::Header& CommandMap::header() const
 
 void CommandMap::beginRequest(std::size_t textLength)
 {
-    header() = {.requestLength = static_cast<std::uint32_t>(textLength + requestPadding)};
+    // The words that the server's other thread reads or writes at any time stay as they are.
+    Header& words = header();
+    words.command = 0;
+    words.requestLength = static_cast<std::uint32_t>(textLength + requestPadding);
+    std::ranges::fill(words.reserved, 0);
+    std::ranges::fill(words.sourceName, '\0');
+    words.pauseStatus = 0;
+    words.pauseOffset = 0;
+}
+
+std::string CommandMap::sourceName() const
+{
+    const char* const name = header().sourceName;
+    return std::string(name, std::ranges::find(name, name + sizeof header().sourceName, '\0'));
+}
+
+void CommandMap::setSourceName(std::string_view name)
+{
+    char* const field = header().sourceName;
+    std::ranges::fill(field, field + sizeof header().sourceName, '\0');
+    std::ranges::copy(name.substr(0, sizeof header().sourceName), field);
+}
+
+std::size_t CommandMap::waitingOutput() const
+{
+    return std::atomic_ref(header().waitingOutput).load();
+}
+
+void CommandMap::setWaitingOutput(std::size_t bytes)
+{
+    std::atomic_ref(header().waitingOutput).store(static_cast<std::uint32_t>(bytes));
+}
+
+void CommandMap::requestStop()
+{
+    std::atomic_ref(header().stopRequests).fetch_add(1);
+}
+
+std::uint32_t CommandMap::stopRequests() const
+{
+    return std::atomic_ref(header().stopRequests).load();
 }
 
 std::size_t CommandMap::requestTextLength() const

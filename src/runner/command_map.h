@@ -22,6 +22,7 @@ enum class MapOp : std::uint8_t {
     Quit = 6,
     More = 7, ///< a chunk of a long request; the server acknowledges it with an empty reply
     Show = 8,
+    Output = 9, ///< the reply is what the interpreter's threads have printed since the last request
 };
 
 enum class MapFlag : std::uint32_t {
@@ -31,6 +32,7 @@ enum class MapFlag : std::uint32_t {
     Paused = 0x4000,      ///< in the pause status: the run stopped after a pause point
     Error = 0x10000,      ///< the text is an error message
     Unfinished = 0x20000, ///< the text goes on in the next one: a long text comes in pieces
+    Continued = 0x40000,  ///< the text goes on from the output before it, as the rest of a statement's output
 };
 
 /// The events' names are paths.
@@ -63,6 +65,18 @@ public:
     /// How much of the script a paused run has taken; nothing when it did not pause.
     std::optional<std::size_t> pauseOffset() const;
     void setPauseOffset(std::size_t offset);
+
+    /// The bytes of output that wait for an `Output` request, which the server notes while it is idle.
+    std::size_t waitingOutput() const;
+    void setWaitingOutput(std::size_t bytes);
+
+    /// Asks the server to interrupt the running statement; any thread of the server's sees it.
+    void requestStop();
+    std::uint32_t stopRequests() const;
+
+    /// How tracebacks name the script of a run; empty for Python's own name.
+    std::string sourceName() const;
+    void setSourceName(std::string_view name);
 
     /// The whole data area, and its text up to the zero byte.
     std::string_view data() const;

@@ -76,6 +76,18 @@ bool breakSignalHandled()
            current.sa_handler != SIG_IGN;
 }
 
+/// Compiles and runs a statement as the interactive prompt does, under the name that tracebacks give it.
+PyObject* runSource(const std::string& statement, const std::string& name, PyObject* names, PyCompilerFlags& flags)
+{
+#if PY_MAJOR_VERSION >= 3
+    const PyRef code(Py_CompileStringExFlags(statement.c_str(), name.c_str(), Py_single_input, &flags, -1));
+    return code ? PyEval_EvalCode(code.get(), names, names) : nullptr;
+#else
+    const PyRef code(Py_CompileStringFlags(statement.c_str(), name.c_str(), Py_single_input, &flags));
+    return code ? PyEval_EvalCode(reinterpret_cast<PyCodeObject*>(code.get()), names, names) : nullptr;
+#endif
+}
+
 /// A function of a module; null when either is missing.
 PyRef importFunction(const char* moduleName, const char* name)
 {
@@ -85,12 +97,11 @@ PyRef importFunction(const char* moduleName, const char* name)
     return function && PyCallable_Check(function.get()) ? std::move(function) : nullptr;
 }
 
-/// The heading of a traceback and the frames of the support module tell the user nothing.
+/// The frames of the support module tell the user nothing.
 bool isShown(std::string_view entry)
 {
     const std::string_view firstLine = entry.substr(0, entry.find('\n'));
-    return !entry.starts_with("Traceback (most recent call last)") &&
-           !(entry.starts_with("  File \"") && contains(firstLine, "/pytavrik.py\""));
+    return !(entry.starts_with("  File \"") && contains(firstLine, "/pytavrik.py\""));
 }
 
 } // namespace
@@ -101,6 +112,7 @@ struct Interpreter::State {
     PyObject* runDict = nullptr; ///< holds the capture buffer, out of the user's sight
     PyObject* runScript = nullptr;
     PyObject* formatException = nullptr;
+    PyObject* beginStatement = nullptr; ///< tells the support module whose output a statement's is
     std::string captureScript;
     decltype(PyThread_get_thread_ident()) thread = 0;
     pthread_t nativeThread{};
@@ -125,7 +137,7 @@ bool Interpreter::ready() const
     return state_->runScript && state_->formatException;
 }
 
-Interpreter::Start Interpreter::start(const std::string& home, const std::string& moduleFolder)
+Interpreter::Start Interpreter::start(const std::string& home, const std::string& moduleFolder, int outputDescriptor)
 {
     if (ready())
         return Start::Ready;
@@ -148,6 +160,10 @@ Interpreter::Start Interpreter::start(const std::string& home, const std::string
     state_->runScript = importFunction("pytavrik", "run_script").release();
     if (!state_->runScript)
         return Start::NoSupportModule;
+    state_->beginStatement = importFunction("pytavrik", "begin_statement").release();
+    if (const PyRef route = importFunction("pytavrik", "route_output"))
+        PyRef(PyObject_CallFunction(route.get(), const_cast<char*>("i"), outputDescriptor));
+    PyErr_Clear();
     return ready() ? Start::Ready : Start::Failed;
 }
 
@@ -175,7 +191,7 @@ Interpreter::Outcome Interpreter::capture(const std::string& script)
     return {.output = bytesOf(PyDict_GetItemString(result.get(), "vqzt_value"))};
 }
 
-Interpreter::Outcome Interpreter::run(const std::string& statement, Warnings warnings)
+Interpreter::Outcome Interpreter::run(const std::string& statement, Warnings warnings, const std::string& sourceName)
 {
     if (statement.find('\0') != std::string::npos)
         return {"", "SyntaxError: source code cannot contain null bytes\n"};
@@ -185,12 +201,17 @@ Interpreter::Outcome Interpreter::run(const std::string& statement, Warnings war
 
     if (warnings == Warnings::Dropped)
         dropStandardError();
+    if (state_->beginStatement) {
+        const PyRef begun(PyObject_CallFunctionObjArgs(state_->beginStatement,
+                                                       warnings == Warnings::Dropped ? Py_True : Py_False, nullptr));
+        PyErr_Clear();
+    }
 
     PyObject* const names = state_->mainDict;
     PyCompilerFlags flags{};
     flags.cf_flags = PyCF_SOURCE_IS_UTF8;
     state_->running = true;
-    const bool raised = !PyRef(PyRun_StringFlags(statement.c_str(), Py_single_input, names, names, &flags));
+    const bool raised = !PyRef(runSource(statement, sourceName.empty() ? "<string>" : sourceName, names, flags));
     state_->running = false;
     const std::string traceback = raised ? takeTraceback() : std::string();
 
@@ -241,8 +262,8 @@ std::string Interpreter::takeTraceback()
 
 void Interpreter::interrupt()
 {
-    interrupted_ = true;
-    if (!Py_IsInitialized())
+    // One interruption is enough, and a second one could reach the next statement.
+    if (interrupted_.exchange(true) || !Py_IsInitialized())
         return;
     // The lock may be long in coming, so another thread waits for it. A statement in a blocking call has given the
     // lock up, and the signal ends that call; one that computes in C holds it, and stops only when that call returns.

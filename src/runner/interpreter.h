@@ -26,8 +26,9 @@ public:
     Interpreter();
     ~Interpreter();
 
-    /// Starts the Python installed in `home`, unless it runs already, with `moduleFolder` first on its path.
-    Start start(const std::string& home, const std::string& moduleFolder);
+    /// Starts the Python installed in `home`, unless it runs already, with `moduleFolder` first on its path. Its
+    /// standard streams write to `outputDescriptor`, but for what a query prints on the statement's own thread.
+    Start start(const std::string& home, const std::string& moduleFolder, int outputDescriptor);
     bool ready() const;
 
     /// Runs the script that sends standard output into the capture buffer.
@@ -36,8 +37,9 @@ public:
     /// What a statement writes to standard error: part of its output, or nothing that its caller sees.
     enum class Warnings { Shown, Dropped };
 
-    /// Runs one statement in `__main__` as the interactive prompt would.
-    Outcome run(const std::string& statement, Warnings warnings = Warnings::Shown);
+    /// Runs one statement in `__main__` as the interactive prompt would. Tracebacks name it `sourceName`, or
+    /// "<string>" without one.
+    Outcome run(const std::string& statement, Warnings warnings = Warnings::Shown, const std::string& sourceName = {});
 
     /// Raises KeyboardInterrupt in the running statement, without waiting; statements are skipped until `resume`.
     void interrupt();

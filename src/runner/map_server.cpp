@@ -1,5 +1,6 @@
 #include "runner/map_server.h"
 
+#include "platform/scope.h"
 #include "platform/text.h"
 #include "runner/scanner.h"
 
@@ -18,19 +19,74 @@ std::string_view firstPiece(std::string_view text)
     return text.substr(0, wholeLines ? lineFeed + 1 : previousCharacter(text, CommandMap::chunkSize));
 }
 
+/// How often the forwarding thread hands output over, and looks for a Stop.
+constexpr std::chrono::milliseconds forwardInterval{20};
+
 } // namespace
+
+MapServer::MapServer(CommandMap map, Setup setup)
+    : map_(std::move(map)), setup_(std::move(setup)), forwarder_([this](const std::stop_token& stop) { forward(stop); })
+{
+    if (setup_.ownsStandardStreams)
+        output_.takeStandardStreams();
+}
 
 void MapServer::serve()
 {
     for (MapOp op = MapOp::None; op != MapOp::Quit;) {
         const std::string request = receiveRequest();
+        mapLock_.lock();
         op = map_.op();
+        // A Stop that the client asked for before this request was meant for an earlier one.
+        stopsBefore_ = map_.stopRequests();
         interpreter_.resume();
         dispatch(op, request);
         map_.set(MapFlag::Ack, false);
         map_.set(MapFlag::More, false);
         map_.replyEvent.set();
+        mapLock_.unlock();
     }
+}
+
+void MapServer::forward(const std::stop_token& stop)
+{
+    std::uint32_t stopsSeen = map_.stopRequests();
+    while (!stop.stop_requested()) {
+        output_.awaitText(forwardInterval);
+        if (const std::uint32_t stops = map_.stopRequests(); stops != stopsSeen) {
+            stopsSeen = stops;
+            if (statementRunning_ && stops != stopsBefore_)
+                interpreter_.interrupt();
+        }
+        const std::lock_guard lock(mapMutex_);
+        if (!streaming_) {
+            map_.setWaitingOutput(output_.waiting(OutputPipe::Cut::WholeLines));
+            continue;
+        }
+        if (const std::string text = output_.take(OutputPipe::Cut::WholeLines); !text.empty()) {
+            deliver(text, false, Delivery::Now);
+            continues_ = true;
+        }
+    }
+}
+
+Interpreter::Outcome MapServer::runStreamed(const std::string& statement, const std::string& sourceName)
+{
+    continues_ = false;
+    streaming_ = true;
+    statementRunning_ = true;
+    mapLock_.unlock();
+    if (!setup_.ownsStandardStreams)
+        output_.takeStandardStreams();
+    Interpreter::Outcome outcome = interpreter_.run(statement, Interpreter::Warnings::Shown, sourceName);
+    if (!setup_.ownsStandardStreams)
+        output_.releaseStandardStreams();
+    mapLock_.lock();
+    streaming_ = false;
+    statementRunning_ = false;
+    if (outcome.output)
+        outcome.output->insert(0, output_.take());
+    return outcome;
 }
 
 std::string MapServer::receiveRequest()
@@ -60,6 +116,8 @@ void MapServer::dispatch(MapOp op, const std::string& request)
         return primePython(request);
     case MapOp::History:
         return sendHistory();
+    case MapOp::Output:
+        return sendOutput();
     case MapOp::Show:
         return setup_.showConsole ? setup_.showConsole() : void();
     default:
@@ -69,7 +127,7 @@ void MapServer::dispatch(MapOp op, const std::string& request)
 
 void MapServer::primePython(const std::string& home)
 {
-    const Interpreter::Start start = interpreter_.start(home, setup_.moduleFolder);
+    const Interpreter::Start start = interpreter_.start(home, setup_.moduleFolder, output_.writeDescriptor());
     if (start == Interpreter::Start::NoSupportModule) {
         history_.append("missing pytavrik\n");
         return reportError("pytavrik is missing\n", Delivery::WithReply);
@@ -90,6 +148,7 @@ void MapServer::execStatements(std::string_view script)
     if (!checkReady())
         return;
     const bool echo = !map_.has(MapFlag::NoEcho);
+    const std::string sourceName = map_.sourceName();
     StatementScanner scanner(script);
     while (const std::optional<ScannedStatement> statement = scanner.next()) {
         if (statement->text.size() - 1 > maxStatementSize)
@@ -99,14 +158,12 @@ void MapServer::execStatements(std::string_view script)
             if (setup_.consoleOut)
                 setup_.consoleOut(statement->text);
         }
-        Interpreter::Outcome outcome = interpreter_.run(statement->text);
-        if (interpreter_.interrupted())
-            return;
-        if (outcome.output && outcome.output->size() > CommandMap::chunkSize && !outcome.traceback.empty()) {
-            // A statement that printed without end has been stopped; the rest of what it printed is of no use.
-            deliver(firstPiece(*outcome.output), false, Delivery::Now);
-            reportError("The rest of this output is too long to show.\n", Delivery::Now);
-            outcome.output->clear();
+        Interpreter::Outcome outcome = runStreamed(statement->text, sourceName);
+        if (interpreter_.interrupted()) {
+            // Stopped: the rest of the script is not run.
+            if (outcome.traceback.empty())
+                outcome.traceback = "KeyboardInterrupt\n";
+            return report(outcome, Delivery::WithReply);
         }
         report(outcome, scanner.atEnd() ? Delivery::WithReply : Delivery::Now);
         if (statement->pauses && outcome.traceback.empty())
@@ -140,6 +197,12 @@ void MapServer::sendHistory()
                           "  tail: " + std::to_string(history_.tail()) + ")");
     }
     map_.setText(history_.block());
+}
+
+void MapServer::sendOutput()
+{
+    const ScopedValue continues(continues_, true);
+    deliver(output_.take(OutputPipe::Cut::WholeLines), false, Delivery::WithReply);
 }
 
 bool MapServer::checkReady()
@@ -177,6 +240,7 @@ void MapServer::deliver(std::string_view text, bool isError, Delivery delivery)
         map_.setText(piece);
         map_.set(MapFlag::Error, isError);
         map_.set(MapFlag::Unfinished, !rest.empty());
+        map_.set(MapFlag::Continued, continues_ && !isError);
         if (!rest.empty() || delivery == Delivery::Now)
             handOver();
     }
@@ -190,6 +254,7 @@ void MapServer::handOver()
     map_.setText({});
     map_.set(MapFlag::Error, false);
     map_.set(MapFlag::Unfinished, false);
+    map_.set(MapFlag::Continued, false);
 }
 
 void MapServer::consoleOut(std::string_view text)

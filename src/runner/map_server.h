@@ -2,9 +2,12 @@
 
 #include "runner/command_map.h"
 #include "runner/interpreter.h"
+#include "runner/output_pipe.h"
 #include "runner/ring_log.h"
 
 #include <functional>
+#include <mutex>
+#include <thread>
 
 namespace tavrik {
 
@@ -17,12 +20,15 @@ public:
         /// A bridge's console. Without one, its messages go into the history.
         std::function<void(std::string_view)> consoleOut;
         std::function<void()> showConsole;
+        /// Whether descriptors 1 and 2 are Python's for good, as in a bridge, or only while a statement runs, as in
+        /// the workbench, whose own messages go to its terminal.
+        bool ownsStandardStreams = false;
     };
 
     /// The longest statement, after rewriting and without its last line feed.
     static constexpr std::size_t maxStatementSize = 32667;
 
-    MapServer(CommandMap map, Setup setup) : map_(std::move(map)), setup_(std::move(setup)) {}
+    MapServer(CommandMap map, Setup setup);
 
     /// Answers requests until it has answered a Quit.
     void serve();
@@ -42,6 +48,12 @@ private:
     void execQuery(std::string_view text);
     void execCall(const std::string& statement);
     void sendHistory();
+    void sendOutput();
+
+    /// Runs a statement of a script while the other thread hands its output over as it comes.
+    Interpreter::Outcome runStreamed(const std::string& statement, const std::string& sourceName);
+    /// The other thread: it forwards output and passes the client's Stop on to the interpreter.
+    void forward(const std::stop_token& stop);
 
     bool checkReady();
     void report(const Interpreter::Outcome& outcome, Delivery delivery);
@@ -54,6 +66,15 @@ private:
     Setup setup_;
     Interpreter interpreter_;
     RingLog history_ = RingLog::forHistory();
+    OutputPipe output_;
+
+    std::mutex mapMutex_; ///< the map, between the serving thread and the forwarding one
+    std::unique_lock<std::mutex> mapLock_{mapMutex_, std::defer_lock}; ///< the serving thread's
+    bool streaming_ = false;                                           ///< guarded by the mutex
+    bool continues_ = false; ///< the statement's output has begun to reach the client; guarded by the mutex
+    std::atomic<bool> statementRunning_ = false;
+    std::atomic<std::uint32_t> stopsBefore_ = 0; ///< the client's count of Stops when the request came
+    std::jthread forwarder_;
 };
 
 } // namespace tavrik

@@ -38,6 +38,15 @@ struct FileRequest {
     std::string defaultSuffix; ///< added, after a dot, to a name typed without one
 };
 
+/// What the user asks for while the window waits for Python.
+enum class BusyAnswer { None, Stop, Restart };
+
+/// What the busy bar says while the window waits for Python. Without a text it is not shown yet, but Escape stops.
+struct BusyNotice {
+    std::string text;
+    bool offersRestart = false; ///< the statement did not stop, and only a restart ends it
+};
+
 /// The door through which the lower floors reach the frame. `command` sends a command to the frame itself.
 class Shell : public CommandTarget {
 public:
@@ -55,8 +64,13 @@ public:
     /// Shows a notice over the bottom pane while work goes on; an empty text removes it.
     virtual void showNotice(std::string_view text) = 0;
 
-    /// Shows what a Python statement printed, in Trace or in Report.
-    virtual void showRunOutput(Pane pane, std::string_view text) = 0;
+    /// Called again and again while the GUI thread waits for Python: shows the busy bar, repaints the window and takes
+    /// the clicks on its Stop control; other input waits. An empty notice removes the bar.
+    virtual BusyAnswer serveWhileBusy(const BusyNotice&) { return BusyAnswer::None; }
+
+    /// Shows what a Python statement printed, in Trace or in Report. A text that `continues` what came before is
+    /// not set apart from it.
+    virtual void showRunOutput(Pane pane, std::string_view text, bool continues = false) = 0;
 
     /// Questions. Closing the dialog counts as Cancel.
     virtual bool confirm(std::string_view question) = 0;

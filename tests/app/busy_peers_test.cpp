@@ -4,6 +4,7 @@
 #include "platform/local_socket.h"
 #include "platform/scope.h"
 #include "pylink/channel.h"
+#include "pylink/client.h"
 #include "pylink/interpreters.h"
 #include "shell/shell.h"
 #include "support/canvas_test.h"
@@ -47,12 +48,13 @@ protected:
         return shown;
     }
 
-    /// Leaves a statement running in the embedded interpreter, as a user who stops waiting for it.
+    /// Leaves a question running in the embedded interpreter, which is given up after a moment.
     static void leaveRunning(std::string_view statement)
     {
         constexpr std::chrono::milliseconds moment{300};
-        const ScopedValue impatient(exchangeLimits, ExchangeLimits{moment, moment, moment});
-        EXPECT_THAT(python(statement), HasSubstr("Unable to communicate"));
+        const ScopedValue impatient(exchangeLimits.reply, moment);
+        EXPECT_EQ(evalText(statement), "");
+        EXPECT_THAT(traceErrors(), HasSubstr("has not answered in time and is still busy"));
     }
 
     void restartFromComponents()
@@ -73,6 +75,7 @@ TEST_F(BusyPeers, RestartBreaksIntoASleepOfTheEmbeddedPython)
     leaveRunning("import time; time.sleep(3000)");
     restartFromComponents();
     EXPECT_THAT(trace(), StartsWith("Restart Python: the embedded Python "));
+    EXPECT_THAT(trace(), HasSubstr("was running was stopped by Restart."));
     EXPECT_EQ(traceErrors(), "");
     EXPECT_EQ(python("print(6*7)"), "42");
     EXPECT_THAT(python("forgotten"), HasSubstr("NameError"));
@@ -85,7 +88,7 @@ TEST_F(BusyPeers, ACallThatCannotBeBrokenIntoIsNamedAtTheRestart)
     restartFromComponents();
     EXPECT_THAT(traceErrors(), AllOf(HasSubstr("Cannot restart the embedded Python"),
                                      HasSubstr("cannot be interrupted"), HasSubstr("Python Components")));
-    EXPECT_THAT(traceErrors(), Not(HasSubstr("Unable to communicate")));
+    EXPECT_THAT(traceErrors(), Not(HasSubstr("has not answered")));
     EXPECT_TRUE(waitUntil([] { return python("print(1)") == "1"; }));
 }
 

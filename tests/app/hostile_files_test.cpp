@@ -19,7 +19,9 @@ namespace tavrik::test {
 namespace {
 
 using testing::AllOf;
+using testing::EndsWith;
 using testing::HasSubstr;
+using testing::Not;
 
 class HostileFiles : public AppTest {
 protected:
@@ -86,13 +88,14 @@ TEST_F(HostileFiles, AFileOfMoreLinesThanTheLayoutTakesIsRefusedAndTheDocumentKe
         }
     }
 
-    // Output for the Report that it can't take goes to the Trace, which keeps its latest lines.
+    // Output for the Report that it can't take goes to the Trace, which keeps its latest lines. The output comes as it
+    // is printed, so the Report takes what of it fits.
     shell().showPane(Pane::Report);
     editor(Pane::Report).setPlainText("kept");
     hitZone = HitZone::TitleIcon;
     python("print('\\n' * 400000 + 'last')");
     hitZone = HitZone::Text;
-    EXPECT_EQ(text(Pane::Report), "kept");
+    EXPECT_THAT(text(Pane::Report), AllOf(EndsWith("kept"), Not(HasSubstr("last"))));
     EXPECT_THAT(trace(), HasSubstr("last"));
     EXPECT_EQ(python("print(6*7)"), "42");
 }

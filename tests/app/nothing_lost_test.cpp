@@ -1,3 +1,4 @@
+#include "busy_bar_presses.h"
 #include "documents/view/pad_window.h"
 #include "documents/view/report_window.h"
 #include "frame/workbench.h"
@@ -6,6 +7,7 @@
 #include "platform/scope.h"
 #include "pylink/channel.h"
 #include "pylink/interpreters.h"
+#include "pylink/python_literal.h"
 #include "shell/settings.h"
 #include "support/app_test.h"
 #include "support/user_rights.h"
@@ -203,14 +205,12 @@ TEST_F(NothingLost, APadThatEndsBlocksOrLoopsLeavesTheWorkbenchUsable)
     EXPECT_THAT(python("exit()"), HasSubstr("SystemExit"));
     EXPECT_THAT(python("input()"), HasSubstr("EOFError"));
     {
-        constexpr std::chrono::milliseconds moment{200};
-        const ScopedValue impatient(exchangeLimits, ExchangeLimits{moment, moment, moment});
-        // The loop goes on, and each statement that can't run says why and what stops it.
-        for (const char* statement : {"while True: pass", "print(1)"})
-            EXPECT_THAT(python(statement), AllOf(HasSubstr("Python is still busy with an earlier statement"),
-                                                 HasSubstr("Restart in Python Components")));
+        // The busy bar's Stop ends the loop.
+        const std::string started = joinPath(dataRoot(), "looping");
+        const BusyBarPresses user(window(), {BusyBarPresses::Press::Stop}, {started});
+        EXPECT_THAT(python("open(" + pythonLiteral(started) + ", 'w').close()\nwhile True: pass"),
+                    HasSubstr("KeyboardInterrupt"));
     }
-    EXPECT_TRUE(restartInterpreter(currentInterpreter()));
     EXPECT_EQ(python("print(6*7)"), "42");
     EXPECT_TRUE(savePadAs(joinPath(dataRoot(), "after loop.py")));
 }
@@ -225,8 +225,8 @@ TEST_F(NothingLost, AKilledBridgeIsReportedAndCanBeRestarted)
 
     clearTrace();
     const std::string answer = python("print(1)");
-    EXPECT_THAT(answer, AllOf(HasSubstr("Unable to communicate"),
-                              HasSubstr("Its process has ended: Restart in Python Components starts it again.")));
+    EXPECT_THAT(answer, HasSubstr("has ended, so it runs nothing: Restart in Python Components (the toolbar's Control "
+                                  "and Communications button) starts it again."));
     EXPECT_EQ(traceErrors(), answer + "\n");
     EXPECT_TRUE(restartInterpreter(1));
     EXPECT_EQ(python("print(2)"), "2");

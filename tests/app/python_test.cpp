@@ -128,11 +128,14 @@ TEST_F(PythonApp, APadMovesToABridgeWhichRestartsEmpty)
     pressButton(dialog, "Prime");
     EXPECT_EQ(python("print(np.sum([1,2]))"), "3");
 
-    // The Pad's tab names a bridge beyond the system's own Python, where the machine has one.
+    // The Pad's tab names each bridge by its number, also one to the embedded interpreter's own installation.
+    EXPECT_EQ(views().padTabs->caption(activePad), "Python 1");
     auto& interpreters = *dialog.findChild<QListWidget*>();
     const int last = interpreters.count() - 1;
     doubleClickRow(interpreters, last);
-    EXPECT_EQ(views().padTabs->caption(activePad), last >= 2 ? fmt::format("Python {}", last) : "Python");
+    EXPECT_EQ(views().padTabs->caption(activePad), fmt::format("Python {}", last));
+    doubleClickRow(interpreters, 0);
+    EXPECT_EQ(views().padTabs->caption(activePad), "Python");
 }
 
 } // namespace

@@ -1,10 +1,13 @@
 #include "link_test.h"
 #include "platform/files.h"
+#include "platform/text.h"
 #include "pylink/line_queue.h"
 #include "pylink/python_literal.h"
 #include "shell/hit_zone.h"
 
 #include <QTest>
+
+#include <csignal>
 
 namespace tavrik::test {
 namespace {
@@ -49,7 +52,8 @@ TEST_P(Client, AnErrorIsRedAndTheRestStillRuns)
 {
     EXPECT_EQ(runScript("print('a'); 1/0\ntr.gen(x)\nprint('b')"), RunStatus::PythonError);
     EXPECT_TRUE(pyErrorFlag);
-    EXPECT_THAT(errors, AllOf(StartsWith("  File"), EndsWith("ZeroDivisionError: division by zero\n")));
+    EXPECT_THAT(errors, AllOf(StartsWith("Traceback (most recent call last):\n  File \"<string>\", line 1"),
+                              EndsWith("ZeroDivisionError: division by zero\n")));
     EXPECT_EQ(trace, "a\n" + errors + "b\n");
     EXPECT_EQ(run("1"), "1\n");
     EXPECT_FALSE(pyErrorFlag);
@@ -61,7 +65,7 @@ TEST_P(Client, SurvivesStatementsThatWouldEndOrBlockAPrompt)
         {"exit()", "SystemExit"},
         {"input()", "EOFError"},
         {"sys.stdout.close()", "ValueError"},
-        {"while True: print('x' * 9999)", "too long to show"},
+        {"while True: print('x' * 9999)", "the statement has printed too much"},
         {"def f(:", "SyntaxError"},
         {std::string("1\0+", 3), "null bytes"},
         {"x='" + std::string(32664, 'x') + "'", "Oversize line"},
@@ -131,19 +135,58 @@ TEST_P(Client, AThreadOfTheUsersIsServedBetweenRuns)
     EXPECT_TRUE(QTest::qWaitFor([&] { return !operationLines.empty(); }, 30000));
 }
 
+// Whatever prints, on whatever thread and by whatever means, reaches Trace in the order written: as it is printed
+// while a statement runs, and soon while nothing does; a question asked meanwhile keeps none of it.
+TEST_P(Client, EveryLineThatIsPrintedArrives)
+{
+    const std::pair<std::string_view, std::string_view> routes[] = {
+        {"print('out'); print('err', file=sys.stderr)", "out\nerr\n"},
+        {"import logging; logging.getLogger('t').warning('logged')", "logged\n"},
+        {"n = os.write(1, b'fd1\\n') + os.write(2, b'fd2\\n')", "fd1\nfd2\n"},
+        {"import subprocess; r = subprocess.run(['echo', 'child'])", "child\n"},
+        {"import ctypes; libc = ctypes.CDLL(None); n = libc.printf(b'c %d\\n', 7) + libc.fflush(None)", "c 7\n"},
+    };
+    for (const auto& [statement, printed] : routes)
+        EXPECT_EQ(run(statement), printed);
+
+    run("import threading, time\ndef tk():\n  for i in range(4):\n    print('tick', i, flush=True); time.sleep(0.05)\n"
+        "threading.Thread(target=tk).start()");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return evalText("6*7") == "42\n" && contains(trace, "tick 3"); }, 30000));
+    EXPECT_EQ(std::exchange(trace, ""), "tick 0\ntick 1\ntick 2\ntick 3\n");
+
+    // What a statement printed before it was stopped, or before its process died, is there.
+    whileBusy = [&](const BusyNotice&) { return contains(trace, "start") ? BusyAnswer::Stop : BusyAnswer::None; };
+    EXPECT_EQ(runScript("print('start'); time.sleep(30); print('end')"), RunStatus::PythonError);
+    EXPECT_THAT(std::exchange(trace, ""), AllOf(StartsWith("start\n"), EndsWith("KeyboardInterrupt\n")));
+    if (GetParam() != embeddedInterpreter) {
+        const std::string pid(trim(evalText("os.getpid()")));
+        whileBusy = [&](const BusyNotice&) {
+            if (contains(trace, "start"))
+                kill(std::stoi(pid), SIGKILL);
+            return BusyAnswer::None;
+        };
+        EXPECT_EQ(runScript("print('start'); time.sleep(30)"), RunStatus::NoAnswer);
+        EXPECT_THAT(trace, AllOf(StartsWith("start\n"), HasSubstr("has ended")));
+        EXPECT_TRUE(restartInterpreter(GetParam()));
+    }
+    whileBusy = {};
+}
+
 TEST_P(Client, ALateReplyGoesToTraceAndAnswersNothingElse)
 {
     const std::string gate = homeFolder() + "/gate" + std::to_string(GetParam());
     run("import time\ndef wait():\n  while not os.path.exists(" + pythonLiteral(gate) + "): time.sleep(0.002)");
     {
         const auto limits = impatience();
-        EXPECT_EQ(runScript("wait(); print('late')\ntr.gen(later)"), RunStatus::NoAnswer);
+        EXPECT_EQ(checkedQuery("wait() or print('late') or tr.gen('later')"), std::nullopt);
     }
-    EXPECT_THAT(errors, StartsWith("Unable to communicate with Bridge. [1]"));
+    EXPECT_THAT(errors, AllOf(HasSubstr("has not answered in time and is still busy"),
+                              HasSubstr("Restart in Python Components (the toolbar's Control and Communications "
+                                        "button) stops it.")));
     EXPECT_EQ(evalText("1"), "");
-    EXPECT_THAT(errors, EndsWith("Unable to communicate with Bridge. [3]. Python is still busy with an earlier "
-                                 "statement, and runs nothing else until that ends; Restart in Python Components "
-                                 "stops it.\n"));
+    EXPECT_THAT(errors, EndsWith("is still busy with an earlier statement or question and runs nothing else until "
+                                 "that ends; Restart in Python Components (the toolbar's Control and Communications "
+                                 "button) stops it.\n"));
 
     ASSERT_FALSE(writeFileAtomic(gate, ""));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !operationLines.empty(); }, 30000));
@@ -151,15 +194,44 @@ TEST_P(Client, ALateReplyGoesToTraceAndAnswersNothingElse)
     EXPECT_EQ(evalText("2"), "2\n");
 }
 
-TEST_P(Client, RestartEndsAnEndlessLoopAndForgetsTheNames)
+// A statement runs as long as it takes; the busy bar's Stop interrupts it, and Restart ends what Stop can't.
+TEST_P(Client, StopInterruptsAStatementAndKeepsTheNames)
 {
+    const auto limits = quickStop();
     run("z=1");
-    {
-        const auto limits = impatience();
-        EXPECT_EQ(runScript("while True: pass\nwhile True: pass"), RunStatus::NoAnswer);
+    whileBusy = [](const BusyNotice& notice) { return notice.text.empty() ? BusyAnswer::None : BusyAnswer::Stop; };
+    for (const char* statement : {"while True: pass", "import time; time.sleep(3000)", "while True: z += 1"}) {
+        EXPECT_EQ(runScript(std::string(statement) + "\nprint('not run')"), RunStatus::PythonError);
+        EXPECT_THAT(errors, EndsWith("KeyboardInterrupt\n")) << statement;
+        EXPECT_THAT(trace, Not(HasSubstr("not run")));
     }
-    EXPECT_TRUE(restartInterpreter(GetParam()));
-    EXPECT_THAT(run("z"), HasSubstr("NameError"));
+    whileBusy = {};
+    EXPECT_THAT(run("print(z > 1)"), "True\n");
+}
+
+TEST_P(Client, RestartEndsACallThatStopCannotInterrupt)
+{
+    const auto limits = quickStop();
+    run("z=1");
+    BusyNotice last;
+    whileBusy = [&last](const BusyNotice& notice) {
+        if (last.offersRestart)
+            return BusyAnswer::None; // the restart is under way
+        last = notice;
+        return notice.offersRestart ? BusyAnswer::Restart : notice.text.empty() ? BusyAnswer::None : BusyAnswer::Stop;
+    };
+    EXPECT_EQ(runScript("import ctypes; ctypes.PyDLL(None).sleep(3)"), RunStatus::NoAnswer);
+    whileBusy = {};
+    EXPECT_THAT(last.text, HasSubstr("is in a call that cannot be interrupted. Restart ends it"));
+    if (GetParam() == embeddedInterpreter) {
+        // Its thread can't be ended: the restart follows once the call has returned.
+        EXPECT_THAT(errors, HasSubstr("Cannot restart the embedded Python"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return evalText("1") == "1\n"; }, 30000));
+    } else {
+        EXPECT_THAT(trace, HasSubstr("The statement that the bridge to Python"));
+        EXPECT_THAT(trace, HasSubstr("was running was stopped by Restart."));
+        EXPECT_THAT(run("z"), HasSubstr("NameError"));
+    }
     EXPECT_EQ(run("tr.job(back)"), "'back'\n");
 }
 

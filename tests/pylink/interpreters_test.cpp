@@ -43,9 +43,9 @@ TEST_F(Interpreters, ADeadBridgeFailsAtOnceUntilItIsRestarted)
 {
     padInterp[0] = 1;
     const ScopedValue patience(exchangeLimits.reply, std::chrono::hours(1));
-    EXPECT_EQ(run("os._exit(1)"),
-              "Unable to communicate with Bridge. [1]. Its process has ended: Restart in Python Components starts it "
-              "again.\n");
+    EXPECT_EQ(run("os._exit(1)"), "The bridge to Python " + interpTable[1].version + " (" + interpTable[1].path +
+                                      ") has ended, so it runs nothing: Restart in Python Components (the toolbar's "
+                                      "Control and Communications button) starts it again.\n");
     EXPECT_EQ(runScript("1"), RunStatus::NoAnswer);
     EXPECT_TRUE(restartInterpreter(1, BridgeConsole::Shown));
     EXPECT_THAT(run("del tr\ntr"), HasSubstr("Try 'import tavrik as tr'"));

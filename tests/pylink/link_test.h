@@ -39,6 +39,13 @@ protected:
         constexpr std::chrono::milliseconds moment{20};
         return {exchangeLimits, ExchangeLimits{moment, moment, moment}};
     }
+
+    /// The busy bar comes at once, and a Stop that has not helped soon offers Restart.
+    static ScopedValue<ExchangeLimits> quickStop()
+    {
+        constexpr std::chrono::milliseconds moment{20};
+        return {exchangeLimits, ExchangeLimits{.tick = moment, .stop = moment * 10}};
+    }
 };
 
 } // namespace tavrik::test

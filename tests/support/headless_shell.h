@@ -4,6 +4,7 @@
 #include "shell/shell.h"
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,8 @@ public:
     std::vector<std::string> operationLines; ///< operation lines, words and named commands, in order
     std::deque<std::string> answers;         ///< one for each question; with none left, the user cancels
     bool refusesPanels = false;              ///< as the frame does for a panel that does not fit
+    /// The user's answer while Python is busy.
+    std::function<BusyAnswer(const BusyNotice&)> whileBusy;
 
     bool command(Cmd id, const CommandArgument& argument = {}) override;
     bool commandTo(Pane, Cmd id, const CommandArgument& argument) override { return command(id, argument); }
@@ -30,7 +33,14 @@ public:
     void redraw(Pane) override {}
     void layoutDiagram() override {}
     void showNotice(std::string_view) override {}
-    void showRunOutput(Pane pane, std::string_view text) override { (pane == Pane::Report ? report : trace) += text; }
+    BusyAnswer serveWhileBusy(const BusyNotice& notice) override
+    {
+        return whileBusy ? whileBusy(notice) : BusyAnswer::None;
+    }
+    void showRunOutput(Pane pane, std::string_view text, bool = false) override
+    {
+        (pane == Pane::Report ? report : trace) += text;
+    }
     bool confirm(std::string_view) override { return nextAnswer().has_value(); }
     std::optional<std::string> askText(std::string_view, std::string_view) override { return nextAnswer(); }
     std::optional<std::string> askOpenFile(const FileRequest&) override { return nextAnswer(); }

@@ -121,7 +121,7 @@ ScanState CodeWindow::colorLine(const QTextBlock& line)
 void CodeWindow::runStatement(const QTextBlock& lastLine)
 {
     if (const auto statement = statementEndingAt(lastLine, language()))
-        runSource(visibleText(*statement), RunMode::Statement);
+        runSource(visibleText(*statement), RunMode::Statement, sourceName());
 }
 
 void CodeWindow::selectWord(CharClass part)
@@ -189,14 +189,17 @@ void CodeWindow::handleKey(QKeyEvent* event)
         else
             breakLine();
     } else if (event->key() == Qt::Key_Tab) {
-        insertTyped(QString(indentStep, u' '));
+        typeBlanks(indentStep);
     } else if (event->key() == Qt::Key_Escape) {
         leavePicker();
     } else if (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete) {
         closePicker();
         editAndRecolor(event);
     } else if (typesText(*event)) {
-        typeCharacter(event->text());
+        if (event->text() == u" ")
+            typeBlanks(1);
+        else
+            typeCharacter(event->text());
     } else {
         SourceWindow::keyPressEvent(event);
     }
@@ -255,8 +258,11 @@ void CodeWindow::editAndRecolor(QKeyEvent* event)
 /// Enter indents the new line like the last one, and runs what is finished.
 void CodeWindow::breakLine()
 {
-    const QString typed = textCursor().block().text();
-    if (!hasSelection() && !typed.isEmpty() && indentOf(typed) == typed.size()) {
+    const QTextBlock current = textCursor().block();
+    const QString typed = current.text();
+    // As at Python's prompt, an empty line, or one of blanks only, ends the block above it.
+    const bool endsBlock = current.previous().isValid() && indentOf(current.previous().text()) > 0;
+    if (!hasSelection() && indentOf(typed) == typed.size() && (!typed.isEmpty() || endsBlock)) {
         closeBlock();
         return;
     }
@@ -273,17 +279,32 @@ void CodeWindow::breakLine()
     caret.insertText(QString(blanks, u' '));
     caret.endEditBlock();
     colorLine(line);
+    autoIndent_ = {.line = line.blockNumber(), .blanks = blanks};
 
     if (blanks == 0 && atLineEnd && !above.text().isEmpty() && line.next().text().size() <= 1)
         runStatement(above);
 }
 
-/// Enter on a line of blanks takes one level of them back and runs the block above.
+/// The user who types the indentation of a line that Enter indented gets that, not both: the blanks go over the
+/// Pad's own until they are used up.
+void CodeWindow::typeBlanks(int count)
+{
+    const QTextBlock line = textCursor().block();
+    const bool atIndentEnd = !hasSelection() && textCursor().positionInBlock() == indentOf(line.text()) &&
+                             indentOf(line.text()) == autoIndent_.blanks;
+    if (autoIndent_.line != line.blockNumber() || !atIndentEnd)
+        autoIndent_ = {};
+    const int over = std::min(count, autoIndent_.blanks - autoIndent_.typedOver);
+    autoIndent_.typedOver += over;
+    if (count > over)
+        typeCharacter(QString(count - over, u' '));
+}
+
+/// Enter on a line of blanks takes them back and runs the block above.
 void CodeWindow::closeBlock()
 {
     const QTextBlock line = textCursor().block();
-    const int end = line.position() + line.length() - 1;
-    doc().select(std::max(line.position(), end - indentStep), end);
+    doc().select(line.position(), line.position() + line.length() - 1);
     deleteSelection();
     if (language() == Language::Python && line.previous().isValid())
         runStatement(line.previous());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "documents/view/source_window.h"
 
 #include <QTextBlock>
@@ -57,6 +59,16 @@ private:
     AttributeCache attributes_;
     int attributesLine_ = -1;
     bool typing_ = false;
+    /// The blanks that Enter put at the start of a line, which blanks typed there go over rather than add to.
+    struct AutoIndent {
+        int line = -1;
+        int blanks = 0;
+        int typedOver = 0;
+    };
+    AutoIndent autoIndent_;
+
+    /// Types blanks at the caret; false when they went over the indentation that Enter made.
+    void typeBlanks(int count);
     std::u32string pendingKeys_;
     bool typingPending_ = false;
 };

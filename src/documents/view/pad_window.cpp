@@ -25,7 +25,8 @@ namespace tavrik {
 namespace {
 
 /// The tab shows the number of any interpreter but the embedded one and the first bridge.
-constexpr int firstNumberedInterpreter = 2;
+// Every bridge's number is shown, so that a bridge to the embedded interpreter's own installation is told apart.
+constexpr int firstNumberedInterpreter = 1;
 
 bool editsChoiceField()
 {
@@ -104,6 +105,11 @@ void PadWindow::fillContextMenu(QMenu& menu)
     menuFromList(menu, "typemenu", [this](int, const std::string& name) { setLanguage(name); });
 }
 
+std::string PadWindow::sourceName() const
+{
+    return fmt::format("Pad {}", number_);
+}
+
 void PadWindow::run(RunMode mode)
 {
     if (language() == Language::Python) {
@@ -115,7 +121,7 @@ void PadWindow::run(RunMode mode)
         line = line.previous();
     if (!hasSelection() && !line.text().isEmpty())
         doc().select(statementEndingAt(line, Language::Sql).value_or(textCursor()));
-    runSql(selectedText());
+    runSql(selectedText(), noDatabaseSaid_);
 }
 
 void PadWindow::runStatement(const QTextBlock& lastLine)
@@ -124,7 +130,7 @@ void PadWindow::runStatement(const QTextBlock& lastLine)
         CodeWindow::runStatement(lastLine);
     } else if (const auto statement = statementEndingAt(lastLine, Language::Sql)) {
         hitZone = HitZone::Text;
-        runSql(visibleText(*statement));
+        runSql(visibleText(*statement), noDatabaseSaid_);
     }
 }
 

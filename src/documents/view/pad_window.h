@@ -25,6 +25,7 @@ protected:
     Language language() const override;
     void fillContextMenu(QMenu& menu) override;
     void run(RunMode mode) override;
+    std::string sourceName() const override;
     void runStatement(const QTextBlock& lastLine) override;
     void mouseMoveEvent(QMouseEvent* event) override;
 
@@ -33,6 +34,7 @@ private:
     void showTypeOfSelection();
 
     int number_;
+    bool noDatabaseSaid_ = false; ///< an SQL Pad has said that no database is open
 };
 
 } // namespace tavrik

@@ -41,7 +41,7 @@ void sendToReport(std::string_view source, const std::string& script)
 
 } // namespace
 
-void runSource(std::string_view source, RunMode mode)
+void runSource(std::string_view source, RunMode mode, std::string_view sourceName)
 {
     const std::string script = runnableSource(source);
     if (script.empty())
@@ -51,19 +51,19 @@ void runSource(std::string_view source, RunMode mode)
         return;
     }
     hitZone = HitZone::Text;
-    runScript(script);
+    runScript(script, Echo::On, sourceName);
     if (mode == RunMode::ToTrace)
         copyToMimicIfAsked(script);
 }
 
-void runSelection(const Document& document, RunMode mode)
+void runSelection(const Document& document, RunMode mode, std::string_view sourceName)
 {
     const std::string source = document.selection().hasSelection() ? document.selectedText() : document.text();
     if (runnableSource(source).empty()) {
         printOut("?There is nothing to run: the text holds no statement.\n");
         return;
     }
-    runSource(source, mode);
+    runSource(source, mode, sourceName);
 }
 
 } // namespace tavrik

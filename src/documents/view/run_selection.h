@@ -12,9 +12,9 @@ enum class RunMode {
 };
 
 /// Runs Python source, or puts it into the Report.
-void runSource(std::string_view source, RunMode mode);
+void runSource(std::string_view source, RunMode mode, std::string_view sourceName = {});
 
 /// The same for a document's selection, or for its whole text when nothing is selected.
-void runSelection(const Document& document, RunMode mode);
+void runSelection(const Document& document, RunMode mode, std::string_view sourceName = {});
 
 } // namespace tavrik

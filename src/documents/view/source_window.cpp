@@ -225,7 +225,7 @@ void SourceWindow::showHistory()
 
 void SourceWindow::run(RunMode mode)
 {
-    runSelection(doc(), mode);
+    runSelection(doc(), mode, sourceName());
 }
 
 void SourceWindow::insertSource(std::string_view source, const AttributeTest& hasAttribute)

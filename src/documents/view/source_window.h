@@ -34,6 +34,8 @@ protected:
 
     /// Runs the selection, or else the whole text.
     virtual void run(RunMode mode);
+    /// How Python's tracebacks name the text run from here; empty for its own name.
+    virtual std::string sourceName() const { return {}; }
 
     /// Replaces the selection by coloured source.
     void insertSource(std::string_view source, const AttributeTest& hasAttribute = {});

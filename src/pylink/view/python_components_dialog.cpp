@@ -114,7 +114,14 @@ void PythonComponentsDialog::showInterpreters()
 {
     const int current = currentInterpreter();
     for (int index = 0; index < ui_->interpreters->count(); ++index) {
-        ui_->interpreters->item(index)->setIcon(namedIcon(index == current ? "py_current" : "py_other"));
+        QListWidgetItem& line = *ui_->interpreters->item(index);
+        line.setIcon(namedIcon(index == current ? "py_current" : "py_other"));
+        // A bridge whose process has ended is marked before it is chosen.
+        const QString ended = "  (ended: Restart starts it again)";
+        const bool isEnded = hasEnded(index);
+        if (isEnded != line.text().endsWith(ended))
+            line.setText(isEnded ? line.text() + ended : line.text().chopped(ended.size()));
+        line.setForeground(isEnded ? QBrush(Qt::gray) : QBrush());
         if (index == current)
             setWindowTitle(toQString(interpTable[index].path + "   Python Components"));
     }
