@@ -174,9 +174,12 @@ bool Channel::serveWindow(MapOp op, Clock::duration waited)
 {
     BusyNotice notice;
     if (stopAsked_ && Clock::now() - *stopAsked_ >= exchangeLimits.stop) {
-        notice.text = fmt::format("{} is in a call that cannot be interrupted. Restart ends it and forgets its "
-                                  "variables; sheets keep their data.",
-                                  capitalized(name_));
+        notice.text = process_ ? fmt::format("{} is in a call that cannot be interrupted. Restart ends it and "
+                                             "forgets its variables; sheets keep their data.",
+                                             capitalized(name_))
+                               : fmt::format("{} is in a call that cannot be interrupted, and goes on until the call "
+                                             "returns. Restart then forgets its variables; sheets keep their data.",
+                                             capitalized(name_));
         notice.offersRestart = true;
     } else if (waited >= exchangeLimits.tick) {
         notice.text = op == MapOp::Run ? fmt::sprintf("%s is still running the statement:  %3.1f  seconds. Stop or "
