@@ -109,6 +109,9 @@ void Channel::reportFailure(MapOp op)
         printOutf("!%s is still busy with an earlier statement or question and runs nothing else until that ends; "
                   "Restart in %s stops it.\n",
                   capitalized(name_), whereComponents);
+    } else if (exchanging_) {
+        printOutf("!%s is running the statement that asked for this, and answers nothing else meanwhile.\n",
+                  capitalized(name_));
     }
     if (op == MapOp::Run)
         failureReported_ = false;
