@@ -109,6 +109,9 @@ void Channel::reportFailure(MapOp op)
         printOutf("!%s is still busy with an earlier statement or question and runs nothing else until that ends; "
                   "Restart in %s stops it.\n",
                   capitalized(name_), whereComponents);
+    } else if (exchanging_) {
+        printOutf("!%s is running the statement that asked for this, and answers nothing else meanwhile.\n",
+                  capitalized(name_));
     }
     if (op == MapOp::Run)
         failureReported_ = false;
@@ -174,9 +177,12 @@ bool Channel::serveWindow(MapOp op, Clock::duration waited)
 {
     BusyNotice notice;
     if (stopAsked_ && Clock::now() - *stopAsked_ >= exchangeLimits.stop) {
-        notice.text = fmt::format("{} is in a call that cannot be interrupted. Restart ends it and forgets its "
-                                  "variables; sheets keep their data.",
-                                  capitalized(name_));
+        notice.text = process_ ? fmt::format("{} is in a call that cannot be interrupted. Restart ends it and "
+                                             "forgets its variables; sheets keep their data.",
+                                             capitalized(name_))
+                               : fmt::format("{} is in a call that cannot be interrupted, and goes on until the call "
+                                             "returns. Restart then forgets its variables; sheets keep their data.",
+                                             capitalized(name_));
         notice.offersRestart = true;
     } else if (waited >= exchangeLimits.tick) {
         notice.text = op == MapOp::Run ? fmt::sprintf("%s is still running the statement:  %3.1f  seconds. Stop or "

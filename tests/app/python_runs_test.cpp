@@ -60,8 +60,10 @@ protected:
 INSTANTIATE_TEST_SUITE_P(Python, PythonRuns, Values(0, 1),
                          [](auto test) { return test.param ? "Bridge" : "Embedded"; });
 
-TEST_P(PythonRuns, StopAndEscapeInterruptAStatementThatKeepsItsVariables)
+TEST_P(PythonRuns, StopAndEscapeInterruptAStatementThatKeepsItsVariablesAndSheets)
 {
+    drop({writeDataFile("t.csv", "a,b\n1,2\n3,x\n")});
+    pickTab("t");
     python("z = 1");
     for (const Press press : {Press::Stop, Press::Escape}) {
         const std::string started = gate(press == Press::Stop ? "stop" : "escape");
@@ -74,6 +76,7 @@ TEST_P(PythonRuns, StopAndEscapeInterruptAStatementThatKeepsItsVariables)
         RecordProperty(press == Press::Stop ? "stopSeconds" : "escapeSeconds", fmt::format("{:.3f}", seconds));
         EXPECT_EQ(traceErrors(), "KeyboardInterrupt\n");
         EXPECT_EQ(python("print(z > 1)"), "True");
+        EXPECT_EQ(python("t.values.tolist()"), "[[1, 2], [3, 'x']]");
     }
 }
 

@@ -222,7 +222,9 @@ TEST_P(Client, RestartEndsACallThatStopCannotInterrupt)
     };
     EXPECT_EQ(runScript("import ctypes; ctypes.PyDLL(None).sleep(3)"), RunStatus::NoAnswer);
     whileBusy = {};
-    EXPECT_THAT(last.text, HasSubstr("is in a call that cannot be interrupted. Restart ends it"));
+    EXPECT_THAT(last.text, HasSubstr(GetParam() == embeddedInterpreter
+                                         ? "is in a call that cannot be interrupted, and goes on until the call returns"
+                                         : "is in a call that cannot be interrupted. Restart ends it"));
     if (GetParam() == embeddedInterpreter) {
         // Its thread can't be ended: the restart follows once the call has returned.
         EXPECT_THAT(errors, HasSubstr("Cannot restart the embedded Python"));
