@@ -56,7 +56,14 @@ RootClaim::Outcome RootClaim::claim(std::function<void()> comeForward)
 {
     const std::string path = joinPath(szDataRoot, lockFileName);
     const std::string socket = joinPath(privateFolder(), "frame");
-    lock_ = FileLock::take(path, fmt::format("{}\n{}\n", currentProcessId(), socket));
+    std::string note;
+    // A holder that has just ended leaves the lock free, and no note.
+    for (int attempt = 0; attempt < 2 && note.empty(); ++attempt) {
+        lock_ = FileLock::take(path, fmt::format("{}\n{}\n", currentProcessId(), socket));
+        if (lock_)
+            break;
+        note = FileLock::holderNote(path);
+    }
     if (lock_) {
         auto server = LocalServer::listen(socket);
         if (!server)
@@ -71,7 +78,7 @@ RootClaim::Outcome RootClaim::claim(std::function<void()> comeForward)
         return Outcome::Owned;
     }
 
-    const Holder holder = holderOf(FileLock::holderNote(path));
+    const Holder holder = holderOf(note);
     for (;;) {
         const Answer answer = askTwoWays(programTitle, inUseQuestion(holder), "Bring Forward", "Start Read-Only");
         if (answer == Answer::No) {

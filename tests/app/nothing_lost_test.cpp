@@ -74,11 +74,12 @@ std::vector<int> childrenOf(qint64 parent)
 void startWorkbench(QProcess& other, const std::string& home = {})
 {
     other.setProgram(QString::fromStdString(joinPath(stageFolder(), "vqzt")));
-    if (!home.empty()) {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (!home.empty())
         environment.insert("HOME", QString::fromStdString(home));
-        other.setProcessEnvironment(environment);
-    }
+    // What Python keeps to the end of a process is no leak, and its report would be taken for the exit status.
+    environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":detect_leaks=0");
+    other.setProcessEnvironment(environment);
     other.setChildProcessModifier([] { setpgid(0, 0); });
     other.start();
 }
@@ -278,7 +279,7 @@ TEST_F(TerminalJob, CtrlCClosesTheWorkbenchAsItsCloseButtonDoes)
     ASSERT_EQ(kill(-static_cast<pid_t>(other.processId()), SIGINT), 0);
     ASSERT_TRUE(other.waitForFinished());
     EXPECT_EQ(other.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(other.exitCode(), 0);
+    EXPECT_EQ(other.exitCode(), 0) << other.readAllStandardError().right(2000).toStdString();
     EXPECT_TRUE(fileExists(joinPath(home, "Documents/Tavrik 3.0/Temp/vqzt_set.xml")));
 }
 
