@@ -9,11 +9,17 @@ namespace {
 TEST(Codecs, AreFoundByTheNamesPythonKnowsThemBy)
 {
     const std::vector<std::pair<std::string, std::optional<std::string>>> names = {
-        {"Latin-1", "latin_1"},     {"ISO-8859-15", "iso8859_15"}, {"utf8", "utf_8"},  {"EUC-JP", "euc_jp"},
-        {"windows-1251", "cp1251"}, {"x-mac-cyrillic", std::nullopt}, {"  cp1252  ", "cp1252"},
+        {"Latin-1", "latin_1"},
+        {"ISO-8859-15", "iso8859_15"},
+        {"utf8", "utf_8"},
+        {"EUC-JP", "euc_jp"},
+        {"windows-1251", "cp1251"},
+        {"x-mac-cyrillic", std::nullopt},
+        {"  cp1252  ", "cp1252"},
         {"no-such-codec", std::nullopt},
         // EBCDIC and UTF-16 are codecs, but no source can be written in them.
-        {"cp037", std::nullopt},    {"utf-16", std::nullopt},
+        {"cp037", std::nullopt},
+        {"utf-16", std::nullopt},
     };
     for (const auto& [name, codec] : names)
         EXPECT_EQ(codecName(name), codec) << name;
