@@ -153,6 +153,8 @@ void SourceWindow::setSource(std::string_view source)
     insertColoredSource(end, toQString(source), language(), textFormatOf(end.charFormat()), progress);
     if (noticeShown)
         shell().showNotice({});
+    // The anchor of the caret went along with the text.
+    caret.setPosition(0);
     caret.setKeepPositionOnInsert(false);
     setTextCursor(caret);
     doc().setPageSize(page);
