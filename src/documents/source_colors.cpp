@@ -103,8 +103,11 @@ ScanState colorSource(const QTextCursor& range, Language language, const Attribu
     return state;
 }
 
-void insertColoredSource(QTextCursor& cursor, QStringView text, Language language, const QTextCharFormat& base)
+void insertColoredSource(QTextCursor& cursor, QStringView text, Language language, const QTextCharFormat& base,
+                         const std::function<void(double done)>& progress)
 {
+    constexpr int linesAStep = 1000;
+    int lines = 0;
     cursor.beginEditBlock();
     ScanState state = endStateOf(cursor.block().previous());
     const auto insertLine = [&](QStringView line) {
@@ -125,6 +128,8 @@ void insertColoredSource(QTextCursor& cursor, QStringView text, Language languag
             continue;
         insertLine(text.sliced(start, i - start));
         insertBreak(cursor, c == u'\v' ? Break::Line : Break::Paragraph);
+        if (progress && ++lines % linesAStep == 0)
+            progress(static_cast<double>(i) / static_cast<double>(text.size()));
         if (text.sliced(i).startsWith(u"\r\n"))
             ++i;
         start = i + 1;

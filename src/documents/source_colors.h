@@ -59,7 +59,9 @@ ScanState endStateOf(const QTextBlock& line);
 ScanState colorSourceLine(const QTextBlock& line, Language language, const AttributeTest& hasAttribute = {});
 ScanState colorSource(const QTextCursor& range, Language language, const AttributeTest& hasAttribute = {});
 /// Inserts source text coloured as it goes in, which for a whole file is much quicker than colouring it after.
-void insertColoredSource(QTextCursor& cursor, QStringView text, Language language, const QTextCharFormat& base);
+/// `progress` hears now and then the share of the text that is in.
+void insertColoredSource(QTextCursor& cursor, QStringView text, Language language, const QTextCharFormat& base,
+                         const std::function<void(double done)>& progress = {});
 
 /// Gives a whole line the colour of plain text.
 void colorPlainLine(const QTextBlock& line);

@@ -101,6 +101,8 @@ TEST_F(SourceEncodings, EveryCodePageReadsAsPythonReadsItAndSavesBackByteForByte
         drop({file});
         EXPECT_EQ(text(Pane::Pad1), readFile(joinPath(folder, std::string(name) + ".txt")));
         EXPECT_EQ(padFileName.at(1), file);
+        EXPECT_FALSE(editor(Pane::Pad1).textCursor().hasSelection());
+        EXPECT_EQ(editor(Pane::Pad1).textCursor().position(), 0);
         const std::string copy = joinPath(dataRoot(), "copy.py");
         save(copy);
         EXPECT_EQ(readFile(copy), readFile(file));

@@ -21,6 +21,7 @@
 #include "ui/prompts.h"
 
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QMimeData>
 #include <algorithm>
 
@@ -138,7 +139,22 @@ void SourceWindow::setSource(std::string_view source)
     caret.setKeepPositionOnInsert(true);
     setTextCursor(caret);
     QTextCursor end(&doc());
-    insertColoredSource(end, toQString(source), language(), textFormatOf(end.charFormat()));
+    // A long load says how far it has come.
+    QElapsedTimer loading;
+    loading.start();
+    bool noticeShown = false;
+    const auto progress = [&](double done) {
+        constexpr qint64 quietMilliseconds = 250;
+        if (loading.elapsed() < quietMilliseconds)
+            return;
+        shell().showNotice(fmt::format("Loading into the Pad:  {:.0f}%", 100 * done));
+        noticeShown = true;
+    };
+    insertColoredSource(end, toQString(source), language(), textFormatOf(end.charFormat()), progress);
+    if (noticeShown)
+        shell().showNotice({});
+    // The anchor of the caret went along with the text.
+    caret.setPosition(0);
     caret.setKeepPositionOnInsert(false);
     setTextCursor(caret);
     doc().setPageSize(page);
