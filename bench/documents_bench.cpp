@@ -4,12 +4,14 @@
 #include "documents/text_search.h"
 #include "documents/view/guide_window.h"
 #include "documents/view/pad_window.h"
+#include "documents/view/report_window.h"
 #include "documents/view/trace_window.h"
 #include "elements/messages.h"
 #include "pylink/client.h"
 #include "shell/flag_words.h"
 #include "shell/hit_zone.h"
 #include "support/app_test.h"
+#include "support/peak_memory.h"
 #include "ui/views.h"
 
 #include <QBuffer>
@@ -23,6 +25,25 @@ namespace {
 class DocumentsBench : public test::AppTest {
 protected:
     void SetUp() override { start(); }
+
+    /// A spreadsheet's plain export as an RTF table of three cells a row, loaded into the Report as a user does. Each
+    /// size runs in a process of its own, so that the peak is that of its load.
+    void benchRtfTable(int rows, double target)
+    {
+        shell().showPane(Pane::Report);
+        std::string rtf = "{\\rtf1\\ansi\n";
+        for (int row = 0; row < rows; ++row)
+            rtf += fmt::format("\\trowd\\cellx1000\\cellx2000\\cellx3000\\intbl a{}\\cell b{} x\\cell c{}\\cell\\row\n",
+                               row, row * 7, row * 13);
+        const std::string path = writeDataFile(fmt::format("DataSpace/rows{}.rtf", rows), rtf + "}");
+        const double time = milliseconds([&] {
+            views().report->command(Cmd::OpenRtf, path);
+            QCoreApplication::processEvents();
+            views().report->viewport()->repaint();
+        });
+        report(fmt::format("an RTF table of {} rows opened in the Report", rows), time, target);
+        report(fmt::format("peak memory after opening it"), double(test::peakKilobytes()) / 1024, 512, {}, "MB");
+    }
 };
 
 TEST_F(DocumentsBench, TraceMessages)
@@ -166,6 +187,16 @@ TEST_F(DocumentsBench, Table)
         QCoreApplication::processEvents();
     });
     report("a 200x10 table into the Report", time, 300);
+}
+
+TEST_F(DocumentsBench, RtfTableOf12000Rows)
+{
+    benchRtfTable(12'000, 6000);
+}
+
+TEST_F(DocumentsBench, RtfTableOf100000RowsIsRefused)
+{
+    benchRtfTable(100'000, 3000);
 }
 
 TEST_F(DocumentsBench, TraceFigures)

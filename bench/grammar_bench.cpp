@@ -68,8 +68,7 @@ TEST_F(GrammarBench, ACycleThroughEightThousandRules)
     report("grammar: test a cycle through 8,000 rules for recursion", milliseconds([] { testRecursion(); }, 3), 500);
 }
 
-// Of productions written on one line, the first is read and the rest of the line becomes one comment, whose label
-// has some 100,000 lines to be measured.
+// Every production written on one line is read, until the document holds no more.
 TEST_F(GrammarBench, OneLineOfFiveMegabytes)
 {
     std::string grammar;

@@ -158,5 +158,87 @@ TEST_F(SheetsBench, AMillionRowsFromAPackage)
     report("CSV file from a package, against read_csv", opening, 1.5 * reading, reading);
 }
 
+// Text columns: an int, two quoted texts holding commas and doubled quotes, a float with two decimals and an int.
+class TextColumnsBench : public SheetsBench {
+protected:
+    static constexpr int textRowCount = 2'000'000;
+
+    static std::string writeTexts(const std::string& name, int rows)
+    {
+        const std::string path = test::writeHomeFile(name, "");
+        std::ofstream file(path);
+        std::mt19937 random(2);
+        file << "id,name,street,price,count\n";
+        for (int row = 0; row < rows; ++row) {
+            file << fmt::format("{},\"Jo, \"\"{}\"\"\",\"{} St, \"\"B\"\"\",{:.2f},{}\n", row, random() % 100000,
+                                random() % 10000, (random() % 10000000) / 100.0, random() % 1000);
+        }
+        return path;
+    }
+
+    static std::string readCsv(const std::string& path) { return fmt::format("pd.read_csv('{}')", path); }
+
+    /// The time of opening a file `times` times through the FILE menu, and of reading it with read_csv as often.
+    static std::pair<double, double> timesOf(const std::string& path, int times)
+    {
+        const double opening = milliseconds([&] {
+            for (int time = 0; time < times; ++time)
+                timeToOpen(path);
+        });
+        const double reading = milliseconds([&] {
+            for (int time = 0; time < times; ++time)
+                python(readCsv(path) + ".shape");
+        });
+        return {opening, reading};
+    }
+};
+
+TEST_F(TextColumnsBench, TwoMillionRows)
+{
+    start();
+    python("pd.DataFrame()");
+    const std::string path = writeTexts("texts.csv", textRowCount);
+    const double opening = medianOpening([&] { timeToOpen(path); });
+    report("peak memory after opening 2,000,000 rows of texts three times", peakMegabytes(), 1024, {}, "MB");
+    ASSERT_EQ(python("texts.shape"), "(2000000, 5)");
+    const double byWord = medianOpening([&] { python(fmt::format("tr.gen.csv('{}')", path)); });
+    ASSERT_EQ(python("texts.shape"), "(2000000, 5)");
+    const double reading = timeOfReading(path);
+    report("CSV of text columns to sheet and DataFrame, against read_csv", opening, 1.5 * reading, reading);
+    report("the same through tr.gen.csv, against read_csv", byWord, 1.5 * reading, reading);
+    ASSERT_EQ(python(fmt::format("pd.testing.assert_frame_equal(texts, {})\nprint('same')", readCsv(path))), "same");
+}
+
+TEST_F(TextColumnsBench, ATenthAndAHundredthOfTheRows)
+{
+    start();
+    python("pd.DataFrame()");
+    const std::string tenth = writeTexts("tenth.csv", textRowCount / 10);
+    const std::string hundredth = writeTexts("hundredth.csv", textRowCount / 100);
+    const auto [tenthOpening, tenthReading] = timesOf(tenth, 3);
+    report("a tenth of the text rows, 3 opens, against read_csv", tenthOpening, 1.5 * tenthReading, tenthReading);
+    const auto [opening, reading] = timesOf(hundredth, 100);
+    report("a hundredth of the text rows, 100 opens, against read_csv", opening, 1.5 * reading, reading);
+}
+
+// A frame of datetimes, with a time zone and without, beside a float.
+TEST_F(SheetsBench, DatetimeColumnsLoaded)
+{
+    start();
+    python(R"(import numpy as np
+days = pd.Series(pd.date_range('2020-01-01', periods=1000000, freq='17s').normalize())
+days[days.dt.day == 13] = pd.NaT
+times = pd.DataFrame({
+    'naive': pd.date_range('2020-01-01', periods=1000000, freq='17s'),
+    'zoned': pd.date_range('2020-01-01', periods=1000000, freq='17s', tz='Europe/Berlin'),
+    'days': days,
+    'x': np.arange(1000000) / 7}))");
+    const std::string path = test::homeFolder() + "/times.csv";
+    const double writing = timeOfPython(fmt::format("times.to_csv('{}')", path));
+    report("tr.gen.load of datetime columns, against to_csv", timeOfPython("tr.gen.load(times)"), 0.5 * writing,
+           writing);
+    ASSERT_EQ(curSheetSlot().rowCount, 1000001);
+}
+
 } // namespace
 } // namespace tavrik::bench

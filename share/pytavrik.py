@@ -216,12 +216,20 @@ def _read_texts(source):
     return numpy.fromfile(source, numpy.uint8, length).tobytes().decode('utf-8', 'replace').split('\0')[:-1]
 
 
-def _read_column(source, rows, keep_integers):
-    """The next column as an array: of numbers when it holds nothing else, otherwise of objects."""
+def _read_column(source, rows):
+    """The next column's tags, numbers and the bytes of its texts, as the file holds them."""
     import numpy
     tags = numpy.fromfile(source, numpy.uint8, rows)
     integers = numpy.fromfile(source, numpy.int64, rows)
-    texts = numpy.array(_read_texts(source), object)
+    length = int(numpy.fromfile(source, numpy.int64, 1)[0])
+    return tags, integers, numpy.fromfile(source, numpy.uint8, length).tobytes()
+
+
+def _column_cells(column, rows, keep_integers):
+    """A column read by _read_column as an array: of numbers when it holds nothing else, otherwise of objects."""
+    import numpy
+    tags, integers, texts = column
+    texts = numpy.array(texts.decode('utf-8', 'replace').split('\0')[:-1], object)
     floats = integers.view(numpy.float64)
     is_boolean = tags == _BOOLEAN
     if is_boolean.any():
@@ -256,14 +264,17 @@ def _read_column(source, rows, keep_integers):
 
 def sheet_value(path, kind, workspace=None, replaced=None):
     """The cells of a column file as a 'DataFrame', 'Series', 'list', 'array' or 'matrix'. Once the file has been
-    read, the value that it replaces is dropped from the workspace, so that the two need not fit in memory together."""
+    read, and before its texts become objects, the value that it replaces is dropped from the workspace, so that the
+    two need not fit in memory together."""
     import numpy
     with open(path, 'rb', 0) as source:
         rows, count = numpy.fromfile(source, numpy.int64, 2).tolist()
         names = [name or numpy.nan for name in _read_texts(source)]
-        columns = [_read_column(source, rows, kind == 'list') for _ in range(count)]
+        columns = [_read_column(source, rows) for _ in range(count)]
     if workspace is not None:
         workspace.pop(replaced, None)
+    for position in range(count):
+        columns[position] = _column_cells(columns[position], rows, kind == 'list')
 
     if kind in ('DataFrame', 'Series'):
         import pandas
@@ -317,11 +328,19 @@ def _count(number):
     return struct.pack('=q', number)
 
 
+# to_csv writes this many cells a chunk, and chooses the form of a column of datetimes for each chunk anew.
+_CSV_CELLS_A_CHUNK = 100000
+
+_NANOSECONDS_A_DAY = 86400 * 10 ** 9
+
+
 def _field_kind(values):
     """The kind of an index or column in a frame file: a dtype kind whose cells to_csv writes as the workbench does,
-    or None."""
+    or None. Datetimes are M, and Z with a time zone."""
     import numpy
     dtype = values.dtype
+    if str(dtype).startswith('datetime64[ns'):
+        return 'Z' if getattr(dtype, 'tz', None) is not None else 'M' if dtype == numpy.dtype('<M8[ns]') else None
     if not isinstance(dtype, numpy.dtype) or dtype.kind not in 'iubfO':
         return None
     if dtype.kind == 'f' and dtype != numpy.float64:
@@ -347,8 +366,41 @@ def _field_cells(values, kind):
             return None
         text = text.encode('utf-8')
         return _count(len(text)) + text
+    if kind == 'M':
+        return _count(_datetime_form(values)) + numpy.ascontiguousarray(values).tobytes()
+    if kind == 'Z':
+        return numpy.ascontiguousarray(values.T).tobytes()
     wide = {'i': numpy.int64, 'u': numpy.uint64, 'b': numpy.uint8, 'f': numpy.float64}[kind]
     return numpy.ascontiguousarray(numpy.asarray(values), wide).tobytes()
+
+
+def _datetime_form(nanoseconds):
+    """How to_csv writes a chunk of datetimes without a time zone: -1 as dates alone, when each is at midnight, else
+    the digits that it gives the fractions of a second, for the finest of them."""
+    import numpy
+    shown = nanoseconds[nanoseconds != numpy.iinfo(numpy.int64).min]
+    if not (shown % _NANOSECONDS_A_DAY).any():
+        return -1
+    for digits in (9, 6, 3):
+        if (shown % 10 ** (12 - digits)).any():
+            return digits
+    return 0
+
+
+def _field_values(field, kind):
+    """The values of an index or column that a frame file takes its cells from: for datetimes, their nanoseconds, and
+    with a time zone the clock's and the offset's in seconds side by side; None when the file cannot hold them."""
+    import numpy
+    if kind == 'M':
+        return field.to_numpy().view(numpy.int64)
+    if kind == 'Z':
+        instants = field.array.asi8
+        clock = field.dt.tz_localize(None).to_numpy().view(numpy.int64)
+        offsets = clock - instants
+        if (offsets % (60 * 10 ** 9)).any():  # to_csv writes the seconds of such an offset
+            return None
+        return numpy.stack([clock, offsets // 10 ** 9], axis=1)
+    return field.to_numpy()
 
 
 def write_frame_file(frame, path, index=True, header=True):
@@ -365,7 +417,10 @@ def write_frame_file(frame, path, index=True, header=True):
             if kinds[-1] is None or (index and kinds[0] not in 'iuO'):
                 return False
         # Each is cut into blocks by position: an index as it is, so that a range stays one.
-        fields = ([frame.index] if index else []) + [column.to_numpy() for column in columns]
+        fields = ([frame.index] if index else []) + [
+            _field_values(column, kind) for column, kind in zip(columns, kinds[1 if index else 0:])]
+        if any(field is None for field in fields):
+            return False
         head = io.StringIO()
         _to_csv(frame.iloc[:0], head, index=index, header=header)
         head = head.getvalue().encode('utf-8')
@@ -373,6 +428,8 @@ def write_frame_file(frame, path, index=True, header=True):
             written.write(_count(len(head)) + head + _count(len(kinds)) + ''.join(kinds).encode('ascii'))
             rows = len(frame)
             step = max(1, _CELLS_A_BLOCK // max(1, len(fields)))
+            if 'M' in kinds:  # a block is a chunk of to_csv
+                step = max(1, _CSV_CELLS_A_CHUNK // max(1, len(columns)))
             for start in range(0, rows, step):
                 cells = [_field_cells(field[start:start + step], kind) for field, kind in zip(fields, kinds)]
                 if None in cells:

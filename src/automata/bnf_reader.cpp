@@ -53,6 +53,9 @@ BnfRow rowOf(const EbnfToken& token)
     case EbnfKind::Comment:
         row.type = ElemType::Comment;
         break;
+    case EbnfKind::Special:
+        row.type = ElemType::Special;
+        break;
     case EbnfKind::EmptyBranch:
         row.type = ElemType::Succeed;
         break;

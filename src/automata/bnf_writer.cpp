@@ -104,6 +104,17 @@ struct Writing {
         return name(title) + " ";
     }
 
+    /// A special sequence ends at the first "?" in it.
+    std::string special(std::string text) const
+    {
+        if (contains(text, "?")) {
+            printOutf("!Rule [%s]: the special sequence \"%s\" holds a \"?\", and is written without it.\n", rule,
+                      ebnfSample(text));
+            std::erase(text, '?');
+        }
+        return "?" + text + "? ";
+    }
+
     std::string comment(std::string_view text) const
     {
         if (!contains(text, "*)"))
@@ -164,6 +175,8 @@ std::optional<std::string> termText(const Element& term, const std::string& titl
         return writing.comment(title);
     case ElemType::PageBreak:
         return "_page ";
+    case ElemType::Special:
+        return writing.special(title);
     default:
         return std::nullopt;
     }
@@ -190,8 +203,11 @@ std::vector<ProdRow> termsOf(int head, const Writing& writing)
 std::string productionLine(int head)
 {
     const std::string title = elemTitle(head);
+    // A comment of several lines would end with the first.
     if (elem(head).is(ElemType::Comment) || elem(head).is(ElemType::Remark))
-        return "//" + title;
+        return title.find_first_of("\r\n") == std::string::npos
+                   ? "//" + title
+                   : replaceAll(replaceAll(Writing{title}.comment(title), "\r\n", "\n"), "\n", "\r\n");
     if (elem(head).is(ElemType::PageBreak))
         return "//_$page";
 
@@ -241,10 +257,21 @@ std::string genBnf(int head)
 std::string diagramAsBnf()
 {
     std::string text;
+    int row = levelFirst[curLevel];
+    // The comments between the rules stand where they stood.
+    const auto commentsBefore = [&text, &row](int end) {
+        for (; row < end; ++row)
+            if (elem(row).level == 0 && (elem(row).is(ElemType::Comment) || elem(row).is(ElemType::Remark)))
+                text += genBnf(row);
+    };
     for (const RuleIndexEntry& entry : ruleIndex)
         if (entry.elem >= levelFirst[curLevel] && entry.elem < levelEnd[curLevel] &&
-            elem(entry.elem).is(ElemType::Rule))
+            elem(entry.elem).is(ElemType::Rule)) {
+            commentsBefore(entry.elem);
             text += genBnf(entry.elem);
+            row = std::max(row, ruleEnd(entry.elem));
+        }
+    commentsBefore(levelEnd[curLevel]);
     return text;
 }
 

@@ -40,13 +40,6 @@ bool isNameText(std::string_view text)
     return !text.empty() && (hasClass(text.front(), CharClass::Letter) || contains(":_$.", text.substr(0, 1)));
 }
 
-/// Whether an entry is a value for `many`: a digit first, or a sign or point before one.
-bool isValueText(std::string_view text)
-{
-    const std::size_t start = text.find_first_not_of("+-.");
-    return start != std::string_view::npos && start <= 2 && hasClass(text[start], CharClass::Digit);
-}
-
 /// Whether the calculator reads the name as a constant rather than as a register.
 bool isConstantName(std::string_view name)
 {
@@ -244,10 +237,13 @@ int procMany(std::string_view argument)
         ProcArg entry = popProcText();
         if (entry.type == ArgType::Marker && entry.text == marker::many)
             break;
-        if (isValueText(entry.text)) {
+        // The names are what `dest` pushed; every other entry but a marker is a value, whatever its text begins
+        // with: "nan", "-inf" and "-2." are values too.
+        const bool name = entry.type == ArgType::Destination && isNameText(entry.text);
+        if (!name && entry.type != ArgType::Marker) {
             if (const auto free = std::find(slots.begin(), slots.end(), std::nullopt); free != slots.end())
                 *free = std::move(entry);
-        } else if (isNameText(entry.text)) {
+        } else if (name) {
             const auto filled =
                 std::find_if(slots.begin(), slots.end(), [](const auto& slot) { return slot.has_value(); });
             if (filled != slots.end()) {

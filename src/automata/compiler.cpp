@@ -663,6 +663,11 @@ bool Build::verifyRuleSet()
                               row - levelFirst[curLevel]);
                     return false;
                 }
+            } else if (element.is(ElemType::Special)) {
+                printOutf("!Build Aborted: the special sequence [?%s?] of rule [%s] says in words what it matches, "
+                          "and no automaton can be built from it.\n",
+                          elemTitle(row), elemTitle(rule));
+                return false;
             } else if (!isOneOf(element.type, compiledTypes)) {
                 printOut("!Build Aborted: element type not compiled by this version.\n");
                 return false;

@@ -2,6 +2,7 @@
 
 #include "automata/automaton_tables.h"
 #include "automata/run_image.h"
+#include "automata/signature.h"
 #include "elements/char_class.h"
 #include "elements/messages.h"
 #include "shell/flag_words.h"
@@ -114,6 +115,7 @@ public:
 
     std::size_t inputOffset = 0;
     std::string output;
+    std::vector<ItemPlace> places; ///< of the items of `output`
     long long cycles = 0;
     /// The furthest offset at which a way through the rules broke off.
     std::size_t refusedAt = 0;
@@ -192,7 +194,8 @@ private:
         frames_.pop_back();
     }
     int advance() { return top().position = ++top().position; }
-    void emit(Item kind, std::string_view name, std::string_view text = {});
+    /// Appends an item; `at` is where in the input its text begins, or none for the cursor.
+    void emit(Item kind, std::string_view name, std::string_view text = {}, std::size_t at = std::string_view::npos);
     void emitName(Item kind, int name)
     {
         if (name != noName)
@@ -303,6 +306,8 @@ std::optional<int> Engine::goBack(std::size_t at, CoreOutcome outcome)
                  back.lastLookup);
     top().position = x_;
     output.resize(choice.outputSize);
+    while (!places.empty() && places.back().item >= output.size())
+        places.pop_back();
     overflow_ = false;
     while (registerWrites_.size() > choice.registerWrites) {
         const auto [number, value] = registerWrites_.back();
@@ -339,19 +344,23 @@ int Engine::lookup(int state, std::uint8_t byte) const
     return value;
 }
 
-void Engine::emit(Item kind, std::string_view name, std::string_view text)
+void Engine::emit(Item kind, std::string_view name, std::string_view text, std::size_t at)
 {
     constexpr std::string_view opener[] = {"", "(", ")", "*", "", "+"};
     const auto index = static_cast<std::size_t>(kind);
     // A capture can hold a long text, which is tried at every place where it could end: it is copied once.
-    const std::size_t size = opener[index].size() + name.size() + (kind == Item::Argument ? text.size() + 2 : 0);
+    const std::size_t escapes =
+        kind == Item::Argument ? std::ranges::count_if(text, [](char c) { return c == '>' || c == '\\'; }) : 0;
+    const std::size_t size =
+        opener[index].size() + name.size() + (kind == Item::Argument ? text.size() + escapes + 2 : 0);
     if (output.size() + size > maxOutput) {
         overflow_ = true;
         return;
     }
+    places.push_back({output.size(), at == std::string_view::npos ? cursor_ : at});
     output.append(opener[index]).append(name);
     if (kind == Item::Argument)
-        output.append("<").append(text).append(">");
+        output.append("<").append(escapes > 0 ? escapeItemText(text) : std::string(text)).append(">");
     if (tracing()) {
         constexpr std::string_view traced[] = {"", "!(", "!)", "?", "", ";"};
         printOut(fmt::format("{}{}{}\n", traced[index], name, kind == Item::Argument ? fmt::format("<{}>", text) : ""));
@@ -641,7 +650,7 @@ int Engine::step()
         x_ = advance();
         const std::string name = textAt(static_cast<long>(seqWord(z)) * 2);
         if (began < cursor_ && !name.starts_with('_') && afterLast_ > began)
-            emit(Item::Argument, name, input_.substr(began, std::min(afterLast_, input_.size()) - began));
+            emit(Item::Argument, name, input_.substr(began, std::min(afterLast_, input_.size()) - began), began);
         break;
     }
     case CoreOp::Data:
@@ -684,6 +693,7 @@ int Engine::call()
     lastLookup_ = 0;
     overflow_ = false;
     output.clear();
+    places.clear();
     kept_.reset();
     backMoves_ = 0;
     nextKeep_ = 1;
@@ -787,6 +797,8 @@ CoreResult runCoreEngine(const std::vector<std::uint16_t>& image, std::string_vi
                 result.outcome = static_cast<int>(CoreOutcome::SignatureFull);
                 break;
             }
+            for (const ItemPlace& place : engine.places)
+                result.places.push_back({result.signature.size() + labelText.size() + place.item, place.input});
             result.signature.append(labelText).append(engine.output);
         }
         // Suspending or acting where the last call began, with the same registers, would repeat it for ever.

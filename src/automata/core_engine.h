@@ -25,10 +25,18 @@ enum class CoreOutcome : int {
 /// Registers of the data-access elements; they keep their values for as long as the program runs.
 inline std::array<int, 256> coreRegisters{};
 
+/// Where an item of a signature came from.
+struct ItemPlace {
+    std::size_t item = 0;  ///< the offset of its first character in the signature
+    std::size_t input = 0; ///< the input offset of the text it carries, or where the engine stood
+};
+
 /// What a run left: the outcome of its last engine call and the signature of those that succeeded.
 struct CoreResult {
     int outcome = 0;
     std::string signature;
+    /// For each item of the signature, where it begins in the signature and where in the input its text was read.
+    std::vector<ItemPlace> places;
     std::size_t refusedAt = 0; ///< for a refused text, the furthest offset that no alternative could read on from
     std::size_t stopped = 0;   ///< where in the input the last engine call ended
 };

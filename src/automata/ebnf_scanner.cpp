@@ -6,6 +6,7 @@
 #include "platform/text.h"
 
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -29,6 +30,7 @@ public:
         if (const auto nuls = std::erase(text_, '\0'); nuls > 0)
             printOutf("!%s holds %s, which %s left out.\n", capitalised(where()),
                       nuls == 1 ? "a NUL character" : fmt::format("{} NUL characters", nuls), nuls == 1 ? "is" : "are");
+        spellBrackets(text_);
         commaMode_ = concatenatesWithCommas(text_);
         partners_ = pairEbnfBrackets(text_);
         spans_ = EbnfSpans(text_);
@@ -51,12 +53,33 @@ public:
                 scanPunctuation();
             if (!handOn(take))
                 return;
+            if (repetition_ && position_ >= repetition_->end && !repeatFactor(take))
+                return;
         }
         add({EndOfProduction});
         handOn(take);
     }
 
 private:
+    /// "(/ a /)" is "[ a ]" and "(: a :)" is "{ a }", in the same number of characters.
+    static void spellBrackets(std::string& text)
+    {
+        std::vector<std::pair<char, std::size_t>> open;
+        EbnfSpans spans(text);
+        for (std::size_t position = 0; position + 1 < text.size(); position = spans.skip(position) + 1) {
+            const char c = text[position];
+            const char next = text[position + 1];
+            if (c == '(' && (next == ':' || (next == '/' && position + 2 < text.size() && text[position + 2] != '*'))) {
+                open.emplace_back(next, position++);
+            } else if ((c == '/' || c == ':') && next == ')' && !open.empty() && open.back().first == c) {
+                const auto [kind, opening] = open.back();
+                open.pop_back();
+                text.replace(opening, 2, kind == '/' ? "[ " : "{ ");
+                text.replace(position++, 2, kind == '/' ? " ]" : " }");
+            }
+        }
+    }
+
     /// The tokens of the last step go to `take`; false when it wants no more.
     bool handOn(const EbnfTokenSink& take)
     {
@@ -109,23 +132,69 @@ private:
     {
         if (token.kind == Close && openDepth_ == 0)
             return report(position_ - 1, fmt::format("\"{}\" closes no bracket and is left out", at(position_ - 1)));
+        if (token.kind == Close || token.kind == EndOfProduction)
+            closeEmptyBranch(false);
+        noteBranches(token.kind);
         if (token.kind == Close && --openDepth_ < openBrackets_.size())
             openBrackets_.pop_back();
         else if (token.kind == Open && openDepth_++ < shownReports)
             openBrackets_.push_back(position_ - 1);
         else if (token.kind == EndOfProduction)
-            reportOpenBrackets();
-        if (token.kind == Literal || token.kind == Name || token.kind == PrefixedWord)
+            endProduction();
+        if (token.kind == Literal || token.kind == Name || token.kind == PrefixedWord || token.kind == Special) {
             token.isNegated = std::exchange(negation_, false);
+            if (!firstTerm_)
+                firstTerm_ = {position_ - 1, token.text};
+        }
         token.startsBranch = std::exchange(branchMark_, false) || token.startsBranch;
+        afterTerm_ = token.kind == Literal || token.kind == Name || token.kind == PrefixedWord ||
+                     token.kind == Special || token.kind == Close;
+        if (repetition_ && repeated_.size() <= mostRepeatedTokens)
+            repeated_.push_back(token);
         tokens_.push_back(std::move(token));
+    }
+
+    /// "a | | b" and "( | b )" have an empty alternative, which a way round the others stands for.
+    void closeEmptyBranch(bool alternativeFollows)
+    {
+        if (branches_.size() > 1 && branches_.back().isEmpty &&
+            (alternativeFollows || branches_.back().hasAlternatives))
+            add({EmptyBranch});
+        if (alternativeFollows && branches_.size() > 1)
+            branches_.back() = {.isEmpty = true, .hasAlternatives = true};
+    }
+
+    void noteBranches(EbnfKind kind)
+    {
+        if (kind == Open)
+            branches_.push_back({});
+        else if (kind == Close && branches_.size() > 1)
+            branches_.pop_back();
+        else if (kind == EndOfProduction)
+            branches_.resize(1);
+        if (kind != Open)
+            branches_.back().isEmpty = false;
     }
 
     /// An assignment opens the production as a bracket would, but no closing bracket belongs to it.
     void addAssignment()
     {
+        noteBranches(Open);
+        assigned_ = true;
+        afterTerm_ = false;
         tokens_.push_back({Open});
         tokens_.back().startsBranch = std::exchange(branchMark_, false);
+    }
+
+    /// Words that no assignment follows make no production: they are left out, and said so.
+    void endProduction()
+    {
+        if (firstTerm_ && !assigned_)
+            report(firstTerm_->first,
+                   fmt::format("\"{}\" has no assignment and is left out", ebnfSample(firstTerm_->second)));
+        firstTerm_.reset();
+        assigned_ = false;
+        reportOpenBrackets();
     }
 
     void reportOpenBrackets()
@@ -183,6 +252,8 @@ private:
             return false;
         else if (startsEbnfName(text_, position_) || (c == '.' && isEbnfLetter(text_, position_ + 1)))
             scanName();
+        else if (scanRepetitionFactor())
+            return true;
         else if (take("1*"))
             scanRepeatedTerm();
         else if (hasClass(c, CharClass::Digit) || c == '%')
@@ -220,6 +291,53 @@ private:
         return true;
     }
 
+    /// "3 * a" is "a a a". The tokens of the factor are kept as it is read, and handed on again when it ends. A factor
+    /// that commas separate, or blanks set apart from its "*", counts its times; "1*a" without either is "a" once or
+    /// more often.
+    bool scanRepetitionFactor()
+    {
+        const std::size_t digitsEnd = std::min(text_.find_first_not_of("0123456789", position_), text_.size());
+        const std::size_t star = std::min(text_.find_first_not_of(" \t", digitsEnd), text_.size());
+        if (at(star) != '*' || at(star + 1) == ')' || (!commaMode_ && star == digitsEnd) || repetition_)
+            return false;
+        const std::string count = text_.substr(position_, digitsEnd - position_);
+        const std::size_t mark = position_;
+        position_ = star + 1;
+        const std::size_t end = factorEnd(position_);
+        constexpr std::size_t mostTimes = 4096;
+        std::size_t times = 0;
+        for (const char digit : count)
+            times = std::min(times * 10 + static_cast<std::size_t>(digit - '0'), mostTimes + 1);
+        if (times == 0) {
+            position_ = end; // none of it
+        } else if (times > mostTimes) {
+            report(mark, fmt::format("the repetition factor {} is more than a diagram can show; the term is read once",
+                                     ebnfSample(count)));
+        } else if (times > 1) {
+            repetition_ = {mark, end, times - 1};
+        }
+        return true;
+    }
+
+    /// Hands on the further times of a repeated factor, once it is read.
+    bool repeatFactor(const EbnfTokenSink& take)
+    {
+        const Repetition repetition = *std::exchange(repetition_, std::nullopt);
+        std::vector<EbnfToken> factor = std::exchange(repeated_, {});
+        if (factor.size() > mostRepeatedTokens) {
+            report(repetition.mark, "the repeated factor is more than a diagram can show; it is read once");
+            return true;
+        }
+        if (!factor.empty())
+            factor.front().startsBranch = false;
+        for (std::size_t time = 0; time < repetition.further; ++time) {
+            tokens_ = factor;
+            if (!handOn(take))
+                return false;
+        }
+        return true;
+    }
+
     /// What follows "1*".
     void scanRepeatedTerm()
     {
@@ -244,10 +362,8 @@ private:
         std::string name;
         if (text_[position_] != '<')
             name += takeUpTo(position_ + std::max<std::size_t>(ebnfNameCharacter(text_, position_), 1));
-        for (std::size_t length = 0;
-             ((length = ebnfNameCharacter(text_, position_)) != 0 && !rest().starts_with("->")) ||
-             (commaMode_ && at(position_) == ' ');)
-            name += takeUpTo(position_ + std::max<std::size_t>(length, 1));
+        for (std::size_t length = 0; (length = nameCharacterAt(position_)) != 0;)
+            name += takeUpTo(position_ + length);
         const bool inAngles = at(position_) == '<' && !isEbnfJumpMark(text_, position_);
         std::size_t kept = 0; // a blank that a backslash escapes stays
         if (inAngles) {
@@ -268,6 +384,18 @@ private:
             openLoop(postfix == '*' ? ZeroOrMore : OneOrMore);
         add({Name, std::move(name)});
         add({Close});
+    }
+
+    /// The bytes of the character of a name at the position, a blank in comma mode too; 0 where the name ends. An
+    /// exception that follows the name ends it: in "letter - vowel" the name is "letter".
+    std::size_t nameCharacterAt(std::size_t position) const
+    {
+        if (const std::size_t length = ebnfNameCharacter(text_, position);
+            length != 0 && !std::string_view(text_).substr(position).starts_with("->"))
+            return length;
+        const std::size_t next = text_.find_first_not_of(' ', position);
+        const bool exceptionFollows = at(next) == '-' && at(next + 1) != '>';
+        return commaMode_ && at(position) == ' ' && !exceptionFollows ? 1 : 0;
     }
 
     /// The name after "<", and in `escapedEnd` where the last character that a backslash escapes ends in it.
@@ -297,7 +425,7 @@ private:
         else if (take("%%") || take("//"))
             add({Comment, takeLine()});
         else if (take("?"))
-            add({Comment, "?" + takeThrough("?") + "?"});
+            add({Special, takeThrough("?")});
         else
             return false;
         return true;
@@ -307,6 +435,10 @@ private:
 
     bool scanBracket()
     {
+        if (const std::size_t end = emptyBracketEnd(position_); end != position_) {
+            position_ = end; // "[ ]" and "{ }" hold nothing, and mean nothing
+            return true;
+        }
         if (take("(")) {
             openGroup();
         } else if (take("{")) {
@@ -324,6 +456,21 @@ private:
             return false;
         }
         return true;
+    }
+
+    /// After an empty bracket at the position, with its postfix operator; the position itself for any other.
+    std::size_t emptyBracketEnd(std::size_t position) const
+    {
+        constexpr std::string_view openers = "([{";
+        constexpr std::string_view closers = ")]}";
+        constexpr std::string_view postfixes[] = {"*+?", "?", "+-*"};
+        const std::size_t kind = openers.find(at(position));
+        if (kind == npos || (kind == 0 && at(position + 1) == '*'))
+            return position;
+        const std::size_t closing = text_.find_first_not_of(fillers, position + 1);
+        if (at(closing) != closers[kind])
+            return position;
+        return closing + (postfixes[kind].find(at(closing + 1)) != npos ? 2 : 1);
     }
 
     /// A postfix operator turns the parentheses into braces or square brackets.
@@ -379,14 +526,77 @@ private:
         const char c = text_[position_++];
         if (c == ':' && hasClass(at(position_), CharClass::Blank))
             addAssignment();
+        else if (c == '-' && afterTerm_ && !isEbnfJumpMark(text_, position_ - 2) &&
+                 (commaMode_ || hasClass(at(position_), CharClass::Blank)))
+            scanException();
         else if (c == '-' && startsTerm(position_))
             negation_ = true;
-        else if (c == '|' || c == '/' || c == '&')
-            branchMark_ = true;
+        else if (c == '|' || c == '/' || c == '!')
+            alternativeMark();
+        else if (c == '&')
+            branchMark_ = true, afterTerm_ = false;
+        else if (c == ',')
+            afterTerm_ = false;
         else if (c == '.' || c == '\f' || (c == '\n' && productionFollows(text_, position_, spans_)))
             add({EndOfProduction});
         else if (c == ';')
             scanSemicolon();
+    }
+
+    void alternativeMark()
+    {
+        closeEmptyBranch(true);
+        branchMark_ = true;
+        afterTerm_ = false;
+    }
+
+    /// "a - b" is what "a" matches unless "b" matches it too, which no element of a diagram can say: the exception
+    /// stays beside what it excepts, as a comment, and the red line says that the rule takes more than it did.
+    void scanException()
+    {
+        const std::size_t mark = position_ - 1;
+        std::string exception = "-" + takeUpTo(factorEnd(position_));
+        report(mark,
+               fmt::format("the exception \"{}\" of [{}] has no form in a diagram; it stays as a comment, and the "
+                           "rule takes what it excepts too",
+                           ebnfSample(exception), firstTerm_ ? ebnfSample(firstTerm_->second) : ""));
+        add({Comment, std::move(exception)});
+        afterTerm_ = true;
+    }
+
+    /// Where the factor after the position ends: a literal, a name, a character code, a special sequence or a bracket
+    /// with all it holds, with its postfix operator.
+    std::size_t factorEnd(std::size_t position)
+    {
+        position = std::min(text_.find_first_not_of(" \t\r\n", position), text_.size());
+        const char c = at(position);
+        std::size_t end = position;
+        if (ebnfQuoteLength(text_, position) > 0) {
+            end = ebnfLiteralAt(text_, position).end;
+        } else if (c == '?') {
+            end = spans_.comment(position, 1, "?").end;
+        } else if (c == '<' && !isEbnfJumpMark(text_, position)) {
+            end = ebnfAngleNameAt(text_, position).end;
+        } else if ((c == '(' && at(position + 1) != '*') || c == '[' || c == '{') {
+            end = bracketEnd(position);
+        } else if (startsEbnfName(text_, position) || (c == '.' && isEbnfLetter(text_, position + 1))) {
+            end = position + std::max<std::size_t>(ebnfNameCharacter(text_, position), 1);
+            while (const std::size_t length = nameCharacterAt(end))
+                end += length;
+            end = position + trimRight(std::string_view(text_).substr(position, end - position)).size();
+        } else if (hasClass(c, CharClass::Digit)) {
+            end = text_.find_first_not_of("0123456789", position);
+        }
+        end = std::min(end, text_.size());
+        return end + (end > position && std::string_view("*+?-").find(at(end)) != npos && at(end + 1) != ')' ? 1 : 0);
+    }
+
+    /// After the bracket that closes the one at the position, or at the end of its line when none does.
+    std::size_t bracketEnd(std::size_t position) const
+    {
+        if (const std::size_t closing = partnerOf(position); closing != npos)
+            return closing + 1;
+        return std::min(text_.find_first_of(lineEnds, position), text_.size());
     }
 
     /// Whether a literal, a name or a character code starts at the position.
@@ -397,12 +607,37 @@ private:
                at(position) == '%';
     }
 
-    /// What follows on the line is a comment, unless it is a single character.
+    /// What follows on the line is read on when it holds a production or opens with a comment; other words there are
+    /// a comment, unless they are a single character.
     void scanSemicolon()
     {
         add({EndOfProduction});
+        if (readsOn(position_))
+            return;
         if (std::string remark = takeLine(); remark.size() > 1)
             add({Comment, std::move(remark)});
+    }
+
+    /// Whether the rest of the line from the position opens with a comment or holds an assignment.
+    bool readsOn(std::size_t position)
+    {
+        position = std::min(text_.find_first_not_of(" \t", position), text_.size());
+        const std::string_view line = std::string_view(text_).substr(position);
+        if (line.starts_with("(*") || line.starts_with("/*") || line.starts_with("//") || line.starts_with("%%"))
+            return true;
+        // A line of many productions is searched once.
+        if (position < assignment_.searchedFrom || position > assignment_.at) {
+            assignment_.searchedFrom = position;
+            for (; position < text_.size() && lineEnds.find(text_[position]) == npos; ++position) {
+                position = spans_.skip(position);
+                const std::string_view rest = std::string_view(text_).substr(position);
+                if (rest.starts_with('=') || rest.starts_with(":=") || rest.starts_with("::=") ||
+                    rest.starts_with("->") || rest.starts_with(": "))
+                    break;
+            }
+            assignment_.at = position;
+        }
+        return assignment_.at < text_.size() && lineEnds.find(text_[assignment_.at]) == npos;
     }
 
     std::string text_;
@@ -422,6 +657,31 @@ private:
     /// The closing braces of "{ a }+ ]": an empty comment keeps the two ways out apart.
     std::set<std::size_t> spacedBraces_;
     std::vector<EbnfToken> tokens_;
+    /// The branches of the brackets that are open, the outermost for what stands outside all.
+    struct Branch {
+        bool isEmpty = true;
+        bool hasAlternatives = false;
+    };
+    std::vector<Branch> branches_{1};
+    /// A repeated factor: where it ends and how many more times it counts.
+    struct Repetition {
+        std::size_t mark = 0;
+        std::size_t end = 0;
+        std::size_t further = 0;
+    };
+    std::optional<Repetition> repetition_;
+    /// The tokens of the repeated factor, up to a document's worth.
+    static constexpr std::size_t mostRepeatedTokens = 65536;
+    std::vector<EbnfToken> repeated_;
+    /// The first assignment at or after a position on its line, or the line's end.
+    struct {
+        std::size_t searchedFrom = npos;
+        std::size_t at = 0;
+    } assignment_;
+    bool afterTerm_ = false; ///< what came last in the sequence is a term, so a "-" after it excepts from it
+    bool assigned_ = false;  ///< the production has its assignment
+    /// Where the first term of the production stands, and its text.
+    std::optional<std::pair<std::size_t, std::string>> firstTerm_;
 };
 
 } // namespace

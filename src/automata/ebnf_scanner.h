@@ -12,6 +12,7 @@ enum class EbnfKind {
     Literal,
     Name,
     Comment,
+    Special, ///< a special sequence: what it stands for is said in words
     PrefixedWord,
     EmptyBranch,
     Open, ///< any opening bracket, or the assignment

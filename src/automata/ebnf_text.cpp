@@ -213,6 +213,7 @@ EbnfPartners pairEbnfBrackets(std::string_view text)
     if (text.size() >= std::numeric_limits<std::uint32_t>::max())
         return partners;
     std::vector<std::uint32_t> parentheses;
+    std::vector<std::uint32_t> brackets;
     std::vector<std::uint32_t> braces;
     const auto close = [&partners](std::vector<std::uint32_t>& open, std::size_t position) {
         if (!open.empty()) {
@@ -223,10 +224,10 @@ EbnfPartners pairEbnfBrackets(std::string_view text)
     EbnfSpans spans(text);
     for (std::size_t position = 0; position < text.size(); position = spans.skip(position) + 1) {
         const char c = text[position];
-        if (c == '(' || c == '{')
-            (c == '(' ? parentheses : braces).push_back(static_cast<std::uint32_t>(position));
-        else if (c == ')' || c == '}')
-            close(c == ')' ? parentheses : braces, position);
+        if (c == '(' || c == '[' || c == '{')
+            (c == '(' ? parentheses : c == '[' ? brackets : braces).push_back(static_cast<std::uint32_t>(position));
+        else if (c == ')' || c == ']' || c == '}')
+            close(c == ')' ? parentheses : c == ']' ? brackets : braces, position);
     }
     std::ranges::sort(partners.pairs_);
     return partners;

@@ -74,7 +74,7 @@ private:
 /// The same as `EbnfSpans(text).skip(position)`.
 std::size_t skipEbnfSpan(std::string_view text, std::size_t position);
 
-/// The "(" and "{" that have a partner, each with its partner, in the order of the text.
+/// The "(", "[" and "{" that have a partner, each with its partner, in the order of the text.
 class EbnfPartners {
 public:
     /// The partner of the bracket at `opening`; npos for none.
@@ -86,7 +86,8 @@ private:
     std::vector<std::pair<std::uint32_t, std::uint32_t>> pairs_;
 };
 
-/// The partner of each "(" and "{" that has one, found in one pass: literals, names and comments count for nothing.
+/// The partner of each "(", "[" and "{" that has one, found in one pass: literals, names and comments count for
+/// nothing.
 EbnfPartners pairEbnfBrackets(std::string_view text);
 
 /// Whether a comma stands outside all literals, names in angle brackets and comments.

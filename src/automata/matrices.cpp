@@ -17,8 +17,6 @@ namespace {
 
 constexpr int dimensionShift = 12;
 constexpr int dimensionMask = (1 << dimensionShift) - 1;
-/// Below this a pivot is exchanged for the largest entry under it.
-constexpr double smallPivot = 0.0001;
 
 NodeId headerOf(NodeId table)
 {
@@ -68,48 +66,53 @@ RowMatrix columnsOf(const RowMatrix& matrix, int rows, int firstColumn, int last
     return part;
 }
 
-/// Gauss-Jordan elimination of [A I].
+/// Gauss-Jordan elimination of [A I] with partial pivoting: each column takes as its pivot the largest entry at or
+/// below the diagonal, so that no multiplier exceeds 1 and rounding does not grow with the matrix. After the forward
+/// pass the left half is the echelon form U and the right half the identity transformed alike, L^-1 P.
 struct Elimination {
     RowMatrix m;
     int n = 0;
     int exchanges = 0;
     bool singular = false;
+    bool finite = true; ///< every entry is a finite number
+    double norm = 0;    ///< the largest column sum of |A|
 
     explicit Elimination(NodeId table)
     {
         const RowMatrix a = readMatrix(table);
         n = matDims(table).columns;
         m = zeroRowMatrix(n, 2 * n);
-        std::vector<double> rowNorm(n + 1, 0);
+        std::vector<double> columnSum(n + 1, 0);
         for (int i = 1; i <= n; ++i) {
             for (int j = 1; j <= n && i < std::ssize(a); ++j) {
                 m[i][j] = a[i][j];
-                rowNorm[i] += std::fabs(a[i][j]);
+                columnSum[j] += std::fabs(a[i][j]);
+                finite = finite && std::isfinite(a[i][j]);
             }
             m[i][n + i] = 1;
         }
-        // A pivot this small against its row is what rounding leaves of a zero: the matrix is singular.
-        const double eps = machineEpsilon();
-        const auto negligible = [&](int p) { return std::fabs(m[p][p]) <= n * eps * rowNorm[p]; };
-        for (int p = 1; p < n; ++p) {
-            if (std::fabs(m[p][p]) <= smallPivot)
-                exchangeForLargest(p, rowNorm);
-            if (negligible(p)) {
+        norm = n > 0 ? *std::max_element(columnSum.begin() + 1, columnSum.end()) : 0;
+        // A pivot this small against the matrix is what rounding leaves of a zero: the matrix is singular.
+        const double negligible = n * machineEpsilon() * norm;
+        singular = n == 0 || norm == 0 || !finite;
+        for (int p = 1; p <= n; ++p) {
+            bringUpLargest(p);
+            if (std::fabs(m[p][p]) <= negligible)
                 singular = true;
+            if (m[p][p] == 0)
                 continue;
-            }
             for (int q = p + 1; q <= n; ++q) {
-                if (m[q][p] == 0)
-                    continue;
                 const double factor = m[q][p] / m[p][p];
-                for (int j = 1; j <= 2 * n; ++j)
+                if (factor == 0)
+                    continue;
+                m[q][p] = 0;
+                for (int j = p + 1; j <= 2 * n; ++j)
                     m[q][j] -= factor * m[p][j];
             }
         }
-        singular = singular || n == 0 || negligible(n);
     }
 
-    void exchangeForLargest(int p, std::vector<double>& rowNorm)
+    void bringUpLargest(int p)
     {
         int largest = p;
         for (int q = p + 1; q <= n; ++q)
@@ -118,30 +121,74 @@ struct Elimination {
         if (largest == p)
             return;
         std::swap(m[p], m[largest]);
-        std::swap(rowNorm[p], rowNorm[largest]);
         ++exchanges;
     }
 
+    /// Turns the echelon form into the identity, and so the right half into the inverse. Only for a matrix that is
+    /// not singular: every pivot is nonzero.
     void reduceBackwards()
     {
         for (int p = n; p >= 1; --p) {
-            if (m[p][p] == 0)
-                continue;
-            const double inverse = 1 / m[p][p];
-            for (int j = p; j <= 2 * n; ++j)
-                m[p][j] *= inverse;
+            const double pivot = m[p][p];
+            m[p][p] = 1;
+            for (int j = n + 1; j <= 2 * n; ++j)
+                m[p][j] /= pivot;
             for (int q = p - 1; q >= 1; --q) {
-                const double factor = m[q][p] / m[p][p];
-                for (int j = 1; j <= 2 * n; ++j)
+                const double factor = m[q][p];
+                if (factor == 0)
+                    continue;
+                m[q][p] = 0;
+                for (int j = n + 1; j <= 2 * n; ++j)
                     m[q][j] -= factor * m[p][j];
             }
         }
     }
+
+    /// The reciprocal condition in the 1-norm, 1 / (|A| |A^-1|), once the right half holds the inverse.
+    double reciprocalCondition() const
+    {
+        double inverseNorm = 0;
+        for (int j = n + 1; j <= 2 * n; ++j) {
+            double sum = 0;
+            for (int i = 1; i <= n; ++i)
+                sum += std::fabs(m[i][j]);
+            inverseNorm = std::max(inverseNorm, sum);
+        }
+        return 1 / (norm * inverseNorm);
+    }
 };
+
+/// Below this reciprocal condition a result has lost more than 12 of its 16 digits to the matrix.
+constexpr double illConditioned = 1e-12;
+
+/// Warns, without stopping, when a matrix is so close to singular that what is computed from it may be wrong.
+void warnIfIllConditioned(double reciprocal)
+{
+    if (!(reciprocal >= illConditioned))
+        printOutf("!Matrix is close to singular (reciprocal condition %.2g): the results may be inaccurate.\n",
+                  reciprocal);
+}
 
 void reportSingular()
 {
     printOut("!Singular: can not resolve.\n");
+}
+
+/// The elimination of a matrix that is not singular, its inverse in the right half, with a warning when it is
+/// ill-conditioned; nothing, after a message, when it is singular.
+std::optional<Elimination> invertible(Elimination elimination)
+{
+    if (!elimination.finite) {
+        printOut("!Matrix entries must be finite numbers.\n");
+        return std::nullopt;
+    }
+    if (elimination.singular) {
+        reportSingular();
+        return std::nullopt;
+    }
+    elimination.reduceBackwards();
+    warnIfIllConditioned(elimination.reciprocalCondition());
+    return elimination;
 }
 
 bool allFinite(const RowMatrix& matrix)
@@ -335,22 +382,37 @@ double applyEntryOp(EntryOp op, double left, double right)
     return 0;
 }
 
+bool dividesByZero(EntryOp op, double left, double right)
+{
+    return (op == EntryOp::Divide && right == 0) || (op == EntryOp::Power && left == 0 && right < 0);
+}
+
 NodeId combineMatrices(NodeId left, NodeId right, EntryOp op)
 {
     RowMatrix p = readMatrix(left);
     const RowMatrix q = readMatrix(right);
-    for (std::size_t i = 1; i < p.size() && i < q.size(); ++i)
-        for (std::size_t j = 1; j < p[i].size() && j < q[i].size(); ++j)
+    for (std::size_t i = 1; i < p.size() && i < q.size(); ++i) {
+        for (std::size_t j = 1; j < p[i].size() && j < q[i].size(); ++j) {
+            if (dividesByZero(op, p[i][j], q[i][j]))
+                return 0;
             p[i][j] = applyEntryOp(op, p[i][j], q[i][j]);
+        }
+    }
     return writeMatrix(p);
 }
 
 NodeId combineWithNumber(NodeId table, double number, EntryOp op, bool numberFirst)
 {
     RowMatrix p = readMatrix(table);
-    for (std::size_t i = 1; i < p.size(); ++i)
-        for (std::size_t j = 1; j < p[i].size(); ++j)
-            p[i][j] = numberFirst ? applyEntryOp(op, number, p[i][j]) : applyEntryOp(op, p[i][j], number);
+    for (std::size_t i = 1; i < p.size(); ++i) {
+        for (std::size_t j = 1; j < p[i].size(); ++j) {
+            const double left = numberFirst ? number : p[i][j];
+            const double right = numberFirst ? p[i][j] : number;
+            if (dividesByZero(op, left, right))
+                return 0;
+            p[i][j] = applyEntryOp(op, left, right);
+        }
+    }
     return writeMatrix(p);
 }
 
@@ -405,6 +467,8 @@ NodeId matSolve(NodeId a, NodeId b)
         work[i][3] = vector[i][1];
     if (refuseNonFinite(matrix) || refuseNonFinite(work))
         return 0;
+    if (!invertible(Elimination(a)))
+        return 0;
     if (qrDecompose(matrix, n, work)) {
         reportSingular();
         return 0;
@@ -415,19 +479,18 @@ NodeId matSolve(NodeId a, NodeId b)
 
 NodeId matInverse(NodeId table)
 {
-    Elimination elimination(table);
-    if (elimination.singular) {
-        reportSingular();
+    const auto elimination = invertible(Elimination(table));
+    if (!elimination)
         return 0;
-    }
-    elimination.reduceBackwards();
-    const int n = elimination.n;
-    return writeMatrix(elimination.m, 1, n + 1, n, 2 * n);
+    const int n = elimination->n;
+    return writeMatrix(elimination->m, 1, n + 1, n, 2 * n);
 }
 
 std::pair<NodeId, NodeId> matEchelon(NodeId table)
 {
     const Elimination elimination(table);
+    if (!invertible(elimination))
+        return {0, 0};
     const int n = elimination.n;
     return {writeMatrix(columnsOf(elimination.m, n, 1, n)), writeMatrix(columnsOf(elimination.m, n, n + 1, 2 * n))};
 }

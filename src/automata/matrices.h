@@ -48,9 +48,12 @@ NodeId matTranspose(NodeId table);
 
 enum class EntryOp { Add, Subtract, Multiply, Divide, Power };
 double applyEntryOp(EntryOp op, double left, double right);
-/// Two tables of one size, entry by entry: left op right.
+/// Whether left op right divides by zero: a quotient by 0, or 0 to a negative power. The calculator stops there, so a
+/// division by zero gives no value anywhere.
+bool dividesByZero(EntryOp op, double left, double right);
+/// Two tables of one size, entry by entry: left op right. 0 when an entry divides by zero.
 NodeId combineMatrices(NodeId left, NodeId right, EntryOp op);
-/// Every entry with a number; with `numberFirst` the number is the left operand.
+/// Every entry with a number; with `numberFirst` the number is the left operand. 0 when an entry divides by zero.
 NodeId combineWithNumber(NodeId table, double number, EntryOp op, bool numberFirst);
 NodeId matProduct(NodeId left, NodeId right);
 

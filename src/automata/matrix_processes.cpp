@@ -343,6 +343,8 @@ int procLu(std::string_view)
     if (!table)
         return stop;
     const auto [echelon, transformed] = matEchelon(*table);
+    if (!echelon)
+        return stop;
     pushMatrix(echelon);
     pushMatrix(transformed);
     return goOn;

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <random>
 
 namespace tavrik {
@@ -58,8 +59,24 @@ int refuseMissingMatrix()
     return stop;
 }
 
+/// A division by zero ends the calculation: no value is computed from it, nor stored.
+int refuseDivisionByZero()
+{
+    refuseCalculation("!Runtime error: divide by zero\n");
+    return stop;
+}
+
+/// Pushes a matrix that an entry-wise command made; its handle is 0 when an entry divided by zero.
+int pushCombined(NodeId table)
+{
+    if (!table)
+        return refuseDivisionByZero();
+    pushMatrix(table);
+    return goOn;
+}
+
 /// The common steps of the entry-wise operators: two matrices of one size, a matrix and a number, or complex
-/// numbers. `combineComplex` gives the complex result.
+/// numbers. `combineComplex` gives the complex result, nothing when it divides by zero.
 template <typename ComplexOp>
 int entryWise(std::string_view operation, EntryOp op, ComplexOp combineComplex)
 {
@@ -72,18 +89,21 @@ int entryWise(std::string_view operation, EntryOp op, ComplexOp combineComplex)
         if (isMatrix(o.left) && isMatrix(o.right)) {
             if (matDims(left) != matDims(right))
                 return refuseSizes(operation, matDims(left), matDims(right));
-            pushMatrix(combineMatrices(left, right, op));
-        } else if (isMatrix(o.left)) {
-            pushMatrix(combineWithNumber(left, o.right.value, op, false));
-        } else {
-            pushMatrix(combineWithNumber(right, o.left.value, op, true));
+            return pushCombined(combineMatrices(left, right, op));
         }
-        return goOn;
+        if (isMatrix(o.left))
+            return pushCombined(combineWithNumber(left, o.right.value, op, false));
+        return pushCombined(combineWithNumber(right, o.left.value, op, true));
     }
     if (eitherComplex(o)) {
-        pushComplex(combineComplex(o.left.parts(), o.right.parts()));
+        const std::optional<ComplexValue> result = combineComplex(o.left.parts(), o.right.parts());
+        if (!result)
+            return refuseDivisionByZero();
+        pushComplex(*result);
         return goOn;
     }
+    if (dividesByZero(op, o.left.value, o.right.value))
+        return refuseDivisionByZero();
     pushNumber(applyEntryOp(op, o.left.value, o.right.value));
     return goOn;
 }
@@ -107,26 +127,34 @@ int function(double (*f)(double))
     return goOn;
 }
 
-ComplexValue divideComplex(ComplexValue b, ComplexValue a)
+std::optional<ComplexValue> divideComplex(ComplexValue b, ComplexValue a)
 {
     ComplexValue quotient;
-    if (!complexDiv(b, a, quotient)) {
-        printOut("!Runtime error: divide by zero\n");
-        return {0, 0};
-    }
+    if (!complexDiv(b, a, quotient))
+        return std::nullopt;
     return quotient;
 }
 
-ComplexValue complexPower(ComplexValue b, ComplexValue a)
+/// B to the power A; nothing for 0 to a power of negative real part, which divides by zero.
+std::optional<ComplexValue> complexPower(ComplexValue b, ComplexValue a)
 {
     const double modulus = hypot2(b.re, b.im);
+    if (modulus == 0 && a.re < 0)
+        return std::nullopt;
     if (modulus == 0)
-        return {a.re == 0 && a.im == 0 ? 1.0 : 0.0, 0};
+        return ComplexValue{a.re == 0 && a.im == 0 ? 1.0 : 0.0, 0};
     const double logModulus = std::log(modulus);
     const double angle = std::atan2(b.im, b.re);
     const double size = std::exp(a.re * logModulus - a.im * angle);
     const double turn = a.im * logModulus + a.re * angle;
-    return {size * std::cos(turn), size * std::sin(turn)};
+    return ComplexValue{size * std::cos(turn), size * std::sin(turn)};
+}
+
+/// A complex operator that never divides.
+template <typename Op>
+auto always(Op op)
+{
+    return [op](ComplexValue b, ComplexValue a) { return std::optional<ComplexValue>(op(b, a)); };
 }
 
 } // namespace
@@ -143,16 +171,16 @@ int procNum(std::string_view argument)
 
 int procAdd(std::string_view)
 {
-    return entryWise("addition", EntryOp::Add, [](ComplexValue b, ComplexValue a) {
-        return ComplexValue{b.re + a.re, b.im + a.im};
-    });
+    return entryWise("addition", EntryOp::Add, always([](ComplexValue b, ComplexValue a) {
+                         return ComplexValue{b.re + a.re, b.im + a.im};
+                     }));
 }
 
 int procSub(std::string_view)
 {
-    return entryWise("addition", EntryOp::Subtract, [](ComplexValue b, ComplexValue a) {
-        return ComplexValue{b.re - a.re, b.im - a.im};
-    });
+    return entryWise("addition", EntryOp::Subtract, always([](ComplexValue b, ComplexValue a) {
+                         return ComplexValue{b.re - a.re, b.im - a.im};
+                     }));
 }
 
 int procMul(std::string_view)
@@ -175,9 +203,9 @@ int procMul(std::string_view)
     // The entry-wise rule covers a matrix and a number in either order.
     pushProcArg(o.left.type, o.left.text);
     pushProcArg(o.right.type, o.right.text);
-    return entryWise("multiplication", EntryOp::Multiply, [](ComplexValue b, ComplexValue a) {
-        return ComplexValue{b.re * a.re - b.im * a.im, a.im * b.re + b.im * a.re};
-    });
+    return entryWise("multiplication", EntryOp::Multiply, always([](ComplexValue b, ComplexValue a) {
+                         return ComplexValue{b.re * a.re - b.im * a.im, a.im * b.re + b.im * a.re};
+                     }));
 }
 
 int procDiv(std::string_view)
@@ -187,26 +215,23 @@ int procDiv(std::string_view)
         printOut("!Matrices cannot be divided; multiply by inv() of the divisor, or divide entry by entry.\n");
         return stop;
     }
-    if (eitherComplex(o)) {
-        pushComplex(divideComplex(o.left.parts(), o.right.parts()));
-        return goOn;
-    }
-    if (o.right.value == 0) {
-        printOut("!Runtime error: divide by zero\n");
-        pushNumber(0);
-        return goOn;
-    }
-    pushNumber(o.left.value / o.right.value);
-    return goOn;
+    pushProcArg(o.left.type, o.left.text);
+    pushProcArg(o.right.type, o.right.text);
+    return entryWise("division", EntryOp::Divide, divideComplex);
 }
 
 int procUp(std::string_view)
 {
     const Operands o = popOperands();
     if (eitherComplex(o)) {
-        pushComplex(complexPower(o.left.parts(), o.right.parts()));
+        const std::optional<ComplexValue> result = complexPower(o.left.parts(), o.right.parts());
+        if (!result)
+            return refuseDivisionByZero();
+        pushComplex(*result);
         return goOn;
     }
+    if (dividesByZero(EntryOp::Power, o.left.value, o.right.value))
+        return refuseDivisionByZero();
     pushNumber(std::pow(o.left.value, o.right.value));
     return goOn;
 }
@@ -214,6 +239,8 @@ int procUp(std::string_view)
 int procPower(std::string_view)
 {
     const Operands o = popOperands();
+    if (dividesByZero(EntryOp::Power, o.left.value, o.right.value))
+        return refuseDivisionByZero();
     pushNumber(std::pow(o.left.value, o.right.value));
     return goOn;
 }
@@ -224,7 +251,8 @@ int procDotp(std::string_view)
     if (isMatrix(o.left) && isMatrix(o.right)) {
         pushProcArg(o.left.type, o.left.text);
         pushProcArg(o.right.type, o.right.text);
-        return entryWise("dot product", EntryOp::Multiply, [](ComplexValue, ComplexValue) { return ComplexValue{}; });
+        return entryWise("dot product", EntryOp::Multiply,
+                         always([](ComplexValue, ComplexValue) { return ComplexValue{}; }));
     }
     if (eitherComplex(o)) {
         const ComplexValue b = o.left.parts();
@@ -238,8 +266,7 @@ int procDotp(std::string_view)
 
 int procDotd(std::string_view)
 {
-    return entryWise("entry-wise division", EntryOp::Divide,
-                     [](ComplexValue b, ComplexValue a) { return divideComplex(b, a); });
+    return entryWise("entry-wise division", EntryOp::Divide, divideComplex);
 }
 
 int procDotup(std::string_view)
@@ -315,6 +342,10 @@ int procQuad(std::string_view)
     const ComplexValue c = popOperand().parts();
     const ComplexValue b = popOperand().parts();
     const ComplexValue a = popOperand().parts();
+    // With no square and no linear term the root 2c / (-b -+ sqrt(b^2 - 4ac)) divides c by zero: there is none.
+    const auto zero = [](ComplexValue z) { return z.re == 0 && z.im == 0; };
+    if (zero(a) && zero(b) && !zero(c))
+        return refuseDivisionByZero();
     pushComplex(complexQuadRoot(a, b, c));
     return goOn;
 }

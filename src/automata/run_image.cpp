@@ -59,6 +59,35 @@ std::optional<std::string> strayTerminator(std::string_view text, std::size_t st
     return fmt::format("!Stray \";\" at position {}: there is no statement before it.\n", at);
 }
 
+/// A "(" where the engine stopped after a name that the calculator's language has no function of: it read the name as
+/// a value, which no parenthesis may follow.
+std::optional<std::string> unknownFunction(std::string_view text, std::size_t stopped, std::string_view imageName)
+{
+    const std::size_t at = text.find_first_not_of(blanks, std::min(stopped, text.size()));
+    if (imageName != formulaImage || at == std::string_view::npos || at == 0 || text[at] != '(')
+        return std::nullopt;
+    // a name of the language: a letter, then letters, digits and "_"
+    const auto inName = [](char c) {
+        return hasClass(c, CharClass::Letter) || hasClass(c, CharClass::Digit) || c == '_';
+    };
+    const std::size_t end = text.find_last_not_of(blanks, at - 1);
+    if (end == std::string_view::npos || !inName(text[end]))
+        return std::nullopt;
+    std::size_t start = end;
+    while (start > 0 && inName(text[start - 1]))
+        --start;
+    while (start < end && !hasClass(text[start], CharClass::Letter))
+        ++start;
+    if (!hasClass(text[start], CharClass::Letter) || (start > 0 && (inName(text[start - 1]) || text[start - 1] == '.')))
+        return std::nullopt;
+    // A name that follows a value, as the "rint" of "p rint(1)", is not where the fault lies.
+    const std::size_t before = start == 0 ? std::string_view::npos : text.find_last_not_of(blanks, start - 1);
+    if (before != std::string_view::npos &&
+        (inName(text[before]) || std::string_view(")]'").find(text[before]) != std::string_view::npos))
+        return std::nullopt;
+    return fmt::format("!Unknown function: {}\n", text.substr(start, end + 1 - start));
+}
+
 } // namespace
 
 std::string refusalMessage(std::string_view text, std::size_t at)
@@ -98,7 +127,9 @@ bool runImage(std::string_view text, std::string_view imageName)
     printAs(MsgClass::Remark, fmt::format("{}{}\n", text.substr(0, maxEcho), text.size() <= maxEcho ? "" : " ..."));
     const CoreResult result = runCoreEngine(*image, text);
     coreHalt = false;
-    const auto stray = refusesText(result.outcome) ? strayTerminator(text, result.refusedAt) : std::nullopt;
+    auto stray = refusesText(result.outcome) ? strayTerminator(text, result.refusedAt) : std::nullopt;
+    if (!stray && refusesText(result.outcome))
+        stray = unknownFunction(text, result.refusedAt, imageName);
     if (stray)
         printOut(*stray);
     else if (refusesText(result.outcome))
@@ -118,6 +149,10 @@ bool runImage(std::string_view text, std::string_view imageName)
         freeSubtree(replaced);
     printOut(
         fmt::format("{}{}\n", result.signature.substr(0, maxEcho), result.signature.size() <= maxEcho ? "" : " ..."));
+    if (const std::string fault = operandFault(result.signature, result.places); !fault.empty()) {
+        printOut(fault);
+        return true;
+    }
     runSignature(signatureRegister);
     return true;
 }

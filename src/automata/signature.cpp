@@ -14,6 +14,8 @@
 #include "platform/text.h"
 #include "shell/flag_words.h"
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -113,6 +115,9 @@ std::unordered_map<std::string_view, Process> processByName;
 /// A walk calls at most this many processes, so that a loop that never ends still does.
 constexpr int stepBudget = 30000;
 
+/// Comes before a ">" or itself in the text of an argument.
+constexpr char itemEscape = '\\';
+
 /// Characters that end the name of a "*", "(" or ")" item.
 constexpr std::string_view nameEnds = "<>+-*/(){}=#.";
 
@@ -144,8 +149,7 @@ public:
         case '+':
             item.name = takeUntil("<");
             skipOne();
-            item.argument = takeUntil(">");
-            skipOne();
+            item.argument = takeArgument();
             return true;
         case '*':
             item.name = takeUntil(nameEnds);
@@ -178,6 +182,19 @@ private:
         const std::size_t end = std::min(text_.find_first_of(ends, at_), text_.size());
         std::string taken(text_.substr(at_, end - at_));
         at_ = end;
+        return taken;
+    }
+
+    /// The text of an argument up to its closing ">", with the escapes of `escapeItemText` undone.
+    std::string takeArgument()
+    {
+        std::string taken;
+        while (at_ < text_.size() && text_[at_] != '>') {
+            if (text_[at_] == itemEscape && at_ + 1 < text_.size())
+                ++at_;
+            taken += text_[at_++];
+        }
+        skipOne();
         return taken;
     }
 
@@ -262,6 +279,270 @@ std::string typedTextFault(std::string_view signature)
     return fault;
 }
 
+/// How many entries a process takes from the stack and how many it leaves there, where that is fixed.
+struct StackEffect {
+    int takes = 0;
+    int leaves = 0;
+};
+
+std::optional<StackEffect> fixedEffect(std::string_view name)
+{
+    static const std::unordered_map<std::string_view, StackEffect> effects = [] {
+        std::unordered_map<std::string_view, StackEffect> table;
+        for (const std::string_view value :
+             {"num", "number", "dest", "ident", "name", "quoted", "true", "false", "pi", "rand", "ex"})
+            table[value] = {0, 1};
+        for (const std::string_view unary :
+             {"pos",  "neg",  "conj", "abs", "acos", "asin",  "atan",   "cos", "cosh", "exp", "ln", "sin",
+              "sinh", "sqrt", "tan",  "max", "not",  "print", "string", "inv", "eig",  "det", "eye"})
+            table[unary] = {1, 1};
+        for (const std::string_view binary :
+             {"add", "sub", "mul", "div", "up", "power",   "dotp",     "dotd", "dotup", "eq",
+              "gt",  "ge",  "lt",  "le",  "ne", "infixor", "infixand", "tbl",  "aug",   "solve"})
+            table[binary] = {2, 1};
+        for (const std::string_view none : {"null", "job", "init", "close", "rep", "end"})
+            table[none] = {0, 0};
+        table["vec"] = table["lu"] = {1, 2};
+        table["hes"] = table["while"] = {1, 0};
+        table["chart"] = {2, 0};
+        table["quad"] = {3, 1};
+        return table;
+    }();
+    const auto found = effects.find(name);
+    return found == effects.end() ? std::nullopt : std::optional(found->second);
+}
+
+/// Processes that do nothing for the "(" of their bracket.
+bool idleOpening(std::string_view name)
+{
+    constexpr std::string_view idle[] = {"infile", "plothist", "pos",   "neg",   "if",    "and",
+                                         "or",     "not",      "chart", "print", "while", "sum"};
+    return std::ranges::find(idle, name) != std::end(idle);
+}
+
+/// Processes that take the values of their bracket, however many.
+bool takesItsBracket(std::string_view name)
+{
+    constexpr std::string_view bracketed[] = {"if", "and", "or", "sum", "new", "ret"};
+    return std::ranges::find(bracketed, name) != std::end(bracketed);
+}
+
+/// Follows the entries of the stack through a signature, as its processes take and leave them, to find a process
+/// that would take a value the stack does not hold: a routine given fewer values than it takes, or an item of a rule
+/// set that leaves out an operand. The walk gives up, finding nothing, at an item whose effect it cannot tell
+/// beforehand.
+class OperandCount {
+public:
+    struct Shortfall {
+        std::string process;
+        std::size_t item = 0; ///< where in the signature the process was named
+        int takes = 0;
+        int given = 0;
+    };
+
+    std::optional<Shortfall> walk(std::string_view signature)
+    {
+        const int label = sigLabel;
+        ItemReader reader(signature);
+        WorkItem item;
+        std::optional<Shortfall> found;
+        while (!found && !reader.atEnd() && !unknown_) {
+            const std::size_t start = reader.position();
+            if (!reader.next(item))
+                continue;
+            auto name = item.name == "name" ? std::optional(std::pair(item.argument, start)) : std::nullopt;
+            found = step(item, start);
+            lastName_ = std::move(name);
+        }
+        sigLabel = label;
+        return found;
+    }
+
+private:
+    /// What an entry of the stack is, as far as the walk needs to know.
+    enum class Entry { Value, Expression, Matrix, Many };
+
+    struct Bracket {
+        std::size_t mark = 0;
+        std::string routine;
+        std::size_t named = 0; ///< where the routine was named
+    };
+
+    std::vector<Entry> stack_;
+    bool unknown_ = false;
+    std::vector<Bracket> brackets_; ///< of `rout` and `make`
+    std::string routine_;
+    std::size_t routineNamed_ = 0;
+
+    std::size_t mark() const { return brackets_.empty() ? 0 : brackets_.back().mark; }
+    void push(std::size_t count = 1) { stack_.insert(stack_.end(), count, Entry::Value); }
+
+    /// Takes entries down to the last one of a kind, which goes too; false when there is none.
+    bool dropThrough(Entry kind)
+    {
+        const auto found = std::find(stack_.rbegin(), stack_.rend(), kind);
+        if (found == stack_.rend())
+            return false;
+        stack_.erase(std::next(found).base(), stack_.end());
+        return true;
+    }
+
+    /// The values that `new` and `ret` take: one, and one more for each expression marker among them.
+    std::size_t takeExpression(std::size_t floor)
+    {
+        std::size_t taken = 0;
+        for (int need = 1; need > 0 && stack_.size() > floor;) {
+            const Entry entry = stack_.back();
+            stack_.pop_back();
+            if (entry == Entry::Expression) {
+                ++need;
+                continue;
+            }
+            --need;
+            ++taken;
+        }
+        return taken;
+    }
+
+    /// A process called with the entries above `floor`: the shortfall when it takes more than they hold.
+    std::optional<Shortfall> call(std::string_view process, std::size_t item, std::size_t floor)
+    {
+        const int available = static_cast<int>(stack_.size() - std::min(floor, stack_.size()));
+        if (process == "new" || process == "ret") {
+            const std::size_t taken = takeExpression(floor);
+            push(process == "new" ? 1 : std::min<std::size_t>(taken, 8));
+            return std::nullopt;
+        }
+        if (takesItsBracket(process)) {
+            if (process == "if" && available < 1)
+                return Shortfall{std::string(process), item, 1, available};
+            stack_.resize(floor);
+            push();
+            return std::nullopt;
+        }
+        // Processes that take what there is, as many as the stack or the current bracket holds, and leave nothing.
+        if (process == "assign" || process == "plothist") {
+            if (available < 1)
+                return Shortfall{std::string(process), item, 1, available};
+            const bool second = process == "assign" ? stack_.size() >= 2 : available >= 2;
+            stack_.resize(stack_.size() - (second ? 2 : 1));
+            return std::nullopt;
+        }
+        if (process == "infile") {
+            if (available > 0)
+                stack_.pop_back();
+            return std::nullopt;
+        }
+        if (process == "make") {
+            stack_.resize(std::min(stack_.size(), mark()));
+            if (!brackets_.empty())
+                brackets_.pop_back();
+            return std::nullopt;
+        }
+        if (process == "many") {
+            if (!dropThrough(Entry::Many))
+                stack_.clear();
+            return std::nullopt;
+        }
+        const auto effect = fixedEffect(process);
+        if (!effect) {
+            unknown_ = true;
+            return std::nullopt;
+        }
+        if (effect->takes > available)
+            return Shortfall{std::string(process), item, effect->takes, available};
+        stack_.resize(stack_.size() - static_cast<std::size_t>(effect->takes));
+        push(static_cast<std::size_t>(effect->leaves));
+        return std::nullopt;
+    }
+
+    std::optional<Shortfall> step(const WorkItem& item, std::size_t start)
+    {
+        const std::string& name = item.name;
+        const bool opening = item.argument == "(";
+        if (name == "ex") {
+            stack_.push_back(Entry::Expression);
+        } else if (name == "mat") {
+            if (opening)
+                stack_.push_back(Entry::Matrix);
+            else if (!dropThrough(Entry::Matrix))
+                stack_.clear();
+            if (!opening)
+                push();
+        } else if (name == "many" && opening) {
+            stack_.push_back(Entry::Many);
+        } else if (name == "nl") {
+            // in a matrix literal it ends a row and keeps the entry after it; elsewhere it is an entry
+            if (stack_.empty() || stack_.back() != Entry::Value || std::ranges::count(stack_, Entry::Matrix) == 0)
+                push();
+        } else if (name == "make" || name == "rout") {
+            return closeBracket(item, start);
+        } else if (name == "subr") {
+            routine_ = item.argument;
+            routineNamed_ = start;
+            unknown_ = !idleOpening(item.argument);
+        } else if (name == "quest") {
+            const std::size_t dot = item.argument.size() > 1 ? item.argument.rfind('.') : std::string::npos;
+            if (dot == std::string::npos || dot == 0)
+                return call(item.argument.empty() ? "" : std::string_view(item.argument).substr(1), start, 0);
+            routine_ = item.argument.substr(dot + 1);
+            routineNamed_ = start;
+        } else if (name == "func") {
+            // the process is named by the text of the entry below, which the walk knows only from a name item
+            if (!lastName_ || stack_.empty()) {
+                unknown_ = true;
+                return std::nullopt;
+            }
+            stack_.pop_back();
+            return call(lastName_->first, lastName_->second, 0);
+        } else if (!(opening && idleOpening(name))) {
+            const bool bracketed = takesItsBracket(name) || name == "infile" || name == "plothist";
+            return call(name, start, bracketed ? mark() : 0);
+        }
+        return std::nullopt;
+    }
+
+    std::optional<Shortfall> closeBracket(const WorkItem& item, std::size_t start)
+    {
+        if (item.argument == "(") {
+            brackets_.push_back({stack_.size(), std::exchange(routine_, {}), routineNamed_});
+            return std::nullopt;
+        }
+        if (brackets_.empty()) {
+            unknown_ = true;
+            return std::nullopt;
+        }
+        const Bracket bracket = brackets_.back();
+        brackets_.pop_back();
+        if (item.name == "make") {
+            stack_.resize(std::min(stack_.size(), bracket.mark));
+            return std::nullopt;
+        }
+        // A routine takes only the values between its own parentheses.
+        const std::string routine = bracket.routine.empty() ? std::exchange(routine_, {}) : bracket.routine;
+        return call(routine, bracket.routine.empty() ? start : bracket.named, bracket.mark);
+    }
+
+    /// The text of the item before, when it is a name, and where it stands: what `func` calls.
+    std::optional<std::pair<std::string, std::size_t>> lastName_;
+};
+
+} // namespace
+
+std::string operandFault(std::string_view signature, const std::vector<ItemPlace>& places)
+{
+    const auto shortfall = OperandCount().walk(signature);
+    if (!shortfall)
+        return {};
+    const auto place = std::ranges::lower_bound(places, shortfall->item, {}, &ItemPlace::item);
+    const std::size_t at = place == places.end() ? 0 : place->input;
+    const auto values = [](int count) { return fmt::format("{} value{}", count, count == 1 ? "" : "s"); };
+    return fmt::format("!{} at position {} takes {}, and is given {}.\n", shortfall->process, at,
+                       values(shortfall->takes), shortfall->given == 0 ? "none" : values(shortfall->given));
+}
+
+namespace {
+
 void resetRun(std::string_view registerName)
 {
     clearProcArgs();
@@ -273,6 +554,18 @@ void resetRun(std::string_view registerName)
 }
 
 } // namespace
+
+std::string escapeItemText(std::string_view text)
+{
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (const char c : text) {
+        if (c == '>' || c == itemEscape)
+            escaped += itemEscape;
+        escaped += c;
+    }
+    return escaped;
+}
 
 bool tracesCalculator()
 {

@@ -1,6 +1,7 @@
 #include "data/column_file.h"
 
 #include "data/sheet_rows.h"
+#include "elements/data_row.h"
 
 #include <algorithm>
 #include <bit>
@@ -13,6 +14,7 @@ namespace tavrik {
 namespace {
 
 constexpr std::size_t recentTextCount = 1024;
+constexpr std::string_view blanks = " \t\v";
 
 constexpr bool isDigit(char c)
 {
@@ -67,10 +69,17 @@ ColumnFile::ColumnFile(std::vector<std::string> names, std::size_t expectedRows)
 void ColumnFile::addField(std::size_t column, std::string_view field)
 {
     Column& cells = columns_[column];
-    if (isBooleanWord(field))
+    if (isBooleanWord(field)) {
         cells.add(Tag::Boolean, cells.numberOfText(field));
-    else if (field.empty() || !cells.addNumber(field))
-        addText(column, cellText(field, unquoted_));
+        return;
+    }
+    if (!field.empty() && cells.addNumber(field))
+        return;
+    // A tab around a number is stored as a reference; a field in quotes is a text whatever it holds.
+    const std::string_view text = cellText(field, unquoted_);
+    const bool mayBeNumber = field.find("&#x") != std::string_view::npos && !isQuotedField(field);
+    if (!mayBeNumber || !cells.addNumber(text))
+        addText(column, text);
 }
 
 void ColumnFile::addText(std::size_t column, std::string_view text)
@@ -90,10 +99,13 @@ void ColumnFile::Column::add(Tag tag, std::uint64_t value)
 
 bool ColumnFile::Column::addNumber(std::string_view field)
 {
+    // Blanks around a number are no part of it, as pandas reads it.
+    const std::size_t shown = field.find_first_not_of(blanks);
+    if (shown == std::string_view::npos)
+        return false;
+    field = field.substr(shown, field.find_last_not_of(blanks) + 1 - shown);
     if (!startsLikeNumber(field))
         return false;
-    while (field.back() == ' ')
-        field.remove_suffix(1);
     const char* const first = field.data() + (field.front() == '+' ? 1 : 0);
     const char* const last = field.data() + field.size();
 

@@ -114,7 +114,9 @@ bool makeKeptRows(RowMaker& maker, RowSurvey& survey)
 bool isWithinCsvLimit(const std::string& path, std::int64_t size)
 {
     if (size > maxCsvBytes)
-        printOutf("!  Notice: \"%s\" exceeds 128MB limit of this release.\n", path);
+        printOutf("!  Notice: \"%s\" exceeds the %d MB limit of this release (%d bytes); pd.read_csv in a Pad "
+                  "reads such a file.\n",
+                  path, maxCsvBytes >> 20, maxCsvBytes);
     return size <= maxCsvBytes;
 }
 
@@ -145,10 +147,8 @@ bool canNameSheet(const std::string& path)
 
 CsvImport fileImport(const std::string& path)
 {
-    const CsvDialect dialect{.shrinkBlanks = true,
-                             .dropQuotes = sys2Flags.has(Sys2::DropCsvQuotes),
-                             .programRows = true,
-                             .longestRecord = longestCsvRecord};
+    const CsvDialect dialect{
+        .dropQuotes = sys2Flags.has(Sys2::DropCsvQuotes), .programRows = true, .longestRecord = longestCsvRecord};
     return {.source = path, .dialect = dialect, .wholeRecords = true, .notice = fmt::sprintf("Loading '%s'", path)};
 }
 
@@ -205,6 +205,8 @@ struct CsvImporter::Rows {
                 nodeStore.reserve(std::min<std::size_t>(nodeStore.size() + growth, indexMask));
             }
         }
+        if (addedBytes_ == 0)
+            otherSeparator_ = otherSeparatorOf(text);
         CsvRecords records(text, how_.dialect, recordCount_, moreFollows);
         std::string row;
         while (records.next()) {
@@ -270,8 +272,11 @@ struct CsvImporter::Rows {
             else
                 sizeSheetColumns(curDataSlot);
             setPageExtents();
-            if (survey_ && frameCells_)
+            if (survey_ && frameCells_) {
                 *frameCells_ = std::move(survey_->frameCells());
+                if (*frameCells_)
+                    (*frameCells_)->setOtherSeparator(otherSeparator_);
+            }
         }
         return root;
     }
@@ -286,6 +291,7 @@ struct CsvImporter::Rows {
     std::size_t addedBytes_ = 0;
     std::size_t recordCount_ = 0;
     std::size_t nextNotice_ = bytesBetweenNotices;
+    char otherSeparator_ = 0;
 };
 
 CsvImporter::CsvImporter(CsvImport how, std::optional<FrameCells>* frameCells) : how_(std::move(how))

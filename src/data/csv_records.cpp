@@ -23,7 +23,7 @@ constexpr bool isLineEnd(char c)
 /// The bytes that may end a line, change how it is read or need escaping.
 constexpr auto needsALook = [] {
     std::array<bool, 256> table{};
-    std::fill_n(table.begin(), ' ' + 1, true);
+    std::fill_n(table.begin(), ' ', true);
     for (const unsigned char c : std::string_view("\"'$&<>"))
         table[c] = true;
     return table;
@@ -80,8 +80,7 @@ bool CsvRecords::takePlainLine()
             continue;
         if (isLineEnd(c))
             break;
-        if (c != ' ' || end == position_ || text_[end - 1] == ' ' || text_[end - 1] == ',')
-            return false;
+        return false;
     }
     fields_ = text_.substr(position_, end - position_);
     position_ = end;
@@ -118,16 +117,16 @@ bool CsvRecords::takeQuotedField(std::size_t quote, std::size_t& literalUpTo)
             literalUpTo = close;
         return false;
     }
-    converted_ += quoted;
+    // Blanks after the closing quote belong to the text, as pandas reads it.
+    converted_ += quoted.substr(0, quoted.size() - 1);
+    converted_ += text_.substr(close + 1, after - close - 1);
+    converted_ += '"';
     position_ = after;
     return true;
 }
 
 void CsvRecords::takeBareField(std::size_t literalUpTo)
 {
-    if (dialect_.shrinkBlanks)
-        position_ = skipBlanks(position_);
-
     const std::size_t start = position_;
     bool hasApostrophe = false;
     for (; position_ < literalUpTo || !endsField(position_); ++position_)
@@ -135,15 +134,13 @@ void CsvRecords::takeBareField(std::size_t literalUpTo)
     if (position_ - start > dialect_.longestRecord)
         return; // the record is too long to be read
 
-    // Most fields go as they stand, without a copy of their own.
+    // Most fields go as they stand, without a copy of their own. Every blank is kept; one that a quote follows is
+    // quoted with it, lest the row read it as the start of a quoted field.
     const std::size_t fieldStart = converted_.size();
     converted_ += text_.substr(start, position_ - start);
-    if (dialect_.shrinkBlanks) {
-        const auto bothBlank = [](char a, char b) { return isBlank(a) && isBlank(b); };
-        converted_.erase(std::unique(converted_.begin() + fieldStart, converted_.end(), bothBlank), converted_.end());
-    }
     const std::string_view field = std::string_view(converted_).substr(fieldStart);
-    if (hasApostrophe || field.starts_with('"') || (!field.empty() && isBlank(field.front())))
+    const std::size_t firstShown = field.find_first_not_of(" \t\v");
+    if (hasApostrophe || (firstShown != std::string_view::npos && field[firstShown] == '"'))
         converted_.replace(fieldStart, std::string::npos, quoteField(field));
 }
 
@@ -165,6 +162,29 @@ std::size_t CsvRecords::skipBlanks(std::size_t position) const
 bool CsvRecords::endsField(std::size_t position) const
 {
     return position >= text_.size() || text_[position] == ',' || isLineEnd(text_[position]);
+}
+
+char otherSeparatorOf(std::string_view text)
+{
+    constexpr int linesLooked = 5;
+    constexpr std::size_t bytesLooked = 64 * 1024;
+    text = text.substr(0, bytesLooked);
+    bool semicolons = false;
+    bool tabs = false;
+    for (int line = 0; line < linesLooked && !text.empty(); ++line) {
+        const std::string_view shown = text.substr(0, std::min(text.find_first_of(lineEnds), text.size()));
+        bool quoted = false;
+        for (const char c : shown) {
+            quoted = quoted != (c == '"');
+            if (c == ',' && !quoted)
+                return 0;
+        }
+        semicolons = semicolons || shown.find(';') != std::string_view::npos;
+        tabs = tabs || shown.find('\t') != std::string_view::npos;
+        text.remove_prefix(shown.size());
+        text.remove_prefix(std::min(text.find_first_not_of(lineEnds), text.size()));
+    }
+    return semicolons ? ';' : tabs ? '\t' : 0;
 }
 
 std::string quoteField(std::string_view text)

@@ -9,9 +9,8 @@
 namespace tavrik {
 
 struct CsvDialect {
-    bool shrinkBlanks = false; ///< Outside quotes, a run of blanks counts as one.
-    bool dropQuotes = false;   ///< Every quote character is left out of the row.
-    bool programRows = false;  ///< "$/" at the start of a field makes a record after the first a line of program.
+    bool dropQuotes = false;  ///< Every quote character is left out of the row.
+    bool programRows = false; ///< "$/" at the start of a field makes a record after the first a line of program.
     /// A longer record is not converted: `fields` is empty and `isTooLong` true.
     std::size_t longestRecord = std::string_view::npos;
 };
@@ -61,6 +60,9 @@ private:
 };
 
 constexpr std::string_view programMark = "$/";
+
+/// The separator that the first lines of a text use where they hold no comma outside quotes: ';' or a tab, or 0.
+char otherSeparatorOf(std::string_view text);
 
 /// `text` between double quotes, its own doubled.
 std::string quoteField(std::string_view text);

@@ -6,17 +6,19 @@
 #include "elements/tree.h"
 #include "panels/venue_expansion.h"
 #include "platform/files.h"
+#include "platform/source_files.h"
 
 namespace tavrik {
 
 bool loadPyForDepend(const std::string& path)
 {
-    const auto source = readTextFile(path);
-    if (!source) {
+    auto bytes = readFile(path);
+    if (!bytes) {
         printOutf("Cannot locate Py file: %s (%s)\n", path, readFailureReason());
         return false;
     }
-    const PyScan scan = scanPyDepend(*source);
+    // Its names as Python reads them, by the file's coding line.
+    const PyScan scan = scanPyDepend(decodeSource(std::move(*bytes)).text);
     if (scan.unclosedLine != 0)
         printOutf("!Line %d of %s opens a bracket that is never closed: the lines after it are read one by one.\n",
                   scan.unclosedLine, path);

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <system_error>
 #include <thread>
@@ -14,7 +15,7 @@
 namespace tavrik {
 namespace {
 
-constexpr std::string_view fieldKinds = "iufbO";
+constexpr std::string_view fieldKinds = "iufbOMZ";
 constexpr std::size_t countBytes = sizeof(std::uint64_t);
 constexpr std::size_t cellBytes = 8;
 constexpr std::string_view recordEnd = "\r\n";
@@ -120,10 +121,81 @@ void appendText(std::string& text, std::string_view field)
     text += '"';
 }
 
+constexpr std::int64_t notATime = std::numeric_limits<std::int64_t>::min();
+constexpr std::int64_t nanosecondsASecond = 1'000'000'000;
+constexpr std::int64_t secondsADay = 86400;
+
+/// Appends a number of at least `width` digits, zeros in front.
+void appendDigits(std::string& text, std::int64_t number, int width)
+{
+    std::array<char, 24> digits{};
+    const char* end = std::to_chars(digits.data(), digits.data() + digits.size(), number).ptr;
+    const auto count = static_cast<int>(end - digits.data());
+    text.append(static_cast<std::size_t>(std::max(0, width - count)), '0');
+    text.append(digits.data(), static_cast<std::size_t>(count));
+}
+
+/// The date of a day counted from 1970-01-01, in the proleptic Gregorian calendar.
+void appendDate(std::string& text, std::int64_t day)
+{
+    day += 719468; // from 0000-03-01
+    const std::int64_t era = (day >= 0 ? day : day - 146096) / 146097;
+    const std::int64_t dayOfEra = day - era * 146097;
+    const std::int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const std::int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const std::int64_t shifted = (5 * dayOfYear + 2) / 153;
+    const std::int64_t dayOfMonth = dayOfYear - (153 * shifted + 2) / 5 + 1;
+    const std::int64_t month = shifted < 10 ? shifted + 3 : shifted - 9;
+    const std::int64_t year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
+    appendDigits(text, year, 4);
+    text += '-';
+    appendDigits(text, month, 2);
+    text += '-';
+    appendDigits(text, dayOfMonth, 2);
+}
+
+/// A datetime as nanoseconds from 1970 on a clock: the date alone for `digits` -1, else with the time of day and as
+/// many digits of the fraction of a second.
+void appendDateTime(std::string& text, std::int64_t nanoseconds, int digits)
+{
+    const std::int64_t fraction = (nanoseconds % nanosecondsASecond + nanosecondsASecond) % nanosecondsASecond;
+    const std::int64_t seconds = (nanoseconds - fraction) / nanosecondsASecond;
+    const std::int64_t second = (seconds % secondsADay + secondsADay) % secondsADay;
+    appendDate(text, (seconds - second) / secondsADay);
+    if (digits < 0)
+        return;
+    text += ' ';
+    appendDigits(text, second / 3600, 2);
+    text += ':';
+    appendDigits(text, second / 60 % 60, 2);
+    text += ':';
+    appendDigits(text, second % 60, 2);
+    if (digits > 0) {
+        text += '.';
+        std::int64_t shown = fraction;
+        for (int dropped = digits; dropped < 9; ++dropped)
+            shown /= 10;
+        appendDigits(text, shown, digits);
+    }
+}
+
+/// A datetime with a time zone as Python's str writes it: the fraction only where it is not 0, and the offset.
+void appendZonedDateTime(std::string& text, std::int64_t clock, std::int64_t offsetSeconds)
+{
+    const std::int64_t fraction = (clock % nanosecondsASecond + nanosecondsASecond) % nanosecondsASecond;
+    appendDateTime(text, clock, fraction == 0 ? 0 : fraction % 1000 == 0 ? 6 : 9);
+    text += offsetSeconds < 0 ? '-' : '+';
+    const std::int64_t minutes = std::abs(offsetSeconds) / 60;
+    appendDigits(text, minutes / 60, 2);
+    text += ':';
+    appendDigits(text, minutes % 60, 2);
+}
+
 /// The cells of one field in a block.
 struct FieldCells {
     char kind;
     std::string_view cells;
+    int form = 0; ///< of datetimes: the digits of their fractions, or -1 for dates alone
 };
 
 /// The fields of a block, each with its cells; nothing when the block is not as the kinds say.
@@ -132,21 +204,23 @@ std::optional<std::vector<FieldCells>> blockFields(std::string_view kinds, std::
     std::vector<FieldCells> fields;
     std::size_t at = countBytes;
     for (const char kind : kinds) {
-        std::size_t size = 0;
-        if (kind == 'O') {
+        std::size_t size = rows * (kind == 'b' ? 1 : kind == 'Z' ? 2 * cellBytes : cellBytes);
+        std::int64_t form = 0;
+        if (kind == 'O' || kind == 'M') {
             if (block.size() - at < countBytes)
                 return std::nullopt;
-            size = countAt(block, at);
+            if (kind == 'O')
+                size = countAt(block, at);
+            else
+                form = static_cast<std::int64_t>(countAt(block, at));
             at += countBytes;
-        } else {
-            size = rows * (kind == 'b' ? 1 : cellBytes);
         }
-        if (block.size() - at < size)
+        if (block.size() - at < size || form < -1 || form > 9)
             return std::nullopt;
         const std::string_view cells = block.substr(at, size);
         if (kind == 'O' && static_cast<std::size_t>(std::count(cells.begin(), cells.end(), '\0')) != rows - 1)
             return std::nullopt;
-        fields.push_back({kind, cells});
+        fields.push_back({kind, cells, static_cast<int>(form)});
         at += size;
     }
     if (at != block.size())
@@ -185,6 +259,14 @@ std::optional<std::string> blockText(const std::string& kinds, const std::string
                 break;
             case 'b':
                 text += field.cells[row] ? "True" : "False";
+                break;
+            case 'M':
+                if (const auto time = cellAt<std::int64_t>(field.cells, row); time != notATime)
+                    appendDateTime(text, time, field.form);
+                break;
+            case 'Z':
+                if (const auto clock = cellAt<std::int64_t>(field.cells, row); clock != notATime)
+                    appendZonedDateTime(text, clock, cellAt<std::int64_t>(field.cells, rows + row));
                 break;
             default: {
                 const std::size_t end = std::min(field.cells.find('\0'), field.cells.size());

@@ -4,11 +4,14 @@
 ///
 /// In the machine's byte order, each count in 64 bits: the length of the head and the head, which is the lines of
 /// names as to_csv writes them, in UTF-8 with CR LF line ends; the number of fields a record and numpy's kind letter
-/// for each: i whole numbers, u whole numbers without sign, f floats, b booleans, O texts. Then blocks of at most
-/// `mostRecordsABlock` records, ended by a block of none: the length of the rest of the block in bytes, its number of
-/// records, and the cells of each field in turn, eight bytes a cell for numbers (int64, uint64, float64), one for
-/// booleans, and for texts their length and the texts in UTF-8 with a zero byte between two. A missing value is an
-/// empty text, or a float's NaN.
+/// for each: i whole numbers, u whole numbers without sign, f floats, b booleans, O texts, M datetimes, Z datetimes
+/// with a time zone. Then blocks of at most `mostRecordsABlock` records, ended by a block of none: the length of the
+/// rest of the block in bytes, its number of records, and the cells of each field in turn, eight bytes a cell for
+/// numbers (int64, uint64, float64), one for booleans, and for texts their length and the texts in UTF-8 with a zero
+/// byte between two. Datetimes are nanoseconds from 1970: for M, after the digits of the fractions of a second that
+/// to_csv writes in the block (-1 for dates alone), which make a block one chunk of to_csv; for Z, the clock's, and
+/// then the offsets from UTC in seconds, which whole minutes make. A missing value is an empty text, a float's NaN or
+/// the least int64 of a datetime.
 #pragma once
 
 #include <cstdint>

@@ -105,11 +105,8 @@ std::span<const std::string_view> RowReader::fields(std::string_view list, RowQu
 {
     fields_.clear();
     FieldScanner scanner(list, quotes);
-    while (auto field = scanner.next()) {
-        while (quotes == RowQuotes::Data && field->starts_with(' '))
-            field->remove_prefix(1);
+    while (auto field = scanner.next())
         fields_.push_back(*field);
-    }
     return fields_;
 }
 

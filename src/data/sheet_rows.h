@@ -37,7 +37,7 @@ bool isProgramRow(NodeId row);
 /// Reads the fields of one row after another into memory that it reuses.
 class RowReader {
 public:
-    /// The row's stored fields, without blanks in front; for a program row without values, its program's.
+    /// The row's stored fields, blanks and all; for a program row without values, its program's.
     /// Valid until the next call.
     std::span<const std::string_view> fields(NodeId row);
     /// The same for the list of a row that is not yet in the store: its id, or a program row's cp.

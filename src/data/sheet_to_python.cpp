@@ -89,9 +89,15 @@ bool sendCells(FrameCells&& cells, const std::string& variable, std::string_view
                std::string_view progressWord)
 {
     const ScopeExit removeNotice([] { shell().showNotice({}); });
-    if (cells.longRowCount())
-        printOutf("!%d row(s) have more fields than the %d column names; '%s' is built without those fields.\n",
-                  cells.longRowCount(), cells.namedFieldCount() - 1, variable);
+    if (cells.longRowCount()) {
+        std::string why;
+        if (const char separator = cells.otherSeparator())
+            why = fmt::format(" Its first lines hold no comma but {}, and only commas separate fields here: "
+                              "pd.read_csv(path, sep={}) in a Pad reads such a file.",
+                              separator == '\t' ? "tabs" : "\";\"", separator == '\t' ? "'\\t'" : "';'");
+        printOutf("!%d row(s) have more fields than the %d column names; '%s' is built without those fields.%s\n",
+                  cells.longRowCount(), cells.namedFieldCount() - 1, variable, why);
+    }
     const ExchangeFile file;
     const bool written = cells.file().write(file.path());
     const int error = errno;
@@ -170,8 +176,8 @@ std::string csvField(std::string_view field)
 {
     std::string storage;
     const std::string_view text = cellText(field, storage);
-    const bool isPlain = text.find_first_of(",\"\r\n\t") == std::string_view::npos && !contains(text, "  ") &&
-                         !text.starts_with(' ') && !text.starts_with(programMark);
+    const std::string_view shown = text.substr(std::min(text.find_first_not_of(" \t\v"), text.size()));
+    const bool isPlain = text.find_first_of(",\"\r\n") == std::string_view::npos && !shown.starts_with(programMark);
     return isPlain && (contains(text, "'") || !isQuotedField(field)) ? std::string(text) : quoteField(text);
 }
 

@@ -48,6 +48,9 @@ public:
     std::size_t namedFieldCount() const { return names_; }
     /// Rows with values in fields that have no name, which the frame leaves out.
     std::size_t longRowCount() const { return longRows_; }
+    /// The separator that the first lines of the text seem to use in the place of commas, or 0.
+    char otherSeparator() const { return otherSeparator_; }
+    void setOtherSeparator(char separator) { otherSeparator_ = separator; }
 
 private:
     std::size_t names_;
@@ -56,6 +59,7 @@ private:
     ColumnFile file_;
     std::size_t rows_ = 0;
     std::size_t longRows_ = 0;
+    char otherSeparator_ = 0;
 };
 
 /// The fields of a whole sheet that its DataFrame takes, out of the names row's `count`.

@@ -15,6 +15,8 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <new>
+#include <optional>
 
 namespace tavrik {
 
@@ -30,6 +32,29 @@ bool fitsLayout(std::size_t lines, std::string_view what)
               "most %zu.\n",
               what, lines, mostScreenLines);
     return false;
+}
+
+bool fitsLayout(const RichContent& content, std::size_t linesBefore, std::string_view what)
+{
+    if (const auto [rows, columns] = largestTable(content); rows * columns > mostTableCells) {
+        printOutf("!%s holds a table of %zu rows and %zu columns, more than a document takes at once (%zu cells).\n",
+                  what, rows, columns, mostTableCells);
+        return false;
+    }
+    return fitsLayout(linesBefore + screenLines(content), what);
+}
+
+/// Reads RTF, or says in red that there was no memory for it; the document is not touched before it is read whole.
+std::optional<RichContent> readWithin(std::string_view rtf, RichContent (*reader)(std::string_view),
+                                      std::string_view what)
+{
+    try {
+        return reader(rtf);
+    } catch (const std::bad_alloc&) {
+        printOutf("!%s could not be read: there was not enough memory for it, and the document was left as it was.\n",
+                  what);
+        return std::nullopt;
+    }
 }
 
 constexpr std::string_view insertedText = "The text";
@@ -155,11 +180,11 @@ QTextCursor Document::wholeRange() const
 bool Document::insertRtf(std::string_view rtf)
 {
     finishAppends();
-    RichContent content = readRtf(rtf);
-    if (!fitsLayout(screenLines(*this) + screenLines(content), insertedText))
+    std::optional<RichContent> content = readWithin(rtf, readRtf, insertedText);
+    if (!content || !fitsLayout(*content, screenLines(*this), insertedText))
         return false;
     QTextCursor cursor = selection();
-    insertContent(cursor, std::move(content));
+    insertContent(cursor, std::move(*content));
     select(cursor);
     return true;
 }
@@ -200,9 +225,11 @@ bool Document::load(std::string_view fileContent, std::string_view what)
 {
     finishAppends();
     const bool isRtf = trimLeft(fileContent).starts_with("{\\rtf");
-    RichContent content = isRtf ? readRtfDocument(trimLeft(fileContent)) : RichContent{};
+    std::optional<RichContent> content;
+    if (isRtf && !(content = readWithin(trimLeft(fileContent), readRtfDocument, what)))
+        return false;
     const QString text = isRtf ? QString() : toQString(decodeText(std::string(fileContent)));
-    if (!fitsLayout(isRtf ? screenLines(content) : screenLines(std::string_view(fileContent)), what))
+    if (isRtf ? !fitsLayout(*content, 0, what) : !fitsLayout(screenLines(std::string_view(fileContent)), what))
         return false;
     QTextCursor cursor = wholeRange();
     cursor.beginEditBlock();
@@ -210,7 +237,7 @@ bool Document::load(std::string_view fileContent, std::string_view what)
     cursor.setBlockFormat({});
     cursor.setBlockCharFormat({});
     if (isRtf)
-        insertContent(cursor, std::move(content));
+        insertContent(cursor, std::move(*content));
     else
         insertLines(cursor, text, {}, Break::Paragraph);
     cursor.endEditBlock();

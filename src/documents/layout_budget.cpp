@@ -165,7 +165,9 @@ private:
 
     /// The height so far, with the open paragraph's lines in their natural height.
     double committed() const { return spent_ - openCharge_ + natural_; }
-    bool isSpent() const { return committed() > budgetPixels; }
+    /// A budget spent to the pixel is spent: with nothing left, a run would take none of its text, and its rest would
+    /// come back as another run for ever.
+    bool isSpent() const { return committed() >= budgetPixels; }
 
     /// Takes as much of the run's text as the budget allows in its format; the rest comes back, to be taken next.
     Run takeText(Run& run, Column column)
@@ -285,6 +287,22 @@ std::size_t screenLines(const RichContent& content)
         }
     }
     return lines + characters / narrowLineCharacters;
+}
+
+std::pair<std::size_t, std::size_t> largestTable(const RichContent& content)
+{
+    std::pair<std::size_t, std::size_t> largest;
+    for (const auto& section : content) {
+        const auto* table = std::get_if<Table>(&section);
+        if (!table)
+            continue;
+        std::size_t columns = 0;
+        for (const TableRow& row : *table)
+            columns = std::max(columns, row.cells.size());
+        if (table->size() * columns > largest.first * largest.second)
+            largest = {table->size(), columns};
+    }
+    return largest;
 }
 
 std::size_t screenLines(const QTextDocument& document)

@@ -26,6 +26,13 @@ void keepWithinLayout(RichContent& content, const QTextBlockFormat& inherited, b
 /// screen, where a long line counts for the lines that it wraps into in a narrow view.
 inline constexpr std::size_t mostScreenLines = 300'000;
 
+/// The most cells a document takes in one table, however few lines they take: Qt lays a table out as a whole, and one
+/// of a few hundred thousand cells holds the window for minutes.
+inline constexpr std::size_t mostTableCells = 50'000;
+
+/// The rows and columns of the largest table of the content, by its number of cells.
+std::pair<std::size_t, std::size_t> largestTable(const RichContent& content);
+
 /// About how many lines each takes on the screen at the least.
 std::size_t screenLines(std::string_view text);
 std::size_t screenLines(const RichContent& content);

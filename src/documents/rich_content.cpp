@@ -48,11 +48,110 @@ void insertFlow(QTextCursor& cursor, const Flow& flow)
     }
 }
 
-QTextTableFormat tableFormat(const TableRow& widest)
+/// Where a cell of a table stands. The columns are the edges of all rows together, so that a cell whose edges span
+/// those of several cells of another row spans their columns.
+struct CellPlace {
+    int row = 0;
+    int column = 0;
+    int rows = 1;
+    int columns = 1;
+    const Flow* flow = nullptr;
+    const std::string* words = nullptr;
+};
+
+struct TableGrid {
+    int columns = 0;
+    std::vector<int> edges; ///< the right edge of each column that has one, in twips
+    std::vector<CellPlace> places;
+};
+
+/// Rows without edges, or with edges that don't grow, are laid out cell by cell under the edges of the widest row.
+TableGrid cellByCell(Table& rows)
+{
+    TableGrid grid;
+    const TableRow& widest = *std::ranges::max_element(rows, {}, [](const TableRow& row) { return row.cells.size(); });
+    grid.columns = int(widest.cells.size());
+    for (const CellLayout& layout : widest.layouts)
+        grid.edges.push_back(layout.rightEdge);
+    for (TableRow& row : rows)
+        row.layouts.resize(std::max(row.layouts.size(), row.cells.size()));
+    for (int row = 0; row < std::ssize(rows); ++row) {
+        for (int column = 0; column < std::ssize(rows[row].cells); ++column)
+            grid.places.push_back({row, column, 1, 1, &rows[row].cells[column], &rows[row].layouts[column].words});
+    }
+    return grid;
+}
+
+/// The most columns that the edges of all rows may make.
+constexpr std::size_t mostGridColumns = 63;
+constexpr std::size_t noPlace = SIZE_MAX;
+
+bool holdsText(const Flow& flow)
+{
+    return std::ranges::any_of(flow, [](const Run& run) { return run.type != Run::Type::End || !run.text.isEmpty(); });
+}
+
+TableGrid gridOf(Table& rows)
+{
+    std::vector<int> edges;
+    for (TableRow& row : rows) {
+        int left = -1;
+        for (const CellLayout& layout : row.layouts) {
+            if (layout.rightEdge <= left)
+                return cellByCell(rows);
+            left = layout.rightEdge;
+            edges.push_back(left);
+        }
+        if (row.layouts.size() < row.cells.size())
+            return cellByCell(rows);
+    }
+    std::ranges::sort(edges);
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    if (edges.size() > mostGridColumns)
+        return cellByCell(rows);
+
+    TableGrid grid{int(edges.size()), edges, {}};
+    const auto columnOf = [&](int edge) { return int(std::ranges::lower_bound(edges, edge) - edges.begin()); };
+    std::vector<std::size_t> above(edges.size(), noPlace); // the place of each column in the row before
+    for (int row = 0; row < std::ssize(rows); ++row) {
+        std::vector<std::size_t> here(edges.size(), noPlace);
+        int start = 0;
+        for (std::size_t cell = 0; cell < rows[row].cells.size(); ++cell) {
+            const CellLayout& layout = rows[row].layouts[cell];
+            const int end = columnOf(layout.rightEdge);
+            std::size_t joined = noPlace;
+            if (layout.joinsLeft && start > 0)
+                joined = here[start - 1];
+            else if (layout.joinsAbove && above[start] != noPlace &&
+                     grid.places[above[start]].column + grid.places[above[start]].columns - 1 == end)
+                joined = above[start];
+            const Flow& flow = rows[row].cells[cell];
+            if (joined != noPlace) {
+                CellPlace& first = grid.places[joined];
+                if (layout.joinsLeft)
+                    first.columns = end - first.column + 1;
+                else
+                    first.rows = row - first.row + 1;
+                // What a joining cell holds goes into the cell it joins.
+                if (holdsText(flow))
+                    grid.places.push_back({row, start, 1, 1, &flow, nullptr});
+            } else {
+                joined = grid.places.size();
+                grid.places.push_back({row, start, 1, end - start + 1, &flow, &layout.words});
+            }
+            std::fill(here.begin() + start, here.begin() + end + 1, joined);
+            start = end + 1;
+        }
+        above = std::move(here);
+    }
+    return grid;
+}
+
+QTextTableFormat tableFormat(const TableGrid& grid, int cellGap)
 {
     QList<QTextLength> widths;
     int left = 0;
-    for (const int right : widest.rightEdges) {
+    for (const int right : grid.edges) {
         widths.append(QTextLength(QTextLength::FixedLength, std::max(0.0, (double(right) - left) / twipsPerPixel)));
         left = right;
     }
@@ -64,19 +163,28 @@ QTextTableFormat tableFormat(const TableRow& widest)
     format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
     format.setCellSpacing(0);
     // Qt pads a cell on all four sides, RTF at the left and right only; half the gap is a fair mean.
-    format.setCellPadding(widest.cellGap / 2.0 / twipsPerPixel);
+    format.setCellPadding(cellGap / 2.0 / twipsPerPixel);
     return format;
 }
 
-void insertTable(QTextCursor& cursor, const Table& rows)
+void insertTable(QTextCursor& cursor, Table& rows)
 {
-    const TableRow& widest = *std::ranges::max_element(rows, {}, [](const TableRow& row) { return row.cells.size(); });
-    QTextTable* table = cursor.insertTable(int(rows.size()), int(widest.cells.size()), tableFormat(widest));
-    for (int row = 0; row < table->rows(); ++row) {
-        for (int column = 0; column < std::ssize(rows[row].cells); ++column) {
-            QTextCursor cell = table->cellAt(row, column).firstCursorPosition();
-            insertFlow(cell, rows[row].cells[column]);
+    const TableGrid grid = gridOf(rows);
+    const int cellGap = std::ranges::max(rows, {}, &TableRow::cellGap).cellGap;
+    QTextTable* table = cursor.insertTable(int(rows.size()), grid.columns, tableFormat(grid, cellGap));
+    for (const CellPlace& place : grid.places) {
+        QTextTableCell cell = table->cellAt(place.row, place.column);
+        if (place.words && !place.words->empty()) {
+            QTextTableCellFormat format = cell.format().toTableCellFormat();
+            format.setProperty(cellWordsProperty, QString::fromStdString(*place.words));
+            cell.setFormat(format);
         }
+        QTextCursor inside = cell.firstCursorPosition();
+        insertFlow(inside, *place.flow);
+    }
+    for (const CellPlace& place : grid.places) {
+        if (place.rows > 1 || place.columns > 1)
+            table->mergeCells(place.row, place.column, place.rows, place.columns);
     }
     cursor.setPosition(table->lastPosition() + 1);
 }
@@ -89,7 +197,7 @@ void insertContent(QTextCursor& cursor, RichContent content)
     cursor.beginEditBlock();
     removeSelection(cursor);
     keepWithinLayout(content, cursor.blockFormat(), cursor.block().length() > 1);
-    for (const auto& section : content) {
+    for (auto& section : content) {
         if (const auto* flow = std::get_if<Flow>(&section))
             insertFlow(cursor, *flow);
         else

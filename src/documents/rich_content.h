@@ -44,11 +44,33 @@ struct Run {
 
 using Flow = std::vector<Run>;
 
+/// Where a cell of a row ends, and how it joins its neighbours. RTF writes a merged cell as one whose edges span the
+/// columns of other rows, or as cells marked to join the one before them or the one above them.
+struct CellLayout {
+    int rightEdge = 0; ///< in twips
+    bool joinsLeft = false;
+    bool joinsAbove = false;
+    std::string words; ///< the cell's borders and shading as they were written, to be written back
+};
+
 struct TableRow {
     std::vector<Flow> cells;
-    std::vector<int> rightEdges; ///< in twips
+    std::vector<CellLayout> layouts;
     int cellGap = 0;
 };
+
+/// Marks the number of a footnote or endnote, which the note that follows it numbers anew when it is read. It holds
+/// the word that says how the file numbers notes of its kind, such as "aftnnrlc".
+inline constexpr int noteMarkProperty = QTextFormat::UserProperty + 4;
+
+/// A paragraph of a list holds its list's number and its level, such as "2 0", and the group of that level as the file
+/// wrote it; its label is marked as such, so that the writer gives it back as the list's.
+inline constexpr int listItemProperty = QTextFormat::UserProperty + 5;
+inline constexpr int listLevelProperty = QTextFormat::UserProperty + 6;
+inline constexpr int listLabelProperty = QTextFormat::UserProperty + 7;
+
+/// The words of a cell's borders and shading, kept in its format for the save.
+inline constexpr int cellWordsProperty = QTextFormat::UserProperty + 3;
 
 using Table = std::vector<TableRow>;
 using RichContent = std::vector<std::variant<Flow, Table>>;

@@ -34,6 +34,22 @@ constexpr int halfPointsPerPoint = 2;
 /// A letter as tall as the largest page.
 constexpr int largestHalfPoints = largestPageTwips / twipsPerPoint * halfPointsPerPoint;
 
+/// Underlines other than the single one, and how Qt draws them.
+struct Underline {
+    std::string_view word;
+    QTextCharFormat::UnderlineStyle style;
+};
+
+constexpr Underline underlines[] = {
+    {"uld", QTextCharFormat::DotLine},          {"uldash", QTextCharFormat::DashUnderline},
+    {"uldashd", QTextCharFormat::DashDotLine},  {"uldashdd", QTextCharFormat::DashDotDotLine},
+    {"ulwave", QTextCharFormat::WaveUnderline},
+};
+
+/// Underlines that Qt draws single, and that are written back as they were read.
+constexpr std::string_view singleDrawnUnderlines[] = {"uldb",     "ulth",    "ulw",       "ulthd",
+                                                      "ulthdash", "ulldash", "ululdbwave"};
+
 } // namespace
 
 bool applyCharWord(QTextCharFormat& format, std::string_view word, std::optional<int> number)
@@ -43,8 +59,24 @@ bool applyCharWord(QTextCharFormat& format, std::string_view word, std::optional
         format.setFontWeight(on ? QFont::Bold : QFont::Normal);
     else if (word == "i")
         format.setFontItalic(on);
-    else if (word == "ul" || word == "ulnone")
+    else if (word == "ul" || word == "ulnone") {
         format.setFontUnderline(on && word == "ul");
+        format.clearProperty(underlineWordProperty);
+    } else if (const auto* drawn = std::ranges::find(underlines, word, &Underline::word);
+               drawn != std::end(underlines)) {
+        format.setUnderlineStyle(on ? drawn->style : QTextCharFormat::NoUnderline);
+        format.clearProperty(underlineWordProperty);
+    } else if (std::ranges::count(singleDrawnUnderlines, word) > 0) {
+        format.setFontUnderline(on);
+        format.setProperty(underlineWordProperty, QString::fromLatin1(word.data(), qsizetype(word.size())));
+    } else if (word == "super" || word == "sub" || word == "nosupersub")
+        format.setVerticalAlignment(word == "super" ? QTextCharFormat::AlignSuperScript
+                                    : word == "sub" ? QTextCharFormat::AlignSubScript
+                                                    : QTextCharFormat::AlignNormal);
+    else if (word == "up" || word == "dn")
+        format.setVerticalAlignment(number == 0    ? QTextCharFormat::AlignNormal
+                                    : word == "up" ? QTextCharFormat::AlignSuperScript
+                                                   : QTextCharFormat::AlignSubScript);
     else if (word == "strike")
         format.setFontStrikeOut(on);
     else if (word == "fs" && number > 0)
@@ -82,10 +114,21 @@ bool applyParagraphWord(QTextBlockFormat& format, std::string_view word, int num
     return true;
 }
 
-std::string charWords(const QFont& font)
+std::string charWords(const QFont& font, const QTextCharFormat& format)
 {
-    return fmt::format("\\fs{}{}{}{}{}", qRound(font.pointSizeF() * halfPointsPerPoint), font.bold() ? "\\b" : "",
-                       font.italic() ? "\\i" : "", font.underline() ? "\\ul" : "", font.strikeOut() ? "\\strike" : "");
+    std::string underline = font.underline() ? "\\ul" : "";
+    if (const QString word = format.stringProperty(underlineWordProperty); font.underline() && !word.isEmpty())
+        underline = "\\" + word.toStdString();
+    for (const auto& [word, style] : underlines) {
+        if (format.underlineStyle() == style)
+            underline = fmt::format("\\{}", word);
+    }
+    const auto raised = format.verticalAlignment();
+    return fmt::format("\\fs{}{}{}{}{}{}", qRound(font.pointSizeF() * halfPointsPerPoint), font.bold() ? "\\b" : "",
+                       font.italic() ? "\\i" : "", underline, font.strikeOut() ? "\\strike" : "",
+                       raised == QTextCharFormat::AlignSuperScript ? "\\super"
+                       : raised == QTextCharFormat::AlignSubScript ? "\\sub"
+                                                                   : "");
 }
 
 std::string paragraphWords(const QTextBlockFormat& format)

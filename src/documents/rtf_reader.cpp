@@ -2,10 +2,13 @@
 
 #include "documents/layout_budget.h"
 #include "documents/rtf_formats.h"
+#include "documents/rtf_lists.h"
 #include "documents/rtf_picture.h"
 #include "platform/text.h"
 
 #include <QRegularExpression>
+#include <QStringDecoder>
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -16,8 +19,51 @@ namespace tavrik {
 
 namespace {
 
+/// Symbol fonts put their own glyphs on the bytes of Windows-1252.
+constexpr int symbolCodePage = 42;
+/// Wingdings, a symbol font of its own, gets a number that no code page has.
+constexpr int wingdingsCodePage = -42;
+
+/// The glyphs of the symbol fonts that lists and formulas use, by their byte.
+constexpr std::pair<unsigned char, char16_t> symbolGlyphs[] = {
+    {0x22, u'∀'}, {0x24, u'∃'}, {0x27, u'∋'}, {0x40, u'≅'}, {0x41, u'Α'}, {0x42, u'Β'}, {0x43, u'Χ'}, {0x44, u'Δ'},
+    {0x45, u'Ε'}, {0x46, u'Φ'}, {0x47, u'Γ'}, {0x48, u'Η'}, {0x49, u'Ι'}, {0x4a, u'ϑ'}, {0x4b, u'Κ'}, {0x4c, u'Λ'},
+    {0x4d, u'Μ'}, {0x4e, u'Ν'}, {0x4f, u'Ο'}, {0x50, u'Π'}, {0x51, u'Θ'}, {0x52, u'Ρ'}, {0x53, u'Σ'}, {0x54, u'Τ'},
+    {0x55, u'Υ'}, {0x56, u'ς'}, {0x57, u'Ω'}, {0x58, u'Ξ'}, {0x59, u'Ψ'}, {0x5a, u'Ζ'}, {0x5e, u'⊥'}, {0x61, u'α'},
+    {0x62, u'β'}, {0x63, u'χ'}, {0x64, u'δ'}, {0x65, u'ε'}, {0x66, u'φ'}, {0x67, u'γ'}, {0x68, u'η'}, {0x69, u'ι'},
+    {0x6a, u'ϕ'}, {0x6b, u'κ'}, {0x6c, u'λ'}, {0x6d, u'μ'}, {0x6e, u'ν'}, {0x6f, u'ο'}, {0x70, u'π'}, {0x71, u'θ'},
+    {0x72, u'ρ'}, {0x73, u'σ'}, {0x74, u'τ'}, {0x75, u'υ'}, {0x76, u'ϖ'}, {0x77, u'ω'}, {0x78, u'ξ'}, {0x79, u'ψ'},
+    {0x7a, u'ζ'}, {0xa3, u'≤'}, {0xa5, u'∞'}, {0xa7, u'♣'}, {0xa8, u'♦'}, {0xa9, u'♥'}, {0xaa, u'♠'}, {0xab, u'↔'},
+    {0xac, u'←'}, {0xad, u'↑'}, {0xae, u'→'}, {0xaf, u'↓'}, {0xb0, u'°'}, {0xb1, u'±'}, {0xb3, u'≥'}, {0xb4, u'×'},
+    {0xb6, u'∂'}, {0xb7, u'•'}, {0xb8, u'÷'}, {0xb9, u'≠'}, {0xba, u'≡'}, {0xbb, u'≈'}, {0xc4, u'⊗'}, {0xc5, u'⊕'},
+    {0xc6, u'∅'}, {0xc7, u'∩'}, {0xc8, u'∪'}, {0xce, u'∈'}, {0xd1, u'∇'}, {0xd6, u'√'}, {0xd7, u'⋅'}, {0xd8, u'¬'},
+    {0xd9, u'∧'}, {0xda, u'∨'}, {0xdb, u'⇔'}, {0xde, u'⇒'}, {0xe0, u'◊'}, {0xe5, u'∑'}, {0xf2, u'∫'},
+};
+
+constexpr std::pair<unsigned char, char16_t> wingdingsGlyphs[] = {
+    {0x6c, u'●'}, {0x6d, u'❍'}, {0x6e, u'■'}, {0x6f, u'□'}, {0x70, u'◻'}, {0x71, u'❑'}, {0x72, u'❒'},
+    {0x75, u'◆'}, {0x76, u'❖'}, {0x77, u'⬥'}, {0x9f, u'•'}, {0xa1, u'○'}, {0xa7, u'▪'}, {0xa8, u'◻'},
+    {0xd8, u'➢'}, {0xe8, u'➔'}, {0xf0, u'⇨'}, {0xfb, u'✗'}, {0xfc, u'✓'},
+};
+
+/// A symbol font's bytes as the glyphs it shows; bytes it has no known glyph for are read as Windows-1252.
+template <std::size_t size>
+QString symbolText(const std::string& bytes, const std::pair<unsigned char, char16_t> (&glyphs)[size])
+{
+    QString text;
+    for (const char byte : bytes) {
+        const auto* glyph =
+            std::ranges::find(glyphs, static_cast<unsigned char>(byte), [](const auto& entry) { return entry.first; });
+        text += glyph != std::end(glyphs) ? QChar(glyph->second)
+                                          : QChar(char32_t(windows1252Character(static_cast<unsigned char>(byte))));
+    }
+    return text;
+}
+
 /// The most cells a row can show; more start another row.
 constexpr std::size_t mostColumns = 63;
+/// What a cell's borders and shading may take; more of them are passed over.
+constexpr std::size_t mostCellWords = 512;
 /// A table holds at most this many times the cells read for it: rows of another width start a table of their own
 /// beyond that, so that a file cannot ask for rows times columns of empty cells.
 constexpr std::size_t tableSlack = 2;
@@ -25,14 +71,81 @@ constexpr std::size_t tableSlack = 2;
 constexpr int widestCellGap = 1440;
 
 /// Groups that hold nothing to show, and that writers do not mark with `\*`.
-constexpr std::string_view skippedGroups[] = {"stylesheet", "info",    "nonshppict", "footnote", "header",
-                                              "headerl",    "headerr", "headerf",    "footer",   "footerl",
-                                              "footerr",    "footerf", "listtable"};
+constexpr std::string_view skippedGroups[] = {"info", "nonshppict"};
+
+/// Groups that are not shown, and that are kept whole to be written back where they stood.
+constexpr std::string_view keptGroups[] = {"footnote", "header",  "headerl", "headerr", "headerf",
+                                           "footer",   "footerl", "footerr", "footerf"};
+
+/// How footnotes and endnotes are numbered.
+enum class Numbering { Arabic, LowerLetter, UpperLetter, LowerRoman, UpperRoman };
+
+constexpr std::pair<std::string_view, Numbering> numberingWords[] = {
+    {"nar", Numbering::Arabic},      {"nalc", Numbering::LowerLetter}, {"nauc", Numbering::UpperLetter},
+    {"nrlc", Numbering::LowerRoman}, {"nruc", Numbering::UpperRoman},
+};
+
+QString noteNumber(int number, Numbering numbering)
+{
+    constexpr std::pair<int, std::string_view> romans[] = {
+        {1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"}, {90, "xc"}, {50, "l"},
+        {40, "xl"},  {10, "x"},   {9, "ix"},  {5, "v"},    {4, "iv"},  {1, "i"}};
+    std::string text;
+    if (numbering == Numbering::LowerRoman || numbering == Numbering::UpperRoman) {
+        for (int left = std::clamp(number, 1, 3999); left > 0;) {
+            const auto* roman = std::ranges::find_if(romans, [&](const auto& entry) { return entry.first <= left; });
+            text += roman->second;
+            left -= roman->first;
+        }
+    } else if (numbering != Numbering::Arabic) {
+        constexpr int letters = 26;
+        text.assign(std::size_t((number - 1) / letters + 1), char('a' + (number - 1) % letters));
+    } else {
+        text = std::to_string(number);
+    }
+    const QString shown = QString::fromStdString(text);
+    return numbering == Numbering::UpperLetter || numbering == Numbering::UpperRoman ? shown.toUpper() : shown;
+}
 
 constexpr std::pair<std::string_view, char16_t> namedCharacters[] = {
     {"tab", u'\t'},   {"~", u'\u00a0'}, {"_", u'\u2011'},    {"emdash", u'—'},    {"endash", u'–'},
     {"lquote", u'‘'}, {"rquote", u'’'}, {"ldblquote", u'“'}, {"rdblquote", u'”'}, {"bullet", u'•'},
 };
+
+/// The code page of each font character set that writers give.
+constexpr std::pair<int, int> charsetCodePages[] = {
+    {0, 1252},   {2, symbolCodePage}, {77, 10000}, {128, 932},  {129, 949},  {134, 936}, {136, 950},  {161, 1253},
+    {162, 1254}, {177, 1255},         {178, 1256}, {186, 1257}, {204, 1251}, {222, 874}, {238, 1250},
+};
+
+/// Bytes of a code page as text. Windows-1252, the code page of most files and of our own, also takes UTF-8, which some
+/// writers put in raw.
+QString decodeCodePage(std::string bytes, int codePage, std::map<int, QStringDecoder>& decoders)
+{
+    if (codePage == symbolCodePage)
+        return symbolText(bytes, symbolGlyphs);
+    if (codePage == wingdingsCodePage)
+        return symbolText(bytes, wingdingsGlyphs);
+    if (codePage == 1252)
+        return QString::fromStdString(decodeText(std::move(bytes)));
+    if (codePage == 65001)
+        return QString::fromUtf8(bytes);
+    auto decoder = decoders.find(codePage);
+    if (decoder == decoders.end()) {
+        const std::string name = codePage == 932     ? "Shift_JIS"
+                                 : codePage == 936   ? "GBK"
+                                 : codePage == 949   ? "windows-949"
+                                 : codePage == 950   ? "Big5"
+                                 : codePage == 10000 ? "macintosh"
+                                 : codePage == 874 || (codePage >= 1250 && codePage <= 1258)
+                                     ? fmt::format("windows-{}", codePage)
+                                     : fmt::format("cp{}", codePage);
+        decoder = decoders.emplace(codePage, QStringDecoder(name.c_str())).first;
+    }
+    if (!decoder->second.isValid())
+        return QString::fromStdString(decodeText(std::move(bytes)));
+    return decoder->second.decode(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+}
 
 void dropFinalParagraphBreak(Flow& flow)
 {
@@ -42,12 +155,14 @@ void dropFinalParagraphBreak(Flow& flow)
 
 class RtfReader {
 public:
-    explicit RtfReader(std::string_view rtf) : tokens_(rtf) { resetCharacters(); }
+    /// A whole file's text takes RTF's default size; a piece inserted into a document takes the document's.
+    RtfReader(std::string_view rtf, bool wholeFile) : tokens_(rtf), wholeFile_(wholeFile) { resetCharacters(); }
 
     RichContent read()
     {
         for (RtfToken token = tokens_.next(); token.type != RtfToken::Type::End; token = tokens_.next())
             readToken(token);
+        flushBytes();
         endRow();
         if (!flow_.empty() && flow_.back().type != Run::Type::ParagraphBreak)
             addRun(Run::Type::End).paragraph = lastParagraph_;
@@ -56,7 +171,19 @@ public:
     }
 
 private:
-    enum class Destination { Body, FontTable, ColorTable, FieldInstruction };
+    /// Shape holds a drawing's properties, whose values are no text, save for its picture.
+    enum class Destination { Body, FontTable, ColorTable, FieldInstruction, StyleSheet, Shape };
+
+    struct Font {
+        QString name;
+        int codePage = 0; ///< 0 for the document's
+    };
+
+    /// What a style sheet entry gives the text of its paragraphs.
+    struct Style {
+        int halfPoints = 0;
+        int basedOn = -1;
+    };
 
     /// What a group inherits and its closing brace restores.
     struct State {
@@ -65,13 +192,21 @@ private:
         QTextBlockFormat paragraph;
         bool hidden = false;
         int fallbackLength = 1; ///< characters that follow `\u` for readers without Unicode
+        int codePage = 0;       ///< of the current font; 0 for the document's
+        int listOverride = 0;   ///< the `\ls` of the paragraph, 0 for none
+        int listLevel = 0;
+        bool inListText = false; ///< in the label that the writer gave a list item
     };
 
     void readToken(const RtfToken& token)
     {
         const bool ignorable = std::exchange(ignorable_, false);
+        if (token.type != RtfToken::Type::Byte && token.type != RtfToken::Type::Text)
+            flushBytes();
         switch (token.type) {
         case RtfToken::Type::Open:
+            if (state_.destination == Destination::StyleSheet)
+                styleBeingRead_ = 0;
             outer_.push_back(state_);
             groupStart_ = tokens_.offset() - 1;
             fallbackLeft_ = 0;
@@ -99,6 +234,8 @@ private:
         fallbackLeft_ = 0;
         if (outer_.empty())
             return;
+        if (state_.inListText && !outer_.back().inListText)
+            endListText();
         const bool fontsRead = state_.destination == Destination::FontTable;
         state_ = outer_.back();
         outer_.pop_back();
@@ -113,6 +250,8 @@ private:
             ignorable_ = true;
         } else if (word == "fonttbl") {
             state_.destination = Destination::FontTable;
+        } else if (word == "stylesheet") {
+            state_.destination = Destination::StyleSheet;
         } else if (word == "colortbl") {
             state_.destination = Destination::ColorTable;
             colors_.clear();
@@ -122,8 +261,36 @@ private:
         } else if (word == "fldrslt") {
             beginFieldResult();
         } else if (word == "pict" || word == "object") {
+            shapeShown_ = shapeShown_ || state_.destination == Destination::Shape;
             addRun(Run::Type::Object).object = readRtfPicture(tokens_, groupStart_, pictureMemory_);
             closeGroup();
+        } else if (word == "shp") {
+            shapeShown_ = false;
+        } else if (word == "shpinst") {
+            state_.destination = Destination::Shape;
+        } else if (word == "shptxt") {
+            // A text box: its text is shown in the line.
+            state_.destination = Destination::Body;
+            shapeShown_ = true;
+        } else if (word == "shprslt" && shapeShown_) {
+            // What a reader without drawings shows instead of the shape that was read.
+            tokens_.skipGroup();
+            closeGroup();
+        } else if (word == "listtable" || word == "listoverridetable") {
+            tokens_.skipGroup();
+            const std::string_view group = tokens_.textSince(groupStart_);
+            if (word == "listtable")
+                lists_.readTable(group, [this](const std::string& bytes, int font) {
+                    return decodeCodePage(bytes, fontCodePage(font), decoders_);
+                });
+            else
+                lists_.readOverrides(group);
+            closeGroup();
+        } else if (word == "listtext") {
+            state_.inListText = true;
+            listTextStart_ = flow_.size();
+        } else if (std::ranges::count(keptGroups, word) > 0) {
+            keepGroup(word == "footnote");
         } else if ((ignorable && word != "shppict") || std::ranges::count(skippedGroups, word) > 0) {
             tokens_.skipGroup();
             closeGroup();
@@ -138,9 +305,11 @@ private:
         const int value = number.value_or(0);
         if (state_.destination == Destination::ColorTable)
             readColorWord(word, value);
-        else if (state_.destination == Destination::FontTable && word == "f")
-            fontBeingNamed_ = value;
-        else if (!readTextWord(word, value) && !readTableWord(word, value))
+        else if (state_.destination == Destination::FontTable)
+            readFontWord(word, value);
+        else if (state_.destination == Destination::StyleSheet)
+            readStyleWord(word, value);
+        else if (!readTextWord(word, value) && !readTableWord(word, number))
             readFormatWord(word, number);
     }
 
@@ -153,6 +322,72 @@ private:
             colorBeingRead_.setGreen(level);
         else if (word == "blue")
             colorBeingRead_.setBlue(level);
+    }
+
+    /// A note's mark is shown, numbered as the file asks, and its group is written back in place of the mark; a
+    /// header's or footer's group is kept where it stood.
+    void keepGroup(bool isNote)
+    {
+        tokens_.skipGroup();
+        Embedded kept;
+        kept.foreignRtf = tokens_.textSince(groupStart_);
+        if (isNote && std::exchange(markPending_, false)) {
+            const bool isEndnote = kept.foreignRtf.find("\\ftnalt") != std::string::npos;
+            const Numbering numbering = isEndnote ? endnoteNumbering_ : footnoteNumbering_;
+            QTextCharFormat mark = markFormat_;
+            const std::string_view name =
+                std::ranges::find(numberingWords, numbering, [](const auto& entry) { return entry.second; })->first;
+            mark.setProperty(noteMarkProperty,
+                             QString::fromStdString(fmt::format("{}ftn{}", isEndnote ? "a" : "", name)));
+            const QString number = noteNumber(isEndnote ? ++endnotes_ : ++footnotes_, numbering);
+            std::swap(state_.characters, mark);
+            addBodyText(number);
+            std::swap(state_.characters, mark);
+        }
+        closeGroup();
+        if (state_.destination == Destination::Body)
+            addRun(Run::Type::Object).object = std::move(kept);
+    }
+
+    void readFontWord(std::string_view word, int value)
+    {
+        if (word == "f") {
+            fontBeingNamed_ = value;
+            fonts_[value] = {};
+        } else if (word == "fcharset") {
+            const auto* known =
+                std::ranges::find(charsetCodePages, value, [](const auto& entry) { return entry.first; });
+            // 1 is the default character set: the document's code page.
+            fonts_[fontBeingNamed_].codePage = known != std::end(charsetCodePages) ? known->second : 0;
+        } else if (word == "cpg" && value > 0) {
+            fonts_[fontBeingNamed_].codePage = value;
+        }
+    }
+
+    void readStyleWord(std::string_view word, int value)
+    {
+        if (word == "s" || word == "cs" || word == "ds" || word == "ts")
+            styleBeingRead_ = value;
+        else if (word == "sbasedon")
+            styles_[styleBeingRead_].basedOn = value;
+        else if (word == "fs" && value > 0)
+            styles_[styleBeingRead_].halfPoints = value;
+    }
+
+    /// The size of a style's text, from the style it is based on where it gives none.
+    void applyStyle(int number)
+    {
+        constexpr int deepestStyles = 16;
+        for (int depth = 0; depth < deepestStyles; ++depth) {
+            const auto style = styles_.find(number);
+            if (style == styles_.end())
+                return;
+            if (style->second.halfPoints > 0) {
+                applyCharWord(state_.characters, "fs", style->second.halfPoints);
+                return;
+            }
+            number = style->second.basedOn;
+        }
     }
 
     bool readTextWord(std::string_view word, int value)
@@ -179,16 +414,27 @@ private:
         return true;
     }
 
-    bool readTableWord(std::string_view word, int value)
+    bool readTableWord(std::string_view word, std::optional<int> number)
     {
+        const int value = number.value_or(0);
         if (word == "trowd") {
             beginRow();
-            row_.rightEdges.clear();
+            row_.layouts.clear();
+            cellBeingLaid_ = {};
         } else if (word == "intbl") {
             beginRow();
         } else if (word == "cellx") {
-            if (row_.rightEdges.size() < mostColumns)
-                row_.rightEdges.push_back(std::clamp(value, 0, largestPageTwips));
+            cellBeingLaid_.rightEdge = std::clamp(value, 0, largestPageTwips);
+            if (row_.layouts.size() < mostColumns)
+                row_.layouts.push_back(std::exchange(cellBeingLaid_, {}));
+        } else if (word == "clmrg" || word == "clvmrg") {
+            (word == "clmrg" ? cellBeingLaid_.joinsLeft : cellBeingLaid_.joinsAbove) = true;
+        } else if (word == "clmgf" || word == "clvmgf") {
+            // The first cell of a merge needs no mark of its own: those that join it say so.
+        } else if (word.starts_with("cl") || (word.starts_with("brdr") && !cellBeingLaid_.words.empty())) {
+            // Borders and shading, whose words follow each other: written back as they came.
+            if (cellBeingLaid_.words.size() < mostCellWords)
+                cellBeingLaid_.words += number ? fmt::format("\\{}{}", word, *number) : fmt::format("\\{}", word);
         } else if (word == "trgaph") {
             row_.cellGap = std::clamp(value, 0, widestCellGap);
         } else if (word == "cell") {
@@ -210,11 +456,25 @@ private:
         if (word == "plain")
             resetCharacters();
         else if (word == "pard")
-            state_.paragraph = {};
+            endList();
+        else if (word == "ls" && value > 0)
+            state_.listOverride = value;
+        else if (word == "ilvl")
+            state_.listLevel = std::clamp(value, 0, 8);
         else if (word == "v")
             state_.hidden = number != 0;
         else if (word == "deff")
             defaultFont_ = value;
+        else if (word == "ansicpg" && value > 0)
+            codePage_ = value;
+        else if (word == "chftn")
+            markNote();
+        else if (readNumberingWord(word))
+            return;
+        else if (word == "s")
+            applyStyle(value);
+        else if (word == "cb" || word == "chcbpat" || word == "highlight")
+            setBackground(value);
         else if (word == "f")
             selectFont(value);
         else if (word == "cf")
@@ -223,21 +483,106 @@ private:
             applyParagraphWord(state_.paragraph, word, value);
     }
 
+    void markNote()
+    {
+        if (state_.destination != Destination::Body)
+            return;
+        markPending_ = true;
+        markFormat_ = state_.characters;
+    }
+
+    bool readNumberingWord(std::string_view word)
+    {
+        const bool endnotes = word.starts_with("aftnn");
+        if (!endnotes && !word.starts_with("ftnn"))
+            return false;
+        const std::string_view kind = word.substr(endnotes ? 5 : 4);
+        for (const auto& [name, numbering] : numberingWords) {
+            if (kind == name.substr(1))
+                (endnotes ? endnoteNumbering_ : footnoteNumbering_) = numbering;
+        }
+        return true;
+    }
+
+    void setBackground(int index)
+    {
+        // Colour 0 is the automatic one: no background.
+        if (index > 0 && index < std::ssize(colors_))
+            state_.characters.setBackground(colors_[index]);
+        else
+            state_.characters.clearBackground();
+    }
+
     void resetCharacters()
     {
+        constexpr int rtfDefaultHalfPoints = 24;
         const QString link = state_.characters.anchorHref();
         state_.characters = {};
         state_.characters.setForeground(Qt::black);
+        if (wholeFile_)
+            applyCharWord(state_.characters, "fs", rtfDefaultHalfPoints);
         state_.hidden = false;
         selectFont(defaultFont_);
         if (!link.isEmpty())
             linkTo(link);
     }
 
+    int fontCodePage(int number) const
+    {
+        const auto font = fonts_.find(number);
+        if (font == fonts_.end())
+            return codePage_;
+        if (font->second.codePage == symbolCodePage && font->second.name.startsWith(u"Wingdings"))
+            return wingdingsCodePage;
+        return font->second.codePage != 0 ? font->second.codePage : codePage_;
+    }
+
+    /// A list item's label is the `\listtext` that its writer gave it, or, where that is blank or missing, the one
+    /// that the file's list table gives. Each item is counted either way, so that numbers run on.
+    void endListText()
+    {
+        const bool blank =
+            std::all_of(flow_.begin() + std::ptrdiff_t(std::min(listTextStart_, flow_.size())), flow_.end(),
+                        [](const Run& run) { return run.type == Run::Type::Text && run.text.trimmed().isEmpty(); });
+        if (blank)
+            flow_.resize(std::min(listTextStart_, flow_.size()));
+        labelGiven_ = !blank;
+    }
+
+    void beginListItem()
+    {
+        if (state_.inListText || itemStarted_ || state_.destination != Destination::Body)
+            return;
+        itemStarted_ = true;
+        if (state_.listOverride == 0 || !lists_.knows(state_.listOverride))
+            return;
+        // The text of the item may stand in a group of its own, whose end does not end the paragraph.
+        listItem_.setProperty(listItemProperty,
+                              QString::fromStdString(fmt::format("{} {}", state_.listOverride, state_.listLevel)));
+        listItem_.setProperty(listLevelProperty,
+                              QString::fromStdString(lists_.levelRtf(state_.listOverride, state_.listLevel)));
+        const QString label = lists_.nextLabel(state_.listOverride, state_.listLevel);
+        if (std::exchange(labelGiven_, false) || label.isEmpty())
+            return;
+        QTextCharFormat format = state_.characters;
+        format.setProperty(listLabelProperty, true);
+        std::swap(state_.characters, format);
+        addBodyText(label + u'\t');
+        std::swap(state_.characters, format);
+    }
+
+    void endList()
+    {
+        state_.paragraph = {};
+        state_.listOverride = state_.listLevel = 0;
+    }
+
     void selectFont(int number)
     {
-        if (const auto font = fonts_.find(number); font != fonts_.end())
-            state_.characters.setFontFamilies({font->second.section(u';', 0, 0).trimmed()});
+        const auto font = fonts_.find(number);
+        state_.codePage = font != fonts_.end() ? fontCodePage(number) : 0;
+        if (font != fonts_.end())
+            state_.characters.setFontFamilies({font->second.name.section(u';', 0, 0).trimmed()});
     }
 
     void beginFieldResult()
@@ -255,15 +600,24 @@ private:
         state_.characters.setForeground(Qt::blue);
     }
 
+    /// Bytes are decoded together once a word ends them, since a character of a code page for Asia takes two.
     void addBytes(std::string_view bytes)
     {
         const auto fallback = std::min<std::size_t>(fallbackLeft_, bytes.size());
         fallbackLeft_ -= int(fallback);
         // Some writers leave a zero byte after the last brace; a zero character of the text is written as \u0.
-        std::string text(bytes.substr(fallback));
-        std::erase(text, '\0');
-        if (!text.empty())
-            addText(QString::fromStdString(decodeText(std::move(text))));
+        for (const char byte : bytes.substr(fallback)) {
+            if (byte != '\0')
+                bytes_ += byte;
+        }
+    }
+
+    void flushBytes()
+    {
+        if (bytes_.empty())
+            return;
+        const int codePage = state_.codePage != 0 ? state_.codePage : codePage_;
+        addText(decodeCodePage(std::exchange(bytes_, {}), codePage, decoders_));
     }
 
     void addText(const QString& text)
@@ -273,7 +627,10 @@ private:
             addBodyText(text);
             break;
         case Destination::FontTable:
-            fonts_[fontBeingNamed_] += text;
+            fonts_[fontBeingNamed_].name += text;
+            break;
+        case Destination::StyleSheet:
+        case Destination::Shape:
             break;
         case Destination::ColorTable:
             for (auto entries = text.count(u';'); entries > 0; --entries)
@@ -287,6 +644,9 @@ private:
 
     void addBodyText(const QString& text)
     {
+        beginListItem();
+        if (state_.inListText)
+            state_.characters.setProperty(listLabelProperty, true);
         const Run::Type type = state_.hidden ? Run::Type::Hidden : Run::Type::Text;
         const bool continues =
             !flow_.empty() && flow_.back().type == type && (state_.hidden || flow_.back().format == state_.characters);
@@ -295,10 +655,17 @@ private:
 
     Run& addRun(Run::Type type)
     {
+        const bool endsParagraph = type == Run::Type::ParagraphBreak || type == Run::Type::End;
+        if (endsParagraph)
+            beginListItem();
+        itemStarted_ = itemStarted_ && !endsParagraph;
         Run& run = flow_.emplace_back();
         run.type = type;
         run.format = state_.characters;
-        run.paragraph = lastParagraph_ = state_.paragraph;
+        run.paragraph = state_.paragraph;
+        if (endsParagraph && listItem_.propertyCount() > 0)
+            run.paragraph.merge(std::exchange(listItem_, {}));
+        lastParagraph_ = run.paragraph;
         return run;
     }
 
@@ -336,27 +703,46 @@ private:
         }
         tableColumns_ = std::max(tableColumns_, cells);
         tableCells_ += cells;
-        table->push_back({std::exchange(row_.cells, {}), row_.rightEdges, row_.cellGap});
+        table->push_back({std::exchange(row_.cells, {}), row_.layouts, row_.cellGap});
     }
 
     RtfTokenizer tokens_;
+    bool wholeFile_ = false;
     State state_;
     std::vector<State> outer_;
     std::size_t groupStart_ = 0;
     bool ignorable_ = false;
     int fallbackLeft_ = 0;
 
-    std::map<int, QString> fonts_;
+    std::map<int, Font> fonts_;
     int fontBeingNamed_ = 0;
+    std::map<int, Style> styles_;
+    int styleBeingRead_ = 0;
+    int codePage_ = 1252;
+    std::map<int, QStringDecoder> decoders_;
+    std::string bytes_; ///< read and not yet decoded
     int defaultFont_ = 0;
     std::vector<QColor> colors_;
     QColor colorBeingRead_ = Qt::black;
     QString fieldInstruction_;
+    bool shapeShown_ = false; ///< the last shape gave a picture or text
+    RtfLists lists_;
+    std::size_t listTextStart_ = 0;
+    bool labelGiven_ = false;   ///< the next list item brought its own label
+    bool itemStarted_ = false;  ///< the paragraph has begun, and is counted if it is a list item
+    QTextBlockFormat listItem_; ///< what makes the paragraph a list item
+    bool markPending_ = false;  ///< a note's mark that its note will number
+    QTextCharFormat markFormat_;
+    int footnotes_ = 0;
+    int endnotes_ = 0;
+    Numbering footnoteNumbering_ = Numbering::Arabic;
+    Numbering endnoteNumbering_ = Numbering::LowerRoman;
 
     RichContent content_;
     Flow flow_;
     QTextBlockFormat lastParagraph_;
     TableRow row_;
+    CellLayout cellBeingLaid_;
     bool inRow_ = false;
     std::size_t tableColumns_ = 0; ///< of the table that content_ ends with
     std::size_t tableCells_ = 0;
@@ -367,12 +753,12 @@ private:
 
 RichContent readRtf(std::string_view rtf)
 {
-    return RtfReader(rtf).read();
+    return RtfReader(rtf, false).read();
 }
 
 RichContent readRtfDocument(std::string_view rtf)
 {
-    RichContent content = readRtf(rtf);
+    RichContent content = RtfReader(rtf, true).read();
     if (Flow* last = content.empty() ? nullptr : std::get_if<Flow>(&content.back()))
         dropFinalParagraphBreak(*last);
     return content;

@@ -6,6 +6,7 @@
 #include "documents/rtf_picture.h"
 #include "documents/rtf_text.h"
 
+#include <QRegularExpression>
 #include <QTextDocumentFragment>
 #include <QTextTable>
 #include <fmt/format.h>
@@ -31,7 +32,12 @@ public:
         bool afterText = false;
         for (auto item = document_.rootFrame()->begin(); !item.atEnd(); ++item) {
             if (const auto* table = qobject_cast<QTextTable*>(item.currentFrame())) {
-                body_ += "\\par\n";
+                // The empty paragraph that a document keeps before a table that opens it is none of the file's.
+                if (const QTextBlock before = document_.findBlock(table->firstPosition() - 1);
+                    before.position() == 0 && before.length() == 1)
+                    body_.clear();
+                else
+                    body_ += "\\par\n";
                 writeTable(*table);
                 afterText = false;
             } else if (item.currentBlock().isValid()) {
@@ -44,23 +50,81 @@ public:
 private:
     std::string header() const
     {
-        std::string rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1{\\fonttbl";
+        std::string rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1";
+        for (const QString& numbering : noteNumberings_)
+            rtf += fmt::format("\\{}", numbering.toStdString());
+        rtf += "{\\fonttbl";
         for (qsizetype index = 0; index < fonts_.size(); ++index)
             rtf += fmt::format("{{\\f{} {};}}", index, escapeRtf(fonts_[index].toStdString()));
         rtf += "}\n{\\colortbl;";
         for (const QColor& color : colors_)
             rtf += fmt::format("\\red{}\\green{}\\blue{};", color.red(), color.green(), color.blue());
-        return rtf + '}';
+        return rtf + '}' + listTables();
     }
 
+    /// Each list of the document under its own number, with the levels that its items were read with; a level that
+    /// none of them was read with is a plain bullet.
+    std::string listTables() const
+    {
+        if (lists_.empty())
+            return {};
+        constexpr int levels = 9;
+        constexpr int indentPerLevel = 360;
+        std::string lists = "\n{\\*\\listtable";
+        std::string overrides = "\n{\\*\\listoverridetable";
+        for (const auto& [number, given] : lists_) {
+            lists += fmt::format("{{\\list\\listtemplateid{}", number);
+            for (int level = 0; level < levels; ++level) {
+                const auto found = given.find(level);
+                lists +=
+                    found != given.end() && !found->second.empty()
+                        ? found->second
+                        : fmt::format("{{\\listlevel\\levelnfc23\\leveljc0\\levelstartat1\\levelfollow0{{\\leveltext "
+                                      "\\'01\\u8226 ?;}}{{\\levelnumbers;}}\\fi-{}\\li{}}}",
+                                      indentPerLevel, indentPerLevel * (level + 2));
+            }
+            lists += fmt::format("\\listid{}}}", number);
+            overrides += fmt::format("{{\\listoverride\\listid{}\\listoverridecount0\\ls{}}}", number, number);
+        }
+        return lists + "}" + overrides + "}";
+    }
+
+    /// A list item's paragraph names its list and level, and keeps the group of that level for the list table, without
+    /// its font: the numbers of the fonts are this file's.
+    std::string listWords(const QTextBlockFormat& format)
+    {
+        static const QRegularExpression fontWord(uR"(\\f-?\d+)"_qs);
+        int number = 0;
+        int level = 0;
+        if (std::sscanf(format.stringProperty(listItemProperty).toLatin1().constData(), "%d %d", &number, &level) !=
+                2 ||
+            number <= 0 || level < 0 || level > 8)
+            return {};
+        lists_[number][level] = format.stringProperty(listLevelProperty).remove(fontWord).toStdString();
+        return fmt::format("\\ls{}\\ilvl{}", number, level);
+    }
+
+    /// A cell that spans columns ends at the edge of its last one; one that spans rows is marked in each of them.
     void writeTable(const QTextTable& table)
     {
-        const std::string layout = rowLayout(table);
+        const std::vector<int> edges = columnEdges(table);
         for (int row = 0; row < table.rows(); ++row) {
-            body_ += layout;
+            body_ += fmt::format("\\trowd\\trgaph{}", qRound(2 * table.format().cellPadding() * twipsPerPixel));
+            std::vector<QTextTableCell> cells;
             for (int column = 0; column < table.columns(); ++column) {
                 const QTextTableCell cell = table.cellAt(row, column);
-                const QTextBlock first = document_.findBlock(cell.firstPosition());
+                if (cell.column() != column)
+                    continue;
+                const bool below = cell.row() != row;
+                body_ += below ? "\\clvmrg" : cell.rowSpan() > 1 ? "\\clvmgf" : "";
+                body_ += cell.format().stringProperty(cellWordsProperty).toStdString();
+                body_ += fmt::format("\\cellx{}", edges[column + cell.columnSpan() - 1]);
+                cells.push_back(below ? QTextTableCell() : cell);
+            }
+            for (const QTextTableCell& cell : cells) {
+                if (!cell.isValid())
+                    body_ += "\\pard\\intbl";
+                const QTextBlock first = cell.isValid() ? document_.findBlock(cell.firstPosition()) : QTextBlock();
                 for (QTextBlock block = first; block.isValid() && block.position() <= cell.lastPosition();
                      block = block.next())
                     writeBlock(block, block != first, "\\pard\\intbl");
@@ -70,18 +134,17 @@ private:
         }
     }
 
-    static std::string rowLayout(const QTextTable& table)
+    static std::vector<int> columnEdges(const QTextTable& table)
     {
         constexpr int defaultColumnPixels = 96;
-        const QTextTableFormat format = table.format();
-        const QList<QTextLength> widths = format.columnWidthConstraints();
-        std::string layout = fmt::format("\\trowd\\trgaph{}", qRound(2 * format.cellPadding() * twipsPerPixel));
+        const QList<QTextLength> widths = table.format().columnWidthConstraints();
+        std::vector<int> edges;
         qreal edge = 0;
         for (int column = 0; column < table.columns(); ++column) {
             edge += column < widths.size() ? widths[column].rawValue() : defaultColumnPixels;
-            layout += fmt::format("\\cellx{}", qRound(edge * twipsPerPixel));
+            edges.push_back(qRound(edge * twipsPerPixel));
         }
-        return layout;
+        return edges;
     }
 
     void writeBlock(const QTextBlock& block, bool followsText, std::string_view opening)
@@ -89,7 +152,8 @@ private:
         if (followsText && block.blockFormat().boolProperty(softBreakProperty))
             body_ += "\\line\n";
         else
-            body_ += fmt::format("{}{}{} ", followsText ? "\\par\n" : "", opening, paragraphWords(block.blockFormat()));
+            body_ += fmt::format("{}{}{}{} ", followsText ? "\\par\n" : "", opening,
+                                 paragraphWords(block.blockFormat()), listWords(block.blockFormat()));
         for (auto item = block.begin(); !item.atEnd(); ++item)
             writeFragment(item.fragment());
     }
@@ -114,9 +178,19 @@ private:
         const QFont font = format.font().resolve(document_.defaultFont());
         const QColor color =
             format.hasProperty(QTextFormat::ForegroundBrush) ? format.foreground().color() : defaultTextColor;
+        const std::string background =
+            format.hasProperty(QTextFormat::BackgroundBrush) && format.background().style() != Qt::NoBrush
+                ? fmt::format("\\chcbpat{}", tableIndex(colors_, format.background().color()) + 1)
+                : "";
+        const QString numbering = format.stringProperty(noteMarkProperty);
+        if (!numbering.isEmpty() && !noteNumberings_.contains(numbering))
+            noteNumberings_.append(numbering);
+        const std::string shown =
+            !numbering.isEmpty() ? "\\chftn" : escapeRtf(text.replace(QChar::LineSeparator, u'\n').toStdString());
         const std::string group =
-            fmt::format("{{\\f{}\\cf{}{} {}}}", tableIndex(fonts_, font.family()), tableIndex(colors_, color) + 1,
-                        charWords(font), escapeRtf(text.replace(QChar::LineSeparator, u'\n').toStdString()));
+            fmt::format("{{{}\\f{}\\cf{}{}{} {}}}", format.boolProperty(listLabelProperty) ? "\\listtext" : "",
+                        tableIndex(fonts_, font.family()), tableIndex(colors_, color) + 1, background,
+                        charWords(font, format), shown);
         body_ += format.isAnchor() ? rtfHyperlink(format.anchorHref().toStdString(), group) : group;
     }
 
@@ -126,6 +200,8 @@ private:
         writeHidden(record.marker ? record.marker->head() : record.hiddenText);
         if (record.isVisible())
             body_ += pictureToRtf(record);
+        else
+            body_ += record.foreignRtf;
         if (record.marker && record.marker->hasStop)
             writeHidden(ButtonMarker::stopText);
     }
@@ -142,6 +218,8 @@ private:
     const QTextDocument& document_;
     QList<QString> fonts_;
     QList<QColor> colors_;
+    QList<QString> noteNumberings_;
+    std::map<int, std::map<int, std::string>> lists_; ///< the group of each level of each list
     std::string body_;
 };
 

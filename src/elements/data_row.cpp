@@ -49,6 +49,8 @@ size_t skipSpaces(std::string_view text, size_t position)
 std::optional<QuotedField> closeField(std::string_view text, const Quote& quote, size_t valueBegin)
 {
     for (size_t position = valueBegin; position < text.size(); ++position) {
+        while (position < text.size() && text[position] != quote.character && text[position] != '&')
+            ++position;
         const size_t length = quote.lengthAt(text, position);
         if (length == 0)
             continue;
@@ -140,13 +142,68 @@ bool isQuotedField(std::string_view field)
     return quoted && quoted->end == field.size();
 }
 
+namespace {
+
+/// The character of one of the references that rows hold most, at the start of `text`; 0 for any other.
+char commonReference(std::string_view text)
+{
+    struct Common {
+        std::string_view reference;
+        char character;
+    };
+    constexpr Common common[] = {{doubleQuote, '"'}, {"&amp;", '&'}, {"&apos;", '\''}, {"&lt;", '<'}, {"&gt;", '>'}};
+    for (const Common& candidate : common)
+        if (text.starts_with(candidate.reference))
+            return candidate.character;
+    return 0;
+}
+
+/// The value of a quoted field in one pass, its doubled quote once; nothing when it holds a rarer reference.
+std::optional<std::string> quotedValue(std::string_view value, char quote)
+{
+    std::string out;
+    out.reserve(value.size());
+    bool afterQuote = false; // a quote that a second one may double
+    while (!value.empty()) {
+        size_t plain = 0;
+        while (plain < value.size() && value[plain] != '&' && value[plain] != '"' && value[plain] != '\'')
+            ++plain;
+        if (plain) {
+            out.append(value.substr(0, plain));
+            value.remove_prefix(plain);
+            afterQuote = false;
+            continue;
+        }
+        char c = value.front();
+        size_t length = 1;
+        if (c == '&') {
+            c = commonReference(value);
+            if (!c)
+                return std::nullopt;
+            length = value.find(';') + 1;
+        }
+        value.remove_prefix(length);
+        if (c == quote && afterQuote) {
+            afterQuote = false;
+            continue;
+        }
+        afterQuote = c == quote;
+        out += c;
+    }
+    return out;
+}
+
+} // namespace
+
 std::string fieldValue(std::string_view field)
 {
     const auto quoted = quotedField(field, RowQuotes::Data);
     if (!quoted || quoted->end != field.size())
         return field.find('&') == npos ? std::string(field) : xmlUnescape(field, NumericRefs::Decode, CrLf::Kept);
-    const std::string value = xmlUnescape(field.substr(quoted->valueBegin, quoted->valueEnd - quoted->valueBegin),
-                                          NumericRefs::Decode, CrLf::Kept);
+    const std::string_view stored = field.substr(quoted->valueBegin, quoted->valueEnd - quoted->valueBegin);
+    if (auto value = quotedValue(stored, quoted->quote))
+        return std::move(*value);
+    const std::string value = xmlUnescape(stored, NumericRefs::Decode, CrLf::Kept);
     return replaceAll(value, std::string(2, quoted->quote), std::string(1, quoted->quote));
 }
 

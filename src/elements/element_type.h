@@ -63,6 +63,7 @@ enum class ElemType : int {
     Get = 0x59,
     Bios = 0x5A,
     Job = 0x5B,
+    Special = 0x62, ///< a special sequence of a grammar, whose text says in words what it stands for
     Connector = 0x7E,
 };
 

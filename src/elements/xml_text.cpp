@@ -211,8 +211,18 @@ bool beginsAnyReference(std::string_view text)
 
 void appendEscapedText(std::string& out, std::string_view plain)
 {
-    for (const char c : plain)
-        appendEscaped(out, c);
+    const auto isPlain = [](char c) {
+        return c != '&' && c != '<' && c != '>' && c != '"' && static_cast<unsigned char>(c) >= ' ';
+    };
+    while (!plain.empty()) {
+        std::size_t run = 0;
+        while (run < plain.size() && isPlain(plain[run]))
+            ++run;
+        out.append(plain.substr(0, run)); // most text goes in runs
+        if (run < plain.size())
+            appendEscaped(out, plain[run++]);
+        plain.remove_prefix(run);
+    }
 }
 
 std::string escapeText(std::string_view plain)

@@ -34,6 +34,21 @@ protected:
 
     std::string runFormulas(const std::vector<std::string>& formulas) { return runRule(formulaRule(formulas)); }
 
+    /// Formulas of one rule, and what Trace then shows in red: the prints, and the message that ends a formula.
+    struct RedLines {
+        std::vector<std::string> formulas;
+        std::string red;
+    };
+    void expectRedLines(const std::vector<RedLines>& cases)
+    {
+        for (const auto& [formulas, red] : cases) {
+            const std::string trace = runFormulas(formulas);
+            EXPECT_EQ(traceErrors(), red) << trace;
+            EXPECT_THAT(trace, Not(HasSubstr("over pop"))) << trace;
+            EXPECT_THAT(trace, Not(HasSubstr("No process assigned"))) << trace;
+        }
+    }
+
     /// The number that the last "Print: " line of a trace shows.
     static std::optional<double> printed(std::string_view trace)
     {
@@ -300,6 +315,129 @@ TEST_F(CalculatorNumbers, AMatrixStepOfTooMuchWorkIsRefused)
     const std::string shown = runFormulas({"A=eye(300);B=A*A;print(det(B))"});
     EXPECT_THAT(shown, HasSubstr("Print: 1.\n"));
     EXPECT_EQ(traceErrors(), "Print: 1.\n");
+}
+
+// What each formula shows in red: its prints. Each load of a diagram opens a document, and a window holds only so
+// many, so a test loads at most a dozen.
+TEST_F(CalculatorNumbers, EveryOperatorGivesWhatItsFormulaMeans)
+{
+    expectRedLines({
+        // "&" and "|" at the top of an assignment, as in a print, an argument and a matrix entry
+        {{"x=5;x=0|1;print(x)"}, "Print: 1.\n"},
+        {{"y=2&3;print(y)"}, "Print: 1.\n"},
+        {{"z=1>2|3<4;z2=0&1|1;print(z+10*z2)"}, "Print: 11.\n"},
+        {{"w=1|0&0;print(w)"}, "Print: 0.\n"},
+        {{"many a, b = 1|0, 0&1; print(a+10*b)"}, "Print: 1.\n"},
+        // a value that begins with a letter is no name
+        {{"many a, b = sqrt(-1), 2; print(b); print(a)"}, "Print: 2.\nPrint: nan\n"},
+        {{"print(2>1&1|0); print(sin(0|0)); print([1|0, 0&1; 2>1, 1+1])"},
+         "Print: 1.\nPrint: 0.\nPrint: [1.,0.;1.,2.]\n"},
+        {{"i=0; while(i<2|0); i=i+1; rep; print(i)"}, "Print: 2.\n"},
+        // a ">" in an argument, or in a text, is part of it
+        {{"print(if(5,6,2>1)); print(sum(1>0,2)); print(and(2>=1,1))"}, "Print: 6.\nPrint: 3.\nPrint: 1.\n"},
+        {{"s=string(\"a>b\");print(s)"}, "Print: a>b\n"},
+        {{"s=string(\"a\\>b>\");print(s)"}, "Print: a\\>b>\n"},
+    });
+    EXPECT_THAT(runFormulas({"null(a>b)"}), HasSubstr("\nnull: a>b\n"));
+}
+
+// A division by zero, a routine given too few values or a function of no name stop the formula with a red line.
+TEST_F(CalculatorNumbers, AFaultEndsTheFormulaWithARedLine)
+{
+    expectRedLines({
+        // a division by zero ends the formula, wherever it divides; the next formula goes on
+        {{"x=3", "x=1/0;print(x+1)", "print(x)"}, "Runtime error: divide by zero\nPrint: 3.\n"},
+        {{"print(0^-1)", "print(power(0,-1))", "print([1,2]./[1,0])", "print([0,2].^-1)", "print(aug(1,1)/aug(0,0))",
+          "print(quad(0,0,1))", "print(1/0.5)"},
+         "Runtime error: divide by zero\nRuntime error: divide by zero\nRuntime error: divide by zero\n"
+         "Runtime error: divide by zero\nRuntime error: divide by zero\nRuntime error: divide by zero\nPrint: 2.\n"},
+        // what would take a value the stack does not hold is refused before anything runs
+        {{"x=4", "x=5;print(7);print(proc.add(1))", "print(x)"},
+         "add at position 19 takes 2 values, and is given 1 value.\nPrint: 4.\n"},
+        {{"print(5+proc.sub(1))"}, "sub at position 8 takes 2 values, and is given 1 value.\n"},
+        {{"print(func(1;add))"}, "add at position 13 takes 2 values, and is given 1 value.\n"},
+        // many takes what it finds, and print then finds nothing
+        {{"print(func(1; many))"}, "print at position 19 takes 1 value, and is given none.\n"},
+        {{"print(proc.sqrt(16)+func(2,10;power))"}, "Print: 1028.\n"},
+        // a function is named, unless the name follows a value
+        {{"print(bar(1))"}, "Unknown function: bar\n"},
+        {{"x = foo_2 (3) + 1"}, "Unknown function: foo_2\n"},
+        {{"p rint(1)"}, "Does not conform to the syntax at position 6: '('\n"},
+    });
+}
+
+// inv, lu, det and solve give numpy's numbers, to 1e-10 of the largest; a matrix that is singular but for rounding
+// gets the message, and one that is nearly so its numbers and a warning.
+TEST_F(CalculatorNumbers, MatricesGiveNumpysNumbersOrARedLine)
+{
+    // Trace lets a long line break after a comma, where it puts a zero-width space.
+    const auto unbroken = [](std::string text) {
+        for (std::size_t at; (at = text.find("\u200b")) != std::string::npos;)
+            text.erase(at, 3);
+        return text;
+    };
+    const auto numbers = [](std::string_view text) {
+        std::vector<double> values;
+        for (const std::string_view row : split(text, ';'))
+            for (const std::string_view entry : split(row, ','))
+                values.push_back(parseDouble(trim(entry, " []")).value_or(std::nan("")));
+        return values;
+    };
+    const auto relativeError = [](const std::vector<double>& got, const std::vector<double>& want) {
+        double scale = 0, error = 0;
+        for (const double w : want)
+            scale = std::max(scale, std::fabs(w));
+        if (got.size() != want.size())
+            return std::numeric_limits<double>::infinity();
+        for (std::size_t i = 0; i < got.size(); ++i)
+            error = std::max(error, std::isfinite(got[i]) ? std::fabs(got[i] - want[i]) : INFINITY);
+        return error / scale;
+    };
+    for (const int n : {6, 10, 16, 20, 100}) {
+        // entries from -10 to 10, as a user types them: the inverse went wrong from 16 rows on
+        const std::string literal = unbroken(
+            python(fmt::format("import numpy as np\na = np.random.default_rng({0}).integers(-10, 11, ({0}, {0}))\n"
+                               "print('[' + ';'.join(','.join(str(v) for v in row) for row in a) + ']')",
+                               n)));
+        const std::string expected = unbroken(python(fmt::format(
+            "import numpy as np\nimport scipy.linalg as sl\na = np.array([[float(v) for v in row.split(',')] "
+            "for row in '{}'.strip('[]').split(';')])\np, l, u = sl.lu(a)\n"
+            "for m in (np.linalg.inv(a), [np.linalg.det(a)], np.linalg.inv(l) @ p.T, u, "
+            "np.linalg.solve(a, np.arange(1.0, {} + 1))):\n"
+            "    print(','.join(repr(float(v)) for v in np.ravel(m)))",
+            literal, n)));
+        const std::vector<std::string_view> wanted = splitLines(expected);
+        ASSERT_EQ(wanted.size(), 5U) << expected;
+        std::string column;
+        for (int i = 1; i <= n; ++i)
+            column += (i > 1 ? ";" : "") + std::to_string(i);
+        const std::string trace =
+            unbroken(runFormulas({"A=" + literal + ";L=lu(A);print(inv(A));print(det(A));print(L);" +
+                                  "print(L*A);print(solve(A,[" + column + "]))"}));
+        std::vector<std::string> printed;
+        for (std::size_t at = trace.find("Print: "); at != std::string::npos; at = trace.find("Print: ", at + 1))
+            printed.push_back(trace.substr(at + 7, trace.find('\n', at) - at - 7));
+        ASSERT_EQ(printed.size(), 5U) << n << traceErrors();
+        const char* const what[] = {"inv", "det", "lu's transformed identity", "lu's echelon form", "solve"};
+        for (std::size_t k = 0; k < 5; ++k)
+            EXPECT_LT(relativeError(numbers(printed[k]), numbers(wanted[k])), 1e-10) << what[k] << " of " << n;
+        EXPECT_THAT(traceErrors(), Not(HasSubstr("singular"))) << n;
+    }
+
+    const std::string small = runFormulas({"print(inv([0.001,1;1,1]))"});
+    EXPECT_EQ(traceErrors(), "Print: [-1.0010010010010010895,1.0010010010010010895;1.0010010010010010895,"
+                             "-1.0010010010010009923e-003]\n")
+        << small;
+    const std::string singular =
+        runFormulas({"A=[1,2,3;4,5,6;7,8,9];print(det(A))", "print(inv(A))", "L=lu(A)", "print(solve(A,[1;2;3]))"});
+    EXPECT_EQ(traceErrors(), "Print: 6.6613381477509392425e-016\nSingular: can not resolve.\n"
+                             "Singular: can not resolve.\nSingular: can not resolve.\n")
+        << singular;
+    const std::string nearly = runFormulas({"print(inv([1,1;1,1.00000000000001]))"});
+    EXPECT_EQ(traceErrors(), "Matrix is close to singular (reciprocal condition 2.5e-15): the results may be "
+                             "inaccurate.\nPrint: [100079991719345.35938,-100079991719344.35938;"
+                             "-100079991719344.35938,100079991719344.35938]\n")
+        << nearly;
 }
 
 TEST_F(CalculatorNumbers, AStraySemicolonIsNamedWhereItStands)

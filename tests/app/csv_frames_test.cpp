@@ -132,6 +132,75 @@ h = pd.DataFrame({'tr_text': [texts[i % 10] + str(i) + ('\r\n' + 'z' * 200 if i 
     EXPECT_TRUE(rowLines() == rows) << "the sheet before it";
 }
 
+// Blanks are bytes of their fields: the sheet, the DataFrame and the saved file keep them as pandas does, and a
+// number may stand between them. Commas alone separate fields; a file whose first lines use ";" or tabs instead is
+// one column, as pandas reads it too, and the red line of a row that has more fields than names says why.
+TEST_F(CsvFrames, BlanksTabsAndSemicolonsGiveTheFramesOfReadCsv)
+{
+    struct Case {
+        std::string name;
+        std::string text;
+        std::string columns; ///< as the sheet names them
+    };
+    const Case cases[] = {
+        {"blanks", "city,lead,n\nNew  York,  lead, 12\n  Los   Angeles,x  , 7 \n\"a\"  ,b, -3\n", "city lead n"},
+        {"tabs", "a,b,c\n\tx\t,\t3,y\t z\n  ,4 \t, w\n", "a b c"},
+        {"semicolons", "a;b\n1;2\n3;  x\n", "a;b"},
+        {"tabbed", "a\tb\n1\t2\n3\t  x\n", "ab"},
+    };
+    for (const Case& file : cases) {
+        const std::string path = writeHomeFile(file.name + ".csv", file.text);
+        clearTrace();
+        ASSERT_EQ(open(path), file.name);
+        EXPECT_THAT(traceErrors(), IsEmpty()) << file.name;
+        EXPECT_EQ(python(fmt::format("print(' '.join({}.columns))", file.name)), file.columns);
+        EXPECT_EQ(python(fmt::format("theirs = pd.read_csv({})\n"
+                                     "pd.testing.assert_frame_equal({}, theirs.set_axis({}.columns, axis=1))\n"
+                                     "print('same')",
+                                     pythonLiteral(path), file.name, file.name)),
+                  "same")
+            << file.name;
+        const std::string saved = homeFolder() + "/saved-" + file.name + ".csv";
+        ASSERT_TRUE(exportSheetCsv(saved));
+        EXPECT_EQ(readTextFile(saved), file.name == "blanks" ? replaceAll(file.text, "\"a\"  ", "\"a  \"") : file.text);
+    }
+
+    const std::pair<std::string_view, std::string_view> others[] = {
+        {"a;b\n1;x\n3;\"x,y\"\n", "hold no comma but \";\", and only commas separate fields here: "
+                                  "pd.read_csv(path, sep=';') in a Pad reads such a file."},
+        {"a\tb\n1\t\"x,y\"\n", "hold no comma but tabs, and only commas separate fields here: "
+                               "pd.read_csv(path, sep='\\t') in a Pad reads such a file."},
+    };
+    for (const auto& [text, why] : others) {
+        clearTrace();
+        ASSERT_EQ(open(writeHomeFile("other.csv", std::string(text))), "other");
+        EXPECT_THAT(traceErrors(), HasSubstr("1 row(s) have more fields than the 1 column names"));
+        EXPECT_THAT(traceErrors(), HasSubstr(why));
+    }
+    clearTrace();
+    ASSERT_EQ(open(writeHomeFile("commas.csv", "a;b,c\n1;2,x,y\n")), "commas");
+    EXPECT_THAT(traceErrors(), HasSubstr("more fields than"));
+    EXPECT_THAT(traceErrors(), testing::Not(HasSubstr("no comma")));
+}
+
+// Text columns whose quoted texts hold commas and doubled quotes, beside whole numbers and decimals: the DataFrame
+// that the FILE menu and tr.gen.csv give is strictly read_csv's.
+TEST_F(CsvFrames, TextColumnsGiveTheFrameOfReadCsvStrictly)
+{
+    std::string csv = "id,name,street,price,count\n";
+    for (int row = 0; row < 20000; ++row)
+        csv += fmt::format("{},\"Jo, \"\"{}\"\"\",\"{} St, \"\"B\"\"\",{:.2f},{}\n", row, row * 7919 % 100000,
+                           row % 613, row * 37 % 1000000 / 100.0, row % 1000);
+    const std::string path = writeHomeFile("texts.csv", csv);
+    const std::string compare =
+        fmt::format("pd.testing.assert_frame_equal(texts, pd.read_csv({}))\nprint('same')", pythonLiteral(path));
+    ASSERT_EQ(open(path), "texts");
+    EXPECT_EQ(python(compare), "same");
+    python("del texts");
+    python(fmt::format("tr.gen.csv({})", pythonLiteral(path)));
+    EXPECT_EQ(python(compare), "same");
+}
+
 /// The CSV files that come with statsmodels, one a line.
 std::vector<std::string> statsmodelsSamples()
 {
@@ -152,7 +221,6 @@ std::vector<std::string> statsmodelsSamples()
 //   numbers repeats; pandas calls an empty name "Unnamed: n" and numbers repeats as written;
 // - only an empty field is missing; pandas also takes "NA", "nan", "NULL" and the like for missing values;
 // - a field in quotes is text, also when it reads as a number; pandas parses it;
-// - runs of blanks outside quotes count as one, and a field's leading blanks are dropped;
 // - True and False are booleans only in a column without quoted fields; pandas also reads "True" as one;
 // - fields beyond the names are left out of the frame; pandas would make the first fields an index (index_col=False
 //   has it leave them out too);
@@ -201,8 +269,6 @@ constexpr std::string_view compareWithPandas = R"(def tr_compare(ours, path):
             return float(text)
         except ValueError:
             return None
-    def blanks(text):
-        return re.sub(r'[ \t\v]+', ' ', text).lstrip(' \t\v')
     def same(mine, pandas_value, row, column):
         if number(mine) and number(pandas_value):
             return mine == pandas_value or (missing(mine) and missing(pandas_value))
@@ -215,7 +281,7 @@ constexpr std::string_view compareWithPandas = R"(def tr_compare(ours, path):
             return quoted(row, column) and as_number(mine) == pandas_value
         if number(mine) and isinstance(pandas_value, str):
             return as_number(pandas_value) == mine
-        return isinstance(mine, str) and isinstance(pandas_value, str) and mine in (pandas_value, blanks(pandas_value))
+        return isinstance(mine, str) and isinstance(pandas_value, str) and mine == pandas_value
     for column in range(ours.shape[1]):
         for row, (mine, pandas_value) in enumerate(zip(ours.iloc[:, column], theirs.iloc[:, column])):
             if not same(mine, pandas_value, row, column):

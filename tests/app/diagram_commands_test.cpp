@@ -173,6 +173,12 @@ TEST_F(DiagramCommands, ADependencyTreeKeepsEachDefinitionOfANameApart)
     pickMenu({"FILE", "Analyze Dependency of Python file..."});
     EXPECT_THAT(trace(), HasSubstr("No statement of " + homeFolder() + "/plain.py uses a name that another one"));
     EXPECT_EQ(tree(), "");
+
+    // Names as Python reads them, by the coding line.
+    expectFileDialog(
+        writeHomeFile("prices.py", "# coding: cp1251\n\xF6\xE5\xED\xE0=1\n\xE8\xF2\xEE\xE3=\xF6\xE5\xED\xE0\n"));
+    pickMenu({"FILE", "Analyze Dependency of Python file..."});
+    EXPECT_EQ(tree(), "цена1 итог2 ");
 }
 
 TEST_F(DiagramCommands, ADependencyTreeReadsStatementsAsPythonDoes)

@@ -144,14 +144,15 @@ TEST_F(Documents, AFileIsSavedBackInTheEncodingItWasReadIn)
     drop({path});
     EXPECT_EQ(pad().text(), "# -*- coding: cp1252 -*-\nprint('café €')\n");
 
-    // A character that Windows-1252 cannot hold makes it UTF-8, and the user is told.
+    // A character that Windows-1252 cannot hold makes it UTF-8 once the user agrees, and the coding line says so.
     pad().moveCursor(QTextCursor::End);
     type(pad(), "# \xD0\xB6");
     clearTrace();
     expectFileDialog(path);
+    expectButton("Yes");
     pad().command(Cmd::SaveText);
+    EXPECT_EQ(readFile(path), "# -*- coding: utf-8 -*-\nprint('café €')\n# \xD0\xB6");
     EXPECT_EQ(readFile(path), pad().text());
-    EXPECT_THAT(traceErrors(), HasSubstr("\"" + path + "\" is saved in UTF-8"));
     EXPECT_FALSE(pad().doc().isModified());
 }
 

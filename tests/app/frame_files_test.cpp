@@ -49,6 +49,22 @@ tr_plain = {
     'all_missing': pd.DataFrame({'t': [None, float('nan')], 'f': [float('nan')] * 2}),
     'booleans': pd.DataFrame({'b': [True, False, True]}),
 }
+# Datetimes, as to_csv writes each chunk of a column: dates alone when all are at midnight, else to the finest
+# fraction of a second among them; with a time zone each as str writes it.
+import datetime
+moments = pd.to_datetime(['2024-03-31 01:59:59', None, '1969-12-31 23:59:59.5', '1800-01-01', '2200-12-31 23:59:58',
+                          '2000-02-29 12:00:00.000001', '1900-03-01 00:00:00.000000001', '2024-10-27 02:30:00'] * 10000)
+days = pd.Series(pd.to_datetime(['1999-12-31', '2024-02-29', None, '1970-01-01'] * 20000))
+days[70000] = pd.Timestamp('2024-01-01 00:00:01')  # past the first chunks
+tr_plain['datetimes'] = pd.DataFrame({
+    'moments': moments, 'days': days[:80000],
+    'seconds': moments.floor('s'), 'milliseconds': moments.floor('ms'), 'microseconds': moments.floor('us'),
+    'berlin': moments.tz_localize('Europe/Berlin', ambiguous='NaT', nonexistent='NaT'),
+    'utc': moments.tz_localize('UTC'),
+    'india': moments.tz_localize(datetime.timezone(datetime.timedelta(hours=5, minutes=30))),
+    'samoa': moments.tz_localize('UTC').tz_convert('Pacific/Apia'),
+    'west': moments.tz_localize(datetime.timezone(datetime.timedelta(hours=-3, minutes=-30)))})
+tr_plain['one_date'] = pd.DataFrame({'d': pd.to_datetime(['2024-01-02', None])})
 # Many values, chosen at random: any bit pattern of a float, decimals of any length, whole numbers of any size.
 random = np.random.default_rng(7)
 bits = random.integers(0, 2 ** 63, 200000, dtype=np.int64) * random.choice([1, -1], 200000)
@@ -64,8 +80,10 @@ print(len(tr_plain))
 )";
 
 // Frames that to_csv writes in its own way, or that the file cannot hold.
-constexpr std::string_view otherFrames = R"(tr_other = {
-    'dates': pd.DataFrame({'d': pd.to_datetime(['2024-01-02', None])}),
+constexpr std::string_view otherFrames = R"(import datetime
+tr_other = {
+    'odd_offset': pd.DataFrame({'d': pd.to_datetime(['2024-01-02 03:04:05']).tz_localize(
+        datetime.timezone(datetime.timedelta(seconds=30)))}),
     'category': pd.DataFrame({'c': pd.Categorical(['a', 'b'])}),
     'mixed': pd.DataFrame({'m': ['a', 1]}),
     'float32': pd.DataFrame({'f': np.array([0.1, 2.5], np.float32)}),
@@ -146,7 +164,7 @@ std::vector<std::string> rowLines()
 // must be, byte for byte, the text that the installed pandas writes, with the index and without, and for a Series.
 TEST_F(FrameFiles, APlainFrameGivesTheTextThatToCsvWrites)
 {
-    ASSERT_EQ(python(plainFrames), "13");
+    ASSERT_EQ(python(plainFrames), "15");
     for (const std::string& name : frameNames("tr_plain")) {
         const std::string frame = fmt::format("tr_plain[{}]", pythonLiteral(name));
         const auto [withIndex, text] = madeText("write_frame_file(" + frame + ", {})");

@@ -1,5 +1,6 @@
 #include "platform/files.h"
 #include "support/canvas_test.h"
+#include "support/environment.h"
 
 namespace tavrik::test {
 namespace {
@@ -82,6 +83,83 @@ TEST_F(GrammarFiles, ARuleOfManyAlternativesIsWrittenWhole)
         joined.replace(wrap, 6, "");
     EXPECT_EQ(joined, "r ::= " + alternatives + ";\r\n");
     EXPECT_EQ(readAndSave(saved), saved) << "and reads back";
+}
+
+TEST_F(GrammarFiles, EveryProductionOfALineIsRead)
+{
+    const std::string saved = readAndSave("s = a {\",\" a}; a = \"(\" s \")\" | \"n\"; (* a remark *) b = a.\n");
+    EXPECT_EQ(saved, "s ::= a { \",\" a }* ;\r\na ::= \"(\" s \")\" | \"n\" ;\r\n// a remark \r\nb ::= a ;\r\n");
+    EXPECT_EQ(traceErrors(), "");
+    chooseOn("s", "Compile Rule Set");
+    EXPECT_THAT(trace(), testing::HasSubstr("Participating Rule    1 [a]"));
+    EXPECT_THAT(trace(), testing::HasSubstr("Build Completed"));
+    EXPECT_EQ(traceErrors(), "");
+
+    // Words that make no production are said to be left out; other words after a ";" stay as a comment.
+    clearTrace();
+    EXPECT_EQ(readAndSave("a = b; why not\nstray;\n"), "a ::= b ;\r\n// why not\r\n");
+    EXPECT_THAT(traceErrors(), testing::MatchesRegex("Line 2 of the grammar file .*: \"stray\" has no assignment and "
+                                                     "is left out.\n"));
+}
+
+TEST_F(GrammarFiles, CommentsBetweenProductionsStandWhereTheyStood)
+{
+    const std::string grammar = "(* first *)\r\na ::= b ;\r\n// between\r\n(* of two\r\nlines *)\r\n"
+                                "c ::= d (*within*);\r\n// last\r\n";
+    EXPECT_EQ(readAndSave(grammar), "// first \r\na ::= b ;\r\n// between\r\n(* of two\r\nlines *)\r\n"
+                                    "c ::= d (*within*);\r\n// last\r\n");
+    EXPECT_EQ(traceErrors(), "");
+}
+
+// A special sequence says in words what it stands for: it is kept, saved as it was, and no automaton is built from it.
+TEST_F(GrammarFiles, SpecialSequencesAreKeptAndTheCompilerRefusesThemByName)
+{
+    const std::string saved = readAndSave("json = ws, \"x\", ws;\nws = { ? white space ? } | ? a | b ?;\n");
+    EXPECT_EQ(saved, "json ::= ws \"x\" ws ;\r\nws ::= { ? white space ? }* | ? a | b ? ;\r\n");
+    EXPECT_EQ(traceErrors(), "");
+    chooseOn("json", "Compile Rule Set");
+    EXPECT_THAT(traceErrors(),
+                testing::HasSubstr("Build Aborted: the special sequence [? white space ?] of rule [ws]"));
+    EXPECT_EQ(readAndSave(saved), saved);
+}
+
+// "a - b" has no form in a diagram: the exception stays beside what it excepts, and the load says so with its line.
+TEST_F(GrammarFiles, AnExceptionIsKeptAndSaidWithItsLine)
+{
+    const std::string saved = readAndSave("(* ISO *)\nfirst character = character - first quote, x;\n"
+                                          "digits = digit - \"0\" | -\"1\" d-e;\n");
+    EXPECT_EQ(saved, "// ISO \r\n<first character> ::= character (*- first quote*)x ;\r\n"
+                     "digits ::= digit (*- \"0\"*)| -\"1\" d-e ;\r\n");
+    EXPECT_THAT(traceErrors(),
+                testing::MatchesRegex("Line 2 of the grammar file .*: the exception \"- first quote\" of "
+                                      "\\[first character\\] has no form in a diagram; it stays as a "
+                                      "comment, and the rule takes what it excepts too.\n"
+                                      "Line 3 of .*\"- \"0\"\" of \\[digits\\].*\n"));
+    clearTrace();
+    EXPECT_EQ(readAndSave(saved), saved);
+    EXPECT_EQ(traceErrors(), "");
+}
+
+// Grammars as the ISO standard writes them, with their comments, special sequences, exceptions, alternative brackets,
+// repetition factors, empty sequences and several productions a line, are saved with what they mean; the saved file
+// reads back as it was saved.
+TEST_F(GrammarFiles, IsoGrammarsSaveWhatTheyMean)
+{
+    const std::pair<std::string_view, int> grammars[] = {{"ebnf-of-ebnf", 3}, {"json", 1}, {"postal-address", 0}};
+    for (const auto& [name, exceptions] : grammars) {
+        const auto fixture = [&name](std::string_view extension) {
+            return readFile(sourcePath(fmt::format("tests/app/files/grammars/{}{}", name, extension))).value();
+        };
+        const std::string saved = readAndSave(fixture(".ebnf"));
+        EXPECT_EQ(saved, fixture(".saved.bnf")) << name;
+        const std::string errors = traceErrors();
+        EXPECT_EQ(std::ranges::count(errors, '\n'), exceptions) << errors;
+        for (std::string_view line = errors; !line.empty(); line = line.substr(line.find('\n') + 1))
+            EXPECT_THAT(std::string(line.substr(0, line.find('\n'))), testing::HasSubstr("the exception")) << name;
+        clearTrace();
+        EXPECT_EQ(readAndSave(saved), saved) << name;
+        EXPECT_EQ(traceErrors(), "") << name;
+    }
 }
 
 } // namespace

@@ -121,9 +121,12 @@ TEST_F(HostileGrammars, TenMegabytesThatNoDiagramHoldsAreRefusedWhileRead)
     };
     const std::pair<std::string, std::string_view> cases[] = {
         {filled("r ::= ", "("), "Rule [r] has more than 4095 groups and is left out"},
-        {filled("r ::= ", "()"), "Rule [r] has more than 4095 groups and is left out"},
+        {filled("r ::= ", "(a)"), "Rule [r] has more than 4095 groups and is left out"},
         {filled("r ::= ", "[ "), "Rule [r] has more than 4095 groups and is left out"},
-        {filled("r ::= ", "{}"), "Rule [r] has more than 4095 groups and is left out"},
+        {filled("r ::= ", "{a}"), "Rule [r] has more than 4095 groups and is left out"},
+        {filled("r ::= ", "3 * (a - "), "Rule [r] has more than 4095 groups and is left out"},
+        // Brackets that hold nothing mean nothing.
+        {filled("r ::= ", "()[]{}"), ""},
         {filled("r ::= ", "a "), "a document holds at most 32738"},
         {filled("", "a ::= b ;\n"), "a document holds at most 32738"},
     };

@@ -109,8 +109,9 @@ TEST_F(HostilePackages, EveryMemberArrivesByteForByte)
         ASSERT_TRUE(written);
         EXPECT_TRUE(*written == member.data) << written->size() << " bytes";
     }
-    EXPECT_THAT(text(Pane::Pad0), testing::EndsWith("\na = 1\nb = 2\n")) << "a Python Pad adds what comes";
-    EXPECT_THAT(text(Pane::Pad1), testing::EndsWith("plt.show()\nc = 3\nd = 4\n")) << "on a line of its own";
+    // A Pad that a member names holds just that member.
+    EXPECT_EQ(text(Pane::Pad0), "a = 1\nb = 2\n");
+    EXPECT_EQ(text(Pane::Pad1), "c = 3\nd = 4\n");
     EXPECT_THAT(text(Pane::Report), HasSubstr("packed </vqzt> report"));
 
     // The SQL Pad holds the member as it was, and saves it so.
@@ -119,7 +120,8 @@ TEST_F(HostilePackages, EveryMemberArrivesByteForByte)
     expectFileDialog(again);
     pickMenu({"FILE", "Save Pad To file As..."});
     EXPECT_EQ(readFile(again), members[6].data);
-    EXPECT_EQ(traceErrors(), "");
+    // It is no UTF-8 and names no encoding: the guess is said.
+    EXPECT_THAT(traceErrors(), testing::AllOf(HasSubstr("legacy.sql"), HasSubstr("Windows-1252")));
 }
 
 // A sheet's file is written while its rows are made from the package's bytes: the sheet and its DataFrame must be what

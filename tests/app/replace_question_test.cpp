@@ -104,6 +104,25 @@ TEST_F(ReplaceQuestion, EveryRichTextWindowAsksBeforeAFileReplacesItsChanges)
     }
 }
 
+TEST_F(ReplaceQuestion, ARichTextFileThatNamesAWindowIsAllItHolds)
+{
+    const std::string first = joinPath(dataRoot(), "first.rtf");
+    const std::string second = joinPath(dataRoot(), "second.rtf");
+    for (const Pane pane : {Pane::Pad1, Pane::Formula, Pane::Trace, Pane::Report, Pane::Guide}) {
+        SCOPED_TRACE(static_cast<int>(pane));
+        change(pane);
+        expectFileDialog(first);
+        shell().commandTo(pane, Cmd::SaveRtf);
+        change(pane);
+        expectButton("No");
+        shell().commandTo(pane, Cmd::OpenRtf, first);
+        EXPECT_FALSE(isModified(pane));
+        expectFileDialog(second);
+        shell().commandTo(pane, Cmd::SaveRtf);
+        EXPECT_EQ(readFile(second), readFile(first));
+    }
+}
+
 TEST_F(ReplaceQuestion, TheMenusDropsAndReopenListsOfRichTextAsk)
 {
     const std::string file = writeDataFile("DataSpace/menu.rtf", "{\\rtf1 menu file\\par}");
@@ -131,36 +150,69 @@ TEST_F(ReplaceQuestion, TheMenusDropsAndReopenListsOfRichTextAsk)
     };
     expectAskedBothWays(Pane::Report, reopen, "menu file");
 
-    // Saving first keeps the changes in a file of the user's choice.
+    // Saving first keeps the changes in the document's own file, and asks for a name only where it has none.
+    change(Pane::Report);
+    expectButton("Yes");
+    drop({dropped});
+    EXPECT_THAT(readFile(file).value_or(""), HasSubstr(unsaved));
+    EXPECT_THAT(text(Pane::Report), HasSubstr("dropped file"));
+
+    shell().commandTo(Pane::Report, Cmd::ClearText);
     change(Pane::Report);
     const std::string kept = joinPath(dataRoot(), "kept.rtf");
     expectButton("Yes");
     expectFileDialog(kept);
     drop({dropped});
     EXPECT_THAT(readFile(kept).value_or(""), HasSubstr(unsaved));
-    EXPECT_THAT(text(Pane::Report), HasSubstr("dropped file"));
 }
 
-TEST_F(ReplaceQuestion, APythonFileGoesInAtTheSelectionAndKeepsTheChanges)
+TEST_F(ReplaceQuestion, APythonFileThatNamesAPadIsAllItHolds)
 {
-    const std::string file = writeDataFile("DataSpace/script.py", "from_file = 2\n");
+    const std::string source = "from_file = 2\r\nprint(from_file)\r\n";
+    const std::string file = writeDataFile("DataSpace/script.py", source);
+    const std::string saved = joinPath(dataRoot(), "saved.py");
+    const auto saveAndCompare = [&](Pane pane) {
+        EXPECT_EQ(padFileName.at(static_cast<int>(pane)), file);
+        shell().showPane(pane);
+        expectFileDialog(saved);
+        shell().commandTo(pane, Cmd::SaveText);
+        EXPECT_EQ(readFile(saved), source);
+    };
     shell().showPane(Pane::Pad1);
-    change(Pane::Pad1);
-    expectFileDialog(file);
-    pickMenu({"FILE", "Load PAD from source file..."});
-    drop({file});
-    EXPECT_THAT(text(Pane::Pad1), AllOf(HasSubstr(unsaved), HasSubstr("from_file = 2\nfrom_file = 2\n")));
-    EXPECT_TRUE(isModified(Pane::Pad1)) << "exit still asks";
+    const auto fromMenu = [this, &file](std::string answer) {
+        expectFileDialog(file);
+        expectButton(std::move(answer));
+        pickMenu({"FILE", "Load PAD from source file..."});
+    };
+    expectAskedBothWays(Pane::Pad1, fromMenu, "from_file = 2");
+    EXPECT_EQ(text(Pane::Pad1), "from_file = 2\nprint(from_file)\n");
+    EXPECT_FALSE(isModified(Pane::Pad1));
+    saveAndCompare(Pane::Pad1);
 
-    // An empty Pad holds just the file, as it is on disk.
+    // A drop on a selection asks as well, and never replaces the selection alone.
     shell().showPane(Pane::Pad2);
-    drop({file});
-    EXPECT_EQ(text(Pane::Pad2), "from_file = 2\n");
-    EXPECT_FALSE(isModified(Pane::Pad2));
+    change(Pane::Pad2);
+    editor(Pane::Pad2).selectAll();
+    expectAskedBothWays(Pane::Pad2, answering([&] { drop({file}); }), "from_file = 2");
+    saveAndCompare(Pane::Pad2);
+    // The list of recent files and a load of the same file again.
+    shell().showPane(Pane::Pad3);
+    expectAskedBothWays(Pane::Pad3, answering([&] { openRecentFile(file, "Pad 3"); }), "from_file = 2");
+    saveAndCompare(Pane::Pad3);
+}
 
-    expectButton("Cancel");
-    pickMenu({"FILE", "Exit"});
-    EXPECT_TRUE(window().isVisible());
+TEST_F(ReplaceQuestion, TextGivenToAPythonPadGoesInAtTheSelectionAsOneStep)
+{
+    const std::string named = writeDataFile("DataSpace/named.py", "kept = 1\n");
+    shell().showPane(Pane::Pad1);
+    drop({named});
+    editor(Pane::Pad1).selectAll();
+    shell().commandTo(Pane::Pad1, Cmd::LoadText, std::string("given = 2\n"));
+    EXPECT_EQ(text(Pane::Pad1), "given = 2\n");
+    EXPECT_EQ(padFileName.at(1), named) << "the Pad still holds its own file";
+    EXPECT_TRUE(isModified(Pane::Pad1));
+    editor(Pane::Pad1).undo();
+    EXPECT_EQ(text(Pane::Pad1), "kept = 1\n");
 }
 
 TEST_F(ReplaceQuestion, AnSqlFileReplacesAChangedSqlPadOnlyWhenTheUserAgrees)
@@ -222,12 +274,13 @@ TEST_F(ReplaceQuestion, APackageAsksOnceForAllItReplacesBeforeItWritesAnything)
     EXPECT_FALSE(dropAnswers());
 }
 
-TEST_F(ReplaceQuestion, APackageAddsToAChangedPythonPadWithoutAsking)
+TEST_F(ReplaceQuestion, APackagedSourceReplacesAChangedPythonPadOnlyWhenTheUserAgrees)
 {
-    change(Pane::Pad0);
-    drop({writePackage("SIO/script.sio", {{"C:\\w\\s.py;DataSpace;PAD0", "packed = 3\n"}})});
-    EXPECT_THAT(text(Pane::Pad0), AllOf(HasSubstr(unsaved), HasSubstr("packed = 3\n")));
-    EXPECT_TRUE(isModified(Pane::Pad0));
+    const std::string package = writePackage("SIO/script.sio", {{"C:\\w\\s.py;DataSpace;PAD0", "packed = 3\n"}});
+    expectAskedBothWays(Pane::Pad0, answering([&] { drop({package}); }), "packed = 3");
+    EXPECT_EQ(text(Pane::Pad0), "packed = 3\n");
+    EXPECT_FALSE(isModified(Pane::Pad0));
+    EXPECT_EQ(padFileName.at(0), joinPath(dataRoot(), "DataSpace/s.py"));
 }
 
 TEST_F(ReplaceQuestion, ExitAsksAboutTheTextOfTheFormulaWindow)
@@ -245,6 +298,45 @@ TEST_F(ReplaceQuestion, ExitAsksAboutTheTextOfTheFormulaWindow)
     pickMenu({"FILE", "Exit"});
     EXPECT_FALSE(window().isVisible());
     EXPECT_THAT(readFile(kept).value_or(""), HasSubstr(unsaved));
+}
+
+TEST_F(ReplaceQuestion, ExitSavesEachPadToItsOwnFileInItsOwnFormat)
+{
+    const std::string poe =
+        writeDataFile("DataSpace/poe.py", "# -*- coding: cp1251 -*-\nraven = '\xE2\xEE\xF0\xEE\xED'\n");
+    const std::string query = writeDataFile("DataSpace/query.sql", "select 1\n");
+    const std::string rich = writeDataFile("DataSpace/rich.rtf", "{\\rtf1 rich pad\\par}");
+    shell().showPane(Pane::Pad0);
+    drop({poe});
+    makeSqlPad(Pane::Pad1);
+    drop({query});
+    shell().showPane(Pane::Pad2);
+    expectFileDialog(rich);
+    pickMenu({"FILE", "Load PAD from RTF file..."});
+    for (const Pane pane : {Pane::Pad0, Pane::Pad1, Pane::Pad2, Pane::Pad3})
+        change(pane);
+
+    // Only the Pad without a file asks for a name, as a Python source.
+    const std::string named = joinPath(dataRoot(), "named.py");
+    for (int pad = 0; pad < 4; ++pad)
+        expectButton("Yes");
+    expectDialog([](QDialog& dialog) {
+        EXPECT_EQ(dialog.windowTitle().toStdString(), "Save Python Source File");
+        dialog.reject();
+    });
+    pickMenu({"FILE", "Exit"});
+    EXPECT_TRUE(window().isVisible()) << "a save that does not happen keeps the program";
+    expectButton("Yes");
+    expectFileDialog(named);
+    pickMenu({"FILE", "Exit"});
+    EXPECT_FALSE(window().isVisible());
+    EXPECT_EQ(readFile(poe), "# -*- coding: cp1251 -*-\nraven = '\xE2\xEE\xF0\xEE\xED'\nunsaved = 1");
+    EXPECT_EQ(readFile(query), "select 1\nunsaved = 1");
+    EXPECT_THAT(readFile(rich).value_or(""), AllOf(HasSubstr("\\rtf1"), HasSubstr("rich pad"), HasSubstr(unsaved)));
+    EXPECT_EQ(readFile(named).value_or(""), unsaved);
+    EXPECT_EQ(padFileName.at(0), poe) << "the next start opens the same file";
+    EXPECT_EQ(padFileName.at(2), rich);
+    EXPECT_EQ(padFileName.at(3), named);
 }
 
 TEST_F(ReplaceQuestion, TheHistoryAsksBeforeItReplacesTheFormulaWindow)

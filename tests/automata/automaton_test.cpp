@@ -23,16 +23,7 @@ using testing::Not;
 /// The calculator's grammar, compiled into the data root of the test.
 class Formula : public RuleTest {
 protected:
-    Formula()
-    {
-        firstDocTab = curDocSlot = 1;
-        docSlotCount = 2;
-        const std::string source = sourcePath("share/seed/Automatons/formula.xml");
-        initDocSlot(curDocSlot, "formula", source);
-        EXPECT_TRUE(readElemFile(source));
-        EXPECT_TRUE(expandVenue());
-        EXPECT_TRUE(buildAutomaton(row("_formula"))) << shell_.trace;
-    }
+    Formula() { loadCalculatorGrammar(); }
 
     /// The signature of a formula, or the outcome message when the engine refuses it.
     std::string signatureOf(std::string_view formula)

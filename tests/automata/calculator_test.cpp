@@ -141,7 +141,22 @@ TEST_F(Signature, ComputesNumbersAndComplexNumbers)
     };
     for (const auto& [signature, printed] : cases)
         EXPECT_EQ(run("#0" + std::string(signature) + "*print"), fmt::format("Print: {}\n", printed)) << signature;
-    EXPECT_EQ(run("#0+num<1>+num<0>*div*print"), "Runtime error: divide by zero\nPrint: 0.\n");
+    // a division by zero ends the calculation, wherever it divides
+    for (const std::string_view signature :
+         {"+num<1>+num<0>*div", "+num<0>+num<-1>*up", "+num<0>+num<-2>*power", "+num<1>+num<2>*aug+num<0>*div",
+          "+num<0>+num<0>*aug+num<-1>+num<0>*aug*up", "(mat+num<1>+num<2>)mat(mat+num<1>+num<0>)mat*dotd",
+          "(mat+num<0>+num<2>)mat+num<-1>*dotup", "+num<3>(mat+num<1>+num<0>)mat*dotd", "+num<0>+num<0>+num<1>*quad"})
+        EXPECT_EQ(run("#0+dest<q>" + std::string(signature) + "*assign+ident<q>*print"),
+                  "Runtime error: divide by zero\n")
+            << signature;
+    EXPECT_FALSE(getRegister("q"));
+}
+
+TEST_F(Signature, AnArgumentReachesItsProcessWhole)
+{
+    EXPECT_EQ(run("#0+null<a\\>b>"), "null: a>b\n");
+    EXPECT_EQ(run("#0+null<\\\\\\>\\>>*true*print"), "null: \\>>\nPrint: 1.\n");
+    EXPECT_EQ(escapeItemText("if(1>0, \"a\\b\")"), "if(1\\>0, \"a\\\\b\")");
 }
 
 TEST_F(Signature, LogicGivesTheSameAnswerEveryTime)
@@ -250,6 +265,11 @@ TEST_F(Variables, ManyAssignsInOrderAndKeepsSigns)
     run("#0*many<(>+dest<x>+dest<y>+num<-1>+num<2.5>*many");
     EXPECT_EQ(registerText("x"), "-1.");
     EXPECT_EQ(registerText("y"), "2.5");
+    // a value is what no name item pushed, whatever its text begins with
+    run("#0*many<(>+dest<x>+dest<y>+num<-1>*sqrt*pos+num<2.5>*pos*many");
+    EXPECT_EQ(registerText("x"), "nan");
+    EXPECT_EQ(registerText("y"), "2.5");
+    EXPECT_FALSE(getRegister("nan"));
 }
 
 using Matrices = CalculatorTest;
@@ -260,10 +280,14 @@ TEST_F(Matrices, BuildInvertAndShow)
 {
     EXPECT_EQ(run("#0" + matrixA + "+dest<B>+ident<A>*inv*assign+dest<B>*assign+ident<A>*det*print"), "Print: -2.\n");
     EXPECT_THAT(matrixRows("A"), ElementsAre("1.,2.", "3.,4."));
-    EXPECT_THAT(sheetLines(), ElementsAre("B =", "-2.,1.", "1.5,-0.5"));
-    EXPECT_EQ(run("#0+ident<B>*print"), "Print: [-2.,1.;1.5,-0.5]\n");
+    // the digits of numpy's inverse, which pivots on the 3 as this one does
+    const std::vector<std::string> inverse = {"B =", "-1.999999999999999778,1.",
+                                              "1.499999999999999778,-0.49999999999999994449"};
+    EXPECT_EQ(sheetLines(), inverse);
+    EXPECT_EQ(run("#0+ident<B>*print"),
+              "Print: [-1.999999999999999778,1.;1.499999999999999778,-0.49999999999999994449]\n");
     run("#0+dest<T>+ident<A'>*assign+dest<T>*assign");
-    EXPECT_THAT(sheetLines(), ElementsAre("B =", "-2.,1.", "1.5,-0.5", "T =", "1.,3.", "2.,4."));
+    EXPECT_THAT(sheetLines(), ElementsAre(inverse[0], inverse[1], inverse[2], "T =", "1.,3.", "2.,4."));
 }
 
 TEST_F(Matrices, AssignmentCopiesTheTable)
@@ -292,7 +316,8 @@ TEST_F(Matrices, MixWithNumbersEntryByEntry)
         {"+num<2>*eye", {"1.,0.", "0.,1."}},
         {"+num<2>+num<3>*ex*new", {"0,0,0", "0,0,0"}},
         {"+num<2>*new", {"0,0", "0,0"}},
-        {"+ident<A>*lu", {"1.,0.", "-3.,1."}},
+        // the rows exchanged, so that the pivot is 3: L^-1 P
+        {"+ident<A>*lu", {"0.,1.", "1.,-0.33333333333333331483"}},
     };
     for (const auto& [operation, rows] : cases) {
         run("#0" + matrixA + "+dest<C>" + std::string(operation) + "*assign");
@@ -319,6 +344,11 @@ TEST_F(Matrices, RefuseWhatDoesNotFit)
         {"+ident<nothing'>", "nothing is not a matrix: only a matrix can be transposed.\n"},
         {"(mat+num<1>+num<2>)mat*det", "Matrix must be square.\n"},
         {"(mat+num<1>+num<2>+num<2>*nl+num<4>)mat*inv", "Singular: can not resolve.\n"},
+        {"(mat+num<1>+num<2>+num<2>*nl+num<4>)mat*lu", "Singular: can not resolve.\n"},
+        {"(mat+num<-1>*sqrt)mat*inv", "Matrix entries must be finite numbers.\n"},
+        // singular but for rounding: the last pivot is 1e-16 of the others
+        {"(mat+num<1>+num<2>+num<3>+num<4>*nl+num<5>+num<6>+num<7>*nl+num<8>+num<9>)mat*inv",
+         "Singular: can not resolve.\n"},
         {"+ident<A>+num<1>*solve", "Not a matrix and vector.\n"},
         {"+ident<A>(mat+num<1>)mat*solve", "Matrix size 2x2 does not match vector 1x1.\n"},
         {"(mat+num<1>+num<2>+num<2>*nl+num<4>)mat(mat+num<1>+num<1>*nl)mat*solve", "Singular: can not resolve.\n"},
@@ -331,7 +361,7 @@ TEST_F(Matrices, RefuseWhatDoesNotFit)
     }
 }
 
-TEST_F(Matrices, PivotOnlyWhereTheDiagonalIsSmall)
+TEST_F(Matrices, PivotOnTheLargestEntryOfEachColumn)
 {
     struct Case {
         std::string_view literal;
@@ -361,6 +391,20 @@ TEST_F(Matrices, PivotOnlyWhereTheDiagonalIsSmall)
             EXPECT_NEAR(entries[i], inverse[i], 1e-11 * std::max(1.0, std::fabs(inverse[i]))) << literal;
         EXPECT_NEAR(leadingDouble(run("#0+ident<M>*det*print").substr(7)), det, 1e-12) << literal;
     }
+}
+
+TEST_F(Matrices, WarnOfAnIllConditionedMatrixAndGiveItsNumbers)
+{
+    const std::string nearlySingular = "(mat+num<1>+num<1>+num<1>*nl+num<1.00000000000001>)mat";
+    const std::string warning = "Matrix is close to singular (reciprocal condition 2.5e-15): the results may be "
+                                "inaccurate.\n";
+    for (const std::string_view process : {"*inv", "*lu", "(mat+num<1>+num<2>*nl)mat*solve"}) {
+        const std::string trace = run("#0" + nearlySingular + std::string(process) + "*print");
+        EXPECT_THAT(trace, testing::StartsWith(warning)) << process;
+        EXPECT_THAT(trace, HasSubstr("Print: [")) << process;
+    }
+    EXPECT_EQ(run("#0(mat+num<1>+num<1>+num<1>*nl+num<1.0001>)mat*inv*print"),
+              "Print: [10001.000000001100489,-10000.000000001100489;-10000.000000001100489,10000.000000001100489]\n");
 }
 
 TEST_F(Matrices, ParsePrintedMatricesWithTheirSigns)

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <map>
 #include <random>
 
 namespace tavrik::test {
@@ -219,6 +220,153 @@ TEST_F(Numerics, AgreeWithNumpyOnRandomAndIllConditionedMatrices)
             EXPECT_LE(residual, 1e-10 * n * norm * size) << sample.name << " vector " << j;
         }
     }
+}
+
+/// Matrices of every kind and of sizes up to 100, made by numpy with what numpy and scipy compute of them, each
+/// matrix as a block of lines: its kind and size, A, B, b, then det, inv, lu's echelon form U and transformed identity
+/// L^-1 P, the solution of A x = b, the eigenvalues' real and imaginary parts, A B, A' and A .* B.
+constexpr std::string_view matrixKinds = R"(import numpy as np, scipy.linalg as sl
+rng = np.random.default_rng(20261229)
+def show(v):
+    print(' '.join(repr(float(x)) for x in np.ravel(v)))
+for n in (1, 2, 3, 4, 5, 6, 8, 10, 13, 16, 20, 25, 32, 40, 50, 64, 80, 100):
+    for kind in ('well-conditioned', 'diagonally dominant', 'random integer', 'near-singular'):
+        if kind == 'near-singular' and n == 1:
+            continue
+        while True:
+            if kind == 'well-conditioned':
+                a = rng.standard_normal((n, n))
+            elif kind == 'diagonally dominant':
+                a = rng.uniform(-1, 1, (n, n)) + np.diag(rng.choice([-1, 1], n) * (n + 1.0))
+            elif kind == 'random integer':
+                a = rng.integers(-10, 11, (n, n)).astype(float)
+            else:
+                u, _ = np.linalg.qr(rng.standard_normal((n, n)))
+                v, _ = np.linalg.qr(rng.standard_normal((n, n)))
+                s = np.logspace(0, -15, n)
+                a = u @ np.diag(s) @ v.T
+            if kind == 'near-singular' or np.linalg.cond(a, 1) < 1e8:
+                break
+        b = rng.integers(-10, 11, (n, n)).astype(float)
+        x = np.arange(1.0, n + 1)
+        print(kind, n)
+        for m in (a, b, x):
+            show(m)
+        p, l, u = sl.lu(a)
+        e = np.linalg.eigvals(a)
+        for m in (np.linalg.det(a), np.linalg.inv(a), u, np.linalg.inv(l) @ p.T, np.linalg.solve(a, x), e.real,
+                  e.imag, a @ b, a.T, a * b):
+            show(m)
+)";
+
+/// The largest error of each function on matrices of one size: |found - numpy's| over the largest of numpy's.
+struct WorstErrors {
+    std::map<std::pair<std::string, int>, double> of;
+    void note(const std::string& function, int n, double error)
+    {
+        double& worst = of[{function, n}];
+        worst = std::max(worst, error);
+    }
+};
+
+double relativeError(const std::vector<double>& got, const std::vector<double>& want)
+{
+    if (got.size() != want.size())
+        return INFINITY;
+    double difference = 0;
+    for (std::size_t i = 0; i < got.size(); ++i)
+        difference = std::max(difference, std::isfinite(got[i]) ? std::fabs(got[i] - want[i]) : INFINITY);
+    return difference / std::max(largest(want), 1e-300);
+}
+
+/// Pairs each value with the nearest one found; the largest distance over the largest value.
+double eigenvalueError(std::vector<Complex> got, const std::vector<Complex>& want)
+{
+    if (got.size() != want.size())
+        return INFINITY;
+    double scale = 1e-300;
+    double error = 0;
+    for (const Complex v : want)
+        scale = std::max(scale, std::abs(v));
+    for (const Complex v : want) {
+        const auto nearest = std::min_element(got.begin(), got.end(),
+                                              [v](Complex x, Complex y) { return std::abs(x - v) < std::abs(y - v); });
+        error = std::max(error, std::abs(*nearest - v));
+        got.erase(nearest);
+    }
+    return error / scale;
+}
+
+NodeId tableOf(const std::vector<double>& flat, int rows, int columns)
+{
+    RowMatrix m = zeroRowMatrix(rows, columns);
+    for (int i = 0; i < rows; ++i)
+        for (int j = 0; j < columns; ++j)
+            m[i + 1][j + 1] = flat[static_cast<std::size_t>(i * columns + j)];
+    return writeMatrix(m);
+}
+
+TEST_F(Numerics, AgreeWithNumpyOnMatricesOfEverySizeAndKind)
+{
+    QProcess python;
+    python.start(QFile::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3",
+                 {"-c", QString::fromUtf8(matrixKinds.data(), static_cast<qsizetype>(matrixKinds.size()))});
+    ASSERT_TRUE(python.waitForFinished(120000));
+    const QList<QByteArray> lines = python.readAllStandardOutput().split('\n');
+    ASSERT_GT(lines.size(), 14 * 60) << python.readAllStandardError().toStdString();
+    WorstErrors worst;
+    int matrices = 0;
+    for (qsizetype at = 0; at + 13 < lines.size(); at += 14) {
+        const std::string heading = lines[at].toStdString();
+        const std::size_t blank = heading.rfind(' ');
+        const std::string kind = heading.substr(0, blank);
+        const int n = std::stoi(heading.substr(blank + 1));
+        std::vector<std::vector<double>> v;
+        for (int k = 1; k < 14; ++k)
+            v.push_back(parseNumbers(lines[at + k].toStdString()));
+        const NodeId a = tableOf(v[0], n, n);
+        const NodeId b = tableOf(v[1], n, n);
+        const NodeId x = tableOf(v[2], n, 1);
+        const std::string what = kind + " " + std::to_string(n);
+        ++matrices;
+
+        shell_.errors.clear();
+        const NodeId inverse = matInverse(a);
+        const auto [echelon, transformed] = matEchelon(a);
+        const NodeId solution = matSolve(a, x);
+        if (kind == "near-singular") {
+            // the smallest singular value is 1e-15 of the largest: the numbers with a warning, or the message
+            EXPECT_THAT(shell_.errors, testing::AnyOf(testing::HasSubstr("Matrix is close to singular"),
+                                                      testing::HasSubstr("Singular: can not resolve.")))
+                << what;
+            continue;
+        }
+        EXPECT_EQ(shell_.errors, "") << what;
+        const double det = matDeterminant(a);
+        worst.note("det", n, std::fabs(det - v[3][0]) / std::fabs(v[3][0]));
+        worst.note("inv", n, relativeError(entries(inverse), v[4]));
+        worst.note("lu U", n, relativeError(entries(echelon), v[5]));
+        worst.note("lu L^-1 P", n, relativeError(entries(transformed), v[6]));
+        worst.note("solve", n, relativeError(entries(solution), v[7]));
+        std::vector<Complex> wanted;
+        for (int i = 0; i < n; ++i)
+            wanted.emplace_back(v[8][i], v[9][i]);
+        const std::vector<double> table = entries(matEigenvalues(a));
+        std::vector<Complex> found;
+        for (std::size_t i = 0; i + 1 < table.size(); i += 2)
+            found.emplace_back(table[i], table[i + 1]);
+        worst.note("eig", n, eigenvalueError(found, wanted));
+        worst.note("A*B", n, relativeError(entries(matProduct(a, b)), v[10]));
+        worst.note("A'", n, relativeError(entries(matTranspose(a)), v[11]));
+        worst.note("A.*B", n, relativeError(entries(combineMatrices(a, b, EntryOp::Multiply)), v[12]));
+    }
+    EXPECT_EQ(matrices, 18 * 4 - 1);
+    std::string report = "largest relative error against numpy\n";
+    for (const auto& [key, error] : worst.of) {
+        EXPECT_LT(error, 1e-10) << key.first << " of " << key.second;
+        report += fmt::format("{:>10} {:>4}: {:.2e}\n", key.first, key.second, error);
+    }
+    std::printf("%s", report.c_str());
 }
 
 TEST_F(Numerics, SmallExamplesOfEachRoutine)

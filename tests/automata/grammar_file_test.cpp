@@ -53,13 +53,21 @@ TEST_F(GrammarFile, ReadsOtherDialects)
         {"a = \u201Cb\u201D \u2018c\u2019;", "a ::= \"b\" \"c\" ;\n"},
         {"first name = second name, {x}-;", "<first name> ::= <second name> { x }+ ;\n"},
         {"a = [ b { c } ] d;", "a ::= [ b { c }* ] d ;\n"},
-        {"a = b; c = d;\n// remark\nname;", "a ::= b ;\n"},
+        {"a = b; c = d;\n// remark\nname;", "a ::= b ;\nc ::= d ;\n// remark\n"},
         {"<a b>\n  ::= c\n<d,e> ::= f ;", "<a b> ::= c ;\n<d,e> ::= f ;\n"},
         {"a = b<- c 1* ;", "a ::= b c ;\n"},
+        // The forms of ISO 14977: repetition factors, the other brackets and bar, empty sequences.
+        {"a = 3 * b, c, 0 * d, 2 * (e | f);", "a ::= b b b c ( e | f ) ( e | f ) ;\n"},
+        {"a = x | 2 * {y}, z; b = 3 * \"q\";", "a ::= x | { y }* { y }* z ;\nb ::= \"q\" \"q\" \"q\" ;\n"},
+        {"a = (/ b /), (: c :), d ! e;", "a ::= [ b ] { c }* d | e ;\n"},
+        {"a = \"x\" | ; b = ( | c ) d; e = f | | g;", "a ::= [ \"x\" ] ;\nb ::= [ c ] d ;\ne ::= [ f | g ] ;\n"},
+        {"a = [ ] b | { }, c | ( ); d = ;", "a ::= [ b | c ] ;\nd ::= ;\n"},
     };
     for (const auto& [grammar, expected] : cases)
         EXPECT_EQ(rewritten(grammar), expected) << grammar;
     EXPECT_THAT(shell_.trace, HasSubstr("the comma is being used"));
+    EXPECT_EQ(shell_.errors, "Line 3 of the grammar: \"name\" has no assignment and is left out.\n");
+    shell_.errors.clear();
 
     loadGrammar("a = b; why\n");
     EXPECT_TRUE(at(" why").is(ElemType::Comment));

@@ -2,12 +2,14 @@
 
 #include "automata/bnf_reader.h"
 #include "automata/builtins.h"
+#include "automata/compiler.h"
 #include "automata/interpreter.h"
 #include "diagrams/laid_out_diagram.h"
 #include "elements/reduce.h"
 #include "elements/symbols.h"
 #include "elements/variables.h"
 #include "shell/settings.h"
+#include "support/environment.h"
 
 namespace tavrik::test {
 
@@ -31,6 +33,18 @@ protected:
         for (const NodeId rule : children(top))
             dropIdleSucceeds(rule);
         ASSERT_TRUE(expandVenue());
+    }
+
+    /// The calculator's grammar as it comes with the program, compiled into the data root of the test.
+    void loadCalculatorGrammar()
+    {
+        firstDocTab = curDocSlot = 1;
+        docSlotCount = 2;
+        const std::string source = sourcePath("share/seed/Automatons/formula.xml");
+        initDocSlot(curDocSlot, "formula", source);
+        EXPECT_TRUE(readElemFile(source));
+        EXPECT_TRUE(expandVenue());
+        EXPECT_TRUE(buildAutomaton(row("_formula"))) << shell_.trace;
     }
 
     /// Runs the rule "r" and returns what it printed.

@@ -1,8 +1,11 @@
 #include "data/cell_number.h"
+#include "data/csv_import.h"
 #include "data/csv_records.h"
 #include "data/sheet_metrics.h"
 #include "data/sheet_test.h"
 #include "data/sheet_to_python.h"
+
+#include <filesystem>
 
 namespace tavrik::test {
 namespace {
@@ -19,7 +22,9 @@ TEST_F(Csv, EveryFieldArrivesIntact)
         {"5\" disk,5 $/kg\n", {"0", "5\" disk", "5 $/kg"}},
         {"\"a\"+str(6*7)+\"b\",<&amp;>\n", {"0", "\"a\"+str(6*7)+\"b\"", "<&amp;>"}},
         {"\"never closed,b\n", {"0", "\"never closed", "b"}},
-        {"  a   b, \"c,d\"\n", {"0", "a b", "c,d"}},
+        {"  a   b, \"c,d\"\n", {"0", "  a   b", "c,d"}},
+        {"New  York,\t lead \n", {"0", "New  York", "\t lead "}},
+        {"\"x\"  , \"c\n", {"0", "x  ", " \"c"}},
         {"C:\\new,gr\xF6\xDF"
          "e\n",
          {"0", "C:\\new", "größe"}},
@@ -35,7 +40,7 @@ TEST_F(Csv, EveryFieldArrivesIntact)
 TEST_F(Csv, NumbersDataRowsAroundProgramRowsAndEmptyLines)
 {
     load("\xEF\xBB\xBF$/a, b\r\n\r\n1,2\n$/x = 1\n\n3,4");
-    EXPECT_EQ(rows(), (Texts{",$/a,b", "0,1,2", "program ,x = 1", "1,3,4"}));
+    EXPECT_EQ(rows(), (Texts{",$/a, b", "0,1,2", "program ,x = 1", "1,3,4"}));
 }
 
 TEST_F(Csv, DropsQuotesWhenAsked)
@@ -54,6 +59,21 @@ TEST_F(Csv, ARefusedFileLeavesTheSheet)
     EXPECT_FALSE(loadCsvToSheet("/nowhere/t.csv"));
     EXPECT_EQ(std::count(shell_.errors.begin(), shell_.errors.end(), '\n'), 3);
     EXPECT_EQ(rows(), (Texts{",a", "0,1"}));
+}
+
+// The limit is that of the sheet's store; the red line says what it is and what reads a larger file.
+TEST_F(Csv, AFileOverTheLimitIsRefusedSayingWhatReadsIt)
+{
+    const std::string path = writeHomeFile("big.csv", "a\n1\n");
+    for (const std::uintmax_t size : {std::uintmax_t(maxCsvBytes), std::uintmax_t(maxCsvBytes) + 1}) {
+        std::filesystem::resize_file(path, size); // the size is read before any byte
+        shell_.errors.clear();
+        EXPECT_FALSE(loadCsvToSheet(path)); // the bytes at the limit are zeros, which are no text
+        EXPECT_EQ(shell_.errors.find("exceeds") != std::string::npos, size > std::uintmax_t(maxCsvBytes))
+            << shell_.errors;
+    }
+    EXPECT_THAT(shell_.errors, testing::HasSubstr("exceeds the 114 MB limit of this release (120000000 bytes); "
+                                                  "pd.read_csv in a Pad reads such a file."));
 }
 
 TEST_F(Csv, ReloadingStartsTheSheetAfresh)
@@ -78,7 +98,8 @@ TEST_F(Csv, RefusesASheetBeyondTheLastSlot)
 
 TEST_F(Csv, SavingWritesWhatWasRead)
 {
-    const std::string csv = "weight (kg),\"a,b\",\n007,\"1\",O'Neil\n$/x = f(1, 'a')\n1.50,\"x\ny \"\"z\"\"\",,extra\n";
+    const std::string csv =
+        "weight (kg),\"a,b\",\n 007,\"1\", O'Neil  Jr\t\n$/x = f(1, 'a')\n1.50,\"x\ny \"\"z\"\"\",,extra\n";
     load(csv);
     const std::string path = homeFolder() + "/out.csv";
     ASSERT_TRUE(exportSheetCsv(path));
@@ -130,7 +151,7 @@ TEST(CsvRecordsInPieces, ReadAsTheWholeTextWhereverItIsCut)
 {
     const CsvDialect dialects[] = {
         {},
-        {.shrinkBlanks = true, .programRows = true, .longestRecord = 24},
+        {.programRows = true, .longestRecord = 24},
         {.dropQuotes = true, .programRows = true},
     };
     const std::string texts[] = {

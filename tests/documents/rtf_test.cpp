@@ -4,6 +4,7 @@
 #include "documents/output.h"
 #include "documents/pictures.h"
 #include "documents/printing.h"
+#include "documents/rich_content.h"
 #include "documents/rtf_text.h"
 #include "documents/rtf_writer.h"
 #include "platform/files.h"
@@ -49,6 +50,156 @@ TEST(RtfReader, ReadsText)
         document.insertRtf(rtf);
         EXPECT_EQ(flat(document), text) << rtf;
     }
+}
+
+// Each byte is read in the code page of its font or of the file, a pair of them for the code pages of Asia.
+TEST(RtfReader, ReadsBytesInTheirCodePage)
+{
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {R"({\rtf1\ansi\ansicpg1251{\fonttbl{\f0\fnil\fcharset204 Calibri;}}\f0 \'cf\'f0\'e8\'e2\'e5\'f2\par})",
+         "Привет"},
+        {R"({\rtf1\ansi\ansicpg1251 \'cf\'f0\'e8})", "При"},
+        {R"({\rtf1\ansi{\fonttbl{\f0\fcharset0 A;}{\f1\fcharset238 B;}{\f2\fcharset161 C;}})"
+         R"(\f0 \'e9\f1 \'ea\f2 \'e1\f0 \'e9})",
+         "éęαé"},
+        {R"({\rtf1\ansi\ansicpg932{\fonttbl{\f0\fcharset128 MS Mincho;}}\f0 \'93\'fa\'96\'7b})", "日本"},
+        {R"({\rtf1\ansi{\fonttbl{\f0\fcharset134 SimSun;}{\f1\fcharset136 MingLiU;}}\f0 \'c4\'e3\f1 \'a7\'41})",
+         "你你"},
+        {R"({\rtf1\ansi{\fonttbl{\f0\fcharset162 T;}{\f1\fcharset177 H;}{\f2\fcharset222 S;}}\f0 \'fd\f1 \'e0\f2 \'a1})",
+         "ıאก"},
+        {R"({\rtf1\ansi\ansicpg1251\uc2 \u1055\'cf\'cf\'f0})", "Пр"},
+    };
+    for (const auto& [rtf, text] : cases) {
+        Document document;
+        document.load(rtf);
+        EXPECT_EQ(document.text(), text) << rtf;
+        Document saved;
+        saved.load(documentToRtf(document));
+        EXPECT_EQ(saved.text(), text) << rtf;
+    }
+}
+
+TEST(RtfReader, RaisedUnderlinedAndBackgroundTextSurvivesSaving)
+{
+    Document document;
+    document.load(R"({\rtf1{\colortbl;\red255\green255\blue0;\red0\green255\blue0;})"
+                  R"(E = mc{\super 2} H{\sub 2}O {\highlight1 hi} {\chcbpat2 bg} {\cb1 cb} {\uldb dbl} {\ulwave w}})");
+    Document saved;
+    saved.load(documentToRtf(document));
+    for (const Document* shown : {&document, &saved}) {
+        const std::string text = shown->text();
+        const auto at = [&](std::string_view part) { return formatAt(*shown, int(text.find(part))); };
+        EXPECT_EQ(text, "E = mc2 H2O hi bg cb dbl w");
+        EXPECT_EQ(at("2 ").verticalAlignment(), QTextCharFormat::AlignSuperScript);
+        EXPECT_EQ(at("mc").verticalAlignment(), QTextCharFormat::AlignNormal);
+        EXPECT_EQ(at("2O").verticalAlignment(), QTextCharFormat::AlignSubScript);
+        EXPECT_EQ(at("hi").background().color(), QColor(255, 255, 0));
+        EXPECT_EQ(at("bg").background().color(), QColor(0, 255, 0));
+        EXPECT_EQ(at("cb").background().color(), QColor(255, 255, 0));
+        EXPECT_EQ(at(" bg").background().style(), Qt::NoBrush);
+        EXPECT_TRUE(at("dbl").fontUnderline());
+        EXPECT_EQ(at("w").underlineStyle(), QTextCharFormat::WaveUnderline);
+    }
+    EXPECT_THAT(documentToRtf(saved), testing::AllOf(HasSubstr("\\uldb"), HasSubstr("\\super"), HasSubstr("\\sub")));
+}
+
+// RTF's text is 12 points where neither the text nor its style gives a size.
+TEST(RtfReader, TextTakesItsSizeFromTheStyleSheetOrRtfsDefault)
+{
+    Document document;
+    document.load(R"({\rtf1{\stylesheet{\s0\fs28 Normal;}{\s16\sbasedon0 Text Body;}{\s17\fs20 Small;}})"
+                  R"(plain\par\pard\plain\s16 body\par\pard\plain\s17 small\par\pard\plain\s17\fs30 own})");
+    const std::string text = document.text();
+    const auto size = [&](std::string_view part) { return formatAt(document, int(text.find(part))).fontPointSize(); };
+    EXPECT_EQ(size("plain"), 12);
+    EXPECT_EQ(size("body"), 14);
+    EXPECT_EQ(size("small"), 10);
+    EXPECT_EQ(size("own"), 15);
+    EXPECT_THAT(documentToRtf(document), testing::AllOf(HasSubstr("\\fs24 plain"), HasSubstr("\\fs28 body")));
+}
+
+// The columns of a table are the edges of all its rows: a cell spans the columns that its edges cover, and the rows
+// that its merge marks cover.
+TEST(RtfReader, MergedCellsSpanTheirColumnsAndRows)
+{
+    constexpr std::string_view rtf =
+        R"({\rtf1\trowd\clbrdrt\brdrs\brdrw10\cellx1000\cellx2000\cellx3000\intbl A\cell B\cell C\cell\row)"
+        R"(\trowd\cellx2000\clvmgf\cellx3000\intbl wide\cell tall\cell\row)"
+        R"(\trowd\clmgf\cellx1000\clmrg\cellx2000\clvmrg\cellx3000\intbl left\cell\cell\cell\row\pard after})";
+    Document document;
+    document.load(rtf);
+    Document saved;
+    saved.load(documentToRtf(document));
+    for (const Document* shown : {&document, &saved}) {
+        const auto* table = qobject_cast<QTextTable*>(shown->rootFrame()->childFrames().value(0));
+        ASSERT_TRUE(table);
+        ASSERT_EQ(table->rows(), 3);
+        ASSERT_EQ(table->columns(), 3);
+        const auto textAt = [&](int row, int column) {
+            const QTextTableCell cell = table->cellAt(row, column);
+            return shown->range(cell.firstPosition(), cell.lastPosition()).selectedText().toStdString();
+        };
+        EXPECT_EQ(textAt(0, 2), "C");
+        EXPECT_EQ(textAt(1, 1), "wide");
+        EXPECT_EQ(table->cellAt(1, 0).columnSpan(), 2);
+        EXPECT_EQ(textAt(1, 2), "tall");
+        EXPECT_EQ(table->cellAt(2, 2).row(), 1) << "the cell below joins the one above";
+        EXPECT_EQ(table->cellAt(2, 0).columnSpan(), 2);
+        EXPECT_EQ(textAt(2, 1), "left");
+        EXPECT_EQ(shown->firstBlock().length(), 1) << "one empty paragraph before the table, none added";
+    }
+    EXPECT_EQ(documentToRtf(saved), documentToRtf(document));
+    EXPECT_THAT(documentToRtf(saved), testing::AllOf(HasSubstr("\\clbrdrt\\brdrs\\brdrw10\\cellx"),
+                                                     HasSubstr("\\clvmgf\\cellx"), HasSubstr("\\clvmrg\\cellx")));
+}
+
+// Notes show their marks, numbered as the file asks; notes, headers and footers are written back as they came.
+TEST(RtfReader, NotesHeadersAndFootersAreKeptForTheSave)
+{
+    constexpr std::string_view header = R"({\header\pard head\par})";
+    constexpr std::string_view note = R"({\*\footnote \chftn\pard\plain Pure.})";
+    constexpr std::string_view endnote = R"({\*\footnote\ftnalt \chftn\pard end})";
+    Document document;
+    document.load(
+        fmt::format(R"({{\rtf1\aftnnruc {}zero{{\super \chftn{}}}. here{{\super \chftn{}}} two{{\super \chftn{}}}}})",
+                    header, note, endnote, note));
+    Document saved;
+    saved.load(documentToRtf(document));
+    for (const Document* shown : {&document, &saved}) {
+        EXPECT_EQ(shown->text(), "zero1. hereI two2");
+        EXPECT_EQ(formatAt(*shown, 5).verticalAlignment(), QTextCharFormat::AlignSuperScript) << "behind the header";
+        EXPECT_THAT(documentToRtf(*shown),
+                    testing::AllOf(HasSubstr(header), HasSubstr("\\chftn}" + std::string(note)), HasSubstr(endnote)))
+            << documentToRtf(*shown);
+    }
+}
+
+// An item whose writer left its label blank or out takes the label of its list and level; the glyphs of symbol fonts
+// are read as what they show.
+TEST(RtfReader, ListItemsTakeTheLabelsOfTheirLists)
+{
+    Document document;
+    document.load(
+        R"({\rtf1{\fonttbl{\f0 Arial;}{\f1\fcharset2 Symbol;}{\f2\fcharset2 Wingdings;}})"
+        R"({\*\listtable{\list\listtemplateid1{\listlevel\levelnfc23\levelstartat1{\leveltext\'01\'b7;}{\levelnumbers;}\f1})"
+        R"({\listlevel\levelnfc4\levelstartat1{\leveltext\'02\'01);}{\levelnumbers\'01;}}\listid7})"
+        R"({\list{\listlevel\levelnfc0\levelstartat3{\leveltext\'02\'00.;}}{\listlevel\levelnfc2{\leveltext\'04\'00.\'01.;}})"
+        R"(\listid8}}{\*\listoverridetable{\listoverride\listid7\listoverridecount0\ls1}{\listoverride\listid8\ls2}})"
+        R"(\pard\ls1 one\par\pard\ls1\ilvl1 sub\par{\listtext\tab}\pard\ls1\ilvl1 sub2\par)"
+        R"({\listtext\pard\plain\f2 \'a7\tab}\pard\ls1 given\par\pard\ls2 three\par\pard\ls2 four\par)"
+        R"(\pard\ls2\ilvl1 deep\par\pard plain {\f1 \'61\'b3}})");
+    constexpr std::string_view shown = "•\tone\na)\tsub\nb)\tsub2\n▪\tgiven\n3.\tthree\n4.\tfour\n4.i.\tdeep\nplain α≥";
+    EXPECT_EQ(document.text(), shown);
+
+    // Written back as lists, each item with its label and its level.
+    const std::string rtf = documentToRtf(document);
+    EXPECT_THAT(rtf,
+                testing::AllOf(HasSubstr("\\listtable"), HasSubstr("\\listoverridetable"), HasSubstr("\\ls2\\ilvl1"),
+                               testing::ContainsRegex(R"(\{\\listtext[^}]* 4\.i\.\\tab \})")));
+    Document saved;
+    saved.load(rtf);
+    EXPECT_EQ(saved.text(), shown);
+    EXPECT_EQ(documentToRtf(saved), rtf);
 }
 
 TEST(RtfWriter, FormatsTablesLinksAndPicturesSurviveSaving)

@@ -61,7 +61,9 @@ TEST_F(Lines, AQuoteProtectsCommasOnlyAroundAWholeField)
 {
     EXPECT_THAT(rowValues("O'Neil,'tis,x&apos;y,5&quot;"), ElementsAre("O'Neil", "'tis", "x'y", "5\""));
     EXPECT_THAT(rowValues("&quot;a,&quot;&quot;b&quot;, 'c,d' ,&quot;&quot;,"), ElementsAre("a,\"b", "c,d", "", ""));
-    const std::vector<std::string> values = {"", "\"", "'a", "b'", ",", "&quot;", "x\ny", " \"q\" ", "`"};
+    EXPECT_THAT(rowValues("&quot;&quot;\"&quot;&quot;&quot;,&apos;x''&apos;&apos;y&apos;,&quot;&lt;&#x09;&quot;"),
+                ElementsAre("\"\"", "x''y", "<\t"));
+    const std::vector<std::string> values = {"", "\"", "'a", "b'", ",", "&quot;", "x\ny", " \"q\" ", "`", "\"\"\"&<>'"};
     EXPECT_EQ(rowValues(storedRow(values)), values);
 }
 

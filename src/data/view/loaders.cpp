@@ -78,12 +78,7 @@ void importWorkbook(const std::string& path)
 bool loadIntoActiveEditor(const std::string& file)
 {
     const std::string path = normalPath(file);
-    const auto source = readEncodedTextFile(path);
-    if (!source) {
-        printOutf("!Cannot locate: %s (%s)\n", path, readFailureReason());
-        return false;
-    }
-    if (!editorWindow(activePad).loadSource(source->text, source->encoding))
+    if (!editorWindow(activePad).loadSourceFile(path))
         return false;
     padFileName.at(activePad) = path;
     editorWindow(activePad).refreshCaption();

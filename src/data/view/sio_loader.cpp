@@ -33,8 +33,7 @@ namespace {
 void handToPad(const SioFile& file)
 {
     const int editor = leadingInt(file.entry.argument);
-    const TextFile member = readEncodedTextFile(file.path).value_or(TextFile{});
-    if (editorWindow(editor).loadSource(member.text, member.encoding) && editor != formulaEditor) {
+    if (editorWindow(editor).loadSource(file.path, readFile(file.path).value_or("")) && editor != formulaEditor) {
         padFileName.at(editor) = file.path;
         editorWindow(editor).refreshCaption();
     }
@@ -106,13 +105,12 @@ void handOn(const SioFile& file)
     }
 }
 
-/// The documents whose text the members would replace. A Python Pad and the Formula window take a member's text at
-/// their selection, and lose nothing.
+/// The documents whose text the members would replace.
 std::vector<Pane> panesReplacedBy(const std::vector<SioEntry>& members)
 {
     std::vector<Pane> panes;
     for (const SioEntry& member : members) {
-        if (member.kind == SioKind::Pad && isSqlPad(leadingInt(member.argument)))
+        if (member.kind == SioKind::Pad)
             panes.push_back(editorPane(leadingInt(member.argument)));
         else if (member.kind == SioKind::Report)
             panes.push_back(Pane::Report);

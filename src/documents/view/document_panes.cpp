@@ -104,7 +104,7 @@ std::vector<ChangedWork> changedDocuments(const std::vector<Pane>& panes)
         changed.push_back({nameOf(pane), [pane] { return offerToSave(pane); },
                            [pane] {
                                shell().showPane(pane);
-                               return documentWindow(pane)->saveRtfFile();
+                               return documentWindow(pane)->saveOwnFile();
                            }});
     }
     return changed;

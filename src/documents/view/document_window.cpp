@@ -98,11 +98,24 @@ bool DocumentWindow::openRtfFile(std::string path)
 bool DocumentWindow::saveRtfFile()
 {
     const auto path = shell().askSaveFile({"Save RTF File", rtfFilter, offeredSaveName(), "rtf"});
-    if (!path || !writeSz(documentToRtf(doc()), *path))
+    return path && writeRtfFile(*path);
+}
+
+bool DocumentWindow::writeRtfFile(const std::string& path)
+{
+    if (!writeSz(documentToRtf(doc()), path))
         return false;
     doc().setModified(false);
-    rememberFile(*path);
+    rememberFile(path);
     return true;
+}
+
+bool DocumentWindow::saveOwnFile()
+{
+    const std::string* file = titleFile();
+    if (file && !file->empty() && equalsNoCase(extensionOf(*file), ".rtf"))
+        return writeRtfFile(*file);
+    return saveRtfFile();
 }
 
 bool DocumentWindow::confirmSaveModified()
@@ -110,7 +123,7 @@ bool DocumentWindow::confirmSaveModified()
     if (!doc().isModified())
         return true;
     const Answer answer = askYesNoCancel("Pad Content", "The data in the control is modified. Want to save it ?");
-    return answer == Answer::No || (answer == Answer::Yes && saveRtfFile());
+    return answer == Answer::No || (answer == Answer::Yes && saveOwnFile());
 }
 
 bool DocumentWindow::mayReplace()

@@ -14,6 +14,9 @@ public:
     /// Loads an RTF file; an empty path asks for one. After a failure the document is as it was.
     virtual bool openRtfFile(std::string path = {});
     bool saveRtfFile();
+    /// Saves the document to its own file in its own format, asking for a name only where it has none. False when it
+    /// is not saved.
+    virtual bool saveOwnFile();
 
     /// Offers to save a modified document. False when the user cancels, or the save does not happen.
     bool confirmSaveModified();
@@ -37,6 +40,9 @@ protected:
 
     DocumentWindow(Document& document, QWidget* parent, RtfPaths paths);
 
+    /// The file whose name the frame's caption shows; null for a window without one.
+    std::string* titleFile() const { return paths_.title; }
+
     /// The name under which the frame knows this kind of window.
     virtual std::string_view viewName() const = 0;
     /// A window that is still being constructed is not.
@@ -52,6 +58,9 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+
+    /// Writes the document as RTF to a file of its choice, which becomes its file.
+    bool writeRtfFile(const std::string& path);
 
 private:
     std::optional<std::string> askRtfToOpen() const;

@@ -7,6 +7,7 @@
 #include "elements/element.h"
 #include "elements/element_rows.h"
 #include "elements/messages.h"
+#include "platform/paths.h"
 #include "platform/text.h"
 #include "pylink/client.h"
 #include "pylink/interpreters.h"
@@ -36,6 +37,16 @@ bool editsChoiceField()
 } // namespace
 
 PadWindow::PadWindow(int number, QWidget* parent) : CodeWindow(number, parent), number_(number) {}
+
+bool PadWindow::saveOwnFile()
+{
+    const std::string& file = padFileName.at(number_);
+    if (file.empty())
+        return saveText();
+    if (equalsNoCase(extensionOf(file), ".rtf"))
+        return writeRtfFile(file);
+    return saveSourceTo(file);
+}
 
 bool PadWindow::command(Cmd id, const CommandArgument& argument)
 {

@@ -16,6 +16,9 @@ public:
     /// Makes the Pad a Pad of this language ("SQL" or any name for Python), as its language menu does.
     void setLanguage(std::string_view name);
 
+    /// Its source file as source, an RTF file as RTF; a Pad without a file asks for a source file's name.
+    bool saveOwnFile() override;
+
 protected:
     std::string_view viewName() const override { return "Pad"; }
     bool isActiveView() const override;

@@ -7,13 +7,16 @@
 #include "documents/source_text.h"
 #include "elements/file_output.h"
 #include "elements/messages.h"
+#include "platform/files.h"
 #include "platform/paths.h"
+#include "platform/source_files.h"
 #include "platform/text.h"
 #include "pylink/client.h"
 #include "pylink/interpreters.h"
 #include "shell/clipboard.h"
 #include "shell/folders.h"
 #include "shell/state.h"
+#include "ui/prompts.h"
 
 #include <QClipboard>
 #include <QMimeData>
@@ -43,38 +46,24 @@ const SourceFormat& formatOf(Language language)
     return language == Language::Sql ? sqlFormat : pythonFormat;
 }
 
-/// The first character that Windows-1252 has no place for.
-std::string firstUnwritable(std::string_view text)
+std::optional<std::string> askPath(const SourceFormat& format, const std::string& offered)
 {
-    for (const char32_t character : toCodePoints(text)) {
-        const std::string one = fromCodePoints(std::u32string(1, character));
-        if (!toWindows1252(one))
-            return one;
-    }
-    return {};
+    return shell().askSaveFile({format.title, format.filter, offered, std::string(format.suffix)});
 }
 
-/// The path, once the file is written. It is written in `encoding`, or else in UTF-8, which `encoding` then becomes.
-std::optional<std::string> askAndSave(const std::string& text, const SourceFormat& format, const std::string& offered,
-                                      TextEncoding& encoding)
+bool writeSource(const SourceFormat& format, const std::string& path, const std::string& bytes)
 {
-    const auto path = shell().askSaveFile({format.title, format.filter, offered, std::string(format.suffix)});
-    if (!path)
-        return std::nullopt;
-    const std::optional<std::string> encoded = encodeText(text, encoding);
-    const std::string& bytes = encoded ? *encoded : text;
-    if (!writeSz(bytes, *path))
-        return std::nullopt;
-    if (!encoded) {
-        printOutf("!\"%s\" is saved in UTF-8, since Windows-1252, in which it was read, has no \"%s\". A coding line "
-                  "in it that names Windows-1252 no longer holds.\n",
-                  *path, firstUnwritable(text));
-        encoding = TextEncoding::Utf8;
-    }
-    if (const std::string extension = extensionOf(*path); trimLeft(extension, ".") != format.suffix)
+    if (!writeSz(bytes, path))
+        return false;
+    if (const std::string extension = extensionOf(path); trimLeft(extension, ".") != format.suffix)
         printOutf("\n..Non standard extension '%s'", extension);
-    printOutf(format.savedMessage, *path, bytes.size());
-    return path;
+    printOutf(format.savedMessage, path, bytes.size());
+    return true;
+}
+
+std::string characterText(char32_t character)
+{
+    return fromCodePoints(std::u32string(1, character));
 }
 
 std::string_view htmlFragment(std::string_view html)
@@ -102,21 +91,18 @@ bool SourceWindow::command(Cmd id, const CommandArgument& argument)
         run(static_cast<RunMode>(argument.number));
         break;
     case Cmd::LoadText:
-        loadSource(argument.text);
+        insertGivenText(argument.text);
         break;
     case Cmd::SaveText:
         saveText();
         break;
-    case Cmd::SaveSelection: {
-        TextEncoding encoding = encoding_;
-        askAndSave(selectedText(), formatOf(language()), szPath, encoding);
+    case Cmd::SaveSelection:
+        saveSelection();
         break;
-    }
-    case Cmd::SaveSelectionAsHtml: {
-        TextEncoding encoding = TextEncoding::Utf8;
-        askAndSave(pyToHtml(selectedText(), language()), htmlFormat, szPath, encoding);
+    case Cmd::SaveSelectionAsHtml:
+        if (const auto path = askPath(htmlFormat, szPath))
+            writeSource(htmlFormat, *path, pyToHtml(selectedText(), language()));
         break;
-    }
     case Cmd::CopySelectionAsHtml:
         setClipboardText(pyToHtml(selectedText(), language()));
         break;
@@ -138,38 +124,84 @@ bool SourceWindow::command(Cmd id, const CommandArgument& argument)
 void SourceWindow::setSource(std::string_view source)
 {
     crLfLines_ = contains(source, "\r\n");
-    encoding_ = TextEncoding::Utf8;
+    encoding_ = {};
+    loaded_.reset();
     selectAll();
     insertSource(source);
     doc().moveToStart();
     doc().setModified(false);
 }
 
-/// SQL replaces the whole text; Python goes in at the selection, so that nothing is lost.
-bool SourceWindow::loadSource(std::string_view source, TextEncoding encoding)
+bool SourceWindow::fitsPad(std::string_view source, bool replacing) const
 {
-    if (const std::size_t lines = screenLines(doc()) + screenLines(source); lines > mostScreenLines) {
-        printOutf("!The text is too long for a Pad: it would take about %zu lines, and a Pad lays out at most %zu.\n",
-                  lines, mostScreenLines);
+    const std::size_t lines = (replacing ? 0 : screenLines(doc())) + screenLines(source);
+    if (lines <= mostScreenLines)
+        return true;
+    printOutf("!The text is too long for a Pad: it would take about %zu lines, and a Pad lays out at most %zu.\n",
+              lines, mostScreenLines);
+    return false;
+}
+
+/// A coding line is a comment of the file's own language, which a Pad of the other language may show.
+SourceComment SourceWindow::commentMark() const
+{
+    const std::string* file = titleFile();
+    const bool sql = file && !file->empty() && extensionOf(*file) != ".rtf" ? equalsNoCase(extensionOf(*file), ".sql")
+                                                                            : language() == Language::Sql;
+    return sql ? SourceComment::DoubleDash : SourceComment::Hash;
+}
+
+/// The file becomes the window's whole text, once the user has saved or given up what it held.
+bool SourceWindow::loadSource(const std::string& path, std::string bytes)
+{
+    SourceFile file =
+        decodeSource(bytes, equalsNoCase(extensionOf(path), ".sql") ? SourceComment::DoubleDash : SourceComment::Hash);
+    if (!fitsPad(file.text, true) || !mayReplace())
+        return false;
+    if (!file.doubt.empty())
+        printOutf("!\"%s\" %s\n", path, file.doubt);
+    setSource(file.text);
+    // The file is the window's now, and is saved as it was.
+    encoding_ = file.encoding;
+    loaded_ = LoadedFile{std::move(file.text), std::move(bytes)};
+    return true;
+}
+
+bool SourceWindow::loadSourceFile(const std::string& path)
+{
+    auto bytes = readFile(path);
+    if (!bytes) {
+        printOutf("!Cannot locate: %s (%s)\n", path, readFailureReason());
         return false;
     }
-    if (language() == Language::Sql || doc().isEmpty()) {
-        if (!mayReplace())
-            return false;
-        setSource(source);
-    } else {
-        crLfLines_ = crLfLines_ || contains(source, "\r\n");
-        // A file's first line begins a line of its own, and is not glued to the statement before it.
-        QTextCursor start = textCursor();
-        start.setPosition(start.selectionStart());
-        if (!start.atBlockStart())
-            insertSource("\n");
-        insertSource(source);
-        doc().setModified(true);
+    return loadSource(path, std::move(*bytes));
+}
+
+/// SQL replaces the whole text; Python goes in at the selection, as one step that Undo takes back, so that nothing
+/// is lost. Either way the window keeps its file, which the text is not.
+void SourceWindow::insertGivenText(std::string_view source)
+{
+    if (language() == Language::Sql) {
+        if (fitsPad(source, true) && mayReplace()) {
+            setSource(source);
+            doc().setModified(!source.empty());
+        }
+        return;
     }
-    // The file is the Pad's now, and is saved as it was.
-    encoding_ = encoding;
-    return true;
+    if (!fitsPad(source, false))
+        return;
+    crLfLines_ = (doc().isEmpty() ? false : crLfLines_) || contains(source, "\r\n");
+    QTextCursor edit = textCursor();
+    edit.beginEditBlock();
+    // A text's first line begins a line of its own, and is not glued to the statement before it.
+    QTextCursor start = textCursor();
+    start.setPosition(start.selectionStart());
+    if (!start.atBlockStart())
+        insertSource("\n");
+    insertSource(source);
+    edit.endEditBlock();
+    if (!source.empty())
+        doc().setModified(true);
 }
 
 void SourceWindow::showHistory()
@@ -196,18 +228,83 @@ void SourceWindow::pasteText(const QMimeData& source)
     insertSource(cleanTranscript(source.text().toStdString()), attributes.test());
 }
 
-/// A Pad that shows an RTF file is not offered that file for its plain text.
-void SourceWindow::saveText()
+std::string SourceWindow::sourceToSave() const
 {
-    std::string& file = padFileName.at(activePad);
-    const std::string source = crLfLines_ ? replaceAll(text(), "\n", "\r\n") : text();
-    const auto path = askAndSave(source, formatOf(language()),
-                                 file.empty() || extensionOf(file) == ".rtf" ? szPath : file, encoding_);
+    return crLfLines_ ? replaceAll(text(), "\n", "\r\n") : text();
+}
+
+std::optional<std::string> SourceWindow::bytesToSave(const std::string& path)
+{
+    std::string source = sourceToSave();
+    if (loaded_ && source == loaded_->text)
+        return loaded_->bytes;
+    SourceEncoding encoding = encodingOfText(source, encoding_, commentMark());
+    Encoded encoded = encodeSource(source, encoding);
+    if (encoded.bytes)
+        return encoded.bytes;
+    const std::string missing = characterText(encoded.missing);
+    const std::string question =
+        fmt::format("{}, the encoding of \"{}\", has no \"{}\" (U+{:04X}).\n\nSave the file in UTF-8, with its coding "
+                    "line, if it has one, naming UTF-8?",
+                    encoding.name, path, missing, static_cast<std::uint32_t>(encoded.missing));
+    if (askYesNoCancel(formatOf(language()).title, question) != Answer::Yes) {
+        printOutf("!\"%s\" is not saved: its encoding, %s, has no \"%s\" (U+%04X).\n", path, encoding.name, missing,
+                  static_cast<std::uint32_t>(encoded.missing));
+        return std::nullopt;
+    }
+    // The window says what the file now is, so that its next save and Python read it alike.
+    if (const auto name = findCodingName(text(), commentMark())) {
+        const std::string shown = text();
+        const int start = QString::fromStdString(shown.substr(0, name->start)).size();
+        const int length = QString::fromStdString(shown.substr(name->start, name->length)).size();
+        QTextCursor edit(&doc());
+        edit.setPosition(start);
+        edit.setPosition(start + length, QTextCursor::KeepAnchor);
+        edit.insertText(QStringLiteral("utf-8"));
+    }
+    encoding_ = {};
+    return encodeSource(sourceToSave(), encoding_).bytes;
+}
+
+bool SourceWindow::saveSourceTo(const std::string& path)
+{
+    const auto bytes = bytesToSave(path);
+    if (!bytes || !writeSource(formatOf(language()), path, *bytes))
+        return false;
+    loaded_ = LoadedFile{sourceToSave(), *bytes};
+    doc().setModified(false);
+    return true;
+}
+
+/// A Pad that shows an RTF file is not offered that file for its plain text.
+bool SourceWindow::saveText()
+{
+    std::string* file = titleFile();
+    const bool offered = file && !file->empty() && extensionOf(*file) != ".rtf";
+    const auto path = askPath(formatOf(language()), offered ? *file : szPath);
+    if (!path || !saveSourceTo(*path))
+        return false;
+    if (file)
+        *file = *path;
+    refreshCaption();
+    return true;
+}
+
+/// The selection is a file of its own, which Python reads by a coding line in it or else as UTF-8.
+void SourceWindow::saveSelection()
+{
+    const auto path = askPath(formatOf(language()), szPath);
     if (!path)
         return;
-    file = *path;
-    doc().setModified(false);
-    refreshCaption();
+    const std::string selection = selectedText();
+    const SourceEncoding encoding = encodingOfText(selection, {}, commentMark());
+    const Encoded encoded = encodeSource(selection, encoding);
+    if (!encoded.bytes) {
+        printOutf("!\"%s\" is not saved: its encoding, %s, has no \"%s\" (U+%04X).\n", *path, encoding.name,
+                  characterText(encoded.missing), static_cast<std::uint32_t>(encoded.missing));
+        return;
+    }
+    writeSource(formatOf(language()), *path, *encoded.bytes);
 }
 
 void SourceWindow::saveClipboardBitmap()

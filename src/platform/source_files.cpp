@@ -1,0 +1,175 @@
+#include "platform/source_files.h"
+
+#include "platform/text.h"
+
+#include <cctype>
+#include <optional>
+
+namespace tavrik {
+
+namespace {
+
+constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view guessedName = "Windows-1252";
+
+bool isLineBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\f';
+}
+
+bool isNameCharacter(unsigned char c)
+{
+    return std::isalnum(c) || c == '_' || c == '-' || c == '.';
+}
+
+/// Python's rule: blanks, the comment, any text, then "coding" with ":" or "=", blanks and the name.
+std::optional<CodingName> codingName(std::string_view line, SourceComment comment)
+{
+    std::size_t position = 0;
+    while (position < line.size() && isLineBlank(line[position]))
+        ++position;
+    const std::string_view mark = comment == SourceComment::Hash ? "#" : "--";
+    if (line.substr(position, mark.size()) != mark)
+        return std::nullopt;
+    for (std::size_t word = line.find("coding", position); word != std::string_view::npos;
+         word = line.find("coding", word + 1)) {
+        std::size_t start = word + 6;
+        if (start >= line.size() || (line[start] != ':' && line[start] != '='))
+            continue;
+        ++start;
+        while (start < line.size() && (line[start] == ' ' || line[start] == '\t'))
+            ++start;
+        std::size_t end = start;
+        while (end < line.size() && isNameCharacter(static_cast<unsigned char>(line[end])))
+            ++end;
+        if (end > start)
+            return CodingName{start, end - start};
+    }
+    return std::nullopt;
+}
+
+/// A line that leaves room for a coding line after it: blank, or a comment.
+bool isBlankOrComment(std::string_view line, SourceComment comment)
+{
+    std::size_t position = 0;
+    while (position < line.size() && isLineBlank(line[position]))
+        ++position;
+    const std::string_view rest = line.substr(position);
+    return rest.empty() || rest[0] == '\r' || rest[0] == '\n' ||
+           rest.starts_with(comment == SourceComment::Hash ? "#" : "--");
+}
+
+/// As Python's reader takes the name: the UTF-8 and Latin-1 spellings are made one.
+std::string normalName(std::string_view name)
+{
+    const std::string start = replaceAll(toLower(name.substr(0, 12)), "_", "-");
+    if (start == "utf-8" || start.starts_with("utf-8-"))
+        return "utf-8";
+    for (const std::string_view latin : {"latin-1", "iso-8859-1", "iso-latin-1"}) {
+        if (start == latin || start.starts_with(std::string(latin) + "-"))
+            return "iso-8859-1";
+    }
+    return std::string(name);
+}
+
+SourceFile guessed(std::string_view bytes, bool marked, std::string doubt)
+{
+    SourceFile file;
+    if (isValidUtf8(bytes)) {
+        file.text = std::string(bytes);
+        file.encoding.byteOrderMark = marked;
+    } else {
+        file.text = fromWindows1252(bytes);
+        file.encoding = {"cp1252", marked, true, std::string(guessedName)};
+        const std::string guess =
+            "it is read as Windows-1252, a guess: Python reads a file that is not UTF-8 only by its coding line.";
+        doubt = doubt.empty() ? "is not UTF-8, and names no encoding in a coding line: " + guess
+                              : doubt + " It is not UTF-8 either: " + guess;
+    }
+    file.doubt = std::move(doubt);
+    return file;
+}
+
+} // namespace
+
+/// In the first line, or in the second after a blank or comment line.
+std::optional<CodingName> findCodingName(std::string_view text, SourceComment comment)
+{
+    const std::size_t firstEnd = text.find('\n');
+    const std::string_view first = text.substr(0, firstEnd);
+    if (const auto name = codingName(first, comment))
+        return name;
+    if (firstEnd == std::string_view::npos || !isBlankOrComment(first, comment))
+        return std::nullopt;
+    const std::string_view second = text.substr(firstEnd + 1, text.find('\n', firstEnd + 1) - firstEnd - 1);
+    auto name = codingName(second, comment);
+    if (name)
+        name->start += firstEnd + 1;
+    return name;
+}
+
+SourceFile decodeSource(std::string_view bytes, SourceComment comment)
+{
+    const bool marked = bytes.starts_with(byteOrderMark);
+    if (marked)
+        bytes.remove_prefix(byteOrderMark.size());
+    const auto span = findCodingName(bytes, comment);
+    if (!span)
+        return guessed(bytes, marked, {});
+    const std::string written(bytes.substr(span->start, span->length));
+    const std::string name = normalName(written);
+    const auto codec = codecName(name);
+    if (!codec)
+        return guessed(bytes, marked, "names the encoding \"" + written + "\", which Python does not know.");
+    if (marked && *codec != "utf_8")
+        return guessed(bytes, marked,
+                       "names the encoding \"" + written + "\", but begins with the byte-order mark of UTF-8.");
+    auto text = decodeWith(*codec, bytes);
+    if (!text)
+        return guessed(bytes, marked, "names the encoding \"" + written + "\", but is not written in it.");
+    return {std::move(*text), {*codec, marked, false, written}, {}};
+}
+
+SourceFile decodeSource(std::string&& bytes, SourceComment comment)
+{
+    if (bytes.starts_with(byteOrderMark) || findCodingName(bytes, comment) || !isValidUtf8(bytes))
+        return decodeSource(std::string_view(bytes), comment);
+    SourceFile file;
+    file.text = std::move(bytes);
+    return file;
+}
+
+Encoded encodeSource(std::string_view text, const SourceEncoding& encoding)
+{
+    Encoded encoded;
+    if (encoding.guessed) {
+        encoded.bytes = toWindows1252(text);
+        if (!encoded.bytes) {
+            for (const char32_t character : toCodePoints(text)) {
+                if (!toWindows1252(fromCodePoints(std::u32string(1, character)))) {
+                    encoded.missing = character;
+                    break;
+                }
+            }
+        }
+    } else {
+        encoded = encodeWith(encoding.codec, text);
+    }
+    if (encoded.bytes && encoding.byteOrderMark)
+        encoded.bytes->insert(0, byteOrderMark);
+    return encoded;
+}
+
+SourceEncoding encodingOfText(std::string_view text, const SourceEncoding& read, SourceComment comment)
+{
+    const auto span = findCodingName(text, comment);
+    if (!span)
+        return read.guessed ? read : SourceEncoding{.byteOrderMark = read.byteOrderMark};
+    const std::string written(text.substr(span->start, span->length));
+    const auto codec = codecName(normalName(written));
+    if (!codec)
+        return read.guessed ? read : SourceEncoding{.byteOrderMark = read.byteOrderMark};
+    return {*codec, read.byteOrderMark && *codec == "utf_8", false, written};
+}
+
+} // namespace tavrik
