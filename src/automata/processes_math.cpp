@@ -86,6 +86,13 @@ int entryWise(std::string_view operation, EntryOp op, ComplexOp combineComplex)
         const NodeId right = tableOf(o.right);
         if ((isMatrix(o.left) && !isMatrixTable(left)) || (isMatrix(o.right) && !isMatrixTable(right)))
             return refuseMissingMatrix();
+        // A matrix holds real numbers: an imaginary part would be dropped from every entry.
+        if (const ArgValue& other = isMatrix(o.left) ? o.right : o.left;
+            other.is(ArgType::Complex) && other.parts().im != 0) {
+            printOutf("!The complex number %s cannot be combined with a matrix, which holds real numbers.\n",
+                      other.text);
+            return stop;
+        }
         if (isMatrix(o.left) && isMatrix(o.right)) {
             if (matDims(left) != matDims(right))
                 return refuseSizes(operation, matDims(left), matDims(right));
@@ -248,20 +255,17 @@ int procPower(std::string_view)
 int procDotp(std::string_view)
 {
     const Operands o = popOperands();
-    if (isMatrix(o.left) && isMatrix(o.right)) {
-        pushProcArg(o.left.type, o.left.text);
-        pushProcArg(o.right.type, o.right.text);
-        return entryWise("dot product", EntryOp::Multiply,
-                         always([](ComplexValue, ComplexValue) { return ComplexValue{}; }));
-    }
-    if (eitherComplex(o)) {
+    if (eitherComplex(o) && !isMatrix(o.left) && !isMatrix(o.right)) {
         const ComplexValue b = o.left.parts();
         const ComplexValue a = o.right.parts();
         pushProcArg(ArgType::Number, complexText(b.re * a.re - b.im * a.im, 0));
         return goOn;
     }
-    printOut("!Matrix or complex required for dot product.\n");
-    return stop;
+    // Two matrices of one size, a matrix and a number, or two numbers: "2.*A" reads as 2 .* A.
+    pushProcArg(o.left.type, o.left.text);
+    pushProcArg(o.right.type, o.right.text);
+    return entryWise("dot product", EntryOp::Multiply,
+                     always([](ComplexValue, ComplexValue) { return ComplexValue{}; }));
 }
 
 int procDotd(std::string_view)
