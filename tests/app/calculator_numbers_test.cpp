@@ -383,6 +383,14 @@ TEST_F(CalculatorNumbers, AFaultEndsTheFormulaWithARedLine)
          "The complex number 0.|1.i cannot be combined with a matrix, which holds real numbers.\n"
          "The complex number 0.|1.i cannot be combined with a matrix, which holds real numbers.\n"
          "Print: [5.,10.]\n"},
+        // what computes on numbers refuses a matrix, where it took the node of its table for a number
+        {{"A=[1,2;3,4]", "print(A^2)", "print(sin(A))", "print(A==A)", "print(A&1)", "print(sum(1,A))",
+          "print(aug(A,1))", "print(if(1,2,A)+not(A))", "print(-A.^2+sqrt(abs(-16)))"},
+         "^ takes numbers, and is given a 2x2 matrix.\nsin takes numbers, and is given a 2x2 matrix.\n"
+         "== takes numbers, and is given a 2x2 matrix.\n& takes numbers, and is given a 2x2 matrix.\n"
+         "sum takes numbers, and is given a 2x2 matrix.\n"
+         "aug takes two matrices or two numbers, and is given a matrix and a number.\n"
+         "if takes numbers, and is given a 2x2 matrix.\nPrint: [5.,8.;13.,20.]\n"},
         // a function is named, unless the name follows a value
         {{"print(bar(1))"}, "Unknown function: bar\n"},
         {{"x = foo_2 (3) + 1"}, "Unknown function: foo_2\n"},
