@@ -387,6 +387,10 @@ int procAug(std::string_view)
         pushMatrix(matConcat(p, q));
         return goOn;
     }
+    if (left.is(ArgType::Matrix) || right.is(ArgType::Matrix)) {
+        printOut("!aug takes two matrices or two numbers, and is given a matrix and a number.\n");
+        return stop;
+    }
     pushProcArg(ArgType::Complex, left.text + "|" + right.text + "i");
     return goOn;
 }

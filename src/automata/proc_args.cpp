@@ -1,5 +1,7 @@
 #include "automata/proc_args.h"
 
+#include "automata/matrices.h"
+
 #include "data/data_slots.h"
 #include "data/sheet_rows.h"
 #include "elements/char_class.h"
@@ -189,6 +191,19 @@ ArgValue popOperand()
     default:
         refuseCalculation(fmt::sprintf("!'%s' is not a number.\n", namedText(value.text)));
         value.value = 0;
+    }
+    return value;
+}
+
+ArgValue popNumberOperand(std::string_view process)
+{
+    ArgValue value = popOperand();
+    if (value.is(ArgType::Matrix)) {
+        // Read as a number, the matrix would be the node that holds its table.
+        const MatrixSize size = matDims(static_cast<NodeId>(leadingInt(value.text)));
+        refuseCalculation(
+            fmt::sprintf("!%s takes numbers, and is given a %dx%d matrix.\n", process, size.rows, size.columns));
+        value = {ArgType::Number, "0.", 0};
     }
     return value;
 }

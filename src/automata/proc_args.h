@@ -73,6 +73,8 @@ ArgValue readProcArg(ProcArg entry);
 /// The top entry as an operand of arithmetic: a number, a complex number, a matrix or a marker. Any other text
 /// refuses the calculation.
 ArgValue popOperand();
+/// The same for a process that computes on numbers, named as the user writes it: a matrix refuses the calculation.
+ArgValue popNumberOperand(std::string_view process);
 
 /// Ends the calculation after the process that is running: prints the message once, and the signature walk stops
 /// before anything uses what the process computed. Emptying the stack clears it.

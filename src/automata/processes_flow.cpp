@@ -128,7 +128,7 @@ int procWhile(std::string_view argument)
 {
     if (isBracketOpen(argument))
         return goOn;
-    return popOperand().value == 0 ? loopEnd : goOn;
+    return popNumberOperand("while").value == 0 ? loopEnd : goOn;
 }
 
 int procRep(std::string_view)
@@ -236,7 +236,7 @@ int procIf(std::string_view argument)
 {
     if (isBracketOpen(argument))
         return goOn;
-    const double condition = popOperand().value;
+    const double condition = popNumberOperand("if").value;
     int counter = condition != 0 ? 1 : 0;
     ArgValue result{ArgType::Number, "0."};
     // The values chosen from may be texts; only the condition must be a number.
@@ -254,7 +254,8 @@ int procAnd(std::string_view argument)
     if (isBracketOpen(argument))
         return goOn;
     bool all = true;
-    takeBracketValues(popOperand, [&all](const ArgValue& value) { all = all && value.value != 0; });
+    takeBracketValues([] { return popNumberOperand("and"); },
+                      [&all](const ArgValue& value) { all = all && value.value != 0; });
     pushNumber(all ? 1 : 0);
     return goOn;
 }
@@ -264,7 +265,8 @@ int procOr(std::string_view argument)
     if (isBracketOpen(argument))
         return goOn;
     bool any = false;
-    takeBracketValues(popOperand, [&any](const ArgValue& value) { any = any || value.value != 0; });
+    takeBracketValues([] { return popNumberOperand("or"); },
+                      [&any](const ArgValue& value) { any = any || value.value != 0; });
     pushNumber(any ? 1 : 0);
     return goOn;
 }
@@ -273,22 +275,22 @@ int procNot(std::string_view argument)
 {
     if (isBracketOpen(argument))
         return goOn;
-    pushNumber(popOperand().value == 0 ? 1 : 0);
+    pushNumber(popNumberOperand("not").value == 0 ? 1 : 0);
     return goOn;
 }
 
 int procInfixor(std::string_view)
 {
-    const double a = popOperand().value;
-    const double b = popOperand().value;
+    const double a = popNumberOperand("|").value;
+    const double b = popNumberOperand("|").value;
     pushNumber(a != 0 || b != 0 ? 1 : 0);
     return goOn;
 }
 
 int procInfixand(std::string_view)
 {
-    const double a = popOperand().value;
-    const double b = popOperand().value;
+    const double a = popNumberOperand("&").value;
+    const double b = popNumberOperand("&").value;
     pushNumber(a != 0 && b != 0 ? 1 : 0);
     return goOn;
 }

@@ -30,6 +30,14 @@ Operands popOperands()
     return {std::move(left), std::move(right)};
 }
 
+/// The two operands of an operator that computes on numbers only.
+Operands popNumberOperands(std::string_view process)
+{
+    ArgValue right = popNumberOperand(process);
+    ArgValue left = popNumberOperand(process);
+    return {std::move(left), std::move(right)};
+}
+
 NodeId tableOf(const ArgValue& value)
 {
     return static_cast<NodeId>(leadingInt(value.text));
@@ -86,6 +94,13 @@ int entryWise(std::string_view operation, EntryOp op, ComplexOp combineComplex)
         const NodeId right = tableOf(o.right);
         if ((isMatrix(o.left) && !isMatrixTable(left)) || (isMatrix(o.right) && !isMatrixTable(right)))
             return refuseMissingMatrix();
+        // A matrix holds real numbers: an imaginary part would be dropped from every entry.
+        if (const ArgValue& other = isMatrix(o.left) ? o.right : o.left;
+            other.is(ArgType::Complex) && other.parts().im != 0) {
+            printOutf("!The complex number %s cannot be combined with a matrix, which holds real numbers.\n",
+                      other.text);
+            return stop;
+        }
         if (isMatrix(o.left) && isMatrix(o.right)) {
             if (matDims(left) != matDims(right))
                 return refuseSizes(operation, matDims(left), matDims(right));
@@ -114,16 +129,16 @@ bool isBracketOpen(std::string_view argument)
 }
 
 template <typename Test>
-int compare(Test test)
+int compare(std::string_view process, Test test)
 {
-    const Operands o = popOperands();
+    const Operands o = popNumberOperands(process);
     pushNumber(test(o.left.value, o.right.value) ? 1 : 0);
     return goOn;
 }
 
-int function(double (*f)(double))
+int function(std::string_view process, double (*f)(double))
 {
-    pushNumber(f(popOperand().value));
+    pushNumber(f(popNumberOperand(process).value));
     return goOn;
 }
 
@@ -222,7 +237,7 @@ int procDiv(std::string_view)
 
 int procUp(std::string_view)
 {
-    const Operands o = popOperands();
+    const Operands o = popNumberOperands("^");
     if (eitherComplex(o)) {
         const std::optional<ComplexValue> result = complexPower(o.left.parts(), o.right.parts());
         if (!result)
@@ -238,7 +253,7 @@ int procUp(std::string_view)
 
 int procPower(std::string_view)
 {
-    const Operands o = popOperands();
+    const Operands o = popNumberOperands("power");
     if (dividesByZero(EntryOp::Power, o.left.value, o.right.value))
         return refuseDivisionByZero();
     pushNumber(std::pow(o.left.value, o.right.value));
@@ -248,20 +263,17 @@ int procPower(std::string_view)
 int procDotp(std::string_view)
 {
     const Operands o = popOperands();
-    if (isMatrix(o.left) && isMatrix(o.right)) {
-        pushProcArg(o.left.type, o.left.text);
-        pushProcArg(o.right.type, o.right.text);
-        return entryWise("dot product", EntryOp::Multiply,
-                         always([](ComplexValue, ComplexValue) { return ComplexValue{}; }));
-    }
-    if (eitherComplex(o)) {
+    if (eitherComplex(o) && !isMatrix(o.left) && !isMatrix(o.right)) {
         const ComplexValue b = o.left.parts();
         const ComplexValue a = o.right.parts();
         pushProcArg(ArgType::Number, complexText(b.re * a.re - b.im * a.im, 0));
         return goOn;
     }
-    printOut("!Matrix or complex required for dot product.\n");
-    return stop;
+    // Two matrices of one size, a matrix and a number, or two numbers: "2.*A" reads as 2 .* A.
+    pushProcArg(o.left.type, o.left.text);
+    pushProcArg(o.right.type, o.right.text);
+    return entryWise("dot product", EntryOp::Multiply,
+                     always([](ComplexValue, ComplexValue) { return ComplexValue{}; }));
 }
 
 int procDotd(std::string_view)
@@ -303,7 +315,7 @@ int procNeg(std::string_view argument)
 
 int procConj(std::string_view)
 {
-    const ArgValue a = popOperand();
+    const ArgValue a = popNumberOperand("conj");
     if (a.is(ArgType::Complex)) {
         const ComplexValue parts = a.parts();
         pushComplex({parts.re, -parts.im});
@@ -315,7 +327,7 @@ int procConj(std::string_view)
 
 int procAbs(std::string_view)
 {
-    const ArgValue a = popOperand();
+    const ArgValue a = popNumberOperand("abs");
     if (a.is(ArgType::Complex)) {
         const ComplexValue parts = a.parts();
         pushProcArg(ArgType::Complex, fmtNumber(hypot2(parts.re, parts.im)));
@@ -327,7 +339,7 @@ int procAbs(std::string_view)
 
 int procSqrt(std::string_view)
 {
-    const ArgValue a = popOperand();
+    const ArgValue a = popNumberOperand("sqrt");
     if (a.is(ArgType::Complex)) {
         const ComplexValue parts = a.parts();
         pushComplex(complexSqrt(parts.re, parts.im));
@@ -339,9 +351,9 @@ int procSqrt(std::string_view)
 
 int procQuad(std::string_view)
 {
-    const ComplexValue c = popOperand().parts();
-    const ComplexValue b = popOperand().parts();
-    const ComplexValue a = popOperand().parts();
+    const ComplexValue c = popNumberOperand("quad").parts();
+    const ComplexValue b = popNumberOperand("quad").parts();
+    const ComplexValue a = popNumberOperand("quad").parts();
     // With no square and no linear term the root 2c / (-b -+ sqrt(b^2 - 4ac)) divides c by zero: there is none.
     const auto zero = [](ComplexValue z) { return z.re == 0 && z.im == 0; };
     if (zero(a) && zero(b) && !zero(c))
@@ -352,7 +364,7 @@ int procQuad(std::string_view)
 
 int procMax(std::string_view)
 {
-    pushNumber(popOperand().value);
+    pushNumber(popNumberOperand("max").value);
     return goOn;
 }
 
@@ -364,8 +376,8 @@ int procSum(std::string_view argument)
     ComplexValue total;
     bool complex = false;
     while (bracketHasEntries()) {
-        const ArgValue value = popOperand();
-        if (isMatrix(value))
+        const ArgValue value = popNumberOperand("sum");
+        if (calculationRefused())
             return goOn;
         if (value.is(ArgType::Marker))
             continue;
@@ -383,68 +395,68 @@ int procSum(std::string_view argument)
 
 int procEq(std::string_view)
 {
-    return compare([](double b, double a) { return b == a; });
+    return compare("==", [](double b, double a) { return b == a; });
 }
 int procGt(std::string_view)
 {
-    return compare([](double b, double a) { return b > a; });
+    return compare(">", [](double b, double a) { return b > a; });
 }
 int procGe(std::string_view)
 {
-    return compare([](double b, double a) { return b >= a; });
+    return compare(">=", [](double b, double a) { return b >= a; });
 }
 int procLt(std::string_view)
 {
-    return compare([](double b, double a) { return b < a; });
+    return compare("<", [](double b, double a) { return b < a; });
 }
 int procLe(std::string_view)
 {
-    return compare([](double b, double a) { return b <= a; });
+    return compare("<=", [](double b, double a) { return b <= a; });
 }
 int procNe(std::string_view)
 {
-    return compare([](double b, double a) { return b != a; });
+    return compare("!=", [](double b, double a) { return b != a; });
 }
 
 int procAcos(std::string_view)
 {
-    return function(std::acos);
+    return function("acos", std::acos);
 }
 int procAsin(std::string_view)
 {
-    return function(std::asin);
+    return function("asin", std::asin);
 }
 int procAtan(std::string_view)
 {
-    return function(std::atan);
+    return function("atan", std::atan);
 }
 int procCos(std::string_view)
 {
-    return function(std::cos);
+    return function("cos", std::cos);
 }
 int procCosh(std::string_view)
 {
-    return function(std::cosh);
+    return function("cosh", std::cosh);
 }
 int procExp(std::string_view)
 {
-    return function(std::exp);
+    return function("exp", std::exp);
 }
 int procLn(std::string_view)
 {
-    return function(std::log);
+    return function("ln", std::log);
 }
 int procSin(std::string_view)
 {
-    return function(std::sin);
+    return function("sin", std::sin);
 }
 int procSinh(std::string_view)
 {
-    return function(std::sinh);
+    return function("sinh", std::sinh);
 }
 int procTan(std::string_view)
 {
-    return function(std::tan);
+    return function("tan", std::tan);
 }
 
 int procPi(std::string_view)

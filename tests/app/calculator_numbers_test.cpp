@@ -341,6 +341,24 @@ TEST_F(CalculatorNumbers, EveryOperatorGivesWhatItsFormulaMeans)
     EXPECT_THAT(runFormulas({"null(a>b)"}), HasSubstr("\nnull: a>b\n"));
 }
 
+// A number followed by ".*", "./" or ".^" ends before the point, as in numpy's and MATLAB's formulas; any other
+// point after its digits is its own.
+TEST_F(CalculatorNumbers, ANumberBeforeAnEntryWiseOperatorLeavesItItsPoint)
+{
+    const std::string ab = "A=[1,2;3,4];B=[5,6;7,8];";
+    expectRedLines({
+        {{ab + "print(A.^2.*B)"}, "Print: [5.,24.;63.,128.]\n"},
+        {{ab + "print(A.^2 .*B)"}, "Print: [5.,24.;63.,128.]\n"},
+        {{ab + "print(2./A); print(2.^A); print(2.*A)"},
+         "Print: [2.,1.;0.66666666666666662966,0.5]\nPrint: [2.,4.;8.,16.]\nPrint: [2.,4.;6.,8.]\n"},
+        {{"print(2.*3); print(6./4); print(2.^3); print(1.5.*2)"}, "Print: 6.\nPrint: 1.5\nPrint: 8.\nPrint: 3.\n"},
+        // the point of a number that no entry-wise operator follows stays with it
+        {{ab + "print(2..*A); print(2.+1); print(2.); print([2.,3.5].*[1.,2.])"},
+         "Print: [2.,4.;6.,8.]\nPrint: 3.\nPrint: 2.\nPrint: [2.,7.]\n"},
+        {{"x=1.2.3"}, "'1.2.3' is not a number: a number has one point at most.\n"},
+    });
+}
+
 // A division by zero, a routine given too few values or a function of no name stop the formula with a red line.
 TEST_F(CalculatorNumbers, AFaultEndsTheFormulaWithARedLine)
 {
@@ -359,6 +377,20 @@ TEST_F(CalculatorNumbers, AFaultEndsTheFormulaWithARedLine)
         // many takes what it finds, and print then finds nothing
         {{"print(func(1; many))"}, "print at position 19 takes 1 value, and is given none.\n"},
         {{"print(proc.sqrt(16)+func(2,10;power))"}, "Print: 1028.\n"},
+        // a matrix holds real numbers: an imaginary part beside it is refused, not dropped
+        {{"print([1,2]*aug(0,1))", "print([1,2]+aug(0,1))", "print(aug(0,1).*[1,2])", "print([1,2].*abs(aug(3,4)))"},
+         "The complex number 0.|1.i cannot be combined with a matrix, which holds real numbers.\n"
+         "The complex number 0.|1.i cannot be combined with a matrix, which holds real numbers.\n"
+         "The complex number 0.|1.i cannot be combined with a matrix, which holds real numbers.\n"
+         "Print: [5.,10.]\n"},
+        // what computes on numbers refuses a matrix, where it took the node of its table for a number
+        {{"A=[1,2;3,4]", "print(A^2)", "print(sin(A))", "print(A==A)", "print(A&1)", "print(sum(1,A))",
+          "print(aug(A,1))", "print(if(1,2,A)+not(A))", "print(-A.^2+sqrt(abs(-16)))"},
+         "^ takes numbers, and is given a 2x2 matrix.\nsin takes numbers, and is given a 2x2 matrix.\n"
+         "== takes numbers, and is given a 2x2 matrix.\n& takes numbers, and is given a 2x2 matrix.\n"
+         "sum takes numbers, and is given a 2x2 matrix.\n"
+         "aug takes two matrices or two numbers, and is given a matrix and a number.\n"
+         "if takes numbers, and is given a 2x2 matrix.\nPrint: [5.,8.;13.,20.]\n"},
         // a function is named, unless the name follows a value
         {{"print(bar(1))"}, "Unknown function: bar\n"},
         {{"x = foo_2 (3) + 1"}, "Unknown function: foo_2\n"},

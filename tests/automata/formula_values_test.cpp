@@ -53,11 +53,8 @@ Expr binary(const Expr& left, std::string_view op, const Expr& right, int level,
     // Each level reads its operands left to right, so a right operand of the same level needs parentheses; "^"
     // takes a primary on its left and a signed operand on its right, and groups to the right.
     const bool power = level == powerLevel;
-    // A number reads on over a point, and over blanks before it: "8.*A" is the number "8." times A, and "8 .*A" no
-    // number at all. A number before an entry-wise operator stands in parentheses.
-    std::string first = within(left, power ? primary : level);
-    if (op.starts_with('.') && std::isdigit(static_cast<unsigned char>(first.back())))
-        first = "(" + first + ")";
+    // A number that an entry-wise operator follows leaves it its point: "8.*A" is 8 .* A.
+    const std::string first = within(left, power ? primary : level);
     Expr e{first + std::string(op) + within(right, power ? signLevel : level + 1),
            fmt::format("{}({}, {})", function, left.python, right.python), level};
     return e;
