@@ -495,6 +495,8 @@ TEST_F(Documents, TheTraceKeepsItsLatestLinesWithinWhatItsLayoutCanTake)
     // Past some millions of pixels in height Qt's layout goes on for ever, so a long run of output keeps its end.
     shell().showPane(Pane::Trace);
     type(pad(), "for i in range(130000): print(i)\nprint('done')\n");
+    // Output reaches the Trace as it is printed; each burst of it is trimmed once it is in.
+    QCoreApplication::processEvents();
     const QTextDocument& trace = traceDocument();
     EXPECT_LE(trace.blockCount(), 100'000);
     EXPECT_GT(trace.blockCount(), 50'000);
