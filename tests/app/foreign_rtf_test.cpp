@@ -52,6 +52,12 @@ protected:
         return words;
     }
 
+    static std::string withoutNotes(const std::string& text)
+    {
+        static const QRegularExpression note(uR"( \[[^\]]*\])"_qs);
+        return QString::fromStdString(text).remove(note).toStdString();
+    }
+
     static std::vector<QImage> pictures(const QTextDocument& document)
     {
         std::vector<QImage> pictures;
@@ -133,9 +139,10 @@ TEST_F(ForeignRtf, FilesThatLibreOfficeWroteComeBackWithTheirWordsCellsAndPictur
         if (name == "bullets")
             expected = replaceAll(expected, "\xe2\x80\xa2 one dash\n    \xe2\x80\xa2 two",
                                   "\xe2\x80\x93 one dash\n    \xe2\x80\x93 two");
-        // The view holds a character for each picture and note, which its plain text leaves out.
-        EXPECT_EQ(words(replaceAll(text(Pane::Report), "\xef\xbf\xbc", "")), words(expected)) << name;
-        EXPECT_EQ(words(saved.text()), words(expected)) << name;
+        // The view holds a character for each picture and note, which its plain text leaves out, and shows the text
+        // of each note after its mark, which LibreOffice's text leaves out.
+        EXPECT_EQ(words(withoutNotes(replaceAll(text(Pane::Report), "\xef\xbf\xbc", ""))), words(expected)) << name;
+        EXPECT_EQ(words(withoutNotes(saved.text())), words(expected)) << name;
         EXPECT_EQ(traceErrors(), "") << name;
 
         const std::vector<QImage> shown = pictures(*editor(Pane::Report).document());
@@ -184,7 +191,7 @@ TEST_F(ForeignRtf, WhatOtherProgramsWriteIsShownAsTheyMeantItAndSavedBack)
          "•\tfirst\n•\tsecond\n•\tthird",
          {"\\listtable", "\\ls1\\ilvl0"}},
         {R"({\rtf1\ansi{\header\pard Page header\par}Body{\super\chftn}{\footnote\pard\plain{\super\chftn} Note.}})",
-         "Body1",
+         "Body1 [Note.]",
          {"{\\header\\pard Page header\\par}", "\\chftn}{\\footnote\\pard\\plain{\\super\\chftn} Note.}"}},
     };
     for (const Pane pane : {Pane::Report, Pane::Guide}) {
