@@ -1,15 +1,22 @@
 #include "documents/document.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "platform/scope.h"
 #include "platform/text.h"
 #include "shell/shell.h"
 #include "support/app_test.h"
+#include "support/peak_memory.h"
 
 #include "documents/embedded.h"
 
 #include <QLabel>
 #include <QRegularExpression>
 #include <QTextTable>
+
+#include <fstream>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace tavrik::test {
 namespace {
@@ -224,6 +231,42 @@ TEST_F(ForeignRtf, WhatOtherProgramsWriteIsShownAsTheyMeantItAndSavedBack)
     two.setPosition(7);
     EXPECT_EQ(two.charFormat().verticalAlignment(), QTextCharFormat::AlignSuperScript);
     EXPECT_EQ(two.charFormat().fontPointSize(), 12);
+}
+
+// A load that finds no memory for what it reads says so in red and leaves the document as it was, where the program
+// ended with std::bad_alloc and every unsaved document went with it.
+TEST_F(ForeignRtf, ALoadThatFindsNoMemoryIsRefusedAndTheDocumentKept)
+{
+    if (!peaksAreTheProgramsOwn)
+        GTEST_SKIP() << "the address sanitizer keeps its own memory";
+    std::string runs = "{\\rtf1\\ansi ";
+    for (int run = 0; run < 2'000'000; ++run)
+        runs += run % 2 == 0 ? "{\\b a}" : "{\\i b}";
+    const std::string path = writeDataFile("DataSpace/runs.rtf", runs + "}");
+    editor(Pane::Report).setPlainText("kept");
+    clearTrace();
+
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_AS, &before), 0);
+    const auto [limit, inUse] = [] {
+        long pages = 0;
+        std::ifstream("/proc/self/statm") >> pages;
+        const rlim_t used = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE));
+        return std::pair(used + (rlim_t(192) << 20), used);
+    }();
+    (void)inUse;
+    shell().showPane(Pane::Report);
+    expectFileDialog(path);
+    {
+        rlimit tight = before;
+        tight.rlim_cur = limit;
+        ASSERT_EQ(setrlimit(RLIMIT_AS, &tight), 0);
+        const ScopeExit restore([&] { setrlimit(RLIMIT_AS, &before); });
+        pickMenu({"FILE", "Load Report from DataSpace..."});
+    }
+    EXPECT_THAT(traceErrors(), HasSubstr("could not be read: there was not enough memory for it"));
+    EXPECT_EQ(text(Pane::Report), "kept");
+    EXPECT_EQ(python("print(6*7)"), "42");
 }
 
 /// The notices that were painted, each once, and how many other widgets were.
