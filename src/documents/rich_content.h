@@ -70,6 +70,10 @@ inline constexpr int listItemProperty = QTextFormat::UserProperty + 5;
 inline constexpr int listLevelProperty = QTextFormat::UserProperty + 6;
 inline constexpr int listLabelProperty = QTextFormat::UserProperty + 7;
 
+/// The text of a note, shown after its mark and written back by the note's own group.
+inline constexpr int noteTextProperty = QTextFormat::UserProperty + 8;
+inline constexpr QColor noteTextColor{110, 110, 110};
+
 /// The words of a cell's borders and shading, kept in its format for the save.
 inline constexpr int cellWordsProperty = QTextFormat::UserProperty + 3;
 

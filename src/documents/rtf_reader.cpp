@@ -63,6 +63,9 @@ QString symbolText(const std::string& bytes, const std::pair<unsigned char, char
 
 /// The most cells a row can show; more start another row.
 constexpr std::size_t mostColumns = 63;
+/// The words of a cell's borders and shading that name a colour of the colour table.
+constexpr std::string_view cellColorWords[] = {"brdrcf", "clcbpat", "clcfpat"};
+
 /// What a cell's borders and shading may take; more of them are passed over.
 constexpr std::size_t mostCellWords = 512;
 /// A table holds at most this many times the cells read for it: rows of another width start a table of their own
@@ -347,8 +350,37 @@ private:
             std::swap(state_.characters, mark);
         }
         closeGroup();
-        if (state_.destination == Destination::Body)
-            addRun(Run::Type::Object).object = std::move(kept);
+        if (state_.destination != Destination::Body)
+            return;
+        const QString noteText = isNote ? textOfNote(kept.foreignRtf) : QString();
+        addRun(Run::Type::Object).object = std::move(kept);
+        if (noteText.isEmpty())
+            return;
+        // Shown where it stands, after its mark; the group above writes it back.
+        QTextCharFormat shown = state_.characters;
+        shown.setVerticalAlignment(QTextCharFormat::AlignNormal);
+        shown.setForeground(noteTextColor);
+        shown.setProperty(noteTextProperty, true);
+        std::swap(state_.characters, shown);
+        addBodyText(u" ["_qs + noteText + u']');
+        std::swap(state_.characters, shown);
+    }
+
+    /// The text of a note's group, on one line.
+    static QString textOfNote(std::string_view group)
+    {
+        constexpr std::string_view word = "\\footnote";
+        const std::size_t start = group.find(word);
+        if (start == std::string_view::npos)
+            return {};
+        QString text;
+        for (const auto& section : RtfReader(group.substr(start + word.size()), false).read()) {
+            if (const auto* flow = std::get_if<Flow>(&section)) {
+                for (const Run& run : *flow)
+                    text += run.type == Run::Type::Text ? run.text : u" "_qs;
+            }
+        }
+        return text.simplified();
     }
 
     void readFontWord(std::string_view word, int value)
@@ -435,8 +467,15 @@ private:
             // The first cell of a merge needs no mark of its own: those that join it say so.
         } else if (word.starts_with("cl") || (word.starts_with("brdr") && !cellBeingLaid_.words.empty())) {
             // Borders and shading, whose words follow each other: written back as they came.
-            if (cellBeingLaid_.words.size() < mostCellWords)
+            if (cellBeingLaid_.words.size() >= mostCellWords)
+                return true;
+            // A colour is kept as itself: the file that is written has a colour table of its own.
+            if (std::ranges::count(cellColorWords, word) > 0) {
+                if (value > 0 && value < std::ssize(colors_))
+                    cellBeingLaid_.words += fmt::format("\\{}#{:06x}", word, colors_[value].rgb() & 0xffffff);
+            } else {
                 cellBeingLaid_.words += number ? fmt::format("\\{}{}", word, *number) : fmt::format("\\{}", word);
+            }
         } else if (word == "trgaph") {
             row_.cellGap = std::clamp(value, 0, widestCellGap);
         } else if (word == "cell") {

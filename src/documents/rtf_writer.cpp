@@ -34,10 +34,10 @@ public:
             if (const auto* table = qobject_cast<QTextTable*>(item.currentFrame())) {
                 // The empty paragraph that a document keeps before a table that opens it is none of the file's.
                 if (const QTextBlock before = document_.findBlock(table->firstPosition() - 1);
-                    before.position() == 0 && before.length() == 1)
-                    body_.clear();
-                else
+                    before.position() != 0 || !showsNothing(before))
                     body_ += "\\par\n";
+                else if (before.length() == 1)
+                    body_.clear();
                 writeTable(*table);
                 afterText = false;
             } else if (item.currentBlock().isValid()) {
@@ -117,7 +117,7 @@ private:
                     continue;
                 const bool below = cell.row() != row;
                 body_ += below ? "\\clvmrg" : cell.rowSpan() > 1 ? "\\clvmgf" : "";
-                body_ += cell.format().stringProperty(cellWordsProperty).toStdString();
+                body_ += cellWords(cell.format().stringProperty(cellWordsProperty));
                 body_ += fmt::format("\\cellx{}", edges[column + cell.columnSpan() - 1]);
                 cells.push_back(below ? QTextTableCell() : cell);
             }
@@ -134,6 +134,21 @@ private:
         }
     }
 
+    /// A cell's words with each colour, which the reader kept as itself, as an entry of this file's colour table.
+    std::string cellWords(const QString& words)
+    {
+        static const QRegularExpression color(uR"(#([0-9a-f]{6}))"_qs);
+        std::string written;
+        qsizetype at = 0;
+        for (auto match = color.globalMatch(words); match.hasNext();) {
+            const auto found = match.next();
+            written += words.sliced(at, found.capturedStart() - at).toStdString();
+            written += std::to_string(tableIndex(colors_, QColor(u'#' + found.captured(1))) + 1);
+            at = found.capturedEnd();
+        }
+        return written + words.sliced(at).toStdString();
+    }
+
     static std::vector<int> columnEdges(const QTextTable& table)
     {
         constexpr int defaultColumnPixels = 96;
@@ -145,6 +160,19 @@ private:
             edges.push_back(qRound(edge * twipsPerPixel));
         }
         return edges;
+    }
+
+    /// True for a paragraph that is empty or holds only groups kept for the save, such as a header.
+    static bool showsNothing(const QTextBlock& block)
+    {
+        const QString text = block.text();
+        for (qsizetype at = 0; at < text.size(); ++at) {
+            const Embedded* record = embeddedAt(*block.document(), block.position() + int(at));
+            if (text[at] != QChar::ObjectReplacementCharacter || !record || record->isVisible() || record->marker ||
+                !record->hiddenText.empty())
+                return false;
+        }
+        return true;
     }
 
     void writeBlock(const QTextBlock& block, bool followsText, std::string_view opening)
@@ -175,6 +203,8 @@ private:
 
     void writeText(QString text, const QTextCharFormat& format)
     {
+        if (format.boolProperty(noteTextProperty))
+            return;
         const QFont font = format.font().resolve(document_.defaultFont());
         const QColor color =
             format.hasProperty(QTextFormat::ForegroundBrush) ? format.foreground().color() : defaultTextColor;

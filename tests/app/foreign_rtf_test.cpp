@@ -1,15 +1,22 @@
 #include "documents/document.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "platform/scope.h"
 #include "platform/text.h"
 #include "shell/shell.h"
 #include "support/app_test.h"
+#include "support/peak_memory.h"
 
 #include "documents/embedded.h"
 
 #include <QLabel>
 #include <QRegularExpression>
 #include <QTextTable>
+
+#include <fstream>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace tavrik::test {
 namespace {
@@ -50,6 +57,12 @@ protected:
              QString::fromStdString(text).split(QRegularExpression(uR"(\s+)"_qs), Qt::SkipEmptyParts))
             words.push_back(word.toStdString());
         return words;
+    }
+
+    static std::string withoutNotes(const std::string& text)
+    {
+        static const QRegularExpression note(uR"( \[[^\]]*\])"_qs);
+        return QString::fromStdString(text).remove(note).toStdString();
     }
 
     static std::vector<QImage> pictures(const QTextDocument& document)
@@ -133,9 +146,10 @@ TEST_F(ForeignRtf, FilesThatLibreOfficeWroteComeBackWithTheirWordsCellsAndPictur
         if (name == "bullets")
             expected = replaceAll(expected, "\xe2\x80\xa2 one dash\n    \xe2\x80\xa2 two",
                                   "\xe2\x80\x93 one dash\n    \xe2\x80\x93 two");
-        // The view holds a character for each picture and note, which its plain text leaves out.
-        EXPECT_EQ(words(replaceAll(text(Pane::Report), "\xef\xbf\xbc", "")), words(expected)) << name;
-        EXPECT_EQ(words(saved.text()), words(expected)) << name;
+        // The view holds a character for each picture and note, which its plain text leaves out, and shows the text
+        // of each note after its mark, which LibreOffice's text leaves out.
+        EXPECT_EQ(words(withoutNotes(replaceAll(text(Pane::Report), "\xef\xbf\xbc", ""))), words(expected)) << name;
+        EXPECT_EQ(words(withoutNotes(saved.text())), words(expected)) << name;
         EXPECT_EQ(traceErrors(), "") << name;
 
         const std::vector<QImage> shown = pictures(*editor(Pane::Report).document());
@@ -184,7 +198,7 @@ TEST_F(ForeignRtf, WhatOtherProgramsWriteIsShownAsTheyMeantItAndSavedBack)
          "•\tfirst\n•\tsecond\n•\tthird",
          {"\\listtable", "\\ls1\\ilvl0"}},
         {R"({\rtf1\ansi{\header\pard Page header\par}Body{\super\chftn}{\footnote\pard\plain{\super\chftn} Note.}})",
-         "Body1",
+         "Body1 [Note.]",
          {"{\\header\\pard Page header\\par}", "\\chftn}{\\footnote\\pard\\plain{\\super\\chftn} Note.}"}},
     };
     for (const Pane pane : {Pane::Report, Pane::Guide}) {
@@ -217,6 +231,42 @@ TEST_F(ForeignRtf, WhatOtherProgramsWriteIsShownAsTheyMeantItAndSavedBack)
     two.setPosition(7);
     EXPECT_EQ(two.charFormat().verticalAlignment(), QTextCharFormat::AlignSuperScript);
     EXPECT_EQ(two.charFormat().fontPointSize(), 12);
+}
+
+// A load that finds no memory for what it reads says so in red and leaves the document as it was, where the program
+// ended with std::bad_alloc and every unsaved document went with it.
+TEST_F(ForeignRtf, ALoadThatFindsNoMemoryIsRefusedAndTheDocumentKept)
+{
+    if (!peaksAreTheProgramsOwn)
+        GTEST_SKIP() << "the address sanitizer keeps its own memory";
+    std::string runs = "{\\rtf1\\ansi ";
+    for (int run = 0; run < 2'000'000; ++run)
+        runs += run % 2 == 0 ? "{\\b a}" : "{\\i b}";
+    const std::string path = writeDataFile("DataSpace/runs.rtf", runs + "}");
+    editor(Pane::Report).setPlainText("kept");
+    clearTrace();
+
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_AS, &before), 0);
+    const auto [limit, inUse] = [] {
+        long pages = 0;
+        std::ifstream("/proc/self/statm") >> pages;
+        const rlim_t used = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE));
+        return std::pair(used + (rlim_t(192) << 20), used);
+    }();
+    (void)inUse;
+    shell().showPane(Pane::Report);
+    expectFileDialog(path);
+    {
+        rlimit tight = before;
+        tight.rlim_cur = limit;
+        ASSERT_EQ(setrlimit(RLIMIT_AS, &tight), 0);
+        const ScopeExit restore([&] { setrlimit(RLIMIT_AS, &before); });
+        pickMenu({"FILE", "Load Report from DataSpace..."});
+    }
+    EXPECT_THAT(traceErrors(), HasSubstr("could not be read: there was not enough memory for it"));
+    EXPECT_EQ(text(Pane::Report), "kept");
+    EXPECT_EQ(python("print(6*7)"), "42");
 }
 
 /// The notices that were painted, each once, and how many other widgets were.

@@ -124,7 +124,8 @@ TEST(RtfReader, TextTakesItsSizeFromTheStyleSheetOrRtfsDefault)
 TEST(RtfReader, MergedCellsSpanTheirColumnsAndRows)
 {
     constexpr std::string_view rtf =
-        R"({\rtf1\trowd\clbrdrt\brdrs\brdrw10\cellx1000\cellx2000\cellx3000\intbl A\cell B\cell C\cell\row)"
+        R"({\rtf1{\colortbl;\red1\green2\blue3;\red255\green0\blue0;})"
+        R"(\trowd\clbrdrt\brdrs\brdrw10\brdrcf2\cellx1000\cellx2000\cellx3000\intbl A\cell B\cell C\cell\row)"
         R"(\trowd\cellx2000\clvmgf\cellx3000\intbl wide\cell tall\cell\row)"
         R"(\trowd\clmgf\cellx1000\clmrg\cellx2000\clvmrg\cellx3000\intbl left\cell\cell\cell\row\pard after})";
     Document document;
@@ -148,10 +149,14 @@ TEST(RtfReader, MergedCellsSpanTheirColumnsAndRows)
         EXPECT_EQ(table->cellAt(2, 0).columnSpan(), 2);
         EXPECT_EQ(textAt(2, 1), "left");
         EXPECT_EQ(shown->firstBlock().length(), 1) << "one empty paragraph before the table, none added";
+        EXPECT_EQ(table->cellAt(0, 0).format().stringProperty(cellWordsProperty),
+                  "\\clbrdrt\\brdrs\\brdrw10\\brdrcf#ff0000")
+            << "a border keeps its colour, whichever its number in the colour table";
     }
     EXPECT_EQ(documentToRtf(saved), documentToRtf(document));
-    EXPECT_THAT(documentToRtf(saved), testing::AllOf(HasSubstr("\\clbrdrt\\brdrs\\brdrw10\\cellx"),
-                                                     HasSubstr("\\clvmgf\\cellx"), HasSubstr("\\clvmrg\\cellx")));
+    EXPECT_THAT(documentToRtf(saved),
+                testing::AllOf(testing::ContainsRegex(R"(\\clbrdrt\\brdrs\\brdrw10\\brdrcf[0-9]+\\cellx)"),
+                               HasSubstr("\\clvmgf\\cellx"), HasSubstr("\\clvmrg\\cellx")));
 }
 
 // Notes show their marks, numbered as the file asks; notes, headers and footers are written back as they came.
@@ -167,7 +172,7 @@ TEST(RtfReader, NotesHeadersAndFootersAreKeptForTheSave)
     Document saved;
     saved.load(documentToRtf(document));
     for (const Document* shown : {&document, &saved}) {
-        EXPECT_EQ(shown->text(), "zero1. hereI two2");
+        EXPECT_EQ(shown->text(), "zero1 [Pure.]. hereI [end] two2 [Pure.]");
         EXPECT_EQ(formatAt(*shown, 5).verticalAlignment(), QTextCharFormat::AlignSuperScript) << "behind the header";
         EXPECT_THAT(documentToRtf(*shown),
                     testing::AllOf(HasSubstr(header), HasSubstr("\\chftn}" + std::string(note)), HasSubstr(endnote)))
