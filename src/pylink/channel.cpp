@@ -185,7 +185,7 @@ bool Channel::serveWindow(MapOp op, Clock::duration waited)
                                              capitalized(name_));
         notice.offersRestart = true;
     } else if (waited >= exchangeLimits.tick) {
-        notice.text = op == MapOp::Run ? fmt::sprintf("%s is still running the statement:  %3.1f  seconds. Stop or "
+        notice.text = op == MapOp::Run ? fmt::sprintf("%s is still running the statement: %.1f seconds. Stop or "
                                                       "Escape interrupts it.",
                                                       capitalized(name_), seconds(waited))
                                        : fmt::sprintf("Python is busy:  %3.1f  seconds", seconds(waited));
