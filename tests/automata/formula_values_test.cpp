@@ -523,10 +523,13 @@ private:
             const int inner = 1 + pick(3);
             return withSize(binary(matrix(depth - 1, rows, inner), "*", matrix(depth - 1, inner, columns), 4, "MUL"));
         }
-        case 4:
+        case 4: {
             ++drawn[".* ./ .^"];
-            return withSize(chance(2) ? binary(same(), ".*", same(), 4, "DOTP")
-                                      : binary(same(), "./", same(), 4, "DOTD"));
+            const bool times = chance(2);
+            // a number before the operator, as in 2.*A, or a matrix
+            const Expr left = chance(3) ? number(depth - 1) : same();
+            return withSize(times ? binary(left, ".*", same(), 4, "DOTP") : binary(left, "./", same(), 4, "DOTD"));
+        }
         case 5:
             ++drawn[".* ./ .^"];
             return withSize(binary(same(), ".^", literalNumber(), 4, "POW"));
