@@ -483,12 +483,13 @@ private:
             return e;
         };
         if (depth <= 0 || chance(3)) {
-            if (const Variable* v = variable(Kind::Matrix, rows, columns); v && chance(2))
-                return withSize({v->name, "v_" + v->name});
+            // the transpose first, since a variable of the other shape is the rarer
             if (const Variable* v = variable(Kind::Matrix, columns, rows); v && chance(2)) {
                 ++drawn["transpose"];
                 return withSize({v->name + "'", "TRANS(v_" + v->name + ")"});
             }
+            if (const Variable* v = variable(Kind::Matrix, rows, columns); v && chance(2))
+                return withSize({v->name, "v_" + v->name});
             if (chance(6)) {
                 ++drawn["new eye"];
                 if (rows == columns && chance(2))
