@@ -483,12 +483,13 @@ private:
             return e;
         };
         if (depth <= 0 || chance(3)) {
-            if (const Variable* v = variable(Kind::Matrix, rows, columns); v && chance(2))
-                return withSize({v->name, "v_" + v->name});
+            // the transpose first, since a variable of the other shape is the rarer
             if (const Variable* v = variable(Kind::Matrix, columns, rows); v && chance(2)) {
                 ++drawn["transpose"];
                 return withSize({v->name + "'", "TRANS(v_" + v->name + ")"});
             }
+            if (const Variable* v = variable(Kind::Matrix, rows, columns); v && chance(2))
+                return withSize({v->name, "v_" + v->name});
             if (chance(6)) {
                 ++drawn["new eye"];
                 if (rows == columns && chance(2))
@@ -523,10 +524,13 @@ private:
             const int inner = 1 + pick(3);
             return withSize(binary(matrix(depth - 1, rows, inner), "*", matrix(depth - 1, inner, columns), 4, "MUL"));
         }
-        case 4:
+        case 4: {
             ++drawn[".* ./ .^"];
-            return withSize(chance(2) ? binary(same(), ".*", same(), 4, "DOTP")
-                                      : binary(same(), "./", same(), 4, "DOTD"));
+            const bool times = chance(2);
+            // a number before the operator, as in 2.*A, or a matrix
+            const Expr left = chance(3) ? number(depth - 1) : same();
+            return withSize(times ? binary(left, ".*", same(), 4, "DOTP") : binary(left, "./", same(), 4, "DOTD"));
+        }
         case 5:
             ++drawn[".* ./ .^"];
             return withSize(binary(same(), ".^", literalNumber(), 4, "POW"));
