@@ -152,6 +152,35 @@ def is_expression(text):
     return True
 
 
+def shows_result(text, result):
+    """Whether a program that ran stored a value under the result, a name or a tuple of names, and left it to be
+    printed: it assigns one of the names, and no print mentions one or gives the value that one is assigned."""
+    import ast
+    try:
+        tree = ast.parse(text)
+        wanted = set(each.id for each in ast.walk(ast.parse(result, mode='eval')) if isinstance(each, ast.Name))
+    except Exception:
+        return False
+
+    def names_in(node):
+        return set(each.id for each in ast.walk(node) if isinstance(each, ast.Name))
+
+    def is_print(node):
+        return (isinstance(node, ast.Call) and isinstance(node.func, ast.Name) and node.func.id == 'print') or \
+            type(node).__name__ == 'Print'
+
+    stores = False
+    for node in ast.walk(tree):
+        if isinstance(node, ast.Name) and isinstance(node.ctx, ast.Store) and node.id in wanted:
+            stores = True
+        elif is_print(node) and wanted & names_in(node):
+            return False
+        elif isinstance(node, ast.Assign) and wanted & names_in(ast.Tuple(node.targets, ast.Store())) and \
+                any(is_print(each) for each in ast.walk(node.value)):
+            return False
+    return stores
+
+
 def clear_main():
     """Forgets the user's names and figures, which is as near as an embedded interpreter comes to a restart."""
     for name in list(_main):

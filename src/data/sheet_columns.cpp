@@ -41,6 +41,16 @@ std::string compactName(std::string_view name)
     return compact;
 }
 
+/// A column of values without a name is called as pandas calls it in the header of the file that Save writes, where
+/// field 1 comes first. Blanks never stay in a tidied name, so no other column can have this one.
+void nameUnnamedColumns(std::vector<std::string>& names)
+{
+    for (std::size_t field = 1; field < names.size(); ++field) {
+        if (names[field].empty())
+            names[field] = fmt::format("Unnamed: {}", field - 1);
+    }
+}
+
 /// A name that an earlier column already has gets the first free number after a point, as pandas reads such a header,
 /// so that each name stands for one column.
 void numberRepeatedNames(std::vector<std::string>& names)
@@ -136,6 +146,7 @@ std::vector<std::string> sheetColumnNames(NodeId tree)
             continue;
         std::vector<std::string> names = rowValues(rawAttrOf(row, "id"));
         std::transform(names.begin(), names.end(), names.begin(), compactName);
+        nameUnnamedColumns(names);
         numberRepeatedNames(names);
         return names;
     }

@@ -55,6 +55,15 @@ bool isOneExpression(std::string_view python)
            evalText(fmt::format("{}.is_expression({})\n", supportModule, pythonLiteral(code))).starts_with("True");
 }
 
+/// Whether the program stored a value under `result` and left it to be printed; one that prints it itself, as in
+/// print($r.summary()), or only reads it, has shown what it wants to.
+bool leavesResultToPrint(std::string_view python, std::string_view result)
+{
+    return evalText(
+               fmt::format("{}.shows_result({}, {})\n", supportModule, pythonLiteral(python), pythonLiteral(result)))
+        .starts_with("True");
+}
+
 bool rowsAreSelected()
 {
     return sheetFlags.at(curSheet()).has(SheetFlag::RowsSelected);
@@ -256,8 +265,12 @@ private:
                 resultName_ =
                     target->resultName.empty() ? std::string(trimRight(target->python, "= ")) : target->resultName;
             }
+        } else if (resultName_.empty() && !registers[reg::result].empty()) {
+            if (const auto target = expandPlaceholders("$r=", registers, context))
+                fieldResult_ = trimRight(target->python, "= ");
         }
-        return runnableSource(*before + python);
+        program_ = runnableSource(*before + python);
+        return program_;
     }
 
     std::string newResultName() const
@@ -325,17 +338,25 @@ private:
         if (flags_.has(ExecFlag::ReloadSheet))
             return shell().operations().execVqzt(fmt::format("gen(load,{},{})", text_, curSheetName()));
         if (resultName_.empty())
-            return true;
+            return fieldResult_.empty() || flags_.has({ExecFlag::ListResult, ExecFlag::KeepResult}) ||
+                   printResult(fieldResult_);
         if (flags_.has(ExecFlag::ListResult))
             return runScript(fmt::format("tr.gen.load({})\n", resultName_)) == RunStatus::Ok;
         if (flags_.has(ExecFlag::KeepResult)) {
             resultCounter = noResultNumber;
             return true;
         }
+        return printResult(resultName_);
+    }
+
+    /// Prints the stored value once: not after a plot, nor where the program showed it itself.
+    bool printResult(const std::string& result) const
+    {
         const Element& element = elem(row_);
         const bool plots =
             row_ && element.behaviourFlags.has(Behaviour::PlotButton) && element.flags.has(ElemFlag::Plot);
-        return plots || runScript(fmt::format("print ({})\n", resultName_)) == RunStatus::Ok;
+        return plots || !leavesResultToPrint(program_, result) ||
+               runScript(fmt::format("print ({})\n", result)) == RunStatus::Ok;
     }
 
     static void advanceMimic()
@@ -353,6 +374,8 @@ private:
     int row_; ///< 0 for a text that belongs to no element
     std::string surroundings_;
     std::string resultName_;
+    std::string fieldResult_; ///< the name that a result field gives a value the program stores itself
+    std::string program_;     ///< the Python that ran
     bool implicitResult_ = false;
 };
 

@@ -218,7 +218,8 @@ std::vector<std::string> statsmodelsSamples()
 // The program reads some things as its sheets show them, where pandas has its own ideas; the comparison allows
 // exactly these, and every other value must be the same:
 // - names are tidied as the sheet's column names are, and a tidied name that comes again is numbered as pandas
-//   numbers repeats; pandas calls an empty name "Unnamed: n" and numbers repeats as written;
+//   numbers repeats; pandas numbers repeats as written; a name that tidies to nothing is "Unnamed: n", as pandas
+//   calls an empty one;
 // - only an empty field is missing; pandas also takes "NA", "nan", "NULL" and the like for missing values;
 // - a field in quotes is text, also when it reads as a number; pandas parses it;
 // - True and False are booleans only in a column without quoted fields; pandas also reads "True" as one;
@@ -251,10 +252,10 @@ constexpr std::string_view compareWithPandas = R"(def tr_compare(ours, path):
         return as_written is not None and as_written.iat[row, column].lstrip().startswith('"')
     def tidy(name):
         return re.sub(r'\([^)]*\)|\[[^]]*\]|\{[^}]*\}|[ \t\r\n"\'#]', '', name)
-    for mine, pandas_name in zip(ours.columns, theirs.columns):
+    for position, (mine, pandas_name) in enumerate(zip(ours.columns, theirs.columns)):
         written = (pandas_name, re.sub(r'\.\d+$', '', pandas_name))
-        if isinstance(mine, float):
-            named = pandas_name.startswith('Unnamed: ') or tidy(pandas_name) == ''
+        if mine == 'Unnamed: %d' % position:
+            named = mine in written or tidy(pandas_name) == ''
         else:
             candidates = list(written) + [tidy(name) for name in written]
             named = mine in candidates or re.sub(r'\.\d+$', '', mine) in candidates

@@ -121,6 +121,41 @@ TEST_F(OperationsApp, AnExpressionIsPrintedUnderTheNameOfItsResultField)
     EXPECT_EQ(clickOperator("Plain"), "3.625");
 }
 
+// A value that a longer program stored under its result field was not printed, and one stored under a name of ours
+// was printed again after the program printed it.
+TEST_F(OperationsApp, AStoredResultIsPrintedOnceUnlessTheProgramShowsItItself)
+{
+    struct Case {
+        std::string program;
+        std::string field; ///< the result field's name, or none
+        std::string printed;
+    };
+    const std::vector<Case> cases = {
+        {"$r = $x.sum()", "total", "18"},
+        {"s = $x.sum()&#x0a;$r = s * 2", "twice", "36"},
+        {"$r = $x.sum(); print($r)", "total", "18"},
+        {"$r = $x.sum(); print($r)", "", "18"},
+        {"$r = $x.describe(); print($r['max'])", "d", "8.0"},
+        {"$r = $x.describe(); print($r['max'])", "", "8.0"},
+        {"print($x.sum())", "", "18"},
+        {"print($x.sum())", "nothing", "18"},
+        {"$r = print($x.sum())", "none", "18"},
+    };
+    std::string panel;
+    for (std::size_t each = 0; each < cases.size(); ++each) {
+        const std::string field =
+            cases[each].field.empty() ? "" : fmt::format(R"(<vqzt rl="2e" id="{}"/>)", cases[each].field);
+        panel += fmt::format(R"(<vqzt rl="1d" id="Op{}" cp="{}">{}</vqzt>)", each, cases[each].program, field);
+    }
+    startWithPanel(panel);
+    gen("sheet,@my-sales qty,1");
+    for (std::size_t each = 0; each < cases.size(); ++each) {
+        SCOPED_TRACE(cases[each].program + " under " + cases[each].field);
+        EXPECT_EQ(clickOperator(fmt::format("Op{}", each)), cases[each].printed);
+    }
+    EXPECT_EQ(python("print(total, twice)"), "18 36");
+}
+
 // A result name of two words kept the model as the first word alone, and said nothing.
 TEST_F(OperationsApp, AResultNameThatPythonCanNotTakeIsRefusedInRed)
 {

@@ -105,6 +105,30 @@ TEST_F(SheetCommands, EndPutsTheCaretAfterTheLastCharacterOfACell)
     EXPECT_EQ(sheetRow(2), "0,123,2");
 }
 
+// An inserted column, and one that a file leaves without a name, were named NaN in the DataFrame, where pandas reading
+// the saved sheet calls each "Unnamed: " and its position.
+TEST_F(SheetCommands, ColumnsWithoutANameAreNamedAsPandasReadsTheSavedSheet)
+{
+    const std::string saved = joinPath(homeFolder(), "named.csv");
+    const std::string pandasColumns = fmt::format("print(list(pd.read_csv({}).columns))", pythonLiteral(saved));
+    openSheet("x,,y\n1,2,3\n4,5,6\n");
+    EXPECT_EQ(python("print(list(sheet.columns))"), "['x', 'Unnamed: 1', 'y']");
+    onColumn(1, "Insert Empty Column");
+    onColumn(4, "Insert Column with Ones");
+    EXPECT_EQ(sheetRow(1), ",,x,,,y");
+    const std::string columns = "['Unnamed: 0', 'x', 'Unnamed: 2', 'Unnamed: 3', 'y']";
+    EXPECT_EQ(python("print(list(sheet.columns))"), columns);
+    expectFileDialog(saved);
+    pickMenu({"FILE", "Save Dataset As..."});
+    EXPECT_EQ(python(pandasColumns), columns);
+    EXPECT_EQ(python(fmt::format("print(sheet.equals(pd.read_csv({})))", pythonLiteral(saved))), "True");
+
+    // The name that the cell menu copies is the one the frame has.
+    expectPopup({"Copy DataFrame Column Name"});
+    click(sheet(), cellAt(2, 4), Qt::RightButton);
+    EXPECT_EQ(clipboardText(), "Unnamed: 3");
+}
+
 /// What a command of a sheet's menus does to the sheet "x,y" of three rows, as pandas finds it in the DataFrame.
 struct MenuCase {
     std::string menu; ///< "column" on y, "cell" on the 4 of y, "row" on the second row selected, "corner"
@@ -122,9 +146,9 @@ TEST_F(SheetCommands, EveryCommandOfTheColumnRowAndCornerMenusDoesWhatItSays)
         {"column", "Cut Column", "{'x': [1, 3, 5]}", ">[y,2,4,6]"},
         {"column", "Copy Column", unchanged, ">[y,2,4,6]"},
         {"column", "Copy Column Name", unchanged, ">y"},
-        {"column", "Insert Empty Column", "{'x': [1, 3, 5], nan: [nan, nan, nan], 'y': [2, 4, 6]}", ""},
-        {"column", "Insert Column with Ones", "{'x': [1, 3, 5], nan: [1, 1, 1], 'y': [2, 4, 6]}", ""},
-        {"column", "Insert Column with an Index", "{'x': [1, 3, 5], nan: [0, 1, 2], 'y': [2, 4, 6]}", ""},
+        {"column", "Insert Empty Column", "{'x': [1, 3, 5], 'Unnamed: 1': [nan, nan, nan], 'y': [2, 4, 6]}", ""},
+        {"column", "Insert Column with Ones", "{'x': [1, 3, 5], 'Unnamed: 1': [1, 1, 1], 'y': [2, 4, 6]}", ""},
+        {"column", "Insert Column with an Index", "{'x': [1, 3, 5], 'Unnamed: 1': [0, 1, 2], 'y': [2, 4, 6]}", ""},
         {"column", "Paste Column", unchanged, "The clipboard holds no column to paste"},
         {"cell", "Copy Cell Content to Clipboard", unchanged, ">4"},
         {"cell", "Copy DataFrame Column Name", unchanged, ">y"},

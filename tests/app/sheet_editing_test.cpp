@@ -330,7 +330,7 @@ TEST_F(SheetEditing, ColumnCommandsLeaveTheRowNumbersInColumnA)
     click(sheet(), cellAt(0, 0), Qt::RightButton);
     EXPECT_EQ(sheetRow(1), ",,n,x,y");
     EXPECT_EQ(sheetRow(2), "0,1,7,1,2");
-    EXPECT_EQ(python("print(sheet.to_dict('list'))"), "{nan: [1, 1], 'n': [7, 8], 'x': [1, 3], 'y': [2, 4]}");
+    EXPECT_EQ(python("print(sheet.to_dict('list'))"), "{'Unnamed: 0': [1, 1], 'n': [7, 8], 'x': [1, 3], 'y': [2, 4]}");
 }
 
 TEST_F(SheetEditing, UndoAndRedoOfRowCommandsReachTheFrame)
