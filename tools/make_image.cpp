@@ -29,7 +29,7 @@ public:
     void redraw(Pane) override {}
     void layoutDiagram() override {}
     void showNotice(std::string_view) override {}
-    void showRunOutput(Pane, std::string_view, bool) override {}
+    Pane showRunOutput(Pane pane, std::string_view, bool) override { return pane; }
     bool confirm(std::string_view) override { return false; }
     std::optional<std::string> askText(std::string_view, std::string_view) override { return std::nullopt; }
     std::optional<std::string> askOpenFile(const FileRequest&) override { return std::nullopt; }

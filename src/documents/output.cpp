@@ -21,18 +21,19 @@ void appendToTrace(std::string_view text, const QColor& color)
     insertLines(traceDocument().appendCursor(), toQString(text), format, Break::Line);
 }
 
-void showRunOutput(OutputDoc target, std::string_view text, bool continues)
+OutputDoc showRunOutput(OutputDoc target, std::string_view text, bool continues)
 {
     if (text.empty())
-        return;
+        return target;
     if (target == OutputDoc::Report) {
         if (std::ranges::any_of(plotEchoes, [&](std::string_view echo) { return text.starts_with(echo); }))
-            return;
+            return target;
         // Output that the Report can't take is not lost: the Trace keeps its latest part.
         if (reportDocument().insertPlain(std::string(text) + (continues ? "" : "\n")))
-            return;
+            return target;
     }
     appendToTrace((continues ? "" : "\n") + std::string(text) + (text.ends_with('\n') ? "" : "\n"), Qt::black);
+    return OutputDoc::Trace;
 }
 
 void showRunBitmap(OutputDoc target, std::string_view bmpBytes)

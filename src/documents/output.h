@@ -14,7 +14,8 @@ enum class OutputDoc { Trace, Report };
 
 /// Shows what Python printed: on a new line at the end of the Trace, or at the Report's selection, followed by a line
 /// end. The Report is spared the echoes of plot objects.
-void showRunOutput(OutputDoc target, std::string_view text, bool continues = false);
+/// Returns the document that took the text: the Trace, where the Report could not.
+OutputDoc showRunOutput(OutputDoc target, std::string_view text, bool continues = false);
 
 /// Shows a BMP file that Python returned, followed by a line break.
 void showRunBitmap(OutputDoc target, std::string_view bmpBytes);

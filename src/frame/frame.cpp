@@ -157,10 +157,12 @@ void Frame::layoutDiagram()
     layoutElems();
 }
 
-void Frame::showRunOutput(Pane pane, std::string_view text, bool continues)
+Pane Frame::showRunOutput(Pane pane, std::string_view text, bool continues)
 {
-    tavrik::showRunOutput(pane == Pane::Report ? OutputDoc::Report : OutputDoc::Trace, text, continues);
+    const OutputDoc shown =
+        tavrik::showRunOutput(pane == Pane::Report ? OutputDoc::Report : OutputDoc::Trace, text, continues);
     views().trace->showProgress();
+    return shown == OutputDoc::Report ? Pane::Report : Pane::Trace;
 }
 
 BusyAnswer Frame::serveWhileBusy(const BusyNotice& notice)

@@ -35,7 +35,7 @@ public:
     void layoutDiagram() override;
     void showNotice(std::string_view text) override;
     BusyAnswer serveWhileBusy(const BusyNotice& notice) override;
-    void showRunOutput(Pane pane, std::string_view text, bool continues = false) override;
+    Pane showRunOutput(Pane pane, std::string_view text, bool continues = false) override;
     bool confirm(std::string_view question) override;
     std::optional<std::string> askText(std::string_view prompt, std::string_view proposal = {}) override;
     std::optional<std::string> askOpenFile(const FileRequest& request) override;

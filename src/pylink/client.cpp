@@ -64,14 +64,18 @@ RunStatus runStretch(int index, std::string_view& script, Echo echo, std::string
     catchUp();
     RunStatus status = RunStatus::Ok;
     const auto channel = primedChannel(index);
+    // Output comes in pieces as it is printed; once the Report could not take one, the rest follows it to the Trace,
+    // so that what was printed stays in its order.
+    Pane target = hitZone == HitZone::TitleIcon ? Pane::Report : Pane::Trace;
     const auto show = [&](std::string_view text, bool isError) {
-        if (isError)
+        if (isError) {
             printTraceback(index, text);
-        else if (text == couldNotProcess)
+        } else if (text == couldNotProcess) {
             printCouldNotProcess(index, script);
-        else
-            return shell().showRunOutput(hitZone == HitZone::TitleIcon ? Pane::Report : Pane::Trace, text,
-                                         channel->map().has(MapFlag::Continued));
+        } else {
+            target = shell().showRunOutput(target, text, channel->map().has(MapFlag::Continued));
+            return;
+        }
         status = RunStatus::PythonError;
     };
     if (!channel || !exchangeOrRestart(index, *channel, {MapOp::Run, script, echo == Echo::On, sourceName}, show))

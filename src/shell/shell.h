@@ -69,8 +69,8 @@ public:
     virtual BusyAnswer serveWhileBusy(const BusyNotice&) { return BusyAnswer::None; }
 
     /// Shows what a Python statement printed, in Trace or in Report. A text that `continues` what came before is
-    /// not set apart from it.
-    virtual void showRunOutput(Pane pane, std::string_view text, bool continues = false) = 0;
+    /// not set apart from it. Returns the pane that took it: the Trace, where the Report could not.
+    virtual Pane showRunOutput(Pane pane, std::string_view text, bool continues = false) = 0;
 
     /// Questions. Closing the dialog counts as Cancel.
     virtual bool confirm(std::string_view question) = 0;

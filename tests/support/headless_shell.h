@@ -37,9 +37,10 @@ public:
     {
         return whileBusy ? whileBusy(notice) : BusyAnswer::None;
     }
-    void showRunOutput(Pane pane, std::string_view text, bool = false) override
+    Pane showRunOutput(Pane pane, std::string_view text, bool = false) override
     {
         (pane == Pane::Report ? report : trace) += text;
+        return pane;
     }
     bool confirm(std::string_view) override { return nextAnswer().has_value(); }
     std::optional<std::string> askText(std::string_view, std::string_view) override { return nextAnswer(); }
