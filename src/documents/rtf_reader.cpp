@@ -20,6 +20,8 @@ namespace tavrik {
 
 namespace {
 
+constexpr int windows1252CodePage = 1252;
+constexpr int utf8CodePage = 65001;
 /// Symbol fonts put their own glyphs on the bytes of Windows-1252.
 constexpr int symbolCodePage = 42;
 /// Wingdings, a symbol font of its own, gets a number that no code page has.
@@ -97,9 +99,36 @@ constexpr std::pair<std::string_view, char16_t> namedCharacters[] = {
 
 /// The code page of each font character set that writers give.
 constexpr std::pair<int, int> charsetCodePages[] = {
-    {0, 1252},   {2, symbolCodePage}, {77, 10000}, {128, 932},  {129, 949},  {134, 936}, {136, 950},  {161, 1253},
-    {162, 1254}, {177, 1255},         {178, 1256}, {186, 1257}, {204, 1251}, {222, 874}, {238, 1250},
+    {0, windows1252CodePage},
+    {2, symbolCodePage},
+    {77, 10000},
+    {128, 932},
+    {129, 949},
+    {134, 936},
+    {136, 950},
+    {161, 1253},
+    {162, 1254},
+    {177, 1255},
+    {178, 1256},
+    {186, 1257},
+    {204, 1251},
+    {222, 874},
+    {238, 1250},
 };
+
+/// The system converter's name of a Windows code page.
+std::string converterName(int codePage)
+{
+    constexpr std::pair<int, std::string_view> ownNames[] = {
+        {932, "Shift_JIS"}, {936, "GBK"}, {949, "windows-949"}, {950, "Big5"}, {10000, "macintosh"}};
+    for (const auto& [number, name] : ownNames) {
+        if (number == codePage)
+            return std::string(name);
+    }
+    constexpr int thai = 874, firstWindows = 1250, lastWindows = 1258;
+    const bool isWindows = codePage == thai || (codePage >= firstWindows && codePage <= lastWindows);
+    return (isWindows ? "windows-" : "cp") + std::to_string(codePage);
+}
 
 /// Bytes of a code page as text. Windows-1252, the code page of most files and of our own, also takes UTF-8, which some
 /// writers put in raw.
@@ -109,22 +138,13 @@ QString decodeCodePage(std::string bytes, int codePage, std::map<int, QStringDec
         return symbolText(bytes, symbolGlyphs);
     if (codePage == wingdingsCodePage)
         return symbolText(bytes, wingdingsGlyphs);
-    if (codePage == 1252)
+    if (codePage == windows1252CodePage)
         return QString::fromStdString(decodeText(std::move(bytes)));
-    if (codePage == 65001)
+    if (codePage == utf8CodePage)
         return QString::fromUtf8(bytes);
     auto decoder = decoders.find(codePage);
-    if (decoder == decoders.end()) {
-        const std::string name = codePage == 932     ? "Shift_JIS"
-                                 : codePage == 936   ? "GBK"
-                                 : codePage == 949   ? "windows-949"
-                                 : codePage == 950   ? "Big5"
-                                 : codePage == 10000 ? "macintosh"
-                                 : codePage == 874 || (codePage >= 1250 && codePage <= 1258)
-                                     ? fmt::format("windows-{}", codePage)
-                                     : fmt::format("cp{}", codePage);
-        decoder = decoders.emplace(codePage, QStringDecoder(name.c_str())).first;
-    }
+    if (decoder == decoders.end())
+        decoder = decoders.emplace(codePage, QStringDecoder(converterName(codePage).c_str())).first;
     if (!decoder->second.isValid())
         return QString::fromStdString(decodeText(std::move(bytes)));
     return decoder->second.decode(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
@@ -763,7 +783,7 @@ private:
     int fontBeingNamed_ = 0;
     std::map<int, Style> styles_;
     int styleBeingRead_ = 0;
-    int codePage_ = 1252;
+    int codePage_ = windows1252CodePage;
     std::map<int, QStringDecoder> decoders_;
     std::string bytes_; ///< read and not yet decoded
     int defaultFont_ = 0;
