@@ -95,7 +95,7 @@ Document& markerDocument(MarkerDoc which);
 /// The files last opened or saved in the Report, the Guide and the Trace; the settings keep them.
 inline std::string szReportFile;
 inline std::string guideRtfPath;
-inline std::string reportRtfPath;
+inline std::string traceRtfPath;
 
 /// The file that "Open RTF File" offers first in each of them.
 inline std::string reportOpenPath;

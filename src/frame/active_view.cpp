@@ -319,7 +319,7 @@ std::optional<Pane> activeDocumentPane()
     switch (viewKind) {
     case ViewKind::Pad:
     case ViewKind::SqlPad:
-        return editorPane(activePad);
+        return editorPane(activeEditorNumber);
     case ViewKind::Formula:
         return Pane::Formula;
     case ViewKind::Trace:

@@ -49,7 +49,7 @@ void setMode(ToolbarMode mode)
 
 Pane runningEditor()
 {
-    return viewKind == ViewKind::Formula ? Pane::Formula : editorPane(activePad);
+    return viewKind == ViewKind::Formula ? Pane::Formula : editorPane(activeEditorNumber);
 }
 
 void runToTrace()
@@ -213,7 +213,7 @@ void press()
 void pressVista()
 {
     if (toolbarMode == ToolbarMode::Resize) {
-        curPad = (curPad + 1) % padCount;
+        activeVista = (activeVista + 1) % padCount;
         mainFrame().panes().layoutPanes();
     } else if (sys2Flags.has({Sys2::ElementInFormula, Sys2::CellInFormula})) {
         endElementEdit(EditEnd::Cancel);

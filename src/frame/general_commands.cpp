@@ -103,7 +103,7 @@ void quit()
 }
 
 constexpr CommandHandler handlers[] = {
-    {Cmd::ShowEditors, [] { showPane(editorPane(activePad)); }},
+    {Cmd::ShowEditors, [] { showPane(editorPane(activeEditorNumber)); }},
     {Cmd::ShowPanels, showPanels},
     {Cmd::ShowSheets,
      [] {

@@ -111,10 +111,10 @@ void PaneArea::createRightColumn()
 
 void PaneArea::layoutPanes(int widthSteps, int heightSteps)
 {
-    changeShare(vistaWidthShare.at(curPad), widthSteps);
-    changeShare(vistaHeightShare.at(curPad), heightSteps);
-    const int padWidth = std::max(width() * vistaWidthShare.at(curPad) / wholeShare, minPadWidth);
-    const int lowerHeight = std::max(height() * vistaHeightShare.at(curPad) / wholeShare, minLowerHeight);
+    changeShare(vistaWidthShare.at(activeVista), widthSteps);
+    changeShare(vistaHeightShare.at(activeVista), heightSteps);
+    const int padWidth = std::max(width() * vistaWidthShare.at(activeVista) / wholeShare, minPadWidth);
+    const int lowerHeight = std::max(height() * vistaHeightShare.at(activeVista) / wholeShare, minLowerHeight);
     const int columnHeight = height() - lowerHeight;
 
     place(*views().padTabs, {0, 0, padWidth, columnHeight});

@@ -45,7 +45,7 @@ void toActiveDocument()
 template <Cmd Id>
 void toActiveEditor()
 {
-    shell().commandTo(editorPane(activePad), Id);
+    shell().commandTo(editorPane(activeEditorNumber), Id);
 }
 
 void stepJournal(Cmd id, void (*stepSheet)())

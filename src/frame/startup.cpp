@@ -220,7 +220,7 @@ void sweepUnfinishedSaves()
     for (const std::string_view list : {szDiagFiles, szDataFiles})
         for (const std::string_view path : splitItems(list, ';'))
             addFolderOf(path);
-    for (const std::string_view path : {szReportFile, guideRtfPath, reportRtfPath})
+    for (const std::string_view path : {szReportFile, guideRtfPath, traceRtfPath})
         addFolderOf(path);
     for (const RecentFile& recent : recentList)
         addFolderOf(recent.path);

@@ -63,7 +63,7 @@ void showRight(RightStrip strip, Cmd button)
 void showEditor(Pane pane)
 {
     closePicker();
-    activePad = padFileSlot = static_cast<int>(pane);
+    activeEditorNumber = padFileSlot = static_cast<int>(pane);
     showLeft(pane, Cmd::ShowEditors);
 }
 

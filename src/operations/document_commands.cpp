@@ -34,7 +34,7 @@ void embedEditorText()
     sys3Flags.set(Sys3::EmbedAsButton);
     sys3Flags.set(Sys3::ResultsToReport, kind == ButtonKind::Execute);
     hitZone = HitZone::TitleIcon;
-    shell().commandTo(editorPane(activePad), Cmd::Run);
+    shell().commandTo(editorPane(activeEditorNumber), Cmd::Run);
 }
 
 template <ButtonKind kind>

@@ -179,7 +179,7 @@ void showPad(const WordCall& call)
 
 void typeIntoPad(const WordCall& call)
 {
-    shell().showPane(editorPane(activePad));
+    shell().showPane(editorPane(activeEditorNumber));
     typeMode = call.number;
     activeEditor().typeKeys(call.value);
 }

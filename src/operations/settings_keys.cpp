@@ -49,7 +49,7 @@ const TextKey textKeys[] = {
     {"user.szMaps", mapsPath, Take::UnlessEmpty},
     {"user.szReport", szReportFile, Take::UnlessEmpty},
     {"user.szGuide", guideRtfPath, Take::UnlessEmpty},
-    {"user.szTrace", reportRtfPath, Take::UnlessEmpty},
+    {"user.szTrace", traceRtfPath, Take::UnlessEmpty},
     {"user.bridge", szBridge, Take::UnlessEmpty},
     {"user.mimic", szDllPath, Take::UnlessEmpty},
     {"user.marketplace", marketplaceDomain, Take::UnlessEmpty},
@@ -62,7 +62,7 @@ const TextKey textKeys[] = {
     {"user.szPAD", szPAD, Take::IfReopening},
     {"user.lastreport", szReportFile, Take::IfReopening},
     {"user.lastguide", guideRtfPath, Take::IfReopening},
-    {"user.lasttrace", reportRtfPath, Take::IfReopening},
+    {"user.lasttrace", traceRtfPath, Take::IfReopening},
 };
 
 void applyText(const TextKey& key, std::string_view value)

@@ -179,7 +179,7 @@ void unpackSupportFiles()
 
 int currentInterpreter()
 {
-    const int index = padInterp.at(activePad);
+    const int index = padInterp.at(activeEditorNumber);
     return isInterpreter(index) ? index : embeddedInterpreter;
 }
 

@@ -16,13 +16,13 @@ namespace tavrik {
 inline constexpr int formulaEditor = padCount;
 
 /// The active editor: 0 to 3 a Pad, 4 the Formula window. It also chooses the interpreter.
-inline int activePad = 0;
+inline int activeEditorNumber = 0;
 
 /// The editor whose entry of padFileName the caption shows and the loaders set.
 inline int padFileSlot = 0;
 
 /// The vista, 0 to 3, whose pane layout is in use.
-inline int curPad = 0;
+inline int activeVista = 0;
 
 /// The file that each editor shows.
 inline std::array<std::string, padCount + 1> padFileName;

@@ -50,7 +50,7 @@ TEST_F(FrameViews, VistaResizesThePanes)
 
     for (const int vista : {1, 2, 3, 0}) {
         pressTool("Select Vista/Resize Windows");
-        EXPECT_EQ(curPad, vista);
+        EXPECT_EQ(activeVista, vista);
     }
     click(*editor(Pane::Pad0).viewport(), {5, 5});
     EXPECT_EQ(mainFrame().toolbar().button(Cmd::Methods).toolTip(), "Execute, Send Result to Trace");

@@ -129,13 +129,13 @@ TEST_F(PythonApp, APadMovesToABridgeWhichRestartsEmpty)
     EXPECT_EQ(python("print(np.sum([1,2]))"), "3");
 
     // The Pad's tab names each bridge by its number, also one to the embedded interpreter's own installation.
-    EXPECT_EQ(views().padTabs->caption(activePad), "Python 1");
+    EXPECT_EQ(views().padTabs->caption(activeEditorNumber), "Python 1");
     auto& interpreters = *dialog.findChild<QListWidget*>();
     const int last = interpreters.count() - 1;
     doubleClickRow(interpreters, last);
-    EXPECT_EQ(views().padTabs->caption(activePad), fmt::format("Python {}", last));
+    EXPECT_EQ(views().padTabs->caption(activeEditorNumber), fmt::format("Python {}", last));
     doubleClickRow(interpreters, 0);
-    EXPECT_EQ(views().padTabs->caption(activePad), "Python");
+    EXPECT_EQ(views().padTabs->caption(activeEditorNumber), "Python");
 }
 
 } // namespace

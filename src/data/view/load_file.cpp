@@ -112,7 +112,7 @@ void showDiagramAfter(bool isLoaded)
 void openPython(FileKind kind, const std::string& path)
 {
     if (kind != FileKind::Depend) {
-        isSqlPad(activePad) ? loadSqlPad(path) : loadTextPad(path);
+        isSqlPad(activeEditorNumber) ? loadSqlPad(path) : loadTextPad(path);
     } else if (loadPyForDepend(path)) {
         szDependTitle = path;
         shell().setFileMenu("Depend", true);

@@ -78,10 +78,10 @@ void importWorkbook(const std::string& path)
 bool loadIntoActiveEditor(const std::string& file)
 {
     const std::string path = normalPath(file);
-    if (!editorWindow(activePad).loadSourceFile(path))
+    if (!editorWindow(activeEditorNumber).loadSourceFile(path))
         return false;
-    padFileName.at(activePad) = path;
-    editorWindow(activePad).refreshCaption();
+    padFileName.at(activeEditorNumber) = path;
+    editorWindow(activeEditorNumber).refreshCaption();
     addRecentFile(path);
     return true;
 }
@@ -99,7 +99,7 @@ std::optional<Pane> richTextPaneOfView()
         return Pane::Formula;
     case ViewKind::Pad:
     case ViewKind::SqlPad:
-        return editorPane(activePad);
+        return editorPane(activeEditorNumber);
     default:
         return std::nullopt;
     }
@@ -126,8 +126,8 @@ void loadRtfDoc(const std::string& file)
     if (!documentWindow(*pane)->openRtfFile(path)) // which enters the file in the Recent Files list
         return;
     if (isPadView(viewKind)) {
-        padFileName.at(activePad) = path;
-        editorWindow(activePad).refreshCaption();
+        padFileName.at(activeEditorNumber) = path;
+        editorWindow(activeEditorNumber).refreshCaption();
     }
 }
 
@@ -138,23 +138,24 @@ bool loadTextPad(const std::string& path)
 
 bool loadSqlPad(const std::string& path)
 {
-    if (activePad == formulaEditor) {
+    if (activeEditorNumber == formulaEditor) {
         printOut("!An SQL file can only be loaded into a Pad.\n");
         return false;
     }
     // The Pad runs what its tab shows: the file makes it an SQL Pad, which the settings then keep.
-    const std::string language = std::exchange(padLang.at(activePad), sqlLanguage);
+    const std::string language = std::exchange(padLang.at(activeEditorNumber), sqlLanguage);
     if (!loadIntoActiveEditor(path)) {
-        padLang.at(activePad) = language;
+        padLang.at(activeEditorNumber) = language;
         return false;
     }
-    views().pads.at(activePad)->setLanguage(sqlLanguage);
+    views().pads.at(activeEditorNumber)->setLanguage(sqlLanguage);
     return true;
 }
 
 bool loadPadSource(const std::string& path)
 {
-    return isSqlPad(activePad) || equalsNoCase(extensionOf(path), ".sql") ? loadSqlPad(path) : loadTextPad(path);
+    return isSqlPad(activeEditorNumber) || equalsNoCase(extensionOf(path), ".sql") ? loadSqlPad(path)
+                                                                                   : loadTextPad(path);
 }
 
 void insertElemFile(const std::string& path)

@@ -176,8 +176,8 @@ void saveAs(FileKind kind)
     switch (kind == FileKind::ActiveView ? fileKindOf(viewKind) : kind) {
     case FileKind::Pad:
     case FileKind::SqlPad:
-        if (activePad != formulaEditor)
-            shell().commandTo(editorPane(activePad), Cmd::SaveText);
+        if (activeEditorNumber != formulaEditor)
+            shell().commandTo(editorPane(activeEditorNumber), Cmd::SaveText);
         break;
     case FileKind::Dataset:
     case FileKind::DocDataset:

@@ -76,12 +76,12 @@ void expandDependencies(int row)
 
 void installFormula(int row)
 {
-    if (activePad >= padCount) {
+    if (activeEditorNumber >= padCount) {
         printOut("?Install Formula from Pad takes the text selected in a Pad, and the Formula window is the active "
                  "editor: select the text in a Pad first.\n");
         return;
     }
-    setElemCode(row, escapeText(views().pads.at(activePad)->selectedText()));
+    setElemCode(row, escapeText(views().pads.at(activeEditorNumber)->selectedText()));
     putElem(row);
     relayoutVenue();
 }

@@ -375,9 +375,9 @@ void CodeWindow::insertFileName()
 
 CodeWindow& activeEditor()
 {
-    if (activePad == formulaEditor)
+    if (activeEditorNumber == formulaEditor)
         return *views().formula;
-    return *views().pads.at(activePad);
+    return *views().pads.at(activeEditorNumber);
 }
 
 } // namespace tavrik

@@ -73,7 +73,7 @@ private:
     bool typingPending_ = false;
 };
 
-/// The Pad or the Formula window that `activePad` names.
+/// The Pad or the Formula window that `activeEditorNumber` names.
 CodeWindow& activeEditor();
 
 } // namespace tavrik

@@ -77,7 +77,7 @@ void PadWindow::recolorPad()
 
 bool PadWindow::isActiveView() const
 {
-    return isPadView(viewKind) && activePad == number_;
+    return isPadView(viewKind) && activeEditorNumber == number_;
 }
 
 Language PadWindow::language() const

@@ -36,7 +36,7 @@ void closeCurrentPanel()
         return;
     removePanel(curPanel);
     shell().redraw(Pane::Panel);
-    shell().showPane(panelCount > 0 ? Pane::Panel : editorPane(activePad));
+    shell().showPane(panelCount > 0 ? Pane::Panel : editorPane(activeEditorNumber));
 }
 
 /// The sheet whose tab takes the place of a closed one: the next, or else the one before. 0 when none is left.
@@ -105,12 +105,12 @@ Closing closingOfActiveView()
 {
     if (isPadView(viewKind))
         return {fmt::sprintf("Delete Pad %d Content", padFileSlot),
-                [] { clearDocument(editorPane(activePad), padFileName.at(padFileSlot)); }};
+                [] { clearDocument(editorPane(activeEditorNumber), padFileName.at(padFileSlot)); }};
     if (isDatasetView(viewKind) && curSheetName() != seriesSheetName)
         return {"Close Spreadsheet . DataFrame\n" + curSheetName(), closeCurrentSheet};
     switch (viewKind) {
     case ViewKind::Trace:
-        return {"Delete (RichEdit) Trace Content", [] { clearDocument(Pane::Trace, reportRtfPath); }};
+        return {"Delete (RichEdit) Trace Content", [] { clearDocument(Pane::Trace, traceRtfPath); }};
     case ViewKind::Report:
         return {"Delete (RichEdit) Report Content", [] { clearDocument(Pane::Report, szReportFile); }};
     case ViewKind::Guide:

@@ -131,9 +131,9 @@ void PythonComponentsDialog::chooseInterpreter(int index)
 {
     if (!wasStarted(index))
         return;
-    padInterp.at(activePad) = index;
+    padInterp.at(activeEditorNumber) = index;
     // The Pad's tab names the interpreter it now runs on.
-    shell().commandTo(editorPane(activePad), Cmd::ShowHistory, activePad);
+    shell().commandTo(editorPane(activeEditorNumber), Cmd::ShowHistory, activeEditorNumber);
     listPyGlobals();
 }
 
