@@ -37,7 +37,7 @@ struct Writing {
             return text;
         printOutf("!Rule [%s]: a grammar file can't hold the line end in the %s \"%s\", which is written without it.\n",
                   rule, what, ebnfSample(replaceAll(replaceAll(text, "\r", " "), "\n", " ")));
-        std::erase_if(text, [](char c) { return c == '\r' || c == '\n'; });
+        std::erase_if(text, isLineEnd);
         return text;
     }
 

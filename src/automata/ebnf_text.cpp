@@ -109,11 +109,6 @@ namespace {
 constexpr std::string_view typographicDoubles[] = {"\u201C", "\u201D"};
 constexpr std::string_view typographicSingles[] = {"\u2018", "\u2019"};
 
-bool isLineEnd(char c)
-{
-    return c == '\r' || c == '\n';
-}
-
 /// The typographic quotes of the kind that opens at `position`; empty for none.
 std::span<const std::string_view> typographicKindAt(std::string_view text, std::size_t position)
 {

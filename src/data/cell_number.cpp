@@ -6,11 +6,6 @@
 namespace tavrik {
 namespace {
 
-constexpr bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
 int dateMarksOf(std::string_view text)
 {
     int marks = 0;

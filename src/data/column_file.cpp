@@ -2,6 +2,7 @@
 
 #include "data/sheet_rows.h"
 #include "elements/data_row.h"
+#include "platform/text.h"
 
 #include <algorithm>
 #include <bit>
@@ -15,11 +16,6 @@ namespace {
 
 constexpr std::size_t recentTextCount = 1024;
 constexpr std::string_view blanks = " \t\v";
-
-constexpr bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
 
 /// The words that pandas reads as booleans.
 bool isBooleanWord(std::string_view text)

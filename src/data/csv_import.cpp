@@ -23,7 +23,6 @@ namespace tavrik {
 namespace {
 
 constexpr std::size_t bytesBetweenNotices = 4 * 1024 * 1024;
-constexpr std::string_view utf8Mark = "\xEF\xBB\xBF";
 /// Every pass over a record this long takes a good part of a second, and many go over it.
 constexpr std::size_t longestCsvRecord = 16 * 1024 * 1024;
 /// What a load leaves free of the node store, for the documents and for editing.
@@ -413,10 +412,10 @@ ArrivingCsvFile::~ArrivingCsvFile() = default;
 
 void ArrivingCsvFile::arrived(std::string_view bytes)
 {
-    if (!importer_ || bytes.size() < std::min(size_, utf8Mark.size()))
+    if (!importer_ || bytes.size() < std::min(size_, utf8ByteOrderMark.size()))
         return;
-    if (taken_ == 0 && bytes.starts_with(utf8Mark))
-        taken_ = utf8Mark.size();
+    if (taken_ == 0 && bytes.starts_with(utf8ByteOrderMark))
+        taken_ = utf8ByteOrderMark.size();
     // A record that may still go on after many megabytes, such as one with a quote that nothing closes yet, is read
     // again only once all has come.
     const bool isLast = bytes.size() == size_;
@@ -460,7 +459,7 @@ bool openCsvFile(const std::string& path, std::string_view bytes, const std::fun
     if (encoding == TextEncoding::Windows1252)
         text = decoded = decodeText(std::string(bytes), encoding);
     else if (encoding == TextEncoding::Utf8WithMark)
-        text.remove_prefix(utf8Mark.size());
+        text.remove_prefix(utf8ByteOrderMark.size());
 
     std::optional<FrameCells> frameCells;
     CsvImporter importer(fileImport(path), &frameCells);

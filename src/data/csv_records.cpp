@@ -1,6 +1,7 @@
 #include "data/csv_records.h"
 
 #include "elements/xml_text.h"
+#include "platform/text.h"
 
 #include <algorithm>
 #include <array>
@@ -10,14 +11,9 @@ namespace {
 
 constexpr std::string_view lineEnds = "\r\n";
 
-constexpr bool isBlank(char c)
+constexpr bool isSpaceInLine(char c)
 {
     return c == ' ' || c == '\t' || c == '\v';
-}
-
-constexpr bool isLineEnd(char c)
-{
-    return c == '\r' || c == '\n';
 }
 
 /// The bytes that may end a line, change how it is read or need escaping.
@@ -154,7 +150,7 @@ void CsvRecords::takeProgramLine(std::size_t mark)
 
 std::size_t CsvRecords::skipBlanks(std::size_t position) const
 {
-    while (position < text_.size() && isBlank(text_[position]))
+    while (position < text_.size() && isSpaceInLine(text_[position]))
         ++position;
     return position;
 }

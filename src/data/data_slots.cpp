@@ -53,8 +53,7 @@ bool isOwnName(std::string_view name)
     if (name.starts_with("tr_") || name.starts_with("vqzt_"))
         return true;
     const std::string_view number = name.substr(std::min<std::size_t>(name.size(), 2));
-    return name.starts_with("tr") && !number.empty() &&
-           std::ranges::all_of(number, [](char c) { return c >= '0' && c <= '9'; });
+    return name.starts_with("tr") && !number.empty() && std::ranges::all_of(number, isDigit);
 }
 
 bool isReservedName(std::string_view name)

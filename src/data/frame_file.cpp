@@ -1,4 +1,5 @@
 #include "data/frame_file.h"
+#include "platform/text.h"
 
 #include <algorithm>
 #include <array>
@@ -19,7 +20,6 @@ constexpr std::string_view fieldKinds = "iufbOMZ";
 constexpr std::size_t countBytes = sizeof(std::uint64_t);
 constexpr std::size_t cellBytes = 8;
 constexpr std::string_view recordEnd = "\r\n";
-constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
 /// More than a head or block can hold: what a file gives beyond it is no count of ours.
 constexpr std::uint64_t mostBytes = std::uint64_t{1} << 40;
 
@@ -375,8 +375,8 @@ bool FrameFile::give(const Take& take, std::string_view text)
     if (text.empty())
         return true;
     // A file whose text begins with a byte-order mark is read without it.
-    if (!std::exchange(given_, true) && text.starts_with(byteOrderMark))
-        text.remove_prefix(byteOrderMark.size());
+    if (!std::exchange(given_, true) && text.starts_with(utf8ByteOrderMark))
+        text.remove_prefix(utf8ByteOrderMark.size());
     return take(text);
 }
 

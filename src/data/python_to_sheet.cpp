@@ -37,7 +37,6 @@ constexpr TypeName typeNames[] = {
 };
 
 constexpr std::string_view copyingNotice = "Copying to Spreadsheet...";
-constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
 
 /// Reads a CSV file while Python writes it, and hands on the whole records written so far. Python's csv writer
 /// quotes every field that holds a quote, a comma or a line end, so a line feed after an even number of quotes ends a
@@ -75,8 +74,8 @@ public:
         std::string_view piece = std::string_view(pending_).substr(0, end);
         if (piece.empty())
             return true;
-        if (std::exchange(first_, false) && piece.starts_with(byteOrderMark))
-            piece.remove_prefix(byteOrderMark.size());
+        if (std::exchange(first_, false) && piece.starts_with(utf8ByteOrderMark))
+            piece.remove_prefix(utf8ByteOrderMark.size());
         if (!take(piece))
             return false;
         pending_.erase(0, end);

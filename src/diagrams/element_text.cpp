@@ -27,10 +27,6 @@ constexpr int roomWithoutIcons = 8;
 constexpr char32_t pilcrow = U'¶';
 constexpr char32_t middleDot = U'·';
 
-bool isLineEnd(char c)
-{
-    return c == '\n' || c == '\r';
-}
 bool isBreakPoint(char32_t c)
 {
     return c == ' ' || c == '\t' || c == ',' || c == '/';

@@ -34,10 +34,10 @@ constexpr Section sections[] = {
 
 std::string_view withoutSurroundingBlanks(std::string_view text)
 {
-    const auto isBlank = [](char byte) { return static_cast<unsigned char>(byte) <= ' '; };
-    while (!text.empty() && isBlank(text.front()))
+    const auto isSpaceOrControl = [](char byte) { return static_cast<unsigned char>(byte) <= ' '; };
+    while (!text.empty() && isSpaceOrControl(text.front()))
         text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back()))
+    while (!text.empty() && isSpaceOrControl(text.back()))
         text.remove_suffix(1);
     return text;
 }

@@ -4,6 +4,7 @@
 #include "elements/attr_line.h"
 #include "elements/documents.h"
 #include "elements/symbols.h"
+#include "platform/text.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -29,24 +30,19 @@ constexpr std::string_view moduleAlias = "tr.";
 constexpr std::string_view documentName = "Depend";
 constexpr std::string_view openers = "([{";
 constexpr std::string_view closers = ")]}";
-constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
 
 bool isNameStart(char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || static_cast<signed char>(c) < 0;
 }
 
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-bool isLineEnd(char c)
+/// The scan ends a line at a vertical tab as well.
+bool endsScannedLine(char c)
 {
     return lineEnds.find(c) != std::string_view::npos;
 }
 
-bool isBlank(char c)
+bool isSpaceOrTab(char c)
 {
     return c == ' ' || c == '\t';
 }
@@ -98,7 +94,7 @@ class DependencyScanner {
 public:
     explicit DependencyScanner(std::string_view text) : text_(text)
     {
-        at_ = text_.starts_with(byteOrderMark) ? byteOrderMark.size() : 0;
+        at_ = text_.starts_with(utf8ByteOrderMark) ? utf8ByteOrderMark.size() : 0;
         startLine();
     }
 
@@ -118,11 +114,11 @@ private:
     void step()
     {
         const char c = text_[at_];
-        if (isBlank(c)) {
+        if (isSpaceOrTab(c)) {
             ++at_;
-        } else if (isLineEnd(c)) {
+        } else if (endsScannedLine(c)) {
             lineEnd();
-        } else if (c == '\\' && at_ + 1 < text_.size() && isLineEnd(text_[at_ + 1])) {
+        } else if (c == '\\' && at_ + 1 < text_.size() && endsScannedLine(text_[at_ + 1])) {
             ++at_; // the line goes on below
             at_ += text_.substr(at_).starts_with("\r\n") ? 2 : 1;
         } else if (c == '#') {
@@ -328,7 +324,7 @@ private:
     void startLine()
     {
         at_ = std::min(text_.find_first_not_of(lineEnds, at_), text_.size());
-        indented_ = at_ < text_.size() && isBlank(text_[at_]);
+        indented_ = at_ < text_.size() && isSpaceOrTab(text_[at_]);
         startsStatement_ = true;
     }
 
@@ -342,7 +338,7 @@ private:
         std::size_t firstLineEnd = std::string_view::npos;
         while (at_ < text_.size()) {
             const char c = text_[at_];
-            if (isLineEnd(c)) {
+            if (endsScannedLine(c)) {
                 if (depth == 0 || unclosedLine_ != 0)
                     break;
                 firstLineEnd = std::min(firstLineEnd, at_);
@@ -379,7 +375,7 @@ private:
         skipStatement();
         for (;;) {
             const std::size_t next = text_.find_first_not_of(lineEnds, at_);
-            if (next >= text_.size() || !(isBlank(text_[next]) || text_[next] == '#'))
+            if (next >= text_.size() || !(isSpaceOrTab(text_[next]) || text_[next] == '#'))
                 break;
             at_ = next;
             skipStatement();
@@ -399,7 +395,7 @@ private:
                 at_ += isLong ? 3 : 1;
                 return;
             }
-            if (!isLong && isLineEnd(c))
+            if (!isLong && endsScannedLine(c))
                 return; // never closed
             if (c == '\\' || (formatted && text_.substr(at_).starts_with("{{")))
                 at_ += 2;
@@ -417,7 +413,7 @@ private:
         ++at_;
         int depth = 0;
         bool inFormat = false;
-        while (at_ < text_.size() && !isLineEnd(text_[at_])) {
+        while (at_ < text_.size() && !endsScannedLine(text_[at_])) {
             const char c = text_[at_];
             if (depth == 0 && c == '}') {
                 ++at_;

@@ -65,7 +65,7 @@ bool isParameterName(std::string_view program)
 {
     const std::string_view name = program.ends_with('=') ? program.substr(0, program.size() - 1) : program;
     const auto isNamePart = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.'; };
-    return !name.empty() && name.size() <= longestReferenceWord && !std::isdigit(static_cast<unsigned char>(name[0])) &&
+    return !name.empty() && name.size() <= longestReferenceWord && !isDigit(name[0]) &&
            std::ranges::all_of(name, isNamePart);
 }
 

@@ -30,7 +30,7 @@ bool isMarkValue(char32_t value)
     return value >= static_cast<unsigned char>(openSingleMark) && value <= static_cast<unsigned char>(closeDoubleMark);
 }
 
-bool isBlank(char c)
+bool isWhiteSpace(char c)
 {
     return hasClass(c, CharClass::Blank);
 }
@@ -146,7 +146,7 @@ std::string escapeTag(std::string_view rest)
 
 std::string escapeKey(std::string_view text)
 {
-    std::string word(text.begin(), std::find_if(text.begin(), text.end(), isBlank));
+    std::string word(text.begin(), std::find_if(text.begin(), text.end(), isWhiteSpace));
     bool inDouble = false;
     bool inSingle = false;
     for (char& c : word) {

@@ -31,7 +31,6 @@ constexpr std::string_view symbolRecord = "rl=\"230 ";
 constexpr std::string_view keywordRecord = "rl=\"230 2\"";
 constexpr std::string_view elementName = "vqzt";
 constexpr std::string_view lineSpace = " \t\r\n";
-constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
 
 constexpr SymList settingLists[] = {SymList::Settings};
 constexpr SymList storedLists[] = {SymList::Keywords,     SymList::NamedValues, SymList::Spare4, SymList::PackedIcons,
@@ -276,7 +275,7 @@ std::vector<Symbol> parseSettings(std::string_view text)
 
 std::optional<std::string> settingsDamage(std::string_view text)
 {
-    const std::size_t start = text.starts_with(byteOrderMark) ? byteOrderMark.size() : 0;
+    const std::size_t start = text.starts_with(utf8ByteOrderMark) ? utf8ByteOrderMark.size() : 0;
     const std::size_t first = text.find_first_not_of(lineSpace, start);
     if (first == text.npos)
         return "it is empty";

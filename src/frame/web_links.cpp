@@ -22,6 +22,7 @@
 #include "panels/venue_expansion.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "platform/text.h"
 #include "shell/qt_text.h"
 #include "shell/shell.h"
 
@@ -186,7 +187,7 @@ void showFolderTree(std::string folder)
 void listStorePath(std::string text)
 {
     std::string path = text;
-    if (text.size() < 2 || !isdigit(static_cast<unsigned char>(text[1])))
+    if (text.size() < 2 || !isDigit(text[1]))
         path = fmt::format("/{}{}", currentDoc().name, text);
     else {
         const std::size_t end = text.find_first_not_of("0123456789abcdefABCDEF", 1);

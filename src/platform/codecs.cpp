@@ -370,7 +370,7 @@ std::optional<std::string> codecName(std::string_view name)
 std::optional<std::string> decodeWith(std::string_view codecName, std::string_view bytes)
 {
     if (codecName == utf8Codec || codecName == utf8SigCodec) {
-        if (codecName == utf8SigCodec && bytes.starts_with("\xEF\xBB\xBF"))
+        if (codecName == utf8SigCodec && bytes.starts_with(utf8ByteOrderMark))
             bytes.remove_prefix(3);
         return isValidUtf8(bytes) ? std::optional<std::string>(bytes) : std::nullopt;
     }
@@ -395,7 +395,7 @@ Encoded encodeWith(std::string_view codecName, std::string_view text)
     if (codecName == utf8Codec)
         return {std::string(text)};
     if (codecName == utf8SigCodec)
-        return {"\xEF\xBB\xBF" + std::string(text)};
+        return {std::string(utf8ByteOrderMark).append(text)};
     const Codec* codec = findCodec(codecName);
     if (!codec)
         return {std::nullopt, U'?'};

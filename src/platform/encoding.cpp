@@ -16,7 +16,6 @@ constexpr std::array<char32_t, 32> specialCharacters = {0x20AC, 0x0081, 0x201A, 
                                                         0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
                                                         0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
 constexpr char32_t replacementCharacter = 0xFFFD;
 constexpr std::size_t longestSequence = 4;
 
@@ -187,8 +186,8 @@ std::optional<std::string> toWindows1252(std::string_view text)
 
 TextEncoding encodingOf(std::string_view bytes)
 {
-    const bool marked = bytes.starts_with(byteOrderMark);
-    if (!isValidUtf8(marked ? bytes.substr(byteOrderMark.size()) : bytes))
+    const bool marked = bytes.starts_with(utf8ByteOrderMark);
+    if (!isValidUtf8(marked ? bytes.substr(utf8ByteOrderMark.size()) : bytes))
         return TextEncoding::Windows1252;
     return marked ? TextEncoding::Utf8WithMark : TextEncoding::Utf8;
 }
@@ -197,7 +196,7 @@ std::optional<std::string> encodeText(std::string_view text, TextEncoding encodi
 {
     switch (encoding) {
     case TextEncoding::Utf8WithMark:
-        return std::string(byteOrderMark).append(text);
+        return std::string(utf8ByteOrderMark).append(text);
     case TextEncoding::Windows1252:
         return toWindows1252(text);
     case TextEncoding::Utf8:
@@ -214,8 +213,8 @@ std::string decodeText(std::string bytes)
 
 std::string decodeText(std::string bytes, TextEncoding encoding)
 {
-    if (bytes.starts_with(byteOrderMark))
-        bytes.erase(0, byteOrderMark.size());
+    if (bytes.starts_with(utf8ByteOrderMark))
+        bytes.erase(0, utf8ByteOrderMark.size());
     return encoding == TextEncoding::Windows1252 ? fromWindows1252(bytes) : std::move(bytes);
 }
 

@@ -57,8 +57,7 @@ fs::path sparesFolder()
 
 bool isNumber(std::string_view digits)
 {
-    return !digits.empty() && digits.size() < 10 &&
-           std::ranges::all_of(digits, [](char c) { return c >= '0' && c <= '9'; });
+    return !digits.empty() && digits.size() < 10 && std::ranges::all_of(digits, isDigit);
 }
 
 /// The process that wrote a temporary; nothing for every other name.

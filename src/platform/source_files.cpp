@@ -9,7 +9,6 @@ namespace tavrik {
 
 namespace {
 
-constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view guessedName = "Windows-1252";
 
 bool isLineBlank(char c)
@@ -110,9 +109,9 @@ std::optional<CodingName> findCodingName(std::string_view text, SourceComment co
 
 SourceFile decodeSource(std::string_view bytes, SourceComment comment)
 {
-    const bool marked = bytes.starts_with(byteOrderMark);
+    const bool marked = bytes.starts_with(utf8ByteOrderMark);
     if (marked)
-        bytes.remove_prefix(byteOrderMark.size());
+        bytes.remove_prefix(utf8ByteOrderMark.size());
     const auto span = findCodingName(bytes, comment);
     if (!span)
         return guessed(bytes, marked, {});
@@ -135,7 +134,7 @@ SourceFile decodeSource(std::string&& bytes, SourceComment comment)
     const auto span = findCodingName(bytes, comment);
     const bool isUtf8 = !span || codecName(normalName(std::string_view(bytes).substr(span->start, span->length))) ==
                                      std::optional<std::string>("utf_8");
-    if (isUtf8 && !bytes.starts_with(byteOrderMark) && isValidUtf8(bytes))
+    if (isUtf8 && !bytes.starts_with(utf8ByteOrderMark) && isValidUtf8(bytes))
         return {std::move(bytes), {}, {}};
     return decodeSource(std::string_view(bytes), comment);
 }
@@ -157,7 +156,7 @@ Encoded encodeSource(std::string_view text, const SourceEncoding& encoding)
         encoded = encodeWith(encoding.codec, text);
     }
     if (encoded.bytes && encoding.byteOrderMark)
-        encoded.bytes->insert(0, byteOrderMark);
+        encoded.bytes->insert(0, utf8ByteOrderMark);
     return encoded;
 }
 

@@ -44,6 +44,19 @@ std::optional<std::string> encodeText(std::string_view text, TextEncoding encodi
 
 inline constexpr std::string_view whiteSpace = " \t\r\n\v\f";
 
+/// The bytes that may open a UTF-8 file to say that it is one.
+inline constexpr std::string_view utf8ByteOrderMark = "\xEF\xBB\xBF";
+
+constexpr bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+constexpr bool isLineEnd(char c)
+{
+    return c == '\n' || c == '\r';
+}
+
 std::string_view trim(std::string_view text, std::string_view characters = whiteSpace);
 std::string_view trimLeft(std::string_view text, std::string_view characters = whiteSpace);
 std::string_view trimRight(std::string_view text, std::string_view characters = whiteSpace);

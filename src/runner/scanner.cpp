@@ -252,14 +252,14 @@ bool continuesBlock(std::string_view text)
     });
 }
 
-bool isBlank(std::string_view text)
+bool isAllWhiteSpace(std::string_view text)
 {
     return text.find_first_not_of(whiteSpace) == std::string_view::npos;
 }
 
 bool isBlockComment(std::string_view text)
 {
-    return text.starts_with(blockQuote) && isBlank(text.substr(measureString(text).length));
+    return text.starts_with(blockQuote) && isAllWhiteSpace(text.substr(measureString(text).length));
 }
 
 } // namespace
@@ -275,7 +275,7 @@ std::optional<ScannedStatement> StatementScanner::next()
 {
     while (!atEnd()) {
         scanStatement();
-        if (isBlank(statement_.text) || isBlockComment(statement_.text))
+        if (isAllWhiteSpace(statement_.text) || isBlockComment(statement_.text))
             continue;
         if (!statement_.text.ends_with('\n'))
             statement_.text += '\n';
@@ -316,7 +316,7 @@ bool StatementScanner::continuesAfterLineEnd()
     std::string& text = statement_.text;
     const bool lineGoesOn = depth_ > 0 || text.ends_with('\\');
     const std::string_view line = std::string_view(text).substr(lineStart_);
-    if (!lineGoesOn && (isBlank(text) || !(line.starts_with('@') || continuesBlock(rest()))))
+    if (!lineGoesOn && (isAllWhiteSpace(text) || !(line.starts_with('@') || continuesBlock(rest()))))
         return false;
     text += '\n';
     if (!lineGoesOn)

@@ -6,7 +6,6 @@
 #include "data/csv_import.h"
 #include "data/data_slots.h"
 #include "data/sheet_rows.h"
-#include "data/sio_format.h"
 #include "data/sio_package.h"
 #include "documents/buttons.h"
 #include "documents/view/document_panes.h"
@@ -33,15 +32,6 @@ using testing::HasSubstr;
 
 class HostilePackages : public CanvasTest {
 protected:
-    static std::string writePackage(std::string_view name,
-                                    const std::vector<std::pair<std::string, std::string>>& members)
-    {
-        std::string records(sioHeader);
-        for (const auto& [entry, data] : members)
-            appendSioRecord(records, entry, data);
-        return writeDataFile(name, *deflateSio(records));
-    }
-
     /// The program of the first element with this id in a saved file, as the file has it.
     static std::string savedProgram(std::string_view saved, std::string_view id)
     {

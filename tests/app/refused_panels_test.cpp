@@ -1,6 +1,5 @@
 // Panels that cannot open leave the window as it was, and say why.
 
-#include "data/sio_package.h"
 #include "elements/element.h"
 #include "panels/panel_table.h"
 #include "shell/view_kind.h"
@@ -59,9 +58,7 @@ TEST_F(RefusedPanels, APanelThatCannotOpenLeavesTheViewAsItWas)
     expectRefused("tr.gen.operator($/key caption)", "No panel is open.");
 
     // A package that opens the panel shows its guide, beside the Pad as it was.
-    std::string package(sioHeader);
-    appendSioRecord(package, "C:\\w\\packed.vn.xml;Venue;venue Big", venue());
-    drop({writeDataFile("SIO/big.sio", *deflateSio(package))});
+    drop({writePackage("SIO/big.sio", {{"C:\\w\\packed.vn.xml;Venue;venue Big", venue()}})});
     EXPECT_THAT(traceErrors(), HasSubstr("The panel is too large"));
     EXPECT_FALSE(view(Pane::Panel).isVisible());
     EXPECT_TRUE(view(Pane::Pad0).isVisible());

@@ -1,6 +1,5 @@
 // A load never replaces what the user has changed without the question that exit asks.
 
-#include "data/sio_format.h"
 #include "documents/view/document_panes.h"
 #include "documents/view/document_window.h"
 #include "documents/view/formula_window.h"
@@ -82,15 +81,6 @@ protected:
             expectButton(std::move(answer));
             load();
         };
-    }
-
-    static std::string writePackage(std::string_view name,
-                                    const std::vector<std::pair<std::string, std::string>>& members)
-    {
-        std::string records(sioHeader);
-        for (const auto& [entry, data] : members)
-            appendSioRecord(records, entry, data);
-        return writeDataFile(name, *deflateSio(records));
     }
 };
 

@@ -1,5 +1,6 @@
 #include "support/app_test.h"
 
+#include "data/sio_format.h"
 #include "data/view/sheet_canvas.h"
 #include "diagrams/view/diagram_canvas.h"
 #include "documents/view/formula_window.h"
@@ -165,6 +166,15 @@ std::string AppTest::dataRoot()
 std::string AppTest::writeDataFile(std::string_view relative, std::string_view content)
 {
     return writeHomeFile(joinPath(dataRootInHome, relative), content);
+}
+
+std::string AppTest::writePackage(std::string_view relative,
+                                  const std::vector<std::pair<std::string, std::string>>& members)
+{
+    std::string records(sioHeader);
+    for (const auto& [entry, data] : members)
+        appendSioRecord(records, entry, data);
+    return writeDataFile(relative, *deflateSio(records));
 }
 
 QWidget& AppTest::view(Pane pane)

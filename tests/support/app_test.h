@@ -16,7 +16,9 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace tavrik::test {
 
@@ -36,6 +38,9 @@ protected:
 
     static std::string dataRoot();
     static std::string writeDataFile(std::string_view relative, std::string_view content);
+    /// A package of these members, each an entry line and its data, as a file of the data root.
+    static std::string writePackage(std::string_view relative,
+                                    const std::vector<std::pair<std::string, std::string>>& members);
 
     static QWidget& view(Pane pane);
     static QTextEdit& editor(Pane pane);
