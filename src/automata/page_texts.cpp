@@ -1,9 +1,9 @@
 #include "automata/page_texts.h"
 
 #include "automata/page_queries.h"
-#include "diagrams/fixed_rows.h"
 #include "elements/attr_line.h"
 #include "elements/element_rows.h"
+#include "elements/fixed_rows.h"
 #include "elements/messages.h"
 #include "elements/slot_table.h"
 #include "elements/symbols.h"

@@ -2,10 +2,10 @@
 
 #include "data/sheet_rows.h"
 #include "diagrams/element_edit.h"
-#include "diagrams/fixed_rows.h"
 #include "diagrams/page_extents.h"
 #include "elements/attr_line.h"
 #include "elements/element_rows.h"
+#include "elements/fixed_rows.h"
 #include "elements/messages.h"
 #include "elements/tree.h"
 #include "elements/tree_edit.h"

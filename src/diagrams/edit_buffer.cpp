@@ -1,7 +1,7 @@
 #include "diagrams/edit_buffer.h"
 
-#include "diagrams/fixed_rows.h"
 #include "elements/element_rows.h"
+#include "elements/fixed_rows.h"
 #include "elements/messages.h"
 #include "elements/xml_text.h"
 #include "platform/text.h"

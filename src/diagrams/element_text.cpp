@@ -1,11 +1,11 @@
 #include "diagrams/element_text.h"
 
 #include "diagrams/edit_buffer.h"
-#include "diagrams/fixed_rows.h"
 #include "diagrams/frame_items.h"
 #include "diagrams/geometry.h"
 #include "elements/documents.h"
 #include "elements/element_rows.h"
+#include "elements/fixed_rows.h"
 #include "platform/text.h"
 #include "shell/flag_words.h"
 

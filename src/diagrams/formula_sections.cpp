@@ -2,8 +2,8 @@
 
 #include "diagrams/cursor_kind.h"
 #include "diagrams/element_edit.h"
-#include "diagrams/fixed_rows.h"
 #include "elements/element_rows.h"
+#include "elements/fixed_rows.h"
 #include "elements/xml_text.h"
 #include "panels/panel_builder.h"
 #include "panels/panel_state.h"

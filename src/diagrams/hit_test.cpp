@@ -1,11 +1,11 @@
 #include "diagrams/hit_test.h"
 
-#include "diagrams/fixed_rows.h"
 #include "diagrams/frame_items.h"
 #include "diagrams/interaction.h"
 #include "diagrams/page_extents.h"
 #include "diagrams/palette.h"
 #include "elements/element_rows.h"
+#include "elements/fixed_rows.h"
 #include "panels/venue_expansion.h"
 #include "shell/flag_words.h"
 

@@ -1,9 +1,9 @@
 #include "frame/toolbar_context.h"
 
 #include "diagrams/element_edit.h"
-#include "diagrams/fixed_rows.h"
 #include "documents/document.h"
 #include "elements/element_rows.h"
+#include "elements/fixed_rows.h"
 #include "frame/active_view.h"
 #include "frame/frame.h"
 #include "frame/toolbar.h"

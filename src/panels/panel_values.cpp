@@ -1,8 +1,8 @@
 #include "panels/panel_values.h"
 
 #include "diagrams/element_edit.h"
-#include "diagrams/fixed_rows.h"
 #include "elements/element_rows.h"
+#include "elements/fixed_rows.h"
 #include "elements/messages.h"
 #include "elements/tree.h"
 #include "elements/xml_text.h"

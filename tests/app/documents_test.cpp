@@ -1,5 +1,4 @@
 #include "data/data_slots.h"
-#include "diagrams/fixed_rows.h"
 #include "documents/button_payloads.h"
 #include "documents/passages.h"
 #include "documents/rtf_writer.h"
@@ -11,6 +10,7 @@
 #include "documents/view/report_window.h"
 #include "documents/view/speech.h"
 #include "elements/element_rows.h"
+#include "elements/fixed_rows.h"
 #include "elements/messages.h"
 #include "platform/files.h"
 #include "platform/paths.h"

@@ -1,12 +1,12 @@
 // What the editors, their dialogs and the caption show, tried as a new user would.
 
 #include "data/view/load_file.h"
-#include "diagrams/fixed_rows.h"
 #include "documents/rtf_writer.h"
 #include "documents/view/pad_window.h"
 #include "documents/view/report_window.h"
 #include "documents/view/run_selection.h"
 #include "elements/element_rows.h"
+#include "elements/fixed_rows.h"
 #include "elements/xml_text.h"
 #include "frame_test_support.h"
 #include "panels/venue_entries.h"

@@ -1,6 +1,6 @@
 #include "automata/rule_test.h"
-#include "diagrams/fixed_rows.h"
 #include "elements/attr_line.h"
+#include "elements/fixed_rows.h"
 #include "shell/folders.h"
 #include "support/environment.h"
 

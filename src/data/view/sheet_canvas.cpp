@@ -9,8 +9,8 @@
 #include "data/view/sheet_painter.h"
 #include "diagrams/edit_buffer.h"
 #include "diagrams/element_edit.h"
-#include "diagrams/fixed_rows.h"
 #include "elements/element_rows.h"
+#include "elements/fixed_rows.h"
 #include "panels/view/close_commands.h"
 #include "shell/commands.h"
 

@@ -5,7 +5,6 @@
 #include "diagrams/branches.h"
 #include "diagrams/cursor_kind.h"
 #include "diagrams/element_edit.h"
-#include "diagrams/fixed_rows.h"
 #include "diagrams/geometry.h"
 #include "diagrams/interaction.h"
 #include "diagrams/option_lists.h"
@@ -13,6 +12,7 @@
 #include "diagrams/view/diagram_canvas.h"
 #include "diagrams/view/element_clicks.h"
 #include "diagrams/view/option_menus.h"
+#include "elements/fixed_rows.h"
 
 #include "elements/element_rows.h"
 #include "panels/venue_expansion.h"

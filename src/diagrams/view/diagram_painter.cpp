@@ -1,6 +1,5 @@
 #include "diagrams/view/diagram_painter.h"
 
-#include "diagrams/fixed_rows.h"
 #include "diagrams/frame_items.h"
 #include "diagrams/geometry.h"
 #include "diagrams/interaction.h"
@@ -13,6 +12,7 @@
 #include "diagrams/view/panel_element.h"
 #include "elements/documents.h"
 #include "elements/element_rows.h"
+#include "elements/fixed_rows.h"
 #include "panels/mimic_chain.h"
 #include "platform/scope.h"
 #include "shell/flag_words.h"

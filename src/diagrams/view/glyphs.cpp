@@ -1,9 +1,9 @@
 #include "diagrams/view/glyphs.h"
 
-#include "diagrams/fixed_rows.h"
 #include "diagrams/geometry.h"
 #include "diagrams/view/element_pictures.h"
 #include "diagrams/view/element_state.h"
+#include "elements/fixed_rows.h"
 #include "panels/lib_slots.h"
 #include "shell/flag_words.h"
 

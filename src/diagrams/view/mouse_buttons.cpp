@@ -9,7 +9,6 @@
 #include "diagrams/dropping.h"
 #include "diagrams/edit_buffer.h"
 #include "diagrams/element_edit.h"
-#include "diagrams/fixed_rows.h"
 #include "diagrams/frame_items.h"
 #include "diagrams/geometry.h"
 #include "diagrams/hit_test.h"
@@ -23,6 +22,7 @@
 #include "diagrams/wiring.h"
 #include "elements/documents.h"
 #include "elements/element_rows.h"
+#include "elements/fixed_rows.h"
 #include "panels/venue_expansion.h"
 #include "shell/flag_words.h"
 

@@ -7,7 +7,6 @@
 #include "diagrams/dropping.h"
 #include "diagrams/edit_buffer.h"
 #include "diagrams/element_edit.h"
-#include "diagrams/fixed_rows.h"
 #include "diagrams/frame_items.h"
 #include "diagrams/hit_test.h"
 #include "diagrams/hover.h"
@@ -18,6 +17,7 @@
 #include "diagrams/view/editor_canvas.h"
 #include "diagrams/view/system_buttons.h"
 #include "elements/element_rows.h"
+#include "elements/fixed_rows.h"
 #include "shell/flag_words.h"
 
 namespace tavrik {

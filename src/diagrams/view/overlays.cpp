@@ -1,6 +1,5 @@
 #include "diagrams/view/overlays.h"
 
-#include "diagrams/fixed_rows.h"
 #include "diagrams/frame_items.h"
 #include "diagrams/hit_test.h"
 #include "diagrams/interaction.h"
@@ -11,6 +10,7 @@
 #include "diagrams/view/side_strip.h"
 #include "elements/documents.h"
 #include "elements/element_rows.h"
+#include "elements/fixed_rows.h"
 #include "elements/xml_text.h"
 #include "platform/text.h"
 #include "shell/flag_words.h"
