@@ -1,11 +1,11 @@
 #include "operations/named_commands.h"
 
+#include "automata/petri_export.h"
 #include "data/depend_file.h"
 #include "diagrams/dependencies.h"
 #include "diagrams/dropping.h"
 #include "diagrams/edit_commands.h"
 #include "diagrams/interaction.h"
-#include "diagrams/petri_export.h"
 #include "documents/view/code_window.h"
 #include "elements/attr_line.h"
 #include "elements/element_rows.h"

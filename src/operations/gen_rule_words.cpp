@@ -2,9 +2,9 @@
 
 #include "automata/bnf_writer.h"
 #include "automata/interpreter.h"
+#include "automata/petri_export.h"
 #include "automata/recursion.h"
 #include "data/sheet_rows.h"
-#include "diagrams/petri_export.h"
 #include "elements/char_class.h"
 #include "elements/element_rows.h"
 #include "elements/messages.h"

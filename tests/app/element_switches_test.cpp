@@ -1,7 +1,7 @@
 // What the switches of the element menu change, read back by every part of the workbench that honours them.
 
 #include "automata/interpreter.h"
-#include "diagrams/petri_export.h"
+#include "automata/petri_export.h"
 #include "elements/element_rows.h"
 #include "platform/files.h"
 #include "pylink/python_literal.h"

@@ -1,5 +1,5 @@
+#include "automata/petri_export.h"
 #include "diagrams/laid_out_diagram.h"
-#include "diagrams/petri_export.h"
 #include "diagrams/petri_net.h"
 
 namespace tavrik::test {

@@ -1,4 +1,4 @@
-#include "diagrams/petri_export.h"
+#include "automata/petri_export.h"
 
 #include "automata/dataset_matrix.h"
 #include "data/data_slots.h"
