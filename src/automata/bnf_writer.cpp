@@ -1,7 +1,7 @@
 #include "automata/bnf_writer.h"
 
-#include "automata/ebnf_text.h"
 #include "automata/production_table.h"
+#include "data/ebnf_text.h"
 #include "elements/char_class.h"
 #include "elements/documents.h"
 #include "elements/element_rows.h"

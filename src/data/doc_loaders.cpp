@@ -1,6 +1,6 @@
 #include "data/doc_loaders.h"
 
-#include "automata/bnf_reader.h"
+#include "data/bnf_reader.h"
 #include "data/font_names.h"
 #include "data/recent_files.h"
 #include "diagrams/edit_buffer.h"

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "automata/bnf_reader.h"
 #include "automata/builtins.h"
 #include "automata/compiler.h"
 #include "automata/interpreter.h"
+#include "data/bnf_reader.h"
 #include "diagrams/laid_out_diagram.h"
 #include "elements/reduce.h"
 #include "elements/symbols.h"

@@ -1,4 +1,4 @@
-#include "automata/ebnf_text.h"
+#include "data/ebnf_text.h"
 
 #include "elements/char_class.h"
 #include "platform/text.h"

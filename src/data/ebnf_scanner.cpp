@@ -1,6 +1,6 @@
-#include "automata/ebnf_scanner.h"
+#include "data/ebnf_scanner.h"
 
-#include "automata/ebnf_text.h"
+#include "data/ebnf_text.h"
 #include "elements/char_class.h"
 #include "elements/messages.h"
 #include "platform/text.h"

@@ -1,6 +1,6 @@
-#include "automata/bnf_reader.h"
+#include "data/bnf_reader.h"
 
-#include "automata/ebnf_scanner.h"
+#include "data/ebnf_scanner.h"
 #include "elements/attr_line.h"
 #include "elements/element.h"
 #include "elements/messages.h"
