@@ -1,7 +1,7 @@
 #include "diagrams/element_report.h"
 
-#include "data/sheet_tables.h"
 #include "documents/document.h"
+#include "documents/sheet_tables.h"
 #include "elements/attr_line.h"
 #include "elements/element_rows.h"
 #include "elements/messages.h"

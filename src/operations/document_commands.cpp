@@ -1,11 +1,11 @@
 #include "operations/named_commands.h"
 
 #include "data/line_ring.h"
-#include "data/sheet_tables.h"
 #include "data/view/load_file.h"
 #include "data/view/python_pickers.h"
 #include "documents/buttons.h"
 #include "documents/rtf_text.h"
+#include "documents/sheet_tables.h"
 #include "elements/element_rows.h"
 #include "elements/messages.h"
 #include "panels/panel_state.h"

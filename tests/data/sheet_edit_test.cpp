@@ -1,8 +1,8 @@
 #include "data/series_sheet.h"
 #include "data/sheet_edit.h"
-#include "data/sheet_tables.h"
 #include "data/sheet_test.h"
 #include "documents/buttons.h"
+#include "documents/sheet_tables.h"
 #include "shell/clipboard.h"
 
 #include <QTextTable>

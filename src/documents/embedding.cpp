@@ -2,8 +2,8 @@
 
 #include "data/data_slots.h"
 #include "data/sheet_rows.h"
-#include "data/sheet_tables.h"
 #include "documents/buttons.h"
+#include "documents/sheet_tables.h"
 #include "elements/attr_line.h"
 #include "elements/documents.h"
 #include "elements/messages.h"

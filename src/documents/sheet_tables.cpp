@@ -1,4 +1,4 @@
-#include "data/sheet_tables.h"
+#include "documents/sheet_tables.h"
 
 #include "data/cell_number.h"
 #include "data/csv_records.h"
