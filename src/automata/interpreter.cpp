@@ -4,7 +4,6 @@
 #include "automata/page_queries.h"
 #include "automata/run_image.h"
 #include "automata/run_state.h"
-#include "diagrams/cursor_kind.h"
 #include "diagrams/frame_items.h"
 #include "diagrams/interaction.h"
 #include "elements/char_class.h"
@@ -16,6 +15,7 @@
 #include "panels/rule_index.h"
 #include "platform/scope.h"
 #include "platform/text.h"
+#include "shell/cursor_kind.h"
 #include "shell/flag_words.h"
 #include "shell/shell.h"
 

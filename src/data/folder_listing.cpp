@@ -1,7 +1,6 @@
 #include "data/folder_listing.h"
 
 #include "data/maps_index.h"
-#include "diagrams/cursor_kind.h"
 #include "elements/attr_line.h"
 #include "elements/element_rows.h"
 #include "elements/messages.h"
@@ -10,6 +9,7 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/text.h"
+#include "shell/cursor_kind.h"
 
 #include <QStandardPaths>
 

@@ -2,7 +2,6 @@
 
 #include "data/doc_loaders.h"
 #include "data/folder_listing.h"
-#include "diagrams/cursor_kind.h"
 #include "elements/attr_line.h"
 #include "elements/documents.h"
 #include "elements/messages.h"
@@ -12,6 +11,7 @@
 #include "panels/venue_expansion.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "shell/cursor_kind.h"
 #include "shell/folders.h"
 #include "shell/shell.h"
 

@@ -1,6 +1,5 @@
 // Takes an element's texts back from the Formula pane.
 
-#include "diagrams/cursor_kind.h"
 #include "diagrams/element_edit.h"
 #include "elements/element_rows.h"
 #include "elements/fixed_rows.h"
@@ -10,6 +9,7 @@
 #include "panels/panel_table.h"
 #include "panels/panel_values.h"
 #include "shell/commands.h"
+#include "shell/cursor_kind.h"
 #include "shell/flag_words.h"
 #include "shell/shell.h"
 #include "shell/state.h"

@@ -1,12 +1,12 @@
 #include "diagrams/hover.h"
 
-#include "diagrams/cursor_kind.h"
 #include "diagrams/geometry.h"
 #include "diagrams/interaction.h"
 #include "diagrams/scrolling.h"
 #include "elements/element_rows.h"
 #include "elements/fixed_rows.h"
 #include "panels/lib_slots.h"
+#include "shell/cursor_kind.h"
 #include "shell/hit_zone.h"
 #include "shell/shell.h"
 

@@ -1,11 +1,11 @@
 #include "diagrams/scrolling.h"
 
-#include "diagrams/cursor_kind.h"
 #include "diagrams/interaction.h"
 #include "diagrams/page_extents.h"
 #include "elements/documents.h"
 #include "elements/element_rows.h"
 #include "elements/fixed_rows.h"
+#include "shell/cursor_kind.h"
 
 #include <fmt/format.h>
 

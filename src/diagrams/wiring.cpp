@@ -1,11 +1,11 @@
 #include "diagrams/wiring.h"
 
 #include "diagrams/branches.h"
-#include "diagrams/cursor_kind.h"
 #include "diagrams/edit_commands.h"
 #include "elements/attr_line.h"
 #include "elements/documents.h"
 #include "elements/element_rows.h"
+#include "shell/cursor_kind.h"
 #include "shell/flag_words.h"
 #include "shell/shell.h"
 

@@ -5,7 +5,6 @@
 #include "data/doc_loaders.h"
 #include "data/line_ring.h"
 #include "data/maps_index.h"
-#include "diagrams/cursor_kind.h"
 #include "diagrams/edit_buffer.h"
 #include "elements/attr_line.h"
 #include "elements/documents.h"
@@ -23,6 +22,7 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/text.h"
+#include "shell/cursor_kind.h"
 #include "shell/qt_text.h"
 #include "shell/shell.h"
 

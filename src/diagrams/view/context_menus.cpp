@@ -3,7 +3,6 @@
 #include "data/font_names.h"
 #include "data/view/picker.h"
 #include "diagrams/branches.h"
-#include "diagrams/cursor_kind.h"
 #include "diagrams/element_edit.h"
 #include "diagrams/geometry.h"
 #include "diagrams/interaction.h"
@@ -13,6 +12,7 @@
 #include "diagrams/view/element_clicks.h"
 #include "diagrams/view/option_menus.h"
 #include "elements/fixed_rows.h"
+#include "shell/cursor_kind.h"
 
 #include "elements/element_rows.h"
 #include "panels/venue_expansion.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "diagrams/cursor_kind.h"
+#include "shell/cursor_kind.h"
 
 namespace tavrik {
 

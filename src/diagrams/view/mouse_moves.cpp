@@ -2,7 +2,6 @@
 
 #include "data/view/sheet_clicks.h"
 #include "data/view/sheet_scrolling.h"
-#include "diagrams/cursor_kind.h"
 #include "diagrams/drags.h"
 #include "diagrams/dropping.h"
 #include "diagrams/edit_buffer.h"
@@ -18,6 +17,7 @@
 #include "diagrams/view/system_buttons.h"
 #include "elements/element_rows.h"
 #include "elements/fixed_rows.h"
+#include "shell/cursor_kind.h"
 #include "shell/flag_words.h"
 
 namespace tavrik {

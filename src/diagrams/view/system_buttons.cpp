@@ -1,6 +1,5 @@
 #include "diagrams/view/system_buttons.h"
 
-#include "diagrams/cursor_kind.h"
 #include "diagrams/edit_buffer.h"
 #include "diagrams/element_edit.h"
 #include "diagrams/geometry.h"
@@ -12,6 +11,7 @@
 #include "panels/panel_state.h"
 #include "panels/panel_table.h"
 #include "panels/view/panel_commands.h"
+#include "shell/cursor_kind.h"
 #include "shell/flag_words.h"
 #include "shell/hit_zone.h"
 #include "shell/shell.h"

@@ -1,6 +1,5 @@
 #include "panels/view/panel_canvas.h"
 
-#include "diagrams/cursor_kind.h"
 #include "diagrams/edit_buffer.h"
 #include "diagrams/element_text.h"
 #include "diagrams/interaction.h"
@@ -16,6 +15,7 @@
 #include "panels/view/panel_painter.h"
 #include "panels/view/series_list.h"
 #include "platform/scope.h"
+#include "shell/cursor_kind.h"
 #include "shell/shell.h"
 #include "ui/dialogs.h"
 

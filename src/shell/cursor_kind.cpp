@@ -1,4 +1,4 @@
-#include "diagrams/cursor_kind.h"
+#include "shell/cursor_kind.h"
 
 #include <array>
 #include <utility>
