@@ -8,7 +8,7 @@
 #include "diagrams/element_edit.h"
 #include "diagrams/interaction.h"
 #include "diagrams/view/context_menus.h"
-#include "diagrams/view/option_menus.h"
+#include "documents/view/option_menus.h"
 #include "elements/element_rows.h"
 #include "shell/commands.h"
 #include "shell/flag_words.h"

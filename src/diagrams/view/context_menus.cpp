@@ -10,7 +10,7 @@
 #include "diagrams/palette.h"
 #include "diagrams/view/diagram_canvas.h"
 #include "diagrams/view/element_clicks.h"
-#include "diagrams/view/option_menus.h"
+#include "documents/view/option_menus.h"
 #include "elements/fixed_rows.h"
 #include "shell/cursor_kind.h"
 

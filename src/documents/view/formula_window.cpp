@@ -1,10 +1,10 @@
 #include "documents/view/formula_window.h"
 
 #include "diagrams/element_edit.h"
-#include "diagrams/view/option_menus.h"
 #include "documents/long_lines.h"
 #include "documents/rich_content.h"
 #include "documents/source_text.h"
+#include "documents/view/option_menus.h"
 #include "elements/element_rows.h"
 #include "elements/messages.h"
 #include "elements/xml_text.h"

@@ -1,9 +1,9 @@
 #include "documents/view/pad_window.h"
 
-#include "diagrams/view/option_menus.h"
 #include "documents/flat_text.h"
 #include "documents/source_text.h"
 #include "documents/sql.h"
+#include "documents/view/option_menus.h"
 #include "elements/element.h"
 #include "elements/element_rows.h"
 #include "elements/messages.h"

@@ -1,9 +1,9 @@
 #include "documents/view/report_window.h"
 
 #include "diagrams/element_edit.h"
-#include "diagrams/view/option_menus.h"
 #include "documents/passages.h"
 #include "documents/view/button_actions.h"
+#include "documents/view/option_menus.h"
 #include "elements/fixed_rows.h"
 #include "elements/messages.h"
 #include "shell/flag_words.h"

@@ -1,4 +1,4 @@
-#include "diagrams/view/option_menus.h"
+#include "documents/view/option_menus.h"
 
 #include "diagrams/option_lists.h"
 #include "shell/shell.h"
