@@ -1,9 +1,9 @@
 #include "frame/placeholder_list.h"
 
-#include "data/view/picker.h"
 #include "diagrams/interaction.h"
 #include "documents/view/code_window.h"
 #include "shell/qt_text.h"
+#include "ui/picker.h"
 #include "ui/placement.h"
 
 #include <QApplication>

@@ -1,7 +1,6 @@
 #include "frame/tabs.h"
 
 #include "data/data_slots.h"
-#include "data/view/picker.h"
 #include "diagrams/element_edit.h"
 #include "diagrams/page_extents.h"
 #include "elements/documents.h"
@@ -12,6 +11,7 @@
 #include "shell/commands.h"
 #include "shell/shell.h"
 #include "ui/dialogs.h"
+#include "ui/picker.h"
 #include "ui/tab_strip.h"
 #include "ui/views.h"
 

@@ -1,7 +1,6 @@
 #include "frame/view_switching.h"
 
 #include "data/doc_loaders.h"
-#include "data/view/picker.h"
 #include "diagrams/element_edit.h"
 #include "diagrams/layout.h"
 #include "diagrams/page_extents.h"
@@ -16,6 +15,7 @@
 #include "platform/scope.h"
 #include "shell/flag_words.h"
 #include "shell/state.h"
+#include "ui/picker.h"
 #include "ui/tab_strip.h"
 #include "ui/views.h"
 

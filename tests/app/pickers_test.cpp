@@ -2,7 +2,6 @@
 
 #include "data/data_slots.h"
 #include "data/view/load_file.h"
-#include "data/view/picker.h"
 #include "data/view/python_pickers.h"
 #include "diagrams/edit_buffer.h"
 #include "documents/buttons.h"
@@ -21,6 +20,7 @@
 #include "shell/shell.h"
 #include "support/app_test.h"
 #include "ui/dialogs.h"
+#include "ui/picker.h"
 #include "ui/views.h"
 
 #include <QApplication>

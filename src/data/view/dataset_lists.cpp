@@ -3,7 +3,6 @@
 
 #include "data/data_slots.h"
 #include "data/sheet_to_python.h"
-#include "data/view/picker.h"
 #include "data/view/sheet_canvas.h"
 #include "diagrams/page_extents.h"
 #include "documents/sheet_tables.h"
@@ -13,6 +12,7 @@
 #include "shell/hit_zone.h"
 #include "shell/qt_text.h"
 #include "shell/shell.h"
+#include "ui/picker.h"
 #include "ui/views.h"
 
 #include <QDialogButtonBox>

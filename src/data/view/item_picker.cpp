@@ -1,7 +1,6 @@
 #include "data/view/picker_dialog.h"
 #include "data/view/python_pickers.h"
 
-#include "data/view/picker.h"
 #include "diagrams/element_edit.h"
 #include "diagrams/layout.h"
 #include "diagrams/view/diagram_canvas.h"
@@ -16,6 +15,7 @@
 #include "panels/view/panel_view.h"
 #include "platform/text.h"
 #include "shell/shell.h"
+#include "ui/picker.h"
 #include "ui/views.h"
 
 #include <QListWidget>

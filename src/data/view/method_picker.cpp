@@ -1,6 +1,6 @@
-#include "data/view/picker.h"
 #include "data/view/picker_dialog.h"
 #include "data/view/python_pickers.h"
+#include "ui/picker.h"
 
 #include "diagrams/interaction.h"
 #include "documents/view/code_window.h"

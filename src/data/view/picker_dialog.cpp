@@ -1,10 +1,10 @@
 #include "data/view/picker_dialog.h"
 
-#include "data/view/picker.h"
 #include "elements/messages.h"
 #include "platform/text.h"
 #include "shell/qt_text.h"
 #include "ui/icons.h"
+#include "ui/picker.h"
 #include "ui/placement.h"
 
 #include <QCursor>

@@ -8,13 +8,13 @@
 #include "diagrams/interaction.h"
 #include "diagrams/page_extents.h"
 #include "diagrams/palette.h"
-#include "diagrams/view/paint_set.h"
 #include "elements/attr_line.h"
 #include "elements/element_rows.h"
 #include "elements/fixed_rows.h"
 #include "elements/scan.h"
 #include "platform/text.h"
 #include "shell/flag_words.h"
+#include "ui/paint_set.h"
 
 #include <algorithm>
 

@@ -1,7 +1,6 @@
 #include "data/view/picker_dialog.h"
 #include "data/view/python_pickers.h"
 
-#include "data/view/picker.h"
 #include "diagrams/edit_buffer.h"
 #include "documents/view/code_window.h"
 #include "elements/element_rows.h"
@@ -19,6 +18,7 @@
 #include "pylink/python_objects.h"
 #include "shell/qt_text.h"
 #include "shell/shell.h"
+#include "ui/picker.h"
 #include "ui/views.h"
 
 #include <QCoreApplication>

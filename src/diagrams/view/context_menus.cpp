@@ -1,7 +1,6 @@
 #include "diagrams/view/context_menus.h"
 
 #include "data/font_names.h"
-#include "data/view/picker.h"
 #include "diagrams/branches.h"
 #include "diagrams/element_edit.h"
 #include "diagrams/geometry.h"
@@ -13,6 +12,7 @@
 #include "documents/view/option_menus.h"
 #include "elements/fixed_rows.h"
 #include "shell/cursor_kind.h"
+#include "ui/picker.h"
 
 #include "elements/element_rows.h"
 #include "panels/venue_expansion.h"

@@ -8,7 +8,6 @@
 #include "diagrams/view/element_box.h"
 #include "diagrams/view/floating_boxes.h"
 #include "diagrams/view/overlays.h"
-#include "diagrams/view/paint_set.h"
 #include "diagrams/view/panel_element.h"
 #include "elements/documents.h"
 #include "elements/element_rows.h"
@@ -16,6 +15,7 @@
 #include "panels/mimic_chain.h"
 #include "platform/scope.h"
 #include "shell/flag_words.h"
+#include "ui/paint_set.h"
 
 #include <algorithm>
 

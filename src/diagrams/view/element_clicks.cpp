@@ -1,6 +1,5 @@
 #include "diagrams/view/element_clicks.h"
 
-#include "data/view/picker.h"
 #include "diagrams/branches.h"
 #include "diagrams/drags.h"
 #include "diagrams/edit_buffer.h"
@@ -21,6 +20,7 @@
 #include "shell/flag_words.h"
 #include "shell/shell.h"
 #include "shell/state.h"
+#include "ui/picker.h"
 #include "ui/views.h"
 
 namespace tavrik {

@@ -4,10 +4,10 @@
 #include "diagrams/frame_items.h"
 #include "diagrams/geometry.h"
 #include "diagrams/view/element_pictures.h"
-#include "diagrams/view/paint_set.h"
 #include "elements/element_rows.h"
 #include "elements/fixed_rows.h"
 #include "shell/flag_words.h"
+#include "ui/paint_set.h"
 
 #include <algorithm>
 #include <cmath>

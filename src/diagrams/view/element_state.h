@@ -1,6 +1,6 @@
 #pragma once
 
-#include "diagrams/view/paint_set.h"
+#include "ui/paint_set.h"
 
 /// The boxes behind elements, in the colours of their state.
 namespace tavrik {

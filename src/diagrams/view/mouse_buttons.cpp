@@ -1,7 +1,6 @@
 #include "diagrams/view/mouse_buttons.h"
 
 #include "automata/interpreter.h"
-#include "data/view/picker.h"
 #include "data/view/sheet_clicks.h"
 #include "data/view/sheet_menus.h"
 #include "diagrams/branches.h"
@@ -25,6 +24,7 @@
 #include "elements/fixed_rows.h"
 #include "panels/venue_expansion.h"
 #include "shell/flag_words.h"
+#include "ui/picker.h"
 
 namespace tavrik {
 namespace {

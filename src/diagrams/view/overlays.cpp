@@ -5,7 +5,6 @@
 #include "diagrams/interaction.h"
 #include "diagrams/page_extents.h"
 #include "diagrams/view/floating_boxes.h"
-#include "diagrams/view/paint_set.h"
 #include "diagrams/view/panel_element.h"
 #include "diagrams/view/side_strip.h"
 #include "elements/documents.h"
@@ -14,6 +13,7 @@
 #include "elements/xml_text.h"
 #include "platform/text.h"
 #include "shell/flag_words.h"
+#include "ui/paint_set.h"
 
 namespace tavrik {
 namespace {

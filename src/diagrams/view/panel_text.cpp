@@ -4,10 +4,10 @@
 #include "diagrams/frame_items.h"
 #include "diagrams/geometry.h"
 #include "diagrams/interaction.h"
-#include "diagrams/view/paint_set.h"
 #include "diagrams/view/panel_element.h"
 #include "elements/element_rows.h"
 #include "platform/text.h"
+#include "ui/paint_set.h"
 
 #include <algorithm>
 

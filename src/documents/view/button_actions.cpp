@@ -1,6 +1,5 @@
 #include "documents/view/button_actions.h"
 
-#include "data/view/picker.h"
 #include "data/view/python_pickers.h"
 #include "documents/button_payloads.h"
 #include "documents/passages.h"
@@ -20,6 +19,7 @@
 #include "shell/hit_zone.h"
 #include "shell/operations.h"
 #include "shell/shell.h"
+#include "ui/picker.h"
 
 #include <deque>
 

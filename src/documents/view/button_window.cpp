@@ -1,11 +1,11 @@
 #include "documents/view/button_window.h"
 
-#include "data/view/picker.h"
 #include "documents/button_pictures.h"
 #include "documents/embedded.h"
 #include "documents/flat_text.h"
 #include "documents/passages.h"
 #include "documents/view/speech.h"
+#include "ui/picker.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QDesktopServices>

@@ -1,6 +1,5 @@
 #include "documents/view/code_window.h"
 
-#include "data/view/picker.h"
 #include "data/view/python_pickers.h"
 #include "diagrams/interaction.h"
 #include "documents/flat_text.h"
@@ -16,6 +15,7 @@
 #include "shell/qt_text.h"
 #include "shell/shell.h"
 #include "shell/state.h"
+#include "ui/picker.h"
 #include "ui/views.h"
 
 #include <QKeyEvent>

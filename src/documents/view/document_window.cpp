@@ -1,7 +1,6 @@
 #include "documents/view/document_window.h"
 
 #include "data/recent_files.h"
-#include "data/view/picker.h"
 #include "documents/rtf_writer.h"
 #include "documents/view/document_panes.h"
 #include "documents/view/find_dialog.h"
@@ -13,6 +12,7 @@
 #include "shell/folders.h"
 #include "shell/state.h"
 #include "ui/menus.h"
+#include "ui/picker.h"
 #include "ui/prompts.h"
 
 #include <QClipboard>

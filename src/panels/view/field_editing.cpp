@@ -1,6 +1,5 @@
 #include "panels/view/field_editing.h"
 
-#include "data/view/picker.h"
 #include "data/view/sheet_canvas.h"
 #include "diagrams/edit_buffer.h"
 #include "diagrams/element_edit.h"
@@ -14,6 +13,7 @@
 #include "panels/panel_values.h"
 #include "platform/text.h"
 #include "shell/view_kind.h"
+#include "ui/picker.h"
 #include "ui/views.h"
 
 #include <QApplication>

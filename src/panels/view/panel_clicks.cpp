@@ -1,7 +1,6 @@
 #include "panels/view/panel_clicks.h"
 
 #include "data/data_slots.h"
-#include "data/view/picker.h"
 #include "diagrams/element_edit.h"
 #include "documents/view/speech.h"
 #include "elements/element_rows.h"
@@ -24,6 +23,7 @@
 #include "shell/operations.h"
 #include "shell/qt_text.h"
 #include "shell/shell.h"
+#include "ui/picker.h"
 
 #include <QDesktopServices>
 #include <QTimer>

@@ -1,6 +1,5 @@
 #include "panels/view/panel_commands.h"
 
-#include "data/view/picker.h"
 #include "diagrams/element_edit.h"
 #include "documents/buttons.h"
 #include "documents/document.h"
@@ -20,6 +19,7 @@
 #include "shell/settings.h"
 #include "shell/shell.h"
 #include "shell/state.h"
+#include "ui/picker.h"
 #include "ui/views.h"
 
 #include <QApplication>

@@ -1,7 +1,6 @@
 #include "panels/view/panel_menus.h"
 
 #include "data/view/file_dialogs.h"
-#include "data/view/picker.h"
 #include "data/view/python_pickers.h"
 #include "diagrams/edit_buffer.h"
 #include "diagrams/element_edit.h"
@@ -32,6 +31,7 @@
 #include "shell/not_built.h"
 #include "shell/operations.h"
 #include "ui/menus.h"
+#include "ui/picker.h"
 #include "ui/views.h"
 
 #include <QMenu>

@@ -2,7 +2,6 @@
 
 #include "diagrams/geometry.h"
 #include "diagrams/view/element_state.h"
-#include "diagrams/view/paint_set.h"
 #include "diagrams/view/panel_element.h"
 #include "elements/element_rows.h"
 #include "elements/xml_text.h"
@@ -13,6 +12,7 @@
 #include "panels/view/series_list.h"
 #include "shell/flag_words.h"
 #include "shell/qt_text.h"
+#include "ui/paint_set.h"
 #include "ui/painter.h"
 
 #include <QFontMetrics>

@@ -4,7 +4,6 @@
 #include "diagrams/view/element_label.h"
 #include "diagrams/view/element_pictures.h"
 #include "diagrams/view/element_state.h"
-#include "diagrams/view/paint_set.h"
 #include "elements/element_rows.h"
 #include "elements/xml_text.h"
 #include "panels/element_icons.h"
@@ -15,6 +14,7 @@
 #include "panels/panel_text.h"
 #include "panels/subtypes.h"
 #include "ui/icons.h"
+#include "ui/paint_set.h"
 #include "ui/painter.h"
 
 #include <QGuiApplication>

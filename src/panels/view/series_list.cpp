@@ -5,11 +5,11 @@
 #include "data/sheet_metrics.h"
 #include "data/sheet_rows.h"
 #include "data/view/sheet_geometry.h"
-#include "diagrams/view/paint_set.h"
 #include "elements/attr_line.h"
 #include "elements/data_row.h"
 #include "panels/panel_state.h"
 #include "platform/text.h"
+#include "ui/paint_set.h"
 #include "ui/painter.h"
 
 namespace tavrik {

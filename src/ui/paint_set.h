@@ -2,7 +2,7 @@
 
 #include "ui/painter.h"
 
-/// The colours, pens and brushes of the diagram. The panel view and the sheet share them.
+/// The colours, pens and brushes of the diagram, which the panel view and the sheet share.
 namespace tavrik {
 
 inline constexpr Color colorLabel = 0x333333;
