@@ -2,11 +2,11 @@
 
 #include "diagrams/frame_items.h"
 #include "diagrams/geometry.h"
-#include "diagrams/view/element_state.h"
 #include "diagrams/view/glyphs.h"
 #include "elements/element_rows.h"
 #include "elements/xml_text.h"
 #include "panels/lib_slots.h"
+#include "panels/view/element_state.h"
 
 #include <algorithm>
 

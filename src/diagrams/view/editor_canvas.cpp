@@ -8,10 +8,10 @@
 #include "diagrams/layout.h"
 #include "diagrams/page_extents.h"
 #include "diagrams/view/cursors.h"
-#include "diagrams/view/edit_keys.h"
 #include "diagrams/view/mouse_buttons.h"
 #include "diagrams/view/mouse_moves.h"
 #include "elements/element_rows.h"
+#include "panels/view/edit_keys.h"
 #include "shell/flag_words.h"
 
 #include <QMouseEvent>

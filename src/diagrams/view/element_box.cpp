@@ -4,10 +4,10 @@
 #include "diagrams/geometry.h"
 #include "diagrams/side_labels.h"
 #include "diagrams/view/connectors.h"
-#include "diagrams/view/element_label.h"
-#include "diagrams/view/element_state.h"
 #include "elements/element_rows.h"
 #include "elements/xml_text.h"
+#include "panels/view/element_label.h"
+#include "panels/view/element_state.h"
 #include "shell/flag_words.h"
 
 namespace tavrik {

@@ -4,8 +4,8 @@
 #include "diagrams/frame_items.h"
 #include "diagrams/geometry.h"
 #include "diagrams/interaction.h"
-#include "diagrams/view/panel_element.h"
 #include "elements/element_rows.h"
+#include "panels/view/panel_element.h"
 #include "platform/text.h"
 #include "ui/paint_set.h"
 

@@ -2,7 +2,6 @@
 
 #include "diagrams/geometry.h"
 #include "diagrams/interaction.h"
-#include "diagrams/view/floating_boxes.h"
 #include "elements/element_rows.h"
 #include "elements/slot_table.h"
 #include "elements/xml_text.h"
@@ -10,6 +9,7 @@
 #include "panels/panel_layout.h"
 #include "panels/panel_state.h"
 #include "panels/panel_table.h"
+#include "panels/view/floating_boxes.h"
 #include "platform/text.h"
 #include "shell/flag_words.h"
 #include "ui/dialogs.h"

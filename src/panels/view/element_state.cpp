@@ -1,4 +1,4 @@
-#include "diagrams/view/element_state.h"
+#include "panels/view/element_state.h"
 
 #include "diagrams/frame_items.h"
 #include "diagrams/geometry.h"

@@ -1,4 +1,4 @@
-#include "diagrams/view/element_pictures.h"
+#include "panels/view/element_pictures.h"
 
 #include "elements/element.h"
 #include "elements/node_store.h"

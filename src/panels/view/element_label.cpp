@@ -1,11 +1,11 @@
-#include "diagrams/view/element_label.h"
+#include "panels/view/element_label.h"
 
 #include "diagrams/edit_buffer.h"
 #include "diagrams/frame_items.h"
 #include "diagrams/geometry.h"
-#include "diagrams/view/element_pictures.h"
 #include "elements/element_rows.h"
 #include "elements/fixed_rows.h"
+#include "panels/view/element_pictures.h"
 #include "shell/flag_words.h"
 #include "ui/paint_set.h"
 

@@ -1,12 +1,12 @@
-#include "diagrams/view/floating_boxes.h"
+#include "panels/view/floating_boxes.h"
 
 #include "diagrams/edit_buffer.h"
 #include "diagrams/geometry.h"
-#include "diagrams/view/element_label.h"
-#include "diagrams/view/element_pictures.h"
-#include "diagrams/view/element_state.h"
 #include "elements/element_rows.h"
 #include "elements/fixed_rows.h"
+#include "panels/view/element_label.h"
+#include "panels/view/element_pictures.h"
+#include "panels/view/element_state.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "diagrams/view/edit_keys.h"
+#include "panels/view/edit_keys.h"
 
 #include "diagrams/edit_buffer.h"
 

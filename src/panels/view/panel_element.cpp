@@ -1,12 +1,12 @@
-#include "diagrams/view/panel_element.h"
+#include "panels/view/panel_element.h"
 
 #include "diagrams/frame_items.h"
 #include "diagrams/geometry.h"
-#include "diagrams/view/element_label.h"
-#include "diagrams/view/element_pictures.h"
-#include "diagrams/view/element_state.h"
 #include "elements/element_rows.h"
 #include "panels/panel_state.h"
+#include "panels/view/element_label.h"
+#include "panels/view/element_pictures.h"
+#include "panels/view/element_state.h"
 
 #include <QGuiApplication>
 
