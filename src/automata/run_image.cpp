@@ -153,7 +153,8 @@ bool runImage(std::string_view text, std::string_view imageName)
         printOut(fault);
         return true;
     }
-    runSignature(signatureRegister);
+    CalcRun walk(programCalculator());
+    runSignature(walk, signatureRegister);
     return true;
 }
 
