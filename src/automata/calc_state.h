@@ -1,10 +1,12 @@
 /// What the calculator's processes share while a signature runs.
 #pragma once
 
+#include "automata/core_engine.h"
 #include "automata/proc_args.h"
 #include "elements/types.h"
 
 #include <array>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +38,12 @@ struct MatrixBuild {
 struct Calculator {
     /// The name of the value shown last, under which the next block in the sheet is shown.
     std::string shownName;
+    /// What the data-access elements of the images left.
+    CoreRegisters registers{};
+    /// The numbers of `rand`, which go on from one run to the next.
+    std::minstd_rand random;
+    /// While an image runs; the calculator takes no other before it ends, also when a click comes while it waits.
+    bool busy = false;
 };
 
 /// One signature walk: the processes read and change it as they run.

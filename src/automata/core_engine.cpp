@@ -80,7 +80,7 @@ struct EngineState {
     long goneBack = 0;
     std::vector<CoreFrame> frames;
     std::string output;
-    std::array<int, 256> registers{};
+    CoreRegisters registers{};
 };
 
 /// A frame as it decides the next steps: which alternative it was last kept for does not.
@@ -107,9 +107,10 @@ struct Choice {
 
 class Engine {
 public:
-    Engine(const std::vector<std::uint16_t>& image, std::string_view input, long long maxCycles)
-        : maxCycles_(maxCycles), image_(image), input_(input), indexOffset_(image[2]), sequenceOffset_(image[4]),
-          flags_(image[6]), stateCount_(static_cast<int>(sequenceOffset_ - indexOffset_) - 1)
+    Engine(const std::vector<std::uint16_t>& image, std::string_view input, CoreRegisters& registers,
+           long long maxCycles)
+        : maxCycles_(maxCycles), image_(image), input_(input), registers_(registers), indexOffset_(image[2]),
+          sequenceOffset_(image[4]), flags_(image[6]), stateCount_(static_cast<int>(sequenceOffset_ - indexOffset_) - 1)
     {
     }
 
@@ -249,12 +250,12 @@ private:
     StepResult pass(int z, int op);
     std::optional<int> step();
     Place place() const { return {x_, cursor_, pending_, loopStart_, injected_, lastStart_, afterLast_, lastLookup_}; }
-    EngineState state() const { return {place(), goneBack_, frames_, output, coreRegisters}; }
+    EngineState state() const { return {place(), goneBack_, frames_, output, registers_}; }
     /// Whether the engine stands where it stood, compared without a copy, the cheap parts first.
     bool standsAt(const EngineState& kept) const
     {
         return kept.place == place() && kept.goneBack == goneBack_ && kept.frames.size() == frames_.size() &&
-               kept.output.size() == output.size() && kept.registers == coreRegisters &&
+               kept.output.size() == output.size() && kept.registers == registers_ &&
                std::ranges::equal(kept.frames, frames_, sameFrame) && kept.output == output;
     }
     bool repeats();
@@ -262,8 +263,8 @@ private:
     {
         // Only going back undoes a write, and only to an alternative kept before it.
         if (!choices_.empty())
-            registerWrites_.emplace_back(number, coreRegisters[static_cast<std::size_t>(number)]);
-        coreRegisters[static_cast<std::size_t>(number)] = value;
+            registerWrites_.emplace_back(number, registers_[static_cast<std::size_t>(number)]);
+        registers_[static_cast<std::size_t>(number)] = value;
     }
     void keepChoice(int alternative);
     std::optional<int> goBack(std::size_t at, CoreOutcome outcome);
@@ -271,6 +272,7 @@ private:
     long long maxCycles_;
     const std::vector<std::uint16_t>& image_;
     std::string_view input_;
+    CoreRegisters& registers_;
     unsigned indexOffset_;
     unsigned sequenceOffset_;
     int flags_;
@@ -344,7 +346,7 @@ std::optional<int> Engine::goBack(std::size_t at, CoreOutcome outcome)
     overflow_ = false;
     while (registerWrites_.size() > choice.registerWrites) {
         const auto [number, value] = registerWrites_.back();
-        coreRegisters[static_cast<std::size_t>(number)] = value;
+        registers_[static_cast<std::size_t>(number)] = value;
         registerWrites_.pop_back();
     }
     ++goneBack_;
@@ -538,7 +540,7 @@ std::optional<int> Engine::keyword(int z, int op)
 
 std::optional<int> Engine::dataAccess(int z)
 {
-    constexpr int registerCount = static_cast<int>(coreRegisters.size());
+    constexpr int registerCount = std::tuple_size_v<CoreRegisters>;
     const std::uint32_t stored = imageLong(z, 0);
     const auto kind = static_cast<DataKind>(stored >> storedKindShift & 0xF);
     const int number = static_cast<int>(stored & storedNumberMask);
@@ -553,7 +555,7 @@ std::optional<int> Engine::dataAccess(int z)
     } else if (kind == DataKind::Put) {
         emit(Item::Argument, fmt::format("dest{{.put{}}}+dest{{{}}}*assign", number, textAt((seqWord(z) + 2L) * 2)));
     } else if (kind == DataKind::Get && number < registerCount) {
-        injected_ = static_cast<std::uint8_t>(coreRegisters[static_cast<std::size_t>(number)]);
+        injected_ = static_cast<std::uint8_t>(registers_[static_cast<std::size_t>(number)]);
     }
     advance();
     x_ = top().position;
@@ -872,13 +874,14 @@ std::string_view coreOutcomeMessage(int outcome)
     }
 }
 
-CoreResult runCoreEngine(const std::vector<std::uint16_t>& image, std::string_view input, long long maxCycles)
+CoreResult runCoreEngine(const std::vector<std::uint16_t>& image, std::string_view input, CoreRegisters& registers,
+                         long long maxCycles)
 {
-    Engine engine(image, input, maxCycles);
+    Engine engine(image, input, registers, maxCycles);
     CoreResult result;
     int label = 0;
     std::size_t lastOffset = 0;
-    auto lastRegisters = coreRegisters;
+    auto lastRegisters = registers;
     do {
         result.outcome = engine.call();
         result.refusedAt = engine.refusedAt;
@@ -895,11 +898,11 @@ CoreResult runCoreEngine(const std::vector<std::uint16_t>& image, std::string_vi
             result.signature.append(labelText).append(engine.output);
         }
         // Suspending or acting where the last call began, with the same registers, would repeat it for ever.
-        if (result.outcome >= 0 && engine.inputOffset == lastOffset && coreRegisters == lastRegisters &&
+        if (result.outcome >= 0 && engine.inputOffset == lastOffset && registers == lastRegisters &&
             engine.inputOffset < input.size())
             result.outcome = static_cast<int>(CoreOutcome::NoProgress);
         lastOffset = engine.inputOffset;
-        lastRegisters = coreRegisters;
+        lastRegisters = registers;
     } while (result.outcome >= 0 && engine.inputOffset < input.size());
     return result;
 }

@@ -480,8 +480,7 @@ int procFalse(CalcRun& run, std::string_view)
 int procRand(CalcRun& run, std::string_view)
 {
     constexpr int largestRandom = 32767;
-    static std::minstd_rand generator;
-    run.args.pushNumber(std::uniform_int_distribution<int>(0, largestRandom)(generator));
+    run.args.pushNumber(std::uniform_int_distribution<int>(0, largestRandom)(run.calculator.random));
     return goOn;
 }
 
