@@ -38,7 +38,8 @@ TEST_F(CalculatorBench, SignaturesAndMatrices)
            milliseconds(
                [&] {
                    EXPECT_EQ(setRegister("__a", signature, static_cast<int>(ArgType::Signature)), 0u);
-                   runSignature("__a");
+                   CalcRun walk(programCalculator());
+                   runSignature(walk, "__a");
                },
                11),
            10);

@@ -169,9 +169,10 @@ TEST_F(GrammarBench, ACompiledAutomatonReadsInLinearTime)
     const std::string large = inputOf(100'000);
     // The two are read in turn, so that a machine whose speed changes from one second to the next changes both.
     std::vector<double> smallTimes, largeTimes;
+    CoreRegisters registers{};
     for (int run = 0; run < 5; ++run) {
-        smallTimes.push_back(milliseconds([&] { ASSERT_GE(runCoreEngine(*image, small).outcome, 0); }));
-        largeTimes.push_back(milliseconds([&] { ASSERT_GE(runCoreEngine(*image, large).outcome, 0); }));
+        smallTimes.push_back(milliseconds([&] { ASSERT_GE(runCoreEngine(*image, small, registers).outcome, 0); }));
+        largeTimes.push_back(milliseconds([&] { ASSERT_GE(runCoreEngine(*image, large, registers).outcome, 0); }));
     }
     const double smallTime = median(smallTimes);
     report("automaton: read 137 KB", smallTime, 50);

@@ -1,7 +1,12 @@
 /// What the calculator's processes share while a signature runs.
 #pragma once
 
+#include "automata/core_engine.h"
+#include "automata/proc_args.h"
+#include "elements/types.h"
+
 #include <array>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,30 +23,66 @@ constexpr int stop = 51;
 
 /// Brackets of `make` and `rout`: each depth marks the stack count at which its bracket opened.
 constexpr int bracketDepths = 256;
-inline int argDepth = 0;
-inline std::array<int, bracketDepths> argMarks{};
 
-/// Whether a bracket-bounded pop may take another entry: the stack holds entries above the current bracket's mark.
-bool bracketHasEntries();
+/// A matrix literal from its opening bracket to its closing item. Each row goes into the table as soon as it ends, so
+/// the stack holds the literal's marker and the row being read, however large the literal is.
+struct MatrixBuild {
+    NodeId table = 0;
+    NodeId last = 0; ///< the row written last, at first the header
+    int base = 0;    ///< the stack count above the literal's marker
+    int rows = 0;    ///< written so far
+    int columns = 0; ///< of the first row
+};
 
-/// The label that the walk passed last.
-inline int sigLabel = 0;
-/// The signature being run, which `close` stores under a name.
-inline std::string runningSignature;
-/// The registers of named sub-signatures; the first names the register that is being run.
-inline std::vector<std::string> sigNames;
-/// The routine that `subr`, `quest` and `rout` call.
-inline std::string routineName;
+/// The calculator: what it keeps from one run to the next.
+struct Calculator {
+    /// The name of the value shown last, under which the next block in the sheet is shown.
+    std::string shownName;
+    /// What the data-access elements of the images left.
+    CoreRegisters registers{};
+    /// The numbers of `rand`, which go on from one run to the next.
+    std::minstd_rand random;
+    /// While an image runs; the calculator takes no other before it ends, also when a click comes while it waits.
+    bool busy = false;
+};
 
-/// The name of the value shown last, and the count of rows shown in sheets.
-inline std::string showName;
-inline int shownRows = 0;
+/// One signature walk: the processes read and change it as they run.
+struct CalcRun {
+    explicit CalcRun(Calculator& owner) : calculator(owner) {}
+    CalcRun(const CalcRun&) = delete;
+    CalcRun& operator=(const CalcRun&) = delete;
+    /// Frees the tables of the matrix literals that the walk left open.
+    ~CalcRun();
+
+    Calculator& calculator;
+    ProcArgs args;
+    /// The bracket of `make` or `rout` that is open now, and where the stack stood when each opened.
+    int depth = 0;
+    std::array<int, bracketDepths> marks{};
+    /// The signature being run, which `close` stores under a name.
+    std::string signature;
+    /// The registers of named sub-signatures; the first names the register that is being run.
+    std::vector<std::string> names;
+    /// The routine that `subr`, `quest` and `rout` call.
+    std::string routine;
+    /// The routine that each bracket of `rout` calls when it closes, so that a routine may call another inside it.
+    std::array<std::string, bracketDepths> routineOfBracket;
+    /// Literals nest: a bracket inside a row opens a literal of its own.
+    std::vector<MatrixBuild> openBuilds;
+
+    /// Whether a bracket-bounded pop may take another entry: the stack holds entries above the current bracket's
+    /// mark.
+    bool bracketHasEntries() const { return args.count() > marks[static_cast<std::size_t>(depth)]; }
+};
+
+/// What the calculator of the program keeps between walks; a walk of the running program starts from it.
+Calculator& programCalculator();
 
 /// Whether the run traces its details: values that tbl, mat, ident and clearTable pass.
 bool tracesCalculator();
 
 /// Calls a process by name from another process. 51, after a notice, when there is none.
-int callProcess(std::string_view name, std::string_view argument);
+int callProcess(CalcRun& run, std::string_view name, std::string_view argument);
 
 /// Whether a name is that of a process.
 bool isProcess(std::string_view name);

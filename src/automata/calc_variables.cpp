@@ -48,10 +48,10 @@ bool isConstantName(std::string_view name)
 
 /// Stores a value in a register. A matrix is copied, so that each register owns its table and releases only that.
 /// A constant's name is refused: a formula could never read what it would hold.
-bool storeValue(std::string_view name, ArgType type, std::string_view text)
+bool storeValue(ProcArgs& args, std::string_view name, ArgType type, std::string_view text)
 {
     if (isConstantName(name)) {
-        refuseCalculation(fmt::sprintf("!%s is a constant and cannot be given a value.\n", namedText(name)));
+        args.refuse(fmt::sprintf("!%s is a constant and cannot be given a value.\n", namedText(name)));
         return false;
     }
     std::string stored(text);
@@ -62,18 +62,18 @@ bool storeValue(std::string_view name, ArgType type, std::string_view text)
     return true;
 }
 
-std::string blockTitle()
+std::string blockTitle(std::string& shownName)
 {
-    if (!showName.empty() && showName.size() + 2 <= longestShowName)
-        showName += " =";
-    return showName;
+    if (!shownName.empty() && shownName.size() + 2 <= longestShowName)
+        shownName += " =";
+    return shownName;
 }
 
 /// A block at the end of the current sheet's trees, which the sheet shows one after another. Its first row, which a
 /// sheet shows as the names row, is its title.
 class SheetBlock {
 public:
-    explicit SheetBlock(const RlValues& header)
+    SheetBlock(const RlValues& header, std::string& shownName)
     {
         DataSlot& sheet = curSheetSlot();
         if (!sheet.root) {
@@ -83,7 +83,7 @@ public:
         NodeId tree = lastSibling(sheet.root);
         if (firstChild(tree))
             tree = insertNamed("", tree, RelCode::After);
-        const std::string title = blockTitle();
+        const std::string title = blockTitle(shownName);
         header_ = addDatasetHeader(tree, title);
         setRl(header_, header);
         addRow(escapeText(title));
@@ -91,11 +91,7 @@ public:
 
     explicit operator bool() const { return header_ != 0; }
 
-    void addRow(std::string_view storedRow)
-    {
-        last_ = appendSheetRow(header_, last_, storedRow);
-        ++shownRows;
-    }
+    void addRow(std::string_view storedRow) { last_ = appendSheetRow(header_, last_, storedRow); }
 
     ~SheetBlock()
     {
@@ -112,12 +108,12 @@ private:
 
 } // namespace
 
-void showTable(NodeId table)
+void showTable(Calculator& calculator, NodeId table)
 {
     if (!isMatrixTable(table))
         return;
     const NodeId source = firstChild(table);
-    SheetBlock block(rlOf(source));
+    SheetBlock block(rlOf(source), calculator.shownName);
     if (!block)
         return;
     for (const NodeId row : children(source))
@@ -125,9 +121,9 @@ void showTable(NodeId table)
             block.addRow(rawAttrOf(row, "id"));
 }
 
-void showValue(std::string_view text)
+void showValue(Calculator& calculator, std::string_view text)
 {
-    SheetBlock block(RlValues{.type = ElemType::Table, .image = valueBlockSize});
+    SheetBlock block(RlValues{.type = ElemType::Table, .image = valueBlockSize}, calculator.shownName);
     if (block)
         block.addRow(escapeText(text));
 }
@@ -144,23 +140,23 @@ void clearTable(NodeId table)
     freeSubtree(header);
 }
 
-int procIdent(std::string_view text)
+int procIdent(CalcRun& run, std::string_view text)
 {
     if (text.starts_with('#')) {
         const std::string_view rest = text.substr(1);
         if (!rest.empty() && hasClass(rest.front(), CharClass::Digit)) {
-            pushProcArg(ArgType::Number, rest);
+            run.args.push(ArgType::Number, rest);
             if (tracesCalculator())
                 printOutf("!......code != S_NUM.: %d\n", 0);
         } else {
-            pushProcArg(ArgType::Code, rest);
+            run.args.push(ArgType::Code, rest);
         }
     } else if (text == "pi" || text == "Pi") {
-        pushNumber(std::numbers::pi);
+        run.args.pushNumber(std::numbers::pi);
     } else if (text == "e") {
-        pushNumber(std::numbers::e);
+        run.args.pushNumber(std::numbers::e);
     } else if (isConstantName(text)) {
-        pushNumber(equalsNoCase(text, "true") ? 1 : 0);
+        run.args.pushNumber(equalsNoCase(text, "true") ? 1 : 0);
     } else if (text.ends_with('\'')) {
         const std::string_view name = text.substr(0, text.size() - 1);
         const auto reg = getRegister(name);
@@ -169,47 +165,47 @@ int procIdent(std::string_view text)
             printOutf("!%s is not a matrix: only a matrix can be transposed.\n", name);
             return stop;
         }
-        pushMatrix(matTranspose(table));
+        run.args.pushMatrix(matTranspose(table));
     } else {
-        pushProcArg(ArgType::RegisterRef, text);
+        run.args.push(ArgType::RegisterRef, text);
     }
     return goOn;
 }
 
-int procAssign(std::string_view)
+int procAssign(CalcRun& run, std::string_view)
 {
-    const ArgValue value = popProcArg();
-    if (calculationRefused())
+    const ArgValue value = run.args.pop();
+    if (run.args.refused())
         return stop;
     // What a print statement left below is no destination: then this shows the value, as on an empty stack.
     std::optional<ProcArg> destination;
-    if (procArgCount() > 0) {
-        destination = popProcText();
+    if (run.args.count() > 0) {
+        destination = run.args.popText();
         // lu and vec leave a first matrix below the one that is assigned; it goes.
-        while (destination->type == ArgType::Matrix && procArgCount() > 0)
-            destination = popProcText();
+        while (destination->type == ArgType::Matrix && run.args.count() > 0)
+            destination = run.args.popText();
         if (!isNameText(destination->text)) {
-            pushProcArg(destination->type, destination->text);
+            run.args.push(destination->type, destination->text);
             destination.reset();
         }
     }
     if (!destination) {
         const auto reg = getRegister(value.text);
         if (!reg) {
-            refuseCalculation(fmt::sprintf("!Unknown name: %s\n", namedText(value.text)));
+            run.args.refuse(fmt::sprintf("!Unknown name: %s\n", namedText(value.text)));
             return stop;
         }
-        showName = value.text.substr(0, longestShowName);
+        run.calculator.shownName = value.text.substr(0, longestShowName);
         if (reg->type == static_cast<int>(ArgType::Matrix)) {
             if (value.text.ends_with('\''))
                 printOut("!Transpose must be stored first.\n");
             else
-                showTable(static_cast<NodeId>(leadingInt(reg->value)));
+                showTable(run.calculator, static_cast<NodeId>(leadingInt(reg->value)));
         } else if (reg->type == static_cast<int>(ArgType::Name)) {
             const std::string quoted = fetchChainText(static_cast<Word>(leadingInt(reg->value)));
-            showValue(quoted.size() >= 2 ? std::string_view(quoted).substr(1, quoted.size() - 2) : "");
+            showValue(run.calculator, quoted.size() >= 2 ? std::string_view(quoted).substr(1, quoted.size() - 2) : "");
         } else {
-            showValue(reg->value);
+            showValue(run.calculator, reg->value);
         }
         return goOn;
     }
@@ -222,19 +218,19 @@ int procAssign(std::string_view)
         shell().redraw(Pane::Sheet);
         return goOn;
     }
-    return storeValue(destination->text, value.type, value.text) ? goOn : stop;
+    return storeValue(run.args, destination->text, value.type, value.text) ? goOn : stop;
 }
 
-int procMany(std::string_view argument)
+int procMany(CalcRun& run, std::string_view argument)
 {
     if (argument == "(") {
-        pushProcArg(ArgType::Marker, marker::many);
+        run.args.push(ArgType::Marker, marker::many);
         return goOn;
     }
     constexpr std::size_t slotCount = 4;
     std::array<std::optional<ProcArg>, slotCount> slots;
-    while (procArgCount() > 0) {
-        ProcArg entry = popProcText();
+    while (run.args.count() > 0) {
+        ProcArg entry = run.args.popText();
         if (entry.type == ArgType::Marker && entry.text == marker::many)
             break;
         // The names are what `dest` pushed; every other entry but a marker is a value, whatever its text begins
@@ -247,7 +243,7 @@ int procMany(std::string_view argument)
             const auto filled =
                 std::find_if(slots.begin(), slots.end(), [](const auto& slot) { return slot.has_value(); });
             if (filled != slots.end()) {
-                if (!storeValue(entry.text, (*filled)->type, (*filled)->text))
+                if (!storeValue(run.args, entry.text, (*filled)->type, (*filled)->text))
                     return stop;
                 filled->reset();
             }

@@ -44,6 +44,9 @@ bool tracing()
     return sys2Flags.has(Sys2::Trace) && traceFlags.has(TraceFlag::Output);
 }
 
+/// Where a frame's "(" item stands: a bracket keyword leaves it pending until the frame's rule goes on.
+enum class Bracket : std::uint8_t { None, Pending, Emitted };
+
 struct CoreFrame {
     int pendingName = noName; ///< a keyword's name to emit as a "*" item
     int position = 0;         ///< the address of the frame's current word
@@ -51,8 +54,8 @@ struct CoreFrame {
     std::size_t input = 0; ///< where the frame began: what a capture takes starts here
     int state = 0;
     int name = noName; ///< the keyword name of "(" and ")" items
-    int bracket = 0;   ///< 1 an opening item is pending, 2 it has been emitted
-    long kept = 0;     ///< the alternative it was last kept for, so that going back can restore it
+    Bracket bracket = Bracket::None;
+    long kept = 0; ///< the alternative it was last kept for, so that going back can restore it
 };
 
 /// Where the engine stands: its word, its cursor and what it keeps from one step to the next.
@@ -77,7 +80,7 @@ struct EngineState {
     long goneBack = 0;
     std::vector<CoreFrame> frames;
     std::string output;
-    std::array<int, 256> registers{};
+    CoreRegisters registers{};
 };
 
 /// A frame as it decides the next steps: which alternative it was last kept for does not.
@@ -104,9 +107,10 @@ struct Choice {
 
 class Engine {
 public:
-    Engine(const std::vector<std::uint16_t>& image, std::string_view input, long long maxCycles)
-        : maxCycles_(maxCycles), image_(image), input_(input), indexOffset_(image[2]), sequenceOffset_(image[4]),
-          flags_(image[6]), stateCount_(static_cast<int>(sequenceOffset_ - indexOffset_) - 1)
+    Engine(const std::vector<std::uint16_t>& image, std::string_view input, CoreRegisters& registers,
+           long long maxCycles)
+        : maxCycles_(maxCycles), image_(image), input_(input), registers_(registers), indexOffset_(image[2]),
+          sequenceOffset_(image[4]), flags_(image[6]), stateCount_(static_cast<int>(sequenceOffset_ - indexOffset_) - 1)
     {
     }
 
@@ -201,6 +205,15 @@ private:
         if (name != noName)
             emit(kind, textAt(name));
     }
+    /// The top frame's rule goes on: the "(" item that its bracket keyword left pending comes out.
+    void emitPendingBracket()
+    {
+        if (top().bracket != Bracket::Pending)
+            return;
+        top().bracket = Bracket::Emitted;
+        emitName(Item::Open, top().name);
+        pending_ = noName;
+    }
     /// A keyword compared with the input from an offset: whether it matches, where the comparison ended in the
     /// input and in the keyword's stored text.
     struct KeywordMatch {
@@ -214,14 +227,35 @@ private:
     std::optional<int> keyword(int z, int op);
     std::optional<int> dataAccess(int z);
     void traceStep(std::uint8_t character, std::size_t at, bool consume, int op);
-    int step();
+    /// How a word ends the engine call: with its outcome, traced as a step or at once.
+    struct CallEnd {
+        int outcome;
+        bool traced = true;
+    };
+    using StepResult = std::optional<CallEnd>;
+    using WordHandler = StepResult (Engine::*)(int z, int op);
+    /// The handler of each kind of word, by its opcode.
+    static const std::array<WordHandler, coreOpMask + 1> wordHandlers;
+    static StepResult endIf(std::optional<int> outcome);
+    StepResult go(int z, int op);
+    StepResult callOrReturn(int z, int op);
+    void tailCall(int z);
+    StepResult returnFromFrame();
+    StepResult mark(int z, int op);
+    StepResult capture(int z, int op);
+    StepResult data(int z, int op);
+    StepResult matchKeyword(int z, int op);
+    StepResult suspend(int z, int op);
+    StepResult act(int z, int op);
+    StepResult pass(int z, int op);
+    std::optional<int> step();
     Place place() const { return {x_, cursor_, pending_, loopStart_, injected_, lastStart_, afterLast_, lastLookup_}; }
-    EngineState state() const { return {place(), goneBack_, frames_, output, coreRegisters}; }
+    EngineState state() const { return {place(), goneBack_, frames_, output, registers_}; }
     /// Whether the engine stands where it stood, compared without a copy, the cheap parts first.
     bool standsAt(const EngineState& kept) const
     {
         return kept.place == place() && kept.goneBack == goneBack_ && kept.frames.size() == frames_.size() &&
-               kept.output.size() == output.size() && kept.registers == coreRegisters &&
+               kept.output.size() == output.size() && kept.registers == registers_ &&
                std::ranges::equal(kept.frames, frames_, sameFrame) && kept.output == output;
     }
     bool repeats();
@@ -229,8 +263,8 @@ private:
     {
         // Only going back undoes a write, and only to an alternative kept before it.
         if (!choices_.empty())
-            registerWrites_.emplace_back(number, coreRegisters[static_cast<std::size_t>(number)]);
-        coreRegisters[static_cast<std::size_t>(number)] = value;
+            registerWrites_.emplace_back(number, registers_[static_cast<std::size_t>(number)]);
+        registers_[static_cast<std::size_t>(number)] = value;
     }
     void keepChoice(int alternative);
     std::optional<int> goBack(std::size_t at, CoreOutcome outcome);
@@ -238,6 +272,7 @@ private:
     long long maxCycles_;
     const std::vector<std::uint16_t>& image_;
     std::string_view input_;
+    CoreRegisters& registers_;
     unsigned indexOffset_;
     unsigned sequenceOffset_;
     int flags_;
@@ -311,7 +346,7 @@ std::optional<int> Engine::goBack(std::size_t at, CoreOutcome outcome)
     overflow_ = false;
     while (registerWrites_.size() > choice.registerWrites) {
         const auto [number, value] = registerWrites_.back();
-        coreRegisters[static_cast<std::size_t>(number)] = value;
+        registers_[static_cast<std::size_t>(number)] = value;
         registerWrites_.pop_back();
     }
     ++goneBack_;
@@ -497,7 +532,7 @@ std::optional<int> Engine::keyword(int z, int op)
         } else {
             pending_ = top().name = name;
             if (op == static_cast<int>(CoreOp::BracketKeyword) || op == static_cast<int>(CoreOp::BracketKeywordFolded))
-                top().bracket = 1;
+                top().bracket = Bracket::Pending;
         }
     }
     return std::nullopt;
@@ -505,7 +540,7 @@ std::optional<int> Engine::keyword(int z, int op)
 
 std::optional<int> Engine::dataAccess(int z)
 {
-    constexpr int registerCount = static_cast<int>(coreRegisters.size());
+    constexpr int registerCount = std::tuple_size_v<CoreRegisters>;
     const std::uint32_t stored = imageLong(z, 0);
     const auto kind = static_cast<DataKind>(stored >> storedKindShift & 0xF);
     const int number = static_cast<int>(stored & storedNumberMask);
@@ -520,7 +555,7 @@ std::optional<int> Engine::dataAccess(int z)
     } else if (kind == DataKind::Put) {
         emit(Item::Argument, fmt::format("dest{{.put{}}}+dest{{{}}}*assign", number, textAt((seqWord(z) + 2L) * 2)));
     } else if (kind == DataKind::Get && number < registerCount) {
-        injected_ = static_cast<std::uint8_t>(coreRegisters[static_cast<std::size_t>(number)]);
+        injected_ = static_cast<std::uint8_t>(registers_[static_cast<std::size_t>(number)]);
     }
     advance();
     x_ = top().position;
@@ -540,7 +575,7 @@ void Engine::traceStep(std::uint8_t character, std::size_t at, bool consume, int
 }
 
 /// One word. A value is the end of the engine call.
-int Engine::step()
+std::optional<int> Engine::step()
 {
     const std::uint16_t word = seqWord(x_);
     const int z = word >> coreValueShift;
@@ -562,126 +597,187 @@ int Engine::step()
         if (lastLookup_ == 0 && z != 0 && tracing())
             printOutf("!Problem at State: %d with char: 0x%02x\n", z, character);
     }
-    std::optional<int> end;
-    switch (static_cast<CoreOp>(op)) {
-    case CoreOp::Go:
-        if (lastLookup_ != 0) {
-            if (top().bracket == 1) {
-                top().bracket = 2;
-                emitName(Item::Open, top().name);
-                pending_ = noName;
-            }
-            x_ = lastLookup_;
-            pushFrame({.position = x_, .input = lastStart_, .state = z});
-        } else if (z != 0) {
-            // A state that may end its rule returns on every byte that leads nowhere else, so this one cannot.
-            end = goBack(cursor_, CoreOutcome::NoMatch);
-        } else {
-            x_ = advance();
-        }
-        break;
-    case CoreOp::Call:
-        if (z != 0 && lastLookup_ == 0) {
-            // The state cannot end its rule here: the input breaks off or goes wrong.
-            end = goBack(cursor_, CoreOutcome::NoMatch);
-        } else if (z != 0) {
-            x_ = lastLookup_;
-            top().state = z;
-            top().alternative = 0;
-            top().position = x_;
-            if (top().bracket == 1) {
-                top().bracket = 2;
-                emitName(Item::Open, top().name);
-                pending_ = noName;
-            } else if (pending_ == noName) {
-                emitName(Item::Call, std::exchange(top().pendingName, noName));
-            } else {
-                top().pendingName = std::exchange(pending_, noName);
-            }
-            if (loopMarkerAt(x_ + 1)) {
-                if (loopStart_ < 0)
-                    loopStart_ = static_cast<long>(cursor_);
-                const long limit =
-                    static_cast<long>(imageLong(seqWord(x_ + 1) >> coreValueShift, 0) & storedNumberMask);
-                const long left = limit != 0 ? limit - (static_cast<long>(cursor_) - loopStart_) : 1;
-                if (left < 1 || cursor_ >= input_.size()) {
-                    x_ = top().position = x_ + 2;
-                    loopStart_ = -1;
-                }
-            }
-        } else {
-            popFrame();
-            if (frames_.empty())
-                return static_cast<int>(CoreOutcome::FramesLeft);
-            x_ = advance();
-            if (top().bracket == 2) {
-                top().bracket = 0;
-                emitName(Item::Close, top().name);
-            }
-        }
-        break;
-    case CoreOp::Mark:
-        // The mark keeps the frame's start, so that a capture after an alternative still takes all it read.
-        top().alternative = z != 0 ? x_ + z : 0;
-        if (z != 0) {
-            // Each further alternative has a mark of its own, the last one with no distance to another.
-            int next = x_ + z;
-            std::optional<int> leftOut;
-            while (next != 0 && !mayMatch(next + 1)) {
-                if (leftOut_)
-                    leftOut = std::exchange(leftOut_, std::nullopt);
-                const int distance = seqWord(next) >> coreValueShift;
-                next = distance != 0 ? next + distance : 0;
-            }
-            if (next == 0 && leftOut && choices_.empty() && !lastWay_)
-                lastWay_ = LastWay{*leftOut, cursor_};
-            if (choices_.size() >= maxChoices)
-                return static_cast<int>(CoreOutcome::StackOverflow);
-            if (next != 0)
-                keepChoice(next);
-        }
-        x_ = advance();
-        break;
-    case CoreOp::Capture: {
-        const std::size_t began = top().input;
-        popFrame();
-        if (frames_.empty())
-            return static_cast<int>(CoreOutcome::FramesLeft);
-        x_ = advance();
-        const std::string name = textAt(static_cast<long>(seqWord(z)) * 2);
-        if (began < cursor_ && !name.starts_with('_') && afterLast_ > began)
-            emit(Item::Argument, name, input_.substr(began, std::min(afterLast_, input_.size()) - began), began);
-        break;
-    }
-    case CoreOp::Data:
-        end = dataAccess(z);
-        break;
-    case CoreOp::Keyword:
-    case CoreOp::KeywordFolded:
-    case CoreOp::BracketKeyword:
-    case CoreOp::BracketKeywordFolded:
-        end = keyword(z, op);
-        break;
-    case CoreOp::Suspend:
-        return static_cast<int>(imageLong(z, 0) & storedNumberMask);
-    case CoreOp::Act:
-        inputOffset = cursor_;
-        return static_cast<int>(imageLong(z, 0) & storedNumberMask);
-    default:
-        x_ = advance();
-        break;
-    }
+    const StepResult end = (this->*wordHandlers[static_cast<std::size_t>(op)])(z, op);
+    if (end && !end->traced)
+        return end->outcome;
     traceStep(shown, shownAt, consume, op);
     if (end)
-        return *end;
+        return end->outcome;
     if (overflow_)
         return static_cast<int>(CoreOutcome::SignatureFull);
-    return -100;
+    return std::nullopt;
 }
+
+Engine::StepResult Engine::endIf(std::optional<int> outcome)
+{
+    if (outcome)
+        return CallEnd{*outcome};
+    return std::nullopt;
+}
+
+/// Pushes a frame for the state that the byte leads to.
+Engine::StepResult Engine::go(int z, int)
+{
+    if (lastLookup_ != 0) {
+        emitPendingBracket();
+        x_ = lastLookup_;
+        pushFrame({.position = x_, .input = lastStart_, .state = z});
+    } else if (z != 0) {
+        // A state that may end its rule returns on every byte that leads nowhere else, so this one cannot.
+        return endIf(goBack(cursor_, CoreOutcome::NoMatch));
+    } else {
+        x_ = advance();
+    }
+    return std::nullopt;
+}
+
+/// With a state, a tail call into the state that the byte leads to; without, a return from the frame.
+Engine::StepResult Engine::callOrReturn(int z, int)
+{
+    if (z == 0)
+        return returnFromFrame();
+    // Without a transition the state cannot end its rule here: the input breaks off or goes wrong.
+    if (lastLookup_ == 0)
+        return endIf(goBack(cursor_, CoreOutcome::NoMatch));
+    tailCall(z);
+    return std::nullopt;
+}
+
+void Engine::tailCall(int z)
+{
+    x_ = lastLookup_;
+    top().state = z;
+    top().alternative = 0;
+    top().position = x_;
+    if (top().bracket == Bracket::Pending) {
+        emitPendingBracket();
+    } else if (pending_ == noName) {
+        emitName(Item::Call, std::exchange(top().pendingName, noName));
+    } else {
+        top().pendingName = std::exchange(pending_, noName);
+    }
+    if (loopMarkerAt(x_ + 1)) {
+        if (loopStart_ < 0)
+            loopStart_ = static_cast<long>(cursor_);
+        const long limit = static_cast<long>(imageLong(seqWord(x_ + 1) >> coreValueShift, 0) & storedNumberMask);
+        const long left = limit != 0 ? limit - (static_cast<long>(cursor_) - loopStart_) : 1;
+        if (left < 1 || cursor_ >= input_.size()) {
+            x_ = top().position = x_ + 2;
+            loopStart_ = -1;
+        }
+    }
+}
+
+Engine::StepResult Engine::returnFromFrame()
+{
+    popFrame();
+    if (frames_.empty())
+        return CallEnd{static_cast<int>(CoreOutcome::FramesLeft), false};
+    x_ = advance();
+    if (top().bracket == Bracket::Emitted) {
+        top().bracket = Bracket::None;
+        emitName(Item::Close, top().name);
+    }
+    return std::nullopt;
+}
+
+/// Keeps the next alternative that can get past its first word, for going back to.
+Engine::StepResult Engine::mark(int z, int)
+{
+    // The mark keeps the frame's start, so that a capture after an alternative still takes all it read.
+    top().alternative = z != 0 ? x_ + z : 0;
+    if (z != 0) {
+        // Each further alternative has a mark of its own, the last one with no distance to another.
+        int next = x_ + z;
+        std::optional<int> leftOut;
+        while (next != 0 && !mayMatch(next + 1)) {
+            if (leftOut_)
+                leftOut = std::exchange(leftOut_, std::nullopt);
+            const int distance = seqWord(next) >> coreValueShift;
+            next = distance != 0 ? next + distance : 0;
+        }
+        if (next == 0 && leftOut && choices_.empty() && !lastWay_)
+            lastWay_ = LastWay{*leftOut, cursor_};
+        if (choices_.size() >= maxChoices)
+            return CallEnd{static_cast<int>(CoreOutcome::StackOverflow), false};
+        if (next != 0)
+            keepChoice(next);
+    }
+    x_ = advance();
+    return std::nullopt;
+}
+
+/// Returns from the frame and emits what it read, under the capture's name.
+Engine::StepResult Engine::capture(int z, int)
+{
+    const std::size_t began = top().input;
+    popFrame();
+    if (frames_.empty())
+        return CallEnd{static_cast<int>(CoreOutcome::FramesLeft), false};
+    x_ = advance();
+    const std::string name = textAt(static_cast<long>(seqWord(z)) * 2);
+    if (began < cursor_ && !name.starts_with('_') && afterLast_ > began)
+        emit(Item::Argument, name, input_.substr(began, std::min(afterLast_, input_.size()) - began), began);
+    return std::nullopt;
+}
+
+Engine::StepResult Engine::data(int z, int)
+{
+    return endIf(dataAccess(z));
+}
+
+Engine::StepResult Engine::matchKeyword(int z, int op)
+{
+    return endIf(keyword(z, op));
+}
+
+/// Ends the engine call with the word's number, where the input stands.
+Engine::StepResult Engine::suspend(int z, int)
+{
+    return CallEnd{static_cast<int>(imageLong(z, 0) & storedNumberMask), false};
+}
+
+/// Ends the engine call with the word's number; the next call begins where this one stands.
+Engine::StepResult Engine::act(int z, int)
+{
+    inputOffset = cursor_;
+    return CallEnd{static_cast<int>(imageLong(z, 0) & storedNumberMask), false};
+}
+
+/// A word that does nothing but lead to the next: a loop marker, or one of no known kind.
+Engine::StepResult Engine::pass(int, int)
+{
+    x_ = advance();
+    return std::nullopt;
+}
+
+constexpr std::array<Engine::WordHandler, coreOpMask + 1> Engine::wordHandlers = [] {
+    struct Named {
+        CoreOp op;
+        WordHandler handler;
+    };
+    constexpr Named named[] = {
+        {CoreOp::Go, &Engine::go},
+        {CoreOp::Call, &Engine::callOrReturn},
+        {CoreOp::Mark, &Engine::mark},
+        {CoreOp::Capture, &Engine::capture},
+        {CoreOp::Data, &Engine::data},
+        {CoreOp::Keyword, &Engine::matchKeyword},
+        {CoreOp::KeywordFolded, &Engine::matchKeyword},
+        {CoreOp::BracketKeyword, &Engine::matchKeyword},
+        {CoreOp::BracketKeywordFolded, &Engine::matchKeyword},
+        {CoreOp::Suspend, &Engine::suspend},
+        {CoreOp::Act, &Engine::act},
+    };
+    std::array<WordHandler, coreOpMask + 1> byOp{};
+    byOp.fill(&Engine::pass);
+    for (const auto& [op, handler] : named)
+        byOp[static_cast<std::size_t>(op)] = handler;
+    return byOp;
+}();
 
 int Engine::call()
 {
-    constexpr int goOn = -100;
     cursor_ = inputOffset;
     frames_.clear();
     frames_.push_back({.position = 1, .input = cursor_});
@@ -712,12 +808,11 @@ int Engine::call()
                 QCoreApplication::processEvents();
             const std::uint16_t word = seqWord(x_);
             const int from = x_;
-            const int outcome = step();
-            if (outcome != goOn) {
+            if (const std::optional<int> outcome = step()) {
                 if ((word & coreOpMask) != static_cast<int>(CoreOp::Suspend) &&
                     (word & coreOpMask) != static_cast<int>(CoreOp::Act))
                     inputOffset = cursor_;
-                return outcome;
+                return *outcome;
             }
             if (std::ssize(frames_) >= maxFrames) {
                 inputOffset = cursor_;
@@ -779,13 +874,14 @@ std::string_view coreOutcomeMessage(int outcome)
     }
 }
 
-CoreResult runCoreEngine(const std::vector<std::uint16_t>& image, std::string_view input, long long maxCycles)
+CoreResult runCoreEngine(const std::vector<std::uint16_t>& image, std::string_view input, CoreRegisters& registers,
+                         long long maxCycles)
 {
-    Engine engine(image, input, maxCycles);
+    Engine engine(image, input, registers, maxCycles);
     CoreResult result;
     int label = 0;
     std::size_t lastOffset = 0;
-    auto lastRegisters = coreRegisters;
+    auto lastRegisters = registers;
     do {
         result.outcome = engine.call();
         result.refusedAt = engine.refusedAt;
@@ -802,11 +898,11 @@ CoreResult runCoreEngine(const std::vector<std::uint16_t>& image, std::string_vi
             result.signature.append(labelText).append(engine.output);
         }
         // Suspending or acting where the last call began, with the same registers, would repeat it for ever.
-        if (result.outcome >= 0 && engine.inputOffset == lastOffset && coreRegisters == lastRegisters &&
+        if (result.outcome >= 0 && engine.inputOffset == lastOffset && registers == lastRegisters &&
             engine.inputOffset < input.size())
             result.outcome = static_cast<int>(CoreOutcome::NoProgress);
         lastOffset = engine.inputOffset;
-        lastRegisters = coreRegisters;
+        lastRegisters = registers;
     } while (result.outcome >= 0 && engine.inputOffset < input.size());
     return result;
 }

@@ -22,8 +22,8 @@ enum class CoreOutcome : int {
     NoProgress = -9,
 };
 
-/// Registers of the data-access elements; they keep their values for as long as the program runs.
-inline std::array<int, 256> coreRegisters{};
+/// Registers of the data-access elements, which an image sets and reads. A run leaves them to the next.
+using CoreRegisters = std::array<int, 256>;
 
 /// Where an item of a signature came from.
 struct ItemPlace {
@@ -53,7 +53,7 @@ constexpr long long coreCycleLimit = 2'000'000'000;
 
 /// Runs the engine over the input until it is used up, one engine call after another. The image words must have
 /// passed parseAutoImage.
-CoreResult runCoreEngine(const std::vector<std::uint16_t>& image, std::string_view input,
+CoreResult runCoreEngine(const std::vector<std::uint16_t>& image, std::string_view input, CoreRegisters& registers,
                          long long maxCycles = coreCycleLimit);
 
 /// The message of an outcome, with its class character first.

@@ -13,6 +13,7 @@ namespace tavrik {
 namespace {
 
 constexpr int maxEigenIterations = 30;
+// Every tenth sweep for one root takes an exceptional shift, made of the entries that decide convergence.
 constexpr int exceptionalShiftEvery = 10;
 constexpr double shiftWeight = 0.75;
 constexpr double shiftProduct = -0.4375;
@@ -22,6 +23,42 @@ constexpr double balanceGain = 0.95;
 double sign(double a, double b)
 {
     return b >= 0 ? std::fabs(a) : -std::fabs(a);
+}
+
+/// The top row of the block that ends at row n: the row below the lowest negligible subdiagonal entry, or low.
+int blockTop(RowMatrix& a, const QrIteration& how, int n)
+{
+    int l = n;
+    for (; l > how.low; --l) {
+        // In halves, so that entries near the largest double don't make every sum infinite.
+        double s = std::fabs(a[l - 1][l - 1]) / 2 + std::fabs(a[l][l]) / 2;
+        if (s == 0)
+            s = how.emptyDiagonal;
+        const double entry = std::fabs(a[l][l - 1]) / 2;
+        if (how.tolerance == 0 ? entry + s == s : entry <= how.tolerance * s) {
+            if (how.clearSplits)
+                a[l][l - 1] = 0;
+            break;
+        }
+    }
+    return l;
+}
+
+/// The roots of the 2 x 2 block at rows n - 1 and n, with the shift put back into its diagonal.
+void splitPair(RowMatrix& a, int n, double shift, QrRoots& roots)
+{
+    const double upper = a[n - 1][n];
+    const double lower = a[n][n - 1];
+    const auto [p, root, real] = blockRoots(a[n - 1][n - 1], a[n][n], upper, lower);
+    a[n][n] += shift;
+    a[n - 1][n - 1] += shift;
+    const double x = a[n][n];
+    if (!real) {
+        roots.complexPair(n, x + p, root);
+        return;
+    }
+    const double z = p + sign(root, p);
+    roots.realPair(n, x + z, z != 0 ? x - BlockRoots::product(upper, lower, z) : x + z, z);
 }
 
 } // namespace
@@ -209,6 +246,47 @@ void doubleShiftSweep(RowMatrix& a, const SweepBounds& bounds, double p, double 
     }
 }
 
+std::optional<int> splitRoots(RowMatrix& a, const QrIteration& how, QrRoots& roots)
+{
+    double shift = 0; // what the exceptional shifts took out of the diagonal
+    int iterations = 0;
+    for (int n = how.high; n >= how.low;) {
+        const int l = blockTop(a, how, n);
+        if (l == n) {
+            a[n][n] += shift;
+            roots.single(n, a[n][n]);
+            --n;
+            iterations = 0;
+            continue;
+        }
+        if (l == n - 1) {
+            splitPair(a, n, shift, roots);
+            n -= 2;
+            iterations = 0;
+            continue;
+        }
+        if (iterations == how.maxIterations)
+            return n;
+        double x = a[n][n];
+        double y = a[n - 1][n - 1];
+        double w = a[n][n - 1] * a[n - 1][n];
+        if (iterations != 0 && iterations % exceptionalShiftEvery == 0) {
+            shift += x;
+            for (int i = how.low; i <= n; ++i)
+                a[i][i] -= x;
+            const double s = std::fabs(a[n][n - 1]) + std::fabs(a[n - 1][n - 2]);
+            x = y = shiftWeight * s;
+            w = shiftProduct * s * s;
+        }
+        ++iterations;
+        const SweepStart start = findSweepStart(a, l, n, x, y, w, how.tolerance);
+        const SweepBounds bounds =
+            how.vectors ? SweepBounds{l, start.m, n, how.lastColumn, 0} : SweepBounds{l, start.m, n, n, l};
+        doubleShiftSweep(a, bounds, start.p, start.q, start.r, how.vectors, how.low, how.high);
+    }
+    return std::nullopt;
+}
+
 bool eigenQR(RowMatrix& a, int n, RowMatrix& values)
 {
     double anorm = 0;
@@ -216,64 +294,39 @@ bool eigenQR(RowMatrix& a, int n, RowMatrix& values)
         for (int j = std::max(i - 1, 1); j <= n; ++j)
             anorm += std::fabs(a[i][j]) / 2;
 
-    const auto store = [&values](int row, double re, double im) {
-        values[row][1] = re;
-        values[row][2] = im;
-    };
-    double t = 0;
-    for (int nn = n; nn >= 1;) {
-        int its = 0;
-        int l = 1;
-        do {
-            for (l = nn; l >= 2; --l) {
-                // In halves, so that entries near the largest double don't make every sum infinite.
-                double s = std::fabs(a[l - 1][l - 1]) / 2 + std::fabs(a[l][l]) / 2;
-                if (s == 0)
-                    s = anorm;
-                if (std::fabs(a[l][l - 1]) / 2 + s == s) {
-                    a[l][l - 1] = 0;
-                    break;
-                }
-            }
-            double x = a[nn][nn];
-            if (l == nn) {
-                store(nn--, x + t, 0);
-                continue;
-            }
-            double y = a[nn - 1][nn - 1];
-            double w = a[nn][nn - 1] * a[nn - 1][nn];
-            if (l == nn - 1) {
-                const auto [p, root, real] = blockRoots(y, x, a[nn - 1][nn], a[nn][nn - 1]);
-                double z = root;
-                x += t;
-                if (real) {
-                    z = p + sign(z, p);
-                    store(nn - 1, x + z, 0);
-                    store(nn, z != 0 ? x - BlockRoots::product(a[nn - 1][nn], a[nn][nn - 1], z) : x + z, 0);
-                } else {
-                    store(nn - 1, x + p, -z);
-                    store(nn, x + p, z);
-                }
-                nn -= 2;
-                continue;
-            }
-            if (its == maxEigenIterations) {
-                printOut("!Unable to close on a result.\n");
-                return false;
-            }
-            if (its != 0 && its % exceptionalShiftEvery == 0) {
-                t += x;
-                for (int i = 1; i <= nn; ++i)
-                    a[i][i] -= x;
-                const double s = std::fabs(a[nn][nn - 1]) + std::fabs(a[nn - 1][nn - 2]);
-                y = x = shiftWeight * s;
-                w = shiftProduct * s * s;
-            }
-            ++its;
+    // Row k of the values takes the root found at position k; of a complex pair the upper row takes -i.
+    class Values : public QrRoots {
+    public:
+        explicit Values(RowMatrix& values) : values_(values) {}
+        void single(int n, double value) override { store(n, value, 0); }
+        void realPair(int n, double upper, double lower, double) override
+        {
+            store(n - 1, upper, 0);
+            store(n, lower, 0);
+        }
+        void complexPair(int n, double re, double im) override
+        {
+            store(n - 1, re, -im);
+            store(n, re, im);
+        }
 
-            const SweepStart start = findSweepStart(a, l, nn, x, y, w, 0);
-            doubleShiftSweep(a, {l, start.m, nn, nn, l}, start.p, start.q, start.r);
-        } while (l < nn - 1);
+    private:
+        void store(int row, double re, double im)
+        {
+            values_[row][1] = re;
+            values_[row][2] = im;
+        }
+        RowMatrix& values_;
+    } found(values);
+    const QrIteration how{.low = 1,
+                          .high = n,
+                          .maxIterations = maxEigenIterations,
+                          .tolerance = 0,
+                          .emptyDiagonal = anorm,
+                          .clearSplits = true};
+    if (splitRoots(a, how, found)) {
+        printOut("!Unable to close on a result.\n");
+        return false;
     }
     return true;
 }

@@ -4,6 +4,7 @@
 #include "automata/dataset_matrix.h"
 
 #include <cmath>
+#include <optional>
 
 namespace tavrik {
 
@@ -47,6 +48,41 @@ struct BlockRoots {
     }
 };
 BlockRoots blockRoots(double y, double x, double upper, double lower);
+
+/// Where the shifted QR iteration works and when a subdiagonal entry splits the matrix.
+struct QrIteration {
+    int low = 1;            ///< the rows of the block that holds the roots
+    int high = 0;           ///< the iteration splits the roots off from here up
+    int maxIterations = 30; ///< sweeps for one root before it counts as not converging
+    /// An entry is negligible when it is this small against its diagonal neighbours; 0 means "too small to change
+    /// their sum".
+    double tolerance = 0;
+    double emptyDiagonal = 0; ///< stands for the neighbours where both are 0
+    /// A negligible entry is set to 0, so that the block stays split when later shifts change its diagonal.
+    bool clearSplits = false;
+    /// With vectors, the whole matrix is brought to Schur form, its rows up to the last column, and rows low to high
+    /// of the vectors take the same transformations; without, only the block that is left is transformed.
+    RowMatrix* vectors = nullptr;
+    int lastColumn = 0;
+};
+
+/// What the iteration hands on as it splits the roots off, from the bottom row up. By then the shifts it took out of
+/// the diagonal are back in it.
+class QrRoots {
+public:
+    virtual ~QrRoots() = default;
+    /// A real root: the diagonal entry of row n.
+    virtual void single(int n, double value) = 0;
+    /// The two real roots of the 2 x 2 block at rows n - 1 and n; z is p plus the root of the discriminant with the
+    /// sign of p (see BlockRoots), which a rotation of the block into triangular form needs.
+    virtual void realPair(int n, double upper, double lower, double z) = 0;
+    /// The complex pair re ± i im of the 2 x 2 block at rows n - 1 and n, im not negative.
+    virtual void complexPair(int n, double re, double im) = 0;
+};
+
+/// Francis double-shift QR iteration of an upper Hessenberg matrix, with an exceptional shift now and then to break
+/// a cycle. The row whose root did not converge, or none.
+std::optional<int> splitRoots(RowMatrix& a, const QrIteration& how, QrRoots& roots);
 
 /// The eigenvalues of an upper Hessenberg matrix that is zero below its subdiagonal, by shifted QR iteration: row k of
 /// `values` gets the one found at position k, its real part in column 1 and its imaginary part in column 2. The

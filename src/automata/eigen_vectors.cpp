@@ -11,13 +11,10 @@ namespace tavrik {
 namespace {
 
 constexpr int maxIterations = 50;
-constexpr int exceptionalShiftEvery = 10;
-constexpr double shiftWeight = 0.75;
-constexpr double shiftProduct = -0.4375;
 constexpr int failedRoot = 400;
 constexpr int zeroMatrix = 499;
 
-class EigenSolver {
+class EigenSolver : private QrRoots {
 public:
     EigenSolver(RowMatrix a, int n) : h_(std::move(a)), n_(n), eps_(machineEpsilon())
     {
@@ -202,68 +199,37 @@ private:
             for (int j = std::max(i - 1, 0); j < n_; ++j)
                 norm_ += std::fabs(h_[i][j]);
         }
-        double exshift = 0;
-        double p = 0, s = 0, z = 0, w = 0, x = 0, y = 0;
-        int iter = 0;
-        for (int n = high_; n >= low_;) {
-            int l = n;
-            while (l > low_) {
-                // In halves, so that entries near the largest double don't make every sum infinite.
-                s = std::fabs(h_[l - 1][l - 1]) / 2 + std::fabs(h_[l][l]) / 2;
-                if (s == 0)
-                    s = norm_ / 2;
-                if (std::fabs(h_[l][l - 1]) / 2 <= eps_ * s)
-                    break;
-                --l;
-            }
-            if (l == n) {
-                h_[n][n] += exshift;
-                d_[n] = h_[n][n];
-                e_[n] = 0;
-                --n;
-                iter = 0;
-                continue;
-            }
-            if (l == n - 1) {
-                const BlockRoots roots = blockRoots(h_[n - 1][n - 1], h_[n][n], h_[n - 1][n], h_[n][n - 1]);
-                p = roots.p;
-                z = roots.z;
-                h_[n][n] += exshift;
-                h_[n - 1][n - 1] += exshift;
-                x = h_[n][n];
-                if (roots.real) {
-                    z = p >= 0 ? p + z : p - z;
-                    d_[n - 1] = x + z;
-                    d_[n] = z != 0 ? x - BlockRoots::product(h_[n - 1][n], h_[n][n - 1], z) : d_[n - 1];
-                    e_[n - 1] = e_[n] = 0;
-                    rotatePair(n, h_[n][n - 1], z);
-                } else {
-                    d_[n - 1] = d_[n] = x + p;
-                    e_[n - 1] = z;
-                    e_[n] = -z;
-                }
-                n -= 2;
-                iter = 0;
-                continue;
-            }
-            x = h_[n][n];
-            y = h_[n - 1][n - 1];
-            w = h_[n][n - 1] * h_[n - 1][n];
-            if (iter == maxIterations)
-                return failedRoot + n;
-            if (iter != 0 && iter % exceptionalShiftEvery == 0) {
-                exshift += x;
-                for (int i = low_; i <= n; ++i)
-                    h_[i][i] -= x;
-                s = std::fabs(h_[n][n - 1]) + std::fabs(h_[n - 1][n - 2]);
-                x = y = shiftWeight * s;
-                w = shiftProduct * s * s;
-            }
-            ++iter;
-            const SweepStart start = findSweepStart(h_, l, n, x, y, w, eps_);
-            doubleShiftSweep(h_, {l, start.m, n, n_ - 1, 0}, start.p, start.q, start.r, &v_, low_, high_);
-        }
+        const QrIteration how{.low = low_,
+                              .high = high_,
+                              .maxIterations = maxIterations,
+                              .tolerance = eps_,
+                              .emptyDiagonal = norm_ / 2,
+                              .clearSplits = false,
+                              .vectors = &v_,
+                              .lastColumn = n_ - 1};
+        if (const std::optional<int> failed = splitRoots(h_, how, *this))
+            return failedRoot + *failed;
         return 0;
+    }
+
+    // Of a complex pair the upper row takes +i: back substitution finds the pair by the lower row's -i.
+    void single(int n, double value) override
+    {
+        d_[n] = value;
+        e_[n] = 0;
+    }
+    void realPair(int n, double upper, double lower, double z) override
+    {
+        d_[n - 1] = upper;
+        d_[n] = lower;
+        e_[n - 1] = e_[n] = 0;
+        rotatePair(n, h_[n][n - 1], z);
+    }
+    void complexPair(int n, double re, double im) override
+    {
+        d_[n - 1] = d_[n] = re;
+        e_[n - 1] = im;
+        e_[n] = -im;
     }
 
     /// Turns a real pair into upper triangular form, in the matrix and in the vectors.

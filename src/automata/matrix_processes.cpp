@@ -26,43 +26,31 @@ using namespace proc_result;
 /// The largest matrix whose size a table header can carry.
 constexpr int largestDimension = 4095;
 
-/// A matrix literal from its opening bracket to its closing item. Each row goes into the table as soon as it ends, so
-/// the stack holds the literal's marker and the row being read, however large the literal is.
-struct MatrixBuild {
-    NodeId table = 0;
-    NodeId last = 0; ///< the row written last, at first the header
-    int base = 0;    ///< the stack count above the literal's marker
-    int rows = 0;    ///< written so far
-    int columns = 0; ///< of the first row
-};
-
-/// Literals nest: a bracket inside a row opens a literal of its own.
-std::vector<MatrixBuild> openBuilds;
-
-MatrixBuild startBuild()
+MatrixBuild startBuild(ProcArgs& args)
 {
     MatrixBuild build;
     build.table = newNode();
     build.last = insertNamed(AttrLine(ElemType::Table, "").str(), build.table, RelCode::FirstChild);
-    build.base = procArgCount();
+    build.base = args.count();
     return build;
 }
 
 /// A literal is refused whole: nothing of it is kept.
-bool refuseLiteral(MatrixBuild& build, const std::string& message)
+bool refuseLiteral(ProcArgs& args, MatrixBuild& build, const std::string& message)
 {
-    refuseCalculation(message);
+    args.refuse(message);
     freeSubtree(build.table);
     build.table = 0;
     return false;
 }
 
-bool writeRow(MatrixBuild& build, std::string_view text, int columns)
+bool writeRow(ProcArgs& args, MatrixBuild& build, std::string_view text, int columns)
 {
     if (build.rows > 0 && columns != build.columns) {
         const auto entries = [](int count) { return fmt::format("{} {}", count, count == 1 ? "entry" : "entries"); };
-        return refuseLiteral(build, fmt::format("!Row {} of the matrix has {}, row 1 has {}.\n", build.rows + 1,
-                                                entries(columns), entries(build.columns)));
+        return refuseLiteral(args, build,
+                             fmt::format("!Row {} of the matrix has {}, row 1 has {}.\n", build.rows + 1,
+                                         entries(columns), entries(build.columns)));
     }
     build.last = insertNamed(AttrLine(ElemType::DataRow, text).str(), build.last,
                              build.rows == 0 ? RelCode::FirstChild : RelCode::After);
@@ -85,43 +73,46 @@ std::string cellName(int row, int column)
 }
 
 /// A range of cells such as "a1:b3" becomes rows of their numbers.
-bool writeCellRange(MatrixBuild& build, std::string_view range)
+bool writeCellRange(ProcArgs& args, MatrixBuild& build, std::string_view range)
 {
     const std::size_t colon = range.find(':');
     const int from = colon == std::string_view::npos ? 0 : cellRef(range.substr(0, colon));
     const int to = from ? cellRef(range.substr(colon + 1)) : 0;
     if (!to)
-        return refuseLiteral(build, fmt::sprintf("!'%s' is not a range of cells.\n", namedText(range)));
+        return refuseLiteral(args, build, fmt::sprintf("!'%s' is not a range of cells.\n", namedText(range)));
     if (!curSheetSlot().root)
-        return refuseLiteral(build, fmt::sprintf("!There is no sheet to read the cells %s from.\n", namedText(range)));
+        return refuseLiteral(args, build,
+                             fmt::sprintf("!There is no sheet to read the cells %s from.\n", namedText(range)));
     const int firstRow = std::min(from >> itemBits, to >> itemBits);
     const int lastRow = std::max(from >> itemBits, to >> itemBits);
     const int firstColumn = std::min(from & itemMask, to & itemMask);
     const int lastColumn = std::max(from & itemMask, to & itemMask);
     if (lastRow - firstRow >= largestDimension || lastColumn - firstColumn >= largestDimension)
-        return refuseLiteral(build, fmt::sprintf("!The range %s is larger than a matrix can be: %d by %d at most.\n",
-                                                 range, largestDimension, largestDimension));
+        return refuseLiteral(args, build,
+                             fmt::sprintf("!The range %s is larger than a matrix can be: %d by %d at most.\n", range,
+                                          largestDimension, largestDimension));
     for (int row = firstRow; row <= lastRow; ++row) {
         std::vector<std::string> numbers;
         for (int column = firstColumn; column <= lastColumn; ++column) {
             const auto number = cellNumber(row, column);
             if (!number)
                 return refuseLiteral(
-                    build, fmt::sprintf("!Cell %s of the range %s holds no number.\n", cellName(row, column), range));
+                    args, build,
+                    fmt::sprintf("!Cell %s of the range %s holds no number.\n", cellName(row, column), range));
             numbers.push_back(*number);
         }
-        if (!writeRow(build, join(numbers, ","), lastColumn - firstColumn + 1))
+        if (!writeRow(args, build, join(numbers, ","), lastColumn - firstColumn + 1))
             return false;
     }
     return true;
 }
 
 /// An entry of a row as the number that the row holds; none, after a message, when it is no number.
-std::optional<std::string> entryNumber(MatrixBuild& build, ProcArg entry)
+std::optional<std::string> entryNumber(ProcArgs& args, MatrixBuild& build, ProcArg entry)
 {
-    const ArgValue value = readProcArg(std::move(entry));
-    if (calculationRefused()) {
-        refuseLiteral(build, "");
+    const ArgValue value = args.read(std::move(entry));
+    if (args.refused()) {
+        refuseLiteral(args, build, "");
         return std::nullopt;
     }
     switch (value.type) {
@@ -129,40 +120,41 @@ std::optional<std::string> entryNumber(MatrixBuild& build, ProcArg entry)
         return fmtNumber(value.value);
     case ArgType::Matrix: {
         const MatrixSize size = matDims(static_cast<NodeId>(leadingInt(value.text)));
-        refuseLiteral(build,
+        refuseLiteral(args, build,
                       fmt::sprintf("!A matrix of %dx%d cannot be an entry of a matrix.\n", size.rows, size.columns));
         return std::nullopt;
     }
     case ArgType::Complex:
-        refuseLiteral(build, fmt::sprintf("!The complex number %s cannot be an entry of a matrix.\n", value.text));
+        refuseLiteral(args, build,
+                      fmt::sprintf("!The complex number %s cannot be an entry of a matrix.\n", value.text));
         return std::nullopt;
     default:
-        refuseLiteral(build, fmt::sprintf("!'%s' is not a number.\n", namedText(value.text)));
+        refuseLiteral(args, build, fmt::sprintf("!'%s' is not a number.\n", namedText(value.text)));
         return std::nullopt;
     }
 }
 
 /// Takes the entries of the row that has just ended off the stack and writes them: numbers, or a range of cells on
 /// its own.
-bool endRow(MatrixBuild& build)
+bool endRow(ProcArgs& args, MatrixBuild& build)
 {
     std::vector<ProcArg> entries;
-    while (procArgCount() > build.base)
-        entries.push_back(popProcText());
+    while (args.count() > build.base)
+        entries.push_back(args.popText());
     std::reverse(entries.begin(), entries.end());
     if (entries.size() == 1 && entries.front().type == ArgType::TableEntry)
-        return writeCellRange(build, entries.front().text);
+        return writeCellRange(args, build, entries.front().text);
     std::vector<std::string> numbers;
     for (ProcArg& entry : entries) {
         if (entry.type == ArgType::TableEntry)
-            return refuseLiteral(build,
+            return refuseLiteral(args, build,
                                  fmt::sprintf("!The range %s must be a row of the matrix on its own.\n", entry.text));
-        const auto number = entryNumber(build, std::move(entry));
+        const auto number = entryNumber(args, build, std::move(entry));
         if (!number)
             return false;
         numbers.push_back(*number);
     }
-    return writeRow(build, join(numbers, ","), static_cast<int>(numbers.size()));
+    return writeRow(args, build, join(numbers, ","), static_cast<int>(numbers.size()));
 }
 
 NodeId tableOf(const ArgValue& value)
@@ -175,10 +167,10 @@ NodeId tableOf(const ArgValue& value)
 /// entries, the reductions and iterations of the eigenvalue routines.
 enum class Work { None = 0, Elimination = 4, Eigenvalues = 10, Eigenvectors = 25 };
 
-std::optional<NodeId> matrixArg(std::string_view process, bool square, Work work = Work::None)
+std::optional<NodeId> matrixArg(ProcArgs& args, std::string_view process, bool square, Work work = Work::None)
 {
-    const ArgValue value = popProcArg();
-    if (calculationRefused())
+    const ArgValue value = args.pop();
+    if (args.refused())
         return std::nullopt;
     const NodeId table = tableOf(value);
     if (!value.is(ArgType::Matrix) || !isMatrixTable(table)) {
@@ -202,93 +194,93 @@ std::optional<NodeId> matrixArg(std::string_view process, bool square, Work work
 
 } // namespace
 
-void dropOpenLiterals()
+void dropOpenLiterals(CalcRun& run)
 {
-    for (const MatrixBuild& build : openBuilds)
+    for (const MatrixBuild& build : run.openBuilds)
         freeSubtree(build.table);
-    openBuilds.clear();
+    run.openBuilds.clear();
 }
 
-int procMat(std::string_view argument)
+int procMat(CalcRun& run, std::string_view argument)
 {
     if (argument == "(") {
-        pushProcArg(ArgType::Marker, marker::bracket);
-        openBuilds.push_back(startBuild());
+        run.args.push(ArgType::Marker, marker::bracket);
+        run.openBuilds.push_back(startBuild(run.args));
         return goOn;
     }
-    MatrixBuild build = openBuilds.empty() ? startBuild() : std::move(openBuilds.back());
-    if (!openBuilds.empty())
-        openBuilds.pop_back();
-    if (procArgCount() > build.base && !endRow(build))
+    MatrixBuild build = run.openBuilds.empty() ? startBuild(run.args) : std::move(run.openBuilds.back());
+    if (!run.openBuilds.empty())
+        run.openBuilds.pop_back();
+    if (run.args.count() > build.base && !endRow(run.args, build))
         return stop;
-    const ProcArg opening = procArgCount() > 0 ? popProcText() : ProcArg{};
+    const ProcArg opening = run.args.count() > 0 ? run.args.popText() : ProcArg{};
     if (opening.type != ArgType::Marker || opening.text != marker::bracket)
-        pushProcArg(opening.type, opening.text);
-    pushMatrix(build.table);
+        run.args.push(opening.type, opening.text);
+    run.args.pushMatrix(build.table);
     return goOn;
 }
 
-int procNl(std::string_view)
+int procNl(CalcRun& run, std::string_view)
 {
-    if (openBuilds.empty() || procArgCount() <= openBuilds.back().base) {
-        pushProcArg(ArgType::Destination, marker::row);
+    if (run.openBuilds.empty() || run.args.count() <= run.openBuilds.back().base) {
+        run.args.push(ArgType::Destination, marker::row);
         return goOn;
     }
     // The item follows the first entry of the next row, which stays.
-    const ProcArg next = popProcText();
-    if (!endRow(openBuilds.back())) {
-        openBuilds.pop_back();
+    const ProcArg next = run.args.popText();
+    if (!endRow(run.args, run.openBuilds.back())) {
+        run.openBuilds.pop_back();
         return stop;
     }
-    pushProcArg(next.type, next.text);
+    run.args.push(next.type, next.text);
     return goOn;
 }
 
-int procInv(std::string_view)
+int procInv(CalcRun& run, std::string_view)
 {
-    const auto table = matrixArg("inv", true, Work::Elimination);
+    const auto table = matrixArg(run.args, "inv", true, Work::Elimination);
     if (!table)
         return stop;
     const NodeId inverse = matInverse(*table);
     if (!inverse)
         return stop;
-    pushMatrix(inverse);
+    run.args.pushMatrix(inverse);
     return goOn;
 }
 
-int procHes(std::string_view)
+int procHes(CalcRun& run, std::string_view)
 {
-    return matrixArg("hes", true) ? goOn : stop;
+    return matrixArg(run.args, "hes", true) ? goOn : stop;
 }
 
-int procEig(std::string_view)
+int procEig(CalcRun& run, std::string_view)
 {
-    const auto table = matrixArg("eig", true, Work::Eigenvalues);
+    const auto table = matrixArg(run.args, "eig", true, Work::Eigenvalues);
     const NodeId values = table ? matEigenvalues(*table) : 0;
     if (!values)
         return stop;
-    pushMatrix(values);
+    run.args.pushMatrix(values);
     return goOn;
 }
 
-int procVec(std::string_view)
+int procVec(CalcRun& run, std::string_view)
 {
-    const auto table = matrixArg("vec", true, Work::Eigenvectors);
+    const auto table = matrixArg(run.args, "vec", true, Work::Eigenvectors);
     if (!table)
         return stop;
     const auto [vectors, values] = matEigenvectors(*table);
     if (!vectors)
         return stop;
-    pushMatrix(values);
-    pushMatrix(vectors);
+    run.args.pushMatrix(values);
+    run.args.pushMatrix(vectors);
     return goOn;
 }
 
-int procSolve(std::string_view)
+int procSolve(CalcRun& run, std::string_view)
 {
-    const ArgValue vector = popProcArg();
-    const ArgValue matrix = popProcArg();
-    if (calculationRefused())
+    const ArgValue vector = run.args.pop();
+    const ArgValue matrix = run.args.pop();
+    if (run.args.refused())
         return stop;
     const NodeId b = tableOf(vector);
     const NodeId a = tableOf(matrix);
@@ -311,49 +303,49 @@ int procSolve(std::string_view)
     const NodeId solution = matSolve(a, b);
     if (!solution)
         return stop;
-    pushMatrix(solution);
+    run.args.pushMatrix(solution);
     return goOn;
 }
 
-int procEye(std::string_view)
+int procEye(CalcRun& run, std::string_view)
 {
-    const int n = leadingInt(popProcArg().text);
-    if (calculationRefused())
+    const int n = leadingInt(run.args.pop().text);
+    if (run.args.refused())
         return stop;
     if (n < 1 || n > largestDimension) {
         printOutf("!eye needs a size from 1 to %d.\n", largestDimension);
         return stop;
     }
-    pushMatrix(matIdentity(n));
+    run.args.pushMatrix(matIdentity(n));
     return goOn;
 }
 
-int procDet(std::string_view)
+int procDet(CalcRun& run, std::string_view)
 {
-    const auto table = matrixArg("det", true, Work::Elimination);
+    const auto table = matrixArg(run.args, "det", true, Work::Elimination);
     if (!table)
         return stop;
-    pushNumber(matDeterminant(*table));
+    run.args.pushNumber(matDeterminant(*table));
     return goOn;
 }
 
-int procLu(std::string_view)
+int procLu(CalcRun& run, std::string_view)
 {
-    const auto table = matrixArg("lu", true, Work::Elimination);
+    const auto table = matrixArg(run.args, "lu", true, Work::Elimination);
     if (!table)
         return stop;
     const auto [echelon, transformed] = matEchelon(*table);
     if (!echelon)
         return stop;
-    pushMatrix(echelon);
-    pushMatrix(transformed);
+    run.args.pushMatrix(echelon);
+    run.args.pushMatrix(transformed);
     return goOn;
 }
 
-int procNew(std::string_view)
+int procNew(CalcRun& run, std::string_view)
 {
     constexpr std::size_t kept = 3;
-    const std::vector<ProcArg> taken = popExpression();
+    const std::vector<ProcArg> taken = popExpression(run);
     // The last entry taken is the row count, the one before it the column count, and the one before that the fill.
     std::array<std::string, kept> values{"0", "0", "0"};
     for (std::size_t i = 0; i < kept && i < taken.size(); ++i)
@@ -364,15 +356,16 @@ int procNew(std::string_view)
         printOutf("!new needs from 1 to %d rows and at most as many columns.\n", largestDimension);
         return stop;
     }
-    pushMatrix(matFill(rows, columns, values[2] == "0" && taken.size() < kept ? "" : values[2], showName));
+    run.args.pushMatrix(
+        matFill(rows, columns, values[2] == "0" && taken.size() < kept ? "" : values[2], run.calculator.shownName));
     return goOn;
 }
 
-int procAug(std::string_view)
+int procAug(CalcRun& run, std::string_view)
 {
-    const ArgValue right = popOperand();
-    const ArgValue left = popOperand();
-    if (calculationRefused())
+    const ArgValue right = run.args.popOperand();
+    const ArgValue left = run.args.popOperand();
+    if (run.args.refused())
         return stop;
     if (left.is(ArgType::Matrix) && right.is(ArgType::Matrix)) {
         const NodeId p = tableOf(left);
@@ -384,14 +377,14 @@ int procAug(std::string_view)
                       qs.rows, qs.columns);
             return stop;
         }
-        pushMatrix(matConcat(p, q));
+        run.args.pushMatrix(matConcat(p, q));
         return goOn;
     }
     if (left.is(ArgType::Matrix) || right.is(ArgType::Matrix)) {
         printOut("!aug takes two matrices or two numbers, and is given a matrix and a number.\n");
         return stop;
     }
-    pushProcArg(ArgType::Complex, left.text + "|" + right.text + "i");
+    run.args.push(ArgType::Complex, left.text + "|" + right.text + "i");
     return goOn;
 }
 

@@ -19,10 +19,6 @@
 namespace tavrik {
 namespace {
 
-std::vector<ProcArg> procArgs;
-std::size_t fill = 0;
-bool refused = false;
-
 /// Each entry takes its type byte, its text and a terminating zero of the area.
 std::size_t recordSize(std::string_view text)
 {
@@ -64,89 +60,74 @@ ComplexValue ArgValue::parts() const
     return type == ArgType::Complex ? complexParts(text) : ComplexValue{value, 0};
 }
 
-void clearProcArgs()
+void ProcArgs::clear()
 {
-    procArgs.clear();
-    fill = 0;
-    refused = false;
+    entries_.clear();
+    fill_ = 0;
+    refused_ = false;
 }
 
-void refuseCalculation(std::string_view message)
+void ProcArgs::refuse(std::string_view message)
 {
-    if (std::exchange(refused, true))
+    if (std::exchange(refused_, true))
         return;
     printOut(message);
 }
 
-bool calculationRefused()
-{
-    return refused;
-}
-
-int procArgCount()
-{
-    return static_cast<int>(procArgs.size());
-}
-
-std::size_t procArgFill()
-{
-    return fill;
-}
-
-void pushProcArg(ArgType type, std::string_view text)
+void ProcArgs::push(ArgType type, std::string_view text)
 {
     if (tracesStack())
-        printOutf("; %02x-%04x  %2d   push: %s\n", procArgs.size(), fill, static_cast<int>(type), text);
+        printOutf("; %02x-%04x  %2d   push: %s\n", entries_.size(), fill_, static_cast<int>(type), text);
     // A value that is lost here would make every later one wrong.
     if (recordSize(text) > procArgTextSize) {
-        refuseCalculation(fmt::format("!A value of {} characters is longer than the {} that the calculator holds.\n",
-                                      text.size(), procArgTextSize - recordSize({})));
+        refuse(fmt::format("!A value of {} characters is longer than the {} that the calculator holds.\n", text.size(),
+                           procArgTextSize - recordSize({})));
         return;
     }
-    if (procArgs.size() >= procArgLimit || fill + recordSize(text) > procArgTextSize) {
-        refuseCalculation("!argument stack overflow\n");
+    if (entries_.size() >= procArgLimit || fill_ + recordSize(text) > procArgTextSize) {
+        refuse("!argument stack overflow\n");
         return;
     }
-    procArgs.push_back({type, std::string(text)});
-    fill += recordSize(text);
+    entries_.push_back({type, std::string(text)});
+    fill_ += recordSize(text);
 }
 
-void pushNumber(double value)
+void ProcArgs::pushNumber(double value)
 {
-    pushProcArg(ArgType::Number, fmtNumber(value));
+    push(ArgType::Number, fmtNumber(value));
 }
 
-void pushComplex(ComplexValue value)
+void ProcArgs::pushComplex(ComplexValue value)
 {
-    pushProcArg(ArgType::Complex, complexText(value.re, value.im));
+    push(ArgType::Complex, complexText(value.re, value.im));
 }
 
-void pushMatrix(NodeId table)
+void ProcArgs::pushMatrix(NodeId table)
 {
-    pushProcArg(ArgType::Matrix, std::to_string(table));
+    push(ArgType::Matrix, std::to_string(table));
 }
 
-ProcArg popProcText()
+ProcArg ProcArgs::popText()
 {
-    if (procArgs.empty()) {
+    if (entries_.empty()) {
         // An operand that is not there: what the process computes from the stand-in is no value.
-        refuseCalculation("!argument stack over pop\n");
+        refuse("!argument stack over pop\n");
         return {ArgType::Number, "1"};
     }
-    ProcArg entry = std::move(procArgs.back());
-    procArgs.pop_back();
-    fill -= recordSize(entry.text);
+    ProcArg entry = std::move(entries_.back());
+    entries_.pop_back();
+    fill_ -= recordSize(entry.text);
     if (tracesStack())
-        printOutf("; %02x-%04x  %2d   pop:  %s\n", procArgs.size(), fill, static_cast<int>(entry.type), entry.text);
+        printOutf("; %02x-%04x  %2d   pop:  %s\n", entries_.size(), fill_, static_cast<int>(entry.type), entry.text);
     return entry;
 }
 
-ArgValue popProcArg()
+ArgValue ProcArgs::pop()
 {
-    return readProcArg(popProcText());
+    return read(popText());
 }
 
-ArgValue readProcArg(ProcArg entry)
+ArgValue ProcArgs::read(ProcArg entry)
 {
     ArgValue value{entry.type, std::move(entry.text)};
     switch (value.type) {
@@ -168,7 +149,7 @@ ArgValue readProcArg(ProcArg entry)
         } else if (auto cell = namedCellText(value.text)) {
             readHeldText(value, std::move(*cell));
         } else {
-            refuseCalculation(fmt::sprintf("!Unknown name: %s\n", namedText(value.text)));
+            refuse(fmt::sprintf("!Unknown name: %s\n", namedText(value.text)));
             value.type = ArgType::Marker;
             value.text.clear();
         }
@@ -179,9 +160,9 @@ ArgValue readProcArg(ProcArg entry)
     return value;
 }
 
-ArgValue popOperand()
+ArgValue ProcArgs::popOperand()
 {
-    ArgValue value = popProcArg();
+    ArgValue value = pop();
     switch (value.type) {
     case ArgType::Number:
     case ArgType::Complex:
@@ -189,20 +170,19 @@ ArgValue popOperand()
     case ArgType::Marker:
         break;
     default:
-        refuseCalculation(fmt::sprintf("!'%s' is not a number.\n", namedText(value.text)));
+        refuse(fmt::sprintf("!'%s' is not a number.\n", namedText(value.text)));
         value.value = 0;
     }
     return value;
 }
 
-ArgValue popNumberOperand(std::string_view process)
+ArgValue ProcArgs::popNumberOperand(std::string_view process)
 {
     ArgValue value = popOperand();
     if (value.is(ArgType::Matrix)) {
         // Read as a number, the matrix would be the node that holds its table.
         const MatrixSize size = matDims(static_cast<NodeId>(leadingInt(value.text)));
-        refuseCalculation(
-            fmt::sprintf("!%s takes numbers, and is given a %dx%d matrix.\n", process, size.rows, size.columns));
+        refuse(fmt::sprintf("!%s takes numbers, and is given a %dx%d matrix.\n", process, size.rows, size.columns));
         value = {ArgType::Number, "0.", 0};
     }
     return value;

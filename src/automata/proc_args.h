@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tavrik {
 
@@ -54,31 +55,44 @@ constexpr std::size_t procArgTextSize = 0x8000;
 /// A signature walk ends once the texts fill the area this far.
 constexpr std::size_t procArgTextFull = 0x7F80;
 
-void clearProcArgs();
-int procArgCount();
-std::size_t procArgFill();
+/// The stack of values that the processes of one signature walk hand each other, bounded as the calculator's
+/// argument area is, and whether the walk was refused.
+class ProcArgs {
+public:
+    /// Empties the stack, which also clears a refusal.
+    void clear();
+    int count() const { return static_cast<int>(entries_.size()); }
+    /// The bytes of the argument area that the entries take.
+    std::size_t fill() const { return fill_; }
 
-void pushProcArg(ArgType type, std::string_view text);
-void pushNumber(double value);
-void pushComplex(ComplexValue value);
-void pushMatrix(NodeId table);
+    void push(ArgType type, std::string_view text);
+    void pushNumber(double value);
+    void pushComplex(ComplexValue value);
+    void pushMatrix(NodeId table);
 
-/// The top entry. An empty stack gives the number "1" and refuses the calculation.
-ProcArg popProcText();
-/// The top entry as a value. A name that holds no value refuses the calculation.
-ArgValue popProcArg();
-/// An entry as a value, as popProcArg reads it.
-ArgValue readProcArg(ProcArg entry);
+    /// The top entry. An empty stack gives the number "1" and refuses the calculation.
+    ProcArg popText();
+    /// The top entry as a value. A name that holds no value refuses the calculation.
+    ArgValue pop();
+    /// An entry as a value, as pop reads it.
+    ArgValue read(ProcArg entry);
 
-/// The top entry as an operand of arithmetic: a number, a complex number, a matrix or a marker. Any other text
-/// refuses the calculation.
-ArgValue popOperand();
-/// The same for a process that computes on numbers, named as the user writes it: a matrix refuses the calculation.
-ArgValue popNumberOperand(std::string_view process);
+    /// The top entry as an operand of arithmetic: a number, a complex number, a matrix or a marker. Any other text
+    /// refuses the calculation.
+    ArgValue popOperand();
+    /// The same for a process that computes on numbers, named as the user writes it: a matrix refuses the
+    /// calculation.
+    ArgValue popNumberOperand(std::string_view process);
 
-/// Ends the calculation after the process that is running: prints the message once, and the signature walk stops
-/// before anything uses what the process computed. Emptying the stack clears it.
-void refuseCalculation(std::string_view message);
-bool calculationRefused();
+    /// Ends the calculation after the process that is running: prints the message once, and the signature walk
+    /// stops before anything uses what the process computed.
+    void refuse(std::string_view message);
+    bool refused() const { return refused_; }
+
+private:
+    std::vector<ProcArg> entries_;
+    std::size_t fill_ = 0;
+    bool refused_ = false;
+};
 
 } // namespace tavrik

@@ -1,8 +1,8 @@
-/// The calculator's processes. Each takes the argument of its signature item: "(" or ")" for a bracket, the text
-/// in angle brackets for a call with an argument, else nothing. It returns a proc_result.
+/// The calculator's processes. Each takes the walk that runs it and the argument of its signature item: "(" or ")" for
+/// a bracket, the text in angle brackets for a call with an argument, else nothing. It returns a proc_result.
 #pragma once
 
-#include "automata/proc_args.h"
+#include "automata/calc_state.h"
 #include "elements/types.h"
 
 #include <string>
@@ -11,7 +11,7 @@
 
 namespace tavrik {
 
-using Process = int (*)(std::string_view argument);
+using Process = int (*)(CalcRun& run, std::string_view argument);
 
 struct ProcessEntry {
     std::string_view name;
@@ -19,107 +19,107 @@ struct ProcessEntry {
 };
 
 // Numbers, arithmetic and functions
-int procNum(std::string_view);
-int procQuad(std::string_view);
-int procAdd(std::string_view);
-int procSub(std::string_view);
-int procPos(std::string_view);
-int procNeg(std::string_view);
-int procMul(std::string_view);
-int procDiv(std::string_view);
-int procUp(std::string_view);
-int procConj(std::string_view);
-int procDotp(std::string_view);
-int procDotd(std::string_view);
-int procDotup(std::string_view);
-int procEq(std::string_view);
-int procGt(std::string_view);
-int procGe(std::string_view);
-int procLt(std::string_view);
-int procLe(std::string_view);
-int procNe(std::string_view);
-int procPower(std::string_view);
-int procAbs(std::string_view);
-int procAcos(std::string_view);
-int procAsin(std::string_view);
-int procAtan(std::string_view);
-int procCos(std::string_view);
-int procCosh(std::string_view);
-int procExp(std::string_view);
-int procLn(std::string_view);
-int procPi(std::string_view);
-int procRand(std::string_view);
-int procSin(std::string_view);
-int procSinh(std::string_view);
-int procSqrt(std::string_view);
-int procSum(std::string_view);
-int procTan(std::string_view);
-int procMax(std::string_view);
-int procTrue(std::string_view);
-int procFalse(std::string_view);
+int procNum(CalcRun& run, std::string_view);
+int procQuad(CalcRun& run, std::string_view);
+int procAdd(CalcRun& run, std::string_view);
+int procSub(CalcRun& run, std::string_view);
+int procPos(CalcRun& run, std::string_view);
+int procNeg(CalcRun& run, std::string_view);
+int procMul(CalcRun& run, std::string_view);
+int procDiv(CalcRun& run, std::string_view);
+int procUp(CalcRun& run, std::string_view);
+int procConj(CalcRun& run, std::string_view);
+int procDotp(CalcRun& run, std::string_view);
+int procDotd(CalcRun& run, std::string_view);
+int procDotup(CalcRun& run, std::string_view);
+int procEq(CalcRun& run, std::string_view);
+int procGt(CalcRun& run, std::string_view);
+int procGe(CalcRun& run, std::string_view);
+int procLt(CalcRun& run, std::string_view);
+int procLe(CalcRun& run, std::string_view);
+int procNe(CalcRun& run, std::string_view);
+int procPower(CalcRun& run, std::string_view);
+int procAbs(CalcRun& run, std::string_view);
+int procAcos(CalcRun& run, std::string_view);
+int procAsin(CalcRun& run, std::string_view);
+int procAtan(CalcRun& run, std::string_view);
+int procCos(CalcRun& run, std::string_view);
+int procCosh(CalcRun& run, std::string_view);
+int procExp(CalcRun& run, std::string_view);
+int procLn(CalcRun& run, std::string_view);
+int procPi(CalcRun& run, std::string_view);
+int procRand(CalcRun& run, std::string_view);
+int procSin(CalcRun& run, std::string_view);
+int procSinh(CalcRun& run, std::string_view);
+int procSqrt(CalcRun& run, std::string_view);
+int procSum(CalcRun& run, std::string_view);
+int procTan(CalcRun& run, std::string_view);
+int procMax(CalcRun& run, std::string_view);
+int procTrue(CalcRun& run, std::string_view);
+int procFalse(CalcRun& run, std::string_view);
 
 // Logic, loops, routines, texts and output
-int procNull(std::string_view);
-int procTbl(std::string_view);
-int procDest(std::string_view);
-int procWhile(std::string_view);
-int procQuest(std::string_view);
-int procSubr(std::string_view);
-int procFunc(std::string_view);
-int procRout(std::string_view);
-int procRep(std::string_view);
-int procClose(std::string_view);
-int procInit(std::string_view);
-int procRet(std::string_view);
-int procMake(std::string_view);
-int procInfile(std::string_view);
-int procPlothist(std::string_view);
-int procName(std::string_view);
-int procEx(std::string_view);
-int procNl(std::string_view);
-int procIf(std::string_view);
-int procAnd(std::string_view);
-int procOr(std::string_view);
-int procNot(std::string_view);
-int procInfixor(std::string_view);
-int procInfixand(std::string_view);
-int procJob(std::string_view);
-int procChart(std::string_view);
-int procString(std::string_view);
-int procQuoted(std::string_view);
-int procPrint(std::string_view);
+int procNull(CalcRun& run, std::string_view);
+int procTbl(CalcRun& run, std::string_view);
+int procDest(CalcRun& run, std::string_view);
+int procWhile(CalcRun& run, std::string_view);
+int procQuest(CalcRun& run, std::string_view);
+int procSubr(CalcRun& run, std::string_view);
+int procFunc(CalcRun& run, std::string_view);
+int procRout(CalcRun& run, std::string_view);
+int procRep(CalcRun& run, std::string_view);
+int procClose(CalcRun& run, std::string_view);
+int procInit(CalcRun& run, std::string_view);
+int procRet(CalcRun& run, std::string_view);
+int procMake(CalcRun& run, std::string_view);
+int procInfile(CalcRun& run, std::string_view);
+int procPlothist(CalcRun& run, std::string_view);
+int procName(CalcRun& run, std::string_view);
+int procEx(CalcRun& run, std::string_view);
+int procNl(CalcRun& run, std::string_view);
+int procIf(CalcRun& run, std::string_view);
+int procAnd(CalcRun& run, std::string_view);
+int procOr(CalcRun& run, std::string_view);
+int procNot(CalcRun& run, std::string_view);
+int procInfixor(CalcRun& run, std::string_view);
+int procInfixand(CalcRun& run, std::string_view);
+int procJob(CalcRun& run, std::string_view);
+int procChart(CalcRun& run, std::string_view);
+int procString(CalcRun& run, std::string_view);
+int procQuoted(CalcRun& run, std::string_view);
+int procPrint(CalcRun& run, std::string_view);
 
 // Variables, sheets and matrices
-int procAssign(std::string_view);
-int procIdent(std::string_view);
-int procMat(std::string_view);
-int procInv(std::string_view);
-int procHes(std::string_view);
-int procEig(std::string_view);
-int procVec(std::string_view);
-int procSolve(std::string_view);
-int procEye(std::string_view);
-int procDet(std::string_view);
-int procLu(std::string_view);
-int procNew(std::string_view);
-int procAug(std::string_view);
-int procMany(std::string_view);
+int procAssign(CalcRun& run, std::string_view);
+int procIdent(CalcRun& run, std::string_view);
+int procMat(CalcRun& run, std::string_view);
+int procInv(CalcRun& run, std::string_view);
+int procHes(CalcRun& run, std::string_view);
+int procEig(CalcRun& run, std::string_view);
+int procVec(CalcRun& run, std::string_view);
+int procSolve(CalcRun& run, std::string_view);
+int procEye(CalcRun& run, std::string_view);
+int procDet(CalcRun& run, std::string_view);
+int procLu(CalcRun& run, std::string_view);
+int procNew(CalcRun& run, std::string_view);
+int procAug(CalcRun& run, std::string_view);
+int procMany(CalcRun& run, std::string_view);
 
 /// Pops one expression's entries, the top first: a "(e]" marker asks for one entry more. Stops at the current
 /// bracket's mark.
-std::vector<ProcArg> popExpression();
+std::vector<ProcArg> popExpression(CalcRun& run);
 
 /// Copies a source text, inserting the texts of the registers that "^name" or "^name|" names. Without a double quote
 /// in it, the copy ends at the first blank after a copied character.
 std::string expandString(std::string_view source);
 
 /// Appends a block to the current sheet: the matrix's rows, or one row holding the text, under the title
-/// `showName` followed by " =".
-void showTable(NodeId table);
-void showValue(std::string_view text);
+/// the name shown last followed by " =".
+void showTable(Calculator& calculator, NodeId table);
+void showValue(Calculator& calculator, std::string_view text);
 
 /// Forgets the matrix literals that a walk left open when it stopped.
-void dropOpenLiterals();
+void dropOpenLiterals(CalcRun& run);
 
 /// Releases the header and the rows of a matrix table that a register held.
 void clearTable(NodeId table);

@@ -29,10 +29,10 @@ bool isBracketOpen(std::string_view argument)
 }
 
 /// Takes values down to the current bracket's mark, or up to a marker, each popped by `pop`.
-template <typename Take>
-void takeBracketValues(ArgValue (*pop)(), Take take)
+template <typename Pop, typename Take>
+void takeBracketValues(const CalcRun& run, Pop pop, Take take)
 {
-    while (bracketHasEntries()) {
+    while (run.bracketHasEntries()) {
         const ArgValue value = pop();
         if (value.is(ArgType::Marker))
             return;
@@ -40,30 +40,27 @@ void takeBracketValues(ArgValue (*pop)(), Take take)
     }
 }
 
-void openBracket()
+void openBracket(CalcRun& run)
 {
-    if (argDepth + 1 < bracketDepths)
-        ++argDepth;
-    argMarks[argDepth] = procArgCount();
+    if (run.depth + 1 < bracketDepths)
+        ++run.depth;
+    run.marks[static_cast<std::size_t>(run.depth)] = run.args.count();
 }
 
-/// The routine that each bracket of `rout` calls when it closes, so that a routine may call another inside it.
-std::array<std::string, bracketDepths> routineOfBracket;
-
 /// Calls a process that a formula names. A name of no process, or a process that fails, stops the calculation.
-int callRoutine(std::string_view name, std::string_view argument)
+int callRoutine(CalcRun& run, std::string_view name, std::string_view argument)
 {
     if (!isProcess(name)) {
         printOutf("!No process is called \"%s\".\n", name);
         return stop;
     }
-    return callProcess(name, argument) == stop ? stop : goOn;
+    return callProcess(run, name, argument) == stop ? stop : goOn;
 }
 
-void closeBracket()
+void closeBracket(CalcRun& run)
 {
-    if (argDepth > 0)
-        --argDepth;
+    if (run.depth > 0)
+        --run.depth;
 }
 
 /// The working folder of the current Python interpreter.
@@ -89,244 +86,248 @@ bool continuesReference(char c)
 
 } // namespace
 
-int procNull(std::string_view argument)
+int procNull(CalcRun&, std::string_view argument)
 {
     printLinef("null: %s", argument);
     return goOn;
 }
 
-int procTbl(std::string_view)
+int procTbl(CalcRun& run, std::string_view)
 {
-    const ProcArg a = popProcText();
-    const ProcArg b = popProcText();
+    const ProcArg a = run.args.popText();
+    const ProcArg b = run.args.popText();
     const std::string entry = b.text + ":" + a.text;
-    pushProcArg(ArgType::TableEntry, entry);
+    run.args.push(ArgType::TableEntry, entry);
     if (tracesCalculator())
         printLinef("?================= tbl: [%s]", entry);
     return goOn;
 }
 
-int procDest(std::string_view argument)
+int procDest(CalcRun& run, std::string_view argument)
 {
-    pushProcArg(ArgType::Destination, argument);
+    run.args.push(ArgType::Destination, argument);
     return goOn;
 }
 
-int procName(std::string_view argument)
+int procName(CalcRun& run, std::string_view argument)
 {
-    pushProcArg(ArgType::Name, argument);
+    run.args.push(ArgType::Name, argument);
     return goOn;
 }
 
-int procEx(std::string_view)
+int procEx(CalcRun& run, std::string_view)
 {
-    pushProcArg(ArgType::Marker, marker::expression);
+    run.args.push(ArgType::Marker, marker::expression);
     return goOn;
 }
 
-int procWhile(std::string_view argument)
+int procWhile(CalcRun& run, std::string_view argument)
 {
     if (isBracketOpen(argument))
         return goOn;
-    return popNumberOperand("while").value == 0 ? loopEnd : goOn;
+    return run.args.popNumberOperand("while").value == 0 ? loopEnd : goOn;
 }
 
-int procRep(std::string_view)
+int procRep(CalcRun&, std::string_view)
 {
     return loopBack;
 }
 
-int procSubr(std::string_view argument)
+int procSubr(CalcRun& run, std::string_view argument)
 {
-    routineName = argument;
-    return callRoutine(routineName, "(");
+    run.routine = argument;
+    return callRoutine(run, run.routine, "(");
 }
 
-int procQuest(std::string_view argument)
+int procQuest(CalcRun& run, std::string_view argument)
 {
     const std::size_t dot = argument.size() > 1 ? argument.rfind('.') : std::string_view::npos;
     if (dot != std::string_view::npos && dot >= 1) {
-        routineName = argument.substr(dot + 1);
+        run.routine = argument.substr(dot + 1);
         return goOn;
     }
-    routineName = argument.empty() ? "" : argument.substr(1);
-    return callRoutine(routineName, "");
+    run.routine = argument.empty() ? "" : argument.substr(1);
+    return callRoutine(run, run.routine, "");
 }
 
-int procRout(std::string_view argument)
+int procRout(CalcRun& run, std::string_view argument)
 {
     if (isBracketOpen(argument)) {
-        openBracket();
-        routineOfBracket[static_cast<std::size_t>(argDepth)] = std::exchange(routineName, {});
+        openBracket(run);
+        run.routineOfBracket[static_cast<std::size_t>(run.depth)] = std::exchange(run.routine, {});
         return goOn;
     }
-    const std::string routine = std::exchange(routineOfBracket[static_cast<std::size_t>(argDepth)], {});
-    const int result = callRoutine(routine.empty() ? routineName : routine, "");
-    closeBracket();
-    routineName.clear();
+    const std::string routine = std::exchange(run.routineOfBracket[static_cast<std::size_t>(run.depth)], {});
+    const int result = callRoutine(run, routine.empty() ? run.routine : routine, "");
+    closeBracket(run);
+    run.routine.clear();
     return result;
 }
 
-int procFunc(std::string_view)
+int procFunc(CalcRun& run, std::string_view)
 {
-    return callRoutine(popProcText().text, "");
+    return callRoutine(run, run.args.popText().text, "");
 }
 
-int procClose(std::string_view)
+int procClose(CalcRun& run, std::string_view)
 {
-    if (!sigNames.empty()) {
-        if (const NodeId matrix = setRegister(sigNames.back(), runningSignature, static_cast<int>(ArgType::Signature)))
+    if (!run.names.empty()) {
+        if (const NodeId matrix = setRegister(run.names.back(), run.signature, static_cast<int>(ArgType::Signature)))
             clearTable(matrix);
-        if (sigNames.size() > 1)
-            sigNames.pop_back();
+        if (run.names.size() > 1)
+            run.names.pop_back();
     }
     return goOn;
 }
 
-int procInit(std::string_view)
+int procInit(CalcRun&, std::string_view)
 {
     initRegHeap();
     return goOn;
 }
 
-int procMake(std::string_view argument)
+int procMake(CalcRun& run, std::string_view argument)
 {
     if (isBracketOpen(argument)) {
-        openBracket();
+        openBracket(run);
         return goOn;
     }
     std::string last;
-    while (bracketHasEntries())
-        last = popProcText().text;
-    closeBracket();
+    while (run.bracketHasEntries())
+        last = run.args.popText().text;
+    closeBracket(run);
     if (!last.empty())
-        sigNames.push_back(last);
+        run.names.push_back(last);
     return goOn;
 }
 
-std::vector<ProcArg> popExpression()
+std::vector<ProcArg> popExpression(CalcRun& run)
 {
     std::vector<ProcArg> taken;
-    for (int need = 1; need > 0 && procArgCount() > 0;) {
-        ProcArg entry = popProcText();
+    for (int need = 1; need > 0 && run.args.count() > 0;) {
+        ProcArg entry = run.args.popText();
         if (entry.type == ArgType::Marker && entry.text == marker::expression) {
             ++need;
             continue;
         }
         --need;
         taken.push_back(std::move(entry));
-        if (!bracketHasEntries())
+        if (!run.bracketHasEntries())
             break;
     }
     return taken;
 }
 
-int procRet(std::string_view)
+int procRet(CalcRun& run, std::string_view)
 {
     constexpr std::size_t savedLimit = 8;
-    std::vector<ProcArg> saved = popExpression();
+    std::vector<ProcArg> saved = popExpression(run);
     if (saved.size() > savedLimit)
         saved.resize(savedLimit);
     for (auto entry = saved.rbegin(); entry != saved.rend(); ++entry)
-        pushProcArg(entry->type, entry->text);
+        run.args.push(entry->type, entry->text);
     return goOn;
 }
 
-int procIf(std::string_view argument)
+int procIf(CalcRun& run, std::string_view argument)
 {
     if (isBracketOpen(argument))
         return goOn;
-    const double condition = popNumberOperand("if").value;
+    const double condition = run.args.popNumberOperand("if").value;
     int counter = condition != 0 ? 1 : 0;
     ArgValue result{ArgType::Number, "0."};
     // The values chosen from may be texts; only the condition must be a number.
-    takeBracketValues(popProcArg, [&](const ArgValue& value) {
-        if (counter != 0)
-            result = value;
-        --counter;
-    });
-    pushProcArg(result.type == ArgType::Marker ? ArgType::Number : result.type, result.text);
+    takeBracketValues(
+        run, [&run] { return run.args.pop(); },
+        [&](const ArgValue& value) {
+            if (counter != 0)
+                result = value;
+            --counter;
+        });
+    run.args.push(result.type == ArgType::Marker ? ArgType::Number : result.type, result.text);
     return goOn;
 }
 
-int procAnd(std::string_view argument)
+int procAnd(CalcRun& run, std::string_view argument)
 {
     if (isBracketOpen(argument))
         return goOn;
     bool all = true;
-    takeBracketValues([] { return popNumberOperand("and"); },
-                      [&all](const ArgValue& value) { all = all && value.value != 0; });
-    pushNumber(all ? 1 : 0);
+    takeBracketValues(
+        run, [&run] { return run.args.popNumberOperand("and"); },
+        [&all](const ArgValue& value) { all = all && value.value != 0; });
+    run.args.pushNumber(all ? 1 : 0);
     return goOn;
 }
 
-int procOr(std::string_view argument)
+int procOr(CalcRun& run, std::string_view argument)
 {
     if (isBracketOpen(argument))
         return goOn;
     bool any = false;
-    takeBracketValues([] { return popNumberOperand("or"); },
-                      [&any](const ArgValue& value) { any = any || value.value != 0; });
-    pushNumber(any ? 1 : 0);
+    takeBracketValues(
+        run, [&run] { return run.args.popNumberOperand("or"); },
+        [&any](const ArgValue& value) { any = any || value.value != 0; });
+    run.args.pushNumber(any ? 1 : 0);
     return goOn;
 }
 
-int procNot(std::string_view argument)
+int procNot(CalcRun& run, std::string_view argument)
 {
     if (isBracketOpen(argument))
         return goOn;
-    pushNumber(popNumberOperand("not").value == 0 ? 1 : 0);
+    run.args.pushNumber(run.args.popNumberOperand("not").value == 0 ? 1 : 0);
     return goOn;
 }
 
-int procInfixor(std::string_view)
+int procInfixor(CalcRun& run, std::string_view)
 {
-    const double a = popNumberOperand("|").value;
-    const double b = popNumberOperand("|").value;
-    pushNumber(a != 0 || b != 0 ? 1 : 0);
+    const double a = run.args.popNumberOperand("|").value;
+    const double b = run.args.popNumberOperand("|").value;
+    run.args.pushNumber(a != 0 || b != 0 ? 1 : 0);
     return goOn;
 }
 
-int procInfixand(std::string_view)
+int procInfixand(CalcRun& run, std::string_view)
 {
-    const double a = popNumberOperand("&").value;
-    const double b = popNumberOperand("&").value;
-    pushNumber(a != 0 && b != 0 ? 1 : 0);
+    const double a = run.args.popNumberOperand("&").value;
+    const double b = run.args.popNumberOperand("&").value;
+    run.args.pushNumber(a != 0 && b != 0 ? 1 : 0);
     return goOn;
 }
 
-int procJob(std::string_view argument)
+int procJob(CalcRun&, std::string_view argument)
 {
     const auto put = getRegister(".put256");
     printLinef("?...............: [%s]  %s", argument, put ? put->value : "");
     return goOn;
 }
 
-int procChart(std::string_view)
+int procChart(CalcRun& run, std::string_view)
 {
-    popProcText();
-    popProcText();
+    run.args.popText();
+    run.args.popText();
     return goOn;
 }
 
-int procString(std::string_view)
+int procString(CalcRun& run, std::string_view)
 {
-    pushProcArg(ArgType::Name, expandString(popProcText().text));
+    run.args.push(ArgType::Name, expandString(run.args.popText().text));
     return goOn;
 }
 
-int procQuoted(std::string_view argument)
+int procQuoted(CalcRun& run, std::string_view argument)
 {
-    pushProcArg(ArgType::Name, std::to_string(storeChainText(argument)));
+    run.args.push(ArgType::Name, std::to_string(storeChainText(argument)));
     return goOn;
 }
 
-int procPrint(std::string_view argument)
+int procPrint(CalcRun& run, std::string_view argument)
 {
     if (isBracketOpen(argument))
         return goOn;
-    const ArgValue a = popProcArg();
-    if (calculationRefused())
+    const ArgValue a = run.args.pop();
+    if (run.args.refused())
         return stop;
     const auto table = static_cast<NodeId>(leadingInt(a.text));
     const bool matrix = a.is(ArgType::Matrix) && isMatrixTable(table);
@@ -335,31 +336,31 @@ int procPrint(std::string_view argument)
                                                                               : a.text;
     printOutf("!Print: %s\n", text);
     // The text of a large matrix does not fit the stack; the matrix stands for it there.
-    const bool fits = procArgFill() + text.size() + 2 <= procArgTextSize;
-    pushProcArg(ArgType::Destination, matrix && !fits ? a.text : text);
+    const bool fits = run.args.fill() + text.size() + 2 <= procArgTextSize;
+    run.args.push(ArgType::Destination, matrix && !fits ? a.text : text);
     return goOn;
 }
 
-int procInfile(std::string_view argument)
+int procInfile(CalcRun& run, std::string_view argument)
 {
     if (isBracketOpen(argument))
         return goOn;
     // The entry is not used; a statement of its own has none to give.
-    if (bracketHasEntries())
-        popProcText();
+    if (run.bracketHasEntries())
+        run.args.popText();
     const auto chosen = shell().askOpenFile(
         {.title = "Load Data Set", .filter = "Dat Set Files (*.csv);;All (*)", .start = pythonFolder()});
     autoInput.reset(chosen ? "'" + fileNameOf(*chosen) + "'" : "");
     return goOn;
 }
 
-int procPlothist(std::string_view argument)
+int procPlothist(CalcRun& run, std::string_view argument)
 {
     if (isBracketOpen(argument))
         return goOn;
-    const std::string name = unquoted(fetchChainText(static_cast<Word>(leadingInt(popProcText().text))));
-    if (bracketHasEntries())
-        popProcText();
+    const std::string name = unquoted(fetchChainText(static_cast<Word>(leadingInt(run.args.popText().text))));
+    if (run.bracketHasEntries())
+        run.args.popText();
     const auto path = safeJoin(pythonFolder(), name);
     const auto bytes = path ? readFile(*path) : std::nullopt;
     if (!bytes) {

@@ -23,18 +23,18 @@ struct Operands {
     ArgValue right; ///< A, the top
 };
 
-Operands popOperands()
+Operands popOperands(ProcArgs& args)
 {
-    ArgValue right = popOperand();
-    ArgValue left = popOperand();
+    ArgValue right = args.popOperand();
+    ArgValue left = args.popOperand();
     return {std::move(left), std::move(right)};
 }
 
 /// The two operands of an operator that computes on numbers only.
-Operands popNumberOperands(std::string_view process)
+Operands popNumberOperands(ProcArgs& args, std::string_view process)
 {
-    ArgValue right = popNumberOperand(process);
-    ArgValue left = popNumberOperand(process);
+    ArgValue right = args.popNumberOperand(process);
+    ArgValue left = args.popNumberOperand(process);
     return {std::move(left), std::move(right)};
 }
 
@@ -68,27 +68,27 @@ int refuseMissingMatrix()
 }
 
 /// A division by zero ends the calculation: no value is computed from it, nor stored.
-int refuseDivisionByZero()
+int refuseDivisionByZero(ProcArgs& args)
 {
-    refuseCalculation("!Runtime error: divide by zero\n");
+    args.refuse("!Runtime error: divide by zero\n");
     return stop;
 }
 
 /// Pushes a matrix that an entry-wise command made; its handle is 0 when an entry divided by zero.
-int pushCombined(NodeId table)
+int pushCombined(ProcArgs& args, NodeId table)
 {
     if (!table)
-        return refuseDivisionByZero();
-    pushMatrix(table);
+        return refuseDivisionByZero(args);
+    args.pushMatrix(table);
     return goOn;
 }
 
 /// The common steps of the entry-wise operators: two matrices of one size, a matrix and a number, or complex
 /// numbers. `combineComplex` gives the complex result, nothing when it divides by zero.
 template <typename ComplexOp>
-int entryWise(std::string_view operation, EntryOp op, ComplexOp combineComplex)
+int entryWise(ProcArgs& args, std::string_view operation, EntryOp op, ComplexOp combineComplex)
 {
-    const Operands o = popOperands();
+    const Operands o = popOperands(args);
     if (isMatrix(o.left) || isMatrix(o.right)) {
         const NodeId left = tableOf(o.left);
         const NodeId right = tableOf(o.right);
@@ -104,22 +104,22 @@ int entryWise(std::string_view operation, EntryOp op, ComplexOp combineComplex)
         if (isMatrix(o.left) && isMatrix(o.right)) {
             if (matDims(left) != matDims(right))
                 return refuseSizes(operation, matDims(left), matDims(right));
-            return pushCombined(combineMatrices(left, right, op));
+            return pushCombined(args, combineMatrices(left, right, op));
         }
         if (isMatrix(o.left))
-            return pushCombined(combineWithNumber(left, o.right.value, op, false));
-        return pushCombined(combineWithNumber(right, o.left.value, op, true));
+            return pushCombined(args, combineWithNumber(left, o.right.value, op, false));
+        return pushCombined(args, combineWithNumber(right, o.left.value, op, true));
     }
     if (eitherComplex(o)) {
         const std::optional<ComplexValue> result = combineComplex(o.left.parts(), o.right.parts());
         if (!result)
-            return refuseDivisionByZero();
-        pushComplex(*result);
+            return refuseDivisionByZero(args);
+        args.pushComplex(*result);
         return goOn;
     }
     if (dividesByZero(op, o.left.value, o.right.value))
-        return refuseDivisionByZero();
-    pushNumber(applyEntryOp(op, o.left.value, o.right.value));
+        return refuseDivisionByZero(args);
+    args.pushNumber(applyEntryOp(op, o.left.value, o.right.value));
     return goOn;
 }
 
@@ -129,16 +129,16 @@ bool isBracketOpen(std::string_view argument)
 }
 
 template <typename Test>
-int compare(std::string_view process, Test test)
+int compare(ProcArgs& args, std::string_view process, Test test)
 {
-    const Operands o = popNumberOperands(process);
-    pushNumber(test(o.left.value, o.right.value) ? 1 : 0);
+    const Operands o = popNumberOperands(args, process);
+    args.pushNumber(test(o.left.value, o.right.value) ? 1 : 0);
     return goOn;
 }
 
-int function(std::string_view process, double (*f)(double))
+int function(ProcArgs& args, std::string_view process, double (*f)(double))
 {
-    pushNumber(f(popNumberOperand(process).value));
+    args.pushNumber(f(args.popNumberOperand(process).value));
     return goOn;
 }
 
@@ -174,33 +174,33 @@ auto always(Op op)
 
 } // namespace
 
-int procNum(std::string_view argument)
+int procNum(CalcRun& run, std::string_view argument)
 {
     if (const std::string fault = numberTextFault(argument); !fault.empty()) {
-        refuseCalculation(fault);
+        run.args.refuse(fault);
         return stop;
     }
-    pushNumber(parseDouble(argument).value_or(0));
+    run.args.pushNumber(parseDouble(argument).value_or(0));
     return goOn;
 }
 
-int procAdd(std::string_view)
+int procAdd(CalcRun& run, std::string_view)
 {
-    return entryWise("addition", EntryOp::Add, always([](ComplexValue b, ComplexValue a) {
+    return entryWise(run.args, "addition", EntryOp::Add, always([](ComplexValue b, ComplexValue a) {
                          return ComplexValue{b.re + a.re, b.im + a.im};
                      }));
 }
 
-int procSub(std::string_view)
+int procSub(CalcRun& run, std::string_view)
 {
-    return entryWise("addition", EntryOp::Subtract, always([](ComplexValue b, ComplexValue a) {
+    return entryWise(run.args, "addition", EntryOp::Subtract, always([](ComplexValue b, ComplexValue a) {
                          return ComplexValue{b.re - a.re, b.im - a.im};
                      }));
 }
 
-int procMul(std::string_view)
+int procMul(CalcRun& run, std::string_view)
 {
-    const Operands o = popOperands();
+    const Operands o = popOperands(run.args);
     if (isMatrix(o.left) && isMatrix(o.right)) {
         const NodeId left = tableOf(o.left);
         const NodeId right = tableOf(o.right);
@@ -212,172 +212,172 @@ int procMul(std::string_view)
             static_cast<double>(matDims(left).rows) * matDims(left).columns * matDims(right).columns;
         if (refusesWork("The matrix product", multiplications))
             return stop;
-        pushMatrix(matProduct(left, right));
+        run.args.pushMatrix(matProduct(left, right));
         return goOn;
     }
     // The entry-wise rule covers a matrix and a number in either order.
-    pushProcArg(o.left.type, o.left.text);
-    pushProcArg(o.right.type, o.right.text);
-    return entryWise("multiplication", EntryOp::Multiply, always([](ComplexValue b, ComplexValue a) {
+    run.args.push(o.left.type, o.left.text);
+    run.args.push(o.right.type, o.right.text);
+    return entryWise(run.args, "multiplication", EntryOp::Multiply, always([](ComplexValue b, ComplexValue a) {
                          return ComplexValue{b.re * a.re - b.im * a.im, a.im * b.re + b.im * a.re};
                      }));
 }
 
-int procDiv(std::string_view)
+int procDiv(CalcRun& run, std::string_view)
 {
-    const Operands o = popOperands();
+    const Operands o = popOperands(run.args);
     if (isMatrix(o.left) || isMatrix(o.right)) {
         printOut("!Matrices cannot be divided; multiply by inv() of the divisor, or divide entry by entry.\n");
         return stop;
     }
-    pushProcArg(o.left.type, o.left.text);
-    pushProcArg(o.right.type, o.right.text);
-    return entryWise("division", EntryOp::Divide, divideComplex);
+    run.args.push(o.left.type, o.left.text);
+    run.args.push(o.right.type, o.right.text);
+    return entryWise(run.args, "division", EntryOp::Divide, divideComplex);
 }
 
-int procUp(std::string_view)
+int procUp(CalcRun& run, std::string_view)
 {
-    const Operands o = popNumberOperands("^");
+    const Operands o = popNumberOperands(run.args, "^");
     if (eitherComplex(o)) {
         const std::optional<ComplexValue> result = complexPower(o.left.parts(), o.right.parts());
         if (!result)
-            return refuseDivisionByZero();
-        pushComplex(*result);
+            return refuseDivisionByZero(run.args);
+        run.args.pushComplex(*result);
         return goOn;
     }
     if (dividesByZero(EntryOp::Power, o.left.value, o.right.value))
-        return refuseDivisionByZero();
-    pushNumber(std::pow(o.left.value, o.right.value));
+        return refuseDivisionByZero(run.args);
+    run.args.pushNumber(std::pow(o.left.value, o.right.value));
     return goOn;
 }
 
-int procPower(std::string_view)
+int procPower(CalcRun& run, std::string_view)
 {
-    const Operands o = popNumberOperands("power");
+    const Operands o = popNumberOperands(run.args, "power");
     if (dividesByZero(EntryOp::Power, o.left.value, o.right.value))
-        return refuseDivisionByZero();
-    pushNumber(std::pow(o.left.value, o.right.value));
+        return refuseDivisionByZero(run.args);
+    run.args.pushNumber(std::pow(o.left.value, o.right.value));
     return goOn;
 }
 
-int procDotp(std::string_view)
+int procDotp(CalcRun& run, std::string_view)
 {
-    const Operands o = popOperands();
+    const Operands o = popOperands(run.args);
     if (eitherComplex(o) && !isMatrix(o.left) && !isMatrix(o.right)) {
         const ComplexValue b = o.left.parts();
         const ComplexValue a = o.right.parts();
-        pushProcArg(ArgType::Number, complexText(b.re * a.re - b.im * a.im, 0));
+        run.args.push(ArgType::Number, complexText(b.re * a.re - b.im * a.im, 0));
         return goOn;
     }
     // Two matrices of one size, a matrix and a number, or two numbers: "2.*A" reads as 2 .* A.
-    pushProcArg(o.left.type, o.left.text);
-    pushProcArg(o.right.type, o.right.text);
-    return entryWise("dot product", EntryOp::Multiply,
+    run.args.push(o.left.type, o.left.text);
+    run.args.push(o.right.type, o.right.text);
+    return entryWise(run.args, "dot product", EntryOp::Multiply,
                      always([](ComplexValue, ComplexValue) { return ComplexValue{}; }));
 }
 
-int procDotd(std::string_view)
+int procDotd(CalcRun& run, std::string_view)
 {
-    return entryWise("entry-wise division", EntryOp::Divide, divideComplex);
+    return entryWise(run.args, "entry-wise division", EntryOp::Divide, divideComplex);
 }
 
-int procDotup(std::string_view)
+int procDotup(CalcRun& run, std::string_view)
 {
-    return entryWise("entry-wise power", EntryOp::Power, complexPower);
+    return entryWise(run.args, "entry-wise power", EntryOp::Power, complexPower);
 }
 
-int procPos(std::string_view argument)
+int procPos(CalcRun& run, std::string_view argument)
 {
     if (isBracketOpen(argument))
         return goOn;
-    const ArgValue a = popOperand();
-    pushProcArg(a.type, a.text);
+    const ArgValue a = run.args.popOperand();
+    run.args.push(a.type, a.text);
     return goOn;
 }
 
-int procNeg(std::string_view argument)
+int procNeg(CalcRun& run, std::string_view argument)
 {
     if (isBracketOpen(argument))
         return goOn;
-    const ArgValue a = popOperand();
+    const ArgValue a = run.args.popOperand();
     if (isMatrix(a)) {
         if (!isMatrixTable(tableOf(a)))
             return refuseMissingMatrix();
-        pushMatrix(combineWithNumber(tableOf(a), -1, EntryOp::Multiply, false));
+        run.args.pushMatrix(combineWithNumber(tableOf(a), -1, EntryOp::Multiply, false));
     } else if (a.is(ArgType::Complex)) {
         const ComplexValue parts = a.parts();
-        pushComplex({-parts.re, -parts.im});
+        run.args.pushComplex({-parts.re, -parts.im});
     } else {
-        pushNumber(-a.value);
+        run.args.pushNumber(-a.value);
     }
     return goOn;
 }
 
-int procConj(std::string_view)
+int procConj(CalcRun& run, std::string_view)
 {
-    const ArgValue a = popNumberOperand("conj");
+    const ArgValue a = run.args.popNumberOperand("conj");
     if (a.is(ArgType::Complex)) {
         const ComplexValue parts = a.parts();
-        pushComplex({parts.re, -parts.im});
+        run.args.pushComplex({parts.re, -parts.im});
     } else {
-        pushNumber(a.value);
+        run.args.pushNumber(a.value);
     }
     return goOn;
 }
 
-int procAbs(std::string_view)
+int procAbs(CalcRun& run, std::string_view)
 {
-    const ArgValue a = popNumberOperand("abs");
+    const ArgValue a = run.args.popNumberOperand("abs");
     if (a.is(ArgType::Complex)) {
         const ComplexValue parts = a.parts();
-        pushProcArg(ArgType::Complex, fmtNumber(hypot2(parts.re, parts.im)));
+        run.args.push(ArgType::Complex, fmtNumber(hypot2(parts.re, parts.im)));
     } else {
-        pushNumber(std::fabs(a.value));
+        run.args.pushNumber(std::fabs(a.value));
     }
     return goOn;
 }
 
-int procSqrt(std::string_view)
+int procSqrt(CalcRun& run, std::string_view)
 {
-    const ArgValue a = popNumberOperand("sqrt");
+    const ArgValue a = run.args.popNumberOperand("sqrt");
     if (a.is(ArgType::Complex)) {
         const ComplexValue parts = a.parts();
-        pushComplex(complexSqrt(parts.re, parts.im));
+        run.args.pushComplex(complexSqrt(parts.re, parts.im));
     } else {
-        pushNumber(std::sqrt(a.value));
+        run.args.pushNumber(std::sqrt(a.value));
     }
     return goOn;
 }
 
-int procQuad(std::string_view)
+int procQuad(CalcRun& run, std::string_view)
 {
-    const ComplexValue c = popNumberOperand("quad").parts();
-    const ComplexValue b = popNumberOperand("quad").parts();
-    const ComplexValue a = popNumberOperand("quad").parts();
+    const ComplexValue c = run.args.popNumberOperand("quad").parts();
+    const ComplexValue b = run.args.popNumberOperand("quad").parts();
+    const ComplexValue a = run.args.popNumberOperand("quad").parts();
     // With no square and no linear term the root 2c / (-b -+ sqrt(b^2 - 4ac)) divides c by zero: there is none.
     const auto zero = [](ComplexValue z) { return z.re == 0 && z.im == 0; };
     if (zero(a) && zero(b) && !zero(c))
-        return refuseDivisionByZero();
-    pushComplex(complexQuadRoot(a, b, c));
+        return refuseDivisionByZero(run.args);
+    run.args.pushComplex(complexQuadRoot(a, b, c));
     return goOn;
 }
 
-int procMax(std::string_view)
+int procMax(CalcRun& run, std::string_view)
 {
-    pushNumber(popNumberOperand("max").value);
+    run.args.pushNumber(run.args.popNumberOperand("max").value);
     return goOn;
 }
 
-int procSum(std::string_view argument)
+int procSum(CalcRun& run, std::string_view argument)
 {
     // The opening of its bracket only marks where the values begin.
     if (argument == "(")
         return goOn;
     ComplexValue total;
     bool complex = false;
-    while (bracketHasEntries()) {
-        const ArgValue value = popNumberOperand("sum");
-        if (calculationRefused())
+    while (run.bracketHasEntries()) {
+        const ArgValue value = run.args.popNumberOperand("sum");
+        if (run.args.refused())
             return goOn;
         if (value.is(ArgType::Marker))
             continue;
@@ -387,101 +387,100 @@ int procSum(std::string_view argument)
         total.im += parts.im;
     }
     if (complex)
-        pushComplex(total);
+        run.args.pushComplex(total);
     else
-        pushNumber(total.re);
+        run.args.pushNumber(total.re);
     return goOn;
 }
 
-int procEq(std::string_view)
+int procEq(CalcRun& run, std::string_view)
 {
-    return compare("==", [](double b, double a) { return b == a; });
+    return compare(run.args, "==", [](double b, double a) { return b == a; });
 }
-int procGt(std::string_view)
+int procGt(CalcRun& run, std::string_view)
 {
-    return compare(">", [](double b, double a) { return b > a; });
+    return compare(run.args, ">", [](double b, double a) { return b > a; });
 }
-int procGe(std::string_view)
+int procGe(CalcRun& run, std::string_view)
 {
-    return compare(">=", [](double b, double a) { return b >= a; });
+    return compare(run.args, ">=", [](double b, double a) { return b >= a; });
 }
-int procLt(std::string_view)
+int procLt(CalcRun& run, std::string_view)
 {
-    return compare("<", [](double b, double a) { return b < a; });
+    return compare(run.args, "<", [](double b, double a) { return b < a; });
 }
-int procLe(std::string_view)
+int procLe(CalcRun& run, std::string_view)
 {
-    return compare("<=", [](double b, double a) { return b <= a; });
+    return compare(run.args, "<=", [](double b, double a) { return b <= a; });
 }
-int procNe(std::string_view)
+int procNe(CalcRun& run, std::string_view)
 {
-    return compare("!=", [](double b, double a) { return b != a; });
-}
-
-int procAcos(std::string_view)
-{
-    return function("acos", std::acos);
-}
-int procAsin(std::string_view)
-{
-    return function("asin", std::asin);
-}
-int procAtan(std::string_view)
-{
-    return function("atan", std::atan);
-}
-int procCos(std::string_view)
-{
-    return function("cos", std::cos);
-}
-int procCosh(std::string_view)
-{
-    return function("cosh", std::cosh);
-}
-int procExp(std::string_view)
-{
-    return function("exp", std::exp);
-}
-int procLn(std::string_view)
-{
-    return function("ln", std::log);
-}
-int procSin(std::string_view)
-{
-    return function("sin", std::sin);
-}
-int procSinh(std::string_view)
-{
-    return function("sinh", std::sinh);
-}
-int procTan(std::string_view)
-{
-    return function("tan", std::tan);
+    return compare(run.args, "!=", [](double b, double a) { return b != a; });
 }
 
-int procPi(std::string_view)
+int procAcos(CalcRun& run, std::string_view)
 {
-    pushNumber(std::numbers::pi);
+    return function(run.args, "acos", std::acos);
+}
+int procAsin(CalcRun& run, std::string_view)
+{
+    return function(run.args, "asin", std::asin);
+}
+int procAtan(CalcRun& run, std::string_view)
+{
+    return function(run.args, "atan", std::atan);
+}
+int procCos(CalcRun& run, std::string_view)
+{
+    return function(run.args, "cos", std::cos);
+}
+int procCosh(CalcRun& run, std::string_view)
+{
+    return function(run.args, "cosh", std::cosh);
+}
+int procExp(CalcRun& run, std::string_view)
+{
+    return function(run.args, "exp", std::exp);
+}
+int procLn(CalcRun& run, std::string_view)
+{
+    return function(run.args, "ln", std::log);
+}
+int procSin(CalcRun& run, std::string_view)
+{
+    return function(run.args, "sin", std::sin);
+}
+int procSinh(CalcRun& run, std::string_view)
+{
+    return function(run.args, "sinh", std::sinh);
+}
+int procTan(CalcRun& run, std::string_view)
+{
+    return function(run.args, "tan", std::tan);
+}
+
+int procPi(CalcRun& run, std::string_view)
+{
+    run.args.pushNumber(std::numbers::pi);
     return goOn;
 }
 
-int procTrue(std::string_view)
+int procTrue(CalcRun& run, std::string_view)
 {
-    pushNumber(1);
+    run.args.pushNumber(1);
     return goOn;
 }
 
-int procFalse(std::string_view)
+int procFalse(CalcRun& run, std::string_view)
 {
-    pushNumber(0);
+    run.args.pushNumber(0);
     return goOn;
 }
 
-int procRand(std::string_view)
+int procRand(CalcRun& run, std::string_view)
 {
     constexpr int largestRandom = 32767;
-    static std::minstd_rand generator;
-    pushNumber(std::uniform_int_distribution<int>(0, largestRandom)(generator));
+    run.args.pushNumber(std::uniform_int_distribution<int>(0, largestRandom)(run.calculator.random));
     return goOn;
 }
 

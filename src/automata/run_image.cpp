@@ -103,7 +103,8 @@ std::string refusalMessage(std::string_view text, std::size_t at)
 
 bool runImage(std::string_view text, std::string_view imageName)
 {
-    if (coreBusy) {
+    Calculator& calculator = programCalculator();
+    if (calculator.busy) {
         printOut("!An automaton is already running.\n");
         return false;
     }
@@ -121,11 +122,11 @@ bool runImage(std::string_view text, std::string_view imageName)
     if (!image)
         return false;
 
-    const ScopedValue busy(coreBusy, true);
+    const ScopedValue busy(calculator.busy, true);
     coreHalt = false;
     // The echo of a long input shows its start, as the message buffer of a run holds; so does that of its signature.
     printAs(MsgClass::Remark, fmt::format("{}{}\n", text.substr(0, maxEcho), text.size() <= maxEcho ? "" : " ..."));
-    const CoreResult result = runCoreEngine(*image, text);
+    const CoreResult result = runCoreEngine(*image, text, calculator.registers);
     coreHalt = false;
     auto stray = refusesText(result.outcome) ? strayTerminator(text, result.refusedAt) : std::nullopt;
     if (!stray && refusesText(result.outcome))
@@ -153,7 +154,8 @@ bool runImage(std::string_view text, std::string_view imageName)
         printOut(fault);
         return true;
     }
-    runSignature(signatureRegister);
+    CalcRun walk(calculator);
+    runSignature(walk, signatureRegister);
     return true;
 }
 

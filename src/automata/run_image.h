@@ -9,11 +9,9 @@ namespace tavrik {
 /// The image that reads the calculator's language.
 constexpr std::string_view formulaImage = "_formula";
 
-/// Set by "Halt Rule Test": stops the engine at its next step.
+/// Set by "Halt Rule Test": stops the engine at its next step, and a rule that waits. It is the user's request to
+/// whatever runs, which the command sets without knowing what that is, so it belongs to the program.
 inline bool coreHalt = false;
-
-/// While an image runs; the diagram painter shows it.
-inline bool coreBusy = false;
 
 /// Loads the named image and runs it. False, after a message, when the image cannot be loaded.
 bool runImage(std::string_view text, std::string_view imageName);

@@ -140,7 +140,7 @@ public:
     void moveTo(std::size_t position) { at_ = std::min(position, text_.size()); }
     bool atEnd() const { return at_ >= text_.size(); }
 
-    /// Moves past one item or other character. Only a process item fills `item`; a label sets `sigLabel`.
+    /// Moves past one item or other character. Only a process item fills `item`; a "#n" label is passed over.
     bool next(WorkItem& item)
     {
         const char c = text_[at_++];
@@ -164,7 +164,7 @@ public:
             item.argument = std::string(1, c);
             return true;
         case '#':
-            sigLabel = leadingInt(takeDigits());
+            takeDigits();
             return false;
         default:
             return false;
@@ -220,7 +220,6 @@ bool isLoopEnd(const WorkItem& item)
 /// The place after the "rep" or "end" that closes the loop whose head the walk has passed; none when it is missing.
 std::optional<std::size_t> pastLoopEnd(ItemReader reader)
 {
-    const int label = sigLabel;
     int depth = 0;
     WorkItem item;
     while (!reader.atEnd()) {
@@ -229,15 +228,13 @@ std::optional<std::size_t> pastLoopEnd(ItemReader reader)
         if (isLoopHead(item)) {
             ++depth;
         } else if (isLoopEnd(item) && depth-- == 0) {
-            sigLabel = label;
             return reader.position();
         }
     }
-    sigLabel = label;
     return std::nullopt;
 }
 
-int dispatchProcess(const WorkItem& item)
+int dispatchProcess(CalcRun& run, const WorkItem& item)
 {
     const auto found = processByName.find(item.name);
     if (found == processByName.end()) {
@@ -246,7 +243,7 @@ int dispatchProcess(const WorkItem& item)
     }
     if (tracesCalls())
         printOutf("?%s  %s\n", item.name, item.argument);
-    return found->second(item.argument);
+    return found->second(run, item.argument);
 }
 
 bool namesANumber(const WorkItem& item)
@@ -263,7 +260,6 @@ bool namesAName(const WorkItem& item)
 /// found before the walk begins, so that nothing of such a text is computed.
 std::string typedTextFault(std::string_view signature)
 {
-    const int label = sigLabel;
     ItemReader reader(signature);
     WorkItem item;
     std::string fault;
@@ -275,7 +271,6 @@ std::string typedTextFault(std::string_view signature)
         else if (namesAName(item) && hasBlank(item.argument))
             fault = fmt::sprintf("!'%s' is not a name: a name is written without blanks.\n", namedText(item.argument));
     }
-    sigLabel = label;
     return fault;
 }
 
@@ -342,7 +337,6 @@ public:
 
     std::optional<Shortfall> walk(std::string_view signature)
     {
-        const int label = sigLabel;
         ItemReader reader(signature);
         WorkItem item;
         std::optional<Shortfall> found;
@@ -354,7 +348,6 @@ public:
             found = step(item, start);
             lastName_ = std::move(name);
         }
-        sigLabel = label;
         return found;
     }
 
@@ -541,20 +534,6 @@ std::string operandFault(std::string_view signature, const std::vector<ItemPlace
                        values(shortfall->takes), shortfall->given == 0 ? "none" : values(shortfall->given));
 }
 
-namespace {
-
-void resetRun(std::string_view registerName)
-{
-    clearProcArgs();
-    dropOpenLiterals();
-    argDepth = 0;
-    argMarks.fill(0);
-    sigLabel = 0;
-    sigNames.assign(1, std::string(registerName));
-}
-
-} // namespace
-
 std::string escapeItemText(std::string_view text)
 {
     std::string escaped;
@@ -572,9 +551,16 @@ bool tracesCalculator()
     return sys2Flags.has(Sys2::Trace) && traceFlags.has(TraceFlag::Output);
 }
 
-bool bracketHasEntries()
+Calculator& programCalculator()
 {
-    return procArgCount() > argMarks[argDepth];
+    // One for the program: the name that one formula showed titles the block that the next one shows.
+    static Calculator calculator;
+    return calculator;
+}
+
+CalcRun::~CalcRun()
+{
+    dropOpenLiterals(*this);
 }
 
 bool isProcess(std::string_view name)
@@ -584,13 +570,12 @@ bool isProcess(std::string_view name)
 
 void initProcesses()
 {
-    clearProcArgs();
     processByName.clear();
     for (const ProcessEntry& entry : processTable)
         processByName.emplace(entry.name, entry.process);
 }
 
-int callProcess(std::string_view name, std::string_view argument)
+int callProcess(CalcRun& run, std::string_view name, std::string_view argument)
 {
     const auto found = processByName.find(name);
     if (found == processByName.end()) {
@@ -599,15 +584,15 @@ int callProcess(std::string_view name, std::string_view argument)
     }
     if (tracesCalls())
         printLinef("?%s  %s", name, argument);
-    return found->second(argument);
+    return found->second(run, argument);
 }
 
-int runSignature(std::string_view registerName)
+int runSignature(CalcRun& run, std::string_view registerName)
 {
     const auto held = getRegister(registerName);
-    runningSignature = held ? held->value : "";
-    const std::string text = runningSignature;
-    resetRun(registerName);
+    run.signature = held ? held->value : "";
+    const std::string text = run.signature;
+    run.names.assign(1, std::string(registerName));
     if (const std::string fault = typedTextFault(text); !fault.empty()) {
         printOut(fault);
         return 0;
@@ -627,14 +612,14 @@ int runSignature(std::string_view registerName)
         if (!reader.next(item))
             continue;
         if (isLoopHead(item) && (loopHeads.empty() || loopHeads.back().position != start))
-            loopHeads.push_back({start, procArgCount()});
-        const int result = dispatchProcess(item);
-        if (calculationRefused() || procArgFill() >= procArgTextFull)
+            loopHeads.push_back({start, run.args.count()});
+        const int result = dispatchProcess(run, item);
+        if (run.args.refused() || run.args.fill() >= procArgTextFull)
             break;
         if (result == proc_result::loopBack) {
             if (!loopHeads.empty()) {
-                while (procArgCount() > loopHeads.back().stacked)
-                    popProcText();
+                while (run.args.count() > loopHeads.back().stacked)
+                    run.args.popText();
                 reader.moveTo(loopHeads.back().position);
             }
         } else if (result == proc_result::loopEnd) {

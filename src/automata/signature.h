@@ -1,6 +1,7 @@
 /// Executes the signature that an automaton run leaves in a register: the calculator.
 #pragma once
 
+#include "automata/calc_state.h"
 #include "automata/core_engine.h"
 
 #include <string>
@@ -20,7 +21,7 @@ std::string escapeItemText(std::string_view text);
 /// input each item was read.
 std::string operandFault(std::string_view signature, const std::vector<ItemPlace>& places);
 
-/// Runs the signature held in the named register item by item through the process table.
-int runSignature(std::string_view registerName);
+/// Runs the signature held in the named register item by item through the process table, as the walk `run`.
+int runSignature(CalcRun& run, std::string_view registerName);
 
 } // namespace tavrik

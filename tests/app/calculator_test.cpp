@@ -23,11 +23,14 @@ class Calculator : public AppTest {
 protected:
     void SetUp() override { start(); }
 
-    static void run(std::string_view signature)
+    void run(std::string_view signature)
     {
         EXPECT_EQ(setRegister("__a", signature, static_cast<int>(ArgType::Signature)), 0u);
-        runSignature("__a");
+        walk_.emplace(programCalculator());
+        runSignature(*walk_, "__a");
     }
+
+    std::optional<CalcRun> walk_;
 };
 
 TEST_F(Calculator, AsksForADataFileInPythonsFolder)
@@ -38,7 +41,7 @@ TEST_F(Calculator, AsksForADataFileInPythonsFolder)
     expectFileDialog(file);
     run("#0+num<0>*infile");
     EXPECT_EQ(autoInput.firstText(), "'calculator-input.csv'");
-    EXPECT_EQ(procArgCount(), 0);
+    EXPECT_EQ(walk_->args.count(), 0);
 }
 
 /// Formula elements in a rule, run as a user runs them.

@@ -360,8 +360,9 @@ TEST_F(Compiler, EngineStopsADamagedImageThatGoesRoundForEver)
         "10389,38293,38293,38293,65429,65535,65535,65535,38155,38293,38293,38293,149,14,149,0";
     const auto image = parseAutoImage(words, "damaged");
     ASSERT_TRUE(image);
+    CoreRegisters registers{};
     for (const std::string_view input : {"x", "1+2*(3-4)/y", "\"a\" b; c"})
-        EXPECT_EQ(runCoreEngine(*image, input).outcome, static_cast<int>(CoreOutcome::NoProgress)) << input;
+        EXPECT_EQ(runCoreEngine(*image, input, registers).outcome, static_cast<int>(CoreOutcome::NoProgress)) << input;
 
     loadGrammar("r ::= \"ab\" ;");
     ASSERT_TRUE(build("r"));
@@ -375,7 +376,8 @@ TEST_F(Compiler, EngineStopsADamagedImageThatKeepsAlternativesWithoutReading)
     // that reads nothing and only adds alternatives, until four million of them filled 650 MB.
     const auto image = parseAutoImage("25,0,14,0,17,0,0,0, 0,0, 3,0, 0,0, 8,10,12, 1,32,1,66,33,2,0,1", "damaged");
     ASSERT_TRUE(image);
-    EXPECT_EQ(runCoreEngine(*image, "abc").outcome, static_cast<int>(CoreOutcome::NoProgress));
+    CoreRegisters registers{};
+    EXPECT_EQ(runCoreEngine(*image, "abc", registers).outcome, static_cast<int>(CoreOutcome::NoProgress));
 }
 
 TEST_F(Compiler, TheSignatureOfManyEngineCallsIsHeldToTheBoundOfOne)
@@ -387,10 +389,11 @@ TEST_F(Compiler, TheSignatureOfManyEngineCallsIsHeldToTheBoundOfOne)
                                                     "0, 0, 8, 10, 12, 1, 32, 1, 4, 1, 0, 123, 1 };"));
     const auto image = parseAutoImage(*readFile(imagePath("acts")), "acts");
     ASSERT_TRUE(image);
-    EXPECT_EQ(runCoreEngine(*image, "abc").signature, "#0#1#2");
+    CoreRegisters registers{};
+    EXPECT_EQ(runCoreEngine(*image, "abc", registers).signature, "#0#1#2");
 
     const std::string input(400'000, 'a');
-    const CoreResult result = runCoreEngine(*image, input);
+    const CoreResult result = runCoreEngine(*image, input, registers);
     EXPECT_EQ(result.outcome, static_cast<int>(CoreOutcome::SignatureFull));
     EXPECT_LE(result.signature.size(), 0x100000U);
     setTextRegister("__a", "");

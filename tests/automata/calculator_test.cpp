@@ -76,7 +76,7 @@ TEST_F(Signature, RunsItemsOnTheStack)
 {
     EXPECT_EQ(run("#0+num<2>+num<3>+num<4>*mul*add*print"), "Print: 14.\n");
     EXPECT_EQ(run("#0*true*print"), "Print: 1.\n");
-    EXPECT_EQ(procArgCount(), 1); // print leaves what it printed
+    EXPECT_EQ(stack().count(), 1); // print leaves what it printed
     // Characters that begin no item are passed over, and a bracketed text after a plain call is skipped.
     EXPECT_EQ(run("#0 {+num<7>} 12\n*true<ignored>*add*print"), "Print: 8.\n");
 }
@@ -101,7 +101,7 @@ TEST_F(Signature, GuardsTheArgumentStack)
     for (int i = 0; i < procArgLimit + 1; ++i)
         many += "+num<1>";
     EXPECT_EQ(run(many), "argument stack overflow\n");
-    EXPECT_EQ(procArgCount(), procArgLimit);
+    EXPECT_EQ(stack().count(), procArgLimit);
     EXPECT_EQ(run("#0+name<" + std::string(procArgTextSize, 'n') + ">"),
               fmt::format("A value of {} characters is longer than the {} that the calculator holds.\n",
                           procArgTextSize, procArgTextSize - 2));
@@ -204,7 +204,7 @@ TEST_F(Signature, TextsExpandRegisters)
     EXPECT_EQ(expandString("\"hello ^who\" and more"), "hello world and more");
     EXPECT_EQ(expandString("first second"), "first");
     run("#0+quoted<'a b'>");
-    EXPECT_EQ(fetchChainText(static_cast<Word>(leadingInt(popProcText().text))), "'a b'");
+    EXPECT_EQ(fetchChainText(static_cast<Word>(leadingInt(stack().popText().text))), "'a b'");
 }
 
 using Variables = CalculatorTest;

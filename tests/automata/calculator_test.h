@@ -34,9 +34,13 @@ protected:
     {
         shell_.trace.clear();
         EXPECT_EQ(setRegister("__a", signature, static_cast<int>(ArgType::Signature)), 0u);
-        runSignature("__a");
+        walk_.emplace(programCalculator());
+        runSignature(*walk_, "__a");
         return shell_.trace;
     }
+
+    /// The stack that the last run left.
+    ProcArgs& stack() { return walk_->args; }
 
     static std::string registerText(std::string_view name) { return getRegister(name).value_or(TableEntry()).value; }
 
@@ -67,6 +71,7 @@ protected:
     }
 
     HeadlessShell shell_;
+    std::optional<CalcRun> walk_;
 };
 
 } // namespace tavrik::test

@@ -407,7 +407,8 @@ protected:
                 for (auto length = random() % 8; length > 0; --length)
                     text += alphabet[random() % alphabet.size()];
             }
-            const int outcome = runCoreEngine(*image, text, cycleLimit).outcome;
+            CoreRegisters registers{};
+            const int outcome = runCoreEngine(*image, text, registers, cycleLimit).outcome;
             if (outcome < 0 && !refusesText(outcome)) {
                 ++tally_.unfinished; // too deep for the engine's frames, or too many ways to try
                 continue;
@@ -429,7 +430,8 @@ protected:
     static std::string shortest(const std::vector<std::uint16_t>& image, std::string_view rule, std::string text)
     {
         const auto disagree = [&](const std::string& candidate) {
-            const int outcome = runCoreEngine(image, candidate, cycleLimit).outcome;
+            CoreRegisters registers{};
+            const int outcome = runCoreEngine(image, candidate, registers, cycleLimit).outcome;
             return (outcome >= 0 || refusesText(outcome)) && (outcome >= 0) != Recogniser(candidate).accepts(row(rule));
         };
         for (bool shorter = true; shorter;) {
