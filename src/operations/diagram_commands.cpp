@@ -42,9 +42,22 @@ void showTransformedRules()
     refreshUndoControls();
 }
 
+/// Rewrites each rule, and names those that were left as they were, which the diagram would not show.
+void rewriteRules(const std::vector<int>& heads, const std::function<void(int)>& rewrite)
+{
+    std::vector<std::pair<NodeId, std::string>> before;
+    for (const int head : heads)
+        before.emplace_back(elem(head).nodeAddress, contentOf(elem(head).nodeAddress));
+    forEachRow(heads, rewrite);
+    for (const auto& [node, content] : before) {
+        if (isNode(node) && contentOf(node) == content)
+            printOutf("?Nothing to rewrite: the rule \"%s\" stays as it was.\n", titleOf(node));
+    }
+}
+
 void reduceRules(const std::vector<int>& heads, Flags<ReduceFlag> flags)
 {
-    forEachRow(heads, [flags](int head) { reduceRule(head, flags, ruleHooks()); });
+    rewriteRules(heads, [flags](int head) { reduceRule(head, flags, ruleHooks()); });
     showTransformedRules();
 }
 
@@ -55,7 +68,7 @@ void reducePicked(Flags<ReduceFlag> flags = {})
 
 void removeDirectRecursion()
 {
-    forEachRow(pickedRules(menuElement), [](int head) { foldRecursion(head, ruleHooks()); });
+    rewriteRules(pickedRules(menuElement), [](int head) { foldRecursion(head, ruleHooks()); });
     for (int row = levelFirst[curLevel]; row < levelEnd[curLevel]; ++row) {
         elem(row).flags.clear(ElemFlag::Marked);
         putElem(row);
@@ -137,12 +150,14 @@ void reduceDependencyDisplay()
 {
     if (const int head = elem(curElement).ruleHead) {
         const UndoBracket oneStep;
-        joinRepeatedNames(head);
-        // Each round removes an element, so there are no more rounds than elements.
-        for (int rounds = ruleEnd(head) - head, row = 0; rounds > 0 && (row = firstRepeat(head)); --rounds) {
-            deleteElement(elem(row).nodeAddress);
-            expandVenue(ExpandMode::Repeat);
-        }
+        rewriteRules({head}, [](int head) {
+            joinRepeatedNames(head);
+            // Each round removes an element, so there are no more rounds than elements.
+            for (int rounds = ruleEnd(head) - head, row = 0; rounds > 0 && (row = firstRepeat(head)); --rounds) {
+                deleteElement(elem(row).nodeAddress);
+                expandVenue(ExpandMode::Repeat);
+            }
+        });
     }
     showTransformedRules();
 }
