@@ -8,6 +8,7 @@
 #include "platform/paths.h"
 #include "pylink/python_literal.h"
 #include "shell/folders.h"
+#include "shell/qt_text.h"
 #include "shell/shell.h"
 #include "support/canvas_test.h"
 #include "support/diagram_text.h"
@@ -367,6 +368,27 @@ TEST_F(ElementCommands, TheDependMenuExpandsWhatTheScanFound)
             EXPECT_THAT(trace(), HasSubstr("Nothing to rewrite: the rule \"x\" stays as it was."));
         }
     }
+}
+
+// The program of a panel is the text selected in the Pad exactly, as another reader of the file finds it.
+TEST_F(ElementCommands, InstallFormulaFromPadPutsTheSelectionIntoTheProgram)
+{
+    const std::string file = open("e:box\n f:inside");
+    const std::string program = "x = 'a<b' & \"c\"\ny = 2\n";
+    editor(Pane::Pad0).setPlainText(toQString(program + "left out"));
+    QTextCursor selection = editor(Pane::Pad0).textCursor();
+    selection.setPosition(0);
+    selection.setPosition(static_cast<int>(QString::fromStdString(program).size()), QTextCursor::KeepAnchor);
+    editor(Pane::Pad0).setTextCursor(selection);
+    pressTool("Pad");
+    ASSERT_TRUE(diagram().isVisible());
+    chooseOn("box", "Install Formula from Pad");
+    EXPECT_EQ(traceErrors(), "");
+    saved(file);
+    EXPECT_EQ(python(fmt::format("import xml.etree.ElementTree as ET\n"
+                                 "print(ascii([e.get('cp') for e in ET.parse({}).iter() if e.get('id') == 'box']))",
+                                 pythonLiteral(file))),
+              "['x = \\'a<b\\' & \"c\"\\ny = 2\\n']");
 }
 
 } // namespace
