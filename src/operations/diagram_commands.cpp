@@ -8,6 +8,7 @@
 #include "diagrams/petri_export.h"
 #include "documents/view/code_window.h"
 #include "elements/attr_line.h"
+#include "elements/documents.h"
 #include "elements/element_rows.h"
 #include "elements/journal.h"
 #include "elements/labels.h"
@@ -42,17 +43,19 @@ void showTransformedRules()
     refreshUndoControls();
 }
 
-/// Rewrites each rule, and names those that were left as they were, which the diagram would not show.
+/// Rewrites each rule. When the diagram comes out as it was, which it would not show, the Trace says so.
 void rewriteRules(const std::vector<int>& heads, const std::function<void(int)>& rewrite)
 {
-    std::vector<std::pair<NodeId, std::string>> before;
+    const NodeId root = documentRoot(curDocSlot);
+    const std::string before = contentOf(root);
+    std::vector<std::string> names;
     for (const int head : heads)
-        before.emplace_back(elem(head).nodeAddress, contentOf(elem(head).nodeAddress));
+        names.push_back(elemTitle(head));
     forEachRow(heads, rewrite);
-    for (const auto& [node, content] : before) {
-        if (isNode(node) && contentOf(node) == content)
-            printOutf("?Nothing to rewrite: the rule \"%s\" stays as it was.\n", titleOf(node));
-    }
+    if (contentOf(root) != before)
+        return;
+    for (const std::string& name : names)
+        printOutf("?Nothing to rewrite: the rule \"%s\" stays as it was.\n", name);
 }
 
 void reduceRules(const std::vector<int>& heads, Flags<ReduceFlag> flags)
