@@ -251,13 +251,24 @@ void renumberPlaces(int head)
     }
     int places = 0;
     int transitions = 0;
+    bool renumbered = false;
     for (int row = head, end = ruleEnd(head); row < end; ++row) {
         Element& element = elem(row);
-        if (element.is(ElemType::Place) || element.is(ElemType::Transition)) {
-            element.image = element.is(ElemType::Place) ? ++places : ++transitions;
-            putElem(row);
-        }
+        if (!element.is(ElemType::Place) && !element.is(ElemType::Transition))
+            continue;
+        const int number = element.is(ElemType::Place) ? ++places : ++transitions;
+        if (element.image == number)
+            continue;
+        element.image = number;
+        putElem(row);
+        renumbered = true;
     }
+    if (places + transitions == 0)
+        printOutf("?The net \"%s\" has no places or transitions to number.\n", elemTitle(head));
+    else if (!renumbered)
+        printOutf(
+            "?The net \"%s\" is numbered already: its places run from 1 to %d and its transitions from 1 to %d.\n",
+            elemTitle(head), places, transitions);
     refreshVenue(ExpandMode::Repeat);
 }
 

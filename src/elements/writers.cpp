@@ -4,6 +4,7 @@
 #include "elements/documents.h"
 #include "elements/file_output.h"
 #include "elements/messages.h"
+#include "elements/tree.h"
 #include "elements/xml_writer.h"
 
 namespace tavrik {
@@ -64,6 +65,29 @@ std::string renderSubtree(NodeId node)
     for (const auto [each, level] : subtree(node))
         writer.add(each, lineOf(each), level);
     return writer.finish();
+}
+
+namespace {
+
+/// The flags that merely showing a diagram or pointing at it changes.
+constexpr Flags<ElemFlag> passingFlags{ElemFlag::TopLevel, ElemFlag::Hidden,           ElemFlag::Selected,
+                                       ElemFlag::Picked,   ElemFlag::PickedWithBranch, ElemFlag::Marked,
+                                       ElemFlag::Found,    ElemFlag::Inactive,         ElemFlag::TimerArmed};
+
+} // namespace
+
+std::string contentOf(NodeId root)
+{
+    std::string content;
+    for (const auto [node, level] : descendants(root)) {
+        AttrLine line = parseNodeAttrs(node);
+        RlValues values = line.rl();
+        values.undo = 0;
+        values.label &= labelMask;
+        values.flags.clear(passingFlags);
+        content += std::to_string(level) + line.setRl(values).str() + '\n';
+    }
+    return content;
 }
 
 bool saveXml(const std::string& path, int slot, SaveScope scope)

@@ -20,6 +20,10 @@ std::string renderXml(NodeId rootEntry, SaveScope scope = SaveScope::Everything)
 /// A node and its descendants as they are, in the form of an element file.
 std::string renderSubtree(NodeId node);
 
+/// The levels and lines of the nodes below `root`, without what the user doesn't think of as content: undo ids, the
+/// unique part of labels, and the flags that showing a diagram or pointing at it changes.
+std::string contentOf(NodeId root);
+
 /// Writes the document of a slot. On failure a message is printed and an older file stays as it was.
 bool saveXml(const std::string& path, int slot, SaveScope scope = SaveScope::Everything);
 

@@ -39,26 +39,6 @@ constexpr std::string_view comparisonName = "<as saved>";
 
 constexpr std::string_view programTitle = "Tavrik";
 
-/// The flags that merely showing a diagram or pointing at it changes.
-constexpr Flags<ElemFlag> passingFlags{ElemFlag::TopLevel, ElemFlag::Hidden,           ElemFlag::Selected,
-                                       ElemFlag::Picked,   ElemFlag::PickedWithBranch, ElemFlag::Marked,
-                                       ElemFlag::Found,    ElemFlag::Inactive,         ElemFlag::TimerArmed};
-
-/// The levels and lines of a document, without what the user doesn't think of as its content.
-std::string contentOf(NodeId root)
-{
-    std::string content;
-    for (const auto [node, level] : descendants(root)) {
-        AttrLine line = parseNodeAttrs(node);
-        RlValues values = line.rl();
-        values.undo = 0;
-        values.label &= labelMask;
-        values.flags.clear(passingFlags);
-        content += std::to_string(level) + line.setRl(values).str() + '\n';
-    }
-    return content;
-}
-
 bool isDiagramModified(int slot)
 {
     if (slot == mapsDocSlot)

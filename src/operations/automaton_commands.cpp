@@ -5,6 +5,7 @@
 #include "automata/interpreter.h"
 #include "automata/recursion.h"
 #include "automata/run_image.h"
+#include "automata/run_state.h"
 #include "data/view/python_pickers.h"
 #include "diagrams/open_panels.h"
 #include "elements/element_rows.h"
@@ -103,9 +104,23 @@ void addToDataParsers()
         return printOutf("!\"%s\" cannot name a parser file.\n", name);
     const std::string folder = joinPath(szInstallDir, "Parsers/textdata");
     const std::string image = joinPath(szDataRoot, "Automatons/AutoImages/" + name + ".$1.c");
+    if (!fileExists(image))
+        return printOutf("!The rule \"%s\" has no automaton yet: Compile Rule Set builds it.\n", name);
+    const std::string parser = joinPath(folder, name + ".c");
     std::error_code error = makeFolders(folder);
-    if (error || (error = copyFile(image, joinPath(folder, name + ".c"))))
+    if (error || (error = copyFile(image, parser)))
         printOutf("!Cannot copy %s to %s: %s\n", image, folder, error.message());
+    else
+        printOutf("?The automaton of \"%s\" is added to the data parsers as %s.\n", name, parser);
+}
+
+void haltRuleTest()
+{
+    if (!coreBusy && !runIsPaused) {
+        printOut("?No rule is running, so there is none to halt.\n");
+        return;
+    }
+    coreHalt = true;
 }
 
 constexpr NamedCommand commands[] = {
@@ -115,7 +130,7 @@ constexpr NamedCommand commands[] = {
     {"Add to Data Parsers", addToDataParsers},
     {"Run Emulation", runEmulation},
     {"Execute", runMenuElement},
-    {"Halt Rule Test", [] { coreHalt = true; }},
+    {"Halt Rule Test", haltRuleTest},
     {"Activate Panel", runMenuElement},
     {"Close Panel", closeMenuPanel},
     {"PN/SM to Automaton", showSimulationControl},

@@ -8,6 +8,7 @@
 #include "diagrams/interaction.h"
 #include "documents/view/code_window.h"
 #include "elements/attr_line.h"
+#include "elements/documents.h"
 #include "elements/element_rows.h"
 #include "elements/journal.h"
 #include "elements/labels.h"
@@ -42,9 +43,24 @@ void showTransformedRules()
     refreshUndoControls();
 }
 
+/// Rewrites each rule. When the diagram comes out as it was, which it would not show, the Trace says so.
+void rewriteRules(const std::vector<int>& heads, const std::function<void(int)>& rewrite)
+{
+    const NodeId root = documentRoot(curDocSlot);
+    const std::string before = contentOf(root);
+    std::vector<std::string> names;
+    for (const int head : heads)
+        names.push_back(elemTitle(head));
+    forEachRow(heads, rewrite);
+    if (contentOf(root) != before)
+        return;
+    for (const std::string& name : names)
+        printOutf("?Nothing to rewrite: the rule \"%s\" stays as it was.\n", name);
+}
+
 void reduceRules(const std::vector<int>& heads, Flags<ReduceFlag> flags)
 {
-    forEachRow(heads, [flags](int head) { reduceRule(head, flags, ruleHooks()); });
+    rewriteRules(heads, [flags](int head) { reduceRule(head, flags, ruleHooks()); });
     showTransformedRules();
 }
 
@@ -55,7 +71,7 @@ void reducePicked(Flags<ReduceFlag> flags = {})
 
 void removeDirectRecursion()
 {
-    forEachRow(pickedRules(menuElement), [](int head) { foldRecursion(head, ruleHooks()); });
+    rewriteRules(pickedRules(menuElement), [](int head) { foldRecursion(head, ruleHooks()); });
     for (int row = levelFirst[curLevel]; row < levelEnd[curLevel]; ++row) {
         elem(row).flags.clear(ElemFlag::Marked);
         putElem(row);
@@ -137,12 +153,14 @@ void reduceDependencyDisplay()
 {
     if (const int head = elem(curElement).ruleHead) {
         const UndoBracket oneStep;
-        joinRepeatedNames(head);
-        // Each round removes an element, so there are no more rounds than elements.
-        for (int rounds = ruleEnd(head) - head, row = 0; rounds > 0 && (row = firstRepeat(head)); --rounds) {
-            deleteElement(elem(row).nodeAddress);
-            expandVenue(ExpandMode::Repeat);
-        }
+        rewriteRules({head}, [](int head) {
+            joinRepeatedNames(head);
+            // Each round removes an element, so there are no more rounds than elements.
+            for (int rounds = ruleEnd(head) - head, row = 0; rounds > 0 && (row = firstRepeat(head)); --rounds) {
+                deleteElement(elem(row).nodeAddress);
+                expandVenue(ExpandMode::Repeat);
+            }
+        });
     }
     showTransformedRules();
 }

@@ -26,16 +26,17 @@ namespace {
 
 constexpr std::string_view installGuide = "InstallPython.gd.rtf";
 
-/// Marks the rules that head a state machine or Petri net, and lists those that are selected.
-std::vector<std::string> markSimulationRules()
+/// The rules to simulate: the one whose menu opened the dialog, and those that are selected. The kind of a rule stays
+/// as it is: a grammar taken for a net here would be written back as one by the next edit of its head.
+std::vector<std::string> simulationRules()
 {
     std::vector<std::string> selected;
     for (int entry = 1; entry < ruleIndexCount(); ++entry) {
-        Element& head = elem(ruleIndex[entry].elem);
+        const int row = ruleIndex[entry].elem;
+        const Element& head = elem(row);
         if (!head.routeFlags.has(RouteFlag::Entry) || !head.is(ElemType::Rule))
             continue;
-        head.subtype = ruleSubtype::petriNet;
-        if (!head.flags.has(ElemFlag::Selected))
+        if (!head.flags.has(ElemFlag::Selected) && row != menuCommandElement)
             continue;
         const std::string title = elemTitle(ruleIndex[entry].elem);
         const bool marked = title.find_first_of("ab") != std::string::npos;
@@ -65,7 +66,7 @@ public:
         layout->addWidget(system);
 
         auto* const rules = new QListWidget;
-        for (const std::string& rule : markSimulationRules())
+        for (const std::string& rule : simulationRules())
             new QListWidgetItem(namedIcon("method"), toQString(rule), rules);
         if (rules->count() == 0)
             printOut("!Need to select at least one rule.\n");
