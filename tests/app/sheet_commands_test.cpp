@@ -358,6 +358,13 @@ TEST_F(SheetMenus, PrintedTablesHoldWhatPandasSelectsFromTheFile)
     run({"column", "Mark Column as Y"});
     run({"corner", "Print Dataset to Report"});
     EXPECT_EQ(sameCells(text(Pane::Report), "1:2, ['value', 'flag']"), "True");
+
+    // Without an overlay, the band's print is that of the sheet. A marked column has a menu of its own.
+    turnWheel(sheet(), cellAt(1, -1), -120 * 2);
+    editor(Pane::Report).clear();
+    expectPopup({"Print Spreadsheet to Report"});
+    click(sheet(), cellAt(2, 1), Qt::RightButton);
+    EXPECT_EQ(sameCells(text(Pane::Report), "1:2, ['value', 'flag']"), "True");
 }
 
 // An Operator takes the columns that the menus and the sheet word mark. The DataFrame called the column that pandas
@@ -413,13 +420,55 @@ TEST_F(SheetMenus, TheDatasetMenuSavesWhatPandasAndElementTreeReadBack)
     run({"band", "Print Spreadsheet to Trace"});
     EXPECT_THAT(trace(), HasSubstr("a, \"b\""));
     const std::string kept = joinPath(homeFolder(), "kept.vqzt");
+    const std::string keptToo = joinPath(homeFolder(), "kept too.vqzt");
     expectFileDialog(kept);
     pickMenu({"FILE", "Save Spreadsheet Overlay As..."});
-    EXPECT_EQ(python(fmt::format(
-                  "import xml.etree.ElementTree as ET\n"
-                  "print([(e.get('rl'), e.get('id')) for e in ET.parse({}).iter() if e.get('rl')[:2] == '53'])",
-                  pythonLiteral(kept))),
-              "[('53 0 0 0 2002', 'a, \"b\"')]");
+    expectPopup({"Save Spreadsheet Overlay As..."});
+    expectFileDialog(keptToo);
+    click(sheet(), cellAt(2, 2), Qt::RightButton);
+    for (const std::string& file : {kept, keptToo}) {
+        EXPECT_EQ(python(fmt::format("import xml.etree.ElementTree as ET\nprint([(e.get('rl'), e.get('id')) for e in "
+                                     "ET.parse({}).iter() if e.get('rl')[:2] == '53'])",
+                                     pythonLiteral(file))),
+                  "[('53 0 0 0 2002', 'a, \"b\"')]");
+    }
+    expectPopup({"Load Spreadsheet Overlay..."});
+    expectFileDialog(overlay);
+    click(sheet(), cellAt(2, 2), Qt::RightButton);
+    EXPECT_EQ(titleOf(documentCells().at(0)), "a, \"b\"");
+}
+
+// A new sheet, a closed one and one opened again from the recent files.
+TEST_F(SheetMenus, NewCloseAndRecentFilesActOnTheSheetTheyName)
+{
+    const std::string first = openFixture();
+    expectPopup({"Create New Dataset..."});
+    expectTextPrompt("fresh");
+    click(sheet(), cellAt(3, 2), Qt::RightButton);
+    EXPECT_EQ(curSheetSlot().name, "fresh");
+    expectTextPrompt("fresher");
+    pickMenu({"FILE", "New Dataset..."});
+    EXPECT_EQ(curSheetSlot().name, "fresher");
+
+    const std::string second = openFixture();
+    expectPopup({"Close Dataset/Spreadsheet"});
+    expectButton("OK");
+    click(sheet(), cellAt(3, 2), Qt::RightButton);
+    EXPECT_EQ(findDataSlot(second), -1);
+    EXPECT_NE(curSheetSlot().name, second);
+
+    // A sheet with a marked column has its own menu on the cells of that column.
+    const std::string third = openFixture();
+    run({"column", "Mark Column as X"});
+    expectPopup({"Close SPreadsheet"});
+    expectButton("OK");
+    click(sheet(), cellAt(3, 2), Qt::RightButton);
+    EXPECT_EQ(findDataSlot(third), -1);
+
+    openRecentFile(joinPath(dataRoot(), third + ".csv"), "Spreadsheet");
+    EXPECT_EQ(curSheetSlot().name, third);
+    EXPECT_EQ(frameMatchesFile(third), "True");
+    EXPECT_GT(findDataSlot(first), 0);
 }
 } // namespace
 } // namespace tavrik::test
