@@ -26,8 +26,21 @@ int widestColumn()
     return base + step * sys4Flags.get(Sys4Word::columnWidth);
 }
 
+constexpr std::string_view unnamedPrefix = "Unnamed: ";
+
+/// The name pandas gives a column without one, such as "Unnamed: 2", which a file that pandas wrote carries in its
+/// header; it stays as it is, so that the DataFrame and pandas reading that file agree.
+bool isUnnamedColumnName(std::string_view name)
+{
+    const std::string_view number = name.substr(std::min(name.size(), unnamedPrefix.size()));
+    return name.starts_with(unnamedPrefix) && !number.empty() &&
+           std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 std::string compactName(std::string_view name)
 {
+    if (isUnnamedColumnName(name))
+        return std::string(name);
     std::string compact;
     int depth = 0;
     for (const char c : name) {
@@ -42,12 +55,12 @@ std::string compactName(std::string_view name)
 }
 
 /// A column of values without a name is called as pandas calls it in the header of the file that Save writes, where
-/// field 1 comes first. Blanks never stay in a tidied name, so no other column can have this one.
+/// field 1 comes first. A header may carry the same name already; the repeat is then numbered.
 void nameUnnamedColumns(std::vector<std::string>& names)
 {
     for (std::size_t field = 1; field < names.size(); ++field) {
         if (names[field].empty())
-            names[field] = fmt::format("Unnamed: {}", field - 1);
+            names[field] = fmt::format("{}{}", unnamedPrefix, field - 1);
     }
 }
 
@@ -156,7 +169,9 @@ std::vector<std::string> sheetColumnNames(NodeId tree)
 int findSheetColumn(std::string_view name)
 {
     const std::vector<std::string> names = sheetColumnNames(curSheetSlot().root);
-    const auto field = std::find(names.begin(), names.end(), compactName(name)) - names.begin();
+    auto field = std::find(names.begin(), names.end(), name) - names.begin();
+    if (field == std::ssize(names))
+        field = std::find(names.begin(), names.end(), compactName(name)) - names.begin();
     return field < std::min<std::ptrdiff_t>(std::ssize(names), maxSheetColumns) ? static_cast<int>(field) : -1;
 }
 

@@ -2,6 +2,7 @@
 
 #include "data/data_slots.h"
 #include "data/sheet_edit.h"
+#include "data/sheet_metrics.h"
 #include "data/sheet_rows.h"
 #include "data/sheet_to_python.h"
 #include "data/view/sheet_geometry.h"
@@ -9,6 +10,7 @@
 #include "diagrams/element_edit.h"
 #include "documents/sheet_tables.h"
 #include "elements/attr_line.h"
+#include "elements/char_class.h"
 #include "elements/data_row.h"
 #include "elements/messages.h"
 #include "elements/tree_edit.h"
@@ -99,7 +101,18 @@ void markColumn()
     const int field = columnUnderMouse() - 1;
     if (field < 0 || field >= maxSheetColumns)
         return;
-    curSheetSlot().columnMark.at(field) = mark;
+    ColumnMark& current = curSheetSlot().columnMark.at(field);
+    if (mark == ColumnMark::None && current == ColumnMark::None) {
+        printOutf("?Column %s has no mark to clear.\n", columnLabel(field));
+        return;
+    }
+    // Field 0 becomes the DataFrame's index, so an Operator would find no column of that name.
+    if (mark != ColumnMark::None && field == 0) {
+        printOutf("?Column %s holds the rows' own numbers, the index of the DataFrame: mark a column of values.\n",
+                  columnLabel(field));
+        return;
+    }
+    current = mark;
     showSheetSelections();
 }
 
@@ -130,19 +143,39 @@ void copyFrameColumnName()
 
 void gotoRow(int firstRow)
 {
-    scrollSheetToRow(std::max(firstRow, 0));
+    firstRow = std::max(firstRow, 0);
+    if (firstRow == curSheetSlot().firstRow) {
+        printOutf("?The sheet \"%s\" shows row %d at the top already.\n", curSheetName(), firstRow);
+        return;
+    }
+    scrollSheetToRow(firstRow);
     repaint();
 }
 
 void askForRow(std::string_view prompt)
 {
-    if (const auto answer = askText(prompt); answer && !answer->empty())
-        gotoRow(leadingInt(*answer));
+    const auto answer = askText(prompt);
+    if (!answer || trim(*answer).empty())
+        return;
+    const std::string_view number = trim(*answer);
+    if (leadingRun(number, CharClass::Digit).size() != number.size())
+        printOutf("?\"%s\" is no row number: rows are numbered from 0.\n", number);
+    else
+        gotoRow(leadingInt(number));
+}
+
+bool anyRowSelected()
+{
+    return std::ranges::any_of(sheetRows(curSheetSlot().root), isRowSelected);
 }
 
 /// Brings the next selected row below the top one to the top; after the last, the first again.
 void gotoNextSelected()
 {
+    if (!anyRowSelected()) {
+        printOutf("?No row of the sheet \"%s\" is selected, so there is none to go to.\n", curSheetName());
+        return;
+    }
     const auto rows = sheetRows(curSheetSlot().root);
     const auto top = std::min<std::ptrdiff_t>(curSheetSlot().firstRow + 2, std::ssize(rows));
     auto next = std::find_if(rows.begin() + top, rows.end(), isRowSelected);
@@ -165,8 +198,31 @@ void selectRangeOfRows()
         return;
     const std::int64_t first = leadingInt(range->starting);
     const std::int64_t last = range->ending.empty() ? first : leadingInt(range->ending);
+    const std::int64_t dataRows = std::ssize(sheetRows(curSheetSlot().root)) - 1;
+    if (last < first || first >= dataRows) {
+        printOutf("?Rows %d to %d select nothing: the data rows of the sheet \"%s\" are numbered 0 to %d.\n", first,
+                  last, curSheetName(), dataRows - 1);
+        return;
+    }
     selectRowRange(first + 1, last + 2);
     repaint();
+}
+
+void clearAllSelections()
+{
+    if (!curSheetSlot().anyColumnMarked() && !anyRowSelected())
+        printOutf("?No column of the sheet \"%s\" is marked and no row is selected: there is nothing to clear.\n",
+                  curSheetName());
+    else
+        clearSheetSelections();
+}
+
+void clearRowSelections()
+{
+    if (!anyRowSelected())
+        printOutf("?No row of the sheet \"%s\" is selected: there is nothing to clear.\n", curSheetName());
+    else
+        clearSheetRowSelection();
 }
 
 void setRowTest()
@@ -178,6 +234,7 @@ void setRowTest()
 /// Removes the cell programs that have no text at all from the document's datasets.
 void cleanupSheetFile()
 {
+    int removed = 0;
     const NodeId root = docDatasets.at(docDatasetSlot).root;
     for (NodeId dataset : children(root)) {
         const NodeId header = firstChild(dataset);
@@ -185,11 +242,15 @@ void cleanupSheetFile()
             break;
         for (NodeId cell : children(header)) {
             const AttrLine line = parseNodeAttrs(cell);
-            if (line.rl().kind() == ElemType::Formula && (line.raw("id") + line.raw("cp") + line.raw("sy")).empty())
+            if (line.rl().kind() == ElemType::Formula && (line.raw("id") + line.raw("cp") + line.raw("sy")).empty()) {
                 freeSubtree(cell);
+                ++removed;
+            }
         }
     }
     forgetSheetRows(root);
+    if (removed == 0)
+        printOut("?Cleanup Spreadsheet File removed nothing: no cell of the spreadsheet overlay is without text.\n");
 }
 
 template <void (*change)()>
@@ -213,7 +274,10 @@ void removeEmptyRows()
 
 void resetColumnWidths()
 {
+    const auto before = curSheetSlot().columnWidth;
     sizeSheetColumns(curSheet());
+    if (curSheetSlot().columnWidth == before)
+        printOutf("?The columns of the sheet \"%s\" have the widths of their values already.\n", curSheetName());
 }
 
 constexpr NamedCommand commands[] = {
@@ -250,9 +314,9 @@ constexpr NamedCommand commands[] = {
     {"Mark Column as Y", onData<markColumn<ColumnMark::Y>>},
     {"Mark Column as Z", onData<markColumn<ColumnMark::Z>>},
     {"Clear Marked Column", onData<markColumn<ColumnMark::None>>},
-    {"Clear All Selections", thenRepaint<clearSheetSelections>},
-    {"Clear all Row Selections", thenRepaint<clearSheetRowSelection>},
-    {"Select Range of Rows", selectRangeOfRows},
+    {"Clear All Selections", thenRepaint<clearAllSelections>},
+    {"Clear all Row Selections", thenRepaint<clearRowSelections>},
+    {"Select Range of Rows", onData<selectRangeOfRows>},
     {"Set Row Test", setRowTest},
     {"Select Area", [] { printOutf("=: %4x  %4x", hitColumn, hitRow); }},
 

@@ -44,6 +44,17 @@ void selectListedRows(std::string_view list)
     }
 }
 
+/// A column name runs to a blank or a comma; one between quotes, such as 'Unnamed: 2', to its closing quote.
+std::string_view takeColumnName(std::string_view& text)
+{
+    if (text.empty() || (text.front() != '\'' && text.front() != '"'))
+        return takeWord(text);
+    const std::size_t close = text.find(text.front(), 1);
+    const std::string_view name = text.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1);
+    text.remove_prefix(std::min(text.size(), name.size() + 2));
+    return name;
+}
+
 } // namespace
 
 void selectInSheet(const WordCall& call)
@@ -65,7 +76,7 @@ void selectInSheet(const WordCall& call)
             const std::string_view list = rest.substr(0, rest.find(']'));
             selectListedRows(list);
             rest.remove_prefix(std::min(rest.size(), list.size() + 1));
-        } else if (const std::string_view column = takeWord(rest); !column.empty()) {
+        } else if (const std::string_view column = takeColumnName(rest); !column.empty()) {
             if (const int field = findSheetColumn(column); field >= 0)
                 curSheetSlot().columnMark.at(field) = static_cast<ColumnMark>(call.number & markBits);
             else

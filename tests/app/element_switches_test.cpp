@@ -96,6 +96,8 @@ TEST_F(ElementSwitches, EveryElementCommandChangesTheSavedDiagramAsItSays)
         {"b", "Break Right Connection", "r:10 0 0 2 a:1 0 5 b:1 c:1 0 5", "\"b\" has no right connection to break"},
         {"r", "Toggle Wrap Flag", "r:10 0 0 202 a:1 0 5 b:1 c:1 0 5", ""},
         {"c", "Disable Element", "r:10 0 0 2 a:1 0 5 b:1 c:1 0 5 4000000", ""},
+        {"a", "Toggle Hex Format", "r:10 0 0 2 a:1 0 5 1000 b:1 c:1 0 5", ""},
+        {"a", "Toggle Silent", "r:10 0 0 2 a:1 0 5 100000 b:1 c:1 0 5", ""},
     };
     int opened = 0;
     for (const DiagramCase& each : cases) {
@@ -146,6 +148,23 @@ TEST_F(ElementSwitches, ExecuteReadsALiteralAsItsSwitchesSay)
     EXPECT_TRUE(!runsOn("a") && !runsOn("A") && runsOn("b") && !runsOn(""));
     chooseOn("a", "Toggle Case Sensitive");
     EXPECT_TRUE(!runsOn("a") && runsOn("A") && runsOn("b"));
+}
+
+// Toggle Hex Format makes a literal stand for the character of its code, in Execute as in the compiled automaton.
+TEST_F(ElementSwitches, ALiteralInHexFormatReadsTheCharacterOfItsCode)
+{
+    drop({writeHomeFile("codes.xml", R"x(<vqzt rl="0" id=""><vqzt rl="10" id="r"><vqzt rl="1" id="0x41">)x"
+                                     R"x(<vqzt rl="53" id="f" cp="print(1)"/></vqzt></vqzt></vqzt>)x")});
+    const auto runsOn = [](std::string_view input) {
+        clearTrace();
+        runAutomaton(rowOf("r"), input);
+        return contains(trace(), "Print: 1.");
+    };
+    EXPECT_TRUE(runsOn("0x41") && !runsOn("A"));
+    chooseOn("0x41", "Toggle Hex Format");
+    EXPECT_TRUE(runsOn("A") && !runsOn("0x41"));
+    chooseOn("0x41", "Toggle Hex Format");
+    EXPECT_TRUE(runsOn("0x41") && !runsOn("A"));
 }
 
 // A net with one arc disabled: the matrices hold only the other arc's weight.

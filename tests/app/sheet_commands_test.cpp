@@ -1,13 +1,17 @@
 // The commands of a sheet's column, row and corner menus and of its FILE menu, checked against pandas.
 
+#include "data/sheet_metrics.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "pylink/python_literal.h"
 #include "shell/clipboard.h"
+#include "shell/qt_text.h"
 #include "support/canvas_test.h"
 
 #include <QFileDialog>
 #include <QLineEdit>
+
+#include <map>
 
 namespace tavrik::test {
 namespace {
@@ -197,5 +201,274 @@ TEST_F(SheetCommands, CleanupDatasetRemovesTheRowsThatInsertRowsMade)
     EXPECT_THAT(trace(), testing::Not(HasSubstr("removed nothing")));
 }
 
+/// A sheet of the file that pandas wrote, with a text holding a comma and quotes, a missing number, numbers of two
+/// kinds, truth values and a column that pandas calls "Unnamed: 2".
+class SheetMenus : public SheetCommands {
+protected:
+    static std::string fixture() { return sourcePath("tests/app/files/mixed.csv"); }
+
+    /// Opens the file afresh under a new name, which is also its DataFrame's.
+    std::string openFixture()
+    {
+        const std::string name = fmt::format("mixed{}", ++opened_);
+        drop({writeDataFile(name + ".csv", readFile(fixture()).value())});
+        QApplication::processEvents();
+        return name;
+    }
+
+    /// Whether the DataFrame holds what pandas reads from the file, with the same column names.
+    static std::string frameMatchesFile(const std::string& name)
+    {
+        return python(fmt::format("tr_file = pd.read_csv({})\nprint({}.equals(tr_file) and list({}.columns) == "
+                                  "list(tr_file.columns))",
+                                  pythonLiteral(fixture()), name, name));
+    }
+
+    struct Step {
+        std::string place; ///< "corner", "column" on value, "index" on the rows' numbers, "names", "row", "band"
+        std::string command;
+        std::string answer = {}; ///< typed into the prompt that the command opens; "first-last" fills two fields
+    };
+
+    void run(const Step& step)
+    {
+        const std::map<std::string, QPoint> places = {
+            {"corner", cellAt(0, -1)}, {"column", cellAt(0, 2)}, {"index", cellAt(0, 0)},
+            {"names", cellAt(1, 2)},   {"row", cellAt(3, -1)},   {"band", cellAt(2, 2)},
+        };
+        expectPopup({step.command});
+        if (const auto dash = step.answer.find('-'); dash != std::string::npos && dash > 0) {
+            expectDialog([first = step.answer.substr(0, dash), last = step.answer.substr(dash + 1)](QDialog& dialog) {
+                const auto fields = dialog.findChildren<QLineEdit*>();
+                ASSERT_EQ(fields.size(), 2);
+                fields[0]->setText(toQString(first));
+                fields[1]->setText(toQString(last));
+                dialog.accept();
+            });
+        } else if (!step.answer.empty()) {
+            expectTextPrompt(step.answer);
+        }
+        click(sheet(), places.at(step.place), Qt::RightButton);
+    }
+
+    /// "top 1, C=X, rows 1 2": the first row in view, the marked columns and the rows' own numbers of those selected.
+    static std::string sheetState()
+    {
+        std::string state = fmt::format("top {}", curSheetSlot().firstRow);
+        for (int field = 0; field <= curSheetSlot().columnCount; ++field) {
+            if (const ColumnMark mark = curSheetSlot().columnMark[field]; mark != ColumnMark::None)
+                state += fmt::format(", {}={}", columnLabel(field), " XYZ"[static_cast<int>(mark)]);
+        }
+        std::string rows;
+        for (const NodeId row : sheetRows(curSheetSlot().root))
+            if (isRowSelected(row))
+                rows += " " + std::string(rowField(rawAttrOf(row, "id"), 0));
+        return state + (rows.empty() ? "" : ", rows" + rows);
+    }
+
+private:
+    int opened_ = 0;
+};
+
+struct StepsCase {
+    std::vector<std::string> steps; ///< "place: command" or "place: command = answer"
+    std::string state;              ///< as sheetState() gives it
+    std::string said;               ///< a substring of the Trace; empty where nothing may be printed
+};
+
+// Each command that marks, selects, scrolls or measures, once on the file that pandas wrote: it does what it says, or
+// says why it does nothing, and the DataFrame stays what pandas reads from the file.
+TEST_F(SheetMenus, EveryCommandThatMarksSelectsOrScrollsDoesItOrSaysWhyNot)
+{
+    const std::vector<StepsCase> cases = {
+        {{"corner: Goto Row Number = 2"}, "top 2", ""},
+        {{"corner: Goto Row Number = abc"}, "top 0", "\"abc\" is no row number"},
+        {{"corner: Goto Row Number = 2", "corner: Goto Beginning"}, "top 0", ""},
+        {{"corner: Goto Beginning"}, "top 0", "shows row 0 at the top already"},
+        {{"corner: Goto End"}, "top 0", "shows row 0 at the top already"},
+        {{"corner: Select Range of Rows = 1-2"}, "top 0, rows 1 2", ""},
+        {{"corner: Select Range of Rows = 2-1"}, "top 0", "Rows 2 to 1 select nothing"},
+        {{"corner: Select Range of Rows = 7-9"}, "top 0", "are numbered 0 to 3"},
+        {{"corner: Select Range of Rows = 1-2", "corner: Goto Next Selected"}, "top 1, rows 1 2", ""},
+        {{"corner: Goto Next Selected"}, "top 0", "No row of the sheet"},
+        {{"row: Select Range of Rows = 0-3", "corner: Clear All Selections"}, "top 0", ""},
+        {{"corner: Clear All Selections"}, "top 0", "there is nothing to clear"},
+        {{"row: Select Range of Rows = 3-3"}, "top 0, rows 3", ""},
+        {{"row: Select Range of Rows = 3-3", "row: Clear all Row Selections"}, "top 0", ""},
+        {{"row: Clear all Row Selections"}, "top 0", "No row of the sheet"},
+        {{"column: Mark Column as X"}, "top 0, C=X", ""},
+        {{"column: Mark Column as Y"}, "top 0, C=Y", ""},
+        {{"column: Mark Column as Z"}, "top 0, C=Z", ""},
+        {{"column: Mark Column as X", "column: Clear Marked Column"}, "top 0", ""},
+        {{"column: Clear Marked Column"}, "top 0", "Column C has no mark to clear"},
+        {{"index: Mark Column as X"}, "top 0", "Column A holds the rows' own numbers"},
+        {{"column: Mark Column as Y", "names: Clear All Selections"}, "top 0", ""},
+        {{"corner: Reset all Column widths"}, "top 0", "have the widths of their values already"},
+        {{"band: Cleanup Spreadsheet File"}, "top 0", "Cleanup Spreadsheet File removed nothing"},
+    };
+    for (const StepsCase& each : cases) {
+        SCOPED_TRACE(fmt::format("{}", fmt::join(each.steps, ", then ")));
+        const std::string name = openFixture();
+        if (each.steps.back().starts_with("band"))
+            turnWheel(sheet(), cellAt(1, -1), -120 * 2);
+        clearTrace();
+        for (const std::string& step : each.steps) {
+            const auto colon = step.find(": ");
+            const auto equals = step.find(" = ");
+            run({step.substr(0, colon), step.substr(colon + 2, equals - colon - 2),
+                 equals == std::string::npos ? "" : step.substr(equals + 3)});
+        }
+        EXPECT_EQ(sheetState(), each.state);
+        if (each.said.empty()) {
+            EXPECT_EQ(trim(trace()), "");
+        } else {
+            EXPECT_THAT(trace(), HasSubstr(each.said));
+        }
+        EXPECT_EQ(frameMatchesFile(name), "True");
+    }
+}
+
+// The tables that the print commands write hold the selected rows and the marked columns, cell by cell as pandas
+// selects them from the file, the missing number as an empty cell.
+TEST_F(SheetMenus, PrintedTablesHoldWhatPandasSelectsFromTheFile)
+{
+    // A table's cells, one a line; the empty corner cell and the line breaks around the table aside.
+    const auto sameCells = [](std::string_view text, std::string_view selection) {
+        return python(fmt::format("tr_d = pd.read_csv({}).loc[{}]\n"
+                                  "tr_e = [''] + list(tr_d.columns) + [str(c) for i, r in tr_d.iterrows() for c in "
+                                  "[i] + ['' if pd.isna(v) else v for v in r]]\n"
+                                  "tr_s = {}.strip('\\n').split('\\n')\n"
+                                  "print(tr_s == tr_e[1:] or tr_s)",
+                                  pythonLiteral(fixture()), selection, pythonLiteral(text)));
+    };
+    openFixture();
+    clearTrace();
+    run({"names", "Print Dataset to Trace"});
+    std::string printed = trace();
+    EXPECT_EQ(sameCells(printed, ":"), "True");
+
+    run({"row", "Select Range of Rows", "1-2"});
+    clearTrace();
+    run({"names", "Copy Spreadsheet(Selection) to Document"});
+    printed = trace();
+    EXPECT_EQ(sameCells(printed, "1:2"), "True");
+
+    expectPopup({"Mark Column as X"});
+    click(sheet(), cellAt(0, 4), Qt::RightButton);
+    run({"column", "Mark Column as Y"});
+    run({"corner", "Print Dataset to Report"});
+    EXPECT_EQ(sameCells(text(Pane::Report), "1:2, ['value', 'flag']"), "True");
+
+    // Without an overlay, the band's print is that of the sheet. A marked column has a menu of its own.
+    turnWheel(sheet(), cellAt(1, -1), -120 * 2);
+    editor(Pane::Report).clear();
+    expectPopup({"Print Spreadsheet to Report"});
+    click(sheet(), cellAt(2, 1), Qt::RightButton);
+    EXPECT_EQ(sameCells(text(Pane::Report), "1:2, ['value', 'flag']"), "True");
+}
+
+// An Operator takes the columns that the menus and the sheet word mark. The DataFrame called the column that pandas
+// names "Unnamed: 2" Unnamed:2, and the sheet word could name neither; field 0 could be marked, and an Operator on it
+// then worked on the whole frame.
+TEST_F(SheetMenus, OperatorsTakeTheMarkedColumnsByTheNamesPandasGivesThem)
+{
+    const std::string name = openFixture();
+    EXPECT_EQ(frameMatchesFile(name), "True");
+    expectPopup({"Mark Column as X"});
+    click(sheet(), cellAt(0, 4), Qt::RightButton);
+    python(fmt::format("tr.gen.sheet(@{} 'Unnamed: 2', 2)", name));
+    EXPECT_EQ(sheetState(), "top 0, D=Y, E=X");
+    clearTrace();
+    python("tr.gen.panel(@sample/ANALYSIS/Describe Cross-tabulate with Y, 1)");
+    const std::string table(trim(trace()));
+    EXPECT_EQ(table, python(fmt::format(
+                         "tr_d = pd.read_csv({})\nprint(pd.crosstab(tr_d.flag, tr_d['Unnamed: 2'], margins=True))",
+                         pythonLiteral(fixture()))));
+    EXPECT_EQ(traceErrors(), "");
+
+    run({"index", "Mark Column as X"});
+    EXPECT_EQ(sheetState(), "top 0, D=Y, E=X");
+}
+
+// The FILE menu of a sheet: the file that pandas wrote comes back from Save Dataset As as pandas wrote it, and an
+// overlay's cells come back from Save Spreadsheet Overlay As as ElementTree reads them.
+TEST_F(SheetMenus, TheDatasetMenuSavesWhatPandasAndElementTreeReadBack)
+{
+    openFixture();
+    const std::string spaced = writeDataFile("DataSpace/spaced.csv", readFile(fixture()).value());
+    expectFileDialog(spaced);
+    pickMenu({"FILE", "Load Dataset from DataSpace..."});
+    ASSERT_EQ(curSheetSlot().name, "spaced");
+    EXPECT_EQ(frameMatchesFile("spaced"), "True");
+
+    const std::string saved = joinPath(homeFolder(), "saved.csv");
+    expectFileDialog(saved);
+    pickMenu({"FILE", "Save Dataset As..."});
+    EXPECT_EQ(readFile(saved).value_or(""), readFile(fixture()).value());
+    expectFileDialog(saved);
+    pickMenu({"FILE", "Load Dataset..."});
+    EXPECT_EQ(frameMatchesFile("saved"), "True");
+
+    const std::string overlay = writeHomeFile(
+        "cells.vqzt",
+        "<vqzt rl=\"0\" id=\"\">\n\t<vqzt rl=\"54 0 0 0\" id=\"overlay\">\n\t\t<vqzt rl=\"54\" id=\"\"/>\n"
+        "\t\t<vqzt rl=\"53 0 0 0 2002\" id=\"a, &quot;b&quot;\"/>\n\t</vqzt>\n</vqzt>\n");
+    expectFileDialog(overlay);
+    pickMenu({"FILE", "Load Spreadsheet Overlay..."});
+    turnWheel(sheet(), cellAt(1, -1), -120 * 2);
+    clearTrace();
+    run({"band", "Print Spreadsheet to Trace"});
+    EXPECT_THAT(trace(), HasSubstr("a, \"b\""));
+    const std::string kept = joinPath(homeFolder(), "kept.vqzt");
+    const std::string keptToo = joinPath(homeFolder(), "kept too.vqzt");
+    expectFileDialog(kept);
+    pickMenu({"FILE", "Save Spreadsheet Overlay As..."});
+    expectPopup({"Save Spreadsheet Overlay As..."});
+    expectFileDialog(keptToo);
+    click(sheet(), cellAt(2, 2), Qt::RightButton);
+    for (const std::string& file : {kept, keptToo}) {
+        EXPECT_EQ(python(fmt::format("import xml.etree.ElementTree as ET\nprint([(e.get('rl'), e.get('id')) for e in "
+                                     "ET.parse({}).iter() if e.get('rl')[:2] == '53'])",
+                                     pythonLiteral(file))),
+                  "[('53 0 0 0 2002', 'a, \"b\"')]");
+    }
+    expectPopup({"Load Spreadsheet Overlay..."});
+    expectFileDialog(overlay);
+    click(sheet(), cellAt(2, 2), Qt::RightButton);
+    EXPECT_EQ(titleOf(documentCells().at(0)), "a, \"b\"");
+}
+
+// A new sheet, a closed one and one opened again from the recent files.
+TEST_F(SheetMenus, NewCloseAndRecentFilesActOnTheSheetTheyName)
+{
+    const std::string first = openFixture();
+    expectPopup({"Create New Dataset..."});
+    expectTextPrompt("fresh");
+    click(sheet(), cellAt(3, 2), Qt::RightButton);
+    EXPECT_EQ(curSheetSlot().name, "fresh");
+    expectTextPrompt("fresher");
+    pickMenu({"FILE", "New Dataset..."});
+    EXPECT_EQ(curSheetSlot().name, "fresher");
+
+    const std::string second = openFixture();
+    expectPopup({"Close Dataset/Spreadsheet"});
+    expectButton("OK");
+    click(sheet(), cellAt(3, 2), Qt::RightButton);
+    EXPECT_EQ(findDataSlot(second), -1);
+    EXPECT_NE(curSheetSlot().name, second);
+
+    // A sheet with a marked column has its own menu on the cells of that column.
+    const std::string third = openFixture();
+    run({"column", "Mark Column as X"});
+    expectPopup({"Close SPreadsheet"});
+    expectButton("OK");
+    click(sheet(), cellAt(3, 2), Qt::RightButton);
+    EXPECT_EQ(findDataSlot(third), -1);
+
+    openRecentFile(joinPath(dataRoot(), third + ".csv"), "Spreadsheet");
+    EXPECT_EQ(curSheetSlot().name, third);
+    EXPECT_EQ(frameMatchesFile(third), "True");
+    EXPECT_GT(findDataSlot(first), 0);
+}
 } // namespace
 } // namespace tavrik::test
