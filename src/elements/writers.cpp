@@ -19,6 +19,8 @@ bool isWritten(const std::optional<RlValues>& values, SaveScope scope)
     return !values || values->kind() != ElemType::None;
 }
 
+} // namespace
+
 /// A root that says nothing is always written the same way.
 std::string rootLine(NodeId root)
 {
@@ -26,8 +28,6 @@ std::string rootLine(NodeId root)
     const bool saysNothing = line.rl().type == ElemType::None && line.raw("id").empty() && !line.has("cp");
     return saysNothing ? std::string(plainRootLine) : line.str();
 }
-
-} // namespace
 
 std::string renderXml(NodeId rootEntry, SaveScope scope)
 {

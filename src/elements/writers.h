@@ -17,6 +17,8 @@ enum class SaveScope {
 
 /// The text of an element file for the document under a root entry. Foreign markup is written as it was read.
 std::string renderXml(NodeId rootEntry, SaveScope scope = SaveScope::Everything);
+/// The attribute line with which renderXml writes the root of a file of ours: a root that says nothing in one form.
+std::string rootLine(NodeId root);
 /// A node and its descendants as they are, in the form of an element file.
 std::string renderSubtree(NodeId node);
 

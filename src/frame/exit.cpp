@@ -44,12 +44,15 @@ constexpr Flags<ElemFlag> passingFlags{ElemFlag::TopLevel, ElemFlag::Hidden,    
                                        ElemFlag::Picked,   ElemFlag::PickedWithBranch, ElemFlag::Marked,
                                        ElemFlag::Found,    ElemFlag::Inactive,         ElemFlag::TimerArmed};
 
-/// The levels and lines of a document, without what the user doesn't think of as its content.
+/// The levels and lines of a document, without what the user doesn't think of as its content, and with its root as a
+/// file gets it.
 std::string contentOf(NodeId root)
 {
     std::string content;
     for (const auto [node, level] : descendants(root)) {
         AttrLine line = parseNodeAttrs(node);
+        if (node == firstChild(root) && kindOf(node) != NodeKind::Markup)
+            line = AttrLine(rootLine(node));
         RlValues values = line.rl();
         values.undo = 0;
         values.label &= labelMask;

@@ -1,0 +1,168 @@
+// Files that other programs write, loaded in each way that the diagram views and the sheets offer and saved again:
+// the saved file holds what the loaded one held, byte for byte where it is already in the form that the program
+// writes, and else as an independent reader reads it.
+
+#include "data/data_slots.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "pylink/python_literal.h"
+#include "shell/shell.h"
+#include "support/canvas_test.h"
+
+#include <fmt/format.h>
+
+namespace tavrik::test {
+namespace {
+
+using testing::HasSubstr;
+
+class RoundTrips : public CanvasTest {
+protected:
+    void SetUp() override
+    {
+        start();
+        python("import xml.etree.ElementTree as ET");
+    }
+
+    /// A file of tests/app/files/round_trips, copied into DataSpace.
+    static std::string fixture(std::string_view name)
+    {
+        return writeDataFile("DataSpace/" + std::string(name),
+                             readFile(sourcePath("tests/app/files/round_trips/" + std::string(name))).value());
+    }
+
+    /// Saves through the FILE menu under a new name and gives that name.
+    std::string saveAs(std::string_view item, std::string_view name)
+    {
+        const std::string path = joinPath(dataRoot(), "saved/" + std::string(name));
+        EXPECT_FALSE(makeFolders(folderOf(path)));
+        expectFileDialog(path);
+        pickMenu({"FILE", std::string(item)});
+        EXPECT_TRUE(fileExists(path)) << item << " wrote nothing";
+        return path;
+    }
+
+    /// Whether ElementTree reads both files as the same tree: the same elements, attributes and texts, whatever the
+    /// order of the attributes, the quotes, the line ends and the blanks between the tags.
+    static bool sameTree(const std::string& a, const std::string& b)
+    {
+        return python(fmt::format("print(ET.canonicalize(from_file={}, strip_text=True) == "
+                                  "ET.canonicalize(from_file={}, strip_text=True))",
+                                  pythonLiteral(a), pythonLiteral(b))) == "True";
+    }
+
+    /// Whether pandas reads both files as the same frame.
+    static bool sameFrame(const std::string& a, const std::string& b)
+    {
+        return python(fmt::format("print(pd.read_csv({}).equals(pd.read_csv({})))", pythonLiteral(a),
+                                  pythonLiteral(b))) == "True";
+    }
+};
+
+/// A diagram view, the way to open a file in it, and the FILE item that saves it.
+struct DiagramWay {
+    std::string_view name;
+    std::function<void(const std::string&)> load;
+    std::string_view save;
+};
+
+TEST_F(RoundTrips, EveryDiagramViewGivesBackTheElementFileItLoaded)
+{
+    const auto fromMenu = [this](DiagramView view, std::string item) {
+        return [this, view, item](const std::string& path) {
+            shell().showDiagramView(view);
+            expectFileDialog(path);
+            pickMenu({"FILE", item});
+        };
+    };
+    const DiagramWay ways[] = {
+        {"diagram menu",
+         [this](const std::string& path) {
+             shell().showPane(Pane::Diagram);
+             expectFileDialog(path);
+             pickMenu({"FILE", "Load Diagram from XML File..."});
+         },
+         "Save Diagram..."},
+        {"drop", [this](const std::string& path) { drop({path}); }, "Save Diagram..."},
+        {"recent files", [this](const std::string& path) { openRecentFile(path, "Diagram"); },
+         "Save Diagram..."},
+        {"mimic", fromMenu(DiagramView::Mimic, "Load Mimic from XML file..."), "Save Mimic As XML file..."},
+        {"policy", fromMenu(DiagramView::Policy, "Load Policy from XML file..."), "Save Policy As XML file..."},
+    };
+    // As this program writes it, and as ElementTree and a Windows program write the same elements. Each load asks
+    // nothing, as what the view held was saved: a root written as ElementTree orders its attributes made a saved
+    // Mimic or Policy look changed.
+    const std::string own = fixture("elements.saved.xml");
+    for (const std::string& file : {own, fixture("elements.xml"), fixture("windows.xml")}) {
+        for (const DiagramWay& way : ways) {
+            SCOPED_TRACE(fmt::format("{} by {}", fileNameOf(file), way.name));
+            clearTrace();
+            way.load(file);
+            QApplication::processEvents();
+            EXPECT_EQ(outline(), "Prices ü(a<b & \"c\" go) Other(tab\there)");
+            const std::string saved = saveAs(way.save, fmt::format("{}-{}.xml", way.name, fileNameOf(file)));
+            EXPECT_EQ(traceErrors(), "");
+            EXPECT_TRUE(sameTree(saved, file));
+            if (file == own) {
+                EXPECT_EQ(readFile(saved), readFile(own));
+            }
+        }
+    }
+}
+
+TEST_F(RoundTrips, TheOverlaysOwnFileComesBackByteForByte)
+{
+    const std::string file = fixture("overlay.vqzt");
+    openSheet("x,y\n1,2\n");
+    expectFileDialog(file);
+    pickMenu({"FILE", "Load Spreadsheet Overlay..."});
+    EXPECT_EQ(readFile(saveAs("Save Spreadsheet Overlay As...", "menu.vqzt")), readFile(file));
+    drop({file});
+    EXPECT_EQ(readFile(saveAs("Save Spreadsheet Overlay As...", "drop.vqzt")), readFile(file));
+}
+
+/// A way to open a CSV file in the sheet.
+struct SheetWay {
+    std::string_view name;
+    std::function<void(const std::string&)> load;
+};
+
+TEST_F(RoundTrips, EverySheetGivesBackTheCsvFileItLoaded)
+{
+    const SheetWay ways[] = {
+        {"menu",
+         [this](const std::string& path) {
+             pressTool("Sheet");
+             expectFileDialog(path);
+             pickMenu({"FILE", "Load Dataset..."});
+         }},
+        {"drop", [this](const std::string& path) { drop({path}); }},
+        {"recent files", [this](const std::string& path) { openRecentFile(path, "Spreadsheet"); }},
+    };
+    // What pandas writes by default is what the sheet writes; CR LF, a byte order mark or a last line without its
+    // line end are other spellings of the same frame.
+    struct Case {
+        std::string_view file;
+        bool ownForm;
+    };
+    for (const auto& [name, ownForm] : {Case{"quoted.csv", true}, Case{"crlf.csv", false}, Case{"bom.csv", false},
+                                        Case{"no_final_line_end.csv", false}, Case{"gaps.csv", true}}) {
+        const std::string file = fixture(name);
+        const std::string frame(name.substr(0, name.find('.')));
+        for (const SheetWay& way : ways) {
+            SCOPED_TRACE(fmt::format("{} by {}", name, way.name));
+            clearTrace();
+            way.load(file);
+            ASSERT_EQ(curSheetName(), frame);
+            EXPECT_EQ(python(fmt::format("print({}.equals(pd.read_csv({})))", frame, pythonLiteral(file))), "True")
+                << python(fmt::format("print({}.dtypes, pd.read_csv({}).dtypes)", frame, pythonLiteral(file)));
+            const std::string saved = saveAs("Save Dataset As...", fmt::format("{}-{}", way.name, name));
+            EXPECT_EQ(traceErrors(), "");
+            EXPECT_TRUE(sameFrame(saved, file));
+            EXPECT_EQ(readFile(saved), readFile(fixture(ownForm ? name : "quoted.csv")));
+        }
+    }
+}
+
+} // namespace
+} // namespace tavrik::test
