@@ -11,6 +11,8 @@
 
 #include <fmt/format.h>
 
+#include <regex>
+
 namespace tavrik::test {
 namespace {
 
@@ -59,6 +61,13 @@ protected:
     }
 };
 
+/// A file of ours as the program saves it once loaded: the head of each rule is marked as standing at the top.
+std::string withRulesAtTheTop(const std::string& file)
+{
+    static const std::regex head(R"re(\n\t<vqzt rl="([0-9a-f]*10)")re");
+    return std::regex_replace(file, head, "\n\t<vqzt rl=\"$1 0 0 2\"");
+}
+
 /// A diagram view, the way to open a file in it, and the FILE item that saves it.
 struct DiagramWay {
     std::string_view name;
@@ -84,8 +93,7 @@ TEST_F(RoundTrips, EveryDiagramViewGivesBackTheElementFileItLoaded)
          },
          "Save Diagram..."},
         {"drop", [this](const std::string& path) { drop({path}); }, "Save Diagram..."},
-        {"recent files", [this](const std::string& path) { openRecentFile(path, "Diagram"); },
-         "Save Diagram..."},
+        {"recent files", [this](const std::string& path) { openRecentFile(path, "Diagram"); }, "Save Diagram..."},
         {"mimic", fromMenu(DiagramView::Mimic, "Load Mimic from XML file..."), "Save Mimic As XML file..."},
         {"policy", fromMenu(DiagramView::Policy, "Load Policy from XML file..."), "Save Policy As XML file..."},
     };
@@ -108,6 +116,58 @@ TEST_F(RoundTrips, EveryDiagramViewGivesBackTheElementFileItLoaded)
             }
         }
     }
+}
+
+// The installation's own diagrams, each loaded by the FILE menu of its view and saved by it.
+TEST_F(RoundTrips, TheInstalledDiagramsComeBackByteForByte)
+{
+    struct Case {
+        std::string_view file;
+        std::function<void()> show;
+        std::string_view load;
+        std::string_view save;
+        bool marksRules; ///< the diagram view marks the head of each rule as standing at the top
+    };
+    const auto diagram = [] { shell().showPane(Pane::Diagram); };
+    const Case cases[] = {
+        {"DataSpace/calculator.xml", diagram, "Load Diagram from XML File...", "Save Diagram...", true},
+        {"DataSpace/grammar.xml", diagram, "Load Diagram from XML File...", "Save Diagram...", true},
+        {"DataSpace/petri.xml", diagram, "Load Diagram from XML File...", "Save Diagram...", true},
+        {"Venues/copy.vn.xml", diagram, "Load Venue Construction Diag...", "Save Diagram...", true},
+        {"Automatons/mimic.xml", [] { shell().showDiagramView(DiagramView::Mimic); }, "Load Mimic from XML file...",
+         "Save Mimic As XML file...", false},
+    };
+    // The open sample venue is loaded but once.
+    writeDataFile("Venues/copy.vn.xml", readFile(joinPath(dataRoot(), "Venues/sample.vn.xml")).value());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        clearTrace();
+        const std::string file = joinPath(dataRoot(), std::string(c.file));
+        c.show();
+        expectFileDialog(file);
+        pickMenu({"FILE", std::string(c.load)});
+        const std::string saved = saveAs(c.save, fileNameOf(file));
+        EXPECT_EQ(traceErrors(), "");
+        const std::string original = readFile(file).value();
+        EXPECT_EQ(readFile(saved), c.marksRules ? withRulesAtTheTop(original) : original);
+    }
+
+    // The Build view writes its tree, with the data folder's entries under the one that it starts from, each by its
+    // whole path; that file comes back as it was saved.
+    std::string file = joinPath(dataRoot(), "Automatons/maps.xml");
+    std::vector<std::string> saved;
+    for (const std::string_view name : {"maps.xml", "maps-again.xml"}) {
+        shell().showDiagramView(DiagramView::Maps);
+        expectFileDialog(file);
+        pickMenu({"FILE", "Load Build from XML file..."});
+        file = saveAs("Save Build As XML file...", name);
+        saved.push_back(readFile(file).value());
+    }
+    EXPECT_EQ(saved[1], saved[0]);
+    for (const std::string_view folder : {"DataSpace", "Venues", "Guides", "SIO"})
+        EXPECT_THAT(saved[0], HasSubstr("id=\"" + joinPath(dataRoot(), folder) + "/\""));
+    EXPECT_THAT(saved[0], HasSubstr("<vqzt rl=\"38\" id=\"rtf xml bnf ebnf\"/>"));
+    EXPECT_EQ(traceErrors(), "");
 }
 
 TEST_F(RoundTrips, TheOverlaysOwnFileComesBackByteForByte)

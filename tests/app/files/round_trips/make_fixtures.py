@@ -25,7 +25,6 @@ frame.to_csv('crlf.csv', index=False, lineterminator='\r\n')
 frame.to_csv('bom.csv', index=False, encoding='utf-8-sig')
 with open('no_final_line_end.csv', 'w', newline='') as file:
     file.write(frame.to_csv(index=False).rstrip('\n'))
-frame.set_index('name').to_csv('labelled.csv')
 
 # The same element file as a Windows program writes it: a byte order mark, CR LF, attributes in single quotes and
 # characters given by their numbers.
