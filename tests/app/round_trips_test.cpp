@@ -3,11 +3,20 @@
 // writes, and else as an independent reader reads it.
 
 #include "data/data_slots.h"
+#include "documents/buttons.h"
+#include "documents/view/guide_window.h"
+#include "documents/view/report_window.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "pylink/python_literal.h"
+#include "shell/commands.h"
+#include "shell/operations.h"
 #include "shell/shell.h"
 #include "support/canvas_test.h"
+#include "ui/dialogs.h"
+#include "ui/views.h"
+
+#include <QListWidget>
 
 #include <fmt/format.h>
 
@@ -222,6 +231,55 @@ TEST_F(RoundTrips, EverySheetGivesBackTheCsvFileItLoaded)
             EXPECT_EQ(readFile(saved), readFile(fixture(ownForm ? name : "quoted.csv")));
         }
     }
+}
+
+// A sheet that travels as a button of a Guide: embedded in the Report, saved with it, opened in the Guide, pressed
+// there and saved again.
+TEST_F(RoundTrips, ASheetInAGuidesButtonGivesBackItsFile)
+{
+    const std::string file = fixture("quoted.csv");
+    pressTool("Sheet");
+    expectFileDialog(file);
+    pickMenu({"FILE", "Load Dataset..."});
+
+    shell().showPane(Pane::Report);
+    views().report->doc().load({});
+    shell().operations().runCommand("Embed Dataset");
+    auto* sheets = dialogs().picker ? dialogs().picker->findChild<QListWidget*>() : nullptr;
+    ASSERT_TRUE(sheets);
+    const auto quoted = sheets->findItems("quoted", Qt::MatchExactly);
+    ASSERT_EQ(quoted.size(), 1);
+    sheets->setCurrentItem(quoted.front());
+    Q_EMIT sheets->itemDoubleClicked(quoted.front());
+    const std::string guide = joinPath(dataRoot(), "Guides/with sheet.rtf");
+    expectFileDialog(guide);
+    shell().commandTo(Pane::Report, Cmd::SaveRtf);
+
+    shell().showPane(Pane::Guide);
+    shell().commandTo(Pane::Guide, Cmd::OpenRtf, guide);
+    GuideWindow& window = *views().guide;
+    ASSERT_EQ(docButtons(window.doc()).size(), 1U);
+    // Into a new sheet of its own.
+    std::vector<std::string> offered;
+    expectDialog([&offered](QDialog& dialog) {
+        auto& names = *dialog.findChild<QListWidget*>();
+        for (int row = 0; row < names.count(); ++row)
+            offered.push_back(names.item(row)->text().toStdString());
+        names.setCurrentRow(0);
+        pressButton(dialog, "Save");
+    });
+    QCoreApplication::processEvents();
+    click(*window.viewport(), window.buttonRect(docButtons(window.doc()).at(0)).center());
+    EXPECT_FALSE(dropAnswers()) << "the button asked where its rows go";
+    ASSERT_THAT(offered, testing::Contains("quoted (Button ID)"));
+    const std::string fresh = curSheetName();
+    ASSERT_NE(fresh, "quoted");
+    EXPECT_EQ(python(fmt::format("print({}.equals(quoted))", fresh)), "True");
+    pressTool("Sheet");
+    const std::string saved = saveAs("Save Dataset As...", "from the guide.csv");
+    EXPECT_EQ(traceErrors(), "");
+    EXPECT_EQ(readFile(saved), readFile(file));
+    EXPECT_TRUE(sameFrame(saved, file));
 }
 
 } // namespace
