@@ -233,6 +233,49 @@ TEST_F(RoundTrips, EverySheetGivesBackTheCsvFileItLoaded)
     }
 }
 
+// A page is read as HTML is, with elements that close by themselves; it is written as XML, so that an element left
+// open is written empty and what it held follows it, which an HTML reader takes the same way.
+TEST_F(RoundTrips, APageGivesBackWhatAnHtmlReaderReadsInIt)
+{
+    python(R"(
+import html.parser
+class _Tokens(html.parser.HTMLParser):
+    def __init__(self):
+        super().__init__(convert_charrefs=True)
+        self.tokens = []
+    def handle_starttag(self, tag, attrs):
+        self.tokens.append(('start', tag, sorted((name, value or '') for name, value in attrs)))
+    handle_startendtag = handle_starttag
+    def handle_endtag(self, tag):
+        self.tokens.append(('end', tag))
+    def handle_data(self, data):
+        if data.strip():
+            self.tokens.append(('text', ' '.join(data.split())))
+    def handle_decl(self, decl):
+        self.tokens.append(('declaration', decl.lower()))
+def _tokens(path):
+    reader = _Tokens()
+    reader.feed(open(path, encoding='utf-8').read())
+    return reader.tokens
+)");
+    const std::string page = fixture("page.html");
+    const auto tokensOf = [](const std::string& path) { return python("print(_tokens(" + pythonLiteral(path) + "))"); };
+    for (const std::string_view way : {"menu", "recent files"}) {
+        SCOPED_TRACE(way);
+        if (way == "menu") {
+            shell().showPane(Pane::Diagram);
+            expectFileDialog(page);
+            pickMenu({"FILE", "Load Diagram from XML File..."});
+        } else {
+            openRecentFile(page, "Diagram");
+        }
+        const std::string saved = saveAs("Save Diagram...", std::string(way) + ".html");
+        EXPECT_EQ(traceErrors(), "");
+        EXPECT_THAT(tokensOf(saved), HasSubstr("('text', 'Prices & more')"));
+        EXPECT_EQ(tokensOf(saved), tokensOf(page));
+    }
+}
+
 // A sheet that travels as a button of a Guide: embedded in the Report, saved with it, opened in the Guide, pressed
 // there and saved again.
 TEST_F(RoundTrips, ASheetInAGuidesButtonGivesBackItsFile)

@@ -42,3 +42,9 @@ gaps = pd.DataFrame({
     '': [1.0, None, 3.0],
 })
 gaps.to_csv('gaps.csv', index=False)
+
+# A page as an editor writes it: a doctype, elements left open as HTML allows, attributes without quotes, entities.
+with open('page.html', 'w', encoding='utf-8', newline='') as file:
+    file.write('<!DOCTYPE html>\r\n<html lang=en>\r\n<head><meta charset="utf-8"><title>Prices &amp; more</title>'
+               '</head>\r\n<body>\r\n<p class=note>First<br>second &lt;line&gt;\r\n<ul><li>one<li>two</ul>\r\n'
+               '<img src="a.png" alt="">\r\n</body>\r\n</html>\r\n')
