@@ -65,8 +65,9 @@ protected:
     /// Whether pandas reads both files as the same frame.
     static bool sameFrame(const std::string& a, const std::string& b)
     {
-        return python(fmt::format("print(pd.read_csv({}).equals(pd.read_csv({})))", pythonLiteral(a),
-                                  pythonLiteral(b))) == "True";
+        return python(fmt::format("print(pd.read_csv({0}, float_precision='round_trip').equals("
+                                  "pd.read_csv({1}, float_precision='round_trip')))",
+                                  pythonLiteral(a), pythonLiteral(b))) == "True";
     }
 };
 
@@ -208,27 +209,41 @@ TEST_F(RoundTrips, EverySheetGivesBackTheCsvFileItLoaded)
         {"drop", [this](const std::string& path) { drop({path}); }},
         {"recent files", [this](const std::string& path) { openRecentFile(path, "Spreadsheet"); }},
     };
-    // What pandas writes by default is what the sheet writes; CR LF, a byte order mark or a last line without its
-    // line end are other spellings of the same frame.
+    // What pandas writes by default is what the sheet writes; CR LF, a byte order mark, a last line without its line
+    // end or the Windows code page are other spellings of the same frame, which is saved as quoted.csv holds it.
     struct Case {
         std::string_view file;
-        bool ownForm;
+        std::string_view sameAs;
+        std::string_view encoding = "utf-8";
     };
-    for (const auto& [name, ownForm] : {Case{"quoted.csv", true}, Case{"crlf.csv", false}, Case{"bom.csv", false},
-                                        Case{"no_final_line_end.csv", false}, Case{"gaps.csv", true}}) {
+    const Case cases[] = {
+        {"quoted.csv", "quoted.csv"},
+        {"crlf.csv", "quoted.csv"},
+        {"bom.csv", "quoted.csv"},
+        {"no_final_line_end.csv", "quoted.csv"},
+        {"cp1252.csv", "quoted.csv", "cp1252"},
+        {"gaps.csv", "gaps.csv"},
+        {"numbers.csv", "numbers.csv"},
+    };
+    for (const auto& [name, sameAs, encoding] : cases) {
         const std::string file = fixture(name);
         const std::string frame(name.substr(0, name.find('.')));
+        // pandas's own parser may miss a float's last bit, as it does with 0.30000000000000004; the sheet does not.
+        const std::string read =
+            fmt::format("pd.read_csv({}, encoding='{}', float_precision='round_trip')", pythonLiteral(file), encoding);
         for (const SheetWay& way : ways) {
             SCOPED_TRACE(fmt::format("{} by {}", name, way.name));
             clearTrace();
             way.load(file);
             ASSERT_EQ(curSheetName(), frame);
-            EXPECT_EQ(python(fmt::format("print({}.equals(pd.read_csv({})))", frame, pythonLiteral(file))), "True")
-                << python(fmt::format("print({}.dtypes, pd.read_csv({}).dtypes)", frame, pythonLiteral(file)));
+            EXPECT_EQ(python(fmt::format("print({}.equals({}))", frame, read)), "True")
+                << python(fmt::format("print({}, {})", frame, read));
             const std::string saved = saveAs("Save Dataset As...", fmt::format("{}-{}", way.name, name));
             EXPECT_EQ(traceErrors(), "");
-            EXPECT_TRUE(sameFrame(saved, file));
-            EXPECT_EQ(readFile(saved), readFile(fixture(ownForm ? name : "quoted.csv")));
+            EXPECT_EQ(python(fmt::format("print(pd.read_csv({}, float_precision='round_trip').equals({}))",
+                                         pythonLiteral(saved), read)),
+                      "True");
+            EXPECT_EQ(readFile(saved), readFile(fixture(sameAs)));
         }
     }
 }

@@ -48,3 +48,13 @@ with open('page.html', 'w', encoding='utf-8', newline='') as file:
     file.write('<!DOCTYPE html>\r\n<html lang=en>\r\n<head><meta charset="utf-8"><title>Prices &amp; more</title>'
                '</head>\r\n<body>\r\n<p class=note>First<br>second &lt;line&gt;\r\n<ul><li>one<li>two</ul>\r\n'
                '<img src="a.png" alt="">\r\n</body>\r\n</html>\r\n')
+
+# Numbers at the edges of what a double holds, and integers beyond 2**53.
+numbers = pd.DataFrame({
+    'sum': [0.1 + 0.2, 1e300, -0.0, 5e-324],
+    'big': [123456789012345678, -9007199254740993, 0, 1],
+})
+numbers.to_csv('numbers.csv', index=False)
+
+# A spreadsheet's export in the Windows code page.
+frame.to_csv('cp1252.csv', index=False, encoding='cp1252')
