@@ -20,6 +20,8 @@ bool isWritten(const std::optional<RlValues>& values, SaveScope scope)
     return !values || values->kind() != ElemType::None;
 }
 
+} // namespace
+
 /// A root that says nothing is always written the same way.
 std::string rootLine(NodeId root)
 {
@@ -27,8 +29,6 @@ std::string rootLine(NodeId root)
     const bool saysNothing = line.rl().type == ElemType::None && line.raw("id").empty() && !line.has("cp");
     return saysNothing ? std::string(plainRootLine) : line.str();
 }
-
-} // namespace
 
 std::string renderXml(NodeId rootEntry, SaveScope scope)
 {
@@ -81,6 +81,8 @@ std::string contentOf(NodeId root)
     std::string content;
     for (const auto [node, level] : descendants(root)) {
         AttrLine line = parseNodeAttrs(node);
+        if (node == firstChild(root) && kindOf(node) != NodeKind::Markup)
+            line = AttrLine(rootLine(node));
         RlValues values = line.rl();
         values.undo = 0;
         values.label &= labelMask;

@@ -17,11 +17,13 @@ enum class SaveScope {
 
 /// The text of an element file for the document under a root entry. Foreign markup is written as it was read.
 std::string renderXml(NodeId rootEntry, SaveScope scope = SaveScope::Everything);
+/// The attribute line with which renderXml writes the root of a file of ours: a root that says nothing in one form.
+std::string rootLine(NodeId root);
 /// A node and its descendants as they are, in the form of an element file.
 std::string renderSubtree(NodeId node);
 
 /// The levels and lines of the nodes below `root`, without what the user doesn't think of as content: undo ids, the
-/// unique part of labels, and the flags that showing a diagram or pointing at it changes.
+/// unique part of labels, and the flags that showing a diagram or pointing at it changes, with its root as a file gets it.
 std::string contentOf(NodeId root);
 
 /// Writes the document of a slot. On failure a message is printed and an older file stays as it was.

@@ -64,6 +64,23 @@ struct Seeding {
 /// are missing, such as those that a full disk kept out; after it, a sample that the user deleted stays away.
 constexpr std::string_view seededMark = "Temp/seeded";
 
+void reportUnfinishedWrite(const UnfinishedWrite& write)
+{
+    switch (write.outcome) {
+    case UnfinishedWrite::Removed:
+        printOutf("?Removed \"%s\", which a save that was cut short left behind.\n", write.path);
+        break;
+    case UnfinishedWrite::Finished:
+        printOutf("?Finished saving \"%s\", which a save that was cut short left half written.\n", write.target);
+        break;
+    case UnfinishedWrite::Kept:
+        printOutf("!A save of \"%s\" that was cut short half way cannot be finished (%s): what was saved is in "
+                  "\"%s\".\n",
+                  write.target, write.reason, write.path);
+        break;
+    }
+}
+
 } // namespace
 
 std::optional<std::string> prepareFolders()
@@ -112,20 +129,26 @@ void seedDataRoot(const std::string& seed, const std::string& dataRoot)
 
 void removeUnfinishedSaves(std::vector<std::string> folders)
 {
-    // The program's own folders, two deep, such as DataSpace/Bitmaps.
-    folders.push_back(szDataRoot);
-    for (const std::string& folder : listFolders(szDataRoot)) {
-        folders.push_back(joinPath(szDataRoot, folder));
-        for (const std::string& inner : listFolders(folders.back()))
-            folders.push_back(joinPath(joinPath(szDataRoot, folder), inner));
-    }
     for (std::string& folder : folders)
         folder = normalPath(folder);
     std::ranges::sort(folders);
     folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
     for (const std::string& folder : folders)
-        for (const std::string& path : removeStaleTemporaries(folder))
-            printOutf("?Removed \"%s\", which a save that was cut short left behind.\n", path);
+        for (const UnfinishedWrite& write : sweepUnfinishedWrites(folder))
+            reportUnfinishedWrite(write);
+}
+
+void removeUnfinishedSavesInDataRoot()
+{
+    // The program's own folders, two deep, such as DataSpace/Bitmaps, and where a file is written first whose folder
+    // takes no new file.
+    std::vector<std::string> folders{szDataRoot, spareTemporaryFolder()};
+    for (const std::string& folder : listFolders(szDataRoot)) {
+        folders.push_back(joinPath(szDataRoot, folder));
+        for (const std::string& inner : listFolders(folders.back()))
+            folders.push_back(joinPath(joinPath(szDataRoot, folder), inner));
+    }
+    removeUnfinishedSaves(std::move(folders));
 }
 
 } // namespace tavrik

@@ -18,7 +18,10 @@ std::string seedFolder();
 /// stays away.
 void seedDataRoot(const std::string& seed, const std::string& dataRoot);
 
-/// Removes what saves that were cut short left behind in the data root and in these folders, and says so.
+/// Clears up what saves that were cut short left behind in these folders, and says so: removes their temporaries,
+/// and finishes a file that was left half overwritten.
 void removeUnfinishedSaves(std::vector<std::string> folders);
+/// The same for the data root's own folders, which hold the settings: before they are read.
+void removeUnfinishedSavesInDataRoot();
 
 } // namespace tavrik

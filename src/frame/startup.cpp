@@ -206,7 +206,7 @@ void restoreViews()
 }
 
 /// The folders where the user saved last, those of the files that this start reopens or that Recent Files lists, and
-/// that of the system venues.
+/// that of the system venues, which the settings name.
 void sweepUnfinishedSaves()
 {
     std::vector<std::string> folders{szPath, szPAD,  szCSV,  szXML,
@@ -231,6 +231,7 @@ void sweepUnfinishedSaves()
 
 void runStartup(const std::string& package)
 {
+    removeUnfinishedSavesInDataRoot();
     initApp();
     sweepUnfinishedSaves();
     loadSystemDocuments();

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
+#include <sstream>
 #include <sys/stat.h>
 
 namespace tavrik {
@@ -169,42 +170,196 @@ bool refusesNewFiles(int error)
     return error == EACCES || error == EPERM;
 }
 
-/// Copies what a complete temporary holds over the file itself, which keeps its identity: its other names, its owner,
-/// its permissions. Should that fail half way, the file gets its old bytes back.
-std::error_code overwriteInPlace(const Descriptor& complete, const fs::path& target)
+/// Whether a name in a folder is a regular file of this user's, which a sweep may act on: in a folder that others
+/// write too, such as the system's for temporaries, theirs stay theirs.
+bool isOwnFile(const std::string& path)
 {
-    const Descriptor file(open(target.c_str(), O_RDWR | O_CLOEXEC));
+    struct stat status {};
+    return lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == geteuid();
+}
+
+/// What a file holds from its start; nothing, with the reason in errno, when it cannot be read.
+std::optional<std::string> readAll(const Descriptor& file)
+{
+    std::string bytes;
+    std::string piece(std::size_t{1} << 16, '\0');
+    for (ssize_t count = 0;
+         (count = pread(file.get(), piece.data(), piece.size(), static_cast<off_t>(bytes.size())));) {
+        if (count < 0 && errno != EINTR)
+            return std::nullopt;
+        bytes.append(piece.data(), static_cast<std::size_t>(std::max<ssize_t>(count, 0)));
+    }
+    return bytes;
+}
+
+/// Set in the environment of a process that a test kills while it overwrites a file in place: the writer then stops
+/// itself once the first piece of the new bytes is in the file.
+constexpr const char* stopInPlaceVariable = "TAVRIK_TEST_STOP_IN_PLACE";
+
+bool endOver(const Descriptor& file, off_t size)
+{
+    return ftruncate(file.get(), size) == 0 && fdatasync(file.get()) == 0;
+}
+
+/// Puts the bytes over what the file held, and makes them last.
+bool putOver(const Descriptor& file, std::string_view bytes)
+{
+    return lseek(file.get(), 0, SEEK_SET) == 0 && writeAll(file, bytes) &&
+           endOver(file, static_cast<off_t>(bytes.size()));
+}
+
+/// Puts what `source` holds over what the file held, and makes it last.
+bool copyOver(const Descriptor& file, const Descriptor& source)
+{
+    if (lseek(file.get(), 0, SEEK_SET) != 0)
+        return false;
+    std::string piece(std::size_t{1} << 16, '\0');
+    off_t size = 0;
+    for (ssize_t count = 0; (count = pread(source.get(), piece.data(), piece.size(), size)) != 0;) {
+        if (count < 0 && errno != EINTR)
+            return false;
+        if (count > 0 && !writeAll(file, std::string_view(piece.data(), static_cast<std::size_t>(count))))
+            return false;
+        if (size == 0 && count > 0 && std::getenv(stopInPlaceVariable))
+            raise(SIGSTOP);
+        size += std::max<ssize_t>(count, 0);
+    }
+    return endOver(file, size);
+}
+
+/// Before a writer overwrites a file in place, it leaves this record beside its complete temporary, named as the
+/// temporary followed by ".old", so that the next start can finish a write that was cut short:
+/// "TAVRIK-IN-PLACE DEVICE INODE OLDSIZE PATHSIZE\n", the file's path, and the bytes that the file held before, or
+/// none, with an OLDSIZE of -1, where the disk had no room for them. A record shorter than it says was cut short
+/// itself.
+constexpr std::string_view recordSuffix = ".old";
+constexpr std::string_view recordMark = "TAVRIK-IN-PLACE";
+
+struct InPlaceRecord {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::string target;
+    std::optional<std::string> old;
+};
+
+std::error_code writeRecord(const std::string& path, const struct stat& target, std::string_view targetPath,
+                            std::string_view old)
+{
+    constexpr mode_t privateMode = 0600; // it holds the file's bytes, whoever may read the folder
+    const Descriptor file(open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, privateMode));
     if (!file)
         return lastError();
-    std::string old;
-    std::string piece(std::size_t{1} << 16, '\0');
-    for (ssize_t count = 0; (count = pread(file.get(), piece.data(), piece.size(), static_cast<off_t>(old.size())));) {
-        if (count < 0 && errno != EINTR)
-            return lastError();
-        old.append(piece.data(), static_cast<std::size_t>(std::max<ssize_t>(count, 0)));
-    }
-
-    const auto putBytes = [&file](auto&& next) {
-        if (lseek(file.get(), 0, SEEK_SET) != 0)
-            return false;
-        off_t size = 0;
-        for (std::string_view bytes; !(bytes = next()).empty(); size += static_cast<off_t>(bytes.size()))
-            if (!writeAll(file, bytes))
-                return false;
-        return ftruncate(file.get(), size) == 0 && fdatasync(file.get()) == 0;
+    const auto put = [&](bool withOld) {
+        const std::string header = std::string(recordMark) + ' ' + std::to_string(target.st_dev) + ' ' +
+                                   std::to_string(target.st_ino) + ' ' + (withOld ? std::to_string(old.size()) : "-1") +
+                                   ' ' + std::to_string(targetPath.size()) + '\n';
+        return lseek(file.get(), 0, SEEK_SET) == 0 && ftruncate(file.get(), 0) == 0 && writeAll(file, header) &&
+               writeAll(file, targetPath) && (!withOld || writeAll(file, old)) && fdatasync(file.get()) == 0;
     };
-    off_t read = 0;
-    const bool written = putBytes([&]() -> std::string_view {
-        const ssize_t count = pread(complete.get(), piece.data(), piece.size(), read);
-        read += std::max<ssize_t>(count, 0);
-        return count > 0 ? std::string_view(piece.data(), static_cast<std::size_t>(count)) : std::string_view();
-    });
-    if (written)
+    if (put(true) || put(false)) {
+        // The names of the record and of the temporary last as well.
+        const Descriptor folder(open(fs::path(path).parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (folder)
+            fsync(folder.get());
         return {};
+    }
     const std::error_code error = lastError();
-    bool restored = false;
-    putBytes([&old, &restored]() -> std::string_view { return std::exchange(restored, true) ? "" : old; });
+    unlink(path.c_str());
     return error;
+}
+
+/// A complete record; nothing for one that was cut short or that is not one.
+std::optional<InPlaceRecord> readRecord(const std::string& path)
+{
+    const auto bytes = isOwnFile(path) ? readFile(path) : std::nullopt;
+    const std::size_t lineEnd = bytes ? bytes->find('\n') : std::string::npos;
+    if (lineEnd == std::string::npos || !bytes->starts_with(recordMark))
+        return std::nullopt;
+    std::istringstream header(bytes->substr(recordMark.size(), lineEnd - recordMark.size()));
+    InPlaceRecord record;
+    long long oldSize = 0;
+    std::size_t pathSize = 0;
+    if (!(header >> record.device >> record.inode >> oldSize >> pathSize) || oldSize < -1)
+        return std::nullopt;
+    const std::string_view rest = std::string_view(*bytes).substr(lineEnd + 1);
+    if (rest.size() != pathSize + static_cast<std::size_t>(std::max(oldSize, 0LL)) || pathSize == 0)
+        return std::nullopt;
+    record.target = rest.substr(0, pathSize);
+    if (oldSize >= 0)
+        record.old = std::string(rest.substr(pathSize));
+    return record;
+}
+
+/// Whether a file is what a write of `fresh` over `old`, from the start, leaves at some instant.
+bool isPartlyOverwritten(std::string_view now, std::string_view fresh, std::string_view old)
+{
+    const std::size_t same = static_cast<std::size_t>(std::ranges::mismatch(now, fresh).in1 - now.begin());
+    return now.substr(same) == (same < old.size() ? old.substr(same) : std::string_view());
+}
+
+/// Copies what a complete temporary holds over the file itself, which keeps its identity: its other names, its owner,
+/// its permissions. Should that fail half way, the file gets its old bytes back; should that fail too, `kept` is set,
+/// and the temporary and its record stay for the next start.
+std::error_code overwriteInPlace(const Descriptor& complete, const std::string& temporary, const fs::path& target,
+                                 bool& kept)
+{
+    const Descriptor file(open(target.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW));
+    struct stat status {};
+    if (!file || fstat(file.get(), &status) != 0)
+        return lastError();
+    const auto old = readAll(file);
+    if (!old)
+        return lastError();
+    const std::string record = temporary + std::string(recordSuffix);
+    if (const std::error_code error = writeRecord(record, status, target.string(), *old))
+        return error;
+    if (copyOver(file, complete)) {
+        unlink(record.c_str());
+        return {};
+    }
+    const std::error_code error = lastError();
+    kept = !putOver(file, *old);
+    if (!kept)
+        unlink(record.c_str());
+    return error;
+}
+
+/// Finishes, at a later start, a write in place whose process was killed on the way.
+UnfinishedWrite finishInPlace(const std::string& temporary, const std::string& recordPath, InPlaceRecord record)
+{
+    UnfinishedWrite result{UnfinishedWrite::Removed, temporary, std::move(record.target), {}};
+    const Descriptor complete(open(temporary.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    const Descriptor file(open(result.target.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW));
+    struct stat status {};
+    const auto fresh = complete ? readAll(complete) : std::nullopt;
+    if (!fresh) {
+        result.outcome = UnfinishedWrite::Kept;
+        result.reason = lastError().message();
+        return result;
+    }
+    const bool same =
+        file && fstat(file.get(), &status) == 0 && status.st_dev == record.device && status.st_ino == record.inode;
+    const auto now = same ? readAll(file) : std::nullopt;
+    result.outcome = UnfinishedWrite::Kept;
+    if (!same)
+        result.reason = "the file is no longer there";
+    else if (!now)
+        result.reason = lastError().message();
+    else if (*now == *fresh)
+        result.outcome = UnfinishedWrite::Removed;
+    else if (!record.old)
+        result.reason = "no copy of its old bytes shows whether it was changed since";
+    else if (!isPartlyOverwritten(*now, *fresh, *record.old))
+        result.reason = "it was changed since";
+    else if (!putOver(file, *fresh))
+        result.reason = lastError().message();
+    else
+        result.outcome = UnfinishedWrite::Finished;
+    if (result.outcome != UnfinishedWrite::Kept) {
+        unlink(recordPath.c_str());
+        unlink(temporary.c_str());
+    }
+    return result;
 }
 
 } // namespace
@@ -221,8 +376,11 @@ AtomicFileWriter::AtomicFileWriter(std::string_view path) : path_(path)
     // that may be written in a folder that takes no new file: its temporary goes elsewhere.
     inPlace_ = links > 1;
     const auto create = [this](const fs::path& folder) {
+        // A temporary that is only copied from never becomes the file, and is the user's alone.
+        constexpr mode_t privateMode = 0600;
         temporary_ = temporaryIn(folder);
-        file_ = Descriptor(open(temporary_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, newFileMode));
+        file_ = Descriptor(
+            open(temporary_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, inPlace_ ? privateMode : newFileMode));
         return bool(file_);
     };
     if (create(target.parent_path()))
@@ -266,6 +424,7 @@ std::error_code AtomicFileWriter::commit()
     fs::path target;
     std::optional<mode_t> mode;
     nlink_t links = 0;
+    bool kept = false;
     if (!error_)
         error_ = checkTarget(path_, target, mode, links);
     if (!error_ && mode && !inPlace_)
@@ -274,9 +433,9 @@ std::error_code AtomicFileWriter::commit()
         if (!inPlace_ && rename(temporary_.c_str(), target.c_str()) != 0)
             error_ = lastError();
         else if (inPlace_)
-            error_ = overwriteInPlace(file_, target);
+            error_ = overwriteInPlace(file_, temporary_, target, kept);
     }
-    if (!error_ && !inPlace_)
+    if ((!error_ && !inPlace_) || kept)
         temporary_.clear();
     return error_;
 }
@@ -303,16 +462,42 @@ std::string saveFailureText(std::string_view path, std::error_code error)
     return "Cannot save \"" + std::string(path) + "\": " + writeFailureReason(path, error);
 }
 
-std::vector<std::string> removeStaleTemporaries(std::string_view folder)
+std::string spareTemporaryFolder()
 {
-    std::vector<std::string> removed;
-    for (const std::string& name : listFiles(folder)) {
+    return sparesFolder();
+}
+
+std::vector<UnfinishedWrite> sweepUnfinishedWrites(std::string_view folder)
+{
+    std::vector<UnfinishedWrite> swept;
+    const std::vector<std::string> names = listFiles(folder);
+    const auto isStale = [](std::string_view name) {
         const auto writer = temporaryWriter(name);
+        return writer && !isRunning(*writer);
+    };
+    for (const std::string& name : names) {
         const std::string path = joinPath(folder, name);
-        if (writer && !isRunning(*writer) && !removeFile(path))
-            removed.push_back(path);
+        if (name.ends_with(recordSuffix)) {
+            // A record whose temporary is gone belongs to a write that was complete.
+            const std::string_view temporary = std::string_view(name).substr(0, name.size() - recordSuffix.size());
+            if (isStale(temporary) && std::ranges::find(names, temporary) == names.end() && isOwnFile(path) &&
+                !removeFile(path))
+                swept.push_back({UnfinishedWrite::Removed, path, {}, {}});
+            continue;
+        }
+        if (!isStale(name) || !isOwnFile(path))
+            continue;
+        const std::string recordPath = path + std::string(recordSuffix);
+        if (auto record = readRecord(recordPath)) {
+            swept.push_back(finishInPlace(path, recordPath, std::move(*record)));
+            continue;
+        }
+        // The temporary was not complete yet, and the file was not touched.
+        removeFile(recordPath);
+        if (!removeFile(path))
+            swept.push_back({UnfinishedWrite::Removed, path, {}, {}});
     }
-    return removed;
+    return swept;
 }
 
 std::error_code copyFile(std::string_view from, std::string_view to)

@@ -32,7 +32,8 @@ std::optional<TextFile> readEncodedTextFile(std::string_view path);
 /// Writes a temporary file beside `path` and renames it, so that a reader, a crash or a full disk leaves the old
 /// file or the new one. An existing file keeps its permissions, and a symbolic link keeps pointing at it. A file with
 /// a second hard link, or one in a folder that takes no new file, is overwritten in place once the temporary is
-/// complete, and gets its old bytes back when that fails.
+/// complete, and gets its old bytes back when that fails; should the process be killed on the way, the temporary and
+/// a copy of the old bytes stay, and the next sweep of the folder finishes the write.
 [[nodiscard]] std::error_code writeFileAtomic(std::string_view path, std::string_view bytes);
 
 /// `writeFileAtomic` in pieces: the bytes go into the temporary, which replaces the file only on `commit`, and goes
@@ -66,9 +67,24 @@ std::string writeFailureReason(std::string_view path, std::error_code error);
 /// The words in which every failed save is reported: the file, and the reason.
 std::string saveFailureText(std::string_view path, std::error_code error);
 
-/// Removes the temporaries that writeFileAtomic left in a folder when its process was killed, and returns their paths.
-/// Those of a process that is still running stay.
-std::vector<std::string> removeStaleTemporaries(std::string_view folder);
+/// What a sweep did with a temporary that writeFileAtomic left when its process was killed.
+struct UnfinishedWrite {
+    enum Outcome {
+        Removed,  ///< the temporary went: the file was not touched yet, or was complete
+        Finished, ///< the file was half overwritten in place, and now holds what was written
+        Kept,     ///< the file was half overwritten in place, and the temporary holds what was written, for `reason`
+    };
+    Outcome outcome = Removed;
+    std::string path;   ///< the temporary
+    std::string target; ///< the file it was written for, when known
+    std::string reason;
+};
+
+/// Clears up after the writers that were killed while they wrote a file of the folder: removes their temporaries,
+/// and finishes a write in place that was cut short. Those of a process that is still running stay.
+std::vector<UnfinishedWrite> sweepUnfinishedWrites(std::string_view folder);
+/// Where writeFileAtomic puts the temporary of a file whose folder takes no new file; its sweep belongs to every start.
+std::string spareTemporaryFolder();
 
 /// Copies atomically; copying a file onto itself does nothing.
 [[nodiscard]] std::error_code copyFile(std::string_view from, std::string_view to);

@@ -414,6 +414,67 @@ TEST_F(InstalledFiles, ThatAFirstStartCouldNotCopyComeAtTheNextAndAreSaid)
     EXPECT_THAT(trace(), Not(HasSubstr("sample.vn.xml\", which"))) << "only what was missing";
 }
 
+/// Whether a process is stopped, as a writer is that a test hook stops half way.
+bool isStopped(qint64 process)
+{
+    std::string stat;
+    std::getline(std::ifstream(fmt::format("/proc/{}/stat", process)), stat);
+    const std::size_t nameEnd = stat.rfind(')');
+    return nameEnd != std::string::npos && stat.size() > nameEnd + 2 && stat[nameEnd + 2] == 'T';
+}
+
+class KilledSaves : public AppTest {
+protected:
+    /// Starts a workbench on our data root, and has it exit as Ctrl+C in its terminal does.
+    static void startAndInterrupt(QProcess& other, bool stopInPlace = false)
+    {
+        // Only the other one stops half way through a write in place.
+        constexpr const char* stopVariable = "TAVRIK_TEST_STOP_IN_PLACE";
+        if (stopInPlace)
+            setenv(stopVariable, "1", 1);
+        startWorkbench(other, homeFolder());
+        unsetenv(stopVariable);
+        ASSERT_TRUE(other.waitForStarted());
+        ASSERT_TRUE(waitUntil([&other] { return linked(other); }));
+        ASSERT_EQ(kill(-static_cast<pid_t>(other.processId()), SIGINT), 0);
+    }
+};
+
+// An exit killed while it overwrote a settings file that has a second name left the file half written and its whole
+// text in a temporary beside it, which the next start deleted: the settings were damaged for good.
+TEST_F(KilledSaves, AFileThatAKilledExitLeftHalfOverwrittenIsFinishedAtTheNextStart)
+{
+    const std::string settings = joinPath(dataRoot(), "Temp/vqzt_set.xml");
+    const std::string backup = joinPath(homeFolder(), "backup.xml");
+    {
+        QProcess once;
+        startAndInterrupt(once);
+        ASSERT_TRUE(once.waitForFinished());
+    }
+    // Longer before than after, so that the old text shows behind the new one until the write ends.
+    std::string old = readFile(settings).value();
+    old.insert(old.rfind("</vqzt>"), "<vqzt rl=\"130 0\" id=\"padding\" cp=\"" + std::string(300'000, 'o') + "\"/>\n");
+    ASSERT_FALSE(writeFileAtomic(settings, old));
+    fs::create_hard_link(settings, backup);
+
+    QProcess killed;
+    startAndInterrupt(killed, true);
+    ASSERT_TRUE(waitUntil([&killed] { return isStopped(killed.processId()); }));
+    kill(static_cast<pid_t>(killed.processId()), SIGKILL);
+    ASSERT_TRUE(killed.waitForFinished());
+    const std::string half = readFile(settings).value();
+    ASSERT_NE(half, old);
+    ASSERT_THAT(half, HasSubstr("ooooo")) << "the old text is still behind the new";
+
+    start();
+    EXPECT_THAT(trace(), HasSubstr("Finished saving \"" + settings + "\", which a save that was cut short left half"));
+    EXPECT_THAT(trace(), Not(HasSubstr("is read from"))) << "the settings were read whole";
+    const std::string finished = readFile(settings).value();
+    EXPECT_THAT(finished, AllOf(Not(HasSubstr("padding")), EndsWith("</vqzt>\n")));
+    EXPECT_EQ(readFile(backup), finished) << "the file kept its other name";
+    EXPECT_THAT(listFiles(folderOf(settings)), Not(Contains(StartsWith(".tavrik-"))));
+}
+
 using ReadOnlyDataRoot = AppTest;
 
 TEST_F(ReadOnlyDataRoot, TheWorkbenchStartsAndSaysWhatItCannotWrite)

@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <optional>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -54,8 +55,9 @@ TEST(Files, AWriterKilledHalfwayLeavesTheOldFileOrTheNew)
     // What the killed writers left is removed; a temporary of a running process and a name of the user's stay.
     const std::string running = test::writeHomeFile("killed/.tavrik-" + std::to_string(getpid()) + "-1", "");
     test::writeHomeFile("killed/.tavrik-notes", "");
-    const std::vector<std::string> removed = removeStaleTemporaries(folderOf(path));
-    EXPECT_THAT(removed, testing::Each(testing::HasSubstr("/.tavrik-")));
+    const std::vector<UnfinishedWrite> removed = sweepUnfinishedWrites(folderOf(path));
+    EXPECT_THAT(removed, testing::Each(testing::Field(&UnfinishedWrite::outcome, UnfinishedWrite::Removed)));
+    EXPECT_THAT(removed, testing::Each(testing::Field(&UnfinishedWrite::path, testing::HasSubstr("/.tavrik-"))));
     EXPECT_THAT(listFiles(folderOf(path)),
                 ElementsAre(".tavrik-" + std::to_string(getpid()) + "-1", ".tavrik-notes", "a.txt"));
     EXPECT_TRUE(fileExists(running));
@@ -103,6 +105,110 @@ TEST(Files, AFileWithAnotherNameOrInALockedFolderIsOverwrittenInPlace)
     fs::permissions(folderOf(locked), fs::perms::owner_all);
     EXPECT_EQ(readFile(locked), "new");
     EXPECT_THAT(listFiles(folderOf(locked)), ElementsAre("a.txt"));
+}
+
+/// A writer of `bytes` over `path` that stops half way through the file, as a test hook makes it, and is then killed.
+void killHalfWayInPlace(const std::string& path, const std::string& bytes)
+{
+    const pid_t writer = fork();
+    ASSERT_NE(writer, -1);
+    if (writer == 0) {
+        setenv("TAVRIK_TEST_STOP_IN_PLACE", "1", 1);
+        _exit(writeFileAtomic(path, bytes) ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(writer, &status, WUNTRACED), writer);
+    ASSERT_TRUE(WIFSTOPPED(status)) << "the writer ended without stopping";
+    kill(writer, SIGKILL);
+    waitpid(writer, nullptr, 0);
+}
+
+/// Points the system's folder for temporaries at one of the test's own while it lives.
+class OwnTemporaryFolder {
+public:
+    OwnTemporaryFolder() : folder_(folderOf(test::writeHomeFile("spares/placeholder", "")))
+    {
+        if (const char* saved = getenv("TMPDIR"))
+            saved_ = saved;
+        setenv("TMPDIR", folder_.c_str(), 1);
+    }
+    ~OwnTemporaryFolder()
+    {
+        if (saved_)
+            setenv("TMPDIR", saved_->c_str(), 1);
+        else
+            unsetenv("TMPDIR");
+    }
+    OwnTemporaryFolder(const OwnTemporaryFolder&) = delete;
+    OwnTemporaryFolder& operator=(const OwnTemporaryFolder&) = delete;
+
+private:
+    std::string folder_;
+    std::optional<std::string> saved_;
+};
+
+TEST(Files, AWriteInPlaceThatIsKilledHalfWayIsFinishedByTheNextSweep)
+{
+    const OwnTemporaryFolder spares;
+    ASSERT_EQ(spareTemporaryFolder(), folderOf(test::writeHomeFile("spares/placeholder", "")));
+    const std::string old(300'000, 'o');
+    const std::string fresh = std::string(200'000, 'n') + "end";
+    const auto sweepBoth = [](const std::string& path) {
+        std::vector<UnfinishedWrite> swept = sweepUnfinishedWrites(folderOf(path));
+        for (UnfinishedWrite& write : sweepUnfinishedWrites(spareTemporaryFolder()))
+            swept.push_back(std::move(write));
+        return swept;
+    };
+
+    struct Case {
+        std::string_view name;
+        bool locked;       // the folder takes no new file, and the temporary goes to the system's folder
+        bool changedSince; // another program wrote the file after the writer was killed
+    };
+    for (const Case& c : {Case{"linked", false, false}, Case{"locked", true, false}, Case{"changed", false, true}}) {
+        SCOPED_TRACE(c.name);
+        const std::string path = test::writeHomeFile(std::string(c.name) + "/a.txt", old);
+        const std::string other = joinPath(folderOf(path), "b.txt");
+        if (c.locked)
+            fs::permissions(folderOf(path), fs::perms::owner_read | fs::perms::owner_exec);
+        else
+            fs::create_hard_link(path, other);
+        {
+            const test::WithoutOverride asAUser;
+            killHalfWayInPlace(path, fresh);
+        }
+        const std::string half = readFile(path).value();
+        ASSERT_NE(half, old);
+        ASSERT_NE(half, fresh);
+        if (c.changedSince) {
+            ASSERT_FALSE(writeFileAtomic(path, "theirs"));
+        }
+
+        std::vector<UnfinishedWrite> swept;
+        {
+            const test::WithoutOverride asAUser;
+            swept = sweepBoth(path);
+        }
+        fs::permissions(folderOf(path), fs::perms::owner_all);
+        ASSERT_EQ(swept.size(), 1U);
+        EXPECT_EQ(swept[0].target, fs::weakly_canonical(path).string());
+        if (c.changedSince) {
+            EXPECT_EQ(swept[0].outcome, UnfinishedWrite::Kept);
+            EXPECT_EQ(swept[0].reason, "it was changed since");
+            EXPECT_EQ(readFile(path), "theirs");
+            EXPECT_EQ(readFile(swept[0].path), fresh) << "what was saved stays where the line says";
+            EXPECT_EQ(sweepBoth(path).size(), 1U) << "and is named again at the next start";
+            continue;
+        }
+        EXPECT_EQ(swept[0].outcome, UnfinishedWrite::Finished);
+        EXPECT_EQ(readFile(path), fresh);
+        if (!c.locked) {
+            EXPECT_EQ(readFile(other), fresh) << "the file kept its other name";
+        }
+        EXPECT_THAT(listFiles(folderOf(path)), testing::Each(testing::Not(testing::StartsWith(".tavrik-"))));
+        EXPECT_THAT(listFiles(spareTemporaryFolder()), ElementsAre("placeholder"));
+        EXPECT_TRUE(sweepBoth(path).empty());
+    }
 }
 
 TEST(Paths, AnOutsideNameStaysInItsFolder)
