@@ -23,7 +23,8 @@ std::string rootLine(NodeId root);
 std::string renderSubtree(NodeId node);
 
 /// The levels and lines of the nodes below `root`, without what the user doesn't think of as content: undo ids, the
-/// unique part of labels, and the flags that showing a diagram or pointing at it changes, with its root as a file gets it.
+/// unique part of labels, and the flags that showing a diagram or pointing at it changes, with its root as a file gets
+/// it.
 std::string contentOf(NodeId root);
 
 /// Writes the document of a slot. On failure a message is printed and an older file stays as it was.

@@ -1,6 +1,7 @@
 #include "operations/named_commands.h"
 
 #include "automata/bnf_writer.h"
+#include "automata/calc_state.h"
 #include "automata/compiler.h"
 #include "automata/interpreter.h"
 #include "automata/recursion.h"
@@ -116,7 +117,7 @@ void addToDataParsers()
 
 void haltRuleTest()
 {
-    if (!coreBusy && !runIsPaused) {
+    if (!programCalculator().busy && !runIsPaused) {
         printOut("?No rule is running, so there is none to halt.\n");
         return;
     }
