@@ -54,8 +54,7 @@ bool isBlankOrComment(std::string_view line, SourceComment comment)
     while (position < line.size() && isLineBlank(line[position]))
         ++position;
     const std::string_view rest = line.substr(position);
-    return rest.empty() || rest[0] == '\r' || rest[0] == '\n' ||
-           rest.starts_with(comment == SourceComment::Hash ? "#" : "--");
+    return rest.empty() || isLineEnd(rest[0]) || rest.starts_with(comment == SourceComment::Hash ? "#" : "--");
 }
 
 /// As Python's reader takes the name: the UTF-8 and Latin-1 spellings are made one.

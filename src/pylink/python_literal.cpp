@@ -1,5 +1,6 @@
 #include "pylink/python_literal.h"
 
+#include "platform/text.h"
 #include "runner/scanner.h"
 
 #include <fmt/format.h>
@@ -36,7 +37,7 @@ std::string pythonLiteral(std::string_view text)
 
 bool isPythonIdentifier(std::string_view text)
 {
-    return !text.empty() && !(text[0] >= '0' && text[0] <= '9') && std::ranges::all_of(text, isPythonNameChar) &&
+    return !text.empty() && !isDigit(text[0]) && std::ranges::all_of(text, isPythonNameChar) &&
            std::ranges::find(keywords, text) == std::end(keywords);
 }
 
