@@ -240,7 +240,9 @@ TEST_F(ElementCommands, AnAutomatonIsBuiltFromTheRuleOfItsMenuAndAddedToTheParse
 // Simulation Control took every rule of the diagram for a Petri net, which a rule kept once it was written back.
 TEST_F(ElementCommands, SimulationControlListsTheNetOfItsMenuAndLeavesTheOtherRulesAlone)
 {
-    const std::string file = open(std::string(grammar) + "\n" + std::string(net));
+    const std::string file = open(std::string(net) + "\n7010:alpha\n 1e:x\n" + std::string(grammar));
+    click(diagram(), {boxOf("alpha").left() + 6, boxOf("alpha").top() + 8});
+    ASSERT_TRUE(elem(rowOf("alpha")).flags.has(ElemFlag::Selected));
     QStringList listed;
     expectPopup({"PN/SM to Automaton"});
     expectDialog([&listed](QDialog& dialog) {
@@ -250,16 +252,18 @@ TEST_F(ElementCommands, SimulationControlListsTheNetOfItsMenuAndLeavesTheOtherRu
         dialog.reject();
     });
     click(diagram(), textEnd("n"), Qt::RightButton);
-    EXPECT_EQ(listed, QStringList{"n"});
+    EXPECT_EQ(listed, (QStringList{"n", "alpha"})) << "the net of the menu and the selected one, by their names";
     EXPECT_EQ(traceErrors(), "");
 
     chooseOn("r", "Toggle Wrap Flag");
-    EXPECT_EQ(saved(file), "r:10 0 0 202(a:1 0 5(b:1) c:1 0 5) n:7010 0 0 2(p:1e(2:c(t:15(3:c(q:1e)))))");
+    EXPECT_EQ(saved(file), "n:7010 0 0 2(p:1e(2:c(t:15(3:c(q:1e))))) alpha:7010 0 0 20002(x:1e) "
+                           "r:10 0 0 202(a:1 0 5(b:1) c:1 0 5)");
 
     chooseOn("n", "Assign Place/Transition IDs");
     EXPECT_EQ(traceErrors(), "");
     EXPECT_EQ(saved(file),
-              "r:10 0 0 202(a:1 0 5(b:1) c:1 0 5) n:7010 0 0 2(p:1e 0 0 0 1(2:c(t:15 0 0 0 1(3:c(q:1e 0 0 0 2)))))");
+              "n:7010 0 0 2(p:1e 0 0 0 1(2:c(t:15 0 0 0 1(3:c(q:1e 0 0 0 2))))) alpha:7010 0 0 20002(x:1e) "
+              "r:10 0 0 202(a:1 0 5(b:1) c:1 0 5)");
 }
 
 struct ViewCase {

@@ -38,9 +38,7 @@ std::vector<std::string> simulationRules()
             continue;
         if (!head.flags.has(ElemFlag::Selected) && row != menuCommandElement)
             continue;
-        const std::string title = elemTitle(ruleIndex[entry].elem);
-        const bool marked = title.find_first_of("ab") != std::string::npos;
-        selected.push_back(marked && !title.empty() ? title.substr(1) : title);
+        selected.push_back(elemTitle(row));
     }
     return selected;
 }
