@@ -108,10 +108,16 @@ namespace {
 
 constexpr std::string_view typographicDoubles[] = {"\u201C", "\u201D"};
 constexpr std::string_view typographicSingles[] = {"\u2018", "\u2019"};
+static_assert(typographicSingles[0][0] == typographicDoubles[0][0] &&
+              typographicSingles[1][0] == typographicDoubles[1][0] &&
+              typographicDoubles[0][0] == typographicDoubles[1][0]);
 
 /// The typographic quotes of the kind that opens at `position`; empty for none.
 std::span<const std::string_view> typographicKindAt(std::string_view text, std::size_t position)
 {
+    // Every typographic quote starts with the same lead byte, so most characters are told apart by it alone.
+    if (position >= text.size() || text[position] != typographicDoubles[0][0])
+        return {};
     const std::string_view rest = text.substr(position);
     for (const auto& kind : {std::span(typographicDoubles), std::span(typographicSingles)})
         if (std::ranges::any_of(kind, [rest](std::string_view quote) { return rest.starts_with(quote); }))
@@ -188,6 +194,12 @@ EbnfSpan EbnfSpans::comment(std::size_t opening, std::size_t openerLength, std::
 
 std::size_t EbnfSpans::skip(std::size_t position)
 {
+    // Most characters open no span: only these, or any character before a question mark, may.
+    constexpr std::string_view openers = "\"'<(/%";
+    const char c = text_[position];
+    const bool beforeQuestion = position + 1 < text_.size() && text_[position + 1] == '?';
+    if (openers.find(c) == npos && c != typographicDoubles[0][0] && !beforeQuestion)
+        return position;
     const std::string_view rest = text_.substr(position);
     std::size_t end = position + 1;
     if (ebnfQuoteLength(text_, position) > 0 && (position == 0 || text_[position - 1] != '\\'))
