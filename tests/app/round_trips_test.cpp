@@ -180,6 +180,34 @@ TEST_F(RoundTrips, TheInstalledDiagramsComeBackByteForByte)
     EXPECT_EQ(traceErrors(), "");
 }
 
+TEST_F(RoundTrips, RecentFilesReopenAGrammarAndAMimicFileInTheirViews)
+{
+    const std::string grammar =
+        writeDataFile("DataSpace/json.ebnf", readFile(sourcePath("tests/app/files/grammars/json.ebnf")).value());
+    const auto expected = readFile(sourcePath("tests/app/files/grammars/json.saved.bnf"));
+    shell().showPane(Pane::Diagram);
+    expectFileDialog(grammar);
+    pickMenu({"FILE", "Load Diagram from EBNF File..."});
+    EXPECT_EQ(readFile(saveAs("Save Diagram To EBNF File As...", "menu.ebnf")), expected);
+    expectButton("OK");
+    pickMenu({"FILE", "Close Diagram"});
+    clearTrace();
+    openRecentFile(grammar, "Diagram");
+    EXPECT_THAT(trace(), HasSubstr("the exception")) << "the grammar was read again";
+    EXPECT_EQ(readFile(saveAs("Save Diagram To EBNF File As...", "recent.ebnf")), expected);
+    clearTrace();
+
+    const std::string mimic =
+        writeDataFile("Automatons/steps.mi.xml", readFile(joinPath(dataRoot(), "Automatons/mimic.xml")).value());
+    // Recent Files lists what the diagram view opened, and offers a Mimic's file to the Mimic.
+    shell().showPane(Pane::Diagram);
+    expectFileDialog(mimic);
+    pickMenu({"FILE", "Load Diagram from XML File..."});
+    openRecentFile(mimic, "Mimic");
+    EXPECT_EQ(readFile(saveAs("Save Mimic As XML file...", "recent.mi.xml")), readFile(mimic));
+    EXPECT_EQ(traceErrors(), "");
+}
+
 TEST_F(RoundTrips, TheOverlaysOwnFileComesBackByteForByte)
 {
     const std::string file = fixture("overlay.vqzt");
