@@ -276,6 +276,25 @@ TEST_F(RoundTrips, EverySheetGivesBackTheCsvFileItLoaded)
     }
 }
 
+// Each sheet of a workbook that LibreOffice wrote is saved as the CSV text of its DataFrame.
+TEST_F(RoundTrips, TheSheetsOfAWorkbookAreSavedAsTheirFrames)
+{
+    const std::string book =
+        writeDataFile("DataSpace/book.xls", readFile(sourcePath("tests/app/files/book.xls")).value());
+    pressTool("Sheet");
+    expectFileDialog(book);
+    pickMenu({"FILE", "Load Dataset..."});
+    for (const std::string_view sheet : {"book_Prices", "book_Notes_2"}) {
+        SCOPED_TRACE(sheet);
+        openDataSlot(sheet);
+        const std::string saved = saveAs("Save Dataset As...", std::string(sheet) + ".csv");
+        EXPECT_EQ(traceErrors(), "");
+        const std::string dates = sheet == "book_Prices" ? ", parse_dates=['sold']" : "";
+        EXPECT_EQ(python(fmt::format("print(pd.read_csv({}{}).equals({}))", pythonLiteral(saved), dates, sheet)),
+                  "True");
+    }
+}
+
 // A page is read as HTML is, with elements that close by themselves; it is written as XML, so that an element left
 // open is written empty and what it held follows it, which an HTML reader takes the same way.
 TEST_F(RoundTrips, APageGivesBackWhatAnHtmlReaderReadsInIt)
