@@ -75,8 +75,11 @@ void reportUnfinishedWrite(const UnfinishedWrite& write)
         break;
     case UnfinishedWrite::Kept:
         printOutf("!A save of \"%s\" that was cut short half way cannot be finished (%s): what was saved is in "
-                  "\"%s\".\n",
-                  write.target, write.reason, write.path);
+                  "\"%s\"%s.\n",
+                  write.target, write.reason, write.path,
+                  write.oldBytes.empty()
+                      ? ""
+                      : ", and what the file held before, after a line and its name, in \"" + write.oldBytes + '"');
         break;
     }
 }

@@ -327,7 +327,7 @@ std::error_code overwriteInPlace(const Descriptor& complete, const std::string& 
 /// Finishes, at a later start, a write in place whose process was killed on the way.
 UnfinishedWrite finishInPlace(const std::string& temporary, const std::string& recordPath, InPlaceRecord record)
 {
-    UnfinishedWrite result{UnfinishedWrite::Removed, temporary, std::move(record.target), {}};
+    UnfinishedWrite result{UnfinishedWrite::Removed, temporary, std::move(record.target), {}, {}};
     const Descriptor complete(open(temporary.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
     const Descriptor file(open(result.target.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW));
     struct stat status {};
@@ -358,6 +358,8 @@ UnfinishedWrite finishInPlace(const std::string& temporary, const std::string& r
     if (result.outcome != UnfinishedWrite::Kept) {
         unlink(recordPath.c_str());
         unlink(temporary.c_str());
+    } else if (record.old) {
+        result.oldBytes = recordPath;
     }
     return result;
 }
@@ -482,7 +484,7 @@ std::vector<UnfinishedWrite> sweepUnfinishedWrites(std::string_view folder)
             const std::string_view temporary = std::string_view(name).substr(0, name.size() - recordSuffix.size());
             if (isStale(temporary) && std::ranges::find(names, temporary) == names.end() && isOwnFile(path) &&
                 !removeFile(path))
-                swept.push_back({UnfinishedWrite::Removed, path, {}, {}});
+                swept.push_back({UnfinishedWrite::Removed, path, {}, {}, {}});
             continue;
         }
         if (!isStale(name) || !isOwnFile(path))
@@ -495,7 +497,7 @@ std::vector<UnfinishedWrite> sweepUnfinishedWrites(std::string_view folder)
         // The temporary was not complete yet, and the file was not touched.
         removeFile(recordPath);
         if (!removeFile(path))
-            swept.push_back({UnfinishedWrite::Removed, path, {}, {}});
+            swept.push_back({UnfinishedWrite::Removed, path, {}, {}, {}});
     }
     return swept;
 }

@@ -78,6 +78,7 @@ struct UnfinishedWrite {
     std::string path;   ///< the temporary
     std::string target; ///< the file it was written for, when known
     std::string reason;
+    std::string oldBytes; ///< for one that is kept: where the file's bytes from before the write are, when anywhere
 };
 
 /// Clears up after the writers that were killed while they wrote a file of the folder: removes their temporaries,

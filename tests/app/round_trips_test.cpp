@@ -180,6 +180,34 @@ TEST_F(RoundTrips, TheInstalledDiagramsComeBackByteForByte)
     EXPECT_EQ(traceErrors(), "");
 }
 
+TEST_F(RoundTrips, RecentFilesReopenAGrammarAndAMimicFileInTheirViews)
+{
+    const std::string grammar =
+        writeDataFile("DataSpace/json.ebnf", readFile(sourcePath("tests/app/files/grammars/json.ebnf")).value());
+    const auto expected = readFile(sourcePath("tests/app/files/grammars/json.saved.bnf"));
+    shell().showPane(Pane::Diagram);
+    expectFileDialog(grammar);
+    pickMenu({"FILE", "Load Diagram from EBNF File..."});
+    EXPECT_EQ(readFile(saveAs("Save Diagram To EBNF File As...", "menu.ebnf")), expected);
+    expectButton("OK");
+    pickMenu({"FILE", "Close Diagram"});
+    clearTrace();
+    openRecentFile(grammar, "Diagram");
+    EXPECT_THAT(trace(), HasSubstr("the exception")) << "the grammar was read again";
+    EXPECT_EQ(readFile(saveAs("Save Diagram To EBNF File As...", "recent.ebnf")), expected);
+    clearTrace();
+
+    const std::string mimic =
+        writeDataFile("Automatons/steps.mi.xml", readFile(joinPath(dataRoot(), "Automatons/mimic.xml")).value());
+    // Recent Files lists what the diagram view opened, and offers a Mimic's file to the Mimic.
+    shell().showPane(Pane::Diagram);
+    expectFileDialog(mimic);
+    pickMenu({"FILE", "Load Diagram from XML File..."});
+    openRecentFile(mimic, "Mimic");
+    EXPECT_EQ(readFile(saveAs("Save Mimic As XML file...", "recent.mi.xml")), readFile(mimic));
+    EXPECT_EQ(traceErrors(), "");
+}
+
 TEST_F(RoundTrips, TheOverlaysOwnFileComesBackByteForByte)
 {
     const std::string file = fixture("overlay.vqzt");
@@ -245,6 +273,25 @@ TEST_F(RoundTrips, EverySheetGivesBackTheCsvFileItLoaded)
                       "True");
             EXPECT_EQ(readFile(saved), readFile(fixture(sameAs)));
         }
+    }
+}
+
+// Each sheet of a workbook that LibreOffice wrote is saved as the CSV text of its DataFrame.
+TEST_F(RoundTrips, TheSheetsOfAWorkbookAreSavedAsTheirFrames)
+{
+    const std::string book =
+        writeDataFile("DataSpace/book.xls", readFile(sourcePath("tests/app/files/book.xls")).value());
+    pressTool("Sheet");
+    expectFileDialog(book);
+    pickMenu({"FILE", "Load Dataset..."});
+    for (const std::string_view sheet : {"book_Prices", "book_Notes_2"}) {
+        SCOPED_TRACE(sheet);
+        openDataSlot(sheet);
+        const std::string saved = saveAs("Save Dataset As...", std::string(sheet) + ".csv");
+        EXPECT_EQ(traceErrors(), "");
+        const std::string dates = sheet == "book_Prices" ? ", parse_dates=['sold']" : "";
+        EXPECT_EQ(python(fmt::format("print(pd.read_csv({}{}).equals({}))", pythonLiteral(saved), dates, sheet)),
+                  "True");
     }
 }
 

@@ -197,6 +197,9 @@ TEST(Files, AWriteInPlaceThatIsKilledHalfWayIsFinishedByTheNextSweep)
             EXPECT_EQ(swept[0].reason, "it was changed since");
             EXPECT_EQ(readFile(path), "theirs");
             EXPECT_EQ(readFile(swept[0].path), fresh) << "what was saved stays where the line says";
+            EXPECT_THAT(readFile(swept[0].oldBytes).value_or(""),
+                        testing::EndsWith(fs::weakly_canonical(path).string() + old))
+                << "and the old bytes beside it";
             EXPECT_EQ(sweepBoth(path).size(), 1U) << "and is named again at the next start";
             continue;
         }
