@@ -1,6 +1,7 @@
 // The commands of a sheet's column, row and corner menus and of its FILE menu, checked against pandas.
 
 #include "data/sheet_metrics.h"
+#include "diagrams/edit_buffer.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "pylink/python_literal.h"
@@ -469,6 +470,29 @@ TEST_F(SheetMenus, NewCloseAndRecentFilesActOnTheSheetTheyName)
     EXPECT_EQ(curSheetSlot().name, third);
     EXPECT_EQ(frameMatchesFile(third), "True");
     EXPECT_GT(findDataSlot(first), 0);
+}
+
+// Text typed behind the closing quote of a cell such as "a, b" split the cell at its comma, and the next cell was lost.
+TEST_F(SheetMenus, TextTypedBehindAQuotedCellStaysInThatCell)
+{
+    const std::string name = openFixture();
+    doubleClick(sheet(), cellAt(2, 1));
+    EXPECT_EQ(editBuf, "\"a, b\"");
+    QTest::keyClick(&sheet(), Qt::Key_End);
+    type(sheet(), "z\n");
+    doubleClick(sheet(), cellAt(3, 1));
+    QTest::keyClick(&sheet(), Qt::Key_End);
+    type(sheet(), "!\n");
+
+    const std::string saved = joinPath(homeFolder(), "edited.csv");
+    expectFileDialog(saved);
+    pickMenu({"FILE", "Save Dataset As..."});
+    const std::string expected =
+        fmt::format("tr_e = pd.read_csv({})\ntr_e.loc[0, 'name'] = 'a, bz'\ntr_e.loc[1, 'name'] = 'say \"hi\"!'\n",
+                    pythonLiteral(fixture()));
+    EXPECT_EQ(python(expected +
+                     fmt::format("print({}.equals(tr_e), pd.read_csv({}).equals(tr_e))", name, pythonLiteral(saved))),
+              "True True");
 }
 } // namespace
 } // namespace tavrik::test
