@@ -1,6 +1,7 @@
 #include "data/sheet_edit.h"
 
 #include "data/data_slots.h"
+#include "data/sheet_metrics.h"
 #include "data/sheet_rows.h"
 #include "data/sheet_to_python.h"
 #include "elements/attr_line.h"
@@ -360,6 +361,19 @@ void refreshStaleFrames()
         if (dataSlots[slot].root && dataSlots[slot].frameBehind)
             refreshSheetFrame(slot);
     }
+}
+
+bool markSheetField(int field, ColumnMark mark)
+{
+    if (field < 0 || field >= maxSheetColumns)
+        return false;
+    if (mark != ColumnMark::None && field == 0) {
+        printOutf("?Column %s holds the rows' own numbers, the index of the DataFrame: mark a column of values.\n",
+                  columnLabel(field));
+        return false;
+    }
+    curSheetSlot().columnMark[field] = mark;
+    return true;
 }
 
 bool moveSheetColumns(int first, int count, int shift)

@@ -3,8 +3,11 @@
 /// `refreshSheetFrame`.
 #pragma once
 
+#include <cstdint>
+
 namespace tavrik {
 
+enum class ColumnMark : std::uint8_t;
 enum class NewColumn { Empty, Ones, Index };
 
 /// Removes the column from every row.
@@ -17,6 +20,10 @@ bool insertSheetColumn(int column, NewColumn kind);
 /// Moves the fields [first, first + count) one place towards field 0 (`shift` 1) or away from it (-1); the
 /// neighbour goes to the other side, and widths and marks move with their fields. False when nothing moved.
 bool moveSheetColumns(int first, int count, int shift);
+
+/// Gives field `field` of the current sheet the mark that an Operator reads its X, Y or Z columns by. Field 0, the
+/// rows' own numbers, becomes the DataFrame's index and takes no mark: that is said, and false returned.
+bool markSheetField(int field, ColumnMark mark);
 
 enum class RowCommand { Insert, InsertProgramRow, Delete, Copy, Cut, Paste };
 

@@ -101,19 +101,10 @@ void markColumn()
     const int field = columnUnderMouse() - 1;
     if (field < 0 || field >= maxSheetColumns)
         return;
-    ColumnMark& current = curSheetSlot().columnMark.at(field);
-    if (mark == ColumnMark::None && current == ColumnMark::None) {
+    if (mark == ColumnMark::None && curSheetSlot().columnMark.at(field) == ColumnMark::None)
         printOutf("?Column %s has no mark to clear.\n", columnLabel(field));
-        return;
-    }
-    // Field 0 becomes the DataFrame's index, so an Operator would find no column of that name.
-    if (mark != ColumnMark::None && field == 0) {
-        printOutf("?Column %s holds the rows' own numbers, the index of the DataFrame: mark a column of values.\n",
-                  columnLabel(field));
-        return;
-    }
-    current = mark;
-    showSheetSelections();
+    else if (markSheetField(field, mark))
+        showSheetSelections();
 }
 
 void copyCell(int position, int column)

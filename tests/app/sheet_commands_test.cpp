@@ -1,6 +1,7 @@
 // The commands of a sheet's column, row and corner menus and of its FILE menu, checked against pandas.
 
 #include "data/sheet_metrics.h"
+#include "data/view/column_management.h"
 #include "diagrams/edit_buffer.h"
 #include "platform/files.h"
 #include "platform/paths.h"
@@ -8,9 +9,11 @@
 #include "shell/clipboard.h"
 #include "shell/qt_text.h"
 #include "support/canvas_test.h"
+#include "ui/dialogs.h"
 
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QListWidget>
 
 #include <map>
 
@@ -389,6 +392,17 @@ TEST_F(SheetMenus, OperatorsTakeTheMarkedColumnsByTheNamesPandasGivesThem)
 
     run({"index", "Mark Column as X"});
     EXPECT_EQ(sheetState(), "top 0, D=Y, E=X");
+
+    // Column Management lists the rows' numbers first, and leaves them unmarked too.
+    showColumnManagement(&window());
+    auto& columns = *dialogs().columns->findChild<QListWidget*>();
+    columns.item(0)->setSelected(true);
+    columns.item(1)->setSelected(true);
+    clearTrace();
+    pressButton(*dialogs().columns, "Set to Z");
+    EXPECT_EQ(sheetState(), "top 0, B=Z, D=Y, E=X");
+    EXPECT_THAT(trace(), HasSubstr("Column A holds the rows' own numbers"));
+    dialogs().columns->close();
 }
 
 // The FILE menu of a sheet: the file that pandas wrote comes back from Save Dataset As as pandas wrote it, and an
