@@ -390,6 +390,15 @@ TEST_F(SheetMenus, OperatorsTakeTheMarkedColumnsByTheNamesPandasGivesThem)
                          pythonLiteral(fixture()))));
     EXPECT_EQ(traceErrors(), "");
 
+    // With rows selected, an Operator takes only those.
+    run({"row", "Select Range of Rows", "1-2"});
+    clearTrace();
+    python("tr.gen.panel(@sample/ANALYSIS/Describe Count the values, 1)");
+    const std::string counts(trim(trace()));
+    EXPECT_EQ(counts,
+              python(fmt::format("print(pd.read_csv({}).loc[1:2, 'flag'].value_counts())", pythonLiteral(fixture()))));
+    run({"row", "Clear all Row Selections"});
+
     run({"index", "Mark Column as X"});
     EXPECT_EQ(sheetState(), "top 0, D=Y, E=X");
 
@@ -507,6 +516,28 @@ TEST_F(SheetMenus, TextTypedBehindAQuotedCellStaysInThatCell)
     EXPECT_EQ(python(expected +
                      fmt::format("print({}.equals(tr_e), pd.read_csv({}).equals(tr_e))", name, pythonLiteral(saved))),
               "True True");
+}
+
+// Texts with commas and quotes go through the clipboard as one cell each.
+TEST_F(SheetMenus, CopiedColumnsAndRowsKeepTextsWithCommasAndQuotes)
+{
+    const std::string name = openFixture();
+    expectPopup({"Copy Column"});
+    click(sheet(), cellAt(0, 1), Qt::RightButton);
+    expectPopup({"Paste Column"});
+    click(sheet(), cellAt(0, 3), Qt::RightButton);
+    EXPECT_EQ(python(fmt::format("print({0}['name.1'].equals({0}.name), list({0}.columns))", name)),
+              "True ['name', 'value', 'name.1', 'Unnamed: 2', 'flag']");
+
+    const std::string rows = openFixture();
+    click(sheet(), cellAt(2, -1));
+    run({"row", "Cut Rows"});
+    click(sheet(), cellAt(4, -1));
+    expectPopup({"Paste Rows"});
+    click(sheet(), cellAt(4, -1), Qt::RightButton);
+    EXPECT_EQ(python(fmt::format("print({}.equals(pd.read_csv({}).iloc[[1, 2, 0, 3]].reset_index(drop=True)))", rows,
+                                 pythonLiteral(fixture()))),
+              "True");
 }
 } // namespace
 } // namespace tavrik::test
