@@ -114,9 +114,20 @@ void copyCell(int position, int column)
         setClipboardText(fieldValue(rowField(rawAttrOf(row, "id"), column - 1)));
 }
 
+/// Puts a column's name on the clipboard; an empty one, as the rows' own numbers have, is said instead.
+void copyName(int field, const std::string& name)
+{
+    if (name.empty())
+        printOutf("?Column %s has no name to copy.\n", columnLabel(field));
+    else
+        setClipboardText(name);
+}
+
 void copyColumnName()
 {
-    copyCell(1, columnUnderMouse());
+    const int field = columnUnderMouse() - 1;
+    if (const NodeId names = getSheetRowN(curSheetSlot().root, MissingRows::Leave, 1); names && field >= 0)
+        copyName(field, fieldValue(rowField(rawAttrOf(names, "id"), field)));
 }
 
 void copyCellUnderMouse()
@@ -129,7 +140,7 @@ void copyFrameColumnName()
 {
     const std::vector<std::string> names = sheetColumnNames(curSheetSlot().root);
     if (const int field = columnUnderMouse() - 1; field >= 0 && field < std::ssize(names))
-        setClipboardText(names[field]);
+        copyName(field, names[field]);
 }
 
 void gotoRow(int firstRow)

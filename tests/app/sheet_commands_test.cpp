@@ -309,6 +309,7 @@ TEST_F(SheetMenus, EveryCommandThatMarksSelectsOrScrollsDoesItOrSaysWhyNot)
         {{"column: Mark Column as Y", "names: Clear All Selections"}, "top 0", ""},
         {{"corner: Reset all Column widths"}, "top 0", "have the widths of their values already"},
         {{"band: Cleanup Spreadsheet File"}, "top 0", "Cleanup Spreadsheet File removed nothing"},
+        {{"index: Copy Column Name"}, "top 0", "Column A has no name to copy"},
     };
     for (const StepsCase& each : cases) {
         SCOPED_TRACE(fmt::format("{}", fmt::join(each.steps, ", then ")));
