@@ -22,6 +22,9 @@
 #include "shell/commands.h"
 #include "ui/prompts.h"
 
+#include <charconv>
+#include <limits>
+
 namespace tavrik {
 
 namespace {
@@ -154,16 +157,29 @@ void gotoRow(int firstRow)
     repaint();
 }
 
+/// A row number as the user typed it; a number too large for any row reads as the largest. None for other text,
+/// which is said.
+std::optional<std::int64_t> rowNumber(std::string_view typed)
+{
+    const std::string_view digits = trim(typed);
+    std::int64_t number = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+    if (digits.empty() || !hasClass(digits.front(), CharClass::Digit) || end != digits.data() + digits.size()) {
+        printOutf("?\"%s\" is no row number: rows are numbered from 0.\n", digits);
+        return std::nullopt;
+    }
+    return error == std::errc::result_out_of_range ? std::numeric_limits<std::int64_t>::max() : number;
+}
+
 void askForRow(std::string_view prompt)
 {
     const auto answer = askText(prompt);
     if (!answer || trim(*answer).empty())
         return;
-    const std::string_view number = trim(*answer);
-    if (leadingRun(number, CharClass::Digit).size() != number.size())
-        printOutf("?\"%s\" is no row number: rows are numbered from 0.\n", number);
-    else
-        gotoRow(leadingInt(number));
+    if (const auto row = rowNumber(*answer); row && *row > std::numeric_limits<int>::max())
+        printOutf("?Row %s lies past the last row that a sheet can show.\n", trim(*answer));
+    else if (row)
+        gotoRow(static_cast<int>(*row));
 }
 
 bool anyRowSelected()
@@ -198,15 +214,17 @@ void selectRangeOfRows()
     const auto range = askRange("Enter Row Numbers (Inclusive)");
     if (!range || range->starting.empty())
         return;
-    const std::int64_t first = leadingInt(range->starting);
-    const std::int64_t last = range->ending.empty() ? first : leadingInt(range->ending);
+    const auto first = rowNumber(range->starting);
+    const auto last = range->ending.empty() ? first : rowNumber(range->ending);
+    if (!first || !last)
+        return;
     const std::int64_t dataRows = std::ssize(sheetRows(curSheetSlot().root)) - 1;
-    if (last < first || first >= dataRows) {
-        printOutf("?Rows %d to %d select nothing: the data rows of the sheet \"%s\" are numbered 0 to %d.\n", first,
-                  last, curSheetName(), dataRows - 1);
+    if (*last < *first || *first >= dataRows) {
+        printOutf("?Rows %d to %d select nothing: the data rows of the sheet \"%s\" are numbered 0 to %d.\n", *first,
+                  *last, curSheetName(), dataRows - 1);
         return;
     }
-    selectRowRange(first + 1, last + 2);
+    selectRowRange(*first + 1, std::min(*last, dataRows) + 2);
     repaint();
 }
 

@@ -241,7 +241,7 @@ protected:
             {"names", cellAt(1, 2)},   {"row", cellAt(3, -1)},   {"band", cellAt(2, 2)},
         };
         expectPopup({step.command});
-        if (const auto dash = step.answer.find('-'); dash != std::string::npos && dash > 0) {
+        if (const auto dash = step.answer.find('-', 1); dash != std::string::npos) {
             expectDialog([first = step.answer.substr(0, dash), last = step.answer.substr(dash + 1)](QDialog& dialog) {
                 const auto fields = dialog.findChildren<QLineEdit*>();
                 ASSERT_EQ(fields.size(), 2);
@@ -287,12 +287,15 @@ TEST_F(SheetMenus, EveryCommandThatMarksSelectsOrScrollsDoesItOrSaysWhyNot)
     const std::vector<StepsCase> cases = {
         {{"corner: Goto Row Number = 2"}, "top 2", ""},
         {{"corner: Goto Row Number = abc"}, "top 0", "\"abc\" is no row number"},
+        {{"corner: Goto Row Number = 99999999999"}, "top 0", "Row 99999999999 lies past the last row"},
         {{"corner: Goto Row Number = 2", "corner: Goto Beginning"}, "top 0", ""},
         {{"corner: Goto Beginning"}, "top 0", "shows row 0 at the top already"},
         {{"corner: Goto End"}, "top 0", "shows row 0 at the top already"},
         {{"corner: Select Range of Rows = 1-2"}, "top 0, rows 1 2", ""},
         {{"corner: Select Range of Rows = 2-1"}, "top 0", "Rows 2 to 1 select nothing"},
         {{"corner: Select Range of Rows = 7-9"}, "top 0", "are numbered 0 to 3"},
+        {{"corner: Select Range of Rows = 2-99999999999"}, "top 0, rows 2 3", ""},
+        {{"corner: Select Range of Rows = -1-1"}, "top 0", "\"-1\" is no row number"},
         {{"corner: Select Range of Rows = 1-2", "corner: Goto Next Selected"}, "top 1, rows 1 2", ""},
         {{"corner: Goto Next Selected"}, "top 0", "No row of the sheet"},
         {{"row: Select Range of Rows = 0-3", "corner: Clear All Selections"}, "top 0", ""},
