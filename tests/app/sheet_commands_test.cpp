@@ -440,13 +440,17 @@ TEST_F(SheetMenus, TheDatasetMenuSavesWhatPandasAndElementTreeReadBack)
     const std::string overlay = writeHomeFile(
         "cells.vqzt",
         "<vqzt rl=\"0\" id=\"\">\n\t<vqzt rl=\"54 0 0 0\" id=\"overlay\">\n\t\t<vqzt rl=\"54\" id=\"\"/>\n"
-        "\t\t<vqzt rl=\"53 0 0 0 2002\" id=\"a, &quot;b&quot;\"/>\n\t</vqzt>\n</vqzt>\n");
+        "\t\t<vqzt rl=\"53 0 0 0 2002\" id=\"a, &quot;b&quot;\"/>\n\t\t<vqzt rl=\"53 0 0 0 "
+        "3003\"/>\n\t</vqzt>\n</vqzt>\n");
     expectFileDialog(overlay);
     pickMenu({"FILE", "Load Spreadsheet Overlay..."});
     turnWheel(sheet(), cellAt(1, -1), -120 * 2);
     clearTrace();
     run({"band", "Print Spreadsheet to Trace"});
     EXPECT_THAT(trace(), HasSubstr("a, \"b\""));
+    clearTrace();
+    run({"band", "Cleanup Spreadsheet File"});
+    EXPECT_EQ(trim(trace()), "") << "the cell without text goes";
     const std::string kept = joinPath(homeFolder(), "kept.vqzt");
     const std::string keptToo = joinPath(homeFolder(), "kept too.vqzt");
     expectFileDialog(kept);
@@ -542,6 +546,28 @@ TEST_F(SheetMenus, CopiedColumnsAndRowsKeepTextsWithCommasAndQuotes)
     EXPECT_EQ(python(fmt::format("print({}.equals(pd.read_csv({}).iloc[[1, 2, 0, 3]].reset_index(drop=True)))", rows,
                                  pythonLiteral(fixture()))),
               "True");
+}
+
+// The wheel on the names row widens a column, and Reset all Column widths measures it again. Insert Spreadsheet Row
+// puts an empty program row before the first data row, which the DataFrame takes as a row of its own.
+TEST_F(SheetMenus, ResetWidthsAndInsertSpreadsheetRowChangeWhatTheySay)
+{
+    const std::string name = openFixture();
+    const int measured = curSheetSlot().columnWidth[2];
+    turnWheel(sheet(), cellAt(1, 2), -120 * 3);
+    ASSERT_EQ(curSheetSlot().columnWidth[2], measured + 3);
+    run({"corner", "Reset all Column widths"});
+    EXPECT_EQ(curSheetSlot().columnWidth[2], measured);
+
+    turnWheel(sheet(), cellAt(1, -1), -120 * 2);
+    expectPopup({"Insert Spreadsheet Row"});
+    click(sheet(), cellAt(2, -1), Qt::RightButton);
+    EXPECT_EQ(typeOf(getSheetRowN(curSheetSlot().root, MissingRows::Leave, 2)), ElemType::ProgramRow);
+    EXPECT_EQ(sheetRow(2), ",,,,");
+    EXPECT_EQ(python(fmt::format("print(len({0}), pd.testing.assert_frame_equal({0}.iloc[1:].reset_index(drop=True), "
+                                 "pd.read_csv({1}), check_dtype=False))",
+                                 name, pythonLiteral(fixture()))),
+              "5 None");
 }
 } // namespace
 } // namespace tavrik::test
