@@ -367,7 +367,9 @@ bool markSheetField(int field, ColumnMark mark)
 {
     if (field < 0 || field >= maxSheetColumns)
         return false;
-    if (mark != ColumnMark::None && field == 0) {
+    const DataSlot& sheet = curSheetSlot();
+    const bool numbersRows = sheet.name != seriesSheetName && !sheetHasRowLabels(sheet.root);
+    if (mark != ColumnMark::None && field == 0 && numbersRows) {
         printOutf("?Column %s holds the rows' own numbers, the index of the DataFrame: mark a column of values.\n",
                   columnLabel(field));
         return false;

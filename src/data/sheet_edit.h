@@ -21,8 +21,8 @@ bool insertSheetColumn(int column, NewColumn kind);
 /// neighbour goes to the other side, and widths and marks move with their fields. False when nothing moved.
 bool moveSheetColumns(int first, int count, int shift);
 
-/// Gives field `field` of the current sheet the mark that an Operator reads its X, Y or Z columns by. Field 0, the
-/// rows' own numbers, becomes the DataFrame's index and takes no mark: that is said, and false returned.
+/// Gives field `field` of the current sheet the mark that an Operator reads its X, Y or Z columns by. Field 0, where
+/// it holds the rows' own numbers, becomes the DataFrame's index and takes no mark: that is said, and false returned.
 bool markSheetField(int field, ColumnMark mark);
 
 enum class RowCommand { Insert, InsertProgramRow, Delete, Copy, Cut, Paste };

@@ -416,6 +416,12 @@ TEST_F(SheetMenus, OperatorsTakeTheMarkedColumnsByTheNamesPandasGivesThem)
     EXPECT_EQ(sheetState(), "top 0, B=Z, D=Y, E=X");
     EXPECT_THAT(trace(), HasSubstr("Column A holds the rows' own numbers"));
     dialogs().columns->close();
+
+    // Where field 0 holds labels, as a frame's index of texts, it is a column that can be marked.
+    python("labelled = pd.DataFrame({'v': [4, 5]}, index=['p', 'q'])\ntr.gen.load(labelled)");
+    ASSERT_EQ(curSheetSlot().name, "labelled");
+    run({"index", "Mark Column as X"});
+    EXPECT_EQ(sheetState(), "top 0, A=X");
 }
 
 // The FILE menu of a sheet: the file that pandas wrote comes back from Save Dataset As as pandas wrote it, and an
