@@ -219,6 +219,10 @@ void selectRangeOfRows()
     if (!first || !last)
         return;
     const std::int64_t dataRows = std::ssize(sheetRows(curSheetSlot().root)) - 1;
+    if (dataRows < 1) {
+        printOutf("?The sheet \"%s\" has no data rows to select.\n", curSheetName());
+        return;
+    }
     if (*last < *first || *first >= dataRows) {
         printOutf("?Rows %d to %d select nothing: the data rows of the sheet \"%s\" are numbered 0 to %d.\n", *first,
                   *last, curSheetName(), dataRows - 1);
