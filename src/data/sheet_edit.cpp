@@ -363,13 +363,17 @@ void refreshStaleFrames()
     }
 }
 
+bool holdsRowNumbers(int field)
+{
+    const DataSlot& sheet = curSheetSlot();
+    return field == 0 && sheet.name != seriesSheetName && !sheetHasRowLabels(sheet.root);
+}
+
 bool markSheetField(int field, ColumnMark mark)
 {
     if (field < 0 || field >= maxSheetColumns)
         return false;
-    const DataSlot& sheet = curSheetSlot();
-    const bool numbersRows = sheet.name != seriesSheetName && !sheetHasRowLabels(sheet.root);
-    if (mark != ColumnMark::None && field == 0 && numbersRows) {
+    if (mark != ColumnMark::None && holdsRowNumbers(field)) {
         printOutf("?Column %s holds the rows' own numbers, the index of the DataFrame: mark a column of values.\n",
                   columnLabel(field));
         return false;

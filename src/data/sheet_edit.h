@@ -21,8 +21,11 @@ bool insertSheetColumn(int column, NewColumn kind);
 /// neighbour goes to the other side, and widths and marks move with their fields. False when nothing moved.
 bool moveSheetColumns(int first, int count, int shift);
 
-/// Gives field `field` of the current sheet the mark that an Operator reads its X, Y or Z columns by. Field 0, where
-/// it holds the rows' own numbers, becomes the DataFrame's index and takes no mark: that is said, and false returned.
+/// Whether field `field` of the current sheet holds the rows' own numbers, which become the DataFrame's index and take
+/// no mark. Field 0 does, unless it holds labels, as the SERIES sheet's index or a frame's index of texts.
+bool holdsRowNumbers(int field);
+/// Gives field `field` of the current sheet the mark that an Operator reads its X, Y or Z columns by. The rows' own
+/// numbers take none: that is said, and false returned.
 bool markSheetField(int field, ColumnMark mark);
 
 enum class RowCommand { Insert, InsertProgramRow, Delete, Copy, Cut, Paste };

@@ -417,6 +417,15 @@ TEST_F(SheetMenus, OperatorsTakeTheMarkedColumnsByTheNamesPandasGivesThem)
     EXPECT_THAT(trace(), HasSubstr("Column A holds the rows' own numbers"));
     dialogs().columns->close();
 
+    // Nor does a double click on its letter, a drag over the letters or a band over the cells mark it.
+    clearTrace();
+    doubleClick(sheet(), cellAt(0, 0));
+    EXPECT_THAT(trace(), HasSubstr("Column A holds the rows' own numbers"));
+    drag(sheet(), cellAt(0, 0), cellAt(0, 2));
+    EXPECT_EQ(sheetState(), "top 0, B=Z, C=X, D=Y, E=X");
+    drag(sheet(), cellAt(3, 0), cellAt(2, 1));
+    EXPECT_EQ(sheetState(), "top 0, B=X, rows 0 1");
+
     // Where field 0 holds labels, as a frame's index of texts, it is a column that can be marked.
     python("labelled = pd.DataFrame({'v': [4, 5]}, index=['p', 'q'])\ntr.gen.load(labelled)");
     ASSERT_EQ(curSheetSlot().name, "labelled");
