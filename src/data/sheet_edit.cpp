@@ -1,6 +1,7 @@
 #include "data/sheet_edit.h"
 
 #include "data/data_slots.h"
+#include "data/sheet_metrics.h"
 #include "data/sheet_rows.h"
 #include "data/sheet_to_python.h"
 #include "elements/attr_line.h"
@@ -360,6 +361,25 @@ void refreshStaleFrames()
         if (dataSlots[slot].root && dataSlots[slot].frameBehind)
             refreshSheetFrame(slot);
     }
+}
+
+bool holdsRowNumbers(int field)
+{
+    const DataSlot& sheet = curSheetSlot();
+    return field == 0 && sheet.name != seriesSheetName && !sheetHasRowLabels(sheet.root);
+}
+
+bool markSheetField(int field, ColumnMark mark)
+{
+    if (field < 0 || field >= maxSheetColumns)
+        return false;
+    if (mark != ColumnMark::None && holdsRowNumbers(field)) {
+        printOutf("?Column %s holds the rows' own numbers, the index of the DataFrame: mark a column of values.\n",
+                  columnLabel(field));
+        return false;
+    }
+    curSheetSlot().columnMark[field] = mark;
+    return true;
 }
 
 bool moveSheetColumns(int first, int count, int shift)

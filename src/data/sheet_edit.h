@@ -3,8 +3,11 @@
 /// `refreshSheetFrame`.
 #pragma once
 
+#include <cstdint>
+
 namespace tavrik {
 
+enum class ColumnMark : std::uint8_t;
 enum class NewColumn { Empty, Ones, Index };
 
 /// Removes the column from every row.
@@ -17,6 +20,13 @@ bool insertSheetColumn(int column, NewColumn kind);
 /// Moves the fields [first, first + count) one place towards field 0 (`shift` 1) or away from it (-1); the
 /// neighbour goes to the other side, and widths and marks move with their fields. False when nothing moved.
 bool moveSheetColumns(int first, int count, int shift);
+
+/// Whether field `field` of the current sheet holds the rows' own numbers, which become the DataFrame's index and take
+/// no mark. Field 0 does, unless it holds labels, as the SERIES sheet's index or a frame's index of texts.
+bool holdsRowNumbers(int field);
+/// Gives field `field` of the current sheet the mark that an Operator reads its X, Y or Z columns by. The rows' own
+/// numbers take none: that is said, and false returned.
+bool markSheetField(int field, ColumnMark mark);
 
 enum class RowCommand { Insert, InsertProgramRow, Delete, Copy, Cut, Paste };
 

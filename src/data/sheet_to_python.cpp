@@ -291,8 +291,6 @@ bool refreshSheetFrame(FrameCells&& cells)
 
 namespace {
 
-/// Whether field 0 holds labels of the rows' own, as a frame's index does, rather than the numbers 0, 1, 2, ...
-/// without a name that every sheet gives its rows.
 bool hasRowLabels(std::span<const NodeId> rows)
 {
     RowReader reader;
@@ -311,6 +309,11 @@ bool hasRowLabels(std::span<const NodeId> rows)
 }
 
 } // namespace
+
+bool sheetHasRowLabels(NodeId tree)
+{
+    return hasRowLabels(sheetRows(tree));
+}
 
 bool sheetShowsRows(NodeId root)
 {

@@ -70,6 +70,9 @@ bool refreshSheetFrame(FrameCells&& cells);
 /// with `whole`, all of the sheet, whatever is marked or selected. The blocks that the calculator shows below the
 /// sheet's rows follow them whole.
 bool exportSheetCsv(const std::string& path, bool whole = false);
+/// Whether field 0 holds labels of the rows' own, as a frame's index does, rather than the numbers 0, 1, 2, ...
+/// without a name that every sheet gives its rows.
+bool sheetHasRowLabels(NodeId tree);
 /// Whether a sheet shows any row: of its own, or of a block that the calculator put below them.
 bool sheetShowsRows(NodeId root);
 

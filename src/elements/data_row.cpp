@@ -110,6 +110,51 @@ std::vector<std::string_view> splitRow(std::string_view row, RowQuotes quotes)
     return fields;
 }
 
+namespace {
+
+/// A field that opens a double quote, read as CSV reads it: a doubled quote inside stands for one, and text after the
+/// closing quote belongs to the field up to the next comma outside quotes. Returns the field's value, still escaped,
+/// and moves `at` onto that comma or the end.
+std::string readLooseQuotedField(std::string_view text, size_t& at)
+{
+    const Quote& quote = dataQuotes[0];
+    std::string value;
+    bool inside = false;
+    while (at < text.size() && (inside || text[at] != ',')) {
+        if (const size_t length = quote.lengthAt(text, at)) {
+            const size_t twin = inside ? quote.lengthAt(text, at + length) : 0;
+            if (twin != 0)
+                value += doubleQuote;
+            else
+                inside = !inside;
+            at += length + twin;
+        } else {
+            value += text[at++];
+        }
+    }
+    return value;
+}
+
+} // namespace
+
+std::vector<std::string> splitTypedRow(std::string_view row)
+{
+    std::vector<std::string> fields;
+    for (size_t position = 0; position <= row.size();) {
+        const std::string_view rest = row.substr(position);
+        size_t at = skipSpaces(rest, 0);
+        if (dataQuotes[0].lengthAt(rest, at) == 0 || quotedField(rest, RowQuotes::Data)) {
+            const std::string_view field = FieldScanner(rest).next().value_or(std::string_view{});
+            fields.emplace_back(field);
+            position += field.size() + 1;
+        } else {
+            fields.push_back(storedField(xmlUnescape(readLooseQuotedField(rest, at))));
+            position += at + 1;
+        }
+    }
+    return fields;
+}
+
 std::string_view rowField(std::string_view row, size_t index, RowQuotes quotes)
 {
     for (FieldScanner scanner(row, quotes); const auto field = scanner.next();)

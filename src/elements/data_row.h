@@ -29,6 +29,10 @@ private:
 
 /// The stored fields, as views into `row`.
 std::vector<std::string_view> splitRow(std::string_view row, RowQuotes quotes = RowQuotes::Data);
+/// Stored fields as a user types them: as splitRow gives them, except that one which opens a double quote without
+/// closing it before a comma, as "a, b"c, is read as CSV reads it, to the next comma outside quotes, and comes back
+/// stored as one field (here "a, bc").
+std::vector<std::string> splitTypedRow(std::string_view row);
 /// Stored field `index`, counted from 0; empty when the row is shorter.
 std::string_view rowField(std::string_view row, size_t index, RowQuotes quotes = RowQuotes::Data);
 /// Puts commas between stored fields.

@@ -91,7 +91,7 @@ std::string withItems(std::string_view list, size_t index, std::string_view valu
 {
     const std::vector<std::string_view> old = splitRow(list);
     std::vector<std::string> items(old.begin(), old.end());
-    for (const std::string_view value : splitRow(values)) {
+    for (const std::string& value : splitTypedRow(values)) {
         if (!xmlUnescape(value).starts_with(deleteItemMark)) {
             items.resize(std::max(items.size(), index + 1));
             items[index++] = guardedField(value);

@@ -22,6 +22,9 @@
 #include "shell/commands.h"
 #include "ui/prompts.h"
 
+#include <charconv>
+#include <limits>
+
 namespace tavrik {
 
 namespace {
@@ -101,19 +104,10 @@ void markColumn()
     const int field = columnUnderMouse() - 1;
     if (field < 0 || field >= maxSheetColumns)
         return;
-    ColumnMark& current = curSheetSlot().columnMark.at(field);
-    if (mark == ColumnMark::None && current == ColumnMark::None) {
+    if (mark == ColumnMark::None && curSheetSlot().columnMark.at(field) == ColumnMark::None)
         printOutf("?Column %s has no mark to clear.\n", columnLabel(field));
-        return;
-    }
-    // Field 0 becomes the DataFrame's index, so an Operator would find no column of that name.
-    if (mark != ColumnMark::None && field == 0) {
-        printOutf("?Column %s holds the rows' own numbers, the index of the DataFrame: mark a column of values.\n",
-                  columnLabel(field));
-        return;
-    }
-    current = mark;
-    showSheetSelections();
+    else if (markSheetField(field, mark))
+        showSheetSelections();
 }
 
 void copyCell(int position, int column)
@@ -123,9 +117,20 @@ void copyCell(int position, int column)
         setClipboardText(fieldValue(rowField(rawAttrOf(row, "id"), column - 1)));
 }
 
+/// Puts a column's name on the clipboard; an empty one, as the rows' own numbers have, is said instead.
+void copyName(int field, const std::string& name)
+{
+    if (name.empty())
+        printOutf("?Column %s has no name to copy.\n", columnLabel(field));
+    else
+        setClipboardText(name);
+}
+
 void copyColumnName()
 {
-    copyCell(1, columnUnderMouse());
+    const int field = columnUnderMouse() - 1;
+    if (const NodeId names = getSheetRowN(curSheetSlot().root, MissingRows::Leave, 1); names && field >= 0)
+        copyName(field, fieldValue(rowField(rawAttrOf(names, "id"), field)));
 }
 
 void copyCellUnderMouse()
@@ -138,7 +143,7 @@ void copyFrameColumnName()
 {
     const std::vector<std::string> names = sheetColumnNames(curSheetSlot().root);
     if (const int field = columnUnderMouse() - 1; field >= 0 && field < std::ssize(names))
-        setClipboardText(names[field]);
+        copyName(field, names[field]);
 }
 
 void gotoRow(int firstRow)
@@ -152,16 +157,29 @@ void gotoRow(int firstRow)
     repaint();
 }
 
+/// A row number as the user typed it; a number too large for any row reads as the largest. None for other text,
+/// which is said.
+std::optional<std::int64_t> rowNumber(std::string_view typed)
+{
+    const std::string_view digits = trim(typed);
+    std::int64_t number = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+    if (digits.empty() || !hasClass(digits.front(), CharClass::Digit) || end != digits.data() + digits.size()) {
+        printOutf("?\"%s\" is no row number: rows are numbered from 0.\n", digits);
+        return std::nullopt;
+    }
+    return error == std::errc::result_out_of_range ? std::numeric_limits<std::int64_t>::max() : number;
+}
+
 void askForRow(std::string_view prompt)
 {
     const auto answer = askText(prompt);
     if (!answer || trim(*answer).empty())
         return;
-    const std::string_view number = trim(*answer);
-    if (leadingRun(number, CharClass::Digit).size() != number.size())
-        printOutf("?\"%s\" is no row number: rows are numbered from 0.\n", number);
-    else
-        gotoRow(leadingInt(number));
+    if (const auto row = rowNumber(*answer); row && *row > std::numeric_limits<int>::max())
+        printOutf("?Row %s lies past the last row that a sheet can show.\n", trim(*answer));
+    else if (row)
+        gotoRow(static_cast<int>(*row));
 }
 
 bool anyRowSelected()
@@ -196,15 +214,21 @@ void selectRangeOfRows()
     const auto range = askRange("Enter Row Numbers (Inclusive)");
     if (!range || range->starting.empty())
         return;
-    const std::int64_t first = leadingInt(range->starting);
-    const std::int64_t last = range->ending.empty() ? first : leadingInt(range->ending);
+    const auto first = rowNumber(range->starting);
+    const auto last = range->ending.empty() ? first : rowNumber(range->ending);
+    if (!first || !last)
+        return;
     const std::int64_t dataRows = std::ssize(sheetRows(curSheetSlot().root)) - 1;
-    if (last < first || first >= dataRows) {
-        printOutf("?Rows %d to %d select nothing: the data rows of the sheet \"%s\" are numbered 0 to %d.\n", first,
-                  last, curSheetName(), dataRows - 1);
+    if (dataRows < 1) {
+        printOutf("?The sheet \"%s\" has no data rows to select.\n", curSheetName());
         return;
     }
-    selectRowRange(first + 1, last + 2);
+    if (*last < *first || *first >= dataRows) {
+        printOutf("?Rows %d to %d select nothing: the data rows of the sheet \"%s\" are numbered 0 to %d.\n", *first,
+                  *last, curSheetName(), dataRows - 1);
+        return;
+    }
+    selectRowRange(*first + 1, std::min(*last, dataRows) + 2);
     repaint();
 }
 

@@ -1,15 +1,19 @@
 // The commands of a sheet's column, row and corner menus and of its FILE menu, checked against pandas.
 
 #include "data/sheet_metrics.h"
+#include "data/view/column_management.h"
+#include "diagrams/edit_buffer.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "pylink/python_literal.h"
 #include "shell/clipboard.h"
 #include "shell/qt_text.h"
 #include "support/canvas_test.h"
+#include "ui/dialogs.h"
 
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QListWidget>
 
 #include <map>
 
@@ -237,7 +241,7 @@ protected:
             {"names", cellAt(1, 2)},   {"row", cellAt(3, -1)},   {"band", cellAt(2, 2)},
         };
         expectPopup({step.command});
-        if (const auto dash = step.answer.find('-'); dash != std::string::npos && dash > 0) {
+        if (const auto dash = step.answer.find('-', 1); dash != std::string::npos) {
             expectDialog([first = step.answer.substr(0, dash), last = step.answer.substr(dash + 1)](QDialog& dialog) {
                 const auto fields = dialog.findChildren<QLineEdit*>();
                 ASSERT_EQ(fields.size(), 2);
@@ -283,12 +287,15 @@ TEST_F(SheetMenus, EveryCommandThatMarksSelectsOrScrollsDoesItOrSaysWhyNot)
     const std::vector<StepsCase> cases = {
         {{"corner: Goto Row Number = 2"}, "top 2", ""},
         {{"corner: Goto Row Number = abc"}, "top 0", "\"abc\" is no row number"},
+        {{"corner: Goto Row Number = 99999999999"}, "top 0", "Row 99999999999 lies past the last row"},
         {{"corner: Goto Row Number = 2", "corner: Goto Beginning"}, "top 0", ""},
         {{"corner: Goto Beginning"}, "top 0", "shows row 0 at the top already"},
         {{"corner: Goto End"}, "top 0", "shows row 0 at the top already"},
         {{"corner: Select Range of Rows = 1-2"}, "top 0, rows 1 2", ""},
         {{"corner: Select Range of Rows = 2-1"}, "top 0", "Rows 2 to 1 select nothing"},
         {{"corner: Select Range of Rows = 7-9"}, "top 0", "are numbered 0 to 3"},
+        {{"corner: Select Range of Rows = 2-99999999999"}, "top 0, rows 2 3", ""},
+        {{"corner: Select Range of Rows = -1-1"}, "top 0", "\"-1\" is no row number"},
         {{"corner: Select Range of Rows = 1-2", "corner: Goto Next Selected"}, "top 1, rows 1 2", ""},
         {{"corner: Goto Next Selected"}, "top 0", "No row of the sheet"},
         {{"row: Select Range of Rows = 0-3", "corner: Clear All Selections"}, "top 0", ""},
@@ -305,6 +312,7 @@ TEST_F(SheetMenus, EveryCommandThatMarksSelectsOrScrollsDoesItOrSaysWhyNot)
         {{"column: Mark Column as Y", "names: Clear All Selections"}, "top 0", ""},
         {{"corner: Reset all Column widths"}, "top 0", "have the widths of their values already"},
         {{"band: Cleanup Spreadsheet File"}, "top 0", "Cleanup Spreadsheet File removed nothing"},
+        {{"index: Copy Column Name"}, "top 0", "Column A has no name to copy"},
     };
     for (const StepsCase& each : cases) {
         SCOPED_TRACE(fmt::format("{}", fmt::join(each.steps, ", then ")));
@@ -386,8 +394,43 @@ TEST_F(SheetMenus, OperatorsTakeTheMarkedColumnsByTheNamesPandasGivesThem)
                          pythonLiteral(fixture()))));
     EXPECT_EQ(traceErrors(), "");
 
+    // With rows selected, an Operator takes only those.
+    run({"row", "Select Range of Rows", "1-2"});
+    clearTrace();
+    python("tr.gen.panel(@sample/ANALYSIS/Describe Count the values, 1)");
+    const std::string counts(trim(trace()));
+    EXPECT_EQ(counts,
+              python(fmt::format("print(pd.read_csv({}).loc[1:2, 'flag'].value_counts())", pythonLiteral(fixture()))));
+    run({"row", "Clear all Row Selections"});
+
     run({"index", "Mark Column as X"});
     EXPECT_EQ(sheetState(), "top 0, D=Y, E=X");
+
+    // Column Management lists the rows' numbers first, and leaves them unmarked too.
+    showColumnManagement(&window());
+    auto& columns = *dialogs().columns->findChild<QListWidget*>();
+    columns.item(0)->setSelected(true);
+    columns.item(1)->setSelected(true);
+    clearTrace();
+    pressButton(*dialogs().columns, "Set to Z");
+    EXPECT_EQ(sheetState(), "top 0, B=Z, D=Y, E=X");
+    EXPECT_THAT(trace(), HasSubstr("Column A holds the rows' own numbers"));
+    dialogs().columns->close();
+
+    // Nor does a double click on its letter, a drag over the letters or a band over the cells mark it.
+    clearTrace();
+    doubleClick(sheet(), cellAt(0, 0));
+    EXPECT_THAT(trace(), HasSubstr("Column A holds the rows' own numbers"));
+    drag(sheet(), cellAt(0, 0), cellAt(0, 2));
+    EXPECT_EQ(sheetState(), "top 0, B=Z, C=X, D=Y, E=X");
+    drag(sheet(), cellAt(3, 0), cellAt(2, 1));
+    EXPECT_EQ(sheetState(), "top 0, B=X, rows 0 1");
+
+    // Where field 0 holds labels, as a frame's index of texts, it is a column that can be marked.
+    python("labelled = pd.DataFrame({'v': [4, 5]}, index=['p', 'q'])\ntr.gen.load(labelled)");
+    ASSERT_EQ(curSheetSlot().name, "labelled");
+    run({"index", "Mark Column as X"});
+    EXPECT_EQ(sheetState(), "top 0, A=X");
 }
 
 // The FILE menu of a sheet: the file that pandas wrote comes back from Save Dataset As as pandas wrote it, and an
@@ -412,13 +455,17 @@ TEST_F(SheetMenus, TheDatasetMenuSavesWhatPandasAndElementTreeReadBack)
     const std::string overlay = writeHomeFile(
         "cells.vqzt",
         "<vqzt rl=\"0\" id=\"\">\n\t<vqzt rl=\"54 0 0 0\" id=\"overlay\">\n\t\t<vqzt rl=\"54\" id=\"\"/>\n"
-        "\t\t<vqzt rl=\"53 0 0 0 2002\" id=\"a, &quot;b&quot;\"/>\n\t</vqzt>\n</vqzt>\n");
+        "\t\t<vqzt rl=\"53 0 0 0 2002\" id=\"a, &quot;b&quot;\"/>\n\t\t<vqzt rl=\"53 0 0 0 "
+        "3003\"/>\n\t</vqzt>\n</vqzt>\n");
     expectFileDialog(overlay);
     pickMenu({"FILE", "Load Spreadsheet Overlay..."});
     turnWheel(sheet(), cellAt(1, -1), -120 * 2);
     clearTrace();
     run({"band", "Print Spreadsheet to Trace"});
     EXPECT_THAT(trace(), HasSubstr("a, \"b\""));
+    clearTrace();
+    run({"band", "Cleanup Spreadsheet File"});
+    EXPECT_EQ(trim(trace()), "") << "the cell without text goes";
     const std::string kept = joinPath(homeFolder(), "kept.vqzt");
     const std::string keptToo = joinPath(homeFolder(), "kept too.vqzt");
     expectFileDialog(kept);
@@ -469,6 +516,73 @@ TEST_F(SheetMenus, NewCloseAndRecentFilesActOnTheSheetTheyName)
     EXPECT_EQ(curSheetSlot().name, third);
     EXPECT_EQ(frameMatchesFile(third), "True");
     EXPECT_GT(findDataSlot(first), 0);
+}
+
+// Text typed behind the closing quote of a cell such as "a, b" split the cell at its comma, and the next cell was lost.
+TEST_F(SheetMenus, TextTypedBehindAQuotedCellStaysInThatCell)
+{
+    const std::string name = openFixture();
+    doubleClick(sheet(), cellAt(2, 1));
+    EXPECT_EQ(editBuf, "\"a, b\"");
+    QTest::keyClick(&sheet(), Qt::Key_End);
+    type(sheet(), "z\n");
+    doubleClick(sheet(), cellAt(3, 1));
+    QTest::keyClick(&sheet(), Qt::Key_End);
+    type(sheet(), "!\n");
+
+    const std::string saved = joinPath(homeFolder(), "edited.csv");
+    expectFileDialog(saved);
+    pickMenu({"FILE", "Save Dataset As..."});
+    const std::string expected =
+        fmt::format("tr_e = pd.read_csv({})\ntr_e.loc[0, 'name'] = 'a, bz'\ntr_e.loc[1, 'name'] = 'say \"hi\"!'\n",
+                    pythonLiteral(fixture()));
+    EXPECT_EQ(python(expected +
+                     fmt::format("print({}.equals(tr_e), pd.read_csv({}).equals(tr_e))", name, pythonLiteral(saved))),
+              "True True");
+}
+
+// Texts with commas and quotes go through the clipboard as one cell each.
+TEST_F(SheetMenus, CopiedColumnsAndRowsKeepTextsWithCommasAndQuotes)
+{
+    const std::string name = openFixture();
+    expectPopup({"Copy Column"});
+    click(sheet(), cellAt(0, 1), Qt::RightButton);
+    expectPopup({"Paste Column"});
+    click(sheet(), cellAt(0, 3), Qt::RightButton);
+    EXPECT_EQ(python(fmt::format("print({0}['name.1'].equals({0}.name), list({0}.columns))", name)),
+              "True ['name', 'value', 'name.1', 'Unnamed: 2', 'flag']");
+
+    const std::string rows = openFixture();
+    click(sheet(), cellAt(2, -1));
+    run({"row", "Cut Rows"});
+    click(sheet(), cellAt(4, -1));
+    expectPopup({"Paste Rows"});
+    click(sheet(), cellAt(4, -1), Qt::RightButton);
+    EXPECT_EQ(python(fmt::format("print({}.equals(pd.read_csv({}).iloc[[1, 2, 0, 3]].reset_index(drop=True)))", rows,
+                                 pythonLiteral(fixture()))),
+              "True");
+}
+
+// The wheel on the names row widens a column, and Reset all Column widths measures it again. Insert Spreadsheet Row
+// puts an empty program row before the first data row, which the DataFrame takes as a row of its own.
+TEST_F(SheetMenus, ResetWidthsAndInsertSpreadsheetRowChangeWhatTheySay)
+{
+    const std::string name = openFixture();
+    const int measured = curSheetSlot().columnWidth[2];
+    turnWheel(sheet(), cellAt(1, 2), -120 * 3);
+    ASSERT_EQ(curSheetSlot().columnWidth[2], measured + 3);
+    run({"corner", "Reset all Column widths"});
+    EXPECT_EQ(curSheetSlot().columnWidth[2], measured);
+
+    turnWheel(sheet(), cellAt(1, -1), -120 * 2);
+    expectPopup({"Insert Spreadsheet Row"});
+    click(sheet(), cellAt(2, -1), Qt::RightButton);
+    EXPECT_EQ(typeOf(getSheetRowN(curSheetSlot().root, MissingRows::Leave, 2)), ElemType::ProgramRow);
+    EXPECT_EQ(sheetRow(2), ",,,,");
+    EXPECT_EQ(python(fmt::format("print(len({0}), pd.testing.assert_frame_equal({0}.iloc[1:].reset_index(drop=True), "
+                                 "pd.read_csv({1}), check_dtype=False))",
+                                 name, pythonLiteral(fixture()))),
+              "5 None");
 }
 } // namespace
 } // namespace tavrik::test

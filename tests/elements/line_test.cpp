@@ -75,12 +75,18 @@ TEST_F(Lines, ItemsAreWrittenIntoTheirList)
         const char* value;
         const char* after;
     };
-    const Case cases[] = {{"a,b", 5, "e", "a,b,,,e"},
-                          {"a,b,c", 2, "&^", "a,c"},
-                          {"a,b,c", 3, "&^", "a,b,"},
-                          {"a,b,c", 0, "x", "a,b,c"},
-                          {"O'Neil,b,c", 2, "x,y", "O'Neil,x,y"},
-                          {"a,b,dogs'", 1, "'tis", "&quot;'tis&quot;,b,dogs'"}};
+    const Case cases[] = {
+        {"a,b", 5, "e", "a,b,,,e"},
+        {"a,b,c", 2, "&^", "a,c"},
+        {"a,b,c", 3, "&^", "a,b,"},
+        {"a,b,c", 0, "x", "a,b,c"},
+        {"O'Neil,b,c", 2, "x,y", "O'Neil,x,y"},
+        {"a,b,dogs'", 1, "'tis", "&quot;'tis&quot;,b,dogs'"},
+        {"a,b,c", 1, "5,6", "5,6,c"},
+        // Text typed behind a closing quote stays in its field, as CSV reads it.
+        {"\"a, b\",1.5", 1, "&quot;a, b&quot;z", "&quot;a, bz&quot;,1.5"},
+        {"x,1.5", 1, "&quot;say &quot;&quot;hi&quot;&quot;&quot;!,2", "&quot;say &quot;&quot;hi&quot;&quot;!&quot;,2"},
+        {"x,1.5", 1, "&quot;open, end", "&quot;open, end&quot;,1.5"}};
     for (const auto& [list, item, value, after] : cases) {
         const NodeId node = newTextNode(AttrLine(ElemType::DataRow, list).str());
         loadElem(node, cellRow, item);

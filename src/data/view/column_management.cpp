@@ -166,8 +166,8 @@ private:
         if (!anySelected(fields))
             return;
         for (const int field : fields) {
-            curSheetSlot().columnMark[field] = role;
-            putSymbol(roleKey(field), std::to_string(static_cast<int>(role)), columnRoles);
+            if (markSheetField(field, role))
+                putSymbol(roleKey(field), std::to_string(static_cast<int>(role)), columnRoles);
         }
         fill();
         shell().redraw(Pane::Sheet);

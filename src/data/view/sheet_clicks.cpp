@@ -1,6 +1,7 @@
 #include "data/view/sheet_clicks.h"
 
 #include "data/data_slots.h"
+#include "data/sheet_edit.h"
 #include "data/sheet_rows.h"
 #include "data/view/sheet_geometry.h"
 #include "diagrams/edit_buffer.h"
@@ -28,10 +29,11 @@ Flags<SheetFlag>& currentSheetFlags()
     return sheetFlags.at(curSheet());
 }
 
-/// The mark of a hit column; null for the gutter and beyond the last field.
+/// The mark of a hit column; null for the gutter, the rows' own numbers and beyond the last field.
 ColumnMark* markOf(int column)
 {
-    return column >= 1 && column <= maxSheetColumns ? &curSheetSlot().columnMark[column - 1] : nullptr;
+    const bool markable = column >= 1 && column <= maxSheetColumns && !holdsRowNumbers(column - 1);
+    return markable ? &curSheetSlot().columnMark[column - 1] : nullptr;
 }
 
 void announceColumnMarks()
@@ -87,6 +89,10 @@ void dragOverColumns(int from, int to)
 
 void cycleColumnMark(int column)
 {
+    if (column == 1 && holdsRowNumbers(0)) {
+        markSheetField(0, ColumnMark::X); // which says why it takes no mark
+        return;
+    }
     if (ColumnMark* mark = markOf(column)) {
         *mark = *mark == ColumnMark::Z ? ColumnMark::None : static_cast<ColumnMark>(static_cast<int>(*mark) + 1);
         announceColumnMarks();
@@ -211,8 +217,11 @@ void releaseSheet()
     const auto [top, bottom] = std::minmax(start.cell.position, end.cell.position);
 
     DataSlot& sheet = curSheetSlot();
-    for (int column = 1; column <= maxSheetColumns; ++column)
-        *markOf(column) = column >= left && column <= right ? ColumnMark::X : ColumnMark::None;
+    sheet.columnMark.fill(ColumnMark::None);
+    for (int column = std::max(left, 1); column <= std::min(right, maxSheetColumns); ++column) {
+        if (ColumnMark* mark = markOf(column))
+            *mark = ColumnMark::X;
+    }
     announceColumnMarks();
 
     // The rows that are scrolled away under the names row are not part of what was seen.
