@@ -27,7 +27,8 @@
 namespace tavrik::bench {
 namespace {
 
-/// The longest the main window goes without a paint while it is watched, from the start of the watch to its end.
+/// The longest the main window goes without a paint while it is watched, from the start of the watch to its end. A
+/// load shows its first notice after half a second.
 class PaintGaps : public QObject {
 public:
     explicit PaintGaps(QWidget& window) : window_(window)
@@ -83,7 +84,7 @@ protected:
         const std::string path = writeDataFile(fmt::format("DataSpace/rows{}.rtf", rows), rtf + "}");
         const auto [time, unpainted] = openInReport(path);
         report(fmt::format("an RTF table of {} rows opened in the Report", rows), time, target);
-        report("  the longest the window goes unpainted meanwhile", unpainted, 500);
+        report("  the longest the window goes unpainted meanwhile", unpainted, 600);
         report(fmt::format("peak memory after opening it"), double(test::peakKilobytes()) / 1024, 512, {}, "MB");
     }
 
@@ -271,10 +272,10 @@ TEST_F(DocumentsBench, ManyRtfParagraphsAndLines)
     };
     const auto [paragraphs, paragraphsUnpainted] = opened("paragraphs", "\\par", 60'000);
     report("60,000 RTF paragraphs opened in the Report", paragraphs, 5000);
-    report("  the longest the window goes unpainted meanwhile", paragraphsUnpainted, 500);
+    report("  the longest the window goes unpainted meanwhile", paragraphsUnpainted, 600);
     const auto [lines, linesUnpainted] = opened("lines", "\\line", 100'000);
     report("100,000 RTF line breaks opened in the Report", lines, 5000);
-    report("  the longest the window goes unpainted meanwhile", linesUnpainted, 500);
+    report("  the longest the window goes unpainted meanwhile", linesUnpainted, 600);
 }
 
 TEST_F(DocumentsBench, RtfTableOf12000Rows)

@@ -251,6 +251,9 @@ bool Document::load(std::string_view fileContent, std::string_view what, const s
     QTextCursor cursor = wholeRange();
     cursor.beginEditBlock();
     removeSelection(cursor);
+    // Taking out a long document takes a while too.
+    if (inserting)
+        inserting(0);
     cursor.setBlockFormat({});
     cursor.setBlockCharFormat({});
     if (isRtf)

@@ -11,6 +11,7 @@
 #include "elements/messages.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "platform/scope.h"
 #include "shell/folders.h"
 #include "shell/state.h"
 #include "ui/menus.h"
@@ -94,7 +95,14 @@ bool DocumentWindow::openRtfFile(std::string path)
     constexpr std::size_t largeFile = 1 << 20;
     if (content->size() > largeFile)
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    LoadNotice notice(*viewport(), fmt::format("Loading {}... ", fileNameOf(path)));
+    // A long file brings the vertical scroll bar, whose narrower page would have Qt lay all of the file's tables out a
+    // second time: the bar comes before the file.
+    const Qt::ScrollBarPolicy scrollBar = verticalScrollBarPolicy();
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    const ScopeExit restoreScrollBar([&] { setVerticalScrollBarPolicy(scrollBar); });
+    // Not before half a second, in which a load that finds no memory has mostly failed: painting with the address
+    // space all but used up can wait for ever for a thread that Qt's painter cannot start.
+    LoadNotice notice(*viewport(), fmt::format("Loading {}... ", fileNameOf(path)), std::chrono::milliseconds{500});
     if (!doc().load(*content, fmt::format("\"{}\"", path), [&](double done) { notice(done); }))
         return false;
     addRecentFile(path);
