@@ -205,7 +205,9 @@ TEST_F(EditingViews, TheWindowPaintsWhileALongSourceGoesIntoThePad)
     int menuPaints = 0;
     std::vector<std::string> notices;
     {
-        const PaintWatch watch(window(), [&](const QWidget& widget) { menuPaints += &widget == window().menuBar(); });
+        const PaintWatch watch(window(), [&](const QWidget& widget, std::size_t notices) {
+            menuPaints += &widget == window().menuBar() && notices > 0;
+        });
         expectFileDialog(path);
         pickMenu({"FILE", "Load PAD from source file..."});
         notices = watch.notices;

@@ -291,7 +291,7 @@ TEST_F(ForeignRtf, ALongLoadShowsHowFarItHasComeAndTheWindowPaints)
         std::vector<std::string> notices;
         int otherPaints = 0;
         {
-            const PaintWatch watch(window(), [&](const QWidget&) {
+            const PaintWatch watch(window(), [&](const QWidget&, std::size_t) {
                 const QTextBlock block = reportDocument().lastBlock();
                 if (block.text().toStdString() == last && block.layout()->lineCount() == 0)
                     ++paintsWhileLayingOut;

@@ -11,10 +11,11 @@
 namespace tavrik::test {
 
 /// While it lives, collects the load notices that were painted, each once, and counts the paints of the widgets of
-/// `window` besides; `onPaint` is called with each of those widgets, while the load that caused it is still under way.
+/// `window` besides; `onPaint` is called with each of those widgets and the number of notices painted before it, while
+/// the load that caused it is still under way.
 class PaintWatch : public QObject {
 public:
-    explicit PaintWatch(QWidget& window, std::function<void(const QWidget&)> onPaint = {})
+    explicit PaintWatch(QWidget& window, std::function<void(const QWidget&, std::size_t notices)> onPaint = {})
         : window_(window), onPaint_(std::move(onPaint))
     {
         qApp->installEventFilter(this);
@@ -37,14 +38,14 @@ protected:
         } else {
             ++otherPaints;
             if (onPaint_)
-                onPaint_(*widget);
+                onPaint_(*widget, notices.size());
         }
         return false;
     }
 
 private:
     QWidget& window_;
-    std::function<void(const QWidget&)> onPaint_;
+    std::function<void(const QWidget&, std::size_t notices)> onPaint_;
 };
 
 } // namespace tavrik::test

@@ -33,7 +33,6 @@ void LoadNotice::operator()(double done)
         view_.setUpdatesEnabled(false);
     constexpr int percent = 100;
     shell().showNotice(prefix_ + std::to_string(std::clamp(int(done * percent), 0, percent)) + "%");
-    view_.window()->repaint();
 }
 
 } // namespace tavrik

@@ -10,9 +10,9 @@ class QWidget;
 
 namespace tavrik {
 
-/// Once a load into a view takes longer than `patience`, says how far it has come and paints the window now and then,
-/// while the view, whose document is half built, waits: it paints again when the load is over. Each report of
-/// progress that comes during the load is a chance to paint; the load decides how often it gives one.
+/// Once a load into a view takes longer than `patience`, says how far it has come now and then, and the window paints
+/// with the notice while the view, whose document is half built, waits: it paints again when the load is over. Each
+/// report of progress that comes during the load is a chance to paint; the load decides how often it gives one.
 class LoadNotice {
 public:
     /// The notice is `prefix` and the percent done.
