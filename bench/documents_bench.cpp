@@ -7,6 +7,7 @@
 #include "documents/view/report_window.h"
 #include "documents/view/trace_window.h"
 #include "elements/messages.h"
+#include "paint_gaps.h"
 #include "pylink/client.h"
 #include "shell/flag_words.h"
 #include "shell/hit_zone.h"
@@ -26,34 +27,6 @@
 
 namespace tavrik::bench {
 namespace {
-
-/// The longest the main window goes without a paint while it is watched, from the start of the watch to its end. A
-/// load shows its first notice after half a second.
-class PaintGaps : public QObject {
-public:
-    explicit PaintGaps(QWidget& window) : window_(window)
-    {
-        sincePaint_.start();
-        qApp->installEventFilter(this);
-    }
-    ~PaintGaps() override { qApp->removeEventFilter(this); }
-
-    double longest() const { return std::max(longest_, double(sincePaint_.elapsed())); }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        const auto* widget = qobject_cast<QWidget*>(watched);
-        if (event->type() == QEvent::Paint && widget && widget->window() == &window_)
-            longest_ = std::max(longest_, double(sincePaint_.restart()));
-        return false;
-    }
-
-private:
-    QWidget& window_;
-    QElapsedTimer sincePaint_;
-    double longest_ = 0;
-};
 
 class DocumentsBench : public test::AppTest {
 protected:
