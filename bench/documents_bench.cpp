@@ -57,7 +57,7 @@ protected:
         const std::string path = writeDataFile(fmt::format("DataSpace/rows{}.rtf", rows), rtf + "}");
         const auto [time, unpainted] = openInReport(path);
         report(fmt::format("an RTF table of {} rows opened in the Report", rows), time, target);
-        report("  the longest the window goes unpainted meanwhile", unpainted, 600);
+        report("  the longest the window goes unpainted meanwhile", unpainted, 500);
         report(fmt::format("peak memory after opening it"), double(test::peakKilobytes()) / 1024, 512, {}, "MB");
     }
 
@@ -245,10 +245,10 @@ TEST_F(DocumentsBench, ManyRtfParagraphsAndLines)
     };
     const auto [paragraphs, paragraphsUnpainted] = opened("paragraphs", "\\par", 60'000);
     report("60,000 RTF paragraphs opened in the Report", paragraphs, 5000);
-    report("  the longest the window goes unpainted meanwhile", paragraphsUnpainted, 600);
+    report("  the longest the window goes unpainted meanwhile", paragraphsUnpainted, 500);
     const auto [lines, linesUnpainted] = opened("lines", "\\line", 100'000);
     report("100,000 RTF line breaks opened in the Report", lines, 5000);
-    report("  the longest the window goes unpainted meanwhile", linesUnpainted, 600);
+    report("  the longest the window goes unpainted meanwhile", linesUnpainted, 500);
 }
 
 TEST_F(DocumentsBench, RtfTableOf12000Rows)

@@ -108,7 +108,7 @@ TEST_F(GrammarBench, LongLiteralsGrowWithTheirSize)
     }
     report("grammar: 10 MB of long literals against 5 MB (ref: 1 MB)", loads[2] / loads[1], 2, loads[2] / loads[0],
            "x");
-    report("grammar:   the longest the window goes unpainted in 10 MB", unpainted, 600);
+    report("grammar:   the longest the window goes unpainted in 10 MB", unpainted, 500);
 }
 
 TEST_F(GrammarBench, ThirtyThousandAlternatives)

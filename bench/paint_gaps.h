@@ -10,7 +10,7 @@
 namespace tavrik::bench {
 
 /// The longest the main window goes without a paint while it is watched, from the start of the watch to its end. A
-/// long load paints with its first notice after a quarter or half a second.
+/// long load paints with its first notice after a quarter of a second.
 class PaintGaps : public QObject {
 public:
     explicit PaintGaps(QWidget& window) : window_(window)

@@ -100,9 +100,7 @@ bool DocumentWindow::openRtfFile(std::string path)
     const Qt::ScrollBarPolicy scrollBar = verticalScrollBarPolicy();
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     const ScopeExit restoreScrollBar([&] { setVerticalScrollBarPolicy(scrollBar); });
-    // Not before half a second, in which a load that finds no memory has mostly failed: painting with the address
-    // space all but used up can wait for ever for a thread that Qt's painter cannot start.
-    LoadNotice notice(*viewport(), fmt::format("Loading {}... ", fileNameOf(path)), std::chrono::milliseconds{500});
+    LoadNotice notice(*viewport(), fmt::format("Loading {}... ", fileNameOf(path)));
     if (!doc().load(*content, fmt::format("\"{}\"", path), [&](double done) { notice(done); }))
         return false;
     addRecentFile(path);

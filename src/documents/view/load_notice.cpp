@@ -5,12 +5,12 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <chrono>
 #include <utility>
 
 namespace tavrik {
 
-LoadNotice::LoadNotice(QWidget& view, std::string prefix, std::chrono::milliseconds patience)
-    : view_(view), prefix_(std::move(prefix)), patience_(patience)
+LoadNotice::LoadNotice(QWidget& view, std::string prefix) : view_(view), prefix_(std::move(prefix))
 {
     started_.start();
 }
@@ -25,8 +25,10 @@ LoadNotice::~LoadNotice()
 
 void LoadNotice::operator()(double done)
 {
+    // The first notice comes well within half a second, and the later ones as often as the load allows.
+    constexpr qint64 patienceMs = 250;
     constexpr std::chrono::milliseconds interval{100};
-    if (started_.elapsed() < patience_.count() || !next_.hasExpired())
+    if (started_.elapsed() < patienceMs || !next_.hasExpired())
         return;
     next_.setRemainingTime(interval);
     if (!std::exchange(shown_, true))

@@ -3,20 +3,19 @@
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 
-#include <chrono>
 #include <string>
 
 class QWidget;
 
 namespace tavrik {
 
-/// Once a load into a view takes longer than `patience`, says how far it has come now and then, and the window paints
+/// Once a load into a view takes longer than a moment, says how far it has come now and then, and the window paints
 /// with the notice while the view, whose document is half built, waits: it paints again when the load is over. Each
 /// report of progress that comes during the load is a chance to paint; the load decides how often it gives one.
 class LoadNotice {
 public:
     /// The notice is `prefix` and the percent done.
-    LoadNotice(QWidget& view, std::string prefix, std::chrono::milliseconds patience);
+    LoadNotice(QWidget& view, std::string prefix);
     ~LoadNotice();
 
     LoadNotice(const LoadNotice&) = delete;
@@ -27,7 +26,6 @@ public:
 private:
     QWidget& view_;
     std::string prefix_;
-    std::chrono::milliseconds patience_;
     QElapsedTimer started_;
     QDeadlineTimer next_;
     bool shown_ = false;

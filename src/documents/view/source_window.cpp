@@ -140,7 +140,7 @@ void SourceWindow::setSource(std::string_view source)
     setTextCursor(caret);
     QTextCursor end(&doc());
     {
-        LoadNotice notice(*viewport(), "Loading into the Pad:  ", std::chrono::milliseconds{250});
+        LoadNotice notice(*viewport(), "Loading into the Pad:  ");
         insertColoredSource(end, toQString(source), language(), textFormatOf(end.charFormat()),
                             [&](double done) { notice(done); });
     }
