@@ -7,6 +7,7 @@
 #include "documents/view/report_window.h"
 #include "documents/view/trace_window.h"
 #include "elements/messages.h"
+#include "paint_gaps.h"
 #include "pylink/client.h"
 #include "shell/flag_words.h"
 #include "shell/hit_zone.h"
@@ -14,18 +15,34 @@
 #include "support/peak_memory.h"
 #include "ui/views.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QMainWindow>
 #include <QTimer>
 
 #include <numeric>
+#include <optional>
 
 namespace tavrik::bench {
 namespace {
 
 class DocumentsBench : public test::AppTest {
 protected:
+    /// Opens an RTF file in the Report as a user does, and says how long that took and the longest the window went
+    /// without a paint meanwhile.
+    std::pair<double, double> openInReport(const std::string& path)
+    {
+        const PaintGaps gaps(window());
+        const double time = milliseconds([&] {
+            views().report->command(Cmd::OpenRtf, path);
+            QCoreApplication::processEvents();
+            views().report->viewport()->repaint();
+        });
+        return {time, gaps.longest()};
+    }
+
     void SetUp() override { start(); }
 
     /// A spreadsheet's plain export as an RTF table of three cells a row, loaded into the Report as a user does. Each
@@ -38,12 +55,9 @@ protected:
             rtf += fmt::format("\\trowd\\cellx1000\\cellx2000\\cellx3000\\intbl a{}\\cell b{} x\\cell c{}\\cell\\row\n",
                                row, row * 7, row * 13);
         const std::string path = writeDataFile(fmt::format("DataSpace/rows{}.rtf", rows), rtf + "}");
-        const double time = milliseconds([&] {
-            views().report->command(Cmd::OpenRtf, path);
-            QCoreApplication::processEvents();
-            views().report->viewport()->repaint();
-        });
+        const auto [time, unpainted] = openInReport(path);
         report(fmt::format("an RTF table of {} rows opened in the Report", rows), time, target);
+        report("  the longest the window goes unpainted meanwhile", unpainted, 500);
         report(fmt::format("peak memory after opening it"), double(test::peakKilobytes()) / 1024, 512, {}, "MB");
     }
 
@@ -227,14 +241,14 @@ TEST_F(DocumentsBench, ManyRtfParagraphsAndLines)
         for (int line = 0; line < count; ++line)
             rtf += fmt::format("line number {}{}\n", line, end);
         const std::string path = writeDataFile(fmt::format("DataSpace/{}.rtf", name), rtf + "}");
-        return milliseconds([&] {
-            views().report->command(Cmd::OpenRtf, path);
-            QCoreApplication::processEvents();
-            views().report->viewport()->repaint();
-        });
+        return openInReport(path);
     };
-    report("60,000 RTF paragraphs opened in the Report", opened("paragraphs", "\\par", 60'000), 5000);
-    report("100,000 RTF line breaks opened in the Report", opened("lines", "\\line", 100'000), 5000);
+    const auto [paragraphs, paragraphsUnpainted] = opened("paragraphs", "\\par", 60'000);
+    report("60,000 RTF paragraphs opened in the Report", paragraphs, 5000);
+    report("  the longest the window goes unpainted meanwhile", paragraphsUnpainted, 500);
+    const auto [lines, linesUnpainted] = opened("lines", "\\line", 100'000);
+    report("100,000 RTF line breaks opened in the Report", lines, 5000);
+    report("  the longest the window goes unpainted meanwhile", linesUnpainted, 500);
 }
 
 TEST_F(DocumentsBench, RtfTableOf12000Rows)
@@ -304,7 +318,14 @@ TEST_F(DocumentsBench, LargeSourceFile)
         milliseconds([&] { runScript(fmt::format("compile(open('{0}', 'rb').read(), '{0}', 'exec')\n", path)); });
     shell().showPane(Pane::Pad0);
     PadWindow& pad = *views().pads[0];
-    // How long the window goes without serving its events while the file loads.
+    // How long the window goes without a paint while the file loads, and without serving its events after.
+    std::optional<PaintGaps> gaps(std::in_place, window());
+    const double loading = milliseconds([&] {
+        pad.loadSourceFile(path);
+        QCoreApplication::processEvents();
+    });
+    const double unpainted = gaps->longest();
+    gaps.reset();
     QElapsedTimer sinceTick;
     double longestHold = 0;
     QTimer ticks;
@@ -312,10 +333,6 @@ TEST_F(DocumentsBench, LargeSourceFile)
                      [&] { longestHold = std::max(longestHold, static_cast<double>(sinceTick.restart())); });
     ticks.start(10);
     sinceTick.start();
-    const double loading = milliseconds([&] {
-        pad.loadSourceFile(path);
-        QCoreApplication::processEvents();
-    });
     // The view lays out the rest while it serves its events.
     QTest::qWait(3000);
     pad.moveCursor(QTextCursor::End);
@@ -326,7 +343,8 @@ TEST_F(DocumentsBench, LargeSourceFile)
     // Python compiled the file in 0.98 s where the Pad took 5.1 s; under 1.5 s is the goal.
     report(fmt::format("a 5 MB Python file of {} lines into a Pad, vs compiling it", lines), loading,
            reference * 1.5 / 0.98, reference);
-    report("  the longest the window waits meanwhile, and at its end", longestHold, 500);
+    report("  the longest the window goes unpainted meanwhile", unpainted, 500);
+    report("  the longest it waits while it lays out the rest, and at its end", longestHold, 500);
     const double typing = milliseconds(
         [&] {
             QTest::keyClick(&pad, 'x');

@@ -6,6 +6,7 @@
 #include "automata/recursion.h"
 #include "bench.h"
 #include "elements/element_rows.h"
+#include "paint_gaps.h"
 #include "panels/rule_index.h"
 #include "platform/files.h"
 #include "platform/paths.h"
@@ -89,6 +90,7 @@ TEST_F(GrammarBench, LongLiteralsGrowWithTheirSize)
 {
     start();
     std::vector<double> loads;
+    double unpainted = 0;
     for (const std::size_t megabytes : {1, 5, 10}) {
         constexpr int rules = 6000;
         const std::string literal(megabytes * 1'000'000 / rules - 20, 'x');
@@ -97,13 +99,16 @@ TEST_F(GrammarBench, LongLiteralsGrowWithTheirSize)
             grammar += fmt::format("r{} ::= \"{}\" ;\n", rule, literal);
         const std::string path = writeHomeFile(fmt::format("literals{}.bnf", megabytes), grammar);
         const double reading = milliseconds([&] { ASSERT_TRUE(readFile(path)); });
+        const bench::PaintGaps gaps(window());
         loads.push_back(nextLoadTime(path));
+        unpainted = gaps.longest();
         ASSERT_GE(levelEnd[curLevel] - levelFirst[curLevel], 2 * rules);
         report(fmt::format("grammar: load 6,000 long literals, {} MB (ref: read it)", megabytes), loads.back(), 1000,
                reading);
     }
     report("grammar: 10 MB of long literals against 5 MB (ref: 1 MB)", loads[2] / loads[1], 2, loads[2] / loads[0],
            "x");
+    report("grammar:   the longest the window goes unpainted in 10 MB", unpainted, 500);
 }
 
 TEST_F(GrammarBench, ThirtyThousandAlternatives)

@@ -224,11 +224,16 @@ void Document::insertLineBreak()
 bool Document::load(std::string_view fileContent, std::string_view what, const std::function<void(double)>& progress)
 {
     finishAppends();
-    // Reading takes about a third of the time that inserting takes.
-    constexpr double readShare = 0.25;
-    const LoadProgress reading = progress ? LoadProgress([&](double done) { progress(done * readShare); }) : nullptr;
-    const LoadProgress inserting =
-        progress ? LoadProgress([&](double done) { progress(readShare + done * (1 - readShare)); }) : nullptr;
+    // Reading, inserting and laying out take about the same time on plain text; a table's layout takes longer.
+    constexpr double readShare = 0.2;
+    constexpr double insertShare = 0.4;
+    const auto share = [&](double from, double size) {
+        return progress ? LoadProgress([&progress, from, size](double done) { progress(from + done * size); })
+                        : LoadProgress();
+    };
+    const LoadProgress reading = share(0, readShare);
+    const LoadProgress inserting = share(readShare, insertShare);
+    const LoadProgress layingOut = share(readShare + insertShare, 1 - readShare - insertShare);
     const bool isRtf = trimLeft(fileContent).starts_with("{\\rtf");
     std::optional<RichContent> content;
     LeftOut leftOut;
@@ -240,9 +245,15 @@ bool Document::load(std::string_view fileContent, std::string_view what, const s
         return false;
     // The edits of a load are forgotten when it ends, and recording them took longer than making them.
     setUndoRedoEnabled(false);
+    // Nothing is laid out while the content goes in: the layout comes after, a piece at a time.
+    const QSizeF page = pageSize();
+    setPageSize(QSizeF(0, 0));
     QTextCursor cursor = wholeRange();
     cursor.beginEditBlock();
     removeSelection(cursor);
+    // Taking out a long document takes a while too.
+    if (inserting)
+        inserting(0);
     cursor.setBlockFormat({});
     cursor.setBlockCharFormat({});
     if (isRtf)
@@ -250,6 +261,8 @@ bool Document::load(std::string_view fileContent, std::string_view what, const s
     else
         insertLines(cursor, text, {}, Break::Paragraph, inserting);
     cursor.endEditBlock();
+    setPageSize(page);
+    layOutInSteps(*this, layingOut);
     setUndoRedoEnabled(true);
     moveToStart();
     markPristine();

@@ -1,6 +1,9 @@
 #include "documents/layout_budget.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -309,6 +312,24 @@ std::size_t screenLines(const QTextDocument& document)
 {
     return static_cast<std::size_t>(document.blockCount()) +
            static_cast<std::size_t>(document.characterCount()) / narrowLineCharacters;
+}
+
+void layOutInSteps(QTextDocument& document, const LoadProgress& progress)
+{
+    if (document.pageSize().isNull())
+        return;
+    // Asking what lies at a height lays the document out down to there, each step somewhat further than the last. Qt's
+    // layout stops before twice the budget, and the steps stop at twice that.
+    QAbstractTextDocumentLayout& layout = *document.documentLayout();
+    const QTextBlock last = document.lastBlock();
+    constexpr double stepPixels = 20'000;
+    const double total = std::max(document.characterCount(), 1);
+    for (double y = stepPixels; y < 4 * budgetPixels && !(last.layout() && last.layout()->lineCount() > 0);
+         y += stepPixels) {
+        const int reached = layout.hitTest(QPointF(0, y), Qt::FuzzyHit);
+        if (progress)
+            progress(std::clamp(reached / total, 0.0, 1.0));
+    }
 }
 
 bool PictureAllowance::admit(QSize size)

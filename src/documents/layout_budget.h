@@ -38,6 +38,10 @@ std::size_t screenLines(std::string_view text);
 std::size_t screenLines(const RichContent& content);
 std::size_t screenLines(const QTextDocument& document);
 
+/// Lays out a document whose layout has been put off, a piece at a time from the top, and tells `progress` how far it
+/// has come after each piece, so that a long layout can let the window paint. A table is laid out as one piece.
+void layOutInSteps(QTextDocument& document, const LoadProgress& progress);
+
 /// The memory that the decoded pictures of one document may take.
 class PictureAllowance {
 public:

@@ -43,14 +43,16 @@ void closeParagraph(QTextCursor& cursor, const QTextBlockFormat& paragraph)
         cursor.mergeBlockFormat(paragraph);
 }
 
-void insertFlow(QTextCursor& cursor, const Flow& flow, Counter* counter = nullptr)
+/// Runs whose objects may be moved from, `Run&`, or must be copied, `const Run&`.
+template <typename Runs>
+void insertRuns(QTextCursor& cursor, Runs& runs, Counter* counter)
 {
     QTextBlockFormat hardBreak = cursor.blockFormat();
     hardBreak.clearProperty(softBreakProperty);
     QTextBlockFormat softBreak = hardBreak;
     softBreak.setProperty(softBreakProperty, true);
 
-    for (Run& run : foldMarkers(flow)) {
+    for (auto& run : runs) {
         if (counter)
             counter->count();
         switch (run.type) {
@@ -70,6 +72,17 @@ void insertFlow(QTextCursor& cursor, const Flow& flow, Counter* counter = nullpt
             closeParagraph(cursor, run.paragraph);
             break;
         }
+    }
+}
+
+void insertFlow(QTextCursor& cursor, const Flow& flow, Counter* counter = nullptr)
+{
+    // Folding copies every run, and most flows hide no text.
+    if (std::ranges::any_of(flow, [](const Run& run) { return run.type == Run::Type::Hidden; })) {
+        Flow folded = foldMarkers(flow);
+        insertRuns(cursor, folded, counter);
+    } else {
+        insertRuns(cursor, flow, counter);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "diagrams/layout.h"
 #include "diagrams/view/diagram_canvas.h"
 #include "diagrams/view/view_services.h"
+#include "documents/document.h"
 #include "documents/output.h"
 #include "documents/view/trace_window.h"
 #include "elements/documents.h"
@@ -177,6 +178,15 @@ void Frame::showNotice(std::string_view text)
     if (views().trace)
         views().trace->showProgress();
     tavrik::showNotice(text);
+    // A notice comes from work that holds the window, which paints along with it now and then; a view whose content
+    // is half built keeps its updates off meanwhile.
+    constexpr std::chrono::milliseconds paintInterval{100};
+    if (!text.empty() && nextNoticePaint_.hasExpired()) {
+        nextNoticePaint_.setRemainingTime(paintInterval);
+        // Output that arrives in a burst is laid out before it is painted.
+        traceDocument().finishAppends();
+        repaint();
+    }
 }
 
 bool Frame::confirm(std::string_view question)

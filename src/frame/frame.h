@@ -2,6 +2,7 @@
 
 #include "shell/shell.h"
 
+#include <QDeadlineTimer>
 #include <QMainWindow>
 
 namespace tavrik {
@@ -71,6 +72,8 @@ private:
     Toolbar* toolbar_ = nullptr;
     PaneArea* panes_ = nullptr;
     BusyBar* busyBar_ = nullptr;
+    /// When a notice may paint the window again.
+    QDeadlineTimer nextNoticePaint_;
     bool savesOnExit_ = false;
 };
 

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QSocketNotifier>
+#include <QThreadPool>
 #include <QTimer>
 
 namespace tavrik {
@@ -19,6 +20,13 @@ namespace tavrik {
 Workbench::Workbench(std::vector<std::string> arguments)
 {
     QApplication::setApplicationName("Tavrik");
+    // Qt's painter hands a large fill to the global thread pool and waits for it. A pool that has to start a thread
+    // once the address space is all but used up, as a load that finds no memory leaves it, never runs the fill, and
+    // the window waits for ever; one thread, started now and kept, does every fill.
+    QThreadPool& pool = *QThreadPool::globalInstance();
+    pool.setMaxThreadCount(1);
+    pool.setExpiryTimeout(-1);
+    pool.start([] {});
     // The start-up changes the current folder.
     const std::string package = arguments.size() > 1 ? absolutePath(arguments[1]) : "";
 

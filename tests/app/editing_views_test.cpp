@@ -9,6 +9,7 @@
 #include "elements/fixed_rows.h"
 #include "elements/xml_text.h"
 #include "frame_test_support.h"
+#include "paint_watch.h"
 #include "panels/venue_entries.h"
 #include "panels/view/panel_canvas.h"
 #include "panels/view/panel_commands.h"
@@ -27,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QRadioButton>
 #include <QScreen>
 #include <QTreeWidget>
@@ -34,6 +36,8 @@
 namespace tavrik::test {
 namespace {
 
+using testing::Each;
+using testing::EndsWith;
 using testing::HasSubstr;
 using testing::Not;
 using testing::StartsWith;
@@ -189,6 +193,31 @@ TEST_F(ReopenedPads, AnSqlFileOpensInAnSqlPadFromTheLastRunAndFromRecentFiles)
     Q_EMIT destinations->itemDoubleClicked(pads.front());
     EXPECT_EQ(views().padTabs->caption(3), "SQL");
     EXPECT_TRUE(isSqlPad(3));
+}
+
+// A long source went into the Pad with the notice moving, but the window was not painted until it was in.
+TEST_F(EditingViews, TheWindowPaintsWhileALongSourceGoesIntoThePad)
+{
+    std::string source;
+    for (int line = 0; line < 100'000; ++line)
+        source += fmt::format("value_{0} = [{0}, 'text {0}', {0}.5]  # the line {0}\n", line);
+    const std::string path = writeHomeFile("long.py", source);
+    int menuPaints = 0;
+    std::vector<std::string> notices;
+    {
+        const PaintWatch watch(window(), [&](const QWidget& widget, std::size_t notices) {
+            menuPaints += &widget == window().menuBar() && notices > 0;
+        });
+        expectFileDialog(path);
+        pickMenu({"FILE", "Load PAD from source file..."});
+        notices = watch.notices;
+    }
+    EXPECT_GE(notices.size(), 2U);
+    EXPECT_THAT(notices, Each(StartsWith("Loading into the Pad:  ")));
+    EXPECT_GT(menuPaints, 0);
+    EXPECT_EQ(pad().doc().blockCount(), 100'001);
+    EXPECT_THAT(pad().text(), EndsWith("# the line 99999\n"));
+    EXPECT_EQ(traceErrors(), "");
 }
 
 TEST_F(EditingViews, TheCaptionFollowsThePadsFile)

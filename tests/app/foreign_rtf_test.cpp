@@ -1,3 +1,5 @@
+#include "paint_watch.h"
+
 #include "documents/document.h"
 #include "platform/files.h"
 #include "platform/paths.h"
@@ -11,6 +13,8 @@
 
 #include <QLabel>
 #include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTextTable>
 
 #include <fstream>
@@ -269,45 +273,29 @@ TEST_F(ForeignRtf, ALoadThatFindsNoMemoryIsRefusedAndTheDocumentKept)
     EXPECT_EQ(python("print(6*7)"), "42");
 }
 
-/// The notices that were painted, each once, and how many other widgets were.
-class PaintWatch : public QObject {
-public:
-    PaintWatch() { qApp->installEventFilter(this); }
-    ~PaintWatch() override { qApp->removeEventFilter(this); }
-
-    std::vector<std::string> notices;
-    int otherPaints = 0;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() != QEvent::Paint)
-            return false;
-        const auto* label = qobject_cast<QLabel*>(watched);
-        if (label && label->text().startsWith(u"Loading ")) {
-            if (notices.empty() || notices.back() != label->text().toStdString())
-                notices.push_back(label->text().toStdString());
-        } else {
-            ++otherPaints;
-        }
-        return false;
-    }
-};
-
-// A file of many paragraphs or line breaks held the window for seconds without a word or a paint.
+// A file of many paragraphs or line breaks held the window for seconds without a word or a paint, and then for as
+// long again while Qt laid out what had gone in.
 TEST_F(ForeignRtf, ALongLoadShowsHowFarItHasComeAndTheWindowPaints)
 {
-    const std::pair<std::string_view, int> files[] = {{"\\par", 120'000}, {"\\line", 200'000}};
-    for (const auto& [end, count] : files) {
+    const std::tuple<std::string_view, int, std::string_view> files[] = {{"\\par", 120'000, "paragraphs"},
+                                                                         {"\\line", 200'000, "lines"}};
+    for (const auto& [end, count, kind] : files) {
         std::string rtf = "{\\rtf1\\ansi ";
         for (int line = 0; line < count; ++line)
             rtf += "line number " + std::to_string(line) + std::string(end) + "\n";
-        const std::string path = writeDataFile("DataSpace/long.rtf", rtf + "end}");
+        const std::string last = fmt::format("the end of the {}", kind);
+        const std::string path = writeDataFile("DataSpace/long.rtf", rtf + last + "}");
         shell().showPane(Pane::Report);
+        // Paints that come once the whole text is in but before its end is laid out.
+        int paintsWhileLayingOut = 0;
         std::vector<std::string> notices;
         int otherPaints = 0;
         {
-            const PaintWatch watch;
+            const PaintWatch watch(window(), [&](const QWidget&, std::size_t) {
+                const QTextBlock block = reportDocument().lastBlock();
+                if (block.text().toStdString() == last && block.layout()->lineCount() == 0)
+                    ++paintsWhileLayingOut;
+            });
             expectFileDialog(path);
             pickMenu({"FILE", "Load Report from DataSpace..."});
             notices = watch.notices;
@@ -316,7 +304,8 @@ TEST_F(ForeignRtf, ALongLoadShowsHowFarItHasComeAndTheWindowPaints)
         EXPECT_GE(notices.size(), 2U) << end;
         EXPECT_THAT(notices, testing::Each(testing::StartsWith("Loading long.rtf... "))) << end;
         EXPECT_GT(otherPaints, 0) << end;
-        EXPECT_THAT(text(Pane::Report), testing::EndsWith("end"));
+        EXPECT_GT(paintsWhileLayingOut, 0) << end;
+        EXPECT_THAT(text(Pane::Report), testing::EndsWith(last));
         EXPECT_EQ(traceErrors(), "");
     }
 }

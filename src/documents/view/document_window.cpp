@@ -5,10 +5,12 @@
 #include "documents/view/document_panes.h"
 #include "documents/view/find_dialog.h"
 #include "documents/view/format_dialogs.h"
+#include "documents/view/load_notice.h"
 #include "elements/file_output.h"
 #include "elements/messages.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "platform/scope.h"
 #include "shell/folders.h"
 #include "shell/state.h"
 #include "ui/menus.h"
@@ -17,8 +19,6 @@
 
 #include <QClipboard>
 #include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMimeData>
@@ -28,45 +28,6 @@ namespace tavrik {
 namespace {
 
 constexpr const char* rtfFilter = "RTF File (*.rtf);;All Files (*)";
-
-/// Once a load takes longer than a moment, says how far it has come and paints the window now and then. The view
-/// whose document is being built paints again when the load is over.
-class LoadNotice {
-public:
-    LoadNotice(QWidget& view, std::string name) : view_(view), name_(std::move(name)) { started_.start(); }
-
-    LoadNotice(const LoadNotice&) = delete;
-    LoadNotice& operator=(const LoadNotice&) = delete;
-
-    ~LoadNotice()
-    {
-        if (!shown_)
-            return;
-        view_.setUpdatesEnabled(true);
-        shell().showNotice({});
-    }
-
-    void operator()(double done)
-    {
-        constexpr qint64 patienceMs = 500;
-        constexpr std::chrono::milliseconds interval{100};
-        if (started_.elapsed() < patienceMs || !next_.hasExpired())
-            return;
-        next_.setRemainingTime(interval);
-        if (!std::exchange(shown_, true))
-            view_.setUpdatesEnabled(false);
-        constexpr int percent = 100;
-        shell().showNotice(fmt::format("Loading {}... {}%", name_, std::clamp(int(done * percent), 0, percent)));
-        view_.window()->repaint();
-    }
-
-private:
-    QWidget& view_;
-    std::string name_;
-    QElapsedTimer started_;
-    QDeadlineTimer next_;
-    bool shown_ = false;
-};
 
 } // namespace
 
@@ -134,7 +95,12 @@ bool DocumentWindow::openRtfFile(std::string path)
     constexpr std::size_t largeFile = 1 << 20;
     if (content->size() > largeFile)
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    LoadNotice notice(*viewport(), fileNameOf(path));
+    // A long file brings the vertical scroll bar, whose narrower page would have Qt lay all of the file's tables out a
+    // second time: the bar comes before the file.
+    const Qt::ScrollBarPolicy scrollBar = verticalScrollBarPolicy();
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    const ScopeExit restoreScrollBar([&] { setVerticalScrollBarPolicy(scrollBar); });
+    LoadNotice notice(*viewport(), fmt::format("Loading {}... ", fileNameOf(path)));
     if (!doc().load(*content, fmt::format("\"{}\"", path), [&](double done) { notice(done); }))
         return false;
     addRecentFile(path);

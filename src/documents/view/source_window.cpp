@@ -6,6 +6,7 @@
 #include "documents/pictures.h"
 #include "documents/rtf_writer.h"
 #include "documents/source_text.h"
+#include "documents/view/load_notice.h"
 #include "elements/file_output.h"
 #include "elements/messages.h"
 #include "platform/files.h"
@@ -21,7 +22,6 @@
 #include "ui/prompts.h"
 
 #include <QClipboard>
-#include <QElapsedTimer>
 #include <QMimeData>
 #include <algorithm>
 
@@ -139,20 +139,11 @@ void SourceWindow::setSource(std::string_view source)
     caret.setKeepPositionOnInsert(true);
     setTextCursor(caret);
     QTextCursor end(&doc());
-    // A long load says how far it has come.
-    QElapsedTimer loading;
-    loading.start();
-    bool noticeShown = false;
-    const auto progress = [&](double done) {
-        constexpr qint64 quietMilliseconds = 250;
-        if (loading.elapsed() < quietMilliseconds)
-            return;
-        shell().showNotice(fmt::format("Loading into the Pad:  {:.0f}%", 100 * done));
-        noticeShown = true;
-    };
-    insertColoredSource(end, toQString(source), language(), textFormatOf(end.charFormat()), progress);
-    if (noticeShown)
-        shell().showNotice({});
+    {
+        LoadNotice notice(*viewport(), "Loading into the Pad:  ");
+        insertColoredSource(end, toQString(source), language(), textFormatOf(end.charFormat()),
+                            [&](double done) { notice(done); });
+    }
     // The anchor of the caret went along with the text.
     caret.setPosition(0);
     caret.setKeepPositionOnInsert(false);

@@ -1,0 +1,66 @@
+// Loads of large files through the FILE menu, which say how far they have come and let the window paint meanwhile.
+
+#include "paint_watch.h"
+
+#include "support/canvas_test.h"
+
+#include <QMenuBar>
+
+#include <fmt/format.h>
+
+namespace tavrik::test {
+namespace {
+
+class LongLoads : public CanvasTest {
+protected:
+    void SetUp() override { start(); }
+};
+
+// A grammar or a CSV file of some megabytes moved its notice, but the window around it was not painted until the
+// load was over.
+TEST_F(LongLoads, TheWindowPaintsWithTheNoticeOfAGrammarOrACsvFile)
+{
+    // Few rules of long literals, as a document holds some tens of thousands of elements.
+    std::string grammar;
+    const std::string literal(2'000, 'x');
+    for (int rule = 0; grammar.size() < 12'000'000; ++rule)
+        grammar += fmt::format("r{} ::= \"{}\" ;\n", rule, literal);
+    std::string csv = "number,text,value\n";
+    for (int row = 0; csv.size() < 12'000'000; ++row)
+        csv += fmt::format("{0},\"text, {0}\",{0}.25\n", row);
+    struct Case {
+        std::string path;
+        std::function<void()> open;
+    };
+    const Case cases[] = {
+        {writeDataFile("long.ebnf", grammar),
+         [&] {
+             openDiagram(R"(<vqzt rl="10" id="empty"/>)");
+             pickMenu({"FILE", "Load Diagram from EBNF File..."});
+         }},
+        {writeHomeFile("long.csv", csv),
+         [&] {
+             pressTool("Sheet");
+             pickMenu({"FILE", "Load Dataset..."});
+         }},
+    };
+    for (const auto& [path, open] : cases) {
+        // The menu bar paints once the file dialog has closed, and then again only as the window does.
+        int menuPaints = 0;
+        std::vector<std::string> notices;
+        {
+            const PaintWatch watch(window(), [&](const QWidget& widget, std::size_t notices) {
+                menuPaints += &widget == window().menuBar() && notices > 0;
+            });
+            expectFileDialog(path);
+            open();
+            notices = watch.notices;
+        }
+        EXPECT_GE(notices.size(), 2U) << path;
+        EXPECT_GT(menuPaints, 0) << path;
+        EXPECT_EQ(traceErrors(), "") << path;
+    }
+}
+
+} // namespace
+} // namespace tavrik::test
