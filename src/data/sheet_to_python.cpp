@@ -277,6 +277,20 @@ void FrameCells::append(FrameCells&& other)
     file_.append(std::move(other.file_));
 }
 
+void FrameCells::appendRows(FrameCells&& other)
+{
+    file_.appendRows(std::move(other.file_));
+    rows_ += other.rows_;
+    longRows_ += other.longRows_;
+    other.rows_ = other.longRows_ = 0;
+}
+
+void forgetSheetFrame(std::string_view sheetName)
+{
+    if (isPythonReady())
+        runScript(fmt::format("globals().pop({}, None)\n", pythonLiteral(variableFor(sheetName))), Echo::Off);
+}
+
 std::vector<std::size_t> frameFields(std::size_t count)
 {
     return chooseFields(count, Extent::Whole);
