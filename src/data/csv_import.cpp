@@ -361,7 +361,6 @@ private:
     /// Makes the rows that had to wait.
     bool makeLater()
     {
-        reserveFor(wordsNeeded_ * 2);
         if (lasting_) {
             // What the first reading learnt is learnt again.
             recordCount_ = 1;

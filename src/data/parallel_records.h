@@ -37,8 +37,8 @@ struct StretchRows {
     std::string lists;
     std::vector<std::size_t> ends;
     std::vector<bool> programs;
-    std::size_t records = 0;   ///< Read, the refused one included.
-    std::size_t rowCount = 0;  ///< The records that are rows, kept or not, and the bytes of their fields.
+    std::size_t records = 0;  ///< Read, the refused one included.
+    std::size_t rowCount = 0; ///< The records that are rows, kept or not, and the bytes of their fields.
     std::size_t rowBytes = 0;
     std::size_t bytesRead = 0; ///< Of the stretch: where the next record starts.
     /// The record after the ones read cannot be a sheet row: it is longer than a row holds, or has this many fields.

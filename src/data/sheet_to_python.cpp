@@ -10,6 +10,7 @@
 #include "elements/messages.h"
 #include "elements/xml_text.h"
 #include "platform/scope.h"
+#include "platform/system_info.h"
 #include "platform/text.h"
 #include "pylink/client.h"
 #include "pylink/python_literal.h"
@@ -287,8 +288,13 @@ void FrameCells::appendRows(FrameCells&& other)
 
 void forgetSheetFrame(std::string_view sheetName)
 {
-    if (isPythonReady())
-        runScript(fmt::format("globals().pop({}, None)\n", pythonLiteral(variableFor(sheetName))), Echo::Off);
+    if (!isPythonReady())
+        return;
+    // Parts of a DataFrame refer to each other, so that they go only when the collector runs.
+    runScript(
+        fmt::format("globals().pop({}, None)\n__import__('gc').collect()\n", pythonLiteral(variableFor(sheetName))),
+        Echo::Off);
+    returnFreedMemory(); // which the rows and cells of the new sheet take next
 }
 
 std::vector<std::size_t> frameFields(std::size_t count)
