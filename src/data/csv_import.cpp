@@ -26,6 +26,8 @@ constexpr std::size_t bytesBetweenNotices = 4 * 1024 * 1024;
 constexpr std::string_view utf8Mark = "\xEF\xBB\xBF";
 /// Every pass over a record this long takes a good part of a second, and many go over it.
 constexpr std::size_t longestCsvRecord = 16 * 1024 * 1024;
+/// Below this, giving the freed memory back costs more, in the pages that the next load takes again, than it saves.
+constexpr std::size_t bytesWorthReturning = 16 * 1024 * 1024;
 /// What a load leaves free of the node store, for the documents and for editing.
 constexpr std::size_t storeReserve = indexMask / 16;
 
@@ -137,8 +139,6 @@ CsvImport fileImport(const std::string& path)
 /// The DataFrame and the recent-files entry of the sheet that a file of `size` bytes has become.
 void settleFileSheet(const std::string& path, std::optional<FrameCells>& frameCells, std::size_t size)
 {
-    // Below this, giving the freed memory back costs more, in the pages that the next load takes again, than it saves.
-    constexpr std::size_t bytesWorthReturning = 16 * 1024 * 1024;
     canvasFlags.clear(CanvasFlag::SeriesSheet);
     if (frameCells)
         refreshSheetFrame(std::move(*frameCells));
@@ -159,8 +159,8 @@ std::map<int, ReopenedFrame> reopenedFrames;
 } // namespace
 
 /// Makes a row for each record, the records read on several threads. With `later_`, only the names row is made
-/// until the sheet that the rows replace has gone: a whole text that stays is then read again, and the rows of one
-/// that comes in pieces are kept meanwhile.
+/// until the sheet that the rows replace has gone: a long whole text that stays is then read again, its old DataFrame
+/// gone too, and the rows of any other are kept meanwhile.
 struct CsvImporter::Rows {
     Rows(const CsvImport& how, std::optional<FrameCells>* frameCells)
         : how_(how), frameCells_(frameCells), draft_(newNode()), maker_(draft_, how)
@@ -194,7 +194,7 @@ struct CsvImporter::Rows {
         }
         const std::string_view records = text.substr(namesEnd);
         std::optional<std::size_t> read;
-        if (lasting && later_) {
+        if (lasting && later_ && text.size() >= bytesWorthReturning) {
             // Read only to see that the text can be a sheet, since the rows must wait for the old ones to go.
             lasting_ = records;
             RecordWork check = *work_;
@@ -215,7 +215,7 @@ struct CsvImporter::Rows {
         const bool madeLater = later_ && storeHasRoomForWords(wordsNeeded_);
         if (later_ && !madeLater && !makeLater())
             return 0;
-        if (later_ && frameCells_)
+        if (lasting_ && frameCells_)
             forgetSheetFrame(sheetNameOf(how_.source)); // its sheet goes now
 
         Flags<SlotOpen> flags{SlotOpen::Replace, SlotOpen::Bare};

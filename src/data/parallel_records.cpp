@@ -12,7 +12,7 @@ namespace tavrik {
 namespace {
 
 /// Long enough that handing a stretch over costs next to nothing, short enough that every thread soon has one.
-constexpr std::size_t stretchBytes = 2 * 1024 * 1024;
+constexpr std::size_t stretchBytes = 256 * 1024;
 /// The stretches that each thread may read ahead of those taken, so that the rows read wait in few of them.
 constexpr std::size_t stretchesAheadPerThread = 2;
 constexpr unsigned mostThreads = 8;
