@@ -137,6 +137,28 @@ void ColumnFile::append(ColumnFile&& other)
     other = ColumnFile({}, 0);
 }
 
+void ColumnFile::appendRows(ColumnFile&& other)
+{
+    for (std::size_t column = 0; column < std::min(columns_.size(), other.columns_.size()); ++column)
+        columns_[column].appendRows(std::move(other.columns_[column]));
+    other = ColumnFile({}, 0);
+}
+
+void ColumnFile::Column::appendRows(Column&& other)
+{
+    // The other's texts are numbered after these.
+    const std::size_t first = values.size();
+    tags.insert(tags.end(), other.tags.begin(), other.tags.end());
+    values.insert(values.end(), other.values.begin(), other.values.end());
+    for (std::size_t row = first; row < values.size(); ++row) {
+        if (tags[row] == Tag::Text || tags[row] == Tag::WideNumber || tags[row] == Tag::Boolean)
+            values[row] += textCount;
+    }
+    texts += other.texts;
+    textCount += other.textCount;
+    other = Column();
+}
+
 bool ColumnFile::write(const std::string& path) const
 {
     std::string names;

@@ -25,6 +25,8 @@ public:
 
     /// Puts the columns of a file of the same rows after these.
     void append(ColumnFile&& other);
+    /// Puts the rows of a file of the same columns after these.
+    void appendRows(ColumnFile&& other);
 
 private:
     enum class Tag : std::uint8_t {
@@ -52,6 +54,7 @@ private:
         void add(Tag tag, std::uint64_t value);
         bool addNumber(std::string_view field);
         std::uint64_t numberOfText(std::string_view text);
+        void appendRows(Column&& other);
     };
 
     std::vector<std::string> names_;

@@ -1,8 +1,8 @@
 #include "data/csv_import.h"
 
 #include "data/data_slots.h"
+#include "data/parallel_records.h"
 #include "data/recent_files.h"
-#include "data/row_survey.h"
 #include "data/sheet_rows.h"
 #include "data/sheet_to_python.h"
 #include "diagrams/page_extents.h"
@@ -25,6 +25,8 @@ namespace {
 constexpr std::size_t bytesBetweenNotices = 4 * 1024 * 1024;
 /// Every pass over a record this long takes a good part of a second, and many go over it.
 constexpr std::size_t longestCsvRecord = 16 * 1024 * 1024;
+/// Below this, giving the freed memory back costs more, in the pages that the next load takes again, than it saves.
+constexpr std::size_t bytesWorthReturning = 16 * 1024 * 1024;
 /// What a load leaves free of the node store, for the documents and for editing.
 constexpr std::size_t storeReserve = indexMask / 16;
 
@@ -68,47 +70,29 @@ public:
             return false;
         }
         if (isProgram) {
-            last_ = insertNamed(programRowLine(row), last_, RelCode::After, NodeKind::ProgramRow);
+            last_ = insertNamed(AttrLine(ElemType::ProgramRow, "").setRaw("cp", row).str(), last_, RelCode::After,
+                                NodeKind::ProgramRow);
         } else {
             last_ = appendSheetRow(header_, last_, row);
         }
         return true;
     }
 
-    /// Counts the words that `make` will take for the row: a node and the pieces of its attribute line.
-    void count(std::string_view row, bool isProgram)
+    /// At least the words that `make` takes for the rows of a stretch: a node and the pieces of each attribute line,
+    /// a row's number and the line's own text included.
+    static std::size_t wordsNeeded(const StretchRows& rows)
     {
         constexpr std::size_t pieceBytes = 12;
-        const std::size_t lineBytes = isProgram ? programRowLine(row).size() : row.size() + dataRowLineExtra;
-        wordsNeeded_ += wordsPerNode * (1 + std::max<std::size_t>(1, (lineBytes + pieceBytes - 1) / pieceBytes));
+        constexpr std::size_t lineExtra = 32;
+        return wordsPerNode * (rows.rowCount * (2 + lineExtra / pieceBytes) + rows.rowBytes / pieceBytes);
     }
-    std::size_t wordsNeeded() const { return wordsNeeded_; }
 
 private:
-    static std::string programRowLine(std::string_view row)
-    {
-        return AttrLine(ElemType::ProgramRow, "").setRaw("cp", row).str();
-    }
-
-    static constexpr std::size_t dataRowLineExtra = std::string_view(R"(rl="55" id="")").size();
-
     NodeId header_;
     const CsvImport& how_;
-    std::size_t wordsNeeded_ = 0;
     NodeId last_ = 0;
     std::size_t storeSizeBefore_ = nodeStore.size();
 };
-
-/// Makes the rows that the survey kept.
-bool makeKeptRows(RowMaker& maker, RowSurvey& survey)
-{
-    const std::size_t words = maker.wordsNeeded();
-    if (words > freeWordCount())
-        nodeStore.reserve(std::min<std::size_t>(nodeStore.size() + words - freeWordCount(), indexMask));
-    bool made = true;
-    survey.takeKeptRows([&](std::string_view row, bool isProgram) { made = made && maker.make(row, isProgram); });
-    return made;
-}
 
 bool isWithinCsvLimit(const std::string& path, std::int64_t size)
 {
@@ -154,8 +138,6 @@ CsvImport fileImport(const std::string& path)
 /// The DataFrame and the recent-files entry of the sheet that a file of `size` bytes has become.
 void settleFileSheet(const std::string& path, std::optional<FrameCells>& frameCells, std::size_t size)
 {
-    // Below this, giving the freed memory back costs more, in the pages that the next load takes again, than it saves.
-    constexpr std::size_t bytesWorthReturning = 16 * 1024 * 1024;
     canvasFlags.clear(CanvasFlag::SeriesSheet);
     if (frameCells)
         refreshSheetFrame(std::move(*frameCells));
@@ -175,112 +157,221 @@ std::map<int, ReopenedFrame> reopenedFrames;
 
 } // namespace
 
-/// Makes a row for each record and has the survey read each; with `later_`, the survey keeps them, and only the
-/// names row is made.
+/// Makes a row for each record, the records read on several threads. With `later_`, only the names row is made
+/// until the sheet that the rows replace has gone: a long whole text that stays is then read again, its old DataFrame
+/// gone too, and the rows of any other are kept meanwhile.
 struct CsvImporter::Rows {
     Rows(const CsvImport& how, std::optional<FrameCells>* frameCells)
         : how_(how), frameCells_(frameCells), draft_(newNode()), maker_(draft_, how)
     {
-        // A sheet of rows that is replaced makes room for the new one: the records are read first, and the rows
-        // made once the old ones are gone, unless the store could run out of room before that.
+        // A sheet of rows that is replaced makes room for the new one, unless the store could run out of room
+        // before it has gone.
         const int existing = findDataSlot(how.source);
         later_ = existing > 0 && dataSlots[existing].rowCount > 1;
     }
-    ~Rows()
-    {
-        survey_.reset();
-        freeSubtree(draft_);
-    }
+    ~Rows() { freeSubtree(draft_); }
 
     /// The bytes of the text that its records took; nothing, after a message, when a record is too wide for a sheet
     /// or the node store has no room. With `moreFollows`, a record that may go on after the text is left for later.
-    std::optional<std::size_t> add(std::string_view text, bool moreFollows)
+    /// With `lasting`, the text is the whole of it and stays until `finish`.
+    std::optional<std::size_t> add(std::string_view text, bool moreFollows, bool lasting)
     {
-        if (!later_) {
-            // Typical rows take just under a word for two bytes. Growing step by step would copy the store several
-            // times. Freed nodes come first, so only the rest need room; a text that comes in pieces grows the
-            // store by half again at least, so that it is not copied for each piece.
-            const std::size_t words = std::max(text.size(), addedBytes_ ? 0 : how_.wholeBytes) / 2;
-            const std::size_t spare = freeWordCount() + nodeStore.capacity() - nodeStore.size();
-            if (words > spare) {
-                const std::size_t growth = std::max(words - freeWordCount(), addedBytes_ ? nodeStore.size() / 2 : 0);
-                nodeStore.reserve(std::min<std::size_t>(nodeStore.size() + growth, indexMask));
-            }
-        }
+        if (!later_)
+            reserveFor(text.size());
         if (addedBytes_ == 0)
             otherSeparator_ = otherSeparatorOf(text);
-        CsvRecords records(text, how_.dialect, recordCount_, moreFollows);
-        std::string row;
-        while (records.next()) {
-            if (records.isTooLong()) {
-                refuse(how_, "!Cannot load \"%s\": record %d is longer than %d MB, the most that a sheet row holds.\n",
-                       records.count(), how_.dialect.longestRecord >> 20);
+        std::size_t namesEnd = 0;
+        if (!work_) {
+            const auto names = addNamesRow(text, moreFollows);
+            if (!names)
                 return std::nullopt;
-            }
-            row.clear();
-            if (how_.numberRows) {
-                if (survey_ && !records.isProgram())
-                    row += std::to_string(number_++);
-                row += ',';
-            }
-            row += records.fields();
-            if (how_.wholeRecords && !records.isProgram() && !fitsSheet(row)) {
-                refuse(how_, "!Cannot load \"%s\": a record has %d fields, and a sheet holds at most %d columns.\n",
-                       splitRow(row).size(), maxSheetColumns);
-                return std::nullopt;
-            }
-            if (survey_) {
-                if (!later_ && !maker_.make(row, records.isProgram()))
-                    return std::nullopt;
-                if (later_)
-                    maker_.count(row, records.isProgram());
-                survey_->add(row, records.isProgram());
-            } else {
-                if (!maker_.make(row, false))
-                    return std::nullopt;
-                survey_.emplace(row, frameCells_ ? std::optional(sheetColumnNames(draft_)) : std::nullopt, later_);
-            }
-            if (addedBytes_ + records.bytesRead() >= nextNotice_) {
-                shell().showNotice(fmt::sprintf("%s  %d bytes", how_.notice, addedBytes_ + records.bytesRead()));
-                nextNotice_ += bytesBetweenNotices;
+            namesEnd = *names;
+            if (!work_) {
+                addedBytes_ += namesEnd;
+                return namesEnd;
             }
         }
-        addedBytes_ += records.bytesRead();
-        recordCount_ = records.count();
-        return records.bytesRead();
+        const std::string_view records = text.substr(namesEnd);
+        std::optional<std::size_t> read;
+        if (lasting && later_ && text.size() >= bytesWorthReturning) {
+            // Read only to see that the text can be a sheet, since the rows must wait for the old ones to go.
+            lasting_ = records;
+            RecordWork check = *work_;
+            check.keepRows = check.measure = false;
+            check.frameNames.reset();
+            read = readRecordsInParallel(records, moreFollows, check, [&](StretchRows& rows) { return check_(rows); });
+        } else {
+            read = readRecordsInParallel(records, moreFollows, *work_, [&](StretchRows& rows) { return take(rows); });
+        }
+        if (!read)
+            return std::nullopt;
+        addedBytes_ += namesEnd + *read;
+        return namesEnd + *read;
     }
 
     NodeId finish()
     {
-        // The survey's threads may still be reading; the rows are made meanwhile.
-        const bool madeLater = survey_ && later_ && storeHasRoomForWords(maker_.wordsNeeded());
-        if (survey_ && later_ && !madeLater && !makeKeptRows(maker_, *survey_))
+        const bool madeLater = later_ && storeHasRoomForWords(wordsNeeded_);
+        if (later_ && !madeLater && !makeLater())
             return 0;
+        if (lasting_ && frameCells_)
+            forgetSheetFrame(sheetNameOf(how_.source)); // its sheet goes now
 
         Flags<SlotOpen> flags{SlotOpen::Replace, SlotOpen::Bare};
         flags.set(SlotOpen::KeepMarks, how_.keepMarks);
         const NodeId root = openDataSlot(how_.source, flags);
-        if (root && madeLater && !makeKeptRows(maker_, *survey_)) {
+        if (root && madeLater && !makeLater()) {
             sizeSheetColumns(curDataSlot); // what cannot be: the room was there
             return 0;
         }
-        if (survey_)
-            survey_->finish();
-        if (root) {
-            adoptChildren(root, draft_);
-            forgetSheetRows(root);
-            if (survey_)
-                survey_->extents().apply(dataSlots[curDataSlot], survey_->rowCount());
-            else
-                sizeSheetColumns(curDataSlot);
-            setPageExtents();
-            if (survey_ && frameCells_) {
-                *frameCells_ = std::move(survey_->frameCells());
-                if (*frameCells_)
-                    (*frameCells_)->setOtherSeparator(otherSeparator_);
+        if (!root)
+            return 0;
+        adoptChildren(root, draft_);
+        forgetSheetRows(root);
+        if (work_) {
+            if (how_.numberRows && number_ > 0) {
+                // The widest number is the last.
+                const std::string last = std::to_string(number_ - 1);
+                const std::string_view field = last;
+                extents_.include(std::span(&field, 1));
             }
+            extents_.apply(dataSlots[curDataSlot], rowCount_);
+        } else {
+            sizeSheetColumns(curDataSlot);
+        }
+        setPageExtents();
+        if (work_ && frameCells_) {
+            *frameCells_ = std::move(cells_);
+            if (*frameCells_)
+                (*frameCells_)->setOtherSeparator(otherSeparator_);
         }
         return root;
+    }
+
+private:
+    /// Typical rows take just under a word for two bytes. Growing step by step would copy the store several times.
+    /// Freed nodes come first, so only the rest need room; a text that comes in pieces grows the store by half again
+    /// at least, so that it is not copied for each piece.
+    void reserveFor(std::size_t bytes)
+    {
+        const std::size_t words = std::max(bytes, addedBytes_ ? 0 : how_.wholeBytes) / 2;
+        const std::size_t spare = freeWordCount() + nodeStore.capacity() - nodeStore.size();
+        if (words > spare) {
+            const std::size_t growth = std::max(words - freeWordCount(), addedBytes_ ? nodeStore.size() / 2 : 0);
+            nodeStore.reserve(std::min<std::size_t>(nodeStore.size() + growth, indexMask));
+        }
+    }
+
+    /// Makes the names row of the first record, and readies the reading of the others. Returns the bytes that it
+    /// took; nothing, after a message, when it cannot be a sheet's.
+    std::optional<std::size_t> addNamesRow(std::string_view text, bool moreFollows)
+    {
+        CsvRecords records(text, how_.dialect, recordCount_, moreFollows);
+        if (!records.next())
+            return records.bytesRead();
+        recordCount_ = records.count();
+        if (records.isTooLong()) {
+            refuseTooLong();
+            return std::nullopt;
+        }
+        const std::string row = (how_.numberRows ? "," : "") + std::string(records.fields());
+        if (how_.wholeRecords && !fitsSheet(row)) {
+            refuseTooWide(splitRow(row).size());
+            return std::nullopt;
+        }
+        if (!maker_.make(row, false))
+            return std::nullopt;
+
+        RecordWork work{.dialect = how_.dialect, .numbered = how_.numberRows, .wholeRecords = how_.wholeRecords};
+        if (frameCells_) {
+            work.frameNames = sheetColumnNames(draft_);
+            work.frameFields = frameFields(work.frameNames->size());
+            cells_.emplace(*work.frameNames, work.frameFields);
+        }
+        extents_ = ColumnExtents(RowReader().fields(row, RowQuotes::Data).size());
+        work_ = std::move(work);
+        return records.bytesRead();
+    }
+
+    void refuseTooLong() const
+    {
+        refuse(how_, "!Cannot load \"%s\": record %d is longer than %d MB, the most that a sheet row holds.\n",
+               recordCount_, how_.dialect.longestRecord >> 20);
+    }
+    void refuseTooWide(std::size_t fields) const
+    {
+        refuse(how_, "!Cannot load \"%s\": a record has %d fields, and a sheet holds at most %d columns.\n", fields,
+               maxSheetColumns);
+    }
+
+    /// Whether the records of a stretch can be rows of the sheet.
+    bool check_(const StretchRows& rows)
+    {
+        recordCount_ += rows.records;
+        if (rows.tooLong)
+            refuseTooLong();
+        else if (rows.tooManyFields)
+            refuseTooWide(rows.tooManyFields);
+        else
+            wordsNeeded_ += RowMaker::wordsNeeded(rows);
+        readBytes_ += rows.bytesRead;
+        if (readBytes_ >= nextNotice_) {
+            shell().showNotice(fmt::sprintf("%s  %d bytes", how_.notice, readBytes_));
+            nextNotice_ += bytesBetweenNotices;
+        }
+        return !rows.tooLong && !rows.tooManyFields;
+    }
+
+    /// Takes what the threads learnt of a stretch, and makes its rows or keeps them for later.
+    bool take(StretchRows& rows)
+    {
+        if (!check_(rows))
+            return false;
+        if (rows.cells && cells_)
+            cells_->appendRows(std::move(*rows.cells));
+        extents_.merge(rows.extents);
+        rowCount_ += static_cast<int>(rows.ends.size());
+        if (!later_ || lasting_)
+            return makeRows(rows);
+        kept_.push_back(std::move(rows));
+        kept_.back().cells.reset();
+        return true;
+    }
+
+    bool makeRows(const StretchRows& rows)
+    {
+        bool made = true;
+        std::string row;
+        rows.forEachRow([&](std::string_view list, bool isProgram) {
+            if (!made)
+                return;
+            row.clear();
+            if (how_.numberRows) {
+                if (!isProgram)
+                    row += std::to_string(number_++);
+                row += ',';
+            }
+            row += list;
+            made = maker_.make(row, isProgram);
+        });
+        return made;
+    }
+
+    /// Makes the rows that had to wait.
+    bool makeLater()
+    {
+        if (lasting_) {
+            // What the first reading learnt is learnt again.
+            recordCount_ = 1;
+            wordsNeeded_ = readBytes_ = 0;
+            return readRecordsInParallel(*lasting_, false, *work_, [&](StretchRows& rows) { return take(rows); })
+                .has_value();
+        }
+        bool made = true;
+        for (StretchRows& rows : kept_)
+            made = made && makeRows(std::exchange(rows, {}));
+        kept_.clear();
+        return made;
     }
 
     const CsvImport& how_;
@@ -288,9 +379,16 @@ struct CsvImporter::Rows {
     NodeId draft_;
     RowMaker maker_;
     bool later_ = false;
-    std::optional<RowSurvey> survey_;
+    std::optional<RecordWork> work_; ///< Once the names row is made.
+    std::optional<std::string_view> lasting_;
+    std::vector<StretchRows> kept_;
+    ColumnExtents extents_;
+    std::optional<FrameCells> cells_;
+    int rowCount_ = 1;
     int number_ = 0;
+    std::size_t wordsNeeded_ = 0;
     std::size_t addedBytes_ = 0;
+    std::size_t readBytes_ = 0;
     std::size_t recordCount_ = 0;
     std::size_t nextNotice_ = bytesBetweenNotices;
     char otherSeparator_ = 0;
@@ -314,7 +412,17 @@ bool CsvImporter::add(std::string_view text)
     return addPart(text, false).has_value();
 }
 
+bool CsvImporter::addWhole(std::string_view text)
+{
+    return addText(text, false, true).has_value();
+}
+
 std::optional<std::size_t> CsvImporter::addPart(std::string_view text, bool moreFollows)
+{
+    return addText(text, moreFollows, false);
+}
+
+std::optional<std::size_t> CsvImporter::addText(std::string_view text, bool moreFollows, bool lasting)
 {
     if (!rows_)
         return std::nullopt;
@@ -323,7 +431,7 @@ std::optional<std::size_t> CsvImporter::addPart(std::string_view text, bool more
         rows_.reset();
         return std::nullopt;
     }
-    const auto taken = rows_->add(text, moreFollows);
+    const auto taken = rows_->add(text, moreFollows, lasting);
     if (!taken)
         rows_.reset();
     return taken;
@@ -340,7 +448,7 @@ NodeId CsvImporter::finish()
 NodeId importCsvText(std::string_view text, const CsvImport& how, std::optional<FrameCells>* frameCells)
 {
     CsvImporter importer(how, frameCells);
-    return importer.add(text) ? importer.finish() : 0;
+    return importer.addWhole(text) ? importer.finish() : 0;
 }
 
 NodeId loadCsvToSheet(const std::string& path, std::optional<FrameCells>* frameCells)
@@ -463,7 +571,7 @@ bool openCsvFile(const std::string& path, std::string_view bytes, const std::fun
 
     std::optional<FrameCells> frameCells;
     CsvImporter importer(fileImport(path), &frameCells);
-    if (!importer.add(text) || !written() || !importer.finish())
+    if (!importer.addWhole(text) || !written() || !importer.finish())
         return false;
     settleFileSheet(path, frameCells, bytes.size());
     return true;

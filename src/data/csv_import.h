@@ -47,10 +47,15 @@ public:
     /// Returns the bytes that they took, where the next piece is to start; nothing, after a message, when the rows
     /// cannot be a sheet.
     std::optional<std::size_t> addPart(std::string_view text, bool moreFollows);
+    /// Makes the rows of a whole text, which stays until `finish`: one that replaces a sheet is read again once the
+    /// old sheet has gone, rather than kept as rows meanwhile. False, after a message, when they cannot be a sheet.
+    bool addWhole(std::string_view text);
     /// Makes the rows the current sheet. Returns the slot root, or 0 after a message.
     NodeId finish();
 
 private:
+    std::optional<std::size_t> addText(std::string_view text, bool moreFollows, bool lasting);
+
     struct Rows;
     CsvImport how_;
     std::unique_ptr<Rows> rows_;

@@ -10,6 +10,7 @@
 #include "elements/messages.h"
 #include "elements/xml_text.h"
 #include "platform/scope.h"
+#include "platform/system_info.h"
 #include "platform/text.h"
 #include "pylink/client.h"
 #include "pylink/python_literal.h"
@@ -275,6 +276,25 @@ void FrameCells::append(FrameCells&& other)
 {
     fields_.insert(fields_.end(), other.fields_.begin(), other.fields_.end());
     file_.append(std::move(other.file_));
+}
+
+void FrameCells::appendRows(FrameCells&& other)
+{
+    file_.appendRows(std::move(other.file_));
+    rows_ += other.rows_;
+    longRows_ += other.longRows_;
+    other.rows_ = other.longRows_ = 0;
+}
+
+void forgetSheetFrame(std::string_view sheetName)
+{
+    if (!isPythonReady())
+        return;
+    // Parts of a DataFrame refer to each other, so that they go only when the collector runs.
+    runScript(
+        fmt::format("globals().pop({}, None)\n__import__('gc').collect()\n", pythonLiteral(variableFor(sheetName))),
+        Echo::Off);
+    returnFreedMemory(); // which the rows and cells of the new sheet take next
 }
 
 std::vector<std::size_t> frameFields(std::size_t count)

@@ -41,6 +41,8 @@ public:
     void add(std::span<const std::string_view> row, bool isProgram);
     /// Takes the fields that another object gathered from the same rows, as the last of these.
     void append(FrameCells&& other);
+    /// Takes the rows that another object of the same fields gathered after these.
+    void appendRows(FrameCells&& other);
 
     const ColumnFile& file() const { return file_; }
     std::size_t rowCount() const { return rows_; }
@@ -64,6 +66,8 @@ private:
 
 /// The fields of a whole sheet that its DataFrame takes, out of the names row's `count`.
 std::vector<std::size_t> frameFields(std::size_t count);
+/// Lets go of the DataFrame named after a sheet, so that the one that replaces it need not fit in memory beside it.
+void forgetSheetFrame(std::string_view sheetName);
 /// `refreshSheetFrame` from the cells of every row of the current sheet, gathered while its rows were made.
 bool refreshSheetFrame(FrameCells&& cells);
 /// Writes the current sheet's marked columns and selected rows as a CSV file, and says so when that is not all of it;

@@ -10,6 +10,8 @@
 #include "pylink/python_literal.h"
 #include "support/app_test.h"
 
+#include <fmt/ranges.h>
+
 #include <array>
 #include <cstdio>
 #include <memory>
@@ -88,6 +90,59 @@ std::vector<std::string> rowLines()
     for (const NodeId row : sheetRows(curSheetSlot().root))
         lines.push_back(lineOf(row));
     return lines;
+}
+
+// A long file is read a stretch of megabytes at a time on several threads. Its quoted fields hold line ends, so that
+// stretches start inside them and must be read again from where their record starts: the rows, measures and frame
+// are those that reading it in small pieces one after the other gives, on its first opening and when it replaces its
+// sheet; so are they where a record is longer than a stretch. A record too wide for a sheet far into the file is
+// refused as at its start.
+TEST_F(CsvFrames, ALongFileReadOnSeveralThreadsGivesTheRowsOfReadingItInPieces)
+{
+    std::string csv = "id,note,x\n";
+    int row = 0; // each record after the names is a row of the frame
+    for (; csv.size() < 9'000'000; ++row) {
+        if (row % 5000 == 4999)
+            csv += "$/x = 1\r\n\r\n";
+        else if (row == 30000) // longer than a stretch, and line after line
+            csv += fmt::format("{},\"{}\",1\n", row, fmt::join(std::vector<std::string>(1'500'000, "y"), "\n"));
+        else if (row % 3)
+            csv += fmt::format("{},\"a, \"\"b\"\"{}\n\",{}.5\n", row, std::string(row % 300, 'z'), row);
+        else
+            csv += fmt::format("{},'plain {}',{}\n", row, row, -row);
+    }
+    const std::string path = writeHomeFile("long.csv", csv);
+
+    CsvImporter pieces(
+        {.source = "pieces", .dialect = {.programRows = true, .longestRecord = 16 << 20}, .wholeRecords = true});
+    // A piece that holds no whole record is offered again with more after it.
+    for (std::size_t taken = 0, pieceBytes = 100'000; taken < csv.size();) {
+        const bool isLast = csv.size() - taken <= pieceBytes;
+        const auto read =
+            pieces.addPart(std::string_view(csv).substr(taken, isLast ? std::string::npos : pieceBytes), !isLast);
+        ASSERT_TRUE(read);
+        taken += *read;
+        pieceBytes = *read ? 100'000 : 2 * pieceBytes;
+    }
+    ASSERT_TRUE(pieces.finish());
+    const std::vector<std::string> rows = rowLines();
+    const Measures measured = measures();
+
+    for (const std::string_view opening : {"first", "second"}) {
+        ASSERT_EQ(open(path), "long");
+        EXPECT_TRUE(rowLines() == rows) << opening;
+        EXPECT_TRUE(measures() == measured) << opening;
+        python("gathered = long.copy()");
+        ASSERT_TRUE(refreshSheetFrame());
+        EXPECT_EQ(python("print(len(gathered), gathered.equals(long))"), fmt::format("{} True", row)) << opening;
+    }
+
+    clearTrace();
+    std::string wide = csv;
+    wide.insert(wide.find(".5\n", 7'000'000) + 3, std::string(5000, ',') + "\n");
+    ASSERT_EQ(open(writeHomeFile("long.csv", wide)), "long");
+    EXPECT_THAT(traceErrors(), HasSubstr("a record has 5002 fields, and a sheet holds at most 4096 columns"));
+    EXPECT_TRUE(rowLines() == rows) << "the sheet before it";
 }
 
 // A DataFrame's rows are made while Python writes it, from pieces that end wherever Python's writes happen to, most
