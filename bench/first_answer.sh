@@ -17,12 +17,18 @@ fail() {
   exit 1
 }
 
-# await WHAT COMMAND...
+# A pause that starts no process, which would take the processor from what is timed: a read from a pipe that nobody
+# writes.
+mkfifo "$sandbox/silent"
+exec {silent}<>"$sandbox/silent"
+pause() { read -rt "$1" -u "$silent" || true; }
+
+# await WHAT INTERVAL COMMAND...
 await() {
   local deadline=$((SECONDS + 60))
-  until "${@:2}" >/dev/null 2>&1; do
+  until "${@:3}" >/dev/null 2>&1; do
     [ $SECONDS -lt $deadline ] || fail "$1"
-    sleep 0.005
+    pause "$2"
   done
 }
 
@@ -31,21 +37,23 @@ has_focus() { xdotool getactivewindow getwindowname | grep -q "$1"; }
 median() { tr ' ' '\n' | sort -n | awk '{ figure[NR] = $1 } END { print figure[int((NR + 1) / 2)] }'; }
 
 Xvfb -displayfd 3 -screen 0 1366x768x24 3>"$sandbox/display" >/dev/null 2>&1 &
-await "the virtual screen starts" test -s "$sandbox/display"
+await "the virtual screen starts" 0.01 test -s "$sandbox/display"
 export DISPLAY=:$(cat "$sandbox/display")
 openbox --startup "touch $sandbox/managed" >/dev/null 2>&1 &
-await "the window manager starts" test -e "$sandbox/managed"
+await "the window manager starts" 0.01 test -e "$sandbox/managed"
 
 # Matplotlib makes its font list once for a new home; both sides find it made.
 export MPLCONFIGDIR=$sandbox/matplotlib
 "$python" -c 'import matplotlib.pyplot' 2>/dev/null
+
+# Each side leaves its time in `figure`, and runs in this shell, whose end ends what it started.
 
 # reference SCRIPT: the time of a bare Python that runs the script
 reference() {
   local begun
   begun=$(milliseconds)
   "$python" -c "$1" >/dev/null
-  echo $(($(milliseconds) - begun))
+  figure=$(($(milliseconds) - begun))
 }
 
 # ours STATEMENT: from the launch to the answer of the statement typed into Pad 0 of a first start
@@ -57,15 +65,15 @@ ours() {
   begun=$(milliseconds)
   HOME=$home XDG_RUNTIME_DIR=$home TMPDIR=$home/tmp "$program" >/dev/null 2>&1 &
   workbench=$!
-  await "the frame opens with Pad 0 active" has_focus '^Pad 0 ('
+  await "the frame opens with Pad 0 active" 0.02 has_focus '^Pad 0 ('
   xdotool key ctrl+End type --delay 1 "$1;open('answered','w').close()"$'\n'
-  await "the statement answers" test -e "$answered"
-  echo $(($(milliseconds) - begun))
+  await "the statement answers" 0.002 test -e "$answered"
+  figure=$(($(milliseconds) - begun))
 
   xdotool key alt+F4
-  await "the changed Pad is offered for saving" eval '! has_focus " ~ Tavrik"'
+  await "the changed Pad is offered for saving" 0.05 eval '! has_focus " ~ Tavrik"'
   xdotool key alt+n
-  await "the program ends" eval "! kill -0 $workbench"
+  await "the program ends" 0.05 eval "! kill -0 $workbench"
   wait $workbench || fail "the exit status is 0, not $?"
 }
 
@@ -73,8 +81,10 @@ ours() {
 measure() {
   local ours_figures="" reference_figures=""
   for _ in $(seq "$runs"); do
-    reference_figures+=" $(reference "$3")"
-    ours_figures+=" $(ours "$2")"
+    reference "$3"
+    reference_figures+=" $figure"
+    ours "$2"
+    ours_figures+=" $figure"
   done
   echo "$(median <<<"${ours_figures# }") $(median <<<"${reference_figures# }") $1"
 }
