@@ -278,7 +278,7 @@ def _preload_waiting():
             name = _Preload.waiting.pop(0)
         try:
             importlib.import_module(name)
-        except Exception:  # the user's own import meets the fault again and reports it
+        except BaseException:  # the user's own import meets the fault again and reports it
             pass
 
 
