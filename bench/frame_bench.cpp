@@ -1,8 +1,11 @@
 #include "bench.h"
 #include "platform/paths.h"
+#include "platform/text.h"
+#include "pylink/installations.h"
 #include "pylink/interpreters.h"
 #include "shell/qt_text.h"
 #include "support/app_test.h"
+#include "support/environment.h"
 
 #include <QEventLoop>
 #include <QProcess>
@@ -37,6 +40,30 @@ TEST_F(FrameBench, StartUpAndIdle)
     idle.exec();
     const double busySeconds = static_cast<double>(std::clock() - before) / CLOCKS_PER_SEC;
     report("processor use while idle", 100 * busySeconds / idleSeconds, 2, {}, "%");
+}
+
+// The program as a user starts it the first time: from the launch with a fresh home to the answer of a first statement
+// typed into Pad 0, beside a bare Python that imports the same libraries. A script drives both on a virtual screen.
+TEST(FirstAnswer, WithNumpyPandasAndPyplot)
+{
+    constexpr int runs = 5;
+    constexpr double mostTimesTheImports = 1.2;
+    const InterpreterRec embedded = findInterpreters().front();
+    QProcess script;
+    script.start(toQString(test::sourcePath("bench/first_answer.sh")),
+                 {toQString(joinPath(test::stageFolder(), "vqzt")),
+                  toQString(joinPath(embedded.path, "bin/python" + embedded.version)), QString::number(runs)});
+    ASSERT_TRUE(script.waitForFinished(-1));
+    ASSERT_EQ(script.exitCode(), 0) << script.readAllStandardError().toStdString();
+    const std::string figures = script.readAllStandardOutput().toStdString();
+    for (const std::string_view line : splitLines(figures)) {
+        const std::vector<std::string_view> fields = split(line, ' ');
+        ASSERT_GE(fields.size(), 3u) << line;
+        const double ours = std::stod(std::string(fields[0]));
+        const double reference = std::stod(std::string(fields[1]));
+        report(fmt::format("first answer in a new home, {}", line.substr(fields[0].size() + fields[1].size() + 2)),
+               ours, mostTimesTheImports * reference, reference);
+    }
 }
 
 } // namespace tavrik::bench

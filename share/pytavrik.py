@@ -12,9 +12,9 @@ import sys
 import types
 
 try:
-    from _thread import allocate_lock as _lock, get_ident as _thread_id
+    from _thread import allocate_lock as _lock, get_ident as _thread_id, start_new_thread as _start_thread
 except ImportError:
-    from thread import allocate_lock as _lock, get_ident as _thread_id
+    from thread import allocate_lock as _lock, get_ident as _thread_id, start_new_thread as _start_thread
 
 _main = sys.modules['__main__'].__dict__
 _compiled = {}
@@ -249,6 +249,43 @@ def lazy_module(name):
     }
     stand_in = type('module', (types.ModuleType,), members)(name)
     return stand_in
+
+
+class _Preload(object):
+    """The modules that wait to be imported in the background, in the order asked."""
+    waiting = []
+    lock = _lock()
+    busy = _lock()  # held while a thread imports them
+
+
+def preload(name):
+    """Imports a module on a thread of its own while the workbench starts and the user types, so that the first
+    statement that uses it need not wait as long. Python's import lock makes a statement that needs the module
+    meanwhile wait for the import under way, not import it twice."""
+    with _Preload.lock:
+        _Preload.waiting.append(name)
+        if not _Preload.busy.acquire(False):
+            return  # the thread at work takes this one too
+    _start_thread(_preload_waiting, ())
+
+
+def _preload_waiting():
+    while True:
+        with _Preload.lock:
+            if not _Preload.waiting:
+                _Preload.busy.release()
+                return
+            name = _Preload.waiting.pop(0)
+        try:
+            importlib.import_module(name)
+        except BaseException:  # the user's own import meets the fault again and reports it
+            pass
+
+
+def await_preloads():
+    """Returns once the modules asked for have been imported, or have failed to."""
+    with _Preload.busy:
+        pass
 
 
 def draw(source):

@@ -8,6 +8,7 @@
 #include "platform/paths.h"
 #include "platform/stop_requests.h"
 #include "pylink/interpreters.h"
+#include "shell/folders.h"
 #include "ui/prompts.h"
 
 #include <QApplication>
@@ -33,6 +34,9 @@ Workbench::Workbench(std::vector<std::string> arguments)
     resetSharedState();
     frame_ = std::make_unique<Frame>();
     rootClaim_ = std::make_unique<RootClaim>();
+    // Python starts on a thread of its own while the window comes up, and is ready when the start-up primes it.
+    szInstallDir = executableFolder();
+    beginPythonLink();
     QTimer::singleShot(0, frame_.get(), [this, package] {
         if (const auto failure = prepareFolders()) {
             showMessage("Tavrik", *failure);

@@ -26,6 +26,7 @@ namespace {
 
 constexpr std::chrono::milliseconds timeToInterrupt{2000};
 constexpr std::chrono::milliseconds timeToQuit{100};
+constexpr std::chrono::milliseconds timeToHalt{200};
 
 /// Shared with whoever is in an exchange, which a restart must not pull the map from under.
 std::array<std::shared_ptr<Channel>, maxInterpreters> channels;
@@ -72,7 +73,8 @@ bool reportNoMap()
     return false;
 }
 
-bool startEmbeddedServer()
+/// The thread starts Python at once, which the priming then finds ready.
+bool startEmbeddedServer(bool reportsFailure = true)
 {
     if (embeddedServer)
         return true;
@@ -80,14 +82,15 @@ bool startEmbeddedServer()
     auto clientMap = CommandMap::create(names);
     auto serverMap = CommandMap::open(names);
     if (!clientMap || !serverMap)
-        return reportNoMap();
+        return reportsFailure && reportNoMap();
 
     const InterpreterRec& record = interpTable[embeddedInterpreter];
     const std::string moduleFolder = joinPath(joinPath(szInstallDir, packageFolder), record.module);
     embeddedServer = new MapServer(std::move(*serverMap), {captureScript(record.type), moduleFolder});
     channels[embeddedInterpreter] =
         std::make_shared<Channel>(std::move(*clientMap), std::nullopt, interpreterName(embeddedInterpreter));
-    std::thread([] {
+    std::thread([home = record.path] {
+        embeddedServer->startPython(home);
         for (;;)
             embeddedServer->serve();
     }).detach();
@@ -158,7 +161,7 @@ void fillInterpreterTable()
 }
 
 /// An installation may bring support files as packed bundles, which are unpacked once.
-void unpackSupportFiles()
+std::vector<std::string> supportBundles()
 {
     constexpr std::uint64_t emptyBundleSize = 100;
     const std::string folder = joinPath(szInstallDir, "Temp");
@@ -166,11 +169,19 @@ void unpackSupportFiles()
     const auto first =
         std::ranges::find_if(names, [](const std::string& name) { return equalsNoCase(name, "dat0.c"); });
     if (first == names.end() || fileSize(joinPath(folder, *first)) <= emptyBundleSize)
-        return;
-    for (const std::string& name : names) {
-        const std::string path = joinPath(folder, name);
+        return {};
+    std::vector<std::string> bundles;
+    for (const std::string& name : names)
+        if (startsWithNoCase(name, "Dat"))
+            bundles.push_back(joinPath(folder, name));
+    return bundles;
+}
+
+void unpackSupportFiles()
+{
+    for (const std::string& path : supportBundles()) {
         const auto showNotice = [](const std::string& text) { shell().showNotice(text); };
-        if (startsWithNoCase(name, "Dat") && unpackFiles(path, szInstallDir, showNotice))
+        if (unpackFiles(path, szInstallDir, showNotice))
             removeFile(path);
     }
 }
@@ -211,16 +222,27 @@ std::shared_ptr<Channel> primedChannel(int index)
     return channel->primed || primeInterpreter(index, *channel) ? channel : nullptr;
 }
 
-bool startPythonLink()
+void beginPythonLink()
 {
+    if (!interpTable.empty())
+        return;
     // Qt has taken the user's locale by now. The embedded Python and the C libraries under it read and write numbers
     // with a decimal point, whatever the user's country.
     std::setlocale(LC_NUMERIC, "C");
     fillInterpreterTable();
-    unpackSupportFiles();
+    // Before Python runs beside this thread: the pipe's name goes into the environment that Python reads.
     openRequestPipe();
+    // Bundles may bring a newer support module, which Python must not have imported before they are unpacked.
+    if (supportBundles().empty())
+        startEmbeddedServer(false);
+}
+
+bool startPythonLink()
+{
+    beginPythonLink();
+    unpackSupportFiles();
     shell().showNotice("Bridging to Embedded Python");
-    const bool started = restartInterpreter(embeddedInterpreter);
+    const bool started = startEmbeddedServer() && primedChannel(embeddedInterpreter) != nullptr;
     for (int index = embeddedInterpreter + 1; isInterpreter(index); ++index) {
         const InterpreterRec& record = interpTable[index];
         shell().showNotice(fmt::sprintf("Bridging to Python:  %s\t%s", record.version, record.path));
@@ -241,8 +263,10 @@ void stopPythonLink()
         if (bridge)
             std::exchange(bridge, nullptr)->awaitEnd(timeToQuit);
     }
-    if (embeddedServer)
+    if (embeddedServer) {
         embeddedServer->interrupt();
+        embeddedServer->haltForExit(timeToHalt);
+    }
     closeRequestPipe();
 }
 

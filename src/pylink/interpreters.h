@@ -19,7 +19,7 @@ struct InterpreterRec {
 constexpr int embeddedInterpreter = 0;
 constexpr int maxInterpreters = 32;
 
-/// Record 0 is the embedded interpreter, the others are bridges. Filled by `startPythonLink`.
+/// Record 0 is the embedded interpreter, the others are bridges. Filled by `beginPythonLink`.
 inline std::vector<InterpreterRec> interpTable;
 
 /// The table as the settings keep it: "type;path;bridge;module;" for each record.
@@ -31,11 +31,16 @@ inline std::array<int, 6> padInterp{};
 /// The interpreter of the current Pad; the embedded one when the Pad names one that doesn't exist.
 int currentInterpreter();
 
+/// Finds the installations, opens the request pipe and lets the embedded interpreter's thread start Python, without
+/// waiting for it: the window comes up meanwhile. Once is enough; `startPythonLink` calls it when nobody has.
+void beginPythonLink();
+
 /// Finds the installations, opens the request pipe, starts and primes the embedded interpreter and launches the
 /// bridges without waiting for them. False, after a message, when the embedded interpreter doesn't run.
 bool startPythonLink();
 
-/// Ends the bridges and closes the request pipe. Never waits for running Python code.
+/// Ends the bridges, stops the embedded interpreter's threads for good and closes the request pipe. Waits no more than
+/// a moment for running Python code.
 void stopPythonLink();
 
 /// Runs the start-up scripts of the installed packages on the current Pad's interpreter.

@@ -7,7 +7,7 @@
 
 namespace tavrik {
 
-/// Opens the pipe and names it in the environment, where the extension module looks. `startPythonLink` calls it.
+/// Opens the pipe and names it in the environment, where the extension module looks. `beginPythonLink` calls it.
 bool openRequestPipe();
 void closeRequestPipe();
 

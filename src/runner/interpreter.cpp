@@ -6,6 +6,7 @@
 #include <pthread.h>
 
 #include <csignal>
+#include <future>
 #include <thread>
 #include <utility>
 
@@ -258,6 +259,19 @@ std::string Interpreter::takeTraceback()
     if (traceback.empty())
         traceback = std::string(type ? PyExceptionClass_Name(type.get()) : "Exception") + "\n";
     return traceback;
+}
+
+void Interpreter::haltForExit(std::chrono::milliseconds patience)
+{
+    if (!Py_IsInitialized())
+        return;
+    auto taken = std::make_shared<std::promise<void>>();
+    std::future<void> halted = taken->get_future();
+    std::thread([taken] {
+        PyGILState_Ensure(); // and never released
+        taken->set_value();
+    }).detach();
+    halted.wait_for(patience);
 }
 
 void Interpreter::interrupt()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -45,6 +46,11 @@ public:
     void interrupt();
     void resume() { interrupted_ = false; }
     bool interrupted() const { return interrupted_; }
+
+    /// Takes the interpreter's lock for good, so that no Python thread runs on while the process ends: one that is
+    /// importing a library would meet that library's clean-up half done. A statement in a call that keeps the lock may
+    /// never give it up, so the wait ends after `patience`.
+    void haltForExit(std::chrono::milliseconds patience);
 
 private:
     struct State;

@@ -125,9 +125,17 @@ void MapServer::dispatch(MapOp op, const std::string& request)
     }
 }
 
+void MapServer::startPython(const std::string& home)
+{
+    earlyStart_ = interpreter_.start(home, setup_.moduleFolder, output_.writeDescriptor());
+}
+
 void MapServer::primePython(const std::string& home)
 {
-    const Interpreter::Start start = interpreter_.start(home, setup_.moduleFolder, output_.writeDescriptor());
+    // Python that failed to start is not started twice for one start-up.
+    const std::optional<Interpreter::Start> early = std::exchange(earlyStart_, std::nullopt);
+    const Interpreter::Start start =
+        early ? *early : interpreter_.start(home, setup_.moduleFolder, output_.writeDescriptor());
     if (start == Interpreter::Start::NoSupportModule) {
         history_.append("missing pytavrik\n");
         return reportError("pytavrik is missing\n", Delivery::WithReply);

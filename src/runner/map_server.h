@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace tavrik {
@@ -30,11 +31,18 @@ public:
 
     MapServer(CommandMap map, Setup setup);
 
+    /// Starts Python ahead of the first request, which then finds it started, or fails as it would have. On the thread
+    /// that serves.
+    void startPython(const std::string& home);
+
     /// Answers requests until it has answered a Quit.
     void serve();
 
     /// Breaks off the running request. Any thread may call it.
     void interrupt() { interpreter_.interrupt(); }
+
+    /// Stops every Python thread for the end of the process. Any thread may call it.
+    void haltForExit(std::chrono::milliseconds patience) { interpreter_.haltForExit(patience); }
 
 private:
     /// Whether the client gets a text at once, or with the reply that ends the request.
@@ -65,6 +73,7 @@ private:
     CommandMap map_;
     Setup setup_;
     Interpreter interpreter_;
+    std::optional<Interpreter::Start> earlyStart_; ///< the outcome of `startPython`, for the first Init
     RingLog history_ = RingLog::forHistory();
     OutputPipe output_;
 

@@ -121,14 +121,18 @@ protected:
     }
 };
 
-TEST_F(FirstStart, IsQuietAndImportsNothing)
+// numpy, pandas and pyplot are imported behind the window as it comes up, and say nothing.
+TEST_F(FirstStart, IsQuietAndHasTheLibrariesImportedInTheBackground)
 {
     start();
     EXPECT_EQ(traceErrors(), "");
     EXPECT_TRUE(view(Pane::Guide).isVisible());
     EXPECT_THAT(text(Pane::Guide), testing::StartsWith("Welcome"));
     expectFilledMenus(*window().menuBar());
-    EXPECT_EQ(python("print([name for name in ('numpy', 'pandas', 'matplotlib') if name in sys.modules])"), "[]");
+    EXPECT_EQ(python("print([name for name in ('numpy', 'pandas', 'matplotlib.pyplot') if name in sys.modules])"),
+              "['numpy', 'pandas', 'matplotlib.pyplot']");
+    EXPECT_EQ(python("print(type(np).__name__, plt.figure().number, pd.Series([1, 2]).sum()); plt.close('all')"),
+              "module 1 3");
 
     follow(AllAtOnce);
     EXPECT_TRUE(view(Pane::Report).isVisible());

@@ -51,9 +51,9 @@ TEST_F(Interpreters, ADeadBridgeFailsAtOnceUntilItIsRestarted)
     EXPECT_THAT(run("del tr\ntr"), HasSubstr("Try 'import tavrik as tr'"));
 }
 
-TEST_F(Interpreters, PackagesLoadOnFirstUse)
+TEST_F(Interpreters, TheShortNamesBecomeThePackagesOnFirstUse)
 {
-    EXPECT_EQ(run("'numpy' in sys.modules, type(np), pd"), "(False, <class 'module'>, <module 'pandas'>)\n");
+    EXPECT_EQ(run("type(np), pd, np is sys.modules['numpy']"), "(<class 'module'>, <module 'pandas'>, False)\n");
     EXPECT_EQ(run("print(np.dot([1,2],[3,4]))\nnp is sys.modules['numpy']"), "11\nTrue\n");
 }
 

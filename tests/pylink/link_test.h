@@ -21,6 +21,8 @@ protected:
         szPath = homeFolder();
         ASSERT_TRUE(startPythonLink());
         ASSERT_EQ(errors, "");
+        // The libraries that priming imports in the background take no time from a test's exchanges.
+        evalText("__import__('pytavrik').await_preloads()");
     }
 
     void TearDown() override { stopPythonLink(); }

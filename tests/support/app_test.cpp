@@ -154,6 +154,7 @@ void AppTest::start(std::vector<std::string> arguments)
     check(!std::exchange(startedBefore, true), "one workbench a process: run the tests through ctest, or filter one");
     workbench_ = std::make_unique<Workbench>(std::move(arguments));
     check(waitUntil([this] { return workbench_->started(); }), "the workbench starts");
+    evalText("__import__('pytavrik').await_preloads()");
     window().activateWindow();
     QApplication::processEvents();
 }

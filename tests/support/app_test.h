@@ -32,7 +32,8 @@ protected:
     AppTest();
     ~AppTest() override;
 
-    /// Starts the workbench and waits until it is ready. Files for the data root are written before this.
+    /// Starts the workbench and waits until it is ready, with the libraries that it imports in the background, which
+    /// then take no memory or time from what a test measures. Files for the data root are written before this.
     void start(std::vector<std::string> arguments = {});
     QMainWindow& window() { return workbench_->window(); }
 
