@@ -33,16 +33,17 @@ bool isWebAddress(const QUrl& url)
 }
 
 /// Finds a browser that shows the page or starts one, once in a run.
-bool reachBrowser(const std::string& address)
+bool reachBrowser(RuleRun& run, const std::string& address)
 {
-    if (browserReached || browserShowsPage(address))
-        return browserReached = true;
+    if (run.browserReached || browserShowsPage(address))
+        return run.browserReached = true;
     resetBrowserSignal(BrowserSignal::Ready);
     QDesktopServices::openUrl(QUrl(toQString(address)));
-    browserReached = waitForBrowserSignal(BrowserSignal::Ready, "report that a browser shows " + address).has_value();
-    if (!browserReached)
+    run.browserReached =
+        waitForBrowserSignal(run, BrowserSignal::Ready, "report that a browser shows " + address).has_value();
+    if (!run.browserReached)
         printOutf("!No browser reported showing %s in time; the run stops.\n", address);
-    return browserReached;
+    return run.browserReached;
 }
 
 /// The attributes with another text in the place of the recorded value.
@@ -69,7 +70,7 @@ void sendKey(const BrowserEvent& event)
 }
 
 /// False when the run cannot go on.
-bool replay(const BrowserEvent& event)
+bool replay(RuleRun& run, const BrowserEvent& event)
 {
     const std::string tag = event.attribute("tag");
     if (tag == "BODY")
@@ -82,17 +83,17 @@ bool replay(const BrowserEvent& event)
         sendOutPipe(fmt::format("url 0 {:x} {}{}", browserWindow, eventMark, event.address));
         return true;
     }
-    if (!reachBrowser(event.address) || event.attributes.empty())
+    if (!reachBrowser(run, event.address) || event.attributes.empty())
         return false;
     sendKey(event);
     return true;
 }
 
-bool receiveReturnValue()
+bool receiveReturnValue(RuleRun& run)
 {
-    const auto value = waitForBrowserSignal(BrowserSignal::ReturnValue, "send back the value of the page element");
+    const auto value = waitForBrowserSignal(run, BrowserSignal::ReturnValue, "send back the value of the page element");
     if (value)
-        autoInput.reset(*value);
+        run.input.reset(*value);
     else
         printOut("Failed to receive a return value within 20 seconds.\n");
     return value.has_value();
@@ -100,7 +101,7 @@ bool receiveReturnValue()
 
 } // namespace
 
-AutoResult biBrowserAction(int row, const std::string&)
+AutoResult biBrowserAction(RuleRun& run, int row, const std::string&)
 {
     const std::string title = elemTitle(row);
     const std::size_t mark = title.find(eventMark);
@@ -116,7 +117,7 @@ AutoResult biBrowserAction(int row, const std::string&)
     // Before the event goes out, so that a quick answer is not lost.
     if (awaitsValue)
         resetBrowserSignal(BrowserSignal::ReturnValue);
-    return replay(event) && (!awaitsValue || receiveReturnValue()) ? resultByPass(row) : AutoResult::Aborted;
+    return replay(run, event) && (!awaitsValue || receiveReturnValue(run)) ? resultByPass(row) : AutoResult::Aborted;
 }
 
 } // namespace tavrik

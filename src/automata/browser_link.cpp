@@ -20,6 +20,8 @@ constexpr std::string_view signalWord = "set";
 /// Null when the socket cannot be made.
 LocalServer* serverOf(BrowserSignal signal)
 {
+    // The sockets of the program's one link to the helper, which knows them by name: made when first waited on, and
+    // kept while the program runs.
     static auto ready = LocalServer::listen(browserSocketPath("EventTavrikAccess"));
     static auto returnValue = LocalServer::listen(browserSocketPath("EventTavrikMon"));
     auto& server = signal == BrowserSignal::Ready ? ready : returnValue;
@@ -82,7 +84,7 @@ void resetBrowserSignal(BrowserSignal signal)
     }
 }
 
-std::optional<std::string> waitForBrowserSignal(BrowserSignal signal, std::string_view awaited)
+std::optional<std::string> waitForBrowserSignal(RuleRun& run, BrowserSignal signal, std::string_view awaited)
 {
     using std::chrono::steady_clock;
     const LocalServer* server = serverOf(signal);
@@ -98,7 +100,7 @@ std::optional<std::string> waitForBrowserSignal(BrowserSignal signal, std::strin
         if (auto text = takeSignal(signal))
             return text;
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - steady_clock::now());
-        if (left.count() <= 0 || pauseRun(left, server->descriptor()) != PauseEnd::Readable)
+        if (left.count() <= 0 || pauseRun(run, left, server->descriptor()) != PauseEnd::Readable)
             break;
     }
     return std::nullopt;

@@ -13,6 +13,10 @@
 
 namespace tavrik {
 
+struct RuleRun;
+
+// The program has one link to the browser helper, whichever run or link uses it, so these two belong to the program.
+
 /// The browser window that the Learn button chose; 0 until then.
 inline std::uint32_t browserWindow = 0;
 
@@ -39,8 +43,8 @@ bool sendOutPipe(std::string_view text, std::string_view loggedAs = {});
 
 /// Forgets a signal that came earlier, and listens for the next.
 void resetBrowserSignal(BrowserSignal signal);
-/// The text that came with the signal; nothing when browserTimeout passes first or the user halts the run. It says at
-/// once what it waits for: `awaited` completes "Waiting ... for the browser helper to".
-std::optional<std::string> waitForBrowserSignal(BrowserSignal signal, std::string_view awaited);
+/// The text that came with the signal; nothing when browserTimeout passes first or the user halts the run, which is
+/// paused meanwhile. It says at once what it waits for: `awaited` completes "Waiting ... for the browser helper to".
+std::optional<std::string> waitForBrowserSignal(RuleRun& run, BrowserSignal signal, std::string_view awaited);
 
 } // namespace tavrik

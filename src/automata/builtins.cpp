@@ -31,77 +31,77 @@ bool hasArgument(int row)
 // Characters
 
 /// Taking the last character of the input counts as a failure.
-AutoResult takeCharacter()
+AutoResult takeCharacter(AutoInput& input)
 {
-    autoInput.moveTo(autoInput.cursor() + autoInput.nextCharacter().size());
-    return matchedIf(!autoInput.atEnd());
+    input.moveTo(input.cursor() + input.nextCharacter().size());
+    return matchedIf(!input.atEnd());
 }
 
 template <CharClass wanted>
-AutoResult biClass(int, Text)
+AutoResult biClass(RuleRun& run, int, Text)
 {
-    return !autoInput.atEnd() && hasClass(autoInput.nextCharacter().front(), wanted) ? takeCharacter()
+    return !run.input.atEnd() && hasClass(run.input.nextCharacter().front(), wanted) ? takeCharacter(run.input)
                                                                                      : AutoResult::Failed;
 }
 
-AutoResult biAny(int row, Text name)
+AutoResult biAny(RuleRun& run, int row, Text name)
 {
-    if (!autoInput.atEnd() && hasArgument(row))
-        setTextRegister(name, autoInput.nextCharacter());
-    return takeCharacter();
+    if (!run.input.atEnd() && hasArgument(row))
+        setTextRegister(name, run.input.nextCharacter());
+    return takeCharacter(run.input);
 }
 
-AutoResult biCapture(int, Text name)
+AutoResult biCapture(RuleRun& run, int, Text name)
 {
-    if (!autoInput.atEnd() && !name.empty())
-        dbStoreField(name, dbLookup(name).value_or("") + autoInput.nextCharacter());
-    return takeCharacter();
+    if (!run.input.atEnd() && !name.empty())
+        dbStoreField(name, dbLookup(name).value_or("") + run.input.nextCharacter());
+    return takeCharacter(run.input);
 }
 
-AutoResult biTake(int row, Text name)
+AutoResult biTake(RuleRun& run, int row, Text name)
 {
-    if (autoInput.atEnd())
+    if (run.input.atEnd())
         return AutoResult::Failed;
-    if (const auto taken = autoInput.sinceLastMatch(); taken && hasArgument(row))
+    if (const auto taken = run.input.sinceLastMatch(); taken && hasArgument(row))
         setTextRegister(name, *taken);
     return AutoResult::Matched;
 }
 
-AutoResult biRewind(int row, Text)
+AutoResult biRewind(RuleRun& run, int row, Text)
 {
-    autoInput.rewind();
+    run.input.rewind();
     return resultByPass(row);
 }
 
 // Named values and registers
 
 /// "name value" stores the value, and "name" alone the input.
-void storeNamedValue(Text argument)
+void storeNamedValue(const AutoInput& input, Text argument)
 {
     const std::size_t blank = argument.find(' ');
     dbStoreField(argument.substr(0, blank),
-                 blank == std::string::npos ? autoInput.rest() : std::string(trimLeft(argument.substr(blank))));
+                 blank == std::string::npos ? input.rest() : std::string(trimLeft(argument.substr(blank))));
 }
 
-AutoResult biStore(int row, Text argument)
+AutoResult biStore(RuleRun& run, int row, Text argument)
 {
     if (elem(row).routeFlags.has(RouteFlag::QueryStore))
-        return storeQueryEntry(row, argument);
-    storeNamedValue(argument);
+        return storeQueryEntry(run, row, argument);
+    storeNamedValue(run.input, argument);
     return resultByPass(row);
 }
 
-AutoResult biAssign(int row, Text argument)
+AutoResult biAssign(RuleRun& run, int row, Text argument)
 {
     const std::size_t blank = argument.find(' ');
     if (!hasArgument(row))
-        dbStoreField(elemTitle(row), autoInput.rest());
+        dbStoreField(elemTitle(row), run.input.rest());
     else if (blank == std::string::npos || !trimLeft(argument.substr(blank)).empty())
-        storeNamedValue(argument);
+        storeNamedValue(run.input, argument);
     return resultByPass(row);
 }
 
-AutoResult biClear(int row, Text name)
+AutoResult biClear(RuleRun&, int row, Text name)
 {
     if (hasArgument(row))
         dbStoreField(name, "");
@@ -110,12 +110,12 @@ AutoResult biClear(int row, Text name)
 
 /// Compares the number in the input with the argument: a number, or the name of a value that holds one.
 template <typename Relation>
-AutoResult biCompare(int row, Text argument)
+AutoResult biCompare(RuleRun& run, int row, Text argument)
 {
     const std::string_view digits = trimLeft(argument, "-");
     const bool isNumber = !digits.empty() && hasClass(digits.front(), CharClass::Digit);
     const double reference = scanNumber(isNumber ? argument : dbLookup(argument).value_or("0"));
-    const double number = scanNumber(autoInput.rest());
+    const double number = scanNumber(run.input.rest());
     printOutf("double: %f  %f\n", number, reference);
     return Relation()(number, reference) ? resultByPass(row) : AutoResult::Failed;
 }
@@ -130,48 +130,48 @@ void bindField(int row)
         setTextRegister(binding, elemTitle(row));
 }
 
-AutoResult biSetCells(int row, Text)
+AutoResult biSetCells(RuleRun& run, int row, Text)
 {
     const int head = elem(row).ruleHead;
     for (int field = head + 1, end = head != 0 ? ruleEnd(head) : 0; field < end; ++field)
         if (isEditField(elem(field)))
             bindField(field);
-    runElementFormula(row);
+    runElementFormula(run, row);
     return resultByPass(row);
 }
 
 // Time, windows and files
 
 /// The timer runs the pass link itself, so the calling run goes on from where that ended.
-AutoResult biTimer(int row, Text)
+AutoResult biTimer(RuleRun& run, int row, Text)
 {
     shell().operations().fireTimers(row);
-    return autoResult == AutoResult::Aborted ? AutoResult::Aborted : AutoResult::Failed;
+    return run.result == AutoResult::Aborted ? AutoResult::Aborted : AutoResult::Failed;
 }
 
-AutoResult biDelay(int row, Text)
+AutoResult biDelay(RuleRun& run, int row, Text)
 {
     constexpr std::chrono::seconds delay(2);
-    return pauseRun(delay) == PauseEnd::Halted ? AutoResult::Aborted : resultByPass(row);
+    return pauseRun(run, delay) == PauseEnd::Halted ? AutoResult::Aborted : resultByPass(row);
 }
 
-AutoResult biNewBrowser(int row, Text)
+AutoResult biNewBrowser(RuleRun& run, int row, Text)
 {
-    autoNewBrowser = true;
+    run.newBrowser = true;
     return resultByPass(row);
 }
 
-AutoResult biClosePanel(int row, Text)
+AutoResult biClosePanel(RuleRun& run, int row, Text)
 {
     if (!closePanelQuiet(row))
-        return autoResult;
+        return run.result;
     relayoutVenue();
     return AutoResult::Matched;
 }
 
-AutoResult biWriteFile(int row, Text)
+AutoResult biWriteFile(RuleRun& run, int row, Text)
 {
-    autoInput.rewind();
+    run.input.rewind();
     if (!hasArgument(row))
         saveTrace({});
     return resultByPass(row);
@@ -179,26 +179,26 @@ AutoResult biWriteFile(int row, Text)
 
 // Messages
 
-AutoResult biPrint(int row, Text argument)
+AutoResult biPrint(RuleRun& run, int row, Text argument)
 {
-    printLine(argument.empty() ? autoInput.rest() : expandValueText(argument));
+    printLine(argument.empty() ? run.input.rest() : expandValueText(argument));
     shell().redraw(Pane::Diagram);
     return resultByPass(row);
 }
 
-AutoResult biFilter(int row, Text)
+AutoResult biFilter(RuleRun& run, int row, Text)
 {
-    printLinef("test %s", autoInput.rest());
+    printLinef("test %s", run.input.rest());
     return resultByPass(row);
 }
 
-AutoResult biDownloadUpdate(int row, Text)
+AutoResult biDownloadUpdate(RuleRun&, int row, Text)
 {
     printOut("Download Update\n");
     return resultByPass(row);
 }
 
-AutoResult biSetReminder(int row, Text text)
+AutoResult biSetReminder(RuleRun&, int row, Text text)
 {
     printLinef("Reminder: %x [%s]", row, text);
     return resultByPass(row);
@@ -206,25 +206,25 @@ AutoResult biSetReminder(int row, Text text)
 
 // Names that are kept for the diagrams that use them
 
-AutoResult biNull(int row, Text text)
+AutoResult biNull(RuleRun& run, int row, Text text)
 {
     printLinef("!null: %04x  [%s]", row, text);
-    return autoResult;
+    return run.result;
 }
 
-AutoResult biPass(int row, Text)
+AutoResult biPass(RuleRun&, int row, Text)
 {
     return resultByPass(row);
 }
 
-AutoResult biNothing(int, Text)
+AutoResult biNothing(RuleRun& run, int, Text)
 {
-    return autoResult;
+    return run.result;
 }
 
 struct Builtin {
     std::string_view name;
-    AutoResult (*run)(int row, Text text);
+    AutoResult (*call)(RuleRun& run, int row, Text text);
 };
 
 /// In the order of their slots, from firstBuiltinSlot. A title is bound to the first name that begins it.
@@ -307,10 +307,10 @@ void initBuiltins()
         builtinNames.emplace_back(builtin.name);
 }
 
-AutoResult runBuiltin(int slot, int row, const std::string& text)
+AutoResult runBuiltin(RuleRun& run, int slot, int row, const std::string& text)
 {
     const int index = slot - firstBuiltinSlot;
-    return index >= 0 && index < std::ssize(builtinFuncs) ? builtinFuncs[index].run(row, text) : autoResult;
+    return index >= 0 && index < std::ssize(builtinFuncs) ? builtinFuncs[index].call(run, row, text) : run.result;
 }
 
 } // namespace tavrik

@@ -11,6 +11,6 @@ namespace tavrik {
 void initBuiltins();
 
 /// Runs the built-in of a slot for an element. `text` is its argument.
-AutoResult runBuiltin(int slot, int row, const std::string& text);
+AutoResult runBuiltin(RuleRun& run, int slot, int row, const std::string& text);
 
 } // namespace tavrik

@@ -1,6 +1,7 @@
 /// What the calculator's processes share while a signature runs.
 #pragma once
 
+#include "automata/auto_input.h"
 #include "automata/core_engine.h"
 #include "automata/proc_args.h"
 #include "elements/types.h"
@@ -69,6 +70,9 @@ struct CalcRun {
     std::array<std::string, bracketDepths> routineOfBracket;
     /// Literals nest: a bracket inside a row opens a literal of its own.
     std::vector<MatrixBuild> openBuilds;
+    /// The input of the rule run that runs the walk, where `infile` leaves the name of the file chosen; none for a walk
+    /// of its own.
+    AutoInput* ruleInput = nullptr;
 
     /// Whether a bracket-bounded pop may take another entry: the stack holds entries above the current bracket's
     /// mark.

@@ -224,8 +224,6 @@ private:
     KeywordMatch compareKeyword(int z, int op, std::size_t from) const;
     bool mayMatch(int word);
     bool mayReturn();
-    std::optional<int> keyword(int z, int op);
-    std::optional<int> dataAccess(int z);
     void traceStep(std::uint8_t character, std::size_t at, bool consume, int op);
     /// How a word ends the engine call: with its outcome, traced as a step or at once.
     struct CallEnd {
@@ -233,21 +231,20 @@ private:
         bool traced = true;
     };
     using StepResult = std::optional<CallEnd>;
-    using WordHandler = StepResult (Engine::*)(int z, int op);
-    /// The handler of each kind of word, by its opcode.
-    static const std::array<WordHandler, coreOpMask + 1> wordHandlers;
     static StepResult endIf(std::optional<int> outcome);
-    StepResult go(int z, int op);
-    StepResult callOrReturn(int z, int op);
+    // The handlers of the kinds of word.
+    StepResult go(int z);
+    StepResult callOrReturn(int z);
     void tailCall(int z);
     StepResult returnFromFrame();
-    StepResult mark(int z, int op);
-    StepResult capture(int z, int op);
-    StepResult data(int z, int op);
-    StepResult matchKeyword(int z, int op);
-    StepResult suspend(int z, int op);
-    StepResult act(int z, int op);
-    StepResult pass(int z, int op);
+    StepResult mark(int z);
+    StepResult capture(int z);
+    StepResult dataAccess(int z);
+    StepResult keyword(int z, int op);
+    StepResult suspend(int z);
+    StepResult act(int z);
+    StepResult pass();
+    StepResult runWord(int z, int op);
     std::optional<int> step();
     Place place() const { return {x_, cursor_, pending_, loopStart_, injected_, lastStart_, afterLast_, lastLookup_}; }
     EngineState state() const { return {place(), goneBack_, frames_, output, registers_}; }
@@ -501,7 +498,7 @@ bool Engine::mayReturn()
 }
 
 /// A keyword word: on a match the engine goes on behind it, else it goes back.
-std::optional<int> Engine::keyword(int z, int op)
+Engine::StepResult Engine::keyword(int z, int op)
 {
     // The blanks after the first byte were passed over with it, but they do not belong inside a keyword.
     KeywordMatch match = compareKeyword(z, op, afterLast_);
@@ -519,7 +516,7 @@ std::optional<int> Engine::keyword(int z, int op)
             x_ = top().position = lastLookup_;
             return std::nullopt;
         }
-        return goBack(position, CoreOutcome::NoMatch);
+        return endIf(goBack(position, CoreOutcome::NoMatch));
     }
     loopStart_ = -1;
     cursor_ = afterLast_ = position;
@@ -538,7 +535,8 @@ std::optional<int> Engine::keyword(int z, int op)
     return std::nullopt;
 }
 
-std::optional<int> Engine::dataAccess(int z)
+/// A stored set, get, put or job: a register of the engine, or an item that the calculator runs.
+Engine::StepResult Engine::dataAccess(int z)
 {
     constexpr int registerCount = std::tuple_size_v<CoreRegisters>;
     const std::uint32_t stored = imageLong(z, 0);
@@ -597,7 +595,7 @@ std::optional<int> Engine::step()
         if (lastLookup_ == 0 && z != 0 && tracing())
             printOutf("!Problem at State: %d with char: 0x%02x\n", z, character);
     }
-    const StepResult end = (this->*wordHandlers[static_cast<std::size_t>(op)])(z, op);
+    const StepResult end = runWord(z, op);
     if (end && !end->traced)
         return end->outcome;
     traceStep(shown, shownAt, consume, op);
@@ -616,7 +614,7 @@ Engine::StepResult Engine::endIf(std::optional<int> outcome)
 }
 
 /// Pushes a frame for the state that the byte leads to.
-Engine::StepResult Engine::go(int z, int)
+Engine::StepResult Engine::go(int z)
 {
     if (lastLookup_ != 0) {
         emitPendingBracket();
@@ -632,7 +630,7 @@ Engine::StepResult Engine::go(int z, int)
 }
 
 /// With a state, a tail call into the state that the byte leads to; without, a return from the frame.
-Engine::StepResult Engine::callOrReturn(int z, int)
+Engine::StepResult Engine::callOrReturn(int z)
 {
     if (z == 0)
         return returnFromFrame();
@@ -682,7 +680,7 @@ Engine::StepResult Engine::returnFromFrame()
 }
 
 /// Keeps the next alternative that can get past its first word, for going back to.
-Engine::StepResult Engine::mark(int z, int)
+Engine::StepResult Engine::mark(int z)
 {
     // The mark keeps the frame's start, so that a capture after an alternative still takes all it read.
     top().alternative = z != 0 ? x_ + z : 0;
@@ -708,7 +706,7 @@ Engine::StepResult Engine::mark(int z, int)
 }
 
 /// Returns from the frame and emits what it read, under the capture's name.
-Engine::StepResult Engine::capture(int z, int)
+Engine::StepResult Engine::capture(int z)
 {
     const std::size_t began = top().input;
     popFrame();
@@ -721,60 +719,54 @@ Engine::StepResult Engine::capture(int z, int)
     return std::nullopt;
 }
 
-Engine::StepResult Engine::data(int z, int)
-{
-    return endIf(dataAccess(z));
-}
-
-Engine::StepResult Engine::matchKeyword(int z, int op)
-{
-    return endIf(keyword(z, op));
-}
-
 /// Ends the engine call with the word's number, where the input stands.
-Engine::StepResult Engine::suspend(int z, int)
+Engine::StepResult Engine::suspend(int z)
 {
     return CallEnd{static_cast<int>(imageLong(z, 0) & storedNumberMask), false};
 }
 
 /// Ends the engine call with the word's number; the next call begins where this one stands.
-Engine::StepResult Engine::act(int z, int)
+Engine::StepResult Engine::act(int z)
 {
     inputOffset = cursor_;
     return CallEnd{static_cast<int>(imageLong(z, 0) & storedNumberMask), false};
 }
 
 /// A word that does nothing but lead to the next: a loop marker, or one of no known kind.
-Engine::StepResult Engine::pass(int, int)
+Engine::StepResult Engine::pass()
 {
     x_ = advance();
     return std::nullopt;
 }
 
-constexpr std::array<Engine::WordHandler, coreOpMask + 1> Engine::wordHandlers = [] {
-    struct Named {
-        CoreOp op;
-        WordHandler handler;
-    };
-    constexpr Named named[] = {
-        {CoreOp::Go, &Engine::go},
-        {CoreOp::Call, &Engine::callOrReturn},
-        {CoreOp::Mark, &Engine::mark},
-        {CoreOp::Capture, &Engine::capture},
-        {CoreOp::Data, &Engine::data},
-        {CoreOp::Keyword, &Engine::matchKeyword},
-        {CoreOp::KeywordFolded, &Engine::matchKeyword},
-        {CoreOp::BracketKeyword, &Engine::matchKeyword},
-        {CoreOp::BracketKeywordFolded, &Engine::matchKeyword},
-        {CoreOp::Suspend, &Engine::suspend},
-        {CoreOp::Act, &Engine::act},
-    };
-    std::array<WordHandler, coreOpMask + 1> byOp{};
-    byOp.fill(&Engine::pass);
-    for (const auto& [op, handler] : named)
-        byOp[static_cast<std::size_t>(op)] = handler;
-    return byOp;
-}();
+// A switch onto the handlers rather than a table of pointers to them: the engine takes a step for each byte it reads,
+// and a call through a pointer, which the compiler cannot inline, made the engine a tenth slower.
+Engine::StepResult Engine::runWord(int z, int op)
+{
+    switch (static_cast<CoreOp>(op)) {
+    case CoreOp::Go:
+        return go(z);
+    case CoreOp::Call:
+        return callOrReturn(z);
+    case CoreOp::Mark:
+        return mark(z);
+    case CoreOp::Capture:
+        return capture(z);
+    case CoreOp::Data:
+        return dataAccess(z);
+    case CoreOp::Keyword:
+    case CoreOp::KeywordFolded:
+    case CoreOp::BracketKeyword:
+    case CoreOp::BracketKeywordFolded:
+        return keyword(z, op);
+    case CoreOp::Suspend:
+        return suspend(z);
+    case CoreOp::Act:
+        return act(z);
+    default:
+        return pass();
+    }
+}
 
 int Engine::call()
 {

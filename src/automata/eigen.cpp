@@ -25,42 +25,6 @@ double sign(double a, double b)
     return b >= 0 ? std::fabs(a) : -std::fabs(a);
 }
 
-/// The top row of the block that ends at row n: the row below the lowest negligible subdiagonal entry, or low.
-int blockTop(RowMatrix& a, const QrIteration& how, int n)
-{
-    int l = n;
-    for (; l > how.low; --l) {
-        // In halves, so that entries near the largest double don't make every sum infinite.
-        double s = std::fabs(a[l - 1][l - 1]) / 2 + std::fabs(a[l][l]) / 2;
-        if (s == 0)
-            s = how.emptyDiagonal;
-        const double entry = std::fabs(a[l][l - 1]) / 2;
-        if (how.tolerance == 0 ? entry + s == s : entry <= how.tolerance * s) {
-            if (how.clearSplits)
-                a[l][l - 1] = 0;
-            break;
-        }
-    }
-    return l;
-}
-
-/// The roots of the 2 x 2 block at rows n - 1 and n, with the shift put back into its diagonal.
-void splitPair(RowMatrix& a, int n, double shift, QrRoots& roots)
-{
-    const double upper = a[n - 1][n];
-    const double lower = a[n][n - 1];
-    const auto [p, root, real] = blockRoots(a[n - 1][n - 1], a[n][n], upper, lower);
-    a[n][n] += shift;
-    a[n - 1][n - 1] += shift;
-    const double x = a[n][n];
-    if (!real) {
-        roots.complexPair(n, x + p, root);
-        return;
-    }
-    const double z = p + sign(root, p);
-    roots.realPair(n, x + z, z != 0 ? x - BlockRoots::product(upper, lower, z) : x + z, z);
-}
-
 } // namespace
 
 double balanceFactor(const RowMatrix& a, int k, int first, int last, double radix)
@@ -139,6 +103,32 @@ void toHessenberg(RowMatrix& a, int n)
     }
 }
 
+namespace {
+
+struct SweepStart {
+    int m;          ///< the row where the sweep starts
+    double p, q, r; ///< the first column of the doubly shifted matrix, scaled
+};
+/// Where a double-shift sweep works: the active rows from l to last, the sweep starting at row m; it updates rows up
+/// to column rowEnd and columns from row columnStart.
+struct SweepBounds {
+    int l, m, last, rowEnd, columnStart;
+};
+/// Half the difference p = (y - x) / 2 of the diagonal of a trailing block [[y, upper], [lower, x]], and z, the square
+/// root of the magnitude of its discriminant p² + upper lower: a negative one gives the pair x + p ± i z. Where those
+/// squares leave the range of doubles, the parts are scaled by the largest of them first.
+struct BlockRoots {
+    double p;
+    double z;
+    bool real; ///< the discriminant is not negative
+    /// upper lower / z, also where the product alone would leave the range; z must not be 0.
+    static double product(double upper, double lower, double z)
+    {
+        const double w = upper * lower;
+        return w == 0 || std::isnormal(w) ? w / z : lower / z * upper;
+    }
+};
+
 BlockRoots blockRoots(double y, double x, double upper, double lower)
 {
     const double p = y / 2 - x / 2;
@@ -157,6 +147,8 @@ BlockRoots blockRoots(double y, double x, double upper, double lower)
     return {p, scale * std::sqrt(std::fabs(q)), q >= 0};
 }
 
+/// Searches up from row last - 2 to l for two consecutive subdiagonal entries small enough to start a sweep there;
+/// x, y and w give the shifts. A tolerance of 0 means "too small to change the sum".
 SweepStart findSweepStart(const RowMatrix& a, int l, int last, double x, double y, double w, double tolerance)
 {
     SweepStart start{last - 2, 0, 0, 0};
@@ -181,6 +173,8 @@ SweepStart findSweepStart(const RowMatrix& a, int l, int last, double x, double 
     return start;
 }
 
+/// One Francis double-shift sweep of a Hessenberg matrix, from the first column (p, q, r) of the shifted matrix,
+/// scaled. The reflections go into rows low to high of `vectors` too, when there are any.
 void doubleShiftSweep(RowMatrix& a, const SweepBounds& bounds, double p, double q, double r, RowMatrix* vectors,
                       int low, int high)
 {
@@ -245,6 +239,44 @@ void doubleShiftSweep(RowMatrix& a, const SweepBounds& bounds, double p, double 
         }
     }
 }
+
+/// The top row of the block that ends at row n: the row below the lowest negligible subdiagonal entry, or low.
+int blockTop(RowMatrix& a, const QrIteration& how, int n)
+{
+    int l = n;
+    for (; l > how.low; --l) {
+        // In halves, so that entries near the largest double don't make every sum infinite.
+        double s = std::fabs(a[l - 1][l - 1]) / 2 + std::fabs(a[l][l]) / 2;
+        if (s == 0)
+            s = how.emptyDiagonal;
+        const double entry = std::fabs(a[l][l - 1]) / 2;
+        if (how.tolerance == 0 ? entry + s == s : entry <= how.tolerance * s) {
+            if (how.clearSplits)
+                a[l][l - 1] = 0;
+            break;
+        }
+    }
+    return l;
+}
+
+/// The roots of the 2 x 2 block at rows n - 1 and n, with the shift put back into its diagonal.
+void splitPair(RowMatrix& a, int n, double shift, QrRoots& roots)
+{
+    const double upper = a[n - 1][n];
+    const double lower = a[n][n - 1];
+    const auto [p, root, real] = blockRoots(a[n - 1][n - 1], a[n][n], upper, lower);
+    a[n][n] += shift;
+    a[n - 1][n - 1] += shift;
+    const double x = a[n][n];
+    if (!real) {
+        roots.complexPair(n, x + p, root);
+        return;
+    }
+    const double z = p + sign(root, p);
+    roots.realPair(n, x + z, z != 0 ? x - BlockRoots::product(upper, lower, z) : x + z, z);
+}
+
+} // namespace
 
 std::optional<int> splitRoots(RowMatrix& a, const QrIteration& how, QrRoots& roots)
 {

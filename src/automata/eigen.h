@@ -17,37 +17,6 @@ double balanceFactor(const RowMatrix& a, int k, int first, int last, double radi
 void balanceMatrix(RowMatrix& a, int n);
 /// Reduces to upper Hessenberg form by elimination; the multipliers stay below the subdiagonal.
 void toHessenberg(RowMatrix& a, int n);
-struct SweepStart {
-    int m;          ///< the row where the sweep starts
-    double p, q, r; ///< the first column of the doubly shifted matrix, scaled
-};
-/// Searches up from row last - 2 to l for two consecutive subdiagonal entries small enough to start a sweep there;
-/// x, y and w give the shifts. A tolerance of 0 means "too small to change the sum".
-SweepStart findSweepStart(const RowMatrix& a, int l, int last, double x, double y, double w, double tolerance);
-/// Where a double-shift sweep works: the active rows from l to last, the sweep starting at row m; it updates rows up
-/// to column rowEnd and columns from row columnStart.
-struct SweepBounds {
-    int l, m, last, rowEnd, columnStart;
-};
-/// One Francis double-shift sweep of a Hessenberg matrix, from the first column (p, q, r) of the shifted matrix,
-/// scaled. The reflections go into rows low to high of `vectors` too, when there are any.
-void doubleShiftSweep(RowMatrix& a, const SweepBounds& bounds, double p, double q, double r,
-                      RowMatrix* vectors = nullptr, int low = 0, int high = -1);
-/// Half the difference p = (y - x) / 2 of the diagonal of a trailing block [[y, upper], [lower, x]], and z, the square
-/// root of the magnitude of its discriminant p² + upper lower: a negative one gives the pair x + p ± i z. Where those
-/// squares leave the range of doubles, the parts are scaled by the largest of them first.
-struct BlockRoots {
-    double p;
-    double z;
-    bool real; ///< the discriminant is not negative
-    /// upper lower / z, also where the product alone would leave the range; z must not be 0.
-    static double product(double upper, double lower, double z)
-    {
-        const double w = upper * lower;
-        return w == 0 || std::isnormal(w) ? w / z : lower / z * upper;
-    }
-};
-BlockRoots blockRoots(double y, double x, double upper, double lower);
 
 /// Where the shifted QR iteration works and when a subdiagonal entry splits the matrix.
 struct QrIteration {
@@ -74,7 +43,8 @@ public:
     /// A real root: the diagonal entry of row n.
     virtual void single(int n, double value) = 0;
     /// The two real roots of the 2 x 2 block at rows n - 1 and n; z is p plus the root of the discriminant with the
-    /// sign of p (see BlockRoots), which a rotation of the block into triangular form needs.
+    /// sign of p, p being half the difference of its diagonal, which a rotation of the block into triangular form
+    /// needs.
     virtual void realPair(int n, double upper, double lower, double z) = 0;
     /// The complex pair re ± i im of the 2 x 2 block at rows n - 1 and n, im not negative.
     virtual void complexPair(int n, double re, double im) = 0;

@@ -60,17 +60,17 @@ char lowerCase(char c)
 
 /// Reads a literal as the compiled automaton does: a case-insensitive one in either case, a negated one of one byte
 /// as any one byte but that, and a negated longer one, which no automaton can be built of, never.
-bool matchLiteral(const Element& literal, const std::string& text)
+bool matchLiteral(AutoInput& input, const Element& literal, const std::string& text)
 {
     const bool ignoreCase = literal.flags.has(ElemFlag::IgnoreCase);
     const bool negated = literal.flags.has(ElemFlag::Negated);
     if (!ignoreCase && !negated)
-        return autoInput.match(text);
-    const std::string input = autoInput.nextCharacters(std::max<std::size_t>(text.size(), 1));
+        return input.match(text);
+    const std::string next = input.nextCharacters(std::max<std::size_t>(text.size(), 1));
     const auto same = [ignoreCase](char a, char b) { return ignoreCase ? lowerCase(a) == lowerCase(b) : a == b; };
     if (negated)
-        return text.size() == 1 && input.size() == 1 && !same(input[0], text[0]) && autoInput.match(input);
-    return input.size() == text.size() && std::ranges::equal(input, text, same) && autoInput.match(input);
+        return text.size() == 1 && next.size() == 1 && !same(next[0], text[0]) && input.match(next);
+    return next.size() == text.size() && std::ranges::equal(next, text, same) && input.match(next);
 }
 
 std::string titleFrom(int row, int offset)
@@ -80,10 +80,10 @@ std::string titleFrom(int row, int offset)
 }
 
 /// A query ends at its first blank; the path of a page may hold blanks.
-AutoResult queryByTitle(int row)
+AutoResult queryByTitle(RuleRun& run, int row)
 {
     const std::string named = titleFrom(row, elem(row).nameOffset);
-    return biXPath(row, namesLocalPage(named) ? named : named.substr(0, named.find(' ')));
+    return biXPath(run, row, namesLocalPage(named) ? named : named.substr(0, named.find(' ')));
 }
 
 /// The title behind the built-in's name, or all of it when the name stands in the rl attribute instead.
@@ -135,11 +135,12 @@ public:
         if (next != Next::Stop && element_ > 0 && !nested)
             printOutf("!The run stopped after %d steps, before [%s]: a rule may call itself without end.\n", stepBudget,
                       elemTitle(element_));
-        autoInput.write({});
+        run_.input.write({});
         return element_;
     }
 
     bool isRunning() const { return running_; }
+    RuleRun& ruleRun() { return run_; }
 
 private:
     /// A run that waits at a panel goes on when it is resumed, or when the element it started at runs again.
@@ -168,20 +169,20 @@ private:
     {
         stack_.clear();
         element_ = previous_ = start;
-        autoInput.rewind();
-        autoNewBrowser = browserReached = false;
-        autoRunFlags.set(AutoRunFlag::Running);
+        run_.input.rewind();
+        run_.newBrowser = run_.browserReached = false;
+        run_.flags.set(AutoRunFlag::Running);
         if (autoWaitState == WaitState::Waiting)
             autoWaitState = WaitState::None;
-        endQueries();
+        endQueries(run_);
     }
 
     void startAfresh(std::string_view input)
     {
         steps_ = 0;
-        autoResult = AutoResult::Failed;
-        autoInput.reset(input);
-        forgetReleasedPageNode();
+        run_.result = AutoResult::Failed;
+        run_.input.reset(input);
+        forgetReleasedPageNode(run_);
     }
 
     /// The wait element counts as failed.
@@ -190,31 +191,31 @@ private:
         autoWaitState = WaitState::None;
         if (chainMarkNode == waitNode_)
             chainMarkNode = 0;
-        autoResult = AutoResult::Failed;
+        run_.result = AutoResult::Failed;
         element_ = waitElement_;
     }
 
     void goTo(int row) { previous_ = std::exchange(element_, row); }
 
-    void push(FrameKind kind) { stack_.push_back({kind, element_, autoNode, stepStart_, stepStart_}); }
+    void push(FrameKind kind) { stack_.push_back({kind, element_, run_.node, stepStart_, stepStart_}); }
 
     FrameKind pop()
     {
         const AutoFrame frame = stack_.back();
         stack_.pop_back();
         goTo(frame.element);
-        autoNode = frame.node;
+        run_.node = frame.node;
         stepStart_ = frame.stepStart;
-        if (autoResult != AutoResult::Matched && frame.position)
-            autoInput.moveTo(*frame.position);
+        if (run_.result != AutoResult::Matched && frame.position)
+            run_.input.moveTo(*frame.position);
         return frame.kind;
     }
 
     // One step
 
-    static Next conclude(AutoResult result)
+    Next conclude(AutoResult result)
     {
-        autoResult = result;
+        run_.result = result;
         return Next::FollowLinks;
     }
 
@@ -222,9 +223,9 @@ private:
     {
         const int row = curElement = element_;
         const Element& element = elem(row);
-        stepStart_ = autoInput.cursor();
+        stepStart_ = run_.input.cursor();
         if (element.image == minimiseImage)
-            autoRunFlags.set(AutoRunFlag::StartMinimised);
+            run_.flags.set(AutoRunFlag::StartMinimised);
         if (element.disabled())
             return conclude(AutoResult::Failed);
         if (element.routeFlags.has(RouteFlag::Entry))
@@ -237,19 +238,19 @@ private:
         case ElemType::Panel:
             return waitAtPanel(element.nodeAddress);
         case ElemType::FileSource:
-            runImageCall(getElemId(row), ImageArgument::FilePath);
+            runImageCall(getElemId(row), ImageArgument::FilePath, &run_.input);
             return conclude(AutoResult::Matched);
         case ElemType::XPath:
-            return conclude(queryByTitle(row));
+            return conclude(queryByTitle(run_, row));
         case ElemType::Succeed:
             return conclude(AutoResult::Matched);
         case ElemType::Jump:
             return repeat();
         case ElemType::Literal:
-            return conclude(matchedIf(matchLiteral(element, literalText(row))));
+            return conclude(matchedIf(matchLiteral(run_.input, element, literalText(row))));
         case ElemType::Formula:
             traceFlags.clear(TraceFlag::Output);
-            runElementFormula(row);
+            runElementFormula(run_, row);
             traceFlags.set(TraceFlag::Output);
             return conclude(resultByPass(row));
         case ElemType::Url:
@@ -267,7 +268,7 @@ private:
             return conclude(AutoResult::Matched);
         }
         if (head.targetRule > 0)
-            return conclude(runBuiltin(head.targetRule, element_, autoInput.rest()));
+            return conclude(runBuiltin(run_, head.targetRule, element_, run_.input.rest()));
         printOutf("  None existent Function/Rule %d  \n", element_);
         return conclude(AutoResult::Matched);
     }
@@ -281,7 +282,7 @@ private:
             return callBuiltin(call.targetRule);
         if (call.argOffset == 0)
             return callRule(call.targetRule);
-        runImageCall(getElemId(element_));
+        runImageCall(getElemId(element_), ImageArgument::Text, &run_.input);
         return conclude(AutoResult::Matched);
     }
 
@@ -290,7 +291,7 @@ private:
         if (slot >= builtinClassFirst)
             return Next::FollowLinks;
         if (slot > 0)
-            return conclude(runBuiltin(slot, element_, builtinArgument(element_)));
+            return conclude(runBuiltin(run_, slot, element_, builtinArgument(element_)));
         printOutf("  Non existent Function/Rule %d  \n", element_);
         return conclude(AutoResult::Matched);
     }
@@ -303,13 +304,13 @@ private:
             return Next::Stop;
         printOutf("call:  %d %2d  [%s]\n", target, level, name);
         if (target <= 0)
-            return conclude(queryByTitle(element_));
+            return conclude(queryByTitle(run_, element_));
 
         push(FrameKind::Call);
         if (const int offset = elem(target).argOffset; offset != 0) {
-            autoInput.stepToNextText();
-            autoInput.write(titleFrom(element_, offset));
-            setTextRegister("_value", autoInput.rest());
+            run_.input.stepToNextText();
+            run_.input.write(titleFrom(element_, offset));
+            setTextRegister("_value", run_.input.rest());
         } else {
             stack_.back().position.reset();
         }
@@ -327,7 +328,7 @@ private:
             stack_.pop_back();
         if (stack_.empty())
             return Next::Stop;
-        autoResult = AutoResult::Matched;
+        run_.result = AutoResult::Matched;
         goTo(elem(element_).fail);
         return Next::RunElement;
     }
@@ -352,12 +353,12 @@ private:
         Next next = Next::FollowLinks;
         while (next == Next::FollowLinks) {
             const Element& element = elem(element_);
-            if (autoResult == AutoResult::Aborted)
+            if (run_.result == AutoResult::Aborted)
                 return Next::Stop;
             next = Next::RunElement;
-            if (autoResult == AutoResult::Matched && element.pass > 0)
+            if (run_.result == AutoResult::Matched && element.pass > 0)
                 pass(element);
-            else if (autoResult == AutoResult::Failed && element.fail > 0)
+            else if (run_.result == AutoResult::Failed && element.fail > 0)
                 goTo(element.fail);
             else
                 next = backtrack();
@@ -368,7 +369,7 @@ private:
     void pass(const Element& element)
     {
         const bool hasAlternative = element.fail != 0 && !element.routeFlags.has(RouteFlag::Entry);
-        stepStart_ = std::min(stepStart_, autoInput.cursor());
+        stepStart_ = std::min(stepStart_, run_.input.cursor());
         if (hasAlternative || element.flags.has(ElemFlag::Repeat))
             push(FrameKind::Choice);
         goTo(element.pass);
@@ -378,9 +379,9 @@ private:
             return;
         // A choice keeps its position, from which its alternative reads.
         if (!stack_.empty() && stack_.back().kind != FrameKind::Choice)
-            stack_.back().position = next.argOffset != 0 ? std::optional(autoInput.cursor()) : std::nullopt;
+            stack_.back().position = next.argOffset != 0 ? std::optional(run_.input.cursor()) : std::nullopt;
         if (next.argOffset != 0)
-            autoInput.stepToNextText();
+            run_.input.stepToNextText();
     }
 
     /// Pops frames up to the one at which the run goes on.
@@ -394,12 +395,13 @@ private:
                 continue;
             if (elem(element_).flags.has(ElemFlag::Repeat))
                 return Next::RunElement;
-            if (autoResult == AutoResult::Failed)
+            if (run_.result == AutoResult::Failed)
                 return Next::FollowLinks;
         }
         return Next::Stop;
     }
 
+    RuleRun run_;
     std::vector<AutoFrame> stack_;
     int element_ = 0; ///< the row of the next step
     int previous_ = 0;
@@ -412,13 +414,14 @@ private:
     bool running_ = false;
 };
 
+/// The program's one rule interpreter: a run that waits at a panel outlives the call that started it.
 Interpreter interpreter;
 
 } // namespace
 
 int runAutomaton(int start, std::string_view input)
 {
-    if (runIsPaused) {
+    if (interpreter.ruleRun().paused) {
         printOut("!A rule is running. Wait for it, or stop it with Halt Rule Test.\n");
         return 0;
     }
@@ -427,7 +430,7 @@ int runAutomaton(int start, std::string_view input)
 
     const BusyCursor busy;
     const int stoppedAt = interpreter.run(start, input);
-    autoRunFlags = {};
+    interpreter.ruleRun().flags = {};
     shell().redraw(Pane::Diagram);
     return stoppedAt;
 }
@@ -451,7 +454,12 @@ int callRuleByName(std::string_view name, std::string_view input)
 
 std::string consumedInput()
 {
-    return autoInput.firstText();
+    return interpreter.ruleRun().input.firstText();
+}
+
+RuleRun& programRuleRun()
+{
+    return interpreter.ruleRun();
 }
 
 } // namespace tavrik

@@ -1,22 +1,16 @@
 /// Runs rule diagrams directly over their element rows, without compiling them.
 #pragma once
 
-#include "platform/flags.h"
+#include "automata/run_state.h"
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace tavrik {
 
-enum class AutoRunFlag : std::uint32_t {
-    Running = 0x1,
-    StartMinimised = 0x2, ///< the windows that this run opens
-};
-inline Flags<AutoRunFlag> autoRunFlags;
-
-/// Set by "_browser": the next web link of this run opens a window of its own.
-inline bool autoNewBrowser = false;
+/// The run of the program's rule interpreter. There is one: whatever starts a rule while it runs joins it, and what a
+/// run that waits at a panel left is there when it goes on. A web link reads from it whether a rule runs.
+RuleRun& programRuleRun();
 
 /// Runs from a row over an input text, for at most 2048 steps, and returns the row at which the run stopped.
 /// With 0 it resumes the run that waits at a panel, if there is one.

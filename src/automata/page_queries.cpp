@@ -28,9 +28,6 @@ namespace {
 constexpr int pageLoaded = 0x10000;
 constexpr int hexadecimal = 16;
 
-/// The slot rows that queries have taken, even those that selected nothing.
-std::set<int> heldSlots;
-
 bool isWebAddress(std::string_view text)
 {
     return text.starts_with("http://") || text.starts_with("https://");
@@ -47,14 +44,14 @@ std::optional<std::string> resolveLocalPath(std::string_view text)
 }
 
 /// Releases the page, and takes its nodes out of the running queries.
-void releasePage()
+void releasePage(RuleRun& run)
 {
     const NodeId root = documentRoot(webPageDocSlot);
     if (root == 0)
         return;
     const std::vector<NodeId> nodes = subtreeNodes(root);
     const std::unordered_set<NodeId> released(nodes.begin(), nodes.end());
-    for (const int slot : heldSlots) {
+    for (const int slot : run.heldSlots) {
         SlotRow& list = slotRow(slot);
         for (int index = list.count() - 1; index >= list.cursor; --index)
             if (released.contains(list.word(index)))
@@ -62,33 +59,33 @@ void releasePage()
     }
     deleteDoc(slotName(webPageDocSlot));
     docSlot(webPageDocSlot) = {};
-    forgetReleasedPageNode();
+    forgetReleasedPageNode(run);
 }
 
-void loadPage(const std::string& path)
+void loadPage(RuleRun& run, const std::string& path)
 {
     const ScopedValue building(buildSlot, webPageDocSlot);
-    releasePage();
+    releasePage(run);
     // The bare path is the name of a tab that shows the same file, whose tree must stay.
     initDocSlot(webPageDocSlot, path + " (page)", path);
     readDocTree(webPageDocSlot);
 }
 
 /// After a failure there is no page, rather than the one fetched before.
-void fetchPage(std::string_view address)
+void fetchPage(RuleRun& run, std::string_view address)
 {
     const std::string path = joinPath(privateFolder(), "Vhttp.html");
     if (shell().httpGetFile(address, path))
-        loadPage(path);
+        loadPage(run, path);
     else
-        releasePage();
+        releasePage(run);
 }
 
 /// Gives an element a free slot row for its list; false when there is none.
-bool takeQuerySlot(int row)
+bool takeQuerySlot(RuleRun& run, int row)
 {
     for (int slot = firstQuerySlot; slot <= lastQuerySlot; ++slot) {
-        if (slotRow(slot).empty() && heldSlots.insert(slot).second) {
+        if (slotRow(slot).empty() && run.heldSlots.insert(slot).second) {
             slotRow(slot).cursor = 0;
             elem(row).querySlot = slot;
             return true;
@@ -97,22 +94,22 @@ bool takeQuerySlot(int row)
     return false;
 }
 
-void freeQuerySlot(int slot)
+void freeQuerySlot(RuleRun& run, int slot)
 {
     clearSlot(slot);
     slotRow(slot).cursor = 0;
-    heldSlots.erase(slot);
+    run.heldSlots.erase(slot);
 }
 
-AutoResult nextQueryNode(int row)
+AutoResult nextQueryNode(RuleRun& run, int row)
 {
     SlotRow& list = slotRow(elem(row).querySlot);
     if (list.cursor >= list.count()) {
-        freeQuerySlot(std::exchange(elem(row).querySlot, 0));
+        freeQuerySlot(run, std::exchange(elem(row).querySlot, 0));
         return AutoResult::Failed;
     }
-    autoNode = list.word(list.cursor++);
-    autoInput.reset(titleOf(autoNode));
+    run.node = list.word(list.cursor++);
+    run.input.reset(titleOf(run.node));
     return AutoResult::Matched;
 }
 
@@ -123,45 +120,45 @@ bool namesLocalPage(std::string_view text)
     return resolveLocalPath(text).has_value();
 }
 
-AutoResult biSrcFile(int row, const std::string& source)
+AutoResult biSrcFile(RuleRun& run, int row, const std::string& source)
 {
     if (const auto path = resolveLocalPath(source))
-        loadPage(*path);
+        loadPage(run, *path);
     else if (source.starts_with('/'))
-        loadPage(normalPath(expandPathText(source)));
+        loadPage(run, normalPath(expandPathText(source)));
     else if (source.starts_with("(/"))
-        loadPage(normalPath(expandParenText(source)));
+        loadPage(run, normalPath(expandParenText(source)));
     else
-        fetchPage(isWebAddress(source) ? source : dbLookup(source).value_or(""));
+        fetchPage(run, isWebAddress(source) ? source : dbLookup(source).value_or(""));
     return resultByPass(row);
 }
 
-AutoResult biXPath(int row, const std::string& text)
+AutoResult biXPath(RuleRun& run, int row, const std::string& text)
 {
     if (elem(row).querySlot == pageLoaded) {
         elem(row).querySlot = 0;
         return AutoResult::Failed;
     }
     if (elem(row).querySlot != 0)
-        return nextQueryNode(row);
+        return nextQueryNode(run, row);
     if (resolveLocalPath(text) || isWebAddress(text)) {
-        const AutoResult result = biSrcFile(row, text);
+        const AutoResult result = biSrcFile(run, row, text);
         elem(row).querySlot = result == AutoResult::Matched ? pageLoaded : 0;
         return result;
     }
-    if (!takeQuerySlot(row))
+    if (!takeQuerySlot(run, row))
         return AutoResult::Failed;
     if (!text.starts_with('/'))
         findPath(SlotContent::Nodes, "/vqztset/" + text + "/*", elem(row).querySlot);
     else if (documentRoot(webPageDocSlot) != 0)
         findPath(SlotContent::Nodes, "/" + slotName(webPageDocSlot) + text, elem(row).querySlot);
-    return nextQueryNode(row);
+    return nextQueryNode(run, row);
 }
 
-AutoResult storeQueryEntry(int row, const std::string& name)
+AutoResult storeQueryEntry(RuleRun& run, int row, const std::string& name)
 {
     if (elem(row).querySlot == 0) {
-        if (!takeQuerySlot(row))
+        if (!takeQuerySlot(run, row))
             return AutoResult::Failed;
         dbStoreField(name, fmt::format("{:x}", elem(row).querySlot));
     }
@@ -169,10 +166,10 @@ AutoResult storeQueryEntry(int row, const std::string& name)
     return resultByPass(row);
 }
 
-void endQueries()
+void endQueries(RuleRun& run)
 {
-    while (!heldSlots.empty())
-        freeQuerySlot(*heldSlots.begin());
+    while (!run.heldSlots.empty())
+        freeQuerySlot(run, *run.heldSlots.begin());
     for (int row = firstDocumentRow; row < levelEnd[curLevel]; ++row)
         elem(row).querySlot = 0;
 }
@@ -187,10 +184,10 @@ bool isDocumentNode(NodeId node)
     return false;
 }
 
-void forgetReleasedPageNode()
+void forgetReleasedPageNode(RuleRun& run)
 {
-    if (!isDocumentNode(autoNode))
-        autoNode = 0;
+    if (!isDocumentNode(run.node))
+        run.node = 0;
 }
 
 } // namespace tavrik

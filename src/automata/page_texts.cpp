@@ -47,25 +47,26 @@ std::string wordsBelow(NodeId node)
     return words;
 }
 
-std::optional<std::string> takeNextText()
+/// The words of the next text of the page, where the run's node moves to.
+std::optional<std::string> takeNextText(NodeId& at)
 {
-    for (NodeId node = nextPageNode(autoNode); node != 0; node = nextPageNode(node))
+    for (NodeId node = nextPageNode(at); node != 0; node = nextPageNode(node))
         if (typeOf(node) == ElemType::Data)
-            return wordsOf(autoNode = node);
+            return wordsOf(at = node);
     return std::nullopt;
 }
 
 /// A row that holds a table gives way to that table's rows.
-std::optional<std::string> takeRowWith(std::string_view wanted)
+std::optional<std::string> takeRowWith(NodeId& at, std::string_view wanted)
 {
-    for (NodeId node = nextPageNode(autoNode); node != 0; node = nextPageNode(node)) {
+    for (NodeId node = nextPageNode(at); node != 0; node = nextPageNode(node)) {
         if (!isTag(node, "tr"))
             continue;
         const std::vector<NodeId> row = subtreeNodes(node);
         if (std::any_of(row.begin() + 1, row.end(), [](NodeId inner) { return isTag(inner, "tr"); }))
             continue;
         if (std::string words = wordsBelow(node); contains(words, wanted)) {
-            autoNode = row.back();
+            at = row.back();
             return words;
         }
     }
@@ -81,10 +82,10 @@ std::optional<std::string> markedAddress(std::string_view text)
     return std::string(text.begin(), std::ranges::find_if(text, [](unsigned char c) { return c < ' '; }));
 }
 
-void handToFormula(int row)
+void handToFormula(RuleRun& run, int row)
 {
-    setTextRegister("_value", autoInput.rest());
-    runElementFormula(row);
+    setTextRegister("_value", run.input.rest());
+    runElementFormula(run, row);
 }
 
 bool isExcluded(std::string_view address)
@@ -96,75 +97,75 @@ bool isExcluded(std::string_view address)
 
 } // namespace
 
-AutoResult biAttribute(int row, const std::string& name)
+AutoResult biAttribute(RuleRun& run, int row, const std::string& name)
 {
-    if (autoNode == 0)
+    if (run.node == 0)
         return AutoResult::Failed;
-    autoInput.write(getMarkupAttr(rawAttrOf(autoNode, "id"), trimRight(name, "= ")).value_or(""));
-    handToFormula(row);
+    run.input.write(getMarkupAttr(rawAttrOf(run.node, "id"), trimRight(name, "= ")).value_or(""));
+    handToFormula(run, row);
     return resultByPass(row);
 }
 
-AutoResult biText(int row, const std::string& wanted)
+AutoResult biText(RuleRun& run, int row, const std::string& wanted)
 {
-    const auto text = wanted.empty() ? takeNextText() : takeRowWith(wanted);
-    autoInput.write(text.value_or(""));
+    const auto text = wanted.empty() ? takeNextText(run.node) : takeRowWith(run.node, wanted);
+    run.input.write(text.value_or(""));
     if (!text)
         return AutoResult::Failed;
-    handToFormula(row);
+    handToFormula(run, row);
     return resultByPass(row);
 }
 
-AutoResult biMatch(int row, const std::string& name)
+AutoResult biMatch(RuleRun& run, int row, const std::string& name)
 {
     const std::string link = dbLookup(name).value_or("");
     AutoResult result = AutoResult::Failed;
     if (!contains(link, marketplaceDomain)) {
-        autoInput.rewind();
+        run.input.rewind();
     } else if (const auto address = markedAddress(link)) {
-        autoInput.write(*address);
+        run.input.write(*address);
         if (debugMode)
             printLinef("Debug: raw: %s", *address);
         result = resultByPass(row);
     }
-    handToFormula(row);
+    handToFormula(run, row);
     return result;
 }
 
-AutoResult biAnchor(int row, const std::string&)
+AutoResult biAnchor(RuleRun& run, int row, const std::string&)
 {
-    const auto address = autoNode != 0 ? getMarkupAttr(rawAttrOf(autoNode, "id"), "href") : std::nullopt;
+    const auto address = run.node != 0 ? getMarkupAttr(rawAttrOf(run.node, "id"), "href") : std::nullopt;
     if (!address || isExcluded(*address))
         return resultByPass(row);
     std::string following;
-    for (NodeId node = nextPageNode(autoNode); node != 0 && !isTag(node, "a"); node = nextPageNode(node))
+    for (NodeId node = nextPageNode(run.node); node != 0 && !isTag(node, "a"); node = nextPageNode(node))
         following += wordsOf(node);
     setTextRegister(elemTitle(fixedRow::overlayBox),
-                    fmt::format("{}{}{}\n{}", wordsBelow(autoNode), addressMark, *address, following));
+                    fmt::format("{}{}{}\n{}", wordsBelow(run.node), addressMark, *address, following));
     return resultByPass(row);
 }
 
-AutoResult biGetUrl(int row, const std::string& name)
+AutoResult biGetUrl(RuleRun& run, int row, const std::string& name)
 {
-    const auto address = autoNode != 0 ? markedAddress(titleOf(autoNode)) : std::nullopt;
+    const auto address = run.node != 0 ? markedAddress(titleOf(run.node)) : std::nullopt;
     if (!address)
         return AutoResult::Failed;
-    autoInput.write(*address);
+    run.input.write(*address);
     dbStoreField(name, *address);
-    dbStoreField("curnode", fmt::format("{:x}", autoNode));
+    dbStoreField("curnode", fmt::format("{:x}", run.node));
     return resultByPass(row);
 }
 
-AutoResult biAttach(int row, const std::string&)
+AutoResult biAttach(RuleRun& run, int row, const std::string&)
 {
     constexpr int hexadecimal = 16;
     const std::string text = dbLookup("lastm").value_or("");
     printLinef("!attach: [%s]", text);
-    autoNode = static_cast<NodeId>(leadingInt(dbLookup("curnode").value_or(""), hexadecimal));
-    forgetReleasedPageNode();
-    if (autoNode == 0 || titleOf(autoNode).empty())
+    run.node = static_cast<NodeId>(leadingInt(dbLookup("curnode").value_or(""), hexadecimal));
+    forgetReleasedPageNode(run);
+    if (run.node == 0 || titleOf(run.node).empty())
         return AutoResult::Failed;
-    setAttr(autoNode, "cp", text);
+    setAttr(run.node, "cp", text);
     return resultByPass(row);
 }
 

@@ -350,7 +350,8 @@ int procInfile(CalcRun& run, std::string_view argument)
         run.args.popText();
     const auto chosen = shell().askOpenFile(
         {.title = "Load Data Set", .filter = "Dat Set Files (*.csv);;All (*)", .start = pythonFolder()});
-    autoInput.reset(chosen ? "'" + fileNameOf(*chosen) + "'" : "");
+    if (run.ruleInput)
+        run.ruleInput->reset(chosen ? "'" + fileNameOf(*chosen) + "'" : "");
     return goOn;
 }
 

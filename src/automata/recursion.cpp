@@ -168,11 +168,11 @@ std::vector<int> dependenciesOf(int head, const LeadingCalls& leading)
     return rules;
 }
 
-void reportIndirect(int called, int caller)
+/// The names of a pair, each time it differs from the pair reported last, `last`.
+void reportIndirect(int called, int caller, std::pair<std::string, std::string>& last)
 {
-    static std::pair<std::string, std::string> lastIndirectPair;
     const std::pair names(elemTitle(called), elemTitle(caller));
-    if (std::exchange(lastIndirectPair, names) != names)
+    if (std::exchange(last, names) != names)
         printOutf("?Indirect: [%s] contains [%s]\n", names.first, names.second);
 }
 
@@ -192,6 +192,7 @@ void reportSubstitutions(const std::vector<int>& recursiveRules, const LeadingCa
     }
 
     int listed = 0;
+    std::pair<std::string, std::string> lastIndirect;
     for (std::size_t outerAt = 0; outerAt < dependencies.size(); ++outerAt) {
         const std::vector<int>& outer = dependencies[outerAt];
         std::vector<std::size_t> sharing;
@@ -211,7 +212,7 @@ void reportSubstitutions(const std::vector<int>& recursiveRules, const LeadingCa
             printOutf("    Substituting [%s] into [%s] reduces dependencies from %d to %d\n", elemTitle(inner.front()),
                       elemTitle(outer.front()), outer.size(), outer.size() - 1);
             if (std::ranges::count(outer, inner.front()) != 0)
-                reportIndirect(inner.front(), outer.front());
+                reportIndirect(inner.front(), outer.front(), lastIndirect);
         }
     }
 }

@@ -101,7 +101,7 @@ std::string refusalMessage(std::string_view text, std::size_t at)
     return fmt::format("!Does not conform to the syntax at position {}: {}\n", at, shown);
 }
 
-bool runImage(std::string_view text, std::string_view imageName)
+bool runImage(std::string_view text, std::string_view imageName, AutoInput* ruleInput)
 {
     Calculator& calculator = programCalculator();
     if (calculator.busy) {
@@ -155,11 +155,12 @@ bool runImage(std::string_view text, std::string_view imageName)
         return true;
     }
     CalcRun walk(calculator);
+    walk.ruleInput = ruleInput;
     runSignature(walk, signatureRegister);
     return true;
 }
 
-bool runImageCall(std::string_view elementText, ImageArgument kind)
+bool runImageCall(std::string_view elementText, ImageArgument kind, AutoInput* ruleInput)
 {
     if (elementText.size() > maxCallText) {
         printOutf("!An image call of %d bytes is longer than %d.\n", elementText.size(), maxCallText);
@@ -187,7 +188,7 @@ bool runImageCall(std::string_view elementText, ImageArgument kind)
             contents->resize(maxFileInput);
         argument = std::move(*contents);
     }
-    runImage(argument, name);
+    runImage(argument, name, ruleInput);
     return true;
 }
 

@@ -6,6 +6,8 @@
 
 namespace tavrik {
 
+class AutoInput;
+
 /// The image that reads the calculator's language.
 constexpr std::string_view formulaImage = "_formula";
 
@@ -13,8 +15,9 @@ constexpr std::string_view formulaImage = "_formula";
 /// whatever runs, which the command sets without knowing what that is, so it belongs to the program.
 inline bool coreHalt = false;
 
-/// Loads the named image and runs it. False, after a message, when the image cannot be loaded.
-bool runImage(std::string_view text, std::string_view imageName);
+/// Loads the named image and runs it. False, after a message, when the image cannot be loaded. `ruleInput` is the input
+/// of the rule run that runs the text, which the calculator may set.
+bool runImage(std::string_view text, std::string_view imageName, AutoInput* ruleInput = nullptr);
 
 /// The one line that tells where a text stopped conforming: the offset from 0 and the character that stands there.
 std::string refusalMessage(std::string_view text, std::size_t at);
@@ -24,6 +27,7 @@ enum class ImageArgument { Text, FilePath };
 
 /// Runs an element text of the form "name (argument)". False when it does not begin with a name, or when the file
 /// cannot be read.
-bool runImageCall(std::string_view elementText, ImageArgument kind = ImageArgument::Text);
+bool runImageCall(std::string_view elementText, ImageArgument kind = ImageArgument::Text,
+                  AutoInput* ruleInput = nullptr);
 
 } // namespace tavrik

@@ -21,18 +21,18 @@ void setTextRegister(std::string_view name, std::string_view text)
         freeSubtree(matrix);
 }
 
-void runElementFormula(int row)
+void runElementFormula(RuleRun& run, int row)
 {
     if (const std::string formula = plainText(getElemCode(row)); !formula.empty())
-        runImage(formula, formulaImage);
+        runImage(formula, formulaImage, &run.input);
 }
 
-PauseEnd pauseRun(std::chrono::milliseconds duration, int descriptor)
+PauseEnd pauseRun(RuleRun& run, std::chrono::milliseconds duration, int descriptor)
 {
     constexpr std::chrono::milliseconds slice(15);
     const auto shownRows = [] { return std::pair(documentRoot(curDocSlot), levelEnd[curLevel]); };
     const auto rowsOfRun = shownRows();
-    const ScopedValue paused(runIsPaused, true);
+    const ScopedValue paused(run.paused, true);
     coreHalt = false;
     for (const QDeadlineTimer deadline(duration, Qt::PreciseTimer); !deadline.hasExpired();) {
         if (waitReadable({descriptor}, slice))

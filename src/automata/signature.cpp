@@ -110,6 +110,7 @@ constexpr ProcessEntry processTable[] = {
 };
 static_assert(std::size(processTable) == 83);
 
+/// The process table by name: a cache that initProcesses fills at start, constant after.
 std::unordered_map<std::string_view, Process> processByName;
 
 /// A walk calls at most this many processes, so that a loop that never ends still does.

@@ -133,7 +133,7 @@ void startProgram(const std::string& text)
         return;
     }
     const QString program = words.takeFirst();
-    if (!autoRunFlags.has(AutoRunFlag::Running)) {
+    if (!programRuleRun().flags.has(AutoRunFlag::Running)) {
         if (!QProcess::startDetached(program, words))
             printOutf("!Cannot start \"%s\".\n", text);
         return;
@@ -162,15 +162,16 @@ void openInBrowser(const std::string& address)
 {
     addHistoryEntry(slotName(addressHistoryDocSlot), address, true);
     const BusyCursor busy;
-    if (std::exchange(autoNewBrowser, false))
+    RuleRun& run = programRuleRun();
+    if (std::exchange(run.newBrowser, false))
         resetBrowserSignal(BrowserSignal::Ready);
     const std::string full = address.starts_with("www.") ? "http://" + address : address;
     if (!QDesktopServices::openUrl(QUrl(toQString(full))))
         printOutf("!Cannot open \"%s\".\n", full);
     // A helper in the browser says when the page is there; without one there is nothing to wait for.
     else if (browserHelperListens())
-        waitForBrowserSignal(BrowserSignal::Ready, "report that the browser shows " + full);
-    if (!autoRunFlags.has(AutoRunFlag::Running)) {
+        waitForBrowserSignal(run, BrowserSignal::Ready, "report that the browser shows " + full);
+    if (!run.flags.has(AutoRunFlag::Running)) {
         const std::size_t scheme = address.find("://");
         putSymbol(scheme == std::string::npos ? address : address.substr(scheme + 3), "", SymList::WebAddresses);
     }

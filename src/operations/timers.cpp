@@ -55,7 +55,7 @@ void setClock()
         clock->setTimerType(Qt::PreciseTimer);
         QObject::connect(clock, &QTimer::timeout, [] {
             // A rule that waits keeps the window alive, and with it this clock.
-            if (autoRunFlags.has(AutoRunFlag::Running))
+            if (programRuleRun().flags.has(AutoRunFlag::Running))
                 clock->start(1s);
             else
                 fireTimers(0);

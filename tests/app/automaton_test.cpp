@@ -267,6 +267,16 @@ TEST_F(Automatons, TheRuleMenuTestsListsAndSavesTheGrammar)
     EXPECT_EQ(readFile(saved), "sum ::= term \"+\" ;\r\nterm ::= sum \"*\" | \"x\" ;\r\n");
 }
 
+TEST_F(Automatons, DetectingRecursionAgainReportsTheSameIndirectPair)
+{
+    openGrammar("a ::= b \"1\" | a \"x\" ;\nb ::= b \"y\" | \"z\" ;\n");
+    for (int time = 0; time < 2; ++time) {
+        clearTrace();
+        chooseOn("a", "Detect Recursion");
+        EXPECT_THAT(trace(), HasSubstr("Indirect: [b] contains [a]")) << "test " << time + 1;
+    }
+}
+
 // Every rule of a long cycle is found, and a grammar in which each rule shares a dependency with every other lists
 // the first thousand substitutions of its hundreds of thousands and says that it stops there.
 TEST_F(Automatons, RecursionThroughManyRulesIsFoundAndItsReportStaysReadable)

@@ -1,3 +1,4 @@
+#include "automata/interpreter.h"
 #include "automata/proc_args.h"
 #include "automata/run_state.h"
 #include "automata/signature.h"
@@ -27,6 +28,7 @@ protected:
     {
         EXPECT_EQ(setRegister("__a", signature, static_cast<int>(ArgType::Signature)), 0u);
         walk_.emplace(programCalculator());
+        walk_->ruleInput = &programRuleRun().input;
         runSignature(*walk_, "__a");
     }
 
@@ -40,7 +42,7 @@ TEST_F(Calculator, AsksForADataFileInPythonsFolder)
     ASSERT_FALSE(writeFileAtomic(file, "a,b\n1,2\n"));
     expectFileDialog(file);
     run("#0+num<0>*infile");
-    EXPECT_EQ(autoInput.firstText(), "'calculator-input.csv'");
+    EXPECT_EQ(consumedInput(), "'calculator-input.csv'");
     EXPECT_EQ(walk_->args.count(), 0);
 }
 

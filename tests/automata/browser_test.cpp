@@ -24,7 +24,7 @@ protected:
         browserTimeout = std::chrono::milliseconds(200);
         resetBrowserSignal(BrowserSignal::Ready);
         signal("EventTavrikAccess", "set http://host/page");
-        EXPECT_TRUE(waitForBrowserSignal(BrowserSignal::Ready, "report the page"));
+        EXPECT_TRUE(waitForBrowserSignal(programRuleRun(), BrowserSignal::Ready, "report the page"));
         // The runs' messages start afresh, not on a new line after that of the wait.
         setMessageSink(setMessageSink({}));
     }

@@ -274,5 +274,17 @@ TEST_F(Recursion, NamesEachPairOfACycleOnce)
                             "Indirect: [a] contains [b]\n");
 }
 
+TEST_F(Recursion, ASecondTestReportsWhatTheFirstDid)
+{
+    // One pair only: the second test named it no more, as if it were still the pair of the first.
+    loadGrammar("a = b \"1\" | a \"x\"\nb = b \"y\" | \"z\"");
+    EXPECT_TRUE(testRecursion());
+    const std::string first = shell_.trace;
+    EXPECT_THAT(first, HasSubstr("Indirect: [b] contains [a]\n"));
+    shell_.trace.clear();
+    EXPECT_TRUE(testRecursion());
+    EXPECT_EQ(shell_.trace, first);
+}
+
 } // namespace
 } // namespace tavrik::test

@@ -47,7 +47,7 @@ TEST_F(Interpreter, EndlessRulesRunOutOfSteps)
     for (const std::string_view grammar : {"r = r", "r = { \"\" }"}) {
         loadGrammar(grammar);
         run();
-        EXPECT_FALSE(autoRunFlags.any());
+        EXPECT_FALSE(programRuleRun().flags.any());
     }
     EXPECT_EQ(runAutomaton(0), 0);
 }
@@ -145,7 +145,7 @@ TEST_F(Builtins, BindTheFieldsOfAPanelToRegisters)
         at(title).pnl7 = 9;
         setElemCode(row(title), binding);
     }
-    runBuiltin(findBuiltin("_setx"), row("_setx"), "");
+    runBuiltin(programRuleRun(), findBuiltin("_setx"), row("_setx"), "");
     EXPECT_EQ(registerText("in"), "typed");
     EXPECT_NE(row("a<b"), 0);
 }

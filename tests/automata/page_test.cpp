@@ -59,14 +59,14 @@ TEST_F(PageBuiltins, LinksTravelFromAnAnchorToAMatch)
 TEST_F(PageBuiltins, AttachWritesOnlyToRealNodes)
 {
     load("10:r\n 3:.GetURL address\n  3:.attach\n   6:\n4:site^~http://host/\n");
-    const NodeId site = autoNode = at("site^~http://host/").nodeAddress;
+    const NodeId site = programRuleRun().node = at("site^~http://host/").nodeAddress;
     dbStoreField("lastm", "a \"note\"");
     run();
     EXPECT_EQ(dbLookup("address"), "http://host/");
     EXPECT_EQ(attrOf(site, "cp"), "a \"note\"");
 
     dbStoreField("curnode", fmt::format("{:x}", site + 1));
-    EXPECT_EQ(runBuiltin(findBuiltin(".attach"), row(".attach"), ""), AutoResult::Failed);
+    EXPECT_EQ(runBuiltin(programRuleRun(), findBuiltin(".attach"), row(".attach"), ""), AutoResult::Failed);
 }
 
 TEST_F(PageBuiltins, AbandonedQueriesDoNotUseUpTheSlots)
