@@ -419,6 +419,11 @@ Interpreter interpreter;
 
 } // namespace
 
+bool ruleRunIsPaused()
+{
+    return interpreter.ruleRun().paused;
+}
+
 int runAutomaton(int start, std::string_view input)
 {
     if (interpreter.ruleRun().paused) {

@@ -15,6 +15,8 @@ RuleRun& programRuleRun();
 /// Runs from a row over an input text, for at most 2048 steps, and returns the row at which the run stopped.
 /// With 0 it resumes the run that waits at a panel, if there is one.
 int runAutomaton(int start, std::string_view input = {});
+/// Whether a rule run waits at a panel, so that Halt Rule Test has one to halt.
+bool ruleRunIsPaused();
 
 /// Runs the first rule of that name and returns its head; 0 when there is none.
 int callRuleByName(std::string_view name, std::string_view input = {});

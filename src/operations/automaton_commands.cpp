@@ -117,7 +117,7 @@ void addToDataParsers()
 
 void haltRuleTest()
 {
-    if (!programCalculator().busy && !runIsPaused) {
+    if (!programCalculator().busy && !ruleRunIsPaused()) {
         printOut("?No rule is running, so there is none to halt.\n");
         return;
     }
