@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <fmt/format.h>
+#include <limits>
 #include <optional>
 #include <tuple>
 
@@ -245,7 +246,9 @@ private:
     StepResult act(int z);
     StepResult pass();
     StepResult runWord(int z, int op);
-    std::optional<int> step();
+    /// What step returns where the engine call goes on; no outcome is as low.
+    static constexpr int goesOn = std::numeric_limits<int>::min();
+    int step();
     Place place() const { return {x_, cursor_, pending_, loopStart_, injected_, lastStart_, afterLast_, lastLookup_}; }
     EngineState state() const { return {place(), goneBack_, frames_, output, registers_}; }
     /// Whether the engine stands where it stood, compared without a copy, the cheap parts first.
@@ -572,8 +575,8 @@ void Engine::traceStep(std::uint8_t character, std::size_t at, bool consume, int
                          consume ? 1 : 0, std::ssize(frames_) - 1, op, states));
 }
 
-/// One word. A value is the end of the engine call.
-std::optional<int> Engine::step()
+/// One word: the outcome that ends the engine call, or goesOn.
+int Engine::step()
 {
     const std::uint16_t word = seqWord(x_);
     const int z = word >> coreValueShift;
@@ -603,7 +606,7 @@ std::optional<int> Engine::step()
         return end->outcome;
     if (overflow_)
         return static_cast<int>(CoreOutcome::SignatureFull);
-    return std::nullopt;
+    return goesOn;
 }
 
 Engine::StepResult Engine::endIf(std::optional<int> outcome)
@@ -800,11 +803,11 @@ int Engine::call()
                 QCoreApplication::processEvents();
             const std::uint16_t word = seqWord(x_);
             const int from = x_;
-            if (const std::optional<int> outcome = step()) {
+            if (const int outcome = step(); outcome != goesOn) {
                 if ((word & coreOpMask) != static_cast<int>(CoreOp::Suspend) &&
                     (word & coreOpMask) != static_cast<int>(CoreOp::Act))
                     inputOffset = cursor_;
-                return *outcome;
+                return outcome;
             }
             if (std::ssize(frames_) >= maxFrames) {
                 inputOffset = cursor_;

@@ -197,6 +197,13 @@ TEST_F(Signature, RoutinesAndSubSignaturesCallByName)
     EXPECT_EQ(run("#0+num<10>+subr<sum>(rout+num<1>+quest<x.sqrt>(rout+num<16>)rout)rout*add*print"), "Print: 15.\n");
 }
 
+TEST_F(Signature, AWalkCallsNoRoutineThatAnEarlierOneNamed)
+{
+    // The first names sqrt and stops before a bracket calls it; the second must not call it on its own value.
+    run("#0+num<9>+quest<a.sqrt>");
+    EXPECT_EQ(run("#0+num<16>)rout*print"), "No process is called \"\".\n");
+}
+
 TEST_F(Signature, TextsExpandRegisters)
 {
     EXPECT_EQ(setRegister("who", "world", 0), 0u);
