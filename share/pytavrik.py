@@ -715,8 +715,10 @@ def _settle_in():
     signal.signal(signal.SIGPIPE, signal.SIG_IGN)
     sys.stdin = _EmptyInput()
     sys.argv = ['']
-    # Any other backend would start a GUI toolkit on the interpreter's thread.
-    os.environ['MPLBACKEND'] = 'Agg'
+    # Any other backend would start a GUI toolkit on the interpreter's thread. The workbench sets it before the embedded
+    # interpreter starts: an environment changed on this thread could move under the program's own reads of it.
+    if os.environ.get('MPLBACKEND') != 'Agg':
+        os.environ['MPLBACKEND'] = 'Agg'
 
 
 _settle_in()

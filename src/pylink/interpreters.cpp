@@ -19,6 +19,7 @@
 #include <QTime>
 
 #include <clocale>
+#include <cstdlib>
 #include <thread>
 
 namespace tavrik {
@@ -222,6 +223,22 @@ std::shared_ptr<Channel> primedChannel(int index)
     return channel->primed || primeInterpreter(index, *channel) ? channel : nullptr;
 }
 
+namespace {
+
+/// What Python and the libraries it imports would otherwise write into the environment while they start. The
+/// environment is one table of the process, which this thread reads at any time (the time zone, every local time that
+/// Qt converts) and which is never safe to change beside a reader: so the values go in now, before Python runs beside
+/// this thread, and Python finds them there and leaves the table alone. numpy sets the two OpenBLAS words for the time
+/// of its own import unless they are set already; the plotting backend is the one the support module settles on.
+void settlePythonEnvironment()
+{
+    setenv("MPLBACKEND", "Agg", 1);
+    for (const char* name : {"OPENBLAS_MAIN_FREE", "GOTOBLAS_MAIN_FREE"})
+        setenv(name, "1", 0);
+}
+
+} // namespace
+
 void beginPythonLink()
 {
     if (!interpTable.empty())
@@ -232,6 +249,7 @@ void beginPythonLink()
     fillInterpreterTable();
     // Before Python runs beside this thread: the pipe's name goes into the environment that Python reads.
     openRequestPipe();
+    settlePythonEnvironment();
     // Bundles may bring a newer support module, which Python must not have imported before they are unpacked.
     if (supportBundles().empty())
         startEmbeddedServer(false);
