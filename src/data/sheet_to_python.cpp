@@ -290,9 +290,9 @@ void forgetSheetFrame(std::string_view sheetName)
 {
     if (!isPythonReady())
         return;
-    // Statements that leave no value, which the Trace would show. Parts of a DataFrame refer to each other, so that
-    // they go only when the collector runs.
-    runScript(fmt::format("if {0} in globals(): del globals()[{0}]\n"
+    // Statements that leave no value, which the Trace would show; the name stays, so that the new frame is said to
+    // update it. Parts of a DataFrame refer to each other, so that they go only when the collector runs.
+    runScript(fmt::format("if {0} in globals(): globals()[{0}] = None\n"
                           "tr_collected = __import__('gc').collect(); del tr_collected\n",
                           pythonLiteral(variableFor(sheetName))),
               Echo::Off);

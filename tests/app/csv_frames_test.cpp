@@ -132,6 +132,7 @@ TEST_F(CsvFrames, ALongFileReadOnSeveralThreadsGivesTheRowsOfReadingItInPieces)
         clearTrace();
         ASSERT_EQ(open(path), "long");
         EXPECT_THAT(trace(), testing::Not(HasSubstr("rows x"))) << opening << ": the old frame is shown";
+        EXPECT_THAT(trace(), HasSubstr(opening == "first" ? "Creating" : "Updating")) << opening;
         EXPECT_TRUE(rowLines() == rows) << opening;
         EXPECT_TRUE(measures() == measured) << opening;
         python("gathered = long.copy()");
