@@ -15,7 +15,7 @@ namespace {
 /// the others do, few enough that handing them over costs next to nothing.
 constexpr std::size_t stretchesPerThread = 4;
 constexpr std::size_t shortestStretch = 128 * 1024;
-constexpr std::size_t longestStretch = 2 * 1024 * 1024;
+constexpr std::size_t longestStretch = 512 * 1024;
 /// The stretches that each thread may read ahead of those taken, so that the rows read wait in few of them.
 constexpr std::size_t stretchesAheadPerThread = 2;
 constexpr unsigned mostThreads = 8;
