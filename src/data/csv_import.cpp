@@ -217,7 +217,7 @@ struct CsvImporter::Rows {
             RecordWork check = *work_;
             check.keepRows = check.measure = false;
             check.frameNames.reset();
-            read = readRecordsInParallel(records, moreFollows, check, [&](StretchRows& rows) { return check_(rows); });
+            read = readRecordsInParallel(records, moreFollows, check, [&](StretchRows& rows) { return admit(rows); });
         } else {
             read = readRecordsInParallel(records, moreFollows, *work_, [&](StretchRows& rows) { return take(rows); });
         }
@@ -323,7 +323,7 @@ private:
     }
 
     /// Whether the records of a stretch can be rows of the sheet.
-    bool check_(const StretchRows& rows)
+    bool admit(const StretchRows& rows)
     {
         recordCount_ += rows.records;
         if (rows.tooLong)
@@ -343,7 +343,7 @@ private:
     /// Takes what the threads learnt of a stretch, and makes its rows or keeps them for later.
     bool take(StretchRows& rows)
     {
-        if (!check_(rows))
+        if (!admit(rows))
             return false;
         if (rows.cells && cells_)
             cells_->appendRows(std::move(*rows.cells));
