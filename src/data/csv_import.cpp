@@ -17,6 +17,8 @@
 #include "shell/flag_words.h"
 #include "shell/shell.h"
 
+#include <array>
+#include <charconv>
 #include <map>
 
 namespace tavrik {
@@ -63,18 +65,21 @@ public:
     /// False, after a message, when the node store has no room for the row.
     bool make(std::string_view row, bool isProgram)
     {
-        // Rows that take the nodes that a replaced sheet left free need no more room; one of its own size may.
-        const bool grows = nodeStore.size() > storeSizeBefore_ || row.size() / 3 > freeWordCount();
-        if (grows && !storeHasRoomFor(row.size())) {
-            refuse(how_, "!Cannot load \"%s\": there is no room for so many rows.\n");
+        if (!isProgram)
+            return makeData({row});
+        if (!hasRoomFor(row.size()))
             return false;
-        }
-        if (isProgram) {
-            last_ = insertNamed(AttrLine(ElemType::ProgramRow, "").setRaw("cp", row).str(), last_, RelCode::After,
-                                NodeKind::ProgramRow);
-        } else {
-            last_ = appendSheetRow(header_, last_, row);
-        }
+        last_ = insertNamed(AttrLine(ElemType::ProgramRow, "").setRaw("cp", row).str(), last_, RelCode::After,
+                            NodeKind::ProgramRow);
+        return true;
+    }
+    /// The same for a data row whose stored fields are the parts one after the other.
+    bool makeData(std::initializer_list<std::string_view> row)
+    {
+        setDataRowLine(line_, row);
+        if (!hasRoomFor(line_.size()))
+            return false;
+        last_ = appendSheetRowLine(header_, last_, line_);
         return true;
     }
 
@@ -88,8 +93,20 @@ public:
     }
 
 private:
+    bool hasRoomFor(std::size_t bytes) const
+    {
+        // Rows that take the nodes that a replaced sheet left free need no more room; one of its own size may.
+        const bool grows = nodeStore.size() > storeSizeBefore_ || bytes / 3 > freeWordCount();
+        if (grows && !storeHasRoomFor(bytes)) {
+            refuse(how_, "!Cannot load \"%s\": there is no room for so many rows.\n");
+            return false;
+        }
+        return true;
+    }
+
     NodeId header_;
     const CsvImport& how_;
+    std::string line_;
     NodeId last_ = 0;
     std::size_t storeSizeBefore_ = nodeStore.size();
 };
@@ -199,7 +216,7 @@ struct CsvImporter::Rows {
             RecordWork check = *work_;
             check.keepRows = check.measure = false;
             check.frameNames.reset();
-            read = readRecordsInParallel(records, moreFollows, check, [&](StretchRows& rows) { return check_(rows); });
+            read = readRecordsInParallel(records, moreFollows, check, [&](StretchRows& rows) { return admit(rows); });
         } else {
             read = readRecordsInParallel(records, moreFollows, *work_, [&](StretchRows& rows) { return take(rows); });
         }
@@ -305,7 +322,7 @@ private:
     }
 
     /// Whether the records of a stretch can be rows of the sheet.
-    bool check_(const StretchRows& rows)
+    bool admit(const StretchRows& rows)
     {
         recordCount_ += rows.records;
         if (rows.tooLong)
@@ -325,7 +342,7 @@ private:
     /// Takes what the threads learnt of a stretch, and makes its rows or keeps them for later.
     bool take(StretchRows& rows)
     {
-        if (!check_(rows))
+        if (!admit(rows))
             return false;
         if (rows.cells && cells_)
             cells_->appendRows(std::move(*rows.cells));
@@ -341,18 +358,18 @@ private:
     bool makeRows(const StretchRows& rows)
     {
         bool made = true;
-        std::string row;
+        std::array<char, 24> digits{};
         rows.forEachRow([&](std::string_view list, bool isProgram) {
             if (!made)
                 return;
-            row.clear();
-            if (how_.numberRows) {
-                if (!isProgram)
-                    row += std::to_string(number_++);
-                row += ',';
+            if (!how_.numberRows) {
+                made = maker_.make(list, isProgram);
+            } else if (isProgram) {
+                made = maker_.make("," + std::string(list), true);
+            } else {
+                const char* const end = std::to_chars(digits.begin(), digits.end(), number_++).ptr;
+                made = maker_.makeData({std::string_view(digits.data(), end), ",", list});
             }
-            row += list;
-            made = maker_.make(row, isProgram);
         });
         return made;
     }

@@ -11,18 +11,28 @@
 namespace tavrik {
 namespace {
 
-/// Long enough that handing a stretch over costs next to nothing, short enough that every thread soon has one.
-constexpr std::size_t stretchBytes = 256 * 1024;
+/// A text is cut into about this many stretches a thread: enough that every thread soon has one and ends about when
+/// the others do, few enough that handing them over costs next to nothing.
+constexpr std::size_t stretchesPerThread = 4;
+constexpr std::size_t shortestStretch = 128 * 1024;
+constexpr std::size_t longestStretch = 512 * 1024;
 /// The stretches that each thread may read ahead of those taken, so that the rows read wait in few of them.
 constexpr std::size_t stretchesAheadPerThread = 2;
 constexpr unsigned mostThreads = 8;
 
+unsigned threadCount()
+{
+    return std::clamp(std::thread::hardware_concurrency(), 2U, mostThreads + 1) - 1;
+}
+
 /// Where each stretch starts, after a line feed, and the text's end.
 std::vector<std::size_t> stretchStarts(std::string_view text)
 {
+    const std::size_t length =
+        std::clamp(text.size() / (threadCount() * stretchesPerThread), shortestStretch, longestStretch);
     std::vector<std::size_t> starts{0};
     for (;;) {
-        const std::size_t lineEnd = text.find('\n', starts.back() + stretchBytes);
+        const std::size_t lineEnd = text.find('\n', starts.back() + length);
         if (lineEnd == std::string_view::npos || lineEnd + 1 >= text.size())
             break;
         starts.push_back(lineEnd + 1);
@@ -87,8 +97,7 @@ public:
     {
         if (count() == 1)
             return; // read where it is taken
-        const unsigned threads =
-            std::min<std::size_t>({count(), std::max(1U, std::thread::hardware_concurrency() - 1), mostThreads});
+        const auto threads = static_cast<unsigned>(std::min<std::size_t>(count(), threadCount()));
         ahead_ = threads * stretchesAheadPerThread;
         for (unsigned thread = 0; thread < threads; ++thread)
             threads_.emplace_back([this] { run(); });

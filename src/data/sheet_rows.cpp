@@ -48,16 +48,27 @@ NodeId addDatasetHeader(NodeId tree, std::string_view source)
 
 std::string dataRowLine(std::string_view storedRow)
 {
-    constexpr std::string_view start = "rl=\"55\" id=\"";
     std::string line;
-    line.reserve(start.size() + storedRow.size() + 1);
-    line.append(start).append(storedRow).push_back('"');
+    setDataRowLine(line, {storedRow});
     return line;
+}
+
+void setDataRowLine(std::string& line, std::initializer_list<std::string_view> storedRow)
+{
+    line.assign("rl=\"55\" id=\"");
+    for (const std::string_view part : storedRow)
+        line.append(part);
+    line.push_back('"');
 }
 
 NodeId appendSheetRow(NodeId header, NodeId last, std::string_view storedRow)
 {
-    return insertNamed(dataRowLine(storedRow), last ? last : header, last ? RelCode::After : RelCode::FirstChild);
+    return appendSheetRowLine(header, last, dataRowLine(storedRow));
+}
+
+NodeId appendSheetRowLine(NodeId header, NodeId last, std::string_view line)
+{
+    return insertNamed(line, last ? last : header, last ? RelCode::After : RelCode::FirstChild);
 }
 
 std::span<const NodeId> sheetRows(NodeId tree)

@@ -8,6 +8,7 @@
 #include "elements/types.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <span>
 #include <string>
@@ -26,6 +27,10 @@ NodeId addDatasetHeader(NodeId tree, std::string_view source);
 NodeId appendSheetRow(NodeId header, NodeId last, std::string_view storedRow);
 /// The attribute line of such a row.
 std::string dataRowLine(std::string_view storedRow);
+/// The same into memory that a loop reuses, of a row whose stored fields are the parts one after the other.
+void setDataRowLine(std::string& line, std::initializer_list<std::string_view> storedRow);
+/// Links a data row of such a line after `last` (0: as the first row); returns it.
+NodeId appendSheetRowLine(NodeId header, NodeId last, std::string_view line);
 
 /// The rows of the tree's first dataset, from an index that is kept between calls. Valid until rows come or go.
 std::span<const NodeId> sheetRows(NodeId tree);

@@ -290,10 +290,12 @@ void forgetSheetFrame(std::string_view sheetName)
 {
     if (!isPythonReady())
         return;
-    // Parts of a DataFrame refer to each other, so that they go only when the collector runs.
-    runScript(
-        fmt::format("globals().pop({}, None)\n__import__('gc').collect()\n", pythonLiteral(variableFor(sheetName))),
-        Echo::Off);
+    // Statements that leave no value, which the Trace would show; the name stays, so that the new frame is said to
+    // update it. Parts of a DataFrame refer to each other, so that they go only when the collector runs.
+    runScript(fmt::format("if {0} in globals(): globals()[{0}] = None\n"
+                          "tr_collected = __import__('gc').collect(); del tr_collected\n",
+                          pythonLiteral(variableFor(sheetName))),
+              Echo::Off);
     returnFreedMemory(); // which the rows and cells of the new sheet take next
 }
 

@@ -92,16 +92,16 @@ std::vector<std::string> rowLines()
     return lines;
 }
 
-// A long file is read a stretch of megabytes at a time on several threads. Its quoted fields hold line ends, so that
-// stretches start inside them and must be read again from where their record starts: the rows, measures and frame
-// are those that reading it in small pieces one after the other gives, on its first opening and when it replaces its
-// sheet; so are they where a record is longer than a stretch. A record too wide for a sheet far into the file is
-// refused as at its start.
+// A long file is read a stretch at a time on several threads. Its quoted fields hold line ends, so that stretches
+// start inside them and must be read again from where their record starts: the rows, measures and frame are those
+// that reading it in small pieces one after the other gives, on its first opening and when it replaces its sheet,
+// which it does once the old sheet and frame have gone; so are they where a record is longer than a stretch. A record
+// too wide for a sheet far into the file is refused as at its start.
 TEST_F(CsvFrames, ALongFileReadOnSeveralThreadsGivesTheRowsOfReadingItInPieces)
 {
     std::string csv = "id,note,x\n";
     int row = 0; // each record after the names is a row of the frame
-    for (; csv.size() < 9'000'000; ++row) {
+    for (; csv.size() < 17'000'000; ++row) {
         if (row % 5000 == 4999)
             csv += "$/x = 1\r\n\r\n";
         else if (row == 30000) // longer than a stretch, and line after line
@@ -129,7 +129,10 @@ TEST_F(CsvFrames, ALongFileReadOnSeveralThreadsGivesTheRowsOfReadingItInPieces)
     const Measures measured = measures();
 
     for (const std::string_view opening : {"first", "second"}) {
+        clearTrace();
         ASSERT_EQ(open(path), "long");
+        EXPECT_THAT(trace(), testing::Not(HasSubstr("rows x"))) << opening << ": the old frame is shown";
+        EXPECT_THAT(trace(), HasSubstr(opening == "first" ? "Creating" : "Updating")) << opening;
         EXPECT_TRUE(rowLines() == rows) << opening;
         EXPECT_TRUE(measures() == measured) << opening;
         python("gathered = long.copy()");
