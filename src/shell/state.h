@@ -53,9 +53,6 @@ inline std::string diagramKind = "Markup";
 /// The background of the documents that are not the active view.
 inline constexpr Color inactiveBkColor = 0xF4F4F4;
 
-/// Where "Capture Element Images As..." has the painter write its tiles.
-inline std::string captureFolder;
-
 /// The version as the caption shows it and as the settings store it.
 inline constexpr std::string_view versionText = "3.0.2.22";
 inline constexpr std::uint32_t versionWord = 0x20302022;
