@@ -66,12 +66,12 @@ int loadVenueList(const std::string& folder, std::string_view name)
         if (level == 0 || line.rl().type != ElemType::Panel || line.raw("id").empty() || !line.has("cp"))
             continue;
         if (const int entry = takeVenueEntry()) {
-            fixedCmdElems[entry] = node;
-            entryRoots[entry] = root;
+            venueEntries.entries[entry].namedPanel = node;
+            venueEntries.entries[entry].root = root;
             setVariable(line.text("cp"), std::to_string(entry));
         }
     }
-    return venueEntryCount;
+    return venueEntries.count;
 }
 
 void fillVenueMenu(const std::string& folder)

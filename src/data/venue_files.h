@@ -18,7 +18,7 @@ void unloadVenueFile(const std::string& path);
 void loadVenueFolder(const std::string& folder, VenueSet which);
 
 /// Registers the named panels (".About", ...) of the loaded venue `folder`/Venues/`name`.xml.
-/// Returns `venueEntryCount`.
+/// Returns the next venue entry number.
 int loadVenueList(const std::string& folder, std::string_view name);
 
 /// One item of the VENUE menu. Item i has the command `Cmd::FirstVenue` + i.

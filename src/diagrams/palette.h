@@ -39,6 +39,8 @@ struct SideStrip {
     Rect box;
     int firstListed = 0; ///< How many members are scrolled off its top.
     int rows = 13;       ///< How many members it has room for.
+    /// Where "Capture Element Images As..." has the strip write its members as tiles; empty for the private folder.
+    std::string tileFolder;
 };
 inline SideStrip sideStrip;
 

@@ -97,9 +97,4 @@ inline std::string szReportFile;
 inline std::string guideRtfPath;
 inline std::string traceRtfPath;
 
-/// The file that "Open RTF File" offers first in each of them.
-inline std::string reportOpenPath;
-inline std::string guideOpenPath;
-inline std::string traceOpenPath;
-
 } // namespace tavrik

@@ -106,7 +106,6 @@ std::optional<std::vector<NodeId>> selectPath(std::string_view path)
     const NodeId start = path.starts_with('/') ? takeDocument(path) : pathResult;
     if (!isNode(start))
         return std::nullopt;
-    pathTreeEnd = youngerSibling(start);
 
     std::vector<NodeId> nodes;
     if (!path.empty())

@@ -13,8 +13,6 @@ enum class SlotContent { Nodes, Lines };
 
 /// The last node that a path selected. A path without a leading "/" starts here.
 inline NodeId pathResult = 0;
-/// The node after the tree that was searched last, 0 when there is none.
-inline NodeId pathTreeEnd = 0;
 
 /// The nodes that a path selects, in document order; none when it names no loaded document.
 ///     /doc/a/b      the nodes titled b under the top-level nodes titled a

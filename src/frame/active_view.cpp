@@ -5,6 +5,9 @@
 #include "diagrams/page_extents.h"
 #include "diagrams/palette.h"
 #include "documents/view/document_window.h"
+#include "documents/view/guide_window.h"
+#include "documents/view/report_window.h"
+#include "documents/view/trace_window.h"
 #include "elements/documents.h"
 #include "elements/element_rows.h"
 #include "frame/frame.h"
@@ -19,6 +22,7 @@
 #include "shell/folders.h"
 #include "shell/qt_text.h"
 #include "shell/state.h"
+#include "ui/views.h"
 
 #include <fmt/format.h>
 
@@ -112,11 +116,11 @@ std::string viewSubject(std::string_view name)
     case ViewKind::SqlPad:
         return padFileName.at(padFileSlot);
     case ViewKind::Trace:
-        return szTraceTitle;
+        return views().trace->captionFile();
     case ViewKind::Report:
-        return szReportTitle;
+        return views().report->captionFile();
     case ViewKind::Guide:
-        return szGuideTitle;
+        return views().guide->captionFile();
     case ViewKind::Panel:
         return panelCount > 0 ? elemTitle(currentPanel().firstElem) : "";
     case ViewKind::Maps:

@@ -5,6 +5,7 @@
 #include "data/line_ring.h"
 #include "diagrams/interaction.h"
 #include "diagrams/page_extents.h"
+#include "diagrams/palette.h"
 #include "diagrams/view/snapshot.h"
 #include "documents/view/report_window.h"
 #include "documents/view/trace_window.h"
@@ -129,7 +130,7 @@ void captureElementImages()
     const auto folder = askFolder("Capture Element Images", joinPath(szDataRoot, "Temp"));
     if (!folder)
         return;
-    captureFolder = *folder;
+    sideStrip.tileFolder = *folder;
     sys3Flags.set(Sys3::CaptureTiles);
     shell().redraw(Pane::Diagram);
 }

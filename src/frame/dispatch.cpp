@@ -42,8 +42,8 @@ void openPanel(NodeId definition, int menuEntry)
 /// A menu item whose panel has left its venue opens nothing; the menus are built again from the venue.
 void openVenueItem(int entry)
 {
-    const NodeId definition = dynCmdElems.at(entry);
-    if (definition && !isInSubtree(definition, entryRoots.at(entry))) {
+    const NodeId definition = venueEntries.entries.at(entry).menuItem;
+    if (definition && !isInSubtree(definition, venueEntries.entries.at(entry).root)) {
         printOut("!The panel of this menu item is no longer in its venue; the venue menus are built again.\n");
         rebuildVenueMenus();
         return;
@@ -77,7 +77,7 @@ constexpr RangeHandler rangeHandlers[] = {
     {documentTabCommands, openDocumentTab},
     {venueCommands, onVenueMenu},
     {venueItemCommands, openVenueItem},
-    {fixedPanelCommands, [](int entry) { openPanel(fixedCmdElems.at(entry), 0); }},
+    {fixedPanelCommands, [](int entry) { openPanel(venueEntries.entries.at(entry).namedPanel, 0); }},
     {packageCommands, openPackage},
     {guideCommands, openGuide},
 };

@@ -132,7 +132,6 @@ void loadSystemDocuments()
     firstDocTab = docSlotCount;
 
     loadXmlDoc(palette);
-    muteRow = findElementByName("$mute");
     sys1Flags.clear(Sys1::NoWebLinkIcons);
 }
 

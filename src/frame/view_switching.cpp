@@ -164,10 +164,11 @@ void showLastDiagramView()
 void runPackage(const std::string& path)
 {
     // The caption names the package only once it has been read.
-    std::string shownTitle = std::exchange(szGuideTitle, path);
+    std::string shownTitle = views().guide->captionFile();
+    views().guide->setCaptionFile(path);
     showSideDocument(Pane::Guide);
     if (!views().guide->executeSio(path)) {
-        szGuideTitle = std::move(shownTitle);
+        views().guide->setCaptionFile(std::move(shownTitle));
         renewCaption();
     }
     guideDocument().moveToStart();

@@ -28,7 +28,7 @@ namespace {
 int entryOf(std::string_view path, std::string_view caption)
 {
     for (const int entry : {slotRow(menuPathSlot).indexOfText(path), venueEntryOf(caption)})
-        if (entry > 0 && entry < venueEntryLimit && dynCmdElems.at(entry))
+        if (entry > 0 && entry < venueEntryLimit && venueEntries.entries.at(entry).menuItem)
             return entry;
     return 0;
 }
@@ -59,7 +59,7 @@ bool openDesignatedPanel(std::string_view& text)
             const int entry = entryOf(path, isLastResort ? parts.back() : "");
             if (!entry)
                 continue;
-            if (!showMenu(dynCmdElems.at(entry), entry))
+            if (!showMenu(venueEntries.entries.at(entry).menuItem, entry))
                 return false;
         }
         text.remove_prefix(std::min(text.size(), path.size() + 1));

@@ -40,8 +40,7 @@ void repaint()
 /// The hit column under the mouse; 0 is the gutter.
 int columnUnderMouse()
 {
-    hitTestCell();
-    return hitColumn;
+    return hitTestCell().column;
 }
 
 /// A command on the rows, columns or cells of the sheet, which has none while it is empty.
@@ -58,8 +57,7 @@ template <RowCommand command>
 void editRows()
 {
     endElementEdit();
-    hitTestCell();
-    clipSheetRows(command, hitRow);
+    clipSheetRows(command, hitTestCell().row);
     repaint();
 }
 
@@ -135,8 +133,14 @@ void copyColumnName()
 
 void copyCellUnderMouse()
 {
-    hitTestCell();
-    copyCell(hitRow, hitColumn);
+    const CellHit hit = hitTestCell();
+    copyCell(hit.row, hit.column);
+}
+
+void showCellUnderMouse()
+{
+    const CellHit hit = hitTestCell();
+    printOutf("=: %4x  %4x", hit.column, hit.row);
 }
 
 void copyFrameColumnName()
@@ -342,7 +346,7 @@ constexpr NamedCommand commands[] = {
     {"Clear all Row Selections", thenRepaint<clearRowSelections>},
     {"Select Range of Rows", onData<selectRangeOfRows>},
     {"Set Row Test", setRowTest},
-    {"Select Area", [] { printOutf("=: %4x  %4x", hitColumn, hitRow); }},
+    {"Select Area", showCellUnderMouse},
 
     {"Goto Next Selected", gotoNextSelected},
     {"Goto Row Number", [] { askForRow("Enter row number."); }},

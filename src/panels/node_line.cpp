@@ -64,7 +64,6 @@ void freeElemTexts(int row)
     fresh.top = element.top;
     fresh.right = element.right;
     fresh.bottom = element.bottom;
-    fresh.routeWork = keepHiddenFlags ? element.routeWork : 0;
     element = std::move(fresh);
 }
 

@@ -260,21 +260,21 @@ Rect pageRect(const Element& element)
 
 } // namespace
 
-void layoutPanel(int viewWidth)
+void layoutPanel(int viewWidth, PanelScroll& scroll)
 {
     const Panel& panel = currentPanel();
-    panelScrollYMax = PageLayout(panel, viewWidth).run();
-    panelScrollXMax = 0;
+    scroll.yMax = PageLayout(panel, viewWidth).run();
+    scroll.xMax = 0;
     for (int row = panel.firstElem; row < panel.endElem; ++row)
         if (isOnPage(elem(row)))
-            panelScrollXMax = std::max(panelScrollXMax, pageRect(elem(row)).right);
-    panelScrollX = std::clamp(panelScrollX, 0, panelScrollXMax);
-    panelScrollY = std::clamp(panelScrollY, 0, panelScrollYMax);
+            scroll.xMax = std::max(scroll.xMax, pageRect(elem(row)).right);
+    scroll.x = std::clamp(scroll.x, 0, scroll.xMax);
+    scroll.y = std::clamp(scroll.y, 0, scroll.yMax);
 
     for (int row = panel.firstElem; row < panel.endElem; ++row) {
         Element& element = elem(row);
-        setPaintedRect(element, isOnPage(element) ? pageRect(element).moved(-panelScrollX, panelPageTop - panelScrollY)
-                                                  : Rect{});
+        setPaintedRect(element,
+                       isOnPage(element) ? pageRect(element).moved(-scroll.x, panelPageTop - scroll.y) : Rect{});
     }
 }
 

@@ -20,6 +20,8 @@ struct Wrapped {
     int widestLine = 0;
 };
 
+/// A cache of the line breaks of each row, by row: a row is broken again only when its text, its font, its editing or
+/// its width changes.
 std::unordered_map<int, Wrapped> wrappedRows;
 
 std::string shownText(int row)

@@ -116,8 +116,7 @@ bool RowFiller::append(NodeId node, int level, const RlValues& values, std::stri
     Element& element = elem(row);
     element.nodeAddress = node;
     element.level = level;
-    if (!keepHiddenFlags)
-        element.flags.clear({ElemFlag::Hidden, ElemFlag::Inactive});
+    element.flags.clear({ElemFlag::Hidden, ElemFlag::Inactive});
     if (level == 0) {
         element.flags.set(ElemFlag::TopLevel);
         element.flags.clear(ElemFlag::Unquoted);

@@ -9,7 +9,8 @@
 namespace tavrik {
 namespace {
 
-/// The newest linked entry of each name. It spares a document of many rules the walks along the chains.
+/// A cache of the newest linked entry of each name, emptied with the index. It spares a document of many rules the
+/// walks along the chains.
 std::unordered_map<std::string, int> entryByName;
 
 } // namespace

@@ -10,8 +10,8 @@ namespace tavrik {
 
 int takeVenueEntry()
 {
-    if (venueEntryCount < venueEntryLimit)
-        return venueEntryCount++;
+    if (venueEntries.count < venueEntryLimit)
+        return venueEntries.count++;
     // The menus are built again after every edit of a venue, and would say it again for every panel left out.
     static bool told = false;
     if (!std::exchange(told, true))
@@ -30,7 +30,7 @@ int venueEntryOf(std::string_view name)
 
 NodeId namedPanelNode(std::string_view name)
 {
-    return fixedCmdElems[venueEntryOf(name)];
+    return venueEntries.entries[venueEntryOf(name)].namedPanel;
 }
 
 } // namespace tavrik

@@ -12,13 +12,20 @@ constexpr int venueEntryLimit = 1000;
 /// The command of the venue menu item of entry n is this plus n.
 constexpr int firstVenueItemCommand = 8000;
 
-inline int venueEntryCount = 1;
-/// Definition node of each venue menu item, by entry number.
-inline std::array<NodeId, venueEntryLimit> dynCmdElems{};
-/// Definition node of each named panel, by entry number.
-inline std::array<NodeId, venueEntryLimit> fixedCmdElems{};
-/// Root of the venue document of each entry.
-inline std::array<NodeId, venueEntryLimit> entryRoots{};
+/// What one entry number stands for.
+struct VenueEntry {
+    NodeId menuItem = 0;   ///< definition node of a venue menu item
+    NodeId namedPanel = 0; ///< definition node of a named panel
+    NodeId root = 0;       ///< root of the venue document that holds it
+};
+
+/// The entries of the run, by entry number; entry 0 stands for none. The loaded venues fill it, and the VENUE menu,
+/// the named panels and the panels opened from them refer to their entries by number.
+struct VenueEntryTable {
+    int count = 1; ///< the next entry number
+    std::array<VenueEntry, venueEntryLimit> entries{};
+};
+inline VenueEntryTable venueEntries;
 
 /// The next entry number; 0, with a message, when all are in use.
 int takeVenueEntry();

@@ -36,9 +36,6 @@ void relayoutVenue();
 /// The node from which a row was expanded.
 NodeId nodeOfRow(int row);
 
-/// While set, an expansion keeps the hidden flags that the attribute lines carry.
-inline bool keepHiddenFlags = false;
-
 /// The palette's templates for new arcs and jumps.
 inline int waitTemplateRow = 0;
 inline int jumpTemplateRow = 0;

@@ -25,7 +25,7 @@ int entryForPath(const std::string& path)
 {
     SlotRow& paths = slotRow(menuPathSlot);
     for (int entry = 1; entry < std::min(paths.count(), venueEntryLimit); ++entry)
-        if (dynCmdElems[entry] == 0 && paths.text(entry) == path)
+        if (venueEntries.entries[entry].menuItem == 0 && paths.text(entry) == path)
             return entry;
     const int entry = takeVenueEntry();
     while (paths.count() <= entry)
@@ -40,8 +40,8 @@ int registerPanel(NodeId definition, NodeId root, const std::string& menuPath, c
     const int entry = entryForPath(menuPath + caption);
     if (entry == 0)
         return 0;
-    dynCmdElems[entry] = definition;
-    entryRoots[entry] = root;
+    venueEntries.entries[entry].menuItem = definition;
+    venueEntries.entries[entry].root = root;
     // The menus are built again after every edit of a venue, but a caption too long for a variable is refused once.
     if (!fitsVariableName(caption) && !longCaptions.insert(caption).second)
         return entry;
@@ -109,7 +109,8 @@ std::vector<VenueMenuEntry> registerVenuePanels(std::string_view venueName, Node
 
 void forgetVenuePanels()
 {
-    dynCmdElems.fill(0);
+    for (VenueEntry& entry : venueEntries.entries)
+        entry.menuItem = 0;
     for (const std::string& name : captionVariables)
         setVariable(name, {});
     captionVariables.clear();

@@ -16,7 +16,7 @@ struct VenueMenuEntry {
     std::vector<VenueMenuEntry> items{};
 };
 
-/// The menus of a loaded venue. Each panel is entered in `dynCmdElems`, in the menu paths and in the variable named
+/// The menus of a loaded venue. Each panel is entered in `venueEntries`, in the menu paths and in the variable named
 /// like its caption. A panel keeps its entry number across rebuilds, so open panels go on naming the right path.
 std::vector<VenueMenuEntry> registerVenuePanels(std::string_view venueName, NodeId root);
 

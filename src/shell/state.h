@@ -36,10 +36,7 @@ inline bool isSqlPad(int editor)
     return editor >= 0 && editor < padCount && padLang.at(editor) == sqlLanguage;
 }
 
-/// What the caption shows for the Report, the Guide, the Trace and the Depend view.
-inline std::string szReportTitle;
-inline std::string szGuideTitle;
-inline std::string szTraceTitle;
+/// What the caption shows for the Depend view.
 inline std::string szDependTitle;
 
 /// The view for which the FILE menu was built last. Emptying it makes the next setFileMenu rebuild.
@@ -55,12 +52,6 @@ inline std::string diagramKind = "Markup";
 
 /// The background of the documents that are not the active view.
 inline constexpr Color inactiveBkColor = 0xF4F4F4;
-
-/// Where "Capture Element Images As..." has the painter write its tiles.
-inline std::string captureFolder;
-
-/// The palette's "$mute" element, found once the palette is laid out; 0 when it has none.
-inline int muteRow = 0;
 
 /// The version as the caption shows it and as the settings store it.
 inline constexpr std::string_view versionText = "3.0.2.22";

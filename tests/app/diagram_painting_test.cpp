@@ -104,12 +104,12 @@ TEST_F(DiagramPainting, ASnapshotReachesTheReportAndItsFile)
     EXPECT_EQ(QImage(path.c_str()).width(), elem(head + 2).right + elemGap);
     EXPECT_EQ(readFile(path).value().at(28), 24);
 
-    captureFolder = homeFolder();
+    sideStrip.tileFolder = homeFolder();
     sys3Flags.set(Sys3::CaptureTiles);
     shell().redraw(Pane::Diagram);
-    const auto tiles = listFiles(captureFolder, ".bmp");
+    const auto tiles = listFiles(sideStrip.tileFolder, ".bmp");
     ASSERT_EQ(std::ssize(tiles), stripGroup.count);
-    EXPECT_EQ(QImage((captureFolder + "/" + tiles[0]).c_str()).height(), boxHeight(0) + 1);
+    EXPECT_EQ(QImage((sideStrip.tileFolder + "/" + tiles[0]).c_str()).height(), boxHeight(0) + 1);
 }
 
 TEST_F(DiagramPainting, APetriNetBecomesMatrices)

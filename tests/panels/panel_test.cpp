@@ -18,6 +18,12 @@ using testing::HasSubstr;
 using Panels = VenueTest;
 
 constexpr int viewWidth = 400;
+
+void layoutAtViewWidth()
+{
+    PanelScroll scroll;
+    layoutPanel(viewWidth, scroll);
+}
 constexpr std::string_view groupWithFrame =
     R"(<vqzt rl="2b" id="group"><vqzt rl="e" id="frame"><vqzt rl="1d" id="inside" cp="1"/></vqzt></vqzt><vqzt rl="1d" id="a long Operator under the frame" cp="2"/>)";
 
@@ -106,14 +112,14 @@ TEST_F(Panels, CollapsingHidesDeeperRowsUntilExpanded)
         "p",
         R"(<vqzt rl="2a 0 0 20" id="section"><vqzt rl="1d 0 0 8000" id="host"/><vqzt rl="1d 0 0 8008" id="secret"/></vqzt>
         <vqzt rl="25" id="box"><vqzt rl="21" id="line"><vqzt rl="222" id="field"/></vqzt></vqzt>)");
-    layoutPanel(viewWidth);
+    layoutAtViewWidth();
     EXPECT_TRUE(paintedRect(at("host")).empty());
     EXPECT_TRUE(at("field").routeFlags.has(RouteFlag::Disabled));
     const int collapsedY = at("box").y;
 
     at("section").flags.clear(ElemFlag::Folded);
     setBoxChecked(row("box"), true);
-    layoutPanel(viewWidth);
+    layoutAtViewWidth();
     EXPECT_FALSE(paintedRect(at("host")).empty());
     EXPECT_TRUE(paintedRect(at("secret")).empty());
     EXPECT_FALSE(at("field").routeFlags.has(RouteFlag::Disabled));
@@ -127,7 +133,7 @@ TEST_F(Panels, TextsWrapWithinTheViewAndRowsDoNotOverlap)
         words += "wörd ";
     openPanel("p", R"(<vqzt rl="4" id=")" + words + R"("/><vqzt rl="222" id=")" + std::string(200, 'x') +
                        R"("/><vqzt rl="1d" id="a&#x0d;&#x0a;b"/><vqzt rl="25" id="end"/>)");
-    layoutPanel(viewWidth);
+    layoutAtViewWidth();
     const int comment = currentPanel().firstElem + 1;
     for (int above = comment; above < row("end"); ++above) {
         EXPECT_LE(elem(above).right, viewWidth);
@@ -141,7 +147,7 @@ TEST_F(Panels, TextsWrapWithinTheViewAndRowsDoNotOverlap)
 TEST_F(Panels, TheMouseFindsIconsStripButtonsAndTheInlineGroupFirst)
 {
     openPanel("p", std::string(groupWithFrame) + R"x(<vqzt rl="1d" id="two&#x0a;lines" cp="tr.ask(trplot)" dt="1"/>)x");
-    layoutPanel(viewWidth);
+    layoutAtViewWidth();
     const Rect box = paintedRect(at("two\nlines"));
     const auto stripAt = [&](int slot) {
         const PanelHit hit = panelHitAt({box.right + 20 + stripSlotWidth * slot, box.top + 9});
@@ -157,7 +163,7 @@ TEST_F(Panels, TheMouseFindsIconsStripButtonsAndTheInlineGroupFirst)
     const Point point{elem(below).left + 40, elem(below).bottom - 4};
     EXPECT_EQ(panelHitAt(point).row, below);
     currentPanel().inlineFrame = row("frame");
-    layoutPanel(viewWidth);
+    layoutAtViewWidth();
     EXPECT_EQ(panelHitAt(point).row, row("inside"));
 }
 

@@ -105,9 +105,9 @@ void editCell()
     const NodeId header = documentDatasetHeader();
     if (header == 0)
         return;
-    hitTestCell(HitColumns::All);
+    const int column = hitTestCell(HitColumns::All).column;
     const int line = (mouseY - sheetTop - 2) / sheetRowPitch();
-    const Cell cell{line - docDatasets.at(docDatasetSlot).firstRow, hitColumn};
+    const Cell cell{line - docDatasets.at(docDatasetSlot).firstRow, column};
     if (!isCell(cell))
         return;
 
@@ -126,9 +126,9 @@ void editCell()
 
 void dropFormulaOnCell()
 {
-    hitTestCell();
+    const CellHit hit = hitTestCell();
     const NodeId header = datasetHeader(curSheetSlot().root);
-    const Cell cell{hitRow, hitColumn};
+    const Cell cell{hit.row, hit.column};
     const RlValues picked = rlOf(pickedNode);
     if (header == 0 || !isCell(cell) || picked.kind() != ElemType::Formula)
         return;

@@ -168,6 +168,8 @@ void insertElemFile(const std::string& path)
 }
 
 namespace {
+/// A cache stamp: the document step at which the venue menus were built, so that they are built again only after an
+/// edit.
 unsigned menusBuiltAtStep = 0;
 } // namespace
 

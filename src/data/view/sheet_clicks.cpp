@@ -128,26 +128,31 @@ void dragOverCells(const SheetHit& hit)
     }
 }
 
+/// The cell under a point, which during a drag may lie outside the canvas.
+CellHit cellNear(int x, int y)
+{
+    return hitTestCell(QPoint(std::max(x, 1), std::max(y, sheetTop + 2)), HitColumns::All);
+}
+
 } // namespace
 
 SheetHit hitSheet(int x, int y)
 {
-    // During a drag the point may lie outside the canvas.
-    hitTestCell(QPoint(std::max(x, 1), std::max(y, sheetTop + 2)), HitColumns::All);
+    const CellHit at = cellNear(x, y);
     const DataSlot& sheet = curSheetSlot();
-    const int line = hitRow - sheet.firstRow;
+    const int line = at.row - sheet.firstRow;
     if (line > namesPosition)
-        return {SheetBand::Rows, {hitRow, hitColumn}};
+        return {SheetBand::Rows, {at.row, at.column}};
     if (line == namesPosition)
-        return {SheetBand::Names, {namesPosition, hitColumn}};
-    return {line == -sheet.frozenRows ? SheetBand::Header : SheetBand::Frozen, {0, hitColumn}};
+        return {SheetBand::Names, {namesPosition, at.column}};
+    return {line == -sheet.frozenRows ? SheetBand::Header : SheetBand::Frozen, {0, at.column}};
 }
 
 void pressSheet()
 {
     const SheetHit hit = hitSheet(mouseX, mouseY);
     pressed = hit;
-    shell().setFileMenu(hitRow > 0 ? "DataFrame" : "Spreadsheet");
+    shell().setFileMenu(cellNear(mouseX, mouseY).row > 0 ? "DataFrame" : "Spreadsheet");
     if (hit.band == SheetBand::Header || hit.inGutter()) {
         endElementEdit();
         if (hit.inGutter() && hit.band == SheetBand::Header)
@@ -198,11 +203,11 @@ void hoverInSheet()
     constexpr int hoverRowOffset = 2;
     if (!isDatasetView(viewKind))
         return;
-    hitTestCell();
-    if (hoverColumn == hitColumn && hoverRow == hitRow - hoverRowOffset)
+    const CellHit hit = hitTestCell();
+    if (hoverColumn == hit.column && hoverRow == hit.row - hoverRowOffset)
         return;
-    hoverColumn = hitColumn;
-    hoverRow = hitRow - hoverRowOffset;
+    hoverColumn = hit.column;
+    hoverRow = hit.row - hoverRowOffset;
     shell().redraw(Pane::Sheet);
 }
 

@@ -16,7 +16,7 @@ struct SheetHit {
     bool onRow() const { return band == SheetBand::Names || band == SheetBand::Rows; }
 };
 
-/// What lies at a point of the sheet canvas. Also sets `hitColumn` and `hitRow`.
+/// What lies at a point of the sheet canvas.
 SheetHit hitSheet(int x, int y);
 
 void pressSheet();

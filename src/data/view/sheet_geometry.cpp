@@ -9,7 +9,7 @@
 
 namespace tavrik {
 
-void layoutSheet(QSize canvas)
+SheetLayout layoutSheet(QSize canvas)
 {
     constexpr int defaultNumberColumnWidth = 8;
     DataSlot& sheet = curSheetSlot();
@@ -27,29 +27,30 @@ void layoutSheet(QSize canvas)
     if (!canvasFlags.has(CanvasFlag::SeriesSheet))
         sheet.columnWidth[0] = static_cast<std::uint8_t>(sheet.numberColumnWidth);
 
-    columnX = {columnOffset(0), columnOffset(1)};
+    SheetLayout layout{.columnX = {columnOffset(0), columnOffset(1)}};
+    std::vector<int>& columnX = layout.columnX;
     for (int field = fieldAtPosition(1); columnX.back() < canvas.width() && field < maxSheetColumns; ++field)
         columnX.push_back(columnX.back() + fieldWidth(field));
+    return layout;
 }
 
-void hitTestCell(QPoint point, HitColumns columns)
+CellHit hitTestCell(QPoint point, HitColumns columns)
 {
     const DataSlot& sheet = curSheetSlot();
     const int limit = columns == HitColumns::All ? maxSheetColumns : sheet.columnCount;
     int column = 0;
     for (int right = columnOffset(0); column <= limit && point.x() >= right; ++column)
         right += fieldWidth(fieldAtPosition(column));
-    hitColumn = column <= 1 || column > limit ? column : column + sheet.firstColumn;
 
     constexpr int textTop = 2;
     const int screenRow = (point.y() - sheetTop - textTop) / sheetRowPitch();
-    hitRow = screenRow + sheet.firstRow - sheet.frozenRows;
-    hitDocRow = screenRow + docDatasets[docDatasetSlot].firstRow - sheet.frozenRows;
+    return {.column = column <= 1 || column > limit ? column : column + sheet.firstColumn,
+            .row = screenRow + sheet.firstRow - sheet.frozenRows};
 }
 
-void hitTestCell(HitColumns columns)
+CellHit hitTestCell(HitColumns columns)
 {
-    hitTestCell(QPoint(mouseX, mouseY), columns);
+    return hitTestCell(QPoint(mouseX, mouseY), columns);
 }
 
 } // namespace tavrik

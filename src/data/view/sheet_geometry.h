@@ -12,25 +12,31 @@ namespace tavrik {
 
 constexpr int noHoverCell = -10;
 
-inline int sheetTop = 0; ///< Offset of the grid from the top of the canvas.
-inline int hitColumn = 0;
-inline int hitRow = 0;
-inline int hitDocRow = 0;             ///< `hitRow` counted in the document dataset.
+constexpr int sheetTop = 0;           ///< Offset of the grid from the top of the canvas.
 inline int hoverColumn = noHoverCell; ///< Hit column under the pointer.
 inline int hoverRow = noHoverCell;    ///< Hit row under the pointer, less 2.
 inline int cellSpan = 0;              ///< Columns that the cell editor covers.
 
-/// What `layoutSheet` worked out for the canvas's present size.
-inline std::vector<int> columnX; ///< Left edges of the shown columns, and the right edge of the last.
-inline int visibleSheetRows = 0; ///< Rows that fit under the header band.
+/// Rows that fit under the header band of the canvas that painted the sheet last.
+inline int visibleSheetRows = 0;
+
+/// Where the columns of the current sheet fall on a canvas.
+struct SheetLayout {
+    std::vector<int> columnX; ///< Left edges of the shown columns, and the right edge of the last.
+};
 
 /// Lays the current sheet out for a canvas of this size. `paintSheet` does it too.
-void layoutSheet(QSize canvas);
+SheetLayout layoutSheet(QSize canvas);
+
+/// The cell at a point of the canvas: a hit column and a row position.
+struct CellHit {
+    int column = 0;
+    int row = 0;
+};
 
 enum class HitColumns { Used, All };
-/// Sets `hitColumn`, `hitRow` and `hitDocRow` for a point of the canvas.
-void hitTestCell(QPoint point, HitColumns columns = HitColumns::Used);
+CellHit hitTestCell(QPoint point, HitColumns columns = HitColumns::Used);
 /// The same for the last mouse position.
-void hitTestCell(HitColumns columns = HitColumns::Used);
+CellHit hitTestCell(HitColumns columns = HitColumns::Used);
 
 } // namespace tavrik

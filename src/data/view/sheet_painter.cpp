@@ -50,7 +50,8 @@ std::string oneLine(std::string_view text)
 /// One paint of the current sheet. Screen row 0 is the header band; the frozen band and the names row follow it.
 class SheetPainter {
 public:
-    SheetPainter(Painter& painter, QSize canvas) : painter_(painter), width_(canvas.width()), height_(canvas.height())
+    SheetPainter(Painter& painter, QSize canvas, SheetLayout layout)
+        : painter_(painter), width_(canvas.width()), height_(canvas.height()), columnX_(std::move(layout.columnX))
     {
     }
 
@@ -64,7 +65,7 @@ public:
         paintDocumentCells();
         paintRows();
         painter_.setPen(penMark);
-        painter_.line(columnX[1], sheetTop, columnX[1], height_);
+        painter_.line(columnX_[1], sheetTop, columnX_[1], height_);
         paintEditor();
         paintNameBox();
     }
@@ -72,7 +73,7 @@ public:
 private:
     int namesScreenRow() const { return sheet_.frozenRows + 1; }
     int rowTop(int screenRow) const { return sheetTop + screenRow * pitch_; }
-    int shownColumns() const { return static_cast<int>(columnX.size()) - 1; }
+    int shownColumns() const { return static_cast<int>(columnX_.size()) - 1; }
     bool isHovered(int screenRow) const { return hoverRow == screenRow + sheet_.firstRow - sheet_.frozenRows - 2; }
 
     /// The inside of a cell, between its grid lines.
@@ -82,9 +83,9 @@ private:
     }
     Rect cellRect(int position, int screenRow) const
     {
-        return cellRect(columnX[position], columnX[position + 1], screenRow);
+        return cellRect(columnX_[position], columnX_[position + 1], screenRow);
     }
-    Rect gutterRect(int screenRow) const { return cellRect(0, columnX[0], screenRow); }
+    Rect gutterRect(int screenRow) const { return cellRect(0, columnX_[0], screenRow); }
 
     /// Nothing for a field that is scrolled out of view on either side.
     std::optional<int> positionOf(int field) const
@@ -96,9 +97,9 @@ private:
     /// How many whole columns, from a position on, a text needs.
     int spanFor(int position, std::string_view text) const
     {
-        const int right = columnX[position] + textLeft + painter_.textWidth(text);
+        const int right = columnX_[position] + textLeft + painter_.textWidth(text);
         int span = 1;
-        while (position + span < shownColumns() && columnX[position + span] <= right)
+        while (position + span < shownColumns() && columnX_[position + span] <= right)
             ++span;
         return span;
     }
@@ -112,15 +113,15 @@ private:
     {
         painter_.setPen(penGrid);
         painter_.setBrush({color});
-        painter_.rectangle(cellRect(columnX[position], columnX[position + span], screenRow).grown(1, 1));
+        painter_.rectangle(cellRect(columnX_[position], columnX_[position + span], screenRow).grown(1, 1));
     }
 
     void paintGround()
     {
         painter_.fill({0, 0, width_, height_}, viewFlags.has(ViewFlag::CanvasActive) ? colorWhite : brushBack.color);
-        painter_.fill({0, sheetTop, columnX[0], height_}, colorBand);
+        painter_.fill({0, sheetTop, columnX_[0], height_}, colorBand);
         painter_.fill({0, sheetTop, width_, rowTop(1)}, colorBand);
-        painter_.fill(cellRect(columnX[0], width_, namesScreenRow()), colorHover);
+        painter_.fill(cellRect(columnX_[0], width_, namesScreenRow()), colorHover);
     }
 
     void paintGutter()
@@ -157,7 +158,7 @@ private:
         painter_.setPen(penGrid);
         for (int row = 0; row <= visibleSheetRows; ++row)
             painter_.line(0, rowTop(row), width_, rowTop(row));
-        for (const int x : columnX)
+        for (const int x : columnX_)
             painter_.line(x, sheetTop, x, height_);
     }
 
@@ -177,8 +178,8 @@ private:
             const NumberFormat format = numberFormatInfo(text);
             const int span = format.numeric ? 1 : std::min(spanFor(*position, text), 2);
             framedBox(*position, span, row, isEdited ? colorOverflow : colorHover);
-            painter_.text(columnX[*position] + textLeft, rowTop(row) + textTop, format.shown,
-                          cellRect(columnX[*position], columnX[*position + span], row));
+            painter_.text(columnX_[*position] + textLeft, rowTop(row) + textTop, format.shown,
+                          cellRect(columnX_[*position], columnX_[*position + span], row));
         }
     }
 
@@ -197,7 +198,7 @@ private:
             if (start > sheet_.firstRow && start <= lastIndex) {
                 const int y = rowTop(start - sheet_.firstRow + namesScreenRow());
                 painter_.setPen(penGold);
-                painter_.line(columnX[0], y, width_, y);
+                painter_.line(columnX_[0], y, width_, y);
             }
             start = end;
         }
@@ -224,7 +225,7 @@ private:
             else
                 paintCell(position, screenRow, text, isFilled);
             if (index == 0 && hoverColumn == field + 1 && isHovered(screenRow) && !text.empty())
-                hoveredName_ = {columnX[position], text};
+                hoveredName_ = {columnX_[position], text};
         }
     }
 
@@ -249,7 +250,7 @@ private:
         if (format.alignsOnPoint() && sheet_.pointOffset[field] > 0)
             shift = std::max(0, pointOffsetOf(field) - widthUpToPoint(format));
         cell.right -= 1;
-        painter_.text(columnX[position] + textLeft + shift, rowTop(screenRow) + textTop, format.shown, cell);
+        painter_.text(columnX_[position] + textLeft + shift, rowTop(screenRow) + textTop, format.shown, cell);
     }
 
     int pointOffsetOf(int field) const { return sheet_.pointOffset[field] * painter_.textWidth("0"); }
@@ -268,7 +269,7 @@ private:
         const bool isOpen = sys2Flags.has(Sys2::CellInFormula) &&
                             (elem(fixedRow::cellEditor).image & itemMask) == fieldAtPosition(position) + 1;
         framedBox(position, spanFor(position, text), screenRow, isOpen ? colorInfo : colorOverflow);
-        painter_.text(columnX[position] + textLeft, rowTop(screenRow) + textTop, text);
+        painter_.text(columnX_[position] + textLeft, rowTop(screenRow) + textTop, text);
     }
 
     void paintEditor()
@@ -280,9 +281,9 @@ private:
         const std::string text = oneLine(editBuf);
         cellSpan = spanFor(*position, text);
         framedBox(*position, cellSpan, *editorScreenRow_, colorInfo);
-        const int left = columnX[*position];
+        const int left = columnX_[*position];
         const int y = rowTop(*editorScreenRow_) + textTop;
-        setPaintedRect(editor, {left, y, columnX[*position + cellSpan], y + pitch_});
+        setPaintedRect(editor, {left, y, columnX_[*position + cellSpan], y + pitch_});
         painter_.text(left + textLeft, y, text);
 
         const auto xOf = [&](int boundary) {
@@ -316,6 +317,7 @@ private:
     Painter& painter_;
     const int width_;
     const int height_;
+    const std::vector<int> columnX_;
     const DataSlot& sheet_ = curSheetSlot();
     const Flags<SheetFlag> flags_ = sheetFlags[curSheet()];
     const int pitch_ = sheetRowPitch();
@@ -348,8 +350,7 @@ void paintCanvasMarks(Painter& painter, bool noCursor)
 
 void paintSheet(Painter& painter, QSize canvas, bool noCursor)
 {
-    layoutSheet(canvas);
-    SheetPainter(painter, canvas).paint();
+    SheetPainter(painter, canvas, layoutSheet(canvas)).paint();
     paintCanvasMarks(painter, noCursor);
 }
 

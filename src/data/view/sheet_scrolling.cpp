@@ -90,16 +90,16 @@ void revealCell(int position, int column)
 void turnWheelInSheet(int notches)
 {
     DataSlot& sheet = curSheetSlot();
-    hitTestCell();
+    const CellHit hit = hitTestCell();
     const int namesLine = sheet.firstRow + 1;
-    if (hitColumn == 0) {
+    if (hit.column == 0) {
         sheet.frozenRows = std::max(0, sheet.frozenRows + notches);
-    } else if (hitRow == sheet.firstRow - sheet.frozenRows) {
+    } else if (hit.row == sheet.firstRow - sheet.frozenRows) {
         scrollSheetToColumn(sheet.firstColumn + notches);
-    } else if (hitRow == namesLine) {
-        widenColumn(hitColumn - 1, notches);
+    } else if (hit.row == namesLine) {
+        widenColumn(hit.column - 1, notches);
         setPageExtents();
-    } else if (hitRow > namesLine) {
+    } else if (hit.row > namesLine) {
         scrollSheetToRow(sheet.firstRow + notches);
     } else { // the frozen band counts its scrolled rows negative
         int& bandRow = docDatasets.at(docDatasetSlot).firstRow;

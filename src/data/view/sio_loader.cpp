@@ -63,8 +63,9 @@ void handToVenues(const SioFile& file)
     const NodeId root = findDocument(file.path);
     const SlotRow& paths = slotRow(menuPathSlot);
     for (int entry = 1; root != 0 && entry < std::min(paths.count(), venueEntryLimit); ++entry) {
-        if (dynCmdElems[entry] != 0 && entryRoots[entry] == root && paths.text(entry).ends_with("/" + panel)) {
-            showMenu(dynCmdElems[entry], entry);
+        const VenueEntry& item = venueEntries.entries[entry];
+        if (item.menuItem != 0 && item.root == root && paths.text(entry).ends_with("/" + panel)) {
+            showMenu(item.menuItem, entry);
             return;
         }
     }

@@ -92,7 +92,7 @@ void captureTiles()
             Painter painter(tile);
             drawMember(painter, row, box);
         }
-        const std::string& folder = captureFolder.empty() ? privateFolder() : captureFolder;
+        const std::string& folder = sideStrip.tileFolder.empty() ? privateFolder() : sideStrip.tileFolder;
         if (!writeTileBmp(tile, joinPath(folder, fmt::sprintf("B%08d.bmp", ++tileNumber))))
             return;
     }

@@ -34,6 +34,8 @@ constexpr const char* rtfFilter = "RTF File (*.rtf);;All Files (*)";
 DocumentWindow::DocumentWindow(Document& document, QWidget* parent, RtfPaths paths)
     : RichEdit(document, parent), paths_(paths)
 {
+    if (!paths_.title)
+        paths_.title = &ownTitle_;
     connect(this, &QTextEdit::undoAvailable, this, &DocumentWindow::updateUndoRedo);
     connect(this, &QTextEdit::redoAvailable, this, &DocumentWindow::updateUndoRedo);
     connect(this, &QTextEdit::copyAvailable, this, [this](bool selected) {
@@ -198,8 +200,8 @@ std::optional<std::string> DocumentWindow::askRtfToOpen() const
     std::string start = joinPath(szDataRoot, "DataSpace");
     if (QGuiApplication::keyboardModifiers().testFlag(Qt::ControlModifier))
         start = szInstallDir;
-    else if (paths_.offered && !paths_.offered->empty())
-        start = *paths_.offered;
+    else if (!offered_.empty())
+        start = offered_;
     return shell().askOpenFile({"Open RTF File", rtfFilter, start, {}});
 }
 
@@ -210,7 +212,7 @@ std::string DocumentWindow::offeredSaveName() const
 
 void DocumentWindow::rememberFile(const std::string& path)
 {
-    for (std::string* remembered : {paths_.offered, paths_.file, paths_.title}) {
+    for (std::string* remembered : {&offered_, paths_.file, paths_.title}) {
         if (remembered)
             *remembered = path;
     }

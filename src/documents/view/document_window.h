@@ -30,12 +30,16 @@ public:
     /// Has the frame show the document's file name, if this is the active view.
     void refreshCaption();
 
+    /// The file whose name the frame's caption shows in brackets.
+    const std::string& captionFile() const { return *paths_.title; }
+    void setCaptionFile(std::string path) { *paths_.title = std::move(path); }
+
 protected:
-    /// Where a window remembers its RTF file. The Pads and the Formula window have only a title.
+    /// Where a window remembers the file that the settings keep for it, and the name that the caption shows when
+    /// the settings keep that too (a Pad's file). Without them the window keeps the caption's name itself.
     struct RtfPaths {
-        std::string* offered = nullptr;
         std::string* file = nullptr;
-        std::string* title = nullptr; ///< what the frame's caption shows
+        std::string* title = nullptr;
     };
 
     DocumentWindow(Document& document, QWidget* parent, RtfPaths paths);
@@ -70,6 +74,9 @@ private:
     void pasteClipboard();
 
     RtfPaths paths_;
+    /// The folder that "Open RTF File" offers first: that of the file last opened or saved here.
+    std::string offered_;
+    std::string ownTitle_;
 };
 
 } // namespace tavrik

@@ -11,10 +11,7 @@
 
 namespace tavrik {
 
-GuideWindow::GuideWindow(QWidget* parent)
-    : ButtonWindow(MarkerDoc::Guide, parent, {&guideOpenPath, &guideRtfPath, &szGuideTitle})
-{
-}
+GuideWindow::GuideWindow(QWidget* parent) : ButtonWindow(MarkerDoc::Guide, parent, {.file = &guideRtfPath}) {}
 
 bool GuideWindow::command(Cmd id, const CommandArgument& argument)
 {

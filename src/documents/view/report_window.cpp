@@ -40,8 +40,7 @@ void collapseSelectedPassage(const Document& report)
 
 } // namespace
 
-ReportWindow::ReportWindow(QWidget* parent)
-    : ButtonWindow(MarkerDoc::Report, parent, {&reportOpenPath, &szReportFile, &szReportTitle})
+ReportWindow::ReportWindow(QWidget* parent) : ButtonWindow(MarkerDoc::Report, parent, {.file = &szReportFile})
 {
     // The pointer icon moves with the caret.
     connect(this, &QTextEdit::cursorPositionChanged, viewport(), qOverload<>(&QWidget::update));

@@ -27,8 +27,7 @@ QColor colorOf(MsgClass msgClass)
 
 } // namespace
 
-TraceWindow::TraceWindow(QWidget* parent)
-    : SourceWindow(traceDocument(), parent, {&traceOpenPath, &traceRtfPath, &szTraceTitle})
+TraceWindow::TraceWindow(QWidget* parent) : SourceWindow(traceDocument(), parent, {.file = &traceRtfPath})
 {
     setLook({.fontHeight = 15, .leftMargin = 20, .tabColumns = 4});
     // The Trace soon needs one, and its coming would lay out all text again for the narrower page.

@@ -61,7 +61,7 @@ PanelCanvas::PanelCanvas(QWidget* parent)
 {
     setAttribute(Qt::WA_InputMethodEnabled);
     horizontal_->setPageStep(horizontalPage);
-    for (const auto& [bar, position] : {std::pair{vertical_, &panelScrollY}, {horizontal_, &panelScrollX}}) {
+    for (const auto& [bar, position] : {std::pair{vertical_, &scroll_.y}, {horizontal_, &scroll_.x}}) {
         bar->hide();
         bar->setCursor(Qt::ArrowCursor);
         bar->setSingleStep(wheelStep);
@@ -74,15 +74,15 @@ PanelCanvas::PanelCanvas(QWidget* parent)
 
 void PanelCanvas::draw(Painter& painter)
 {
-    layoutPanel(width());
+    layoutPanel(width(), scroll_);
     updateScrollBars();
     paintPanel(painter, {0, 0, vertical_->isHidden() ? width() : vertical_->x(), height()}, pointer_);
 }
 
 void PanelCanvas::updateScrollBars()
 {
-    showRange(*vertical_, height() - scrollSlack < panelScrollYMax, panelScrollYMax, panelScrollY);
-    showRange(*horizontal_, width() < panelScrollXMax, panelScrollXMax, panelScrollX);
+    showRange(*vertical_, height() - scrollSlack < scroll_.yMax, scroll_.yMax, scroll_.y);
+    showRange(*horizontal_, width() < scroll_.xMax, scroll_.xMax, scroll_.x);
 }
 
 void PanelCanvas::resizeEvent(QResizeEvent* event)
@@ -188,7 +188,7 @@ void PanelCanvas::wheelEvent(QWheelEvent* event)
     if (wheelStepsSeries(trackMouse(*event)))
         seriesTop = std::max(seriesTop + direction, 0);
     else if (editElement == 0 || elem(editElement).subtype != fieldSubtype::text)
-        panelScrollY += direction * wheelStep;
+        scroll_.y += direction * wheelStep;
     redraw();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "panels/panel_layout.h"
 #include "panels/view/panel_tips.h"
 #include "ui/canvas.h"
 
@@ -11,6 +12,9 @@ namespace tavrik {
 class PanelCanvas : public Canvas {
 public:
     explicit PanelCanvas(QWidget* parent);
+
+    /// Scrolls back to the top left, as for a panel newly shown.
+    void scrollHome() { scroll_.x = scroll_.y = 0; }
 
 protected:
     void draw(Painter& painter) override;
@@ -34,6 +38,7 @@ private:
     QScrollBar* vertical_;
     QScrollBar* horizontal_;
     PanelPointer pointer_;
+    PanelScroll scroll_;
     bool busy_ = false; ///< A click is being carried out, and what it runs reads the selection.
 };
 

@@ -167,14 +167,15 @@ NodeId requireNamedPanel(std::string_view name)
 /// The venue menu entry that opens a definition now; `previous` when no menu item does.
 int entryOfDefinition(NodeId definition, int previous)
 {
-    const auto found = std::ranges::find(dynCmdElems, definition);
-    return found == dynCmdElems.end() ? previous : static_cast<int>(found - dynCmdElems.begin());
+    const auto& entries = venueEntries.entries;
+    const auto found = std::ranges::find(entries, definition, &VenueEntry::menuItem);
+    return found == entries.end() ? previous : static_cast<int>(found - entries.begin());
 }
 
 /// The panel that the menu item of a panel's entry opens now. A venue that was loaded anew holds it in a new tree.
 NodeId menuDefinition(const Panel& panel)
 {
-    const NodeId now = panel.menuEntry > 0 ? dynCmdElems.at(panel.menuEntry) : 0;
+    const NodeId now = panel.menuEntry > 0 ? venueEntries.entries.at(panel.menuEntry).menuItem : 0;
     return now != 0 && typeOf(now) == panel.builtType ? now : 0;
 }
 

@@ -36,7 +36,7 @@ void PanelView::redraw()
     followPropertyTarget();
     if (shownPanel_ != currentPanel().name) {
         shownPanel_ = currentPanel().name;
-        panelScrollX = panelScrollY = 0;
+        canvas_->scrollHome();
     }
     canvas_->redraw();
 }
