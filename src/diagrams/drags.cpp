@@ -86,7 +86,7 @@ void beginGroupDrag(int row)
         element.mouseWorkB = element.y;
     });
     hoverElement = 0;
-    uiState = UiState::GroupDrag;
+    interaction.state = UiState::GroupDrag;
 }
 
 void beginFrameDrag(int row)
@@ -99,23 +99,23 @@ void beginFrameDrag(int row)
     element.mouseWorkA = element.pnl3;
     element.mouseWorkB = element.pnl4;
     sys1Flags.set(Sys1::MarksShown);
-    uiState = UiState::FrameDrag;
+    interaction.state = UiState::FrameDrag;
 }
 
 void beginResize(int row)
 {
     draggedRow = row;
     const Element& element = elem(row);
-    resizeW0 = element.pnl1 ? element.pnl1 : element.right - element.left;
-    resizeH0 = element.pnl2 ? element.pnl2 : element.bottom - element.top;
-    uiState = UiState::Resize;
+    interaction.resizeFrom.width = element.pnl1 ? element.pnl1 : element.right - element.left;
+    interaction.resizeFrom.height = element.pnl2 ? element.pnl2 : element.bottom - element.top;
+    interaction.state = UiState::Resize;
 }
 
 bool followDrag()
 {
-    const int dx = mouseX - bandX0;
-    const int dy = mouseY - bandY0;
-    switch (uiState) {
+    const int dx = interaction.mouse.x - interaction.band.from.x;
+    const int dy = interaction.mouse.y - interaction.band.from.y;
+    switch (interaction.state) {
     case UiState::GroupDrag:
         followGroupDrag(dx, dy);
         return true;
@@ -123,8 +123,8 @@ bool followDrag()
         followFrameDrag(dx, dy);
         return true;
     case UiState::Resize:
-        elem(draggedRow).pnl1 = std::max(gridStep, resizeW0 + dx);
-        elem(draggedRow).pnl2 = std::max(gridStep, resizeH0 + dy);
+        elem(draggedRow).pnl1 = std::max(gridStep, interaction.resizeFrom.width + dx);
+        elem(draggedRow).pnl2 = std::max(gridStep, interaction.resizeFrom.height + dy);
         return true;
     default:
         return false;
@@ -133,7 +133,7 @@ bool followDrag()
 
 void finishDrag()
 {
-    switch (uiState) {
+    switch (interaction.state) {
     case UiState::GroupDrag:
         curElement = hoverElement;
         setListEntry(draggedRow, elem(draggedRow).x, elem(draggedRow).y);

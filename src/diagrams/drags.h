@@ -1,6 +1,6 @@
 #pragma once
 
-/// Dragging open panels, frame controls and corner handles. A drag runs from `bandX0`, `bandY0` to the mouse.
+/// Dragging open panels, frame controls and corner handles. A drag runs from the band's press point to the mouse.
 namespace tavrik {
 
 /// Starts moving the group boxes of the open panel that a row heads.

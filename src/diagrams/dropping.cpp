@@ -82,45 +82,47 @@ void insertLinkToRule(NodeId rule)
 {
     AttrLine line(ruleLinkType, titleOf(rule));
     const NodeId link = newTextNode(line.setRaw("cp", rawAttrOf(rule, "cp")).str());
-    insertElementCopy(link, dropTarget, dropRelation);
+    insertElementCopy(link, interaction.drop.target, interaction.drop.relation);
     freeSubtree(link);
 }
 
 void place(const PickedElement& picked, bool moving)
 {
     if (picked.withBranch)
-        (moving ? moveBranch : pasteBranch)(picked.node, dropTarget, dropRelation);
+        (moving ? moveBranch : pasteBranch)(picked.node, interaction.drop.target, interaction.drop.relation);
     else if (rlOf(picked.node).type == ElemType::Rule)
         insertLinkToRule(picked.node);
     else
-        (moving ? moveElement : insertElementCopy)(picked.node, dropTarget, dropRelation);
+        (moving ? moveElement : insertElementCopy)(picked.node, interaction.drop.target, interaction.drop.relation);
 }
 
 void insertIntoEmptyDiagram()
 {
     if (const NodeId root = documentRoot(curDocSlot)) {
         const NodeId top = firstChild(root) ? firstChild(root) : appendChild(root, AttrLine(ElemType::None, "").str());
-        insertElementCopyAtNode(pickedNode, top, DropRelation::OnlyChild);
+        insertElementCopyAtNode(interaction.drop.node, top, DropRelation::OnlyChild);
     }
 }
 
 /// Places and transitions come with the arc that leads to them.
 void insertWithArc()
 {
-    const bool beside = dropRelation == DropRelation::Before || dropRelation == DropRelation::After;
-    const int parent = elem(dropTarget).groupParent;
-    const int target = beside && parent != 0 && elem(parent).is(ElemType::Arc) ? parent : dropTarget;
+    const bool beside =
+        interaction.drop.relation == DropRelation::Before || interaction.drop.relation == DropRelation::After;
+    const int parent = elem(interaction.drop.target).groupParent;
+    const int target = beside && parent != 0 && elem(parent).is(ElemType::Arc) ? parent : interaction.drop.target;
     const UndoBracket oneStep;
-    const NodeId arc = waitTemplateRow ? insertElementCopy(elem(waitTemplateRow).nodeAddress, target, dropRelation) : 0;
+    const NodeId arc =
+        waitTemplateRow ? insertElementCopy(elem(waitTemplateRow).nodeAddress, target, interaction.drop.relation) : 0;
     if (arc != 0)
-        insertElementCopyAtNode(pickedNode, arc, DropRelation::OnlyChild);
+        insertElementCopyAtNode(interaction.drop.node, arc, DropRelation::OnlyChild);
 }
 
 bool needsArc(ElemType picked)
 {
-    return inPetriNet(dropTarget) && (picked == ElemType::Place || picked == ElemType::Transition) &&
-           (dropRelation == DropRelation::Before || dropRelation == DropRelation::After ||
-            dropRelation == DropRelation::OnlyChild);
+    return inPetriNet(interaction.drop.target) && (picked == ElemType::Place || picked == ElemType::Transition) &&
+           (interaction.drop.relation == DropRelation::Before || interaction.drop.relation == DropRelation::After ||
+            interaction.drop.relation == DropRelation::OnlyChild);
 }
 
 void insertIntoMaps(ElemType picked)
@@ -128,24 +130,24 @@ void insertIntoMaps(ElemType picked)
     if (picked == ElemType::Database)
         shell().commandTo(Pane::Diagram, Cmd::ChooseElementFolder);
     else
-        insertElementCopy(pickedNode, dropTarget, dropRelation);
+        insertElementCopy(interaction.drop.node, interaction.drop.target, interaction.drop.relation);
     clearSelection();
 }
 
 void insertAtDropPlace()
 {
-    const ElemType picked = typeOf(pickedNode);
-    if (dropRelation == DropRelation::OntoBar && picked != ElemType::Place) {
-        insertElementCopy(pickedNode, dropTarget, dropRelation);
+    const ElemType picked = typeOf(interaction.drop.node);
+    if (interaction.drop.relation == DropRelation::OntoBar && picked != ElemType::Place) {
+        insertElementCopy(interaction.drop.node, interaction.drop.target, interaction.drop.relation);
         clearSelection();
     } else if (needsArc(picked)) {
         insertWithArc();
     } else if (canvasFlags.has(CanvasFlag::MapsView)) {
         insertIntoMaps(picked);
-    } else if (dropRelation == DropRelation::Replace && picked != ElemType::Frame) {
-        changeElementType(pickedNode, dropTarget);
+    } else if (interaction.drop.relation == DropRelation::Replace && picked != ElemType::Frame) {
+        changeElementType(interaction.drop.node, interaction.drop.target);
     } else {
-        insertElementCopy(pickedNode, dropTarget, dropRelation);
+        insertElementCopy(interaction.drop.node, interaction.drop.target, interaction.drop.relation);
     }
 }
 
@@ -153,10 +155,10 @@ void insertAtDropPlace()
 /// children hang under what took its place. A panel definition would lose its panel, so that is asked first.
 bool mayReplaceTarget()
 {
-    const NodeId target = elem(dropTarget).nodeAddress;
-    if (dropRelation != DropRelation::Replace || !isNode(target) || !firstChild(target))
+    const NodeId target = elem(interaction.drop.target).nodeAddress;
+    if (interaction.drop.relation != DropRelation::Replace || !isNode(target) || !firstChild(target))
         return true;
-    const std::string title = elemTitle(dropTarget);
+    const std::string title = elemTitle(interaction.drop.target);
     return shell().confirm(fmt::format("Replace \"{}\" by what you drop?\n\n\"{}\" itself will be gone, and the {} "
                                        "element(s) under it will hang under the dropped element.",
                                        title, title, childCount(target)));
@@ -165,8 +167,8 @@ bool mayReplaceTarget()
 /// The rows have changed under the mouse, so the place has to be chosen again.
 void showDropResult()
 {
-    curElement = dropTarget = 0;
-    dropRelation = DropRelation::None;
+    curElement = interaction.drop.target = 0;
+    interaction.drop.relation = DropRelation::None;
     refreshUndoControls();
     showEditedDiagram();
 }
@@ -178,23 +180,23 @@ void chooseDropPlace(int x, int y)
     for (int row = shownEnd - 1; row >= firstShown; --row) {
         const Rect box = paintedRect(elem(row));
         if (takesRow(elem(row)) && touches(box, x, y)) {
-            dropTarget = row;
-            dropRelation = relationWithin(box, x, y);
+            interaction.drop.target = row;
+            interaction.drop.relation = relationWithin(box, x, y);
             return;
         }
     }
-    dropTarget = linkBarAt(x + currentDoc().scrollX, y + currentDoc().scrollY);
-    dropRelation = dropTarget ? DropRelation::OntoBar : DropRelation::None;
+    interaction.drop.target = linkBarAt(x + currentDoc().scrollX, y + currentDoc().scrollY);
+    interaction.drop.relation = interaction.drop.target ? DropRelation::OntoBar : DropRelation::None;
 }
 
 void dropPicked()
 {
-    const bool moving = uiState == UiState::MovePending;
-    std::vector<PickedElement> picks = pickList;
+    const bool moving = interaction.state == UiState::MovePending;
+    std::vector<PickedElement> picks = interaction.pickList;
     if (picks.empty()) // without an anchor, a group of new elements waits to be placed
-        picks.push_back({pickedNode, moving && wireAnchor == 0});
+        picks.push_back({interaction.drop.node, moving && interaction.anchor == 0});
     std::erase_if(picks, [moving](const PickedElement& picked) {
-        return !isNode(picked.node) || (moving && picked.node == elem(dropTarget).nodeAddress);
+        return !isNode(picked.node) || (moving && picked.node == elem(interaction.drop.target).nodeAddress);
     });
     if (!picks.empty() && !mayReplaceTarget())
         return; // still picked, for a click elsewhere
@@ -212,13 +214,13 @@ void dropPicked()
 void pickPaletteEntry(int row)
 {
     endElementEdit();
-    palettePick = row;
+    interaction.palettePick = row;
     if (row < levelFirst[paletteLevel] || row >= levelEnd[paletteLevel])
         return;
     cancelPending();
-    uiState = UiState::InsertPending;
-    hoverElement = curElement = wireAnchor = row;
-    pickedNode = elem(row).nodeAddress;
+    interaction.state = UiState::InsertPending;
+    hoverElement = curElement = interaction.anchor = row;
+    interaction.drop.node = elem(row).nodeAddress;
     if (isPhysicalFrame(row))
         panelsAsRules = true;
     relayoutVenue();
@@ -227,7 +229,7 @@ void pickPaletteEntry(int row)
 void insertPaletteEntry()
 {
     // Outside the Maps view, a palette entry dropped on an element only gives it its type, unless it is a frame.
-    const bool keepsTarget = !canvasFlags.has(CanvasFlag::MapsView) && typeOf(pickedNode) != ElemType::Frame;
+    const bool keepsTarget = !canvasFlags.has(CanvasFlag::MapsView) && typeOf(interaction.drop.node) != ElemType::Frame;
     if (levelFirst[curLevel] == levelEnd[curLevel])
         insertIntoEmptyDiagram();
     else if (keepsTarget || mayReplaceTarget())

@@ -3,7 +3,7 @@
 /// A move, copy or insert that waits for its place: choosing the place, and the click that completes it.
 namespace tavrik {
 
-/// Sets `dropRelation` and `dropTarget` from what lies at a point of the canvas; to none when nothing does.
+/// Sets the relation and target of the pending drop from what lies at a point of the canvas; to none when nothing does.
 void chooseDropPlace(int x, int y);
 
 /// Moves or copies what was picked to the chosen place, and shows the result.

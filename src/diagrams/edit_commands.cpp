@@ -79,7 +79,7 @@ void placeSubtree(NodeId root, NodeId target, DropRelation relation)
 /// Places and transitions that come from the palette are numbered as they go in.
 CopyPurpose copyPurpose()
 {
-    return uiState == UiState::InsertPending ? CopyPurpose::LoopInsertion : CopyPurpose::Plain;
+    return interaction.state == UiState::InsertPending ? CopyPurpose::LoopInsertion : CopyPurpose::Plain;
 }
 
 /// An arc goes with the element that it leaves, and a connector with the one element that it leads to.
@@ -104,7 +104,7 @@ void detachMenuElement()
 void stepJournal(bool (*step)())
 {
     endElementEdit();
-    if (dropPending() && uiState != UiState::InsertPending)
+    if (interaction.dropPending() && interaction.state != UiState::InsertPending)
         cancelPending(); // the picked node may be about to leave the tree
     if (step()) {
         if (canvasFlags.has(CanvasFlag::SheetMode)) {
@@ -217,8 +217,8 @@ NodeId dropCopyAtMouse(NodeId source, int target, DropRelation relation)
     const NodeId copy = copyNodeLine(source);
     AttrLine line = parseNodeAttrs(copy);
     PnlValues pnl = line.pnl().value_or(PnlValues{});
-    pnl[pnlX] = mouseX - elem(target).x + currentDoc().scrollX;
-    pnl[pnlY] = mouseY - elem(target).y + currentDoc().scrollY;
+    pnl[pnlX] = interaction.mouse.x - elem(target).x + currentDoc().scrollX;
+    pnl[pnlY] = interaction.mouse.y - elem(target).y + currentDoc().scrollY;
     setLine(copy, line.setPnl(pnl).set("id", "").str());
     undoable([&] { placeNew(copy, place, relation); });
     return copy;
@@ -252,9 +252,9 @@ void deleteElement(NodeId node)
 
 void deletePicked()
 {
-    std::vector<PickedElement> doomed = pickList;
-    if (doomed.empty() && rowOfNode(pickedNode) >= levelFirst[curLevel])
-        doomed.push_back({pickedNode, false});
+    std::vector<PickedElement> doomed = interaction.pickList;
+    if (doomed.empty() && rowOfNode(interaction.drop.node) >= levelFirst[curLevel])
+        doomed.push_back({interaction.drop.node, false});
     cancelPending();
     curElement = 0;
     if (!doomed.empty()) {

@@ -127,7 +127,7 @@ void closeEdit()
 {
     const bool wasCell = editElement == fixedRow::cellEditor;
     elem(fixedRow::cellEditor).image = 0;
-    curElement = editElement = runRuleElement = infoElement = 0;
+    curElement = editElement = interaction.runRuleElement = interaction.infoElement = 0;
     editPlaceCaret(0);
     forgetCurrentItem();
     if (wasCell)
@@ -206,11 +206,11 @@ int caretUnderMouse(int row)
     const Element& element = elem(row);
     if (row == fixedRow::cellEditor) {
         const MeasuredText line{.text = editBuf, .font = FontSlot::Small};
-        return static_cast<int>(line.positionAt(0, mouseX - element.left - cellTextInset)) + 1;
+        return static_cast<int>(line.positionAt(0, interaction.mouse.x - element.left - cellTextInset)) + 1;
     }
     const MeasuredText text = sizeElementText(FontSlot::Label, editBuf, row);
-    const int line = (mouseY - element.top - textInset) / slotMetrics(FontSlot::Label).lineHeight;
-    const int x = mouseX - element.left - elemPad - iconRoomOf(row);
+    const int line = (interaction.mouse.y - element.top - textInset) / slotMetrics(FontSlot::Label).lineHeight;
+    const int x = interaction.mouse.x - element.left - elemPad - iconRoomOf(row);
     return static_cast<int>(text.positionAt(std::clamp(line, 0, text.lineBreaks()), x)) + 1;
 }
 

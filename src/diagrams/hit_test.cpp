@@ -35,11 +35,11 @@ int buttonAt(int x, int y)
 {
     using namespace fixedRow;
     for (const int row : {wireLeft, wireRight}) {
-        if (uiState == UiState::Wiring && rowTouches(row, x, y))
+        if (interaction.state == UiState::Wiring && rowTouches(row, x, y))
             return row;
     }
     for (const int row : {scrollTop, scrollUp, scrollDown, scrollEnd}) {
-        if (stripButtonsShown && rowTouches(row, x, y))
+        if (interaction.stripButtons.shown && rowTouches(row, x, y))
             return row;
     }
     return 0;
@@ -79,7 +79,7 @@ HitCode hitOnElements(int x, int y)
         y <= hovered.bottom) {
         if (x < hovered.right)
             return hitOnBox(HitKind::Element, hoverElement, x);
-        if (x <= hovered.right + wireHandleWidth && uiState != UiState::Wiring)
+        if (x <= hovered.right + wireHandleWidth && interaction.state != UiState::Wiring)
             hitZone = HitZone::WireHandle;
         return {HitKind::Element, hoverElement};
     }
@@ -119,11 +119,11 @@ int groupMemberAt(int x, int y)
 HitCode hitTest(int x, int y)
 {
     hitZone = HitZone::Text;
-    if (thumbDragging || (std::abs(x - thumbX) < thumbHalfW && std::abs(y - thumbY) < thumbHalfH))
+    if (interaction.thumb.active || (std::abs(x - thumbX) < thumbHalfW && std::abs(y - thumbY) < thumbHalfH))
         return {HitKind::ViewportMarker};
     if (const int row = buttonAt(x, y))
         return {HitKind::Button, row};
-    if (const int row = wireAnchor == 0 ? groupMemberAt(x, y) : 0)
+    if (const int row = interaction.anchor == 0 ? groupMemberAt(x, y) : 0)
         return {HitKind::GroupMember, row};
     if (const int row = stripMemberAt(x, y))
         return hitOnBox(HitKind::PaletteEntry, row, x);
@@ -131,8 +131,8 @@ HitCode hitTest(int x, int y)
         return {};
     if (const int row = panelsAsRules ? 0 : resizeHandleAt(x, y))
         return {HitKind::ResizeHandle, row};
-    if (dropRelation != DropRelation::None && dropRelation != DropRelation::Replace)
-        return {HitKind::Element, dropTarget};
+    if (interaction.drop.relation != DropRelation::None && interaction.drop.relation != DropRelation::Replace)
+        return {HitKind::Element, interaction.drop.target};
     if (const int row = foldBoxAt(x, y))
         return {HitKind::FoldBox, row};
     if (editElement == fixedRow::editBox && rowTouches(fixedRow::editBox, x, y))

@@ -29,8 +29,8 @@ int curLibSlot = 0;
 
 bool mouseOnWiringButton()
 {
-    return touches(paintedRect(elem(fixedRow::wireLeft)), mouseX, mouseY) ||
-           touches(paintedRect(elem(fixedRow::wireRight)), mouseX, mouseY);
+    return touches(paintedRect(elem(fixedRow::wireLeft)), interaction.mouse.x, interaction.mouse.y) ||
+           touches(paintedRect(elem(fixedRow::wireRight)), interaction.mouse.x, interaction.mouse.y);
 }
 
 CursorKind cursorOver(int row)
@@ -40,7 +40,8 @@ CursorKind cursorOver(int row)
     if (row == editElement)
         return hitZone == HitZone::TitleIcon ? CursorKind::Hand : CursorKind::IBeam;
     const bool takesWire = !elem(row).is(ElemType::Arc) && !elem(row).is(ElemType::Jump);
-    return uiState == UiState::Wiring && takesWire && !mouseOnWiringButton() ? CursorKind::Cross : CursorKind::Hand;
+    return interaction.state == UiState::Wiring && takesWire && !mouseOnWiringButton() ? CursorKind::Cross
+                                                                                       : CursorKind::Hand;
 }
 
 void hoverOver(int row)
@@ -52,10 +53,10 @@ void hoverOver(int row)
 
     hoverElement = row;
     if (row == 0 || row != editElement)
-        infoElement = row;
+        interaction.infoElement = row;
     if (!isScrollButton(row))
-        stripButtonsShown = false;
-    if (row == 0 || !dropPending())
+        interaction.stripButtons.shown = false;
+    if (row == 0 || !interaction.dropPending())
         setCursorKind(cursorOver(row));
 }
 
@@ -70,13 +71,13 @@ void markLink(int slot)
 
 void setCurrentItem(int row)
 {
-    const bool buttonsWereShown = stripButtonsShown;
+    const bool buttonsWereShown = interaction.stripButtons.shown;
     markLink(0);
     if (row == 0 || !elem(row).is(ElemType::Connector))
         hoverOver(row);
 
     const ShownHover shown{row, hoverElement, row ? hitZone : HitZone::Text};
-    if (shown == lastShown && buttonsWereShown == stripButtonsShown)
+    if (shown == lastShown && buttonsWereShown == interaction.stripButtons.shown)
         return;
     lastShown = shown;
     shell().redraw(Pane::Diagram);

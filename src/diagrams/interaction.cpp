@@ -19,16 +19,16 @@ void clearDependencyMarks()
 
 void clearSelection()
 {
-    wireAnchor = 0;
+    interaction.anchor = 0;
     clearDependencyMarks();
-    uiState = UiState::Idle;
+    interaction.state = UiState::Idle;
 }
 
 void cancelPending()
 {
     unpickAll();
     clearSelection();
-    dropRelation = DropRelation::None;
+    interaction.drop.relation = DropRelation::None;
 }
 
 void pickElement(int row, bool withBranch, UiState pending)
@@ -37,16 +37,16 @@ void pickElement(int row, bool withBranch, UiState pending)
     Element& element = elem(row);
     element.flags.set(ElemFlag::Picked);
     element.flags.set(ElemFlag::PickedWithBranch, withBranch);
-    pickedNode = element.nodeAddress;
-    pickList.push_back({pickedNode, withBranch});
-    wireAnchor = row;
-    branchTab = curDocSlot;
-    uiState = pending;
+    interaction.drop.node = element.nodeAddress;
+    interaction.pickList.push_back({interaction.drop.node, withBranch});
+    interaction.anchor = row;
+    interaction.pickTab = curDocSlot;
+    interaction.state = pending;
 }
 
 void unpickAll()
 {
-    for (const PickedElement& picked : pickList) {
+    for (const PickedElement& picked : interaction.pickList) {
         if (const int row = rowOfNode(picked.node))
             elem(row).flags.clear(pickMarks);
         if (!isNode(picked.node))
@@ -54,7 +54,7 @@ void unpickAll()
         if (const Flags<ElemFlag> stored = rlOf(picked.node).flags; stored.has(pickMarks))
             setFlags(picked.node, stored.without(pickMarks));
     }
-    pickList.clear();
+    interaction.pickList.clear();
 }
 
 } // namespace tavrik

@@ -43,7 +43,8 @@ int scaled(int value, int numerator, int denominator)
 
 void dragBackground()
 {
-    scrollTo(std::max(0, downOrgX + bandX0 - mouseX), std::max(0, downOrgY + bandY0 - mouseY));
+    scrollTo(std::max(0, interaction.press.origin.x + interaction.band.from.x - interaction.mouse.x),
+             std::max(0, interaction.press.origin.y + interaction.band.from.y - interaction.mouse.y));
 }
 
 void scrollDiagramByNotches(int notches)
@@ -88,15 +89,15 @@ void showWholeMarker()
 void grabMarker()
 {
     showWholeMarker();
-    thumbX0 = thumbX;
-    thumbY0 = thumbY;
-    thumbDragging = true;
+    interaction.thumb.grabbed.x = thumbX;
+    interaction.thumb.grabbed.y = thumbY;
+    interaction.thumb.active = true;
 }
 
 void followMarkerDrag()
 {
-    thumbX = thumbX0 + mouseX - bandX0;
-    thumbY = thumbY0 + mouseY - bandY0;
+    thumbX = interaction.thumb.grabbed.x + interaction.mouse.x - interaction.band.from.x;
+    thumbY = interaction.thumb.grabbed.y + interaction.mouse.y - interaction.band.from.y;
 }
 
 void scrollDiagramToMarker()
@@ -107,10 +108,10 @@ void scrollDiagramToMarker()
 
 bool restMarker()
 {
-    const bool changed = thumbDragging || thumbHalfW > thumbRestingHalf || thumbHalfH > thumbRestingHalf;
+    const bool changed = interaction.thumb.active || thumbHalfW > thumbRestingHalf || thumbHalfH > thumbRestingHalf;
     thumbHalfW = thumbHalfH = thumbRestingHalf;
-    if (thumbDragging) {
-        thumbDragging = false;
+    if (interaction.thumb.active) {
+        interaction.thumb.active = false;
         setCursorKind(CursorKind::Arrow);
         setPageExtents(); // brings back a marker that was let go outside the view
     }

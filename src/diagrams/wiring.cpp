@@ -93,10 +93,10 @@ void beginWiring(int row)
                          !canvasFlags.has({CanvasFlag::MimicView, CanvasFlag::DependView});
     if (wirable) {
         cancelPending();
-        uiState = UiState::Wiring;
-        wireAnchor = row;
-        branchTab = curDocSlot;
-        pickedNode = elem(row).nodeAddress;
+        interaction.state = UiState::Wiring;
+        interaction.anchor = row;
+        interaction.pickTab = curDocSlot;
+        interaction.drop.node = elem(row).nodeAddress;
         setCursorKind(CursorKind::Cross);
     }
     shell().redraw(Pane::Diagram);
@@ -104,7 +104,7 @@ void beginWiring(int row)
 
 void finishWiring(int row, WireSide side)
 {
-    const int anchor = wireAnchor;
+    const int anchor = interaction.anchor;
     clearSelection();
     // Labels belong to one rule, so a link cannot leave it.
     if (anchor != 0 && row >= levelFirst[curLevel] && elem(anchor).ruleHead == elem(row).ruleHead)

@@ -8,7 +8,8 @@ enum class WireSide { Left, Right };
 /// Enters wiring mode with a row as the anchor, where the view and the element allow it.
 void beginWiring(int row);
 
-/// Links `wireAnchor` with a row in the way that their places in the rule call for, and leaves wiring mode.
+/// Links the anchor of the interaction with a row in the way that their places in the rule call for, and leaves wiring
+/// mode.
 void finishWiring(int row, WireSide side);
 
 } // namespace tavrik

@@ -181,7 +181,7 @@ void generateXPath()
 
 void showElementParameters()
 {
-    infoElement = curElement;
+    interaction.infoElement = curElement;
     shell().commandTo(Pane::Diagram, Cmd::ElementParameters);
 }
 
@@ -235,7 +235,7 @@ void createRule()
     for (int row = levelFirst[paletteLevel]; row < levelEnd[paletteLevel]; ++row) {
         if (elemTitle(row) == "Code") {
             pickPaletteEntry(row);
-            pickedNode = newTextNode(parseNodeAttrs(elem(row).nodeAddress).set("cp", code).str());
+            interaction.drop.node = newTextNode(parseNodeAttrs(elem(row).nodeAddress).set("cp", code).str());
             printOut("?Click in the diagram where the new rule is to go.\n");
             return;
         }

@@ -229,9 +229,9 @@ void writeResults(const HelpTable& table, size_t i, GroupWriter& writer)
 void makePending(NodeId group)
 {
     cancelPending();
-    pickedNode = group;
-    wireAnchor = 0;
-    uiState = UiState::MovePending;
+    interaction.drop.node = group;
+    interaction.anchor = 0;
+    interaction.state = UiState::MovePending;
 }
 
 NodeId newGroup(NodeId target, RelCode relation)
@@ -502,9 +502,9 @@ void helpToPanel(std::string_view name)
         return;
     }
     const int result = genPanelFromHelpText(name, RelCode::None, evalText("help(" + std::string(name) + ")\n"), 0);
-    if (result == helpResult::nothing && uiState == UiState::MovePending && pickList.empty()) {
-        pickedNode = 0;
-        uiState = UiState::Idle;
+    if (result == helpResult::nothing && interaction.state == UiState::MovePending && interaction.pickList.empty()) {
+        interaction.drop.node = 0;
+        interaction.state = UiState::Idle;
     }
 }
 

@@ -67,7 +67,7 @@ TEST_F(DiagramPainting, WhatIsPaintedCanBeHit)
     hoverElement = head + 1;
     EXPECT_EQ(hitTest(a.right + elemGap, lineY), (HitCode{HitKind::Element, head + 1}));
     EXPECT_EQ(hitZone, HitZone::WireHandle);
-    uiState = UiState::Wiring;
+    interaction.state = UiState::Wiring;
     hitTest(a.right + elemGap, lineY);
     EXPECT_EQ(hitZone, HitZone::Text);
 }

@@ -52,8 +52,8 @@ TEST_F(HelpDrafts, AFunctionBecomesAnOperatorWithItsFields)
                     R"x(rl="822 0 0 0 800012" id="" cp="y" sy="(array_like) ")x",
                     R"x(rl="222 0 0 800 4800001" id="5" cp="n=" sy="(int, optional) ")x",
                     R"x(rl="23 0 0 0 800007" id="" cp="flag=")x", R"x(rl="2e 0 0 0 12" id="" cp="" sy="variable")x"));
-    EXPECT_EQ(pickedNode, static_cast<NodeId>(group)) << "the draft waits to be dropped";
-    EXPECT_EQ(uiState, UiState::MovePending);
+    EXPECT_EQ(interaction.drop.node, static_cast<NodeId>(group)) << "the draft waits to be dropped";
+    EXPECT_EQ(interaction.state, UiState::MovePending);
 }
 
 constexpr std::string_view interpHelp = R"(Help on function interp in module demo:
@@ -111,13 +111,13 @@ TEST_F(HelpDrafts, SignaturesSectionsAndChoicesAreRead)
 
 TEST_F(HelpDrafts, ShortLongAndForeignTextsMakeNoGroup)
 {
-    pickedNode = 0;
+    interaction.drop.node = 0;
     EXPECT_EQ(genPanelFromHelpText("x", RelCode::None, "no Python help", 0), helpResult::nothing);
     std::string long_text = "Help on function f:\n\nf()\n";
     for (int i = 0; i < 300; ++i)
         long_text += "    line\n";
     EXPECT_EQ(genPanelFromHelpText("f", RelCode::None, long_text, 0), helpResult::overflow);
-    EXPECT_EQ(pickedNode, 0u);
+    EXPECT_EQ(interaction.drop.node, 0u);
 
     for (const char* name : {"np.mean", "pd.DataFrame.sum", "x"})
         EXPECT_TRUE(isDottedName(name)) << name;

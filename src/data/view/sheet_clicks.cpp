@@ -75,7 +75,7 @@ void dragOverRows(int from, int to)
 
 void dragOverColumns(int from, int to)
 {
-    if (std::abs(mouseX - downX) <= columnDragThreshold)
+    if (std::abs(interaction.mouse.x - interaction.press.at.x) <= columnDragThreshold)
         return;
     for (int column = std::min(from, to); column <= std::max(from, to); ++column) {
         if (ColumnMark* mark = markOf(column); mark && *mark == ColumnMark::None) {
@@ -115,10 +115,10 @@ void dragOverCells(const SheetHit& hit)
 {
     if (editedCell()) {
         editCaret = caretUnderMouse(editElement);
-    } else if (uiState == UiState::SheetRange || hit.cell != pressed->cell) {
-        uiState = UiState::SheetRange;
-        bandX1 = mouseX;
-        bandY1 = mouseY;
+    } else if (interaction.state == UiState::SheetRange || hit.cell != pressed->cell) {
+        interaction.state = UiState::SheetRange;
+        interaction.band.to.x = interaction.mouse.x;
+        interaction.band.to.y = interaction.mouse.y;
     }
 }
 
@@ -139,7 +139,7 @@ SheetHit hitSheet(int x, int y)
 
 void pressSheet()
 {
-    const SheetHit hit = hitSheet(mouseX, mouseY);
+    const SheetHit hit = hitSheet(interaction.mouse.x, interaction.mouse.y);
     pressed = hit;
     shell().setFileMenu(hitRow > 0 ? "DataFrame" : "Spreadsheet");
     if (hit.band == SheetBand::Header || hit.inGutter()) {
@@ -157,7 +157,7 @@ void pressSheet()
 
 void doubleClickSheet()
 {
-    const SheetHit hit = hitSheet(mouseX, mouseY);
+    const SheetHit hit = hitSheet(interaction.mouse.x, interaction.mouse.y);
     pressed.reset();
     if (onEditedCell(hit))
         editSelectWord();
@@ -176,7 +176,7 @@ void dragInSheet()
 {
     if (!pressed)
         return;
-    const SheetHit hit = hitSheet(mouseX, mouseY);
+    const SheetHit hit = hitSheet(interaction.mouse.x, interaction.mouse.y);
     if (pressed->inGutter()) {
         if (pressed->band == SheetBand::Rows && hit.band == SheetBand::Rows)
             dragOverRows(pressed->cell.position, hit.cell.position);
@@ -203,10 +203,10 @@ void hoverInSheet()
 void releaseSheet()
 {
     pressed.reset();
-    if (uiState != UiState::SheetRange)
+    if (interaction.state != UiState::SheetRange)
         return;
-    const SheetHit start = hitSheet(bandX0, bandY0);
-    const SheetHit end = hitSheet(bandX1, bandY1);
+    const SheetHit start = hitSheet(interaction.band.from.x, interaction.band.from.y);
+    const SheetHit end = hitSheet(interaction.band.to.x, interaction.band.to.y);
     const auto [left, right] = std::minmax(start.cell.column, end.cell.column);
     const auto [top, bottom] = std::minmax(start.cell.position, end.cell.position);
 

@@ -49,7 +49,7 @@ void hitTestCell(QPoint point, HitColumns columns)
 
 void hitTestCell(HitColumns columns)
 {
-    hitTestCell(QPoint(mouseX, mouseY), columns);
+    hitTestCell(QPoint(interaction.mouse.x, interaction.mouse.y), columns);
 }
 
 } // namespace tavrik

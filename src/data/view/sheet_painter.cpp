@@ -337,10 +337,13 @@ void paintCanvasMarks(Painter& painter, bool noCursor)
         painter.setPen(penMark);
         painter.polygon(diamond);
     }
-    if (uiState == UiState::SheetRange && (bandX0 != bandX1 || bandY0 != bandY1)) {
+    if (interaction.state == UiState::SheetRange &&
+        (interaction.band.from.x != interaction.band.to.x || interaction.band.from.y != interaction.band.to.y)) {
         painter.setPen(penBand);
-        painter.rectangle(
-            {std::min(bandX0, bandX1), std::min(bandY0, bandY1), std::max(bandX0, bandX1), std::max(bandY0, bandY1)});
+        painter.rectangle({std::min(interaction.band.from.x, interaction.band.to.x),
+                           std::min(interaction.band.from.y, interaction.band.to.y),
+                           std::max(interaction.band.from.x, interaction.band.to.x),
+                           std::max(interaction.band.from.y, interaction.band.to.y)});
     }
 }
 

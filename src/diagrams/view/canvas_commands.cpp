@@ -148,7 +148,7 @@ constexpr PlainCommand plainCommands[] = {
     {Cmd::ChooseElementFolder, addDirectory},
     {Cmd::RefreshMaps, refreshMaps},
     {Cmd::TogglePanel, togglePhysicalPanels},
-    {Cmd::ElementParameters, [] { reportElement(infoElement); }},
+    {Cmd::ElementParameters, [] { reportElement(interaction.infoElement); }},
     {Cmd::PickMethod, [] { showItemPicker(ItemPickerMode::Bitmap); }},
     {Cmd::CutButton, cutText},
     {Cmd::CopyButton, copyText},

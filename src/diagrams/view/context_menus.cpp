@@ -294,7 +294,7 @@ void showDiagramMenu(HitCode hit, bool control)
         QMenu menu(&canvas());
         menuFromList(menu, "modmenu");
         runPopup(menu);
-    } else if (dropPending() || uiState == UiState::Wiring) {
+    } else if (interaction.dropPending() || interaction.state == UiState::Wiring) {
         cancelPending();
         setCursorKind(CursorKind::Arrow);
         relayoutVenue();

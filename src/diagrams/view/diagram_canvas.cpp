@@ -123,8 +123,8 @@ void DiagramCanvas::hoverTimerProc()
         endElementEdit();
         redraw();
     }
-    if (learnState == LearnState::Started)
-        learnState = LearnState::Recording;
+    if (interaction.learn == LearnState::Started)
+        interaction.learn = LearnState::Recording;
 }
 
 } // namespace tavrik

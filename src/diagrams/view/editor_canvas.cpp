@@ -25,8 +25,8 @@ constexpr int linesLeftInView = 2; ///< The end of a scrolled text never leaves 
 void noteMouse(const QSinglePointEvent& event)
 {
     const QPoint at = event.position().toPoint();
-    mouseX = at.x();
-    mouseY = at.y();
+    interaction.mouse.x = at.x();
+    interaction.mouse.y = at.y();
 }
 
 } // namespace

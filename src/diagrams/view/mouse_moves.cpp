@@ -25,7 +25,7 @@ namespace {
 
 bool underMouse(const Rect& rect)
 {
-    return touches(rect, mouseX, mouseY);
+    return touches(rect, interaction.mouse.x, interaction.mouse.y);
 }
 
 bool mouseInStrip()
@@ -50,7 +50,7 @@ int elementUnderMouse(int hoverReach)
 
 void hoverWithZone(int row)
 {
-    hitZone = mouseX < elem(row).left + iconZoneWidth ? HitZone::TitleIcon : HitZone::Text;
+    hitZone = interaction.mouse.x < elem(row).left + iconZoneWidth ? HitZone::TitleIcon : HitZone::Text;
     setCurrentItem(row);
 }
 
@@ -58,7 +58,7 @@ void hoverWithZone(int row)
 
 bool hoverScrollButtons()
 {
-    if (!stripButtonsShown)
+    if (!interaction.stripButtons.shown)
         return false;
     for (int row = fixedRow::scrollTop; row <= fixedRow::scrollEnd; ++row) {
         if (underMouse(paintedRect(elem(row)))) {
@@ -73,7 +73,7 @@ bool hoverScrollButtons()
 
 bool hoverOpenPanels()
 {
-    if (const int member = wireAnchor == 0 ? groupMemberAt(mouseX, mouseY) : 0) {
+    if (const int member = interaction.anchor == 0 ? groupMemberAt(interaction.mouse.x, interaction.mouse.y) : 0) {
         curElement = member;
         setCurrentItem(member);
         return true;
@@ -84,7 +84,7 @@ bool hoverOpenPanels()
 
 bool hoverWhileWiring()
 {
-    if (uiState != UiState::Wiring)
+    if (interaction.state != UiState::Wiring)
         return false;
     if (const int row = elementUnderMouse(0))
         setCurrentItem(row);
@@ -94,11 +94,13 @@ bool hoverWhileWiring()
 bool hoverPalette()
 {
     if (mouseInStrip()) {
-        if (const int member = uiState == UiState::InsertPending ? 0 : stripMemberAt(mouseX, mouseY))
+        if (const int member = interaction.state == UiState::InsertPending
+                                   ? 0
+                                   : stripMemberAt(interaction.mouse.x, interaction.mouse.y))
             hoverWithZone(member);
         return true;
     }
-    const int button = uiState == UiState::InsertPending ? 0 : operatorButtonUnderMouse();
+    const int button = interaction.state == UiState::InsertPending ? 0 : operatorButtonUnderMouse();
     if (button != 0)
         setCurrentItem(button);
     return button != 0;
@@ -106,16 +108,16 @@ bool hoverPalette()
 
 bool hoverDropPlace()
 {
-    if (!dropPending())
+    if (!interaction.dropPending())
         return false;
     if (canvasFlags.has(CanvasFlag::SideStrip))
-        chooseDropPlace(mouseX, mouseY);
-    if (dropRelation == DropRelation::None) {
+        chooseDropPlace(interaction.mouse.x, interaction.mouse.y);
+    if (interaction.drop.relation == DropRelation::None) {
         setCursorKind(CursorKind::NoDrop);
         return true;
     }
-    setCursorKind(dropRelation == DropRelation::Replace ? CursorKind::Replace : CursorKind::Drop);
-    setCurrentItem(dropTarget);
+    setCursorKind(interaction.drop.relation == DropRelation::Replace ? CursorKind::Replace : CursorKind::Drop);
+    setCurrentItem(interaction.drop.target);
     return true;
 }
 
@@ -152,7 +154,7 @@ void hover()
 
 bool drag()
 {
-    if (thumbDragging) {
+    if (interaction.thumb.active) {
         followMarkerDrag();
         if (inSheetMode())
             scrollSheetToMarker();
@@ -163,7 +165,7 @@ bool drag()
     } else if (followDrag()) {
         // The dragged elements have moved.
     } else if (curElement == 0) {
-        stripButtonsShown = false;
+        interaction.stripButtons.shown = false;
         dragBackground();
     } else if (editCaret != 0) {
         editCaret = caretUnderMouse(editElement);
@@ -178,7 +180,7 @@ bool drag()
 
 void mouseMoved(bool leftButtonDown)
 {
-    dropRelation = DropRelation::None;
+    interaction.drop.relation = DropRelation::None;
     if (leftButtonDown && drag())
         return;
     if (inSheetMode())
@@ -189,7 +191,7 @@ void mouseMoved(bool leftButtonDown)
 
 void wheelTurned(int notches)
 {
-    stripButtonsShown = false;
+    interaction.stripButtons.shown = false;
     if (inSheetMode())
         turnWheelInSheet(notches);
     else if (mouseInStrip())

@@ -23,11 +23,11 @@ constexpr std::size_t mimicToolbar = 5; ///< Its place among the palette's toolb
 
 void pressLearn()
 {
-    if (learnState == LearnState::Off) {
+    if (interaction.learn == LearnState::Off) {
         printOut("!Learning needs the browser helper, which is not available on this system.\n");
         return;
     }
-    learnState = LearnState::Off;
+    interaction.learn = LearnState::Off;
     cancelPending();
 }
 
@@ -111,7 +111,8 @@ int operatorButtonUnderMouse()
     while (end < firstPanelRow && elem(end).level > elem(toolbar).level)
         ++end;
     for (int row = end - 1; row >= toolbar; --row) {
-        if (const Rect box = paintedRect(elem(row)); !box.empty() && touches(box, mouseX, mouseY))
+        if (const Rect box = paintedRect(elem(row));
+            !box.empty() && touches(box, interaction.mouse.x, interaction.mouse.y))
             return row;
     }
     return 0;

@@ -33,9 +33,9 @@ constexpr int scrollSlack = 200;
 Point trackMouse(const QSinglePointEvent& event)
 {
     const QPoint position = event.position().toPoint();
-    mouseX = position.x();
-    mouseY = position.y();
-    return {mouseX, mouseY};
+    interaction.mouse.x = position.x();
+    interaction.mouse.y = position.y();
+    return {interaction.mouse.x, interaction.mouse.y};
 }
 
 bool isClickable(const Element& element)

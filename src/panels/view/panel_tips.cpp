@@ -36,12 +36,12 @@ std::string runNotes()
     SlotRow& notes = slotRow(elementInfoSlot);
     if (notes.empty())
         return {};
-    if (infoElement >= firstPanelRow && infoElement != selElement) {
+    if (interaction.infoElement >= firstPanelRow && interaction.infoElement != selElement) {
         notes.clear();
-        infoElement = 0;
+        interaction.infoElement = 0;
         return {};
     }
-    infoElement = selElement;
+    interaction.infoElement = selElement;
     std::vector<std::string> lines = notes.texts();
     std::ranges::reverse(lines);
     return join(lines, "\n");
