@@ -98,7 +98,7 @@ std::string describe(const WorkspaceName& name)
 class VariablePicker : public PickerDialog {
 public:
     VariablePicker(VarPickerMode mode, QWidget* parent)
-        : PickerDialog("VariablePickerDialog", parent), mode_(mode), target_(selElement)
+        : PickerDialog("VariablePickerDialog", parent), mode_(mode), target_(panelSelection.element)
     {
         list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
         auto* const buttons = new QHBoxLayout;
@@ -384,7 +384,7 @@ private:
         if (!isPanelRow(editElement))
             return;
         operation();
-        setElemPreset(selElement, escapeText(editBuf));
+        setElemPreset(panelSelection.element, escapeText(editBuf));
         shell().redraw(Pane::Panel);
         views().panel->setFocus();
     }

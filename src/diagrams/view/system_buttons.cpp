@@ -50,9 +50,10 @@ void runAsButton(int button)
     hitZone = HitZone::TitleIcon;
     shell().operations().execElement();
     Flags<Behaviour>& behaviour = elem(button).behaviourFlags;
-    if (!elem(selElement).behaviourFlags.has(Behaviour::SelectionMissing) && behaviour.has(Behaviour::InInlineGroup)) {
+    if (!elem(panelSelection.element).behaviourFlags.has(Behaviour::SelectionMissing) &&
+        behaviour.has(Behaviour::InInlineGroup)) {
         currentPanel().closeInlineGroup();
-        selElement = 0;
+        panelSelection.element = 0;
         behaviour.clear(Behaviour::InInlineGroup);
     }
 }

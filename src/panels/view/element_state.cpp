@@ -74,7 +74,7 @@ void drawShadedBox(Painter& painter, const Rect& box, bool hasStateBrush, int ro
     if (row == editElement) {
         painter.setPen(penGrey);
         painter.rectangle({box.left, box.top, box.right + 1, box.bottom + 1});
-    } else if (row == hoverElement || row == selElement) {
+    } else if (row == hoverElement || row == panelSelection.element) {
         painter.rectangle(box);
         painter.gradient(insideOf(box), hoverTop, hoverBottom, Qt::Vertical);
         painter.setTextColor(colorLabel);
