@@ -142,7 +142,7 @@ void settleEditing()
 {
     if (editElement)
         endElementEdit();
-    cancelPending();
+    interaction.cancelPending();
 }
 
 bool isOpen(const std::string& path)

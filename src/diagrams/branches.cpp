@@ -44,7 +44,7 @@ void unhideBranch(int top, int row)
 
 void toggleFold(int row)
 {
-    clearSelection();
+    interaction.clearSelection();
     if (!elem(row).flags.has(ElemFlag::Folded)) {
         for (int below = row + 1, end = branchEnd(row); below < end; ++below) {
             if (elem(below).flags.has(ElemFlag::Picked))

@@ -149,7 +149,7 @@ void finishDrag()
     default:
         return;
     }
-    clearSelection();
+    interaction.clearSelection();
 }
 
 } // namespace tavrik

@@ -131,7 +131,7 @@ void insertIntoMaps(ElemType picked)
         shell().commandTo(Pane::Diagram, Cmd::ChooseElementFolder);
     else
         insertElementCopy(interaction.drop.node, interaction.drop.target, interaction.drop.relation);
-    clearSelection();
+    interaction.clearSelection();
 }
 
 void insertAtDropPlace()
@@ -139,7 +139,7 @@ void insertAtDropPlace()
     const ElemType picked = typeOf(interaction.drop.node);
     if (interaction.drop.relation == DropRelation::OntoBar && picked != ElemType::Place) {
         insertElementCopy(interaction.drop.node, interaction.drop.target, interaction.drop.relation);
-        clearSelection();
+        interaction.clearSelection();
     } else if (needsArc(picked)) {
         insertWithArc();
     } else if (canvasFlags.has(CanvasFlag::MapsView)) {
@@ -201,8 +201,8 @@ void dropPicked()
     if (!picks.empty() && !mayReplaceTarget())
         return; // still picked, for a click elsewhere
     const bool fits = picks.empty() || dropFits(picks, moving);
-    unpickAll();
-    clearSelection();
+    interaction.unpickAll();
+    interaction.clearSelection();
     if (!picks.empty() && fits) {
         const UndoBracket oneStep;
         for (const PickedElement& picked : picks)
@@ -217,7 +217,7 @@ void pickPaletteEntry(int row)
     interaction.palettePick = row;
     if (row < levelFirst[paletteLevel] || row >= levelEnd[paletteLevel])
         return;
-    cancelPending();
+    interaction.cancelPending();
     interaction.state = UiState::InsertPending;
     hoverElement = curElement = interaction.anchor = row;
     interaction.drop.node = elem(row).nodeAddress;

@@ -105,7 +105,7 @@ void stepJournal(bool (*step)())
 {
     endElementEdit();
     if (interaction.dropPending() && interaction.state != UiState::InsertPending)
-        cancelPending(); // the picked node may be about to leave the tree
+        interaction.cancelPending(); // the picked node may be about to leave the tree
     if (step()) {
         if (canvasFlags.has(CanvasFlag::SheetMode)) {
             sheetJournalStepped();
@@ -255,7 +255,7 @@ void deletePicked()
     std::vector<PickedElement> doomed = interaction.pickList;
     if (doomed.empty() && rowOfNode(interaction.drop.node) >= levelFirst[curLevel])
         doomed.push_back({interaction.drop.node, false});
-    cancelPending();
+    interaction.cancelPending();
     curElement = 0;
     if (!doomed.empty()) {
         undoable([&] {
@@ -320,7 +320,7 @@ void insertLoop(int row, int target, LoopKind kind, DropRelation relation)
     const NodeId model = nodeOf(kind == LoopKind::Jump ? jumpTemplateRow : waitTemplateRow);
     const NodeId place = nodeOf(row);
     const NodeId continuation = nodeOf(target);
-    clearSelection();
+    interaction.clearSelection();
     if (model == 0) {
         printOut("!The palette has no element to link with.\n");
         return;

@@ -152,7 +152,7 @@ void beginElementEdit(int row)
         endElementEdit(row == fixedRow::editBox ? EditEnd::CommitTextOnly : EditEnd::Commit);
         elem(row).image = item;
     } else if (row != fixedRow::cellEditor) {
-        cancelPending();
+        interaction.cancelPending();
     }
 
     if (isPhysicalFrame(row))

@@ -17,36 +17,36 @@ void clearDependencyMarks()
         elem(row).flags.clear(ElemFlag::Marked);
 }
 
-void clearSelection()
+void Interaction::clearSelection()
 {
-    interaction.anchor = 0;
+    anchor = 0;
     clearDependencyMarks();
-    interaction.state = UiState::Idle;
+    state = UiState::Idle;
 }
 
-void cancelPending()
+void Interaction::cancelPending()
 {
     unpickAll();
     clearSelection();
-    interaction.drop.relation = DropRelation::None;
+    drop.relation = DropRelation::None;
 }
 
-void pickElement(int row, bool withBranch, UiState pending)
+void Interaction::pickElement(int row, bool withBranch, UiState pending)
 {
     cancelPending();
     Element& element = elem(row);
     element.flags.set(ElemFlag::Picked);
     element.flags.set(ElemFlag::PickedWithBranch, withBranch);
-    interaction.drop.node = element.nodeAddress;
-    interaction.pickList.push_back({interaction.drop.node, withBranch});
-    interaction.anchor = row;
-    interaction.pickTab = curDocSlot;
-    interaction.state = pending;
+    drop.node = element.nodeAddress;
+    pickList.push_back({drop.node, withBranch});
+    anchor = row;
+    pickTab = curDocSlot;
+    state = pending;
 }
 
-void unpickAll()
+void Interaction::unpickAll()
 {
-    for (const PickedElement& picked : interaction.pickList) {
+    for (const PickedElement& picked : pickList) {
         if (const int row = rowOfNode(picked.node))
             elem(row).flags.clear(pickMarks);
         if (!isNode(picked.node))
@@ -54,7 +54,7 @@ void unpickAll()
         if (const Flags<ElemFlag> stored = rlOf(picked.node).flags; stored.has(pickMarks))
             setFlags(picked.node, stored.without(pickMarks));
     }
-    interaction.pickList.clear();
+    pickList.clear();
 }
 
 } // namespace tavrik

@@ -106,23 +106,23 @@ struct Interaction {
     {
         return state == UiState::MovePending || state == UiState::CopyPending || state == UiState::InsertPending;
     }
+
+    /// Back to the idle state: forgets the anchor and clears the dependency marks of the current level.
+    void clearSelection();
+
+    /// Gives up a pending move, copy, insert or wiring, and takes the pick marks off the picked elements.
+    void cancelPending();
+
+    /// Makes a row the only picked element, and the anchor of the move or copy that now waits for its place.
+    void pickElement(int row, bool withBranch, UiState pending);
+
+    /// Takes the pick marks off the elements of the pick list, in their rows and their nodes, and empties the list.
+    void unpickAll();
 };
 
 inline Interaction interaction;
 
-/// Back to the idle state: forgets the anchor and clears the dependency marks of the current level.
-void clearSelection();
-
 /// Clears the dependency mark of every element of the current level, in the rows only.
 void clearDependencyMarks();
-
-/// Gives up a pending move, copy, insert or wiring, and takes the pick marks off the picked elements.
-void cancelPending();
-
-/// Makes a row the only picked element, and the anchor of the move or copy that now waits for its place.
-void pickElement(int row, bool withBranch, UiState pending);
-
-/// Takes the pick marks off the elements of the pick list, in their rows and their nodes, and empties the list.
-void unpickAll();
 
 } // namespace tavrik

@@ -92,7 +92,7 @@ void beginWiring(int row)
     const bool wirable = row >= firstDocumentRow && !elem(row).is(ElemType::Arc) && !isPhysicalFrame(row) &&
                          !canvasFlags.has({CanvasFlag::MimicView, CanvasFlag::DependView});
     if (wirable) {
-        cancelPending();
+        interaction.cancelPending();
         interaction.state = UiState::Wiring;
         interaction.anchor = row;
         interaction.pickTab = curDocSlot;
@@ -105,7 +105,7 @@ void beginWiring(int row)
 void finishWiring(int row, WireSide side)
 {
     const int anchor = interaction.anchor;
-    clearSelection();
+    interaction.clearSelection();
     // Labels belong to one rule, so a link cannot leave it.
     if (anchor != 0 && row >= levelFirst[curLevel] && elem(anchor).ruleHead == elem(row).ruleHead)
         wire(anchor, row, side);

@@ -60,7 +60,7 @@ void pickBranch(int row)
 void showPicks()
 {
     interaction.pickTab = curDocSlot;
-    clearSelection();
+    interaction.clearSelection();
     shell().redraw(Pane::Diagram);
 }
 

@@ -246,9 +246,9 @@ void createRule()
 void pickMenuElementAlone()
 {
     const NodeId node = elem(menuElement).nodeAddress;
-    unpickAll();
-    pickElement(menuElement, false, UiState::Idle);
-    clearSelection();
+    interaction.unpickAll();
+    interaction.pickElement(menuElement, false, UiState::Idle);
+    interaction.clearSelection();
     chainMarkNode = node;
     refreshVenue(ExpandMode::Repeat);
 }

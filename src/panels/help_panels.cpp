@@ -228,7 +228,7 @@ void writeResults(const HelpTable& table, size_t i, GroupWriter& writer)
 /// The group waits, unlinked, for the click that drops it into the diagram.
 void makePending(NodeId group)
 {
-    cancelPending();
+    interaction.cancelPending();
     interaction.drop.node = group;
     interaction.anchor = 0;
     interaction.state = UiState::MovePending;

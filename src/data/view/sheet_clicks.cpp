@@ -222,7 +222,7 @@ void releaseSheet()
     for (int position = std::max(top, sheet.firstRow + namesPosition + 1); position <= bottom; ++position)
         selectSheetRow(position - 1);
 
-    clearSelection();
+    interaction.clearSelection();
     shell().redraw(Pane::Sheet);
 }
 

@@ -229,7 +229,7 @@ void resetAfterBackgroundMenu()
 {
     closePicker();
     endElementEdit();
-    clearSelection();
+    interaction.clearSelection();
     curElement = 0;
     canvas().setFocus();
 }
@@ -295,7 +295,7 @@ void showDiagramMenu(HitCode hit, bool control)
         menuFromList(menu, "modmenu");
         runPopup(menu);
     } else if (interaction.dropPending() || interaction.state == UiState::Wiring) {
-        cancelPending();
+        interaction.cancelPending();
         setCursorKind(CursorKind::Arrow);
         relayoutVenue();
     } else if (hit.kind == HitKind::ResizeHandle) {

@@ -165,7 +165,7 @@ bool EditorCanvas::handleEditingKey(const QKeyEvent& event)
 void EditorCanvas::escape()
 {
     if (!endElementEdit())
-        cancelPending();
+        interaction.cancelPending();
     curElement = 0;
     if (!inSheetMode())
         layoutElems();

@@ -28,7 +28,7 @@ void pressLearn()
         return;
     }
     interaction.learn = LearnState::Off;
-    cancelPending();
+    interaction.cancelPending();
 }
 
 void runStep(int)

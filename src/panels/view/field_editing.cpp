@@ -38,7 +38,7 @@ void stepLine(PickerKey key)
 void leaveEdit()
 {
     if (!endElementEdit())
-        clearSelection();
+        interaction.clearSelection();
     curElement = 0;
 }
 
