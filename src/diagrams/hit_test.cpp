@@ -31,7 +31,7 @@ int topmostShown(Test test)
     return 0;
 }
 
-int buttonAt(int x, int y)
+int buttonAt(const Interaction& interaction, int x, int y)
 {
     using namespace fixedRow;
     for (const int row : {wireLeft, wireRight}) {
@@ -72,7 +72,7 @@ HitCode hitOnBox(HitKind kind, int row, int x)
 }
 
 /// The hovered element takes the whole height of its box, from one side of the canvas to the other.
-HitCode hitOnElements(int x, int y)
+HitCode hitOnElements(const Interaction& interaction, int x, int y)
 {
     const Element& hovered = elem(hoverElement);
     if (hoverElement >= levelFirst[curLevel] && hoverElement < levelEnd[curLevel] && y >= hovered.top &&
@@ -116,12 +116,12 @@ int groupMemberAt(int x, int y)
     return found;
 }
 
-HitCode hitTest(int x, int y)
+HitCode hitTest(const Interaction& interaction, int x, int y)
 {
     hitZone = HitZone::Text;
     if (interaction.thumb.active || (std::abs(x - thumbX) < thumbHalfW && std::abs(y - thumbY) < thumbHalfH))
         return {HitKind::ViewportMarker};
-    if (const int row = buttonAt(x, y))
+    if (const int row = buttonAt(interaction, x, y))
         return {HitKind::Button, row};
     if (const int row = interaction.anchor == 0 ? groupMemberAt(x, y) : 0)
         return {HitKind::GroupMember, row};
@@ -137,7 +137,7 @@ HitCode hitTest(int x, int y)
         return {HitKind::FoldBox, row};
     if (editElement == fixedRow::editBox && rowTouches(fixedRow::editBox, x, y))
         return {HitKind::Element, fixedRow::editBox};
-    return hitOnElements(x, y);
+    return hitOnElements(interaction, x, y);
 }
 
 } // namespace tavrik

@@ -41,7 +41,7 @@ int scaled(int value, int numerator, int denominator)
     return static_cast<int>(std::clamp<std::int64_t>(result, Limits::min(), Limits::max()));
 }
 
-void dragBackground()
+void dragBackground(const Interaction& interaction)
 {
     scrollTo(std::max(0, interaction.press.origin.x + interaction.band.from.x - interaction.mouse.x),
              std::max(0, interaction.press.origin.y + interaction.band.from.y - interaction.mouse.y));
@@ -86,15 +86,15 @@ void showWholeMarker()
     thumbHalfH = thumbH / 2;
 }
 
-void grabMarker()
+void grabMarker(ThumbDrag& thumb)
 {
     showWholeMarker();
-    interaction.thumb.grabbed.x = thumbX;
-    interaction.thumb.grabbed.y = thumbY;
-    interaction.thumb.active = true;
+    thumb.grabbed.x = thumbX;
+    thumb.grabbed.y = thumbY;
+    thumb.active = true;
 }
 
-void followMarkerDrag()
+void followMarkerDrag(const Interaction& interaction)
 {
     thumbX = interaction.thumb.grabbed.x + interaction.mouse.x - interaction.band.from.x;
     thumbY = interaction.thumb.grabbed.y + interaction.mouse.y - interaction.band.from.y;
@@ -106,12 +106,12 @@ void scrollDiagramToMarker()
     currentDoc().scrollY = std::max(docOriginY, scaled(thumbY + docOriginY - thumbHalfH, docHeight, viewHeight));
 }
 
-bool restMarker()
+bool restMarker(ThumbDrag& thumb)
 {
-    const bool changed = interaction.thumb.active || thumbHalfW > thumbRestingHalf || thumbHalfH > thumbRestingHalf;
+    const bool changed = thumb.active || thumbHalfW > thumbRestingHalf || thumbHalfH > thumbRestingHalf;
     thumbHalfW = thumbHalfH = thumbRestingHalf;
-    if (interaction.thumb.active) {
-        interaction.thumb.active = false;
+    if (thumb.active) {
+        thumb.active = false;
         setCursorKind(CursorKind::Arrow);
         setPageExtents(); // brings back a marker that was let go outside the view
     }

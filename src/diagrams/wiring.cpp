@@ -2,6 +2,7 @@
 
 #include "diagrams/branches.h"
 #include "diagrams/edit_commands.h"
+#include "diagrams/interaction.h"
 #include "elements/attr_line.h"
 #include "elements/documents.h"
 #include "elements/element_rows.h"
@@ -87,7 +88,7 @@ void wire(int anchor, int target, WireSide side)
 
 } // namespace
 
-void beginWiring(int row)
+void beginWiring(Interaction& interaction, int row)
 {
     const bool wirable = row >= firstDocumentRow && !elem(row).is(ElemType::Arc) && !isPhysicalFrame(row) &&
                          !canvasFlags.has({CanvasFlag::MimicView, CanvasFlag::DependView});
@@ -102,7 +103,7 @@ void beginWiring(int row)
     shell().redraw(Pane::Diagram);
 }
 
-void finishWiring(int row, WireSide side)
+void finishWiring(Interaction& interaction, int row, WireSide side)
 {
     const int anchor = interaction.anchor;
     interaction.clearSelection();

@@ -234,7 +234,7 @@ void createRule()
     }
     for (int row = levelFirst[paletteLevel]; row < levelEnd[paletteLevel]; ++row) {
         if (elemTitle(row) == "Code") {
-            pickPaletteEntry(row);
+            pickPaletteEntry(interaction, row);
             interaction.drop.node = newTextNode(parseNodeAttrs(elem(row).nodeAddress).set("cp", code).str());
             printOut("?Click in the diagram where the new rule is to go.\n");
             return;

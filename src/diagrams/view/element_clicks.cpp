@@ -87,7 +87,7 @@ void clickPhysicalFrame(int row)
     else if (elem(row).is(ElemType::Frame))
         clearMarks();
     else
-        beginFrameDrag(row);
+        beginFrameDrag(interaction, row);
     shell().redraw(Pane::Diagram);
 }
 
@@ -180,7 +180,7 @@ void clickElement(int row, bool control)
     else if (isPhysicalFrame(row))
         clickPhysicalFrame(row);
     else if (hitZone == HitZone::WireHandle)
-        beginWiring(row);
+        beginWiring(interaction, row);
     else if (hitZone != HitZone::TitleIcon && hitZone != HitZone::Text)
         clickByType(row);
     else if (canvasFlags.has(CanvasFlag::MapsView) && elem(row).is(ElemType::Url))

@@ -42,7 +42,7 @@ HitCode beginPress()
     // The hovered element answers for its whole row, but the hover stands still during an edit.
     if (editElement != 0 && !touches(paintedRect(elem(hoverElement)), interaction.mouse.x, interaction.mouse.y))
         hoverElement = fixedRow::noHover;
-    const HitCode hit = hitTest(interaction.mouse.x, interaction.mouse.y);
+    const HitCode hit = hitTest(interaction, interaction.mouse.x, interaction.mouse.y);
     curElement = hit.row;
     return hit;
 }
@@ -54,7 +54,7 @@ void pressGroup(HitCode hit)
     moveEntryToEnd(hit.row);
     const Element& element = elem(hit.row);
     if (element.routeFlags.has(RouteFlag::Entry))
-        beginGroupDrag(hit.row);
+        beginGroupDrag(interaction, hit.row);
     else if (isEditField(element))
         beginElementEdit(hit.row);
     else if (itemKind(element) == ItemKind::Button && element.pass != 0)
@@ -67,18 +67,18 @@ bool completePending(HitCode hit)
     if (interaction.state == UiState::Wiring) {
         if (hit.row != fixedRow::wireLeft && hit.row != fixedRow::wireRight)
             return false;
-        finishWiring(hoverElement, hit.row == fixedRow::wireLeft ? WireSide::Left : WireSide::Right);
+        finishWiring(interaction, hoverElement, hit.row == fixedRow::wireLeft ? WireSide::Left : WireSide::Right);
         return true;
     }
     if (!interaction.dropPending())
         return false;
 
-    chooseDropPlace(interaction.mouse.x, interaction.mouse.y);
+    chooseDropPlace(interaction.drop, interaction.mouse.x, interaction.mouse.y);
     const bool inserting = interaction.state == UiState::InsertPending;
     if (inserting && (interaction.drop.target != 0 || levelFirst[curLevel] == levelEnd[curLevel])) {
-        insertPaletteEntry();
+        insertPaletteEntry(interaction);
     } else if (interaction.drop.target != 0) {
-        dropPicked();
+        dropPicked(interaction);
     } else { // the background can still be dragged to reach the place
         curElement = 0;
         showWholeMarker();
@@ -118,7 +118,7 @@ void pressWhileIdle(HitCode hit, const Click& click)
     if (hit.kind == HitKind::FoldBox && !inPetriNet(hit.row))
         toggleFold(hit.row);
     else if (hit.kind == HitKind::ResizeHandle)
-        beginResize(hit.row);
+        beginResize(interaction, hit.row);
     else if (hit.kind == HitKind::Element)
         clickElement(hit.row, click.control);
     else
@@ -159,7 +159,7 @@ bool pressScrollButtons(HitCode hit)
 bool releaseMarker()
 {
     const bool wasDragged = interaction.thumb.active;
-    if (restMarker())
+    if (restMarker(interaction.thumb))
         redrawActiveCanvas();
     return wasDragged;
 }
@@ -178,14 +178,14 @@ void leftPress(const Click& click)
         return;
 
     if (hit.kind == HitKind::ViewportMarker) {
-        grabMarker();
+        grabMarker(interaction.thumb);
         redrawActiveCanvas();
     } else if (inSheetMode() && buttonsWereShown && interaction.state == UiState::InsertPending) {
         dropFormulaOnCell();
     } else if (inSheetMode()) {
         pressSheet();
     } else if (hit.kind == HitKind::PaletteEntry) {
-        pickPaletteEntry(hit.row);
+        pickPaletteEntry(interaction, hit.row);
     } else if (!pressOperatorButton()) {
         pressDiagram(hit, click);
     }
@@ -196,13 +196,13 @@ void leftRelease()
     if (releaseMarker())
         return;
     releaseSheet();
-    finishDrag();
+    finishDrag(interaction);
     interaction.runRuleElement = 0;
 }
 
 void doubleClick()
 {
-    const HitCode hit = hitTest(interaction.mouse.x, interaction.mouse.y);
+    const HitCode hit = hitTest(interaction, interaction.mouse.x, interaction.mouse.y);
     if (inSheetMode()) {
         doubleClickSheet();
         return;

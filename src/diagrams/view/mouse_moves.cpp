@@ -111,7 +111,7 @@ bool hoverDropPlace()
     if (!interaction.dropPending())
         return false;
     if (canvasFlags.has(CanvasFlag::SideStrip))
-        chooseDropPlace(interaction.mouse.x, interaction.mouse.y);
+        chooseDropPlace(interaction.drop, interaction.mouse.x, interaction.mouse.y);
     if (interaction.drop.relation == DropRelation::None) {
         setCursorKind(CursorKind::NoDrop);
         return true;
@@ -155,18 +155,18 @@ void hover()
 bool drag()
 {
     if (interaction.thumb.active) {
-        followMarkerDrag();
+        followMarkerDrag(interaction);
         if (inSheetMode())
             scrollSheetToMarker();
         else
             scrollDiagramToMarker();
     } else if (inSheetMode()) {
         dragInSheet();
-    } else if (followDrag()) {
+    } else if (followDrag(interaction)) {
         // The dragged elements have moved.
     } else if (curElement == 0) {
         interaction.stripButtons.shown = false;
-        dragBackground();
+        dragBackground(interaction);
     } else if (editCaret != 0) {
         editCaret = caretUnderMouse(editElement);
     } else {
