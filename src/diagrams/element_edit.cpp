@@ -77,7 +77,7 @@ std::string withStraightQuotes(std::string_view text)
 
 void commitReference(int row)
 {
-    setElemRef(row, escapeText(editBuf));
+    setElemRef(row, escapeText(editBuffer.text));
     putElem(row);
     shell().redraw(Pane::Diagram);
 }
@@ -85,22 +85,22 @@ void commitReference(int row)
 void commitLabel(int row)
 {
     if (isEditField(elem(row))) {
-        setElemCode(row, escapeText(editBuf));
+        setElemCode(row, escapeText(editBuffer.text));
         putElem(row);
     } else {
-        commitTitle(row, elem(row).is(ElemType::Tag) ? withStraightQuotes(editBuf) : editBuf);
+        commitTitle(row, elem(row).is(ElemType::Tag) ? withStraightQuotes(editBuffer.text) : editBuffer.text);
     }
 }
 
 /// The panel view stores what is typed into its own rows as it is typed.
 void commitText()
 {
-    if (editCaret == 0 || editBuf == editOriginal())
+    if (editBuffer.caret == 0 || editBuffer.text == editOriginal())
         return;
     if (editElement == fixedRow::editBox) {
         commitReference(elem(fixedRow::editBox).image);
     } else if (editElement == fixedRow::cellEditor) {
-        if (isNode(editedNode) && commitTitle(editElement, editBuf))
+        if (isNode(editedNode) && commitTitle(editElement, editBuffer.text))
             sheetCellWritten();
     } else if (isDocumentRow(editElement)) {
         if (const int row = elem(editElement).nodeAddress == editedNode ? editElement : rowOfNode(editedNode))
@@ -205,10 +205,10 @@ int caretUnderMouse(int row)
         return 0;
     const Element& element = elem(row);
     if (row == fixedRow::cellEditor) {
-        const MeasuredText line{.text = editBuf, .font = FontSlot::Small};
+        const MeasuredText line{.text = editBuffer.text, .font = FontSlot::Small};
         return static_cast<int>(line.positionAt(0, interaction.mouse.x - element.left - cellTextInset)) + 1;
     }
-    const MeasuredText text = sizeElementText(FontSlot::Label, editBuf, row);
+    const MeasuredText text = sizeElementText(FontSlot::Label, editBuffer.text, row);
     const int line = (interaction.mouse.y - element.top - textInset) / slotMetrics(FontSlot::Label).lineHeight;
     const int x = interaction.mouse.x - element.left - elemPad - iconRoomOf(row);
     return static_cast<int>(text.positionAt(std::clamp(line, 0, text.lineBreaks()), x)) + 1;

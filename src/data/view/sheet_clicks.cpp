@@ -114,7 +114,7 @@ void pressWhileEditing(const SheetHit& hit)
 void dragOverCells(const SheetHit& hit)
 {
     if (editedCell()) {
-        editCaret = caretUnderMouse(editElement);
+        editBuffer.caret = caretUnderMouse(editElement);
     } else if (interaction.state == UiState::SheetRange || hit.cell != pressed->cell) {
         interaction.state = UiState::SheetRange;
         interaction.band.to.x = interaction.mouse.x;

@@ -275,9 +275,9 @@ private:
     {
         Element& editor = elem(fixedRow::cellEditor);
         const auto position = positionOf((editor.image & itemMask) - 1);
-        if (!editorScreenRow_ || !position || !editCaret)
+        if (!editorScreenRow_ || !position || !editBuffer.caret)
             return;
-        const std::string text = oneLine(editBuf);
+        const std::string text = oneLine(editBuffer.text);
         cellSpan = spanFor(*position, text);
         framedBox(*position, cellSpan, *editorScreenRow_, colorInfo);
         const int left = columnX[*position];
@@ -290,10 +290,10 @@ private:
         };
         const int bottom = y + painter_.metrics().charHeight;
         painter_.setPen(penMark);
-        painter_.line(xOf(editCaret), y - textTop, xOf(editCaret), bottom + textTop);
+        painter_.line(xOf(editBuffer.caret), y - textTop, xOf(editBuffer.caret), bottom + textTop);
         if (editHasSelection()) {
             painter_.setPen(penBlack);
-            painter_.line(xOf(editAnchor), bottom, xOf(editCaret), bottom);
+            painter_.line(xOf(editBuffer.anchor), bottom, xOf(editBuffer.caret), bottom);
         }
     }
 

@@ -88,13 +88,14 @@ void EditorCanvas::showEvent(QShowEvent*)
 
 void EditorCanvas::keyPressEvent(QKeyEvent* event)
 {
-    if (!handleKey(*event) && !handleCommonKey(event->key()) && !(editCaret != 0 && handleEditingKey(*event)))
+    if (!handleKey(*event) && !handleCommonKey(event->key()) && !(editBuffer.caret != 0 && handleEditingKey(*event)))
         event->ignore();
 }
 
 void EditorCanvas::inputMethodEvent(QInputMethodEvent* event)
 {
-    if (editCaret != 0 && !event->commitString().isEmpty() && editInsertText(event->commitString().toStdString()))
+    if (editBuffer.caret != 0 && !event->commitString().isEmpty() &&
+        editInsertText(event->commitString().toStdString()))
         showEditedText();
 }
 
@@ -105,7 +106,7 @@ bool EditorCanvas::handleCommonKey(int key)
         escape();
         break;
     case Qt::Key_Insert:
-        overwriteMode = !overwriteMode;
+        editBuffer.overwrite = !editBuffer.overwrite;
         break;
     case Qt::Key_F3:
         showNextFoundElement();
@@ -173,7 +174,7 @@ void EditorCanvas::escape()
 
 void EditorCanvas::goHome()
 {
-    if (editCaret != 0)
+    if (editBuffer.caret != 0)
         editPlaceCaret(1);
     if (isDatasetView(viewKind))
         scrollSheetToRow(0);

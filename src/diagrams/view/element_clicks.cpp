@@ -197,7 +197,7 @@ void doubleClickElement(int row)
 {
     // The first of the two clicks has opened the label of a map's entry, but the entry itself is meant.
     if (row == editElement && canvasFlags.has(CanvasFlag::MapsView) && isFolderTreeEntry(elem(row)) &&
-        editBuf == editOriginal()) {
+        editBuffer.text == editOriginal()) {
         endElementEdit();
         relayoutVenue();
     }

@@ -167,8 +167,8 @@ bool drag()
     } else if (curElement == 0) {
         interaction.stripButtons.shown = false;
         dragBackground(interaction);
-    } else if (editCaret != 0) {
-        editCaret = caretUnderMouse(editElement);
+    } else if (editBuffer.caret != 0) {
+        editBuffer.caret = caretUnderMouse(editElement);
     } else {
         return false;
     }

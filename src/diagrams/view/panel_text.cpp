@@ -83,7 +83,7 @@ void drawEditedLine(Painter& painter, const PanelLine& line, Point at)
     const int height = painter.metrics().charHeight;
     painter.fill({at.x - 2, at.y - 1, at.x + painter.textWidth(line.text) + textInset, at.y + height + 1}, colorWhite);
     painter.text(at.x, at.y, line.text);
-    const auto caret = static_cast<std::size_t>(editCaret - 1);
+    const auto caret = static_cast<std::size_t>(editBuffer.caret - 1);
     if (caret < line.start || caret > line.start + line.text.size())
         return;
     const int x = at.x + painter.textWidth(line.text.substr(0, caret - line.start));
@@ -128,7 +128,7 @@ void drawPanelText(Painter& painter, int row, const Rect& box)
         if (at.y <= box.top || at.y >= box.bottom)
             continue;
         painter.setTextColor(hovered && line.dimmed ? colorDim : colorBlack);
-        if (row == editElement && editCaret > 0)
+        if (row == editElement && editBuffer.caret > 0)
             drawEditedLine(painter, line, at);
         else
             painter.text(at.x, at.y, line.text, box);

@@ -134,7 +134,7 @@ void PanelCanvas::mouseMoveEvent(QMouseEvent* event)
         return;
     const Point point = trackMouse(*event);
     if (event->buttons().testFlag(Qt::LeftButton) && isEditingField()) {
-        editCaret = caretFromX(editElement, point);
+        editBuffer.caret = caretFromX(editElement, point);
         redraw();
         return;
     }
