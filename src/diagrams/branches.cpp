@@ -86,21 +86,21 @@ bool isPhysicalFrame(int row)
     return !panelsAsRules && isFrameOrItem(elem(row));
 }
 
-void showNextFoundElement()
+void showNextFoundElement(int& markCursor)
 {
     const int first = levelFirst[curLevel];
     const int count = levelEnd[curLevel] - first;
-    const int start = std::clamp(interaction.markCursor + 1 - first, 0, count);
+    const int start = std::clamp(markCursor + 1 - first, 0, count);
     for (int step = 0; step < count; ++step) {
         const int row = first + (start + step) % count;
         if (!elem(row).flags.has(ElemFlag::Found))
             continue;
-        interaction.markCursor = row;
+        markCursor = row;
         currentDoc().scrollX = elem(row).x + docOriginX;
         currentDoc().scrollY = elem(row).y + docOriginY - foundElementMargin;
         return;
     }
-    interaction.markCursor = first - 1;
+    markCursor = first - 1;
 }
 
 } // namespace tavrik

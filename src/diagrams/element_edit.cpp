@@ -160,7 +160,7 @@ void beginElementEdit(int row)
     curElement = editElement = row;
     editedNode = elem(row).nodeAddress;
     startEditBuffer(textToEdit(row));
-    editPlaceCaret(caretUnderMouse(row));
+    editPlaceCaret(caretUnderMouse(interaction.mouse, row));
     shell().setToolbarContext(true);
 
     if (row < firstDocumentRow)
@@ -199,18 +199,18 @@ bool endElementEdit(EditEnd mode)
     return true;
 }
 
-int caretUnderMouse(int row)
+int caretUnderMouse(Point mouse, int row)
 {
     if (editElement == 0)
         return 0;
     const Element& element = elem(row);
     if (row == fixedRow::cellEditor) {
         const MeasuredText line{.text = editBuffer.text, .font = FontSlot::Small};
-        return static_cast<int>(line.positionAt(0, interaction.mouse.x - element.left - cellTextInset)) + 1;
+        return static_cast<int>(line.positionAt(0, mouse.x - element.left - cellTextInset)) + 1;
     }
     const MeasuredText text = sizeElementText(FontSlot::Label, editBuffer.text, row);
-    const int line = (interaction.mouse.y - element.top - textInset) / slotMetrics(FontSlot::Label).lineHeight;
-    const int x = interaction.mouse.x - element.left - elemPad - iconRoomOf(row);
+    const int line = (mouse.y - element.top - textInset) / slotMetrics(FontSlot::Label).lineHeight;
+    const int x = mouse.x - element.left - elemPad - iconRoomOf(row);
     return static_cast<int>(text.positionAt(std::clamp(line, 0, text.lineBreaks()), x)) + 1;
 }
 

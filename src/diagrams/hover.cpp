@@ -27,24 +27,25 @@ struct ShownHover {
 std::optional<ShownHover> lastShown = ShownHover{};
 int curLibSlot = 0;
 
-bool mouseOnWiringButton()
+bool mouseOnWiringButton(Point mouse)
 {
-    return touches(paintedRect(elem(fixedRow::wireLeft)), interaction.mouse.x, interaction.mouse.y) ||
-           touches(paintedRect(elem(fixedRow::wireRight)), interaction.mouse.x, interaction.mouse.y);
+    return touches(paintedRect(elem(fixedRow::wireLeft)), mouse.x, mouse.y) ||
+           touches(paintedRect(elem(fixedRow::wireRight)), mouse.x, mouse.y);
 }
 
-CursorKind cursorOver(int row)
+CursorKind cursorOver(const Interaction& interaction, int row)
 {
     if (row == 0 || row == fixedRow::noHover)
         return CursorKind::Arrow;
     if (row == editElement)
         return hitZone == HitZone::TitleIcon ? CursorKind::Hand : CursorKind::IBeam;
     const bool takesWire = !elem(row).is(ElemType::Arc) && !elem(row).is(ElemType::Jump);
-    return interaction.state == UiState::Wiring && takesWire && !mouseOnWiringButton() ? CursorKind::Cross
-                                                                                       : CursorKind::Hand;
+    return interaction.state == UiState::Wiring && takesWire && !mouseOnWiringButton(interaction.mouse)
+               ? CursorKind::Cross
+               : CursorKind::Hand;
 }
 
-void hoverOver(int row)
+void hoverOver(Interaction& interaction, int row)
 {
     if (row == 0)
         hoverStage = HoverStage::None;
@@ -57,7 +58,7 @@ void hoverOver(int row)
     if (!isScrollButton(row))
         interaction.stripButtons.shown = false;
     if (row == 0 || !interaction.dropPending())
-        setCursorKind(cursorOver(row));
+        setCursorKind(cursorOver(interaction, row));
 }
 
 void markLink(int slot)
@@ -69,12 +70,12 @@ void markLink(int slot)
 
 } // namespace
 
-void setCurrentItem(int row)
+void setCurrentItem(Interaction& interaction, int row)
 {
     const bool buttonsWereShown = interaction.stripButtons.shown;
     markLink(0);
     if (row == 0 || !elem(row).is(ElemType::Connector))
-        hoverOver(row);
+        hoverOver(interaction, row);
 
     const ShownHover shown{row, hoverElement, row ? hitZone : HitZone::Text};
     if (shown == lastShown && buttonsWereShown == interaction.stripButtons.shown)

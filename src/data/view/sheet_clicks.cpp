@@ -104,7 +104,7 @@ bool onEditedCell(const SheetHit& hit)
 void pressWhileEditing(const SheetHit& hit)
 {
     if (onEditedCell(hit))
-        editPlaceCaret(caretUnderMouse(editElement));
+        editPlaceCaret(caretUnderMouse(interaction.mouse, editElement));
     else if (hit.onRow())
         openCellEditor(hit.cell);
     else
@@ -114,7 +114,7 @@ void pressWhileEditing(const SheetHit& hit)
 void dragOverCells(const SheetHit& hit)
 {
     if (editedCell()) {
-        editBuffer.caret = caretUnderMouse(editElement);
+        editBuffer.caret = caretUnderMouse(interaction.mouse, editElement);
     } else if (interaction.state == UiState::SheetRange || hit.cell != pressed->cell) {
         interaction.state = UiState::SheetRange;
         interaction.band.to.x = interaction.mouse.x;

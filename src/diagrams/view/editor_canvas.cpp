@@ -109,7 +109,7 @@ bool EditorCanvas::handleCommonKey(int key)
         editBuffer.overwrite = !editBuffer.overwrite;
         break;
     case Qt::Key_F3:
-        showNextFoundElement();
+        showNextFoundElement(interaction.markCursor);
         layoutElems();
         break;
     case Qt::Key_Up:

@@ -216,7 +216,7 @@ void clickWhileEditing(HitCode hit)
 {
     const bool onElement = hit.kind == HitKind::Element;
     if (onElement && hit.row == editElement) {
-        editPlaceCaret(caretUnderMouse(editElement));
+        editPlaceCaret(caretUnderMouse(interaction.mouse, editElement));
         shell().redraw(Pane::Diagram);
         return;
     }

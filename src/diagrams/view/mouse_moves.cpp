@@ -51,7 +51,7 @@ int elementUnderMouse(int hoverReach)
 void hoverWithZone(int row)
 {
     hitZone = interaction.mouse.x < elem(row).left + iconZoneWidth ? HitZone::TitleIcon : HitZone::Text;
-    setCurrentItem(row);
+    setCurrentItem(interaction, row);
 }
 
 // Each of these returns whether it has dealt with the move.
@@ -62,7 +62,7 @@ bool hoverScrollButtons()
         return false;
     for (int row = fixedRow::scrollTop; row <= fixedRow::scrollEnd; ++row) {
         if (underMouse(paintedRect(elem(row)))) {
-            setCurrentItem(row);
+            setCurrentItem(interaction, row);
             return true;
         }
     }
@@ -75,7 +75,7 @@ bool hoverOpenPanels()
 {
     if (const int member = interaction.anchor == 0 ? groupMemberAt(interaction.mouse.x, interaction.mouse.y) : 0) {
         curElement = member;
-        setCurrentItem(member);
+        setCurrentItem(interaction, member);
         return true;
     }
     closePanelsWaitingFor(PanelClosing::OnLeave);
@@ -87,7 +87,7 @@ bool hoverWhileWiring()
     if (interaction.state != UiState::Wiring)
         return false;
     if (const int row = elementUnderMouse(0))
-        setCurrentItem(row);
+        setCurrentItem(interaction, row);
     return true;
 }
 
@@ -102,7 +102,7 @@ bool hoverPalette()
     }
     const int button = interaction.state == UiState::InsertPending ? 0 : operatorButtonUnderMouse();
     if (button != 0)
-        setCurrentItem(button);
+        setCurrentItem(interaction, button);
     return button != 0;
 }
 
@@ -117,7 +117,7 @@ bool hoverDropPlace()
         return true;
     }
     setCursorKind(interaction.drop.relation == DropRelation::Replace ? CursorKind::Replace : CursorKind::Drop);
-    setCurrentItem(interaction.drop.target);
+    setCurrentItem(interaction, interaction.drop.target);
     return true;
 }
 
@@ -126,7 +126,7 @@ bool hoverWhileEditing()
     if (editElement == 0 || editElement >= firstPanelRow)
         return false;
     if (underMouse(paintedRect(elem(fixedRow::editBox))))
-        setCurrentItem(fixedRow::editBox);
+        setCurrentItem(interaction, fixedRow::editBox);
     else if (underMouse(paintedRect(elem(editElement))))
         setCursorKind(CursorKind::IBeam);
     return true;
@@ -138,7 +138,7 @@ bool hoverElements()
         hoverWithZone(row);
     } else {
         hitZone = HitZone::Text;
-        setCurrentItem(fixedRow::noHover);
+        setCurrentItem(interaction, fixedRow::noHover);
     }
     return true;
 }
@@ -168,7 +168,7 @@ bool drag()
         interaction.stripButtons.shown = false;
         dragBackground(interaction);
     } else if (editBuffer.caret != 0) {
-        editBuffer.caret = caretUnderMouse(editElement);
+        editBuffer.caret = caretUnderMouse(interaction.mouse, editElement);
     } else {
         return false;
     }
