@@ -452,7 +452,7 @@ int callRuleByName(std::string_view name, std::string_view input)
     const int head = own != 0 ? own : rowOf(1);
     if (head == 0)
         return 0;
-    const ScopedValue running(runRuleElement, head);
+    const ScopedValue running(interaction.runRuleElement, head);
     runAutomaton(head, input);
     return head;
 }

@@ -142,7 +142,7 @@ void settleEditing()
 {
     if (editElement)
         endElementEdit();
-    cancelPending();
+    interaction.cancelPending();
 }
 
 bool isOpen(const std::string& path)
@@ -262,7 +262,7 @@ int switchDoc(int slot)
 {
     if (slot == liveDocSlot)
         return slot;
-    editElement = editCaret = 0;
+    editElement = editBuffer.caret = 0;
     if (liveDocSlot >= 0) {
         DocSlot& live = docSlot(liveDocSlot);
         live.savedJournal = std::move(documentJournal);

@@ -44,7 +44,7 @@ void unhideBranch(int top, int row)
 
 void toggleFold(int row)
 {
-    clearSelection();
+    interaction.clearSelection();
     if (!elem(row).flags.has(ElemFlag::Folded)) {
         for (int below = row + 1, end = branchEnd(row); below < end; ++below) {
             if (elem(below).flags.has(ElemFlag::Picked))
@@ -86,7 +86,7 @@ bool isPhysicalFrame(int row)
     return !panelsAsRules && isFrameOrItem(elem(row));
 }
 
-void showNextFoundElement()
+void showNextFoundElement(int& markCursor)
 {
     const int first = levelFirst[curLevel];
     const int count = levelEnd[curLevel] - first;

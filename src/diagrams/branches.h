@@ -24,6 +24,6 @@ bool inPetriNet(int row);
 bool isPhysicalFrame(int row);
 
 /// Scrolls the diagram to the next element that a search has marked, wrapping round at the end.
-void showNextFoundElement();
+void showNextFoundElement(int& markCursor);
 
 } // namespace tavrik

@@ -16,21 +16,18 @@ namespace {
 
 constexpr int gridStep = 4;
 
-/// The element that was pressed. `curElement` follows the mouse over open panels, so it cannot serve.
-int draggedRow = 0;
-
 /// Calls `visit(row, element)` for the rows of the dragged element's rule.
 template <typename Visit>
-void forEachInDraggedRule(Visit visit)
+void forEachInDraggedRule(int draggedRow, Visit visit)
 {
     const int head = elem(draggedRow).ruleHead ? elem(draggedRow).ruleHead : draggedRow;
     for (int row = head, end = ruleEnd(head); row < end; ++row)
         visit(row, elem(row));
 }
 
-void followGroupDrag(int dx, int dy)
+void followGroupDrag(int draggedRow, int dx, int dy)
 {
-    forEachInDraggedRule([=](int, Element& element) {
+    forEachInDraggedRule(draggedRow, [=](int, Element& element) {
         if (isGroupBox(element)) {
             element.x = element.mouseWorkA + dx;
             element.y = element.mouseWorkB + dy;
@@ -38,9 +35,9 @@ void followGroupDrag(int dx, int dy)
     });
 }
 
-void followFrameDrag(int dx, int dy)
+void followFrameDrag(int draggedRow, int dx, int dy)
 {
-    forEachInDraggedRule([=](int, Element& element) {
+    forEachInDraggedRule(draggedRow, [=](int, Element& element) {
         if (element.flags.has(ElemFlag::Selected)) {
             element.pnl3 = element.mouseWorkA + dx;
             element.pnl4 = element.mouseWorkB + dy;
@@ -48,11 +45,11 @@ void followFrameDrag(int dx, int dy)
     });
 }
 
-void finishFrameDrag()
+void finishFrameDrag(int draggedRow)
 {
     if (!elem(elem(draggedRow).ruleHead).is(ElemType::Frame))
         return;
-    forEachInDraggedRule([](int row, Element& element) {
+    forEachInDraggedRule(draggedRow, [](int row, Element& element) {
         if (element.flags.has(ElemFlag::Selected)) {
             element.pnl3 = snapToGrid(element.pnl3);
             element.pnl4 = snapToGrid(element.pnl4);
@@ -61,7 +58,7 @@ void finishFrameDrag()
     });
 }
 
-void finishResize()
+void finishResize(int draggedRow)
 {
     Element& element = elem(draggedRow);
     element.pnl1 = snapToGrid(element.pnl1);
@@ -78,78 +75,80 @@ int snapToGrid(int value)
     return value - rest + (rest < gridStep / 2 ? 0 : gridStep);
 }
 
-void beginGroupDrag(int row)
+void beginGroupDrag(Interaction& interaction, int row)
 {
-    draggedRow = row;
-    forEachInDraggedRule([](int, Element& element) {
+    interaction.draggedRow = row;
+    forEachInDraggedRule(row, [](int, Element& element) {
         element.mouseWorkA = element.x;
         element.mouseWorkB = element.y;
     });
     hoverElement = 0;
-    uiState = UiState::GroupDrag;
+    interaction.state = UiState::GroupDrag;
 }
 
-void beginFrameDrag(int row)
+void beginFrameDrag(Interaction& interaction, int row)
 {
     endElementEdit();
     clearMarks(row);
-    draggedRow = curElement = row;
+    interaction.draggedRow = curElement = row;
     Element& element = elem(row);
     element.flags.set(ElemFlag::Selected);
     element.mouseWorkA = element.pnl3;
     element.mouseWorkB = element.pnl4;
     sys1Flags.set(Sys1::MarksShown);
-    uiState = UiState::FrameDrag;
+    interaction.state = UiState::FrameDrag;
 }
 
-void beginResize(int row)
+void beginResize(Interaction& interaction, int row)
 {
-    draggedRow = row;
+    interaction.draggedRow = row;
     const Element& element = elem(row);
-    resizeW0 = element.pnl1 ? element.pnl1 : element.right - element.left;
-    resizeH0 = element.pnl2 ? element.pnl2 : element.bottom - element.top;
-    uiState = UiState::Resize;
+    interaction.resizeFrom.width = element.pnl1 ? element.pnl1 : element.right - element.left;
+    interaction.resizeFrom.height = element.pnl2 ? element.pnl2 : element.bottom - element.top;
+    interaction.state = UiState::Resize;
 }
 
-bool followDrag()
+bool followDrag(Interaction& interaction)
 {
-    const int dx = mouseX - bandX0;
-    const int dy = mouseY - bandY0;
-    switch (uiState) {
+    const int draggedRow = interaction.draggedRow;
+    const int dx = interaction.mouse.x - interaction.band.from.x;
+    const int dy = interaction.mouse.y - interaction.band.from.y;
+    switch (interaction.state) {
     case UiState::GroupDrag:
-        followGroupDrag(dx, dy);
+        followGroupDrag(draggedRow, dx, dy);
         return true;
     case UiState::FrameDrag:
-        followFrameDrag(dx, dy);
+        followFrameDrag(draggedRow, dx, dy);
         return true;
     case UiState::Resize:
-        elem(draggedRow).pnl1 = std::max(gridStep, resizeW0 + dx);
-        elem(draggedRow).pnl2 = std::max(gridStep, resizeH0 + dy);
+        elem(draggedRow).pnl1 = std::max(gridStep, interaction.resizeFrom.width + dx);
+        elem(draggedRow).pnl2 = std::max(gridStep, interaction.resizeFrom.height + dy);
         return true;
     default:
         return false;
     }
 }
 
-void finishDrag()
+void finishDrag(Interaction& interaction)
 {
-    switch (uiState) {
+    const int draggedRow = interaction.draggedRow;
+    switch (interaction.state) {
     case UiState::GroupDrag:
         curElement = hoverElement;
         setListEntry(draggedRow, elem(draggedRow).x, elem(draggedRow).y);
         break;
     case UiState::FrameDrag:
-        finishFrameDrag();
+        finishFrameDrag(draggedRow);
         relayoutVenue();
         break;
     case UiState::Resize:
-        finishResize();
+        finishResize(draggedRow);
         relayoutVenue();
         break;
     default:
         return;
     }
-    clearSelection();
+    interaction.clearSelection();
 }
 
 } // namespace tavrik

@@ -4,6 +4,7 @@
 #include "diagrams/edit_commands.h"
 #include "diagrams/element_edit.h"
 #include "diagrams/geometry.h"
+#include "diagrams/interaction.h"
 #include "elements/attr_line.h"
 #include "elements/documents.h"
 #include "elements/element_rows.h"
@@ -78,163 +79,164 @@ bool dropFits(const std::vector<PickedElement>& picks, bool moving)
 }
 
 /// A rule that was picked without its branch is placed as a link to it.
-void insertLinkToRule(NodeId rule)
+void insertLinkToRule(const PendingDrop& drop, NodeId rule)
 {
     AttrLine line(ruleLinkType, titleOf(rule));
     const NodeId link = newTextNode(line.setRaw("cp", rawAttrOf(rule, "cp")).str());
-    insertElementCopy(link, dropTarget, dropRelation);
+    insertElementCopy(link, drop.target, drop.relation);
     freeSubtree(link);
 }
 
-void place(const PickedElement& picked, bool moving)
+void place(const PendingDrop& drop, const PickedElement& picked, bool moving)
 {
     if (picked.withBranch)
-        (moving ? moveBranch : pasteBranch)(picked.node, dropTarget, dropRelation);
+        (moving ? moveBranch : pasteBranch)(picked.node, drop.target, drop.relation);
     else if (rlOf(picked.node).type == ElemType::Rule)
-        insertLinkToRule(picked.node);
+        insertLinkToRule(drop, picked.node);
     else
-        (moving ? moveElement : insertElementCopy)(picked.node, dropTarget, dropRelation);
+        (moving ? moveElement : insertElementCopy)(picked.node, drop.target, drop.relation);
 }
 
-void insertIntoEmptyDiagram()
+void insertIntoEmptyDiagram(const PendingDrop& drop)
 {
     if (const NodeId root = documentRoot(curDocSlot)) {
         const NodeId top = firstChild(root) ? firstChild(root) : appendChild(root, AttrLine(ElemType::None, "").str());
-        insertElementCopyAtNode(pickedNode, top, DropRelation::OnlyChild);
+        insertElementCopyAtNode(drop.node, top, DropRelation::OnlyChild);
     }
 }
 
 /// Places and transitions come with the arc that leads to them.
-void insertWithArc()
+void insertWithArc(const PendingDrop& drop)
 {
-    const bool beside = dropRelation == DropRelation::Before || dropRelation == DropRelation::After;
-    const int parent = elem(dropTarget).groupParent;
-    const int target = beside && parent != 0 && elem(parent).is(ElemType::Arc) ? parent : dropTarget;
+    const bool beside = drop.relation == DropRelation::Before || drop.relation == DropRelation::After;
+    const int parent = elem(drop.target).groupParent;
+    const int target = beside && parent != 0 && elem(parent).is(ElemType::Arc) ? parent : drop.target;
     const UndoBracket oneStep;
-    const NodeId arc = waitTemplateRow ? insertElementCopy(elem(waitTemplateRow).nodeAddress, target, dropRelation) : 0;
+    const NodeId arc =
+        waitTemplateRow ? insertElementCopy(elem(waitTemplateRow).nodeAddress, target, drop.relation) : 0;
     if (arc != 0)
-        insertElementCopyAtNode(pickedNode, arc, DropRelation::OnlyChild);
+        insertElementCopyAtNode(drop.node, arc, DropRelation::OnlyChild);
 }
 
-bool needsArc(ElemType picked)
+bool needsArc(const PendingDrop& drop, ElemType picked)
 {
-    return inPetriNet(dropTarget) && (picked == ElemType::Place || picked == ElemType::Transition) &&
-           (dropRelation == DropRelation::Before || dropRelation == DropRelation::After ||
-            dropRelation == DropRelation::OnlyChild);
+    return inPetriNet(drop.target) && (picked == ElemType::Place || picked == ElemType::Transition) &&
+           (drop.relation == DropRelation::Before || drop.relation == DropRelation::After ||
+            drop.relation == DropRelation::OnlyChild);
 }
 
-void insertIntoMaps(ElemType picked)
+void insertIntoMaps(Interaction& interaction, ElemType picked)
 {
     if (picked == ElemType::Database)
         shell().commandTo(Pane::Diagram, Cmd::ChooseElementFolder);
     else
-        insertElementCopy(pickedNode, dropTarget, dropRelation);
-    clearSelection();
+        insertElementCopy(interaction.drop.node, interaction.drop.target, interaction.drop.relation);
+    interaction.clearSelection();
 }
 
-void insertAtDropPlace()
+void insertAtDropPlace(Interaction& interaction)
 {
-    const ElemType picked = typeOf(pickedNode);
-    if (dropRelation == DropRelation::OntoBar && picked != ElemType::Place) {
-        insertElementCopy(pickedNode, dropTarget, dropRelation);
-        clearSelection();
-    } else if (needsArc(picked)) {
-        insertWithArc();
+    const ElemType picked = typeOf(interaction.drop.node);
+    if (interaction.drop.relation == DropRelation::OntoBar && picked != ElemType::Place) {
+        insertElementCopy(interaction.drop.node, interaction.drop.target, interaction.drop.relation);
+        interaction.clearSelection();
+    } else if (needsArc(interaction.drop, picked)) {
+        insertWithArc(interaction.drop);
     } else if (canvasFlags.has(CanvasFlag::MapsView)) {
-        insertIntoMaps(picked);
-    } else if (dropRelation == DropRelation::Replace && picked != ElemType::Frame) {
-        changeElementType(pickedNode, dropTarget);
+        insertIntoMaps(interaction, picked);
+    } else if (interaction.drop.relation == DropRelation::Replace && picked != ElemType::Frame) {
+        changeElementType(interaction.drop.node, interaction.drop.target);
     } else {
-        insertElementCopy(pickedNode, dropTarget, dropRelation);
+        insertElementCopy(interaction.drop.node, interaction.drop.target, interaction.drop.relation);
     }
 }
 
 /// A drop in the middle of an element puts what was picked in its place: the element's own line is gone, and its
 /// children hang under what took its place. A panel definition would lose its panel, so that is asked first.
-bool mayReplaceTarget()
+bool mayReplaceTarget(const PendingDrop& drop)
 {
-    const NodeId target = elem(dropTarget).nodeAddress;
-    if (dropRelation != DropRelation::Replace || !isNode(target) || !firstChild(target))
+    const NodeId target = elem(drop.target).nodeAddress;
+    if (drop.relation != DropRelation::Replace || !isNode(target) || !firstChild(target))
         return true;
-    const std::string title = elemTitle(dropTarget);
+    const std::string title = elemTitle(drop.target);
     return shell().confirm(fmt::format("Replace \"{}\" by what you drop?\n\n\"{}\" itself will be gone, and the {} "
                                        "element(s) under it will hang under the dropped element.",
                                        title, title, childCount(target)));
 }
 
 /// The rows have changed under the mouse, so the place has to be chosen again.
-void showDropResult()
+void showDropResult(PendingDrop& drop)
 {
-    curElement = dropTarget = 0;
-    dropRelation = DropRelation::None;
+    curElement = drop.target = 0;
+    drop.relation = DropRelation::None;
     refreshUndoControls();
     showEditedDiagram();
 }
 
 } // namespace
 
-void chooseDropPlace(int x, int y)
+void chooseDropPlace(PendingDrop& drop, int x, int y)
 {
     for (int row = shownEnd - 1; row >= firstShown; --row) {
         const Rect box = paintedRect(elem(row));
         if (takesRow(elem(row)) && touches(box, x, y)) {
-            dropTarget = row;
-            dropRelation = relationWithin(box, x, y);
+            drop.target = row;
+            drop.relation = relationWithin(box, x, y);
             return;
         }
     }
-    dropTarget = linkBarAt(x + currentDoc().scrollX, y + currentDoc().scrollY);
-    dropRelation = dropTarget ? DropRelation::OntoBar : DropRelation::None;
+    drop.target = linkBarAt(x + currentDoc().scrollX, y + currentDoc().scrollY);
+    drop.relation = drop.target ? DropRelation::OntoBar : DropRelation::None;
 }
 
-void dropPicked()
+void dropPicked(Interaction& interaction)
 {
-    const bool moving = uiState == UiState::MovePending;
-    std::vector<PickedElement> picks = pickList;
+    const bool moving = interaction.state == UiState::MovePending;
+    std::vector<PickedElement> picks = interaction.pickList;
     if (picks.empty()) // without an anchor, a group of new elements waits to be placed
-        picks.push_back({pickedNode, moving && wireAnchor == 0});
-    std::erase_if(picks, [moving](const PickedElement& picked) {
-        return !isNode(picked.node) || (moving && picked.node == elem(dropTarget).nodeAddress);
+        picks.push_back({interaction.drop.node, moving && interaction.anchor == 0});
+    std::erase_if(picks, [moving, &interaction](const PickedElement& picked) {
+        return !isNode(picked.node) || (moving && picked.node == elem(interaction.drop.target).nodeAddress);
     });
-    if (!picks.empty() && !mayReplaceTarget())
+    if (!picks.empty() && !mayReplaceTarget(interaction.drop))
         return; // still picked, for a click elsewhere
     const bool fits = picks.empty() || dropFits(picks, moving);
-    unpickAll();
-    clearSelection();
+    interaction.unpickAll();
+    interaction.clearSelection();
     if (!picks.empty() && fits) {
         const UndoBracket oneStep;
         for (const PickedElement& picked : picks)
-            place(picked, moving);
+            place(interaction.drop, picked, moving);
     }
-    showDropResult();
+    showDropResult(interaction.drop);
 }
 
-void pickPaletteEntry(int row)
+void pickPaletteEntry(Interaction& interaction, int row)
 {
     endElementEdit();
-    palettePick = row;
+    interaction.palettePick = row;
     if (row < levelFirst[paletteLevel] || row >= levelEnd[paletteLevel])
         return;
-    cancelPending();
-    uiState = UiState::InsertPending;
-    hoverElement = curElement = wireAnchor = row;
-    pickedNode = elem(row).nodeAddress;
+    interaction.cancelPending();
+    interaction.state = UiState::InsertPending;
+    hoverElement = curElement = interaction.anchor = row;
+    interaction.drop.node = elem(row).nodeAddress;
     if (isPhysicalFrame(row))
         panelsAsRules = true;
     relayoutVenue();
 }
 
-void insertPaletteEntry()
+void insertPaletteEntry(Interaction& interaction)
 {
     // Outside the Maps view, a palette entry dropped on an element only gives it its type, unless it is a frame.
-    const bool keepsTarget = !canvasFlags.has(CanvasFlag::MapsView) && typeOf(pickedNode) != ElemType::Frame;
+    const bool keepsTarget = !canvasFlags.has(CanvasFlag::MapsView) && typeOf(interaction.drop.node) != ElemType::Frame;
     if (levelFirst[curLevel] == levelEnd[curLevel])
-        insertIntoEmptyDiagram();
-    else if (keepsTarget || mayReplaceTarget())
-        insertAtDropPlace();
+        insertIntoEmptyDiagram(interaction.drop);
+    else if (keepsTarget || mayReplaceTarget(interaction.drop))
+        insertAtDropPlace(interaction);
     else
         return;
-    showDropResult();
+    showDropResult(interaction.drop);
 }
 
 } // namespace tavrik

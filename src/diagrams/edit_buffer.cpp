@@ -16,9 +16,7 @@ namespace {
 constexpr std::string_view openQuote = "“";
 constexpr std::string_view closeQuote = "”";
 
-std::string originalText;
-
-/// A run of bytes of `editBuf`.
+/// A run of bytes of the edited text.
 struct Span {
     std::size_t from = 0;
     std::size_t to = 0;
@@ -26,7 +24,7 @@ struct Span {
 
 std::size_t offsetOf(int boundary)
 {
-    return std::min<std::size_t>(std::max(boundary, 1) - 1, editBuf.size());
+    return std::min<std::size_t>(std::max(boundary, 1) - 1, editBuffer.text.size());
 }
 
 int boundaryAt(std::size_t offset)
@@ -37,14 +35,14 @@ int boundaryAt(std::size_t offset)
 /// The selection, or the empty span at the caret.
 Span selectedSpan()
 {
-    const std::size_t caret = offsetOf(editCaret);
-    const std::size_t anchor = editHasSelection() ? offsetOf(editAnchor) : caret;
+    const std::size_t caret = offsetOf(editBuffer.caret);
+    const std::size_t anchor = editHasSelection() ? offsetOf(editBuffer.anchor) : caret;
     return {std::min(caret, anchor), std::max(caret, anchor)};
 }
 
 void replaceSpan(Span span, std::string_view text)
 {
-    editBuf.replace(span.from, span.to - span.from, text);
+    editBuffer.text.replace(span.from, span.to - span.from, text);
     editPlaceCaret(boundaryAt(span.from + text.size()));
 }
 
@@ -52,14 +50,15 @@ void replaceSpan(Span span, std::string_view text)
 Span spanReplacedBy(std::string_view text)
 {
     Span span = selectedSpan();
-    if (overwriteMode && span.from == span.to)
-        span.to += firstCharacters(std::string_view(editBuf).substr(span.to), characterCount(text)).size();
+    if (editBuffer.overwrite && span.from == span.to)
+        span.to += firstCharacters(std::string_view(editBuffer.text).substr(span.to), characterCount(text)).size();
     return span;
 }
 
 bool fitsInPlaceOf(Span span, std::string_view text)
 {
-    const std::size_t length = escapeText(std::string(editBuf).replace(span.from, span.to - span.from, text)).size();
+    const std::size_t length =
+        escapeText(std::string(editBuffer.text).replace(span.from, span.to - span.from, text)).size();
     if (length <= maxEditedValue)
         return true;
     printOutf("!The text would be too long: at most %d characters can be stored.\n", maxEditedValue);
@@ -68,7 +67,7 @@ bool fitsInPlaceOf(Span span, std::string_view text)
 
 bool caretInsideQuotes()
 {
-    const std::string_view before = std::string_view(editBuf).substr(0, offsetOf(editCaret));
+    const std::string_view before = std::string_view(editBuffer.text).substr(0, offsetOf(editBuffer.caret));
     const std::size_t opened = before.rfind(openQuote);
     return opened != std::string_view::npos && before.find(closeQuote, opened) == std::string_view::npos;
 }
@@ -93,14 +92,14 @@ bool isWordByte(char byte)
 
 void startEditBuffer(std::string text)
 {
-    originalText = text;
-    editBuf = std::move(text);
+    editBuffer.original = text;
+    editBuffer.text = std::move(text);
     editPlaceCaret(1);
 }
 
 const std::string& editOriginal()
 {
-    return originalText;
+    return editBuffer.original;
 }
 
 bool editInsertText(std::string_view text)
@@ -125,15 +124,15 @@ bool editInsertChar(char32_t character)
 
 void editDeleteChar()
 {
-    if (const std::size_t caret = offsetOf(editCaret); caret < editBuf.size())
-        replaceSpan({caret, nextCharacter(editBuf, caret)}, {});
+    if (const std::size_t caret = offsetOf(editBuffer.caret); caret < editBuffer.text.size())
+        replaceSpan({caret, nextCharacter(editBuffer.text, caret)}, {});
 }
 
 void editDeleteSelection()
 {
     if (editHasSelection())
         replaceSpan(selectedSpan(), {});
-    editAnchor = 0;
+    editBuffer.anchor = 0;
 }
 
 void editDeleteForward()
@@ -154,61 +153,61 @@ void editBackspace()
 
 bool editHasSelection()
 {
-    return editCaret != 0 && editAnchor != 0 && editAnchor != editCaret;
+    return editBuffer.caret != 0 && editBuffer.anchor != 0 && editBuffer.anchor != editBuffer.caret;
 }
 
 std::string editSelectedText()
 {
     const Span span = selectedSpan();
-    return editBuf.substr(span.from, span.to - span.from);
+    return editBuffer.text.substr(span.from, span.to - span.from);
 }
 
 bool editCaretLeft()
 {
-    const std::size_t caret = offsetOf(editCaret);
+    const std::size_t caret = offsetOf(editBuffer.caret);
     if (caret == 0)
         return false;
-    editPlaceCaret(boundaryAt(previousCharacter(editBuf, caret)));
+    editPlaceCaret(boundaryAt(previousCharacter(editBuffer.text, caret)));
     return true;
 }
 
 bool editCaretRight()
 {
-    const std::size_t caret = offsetOf(editCaret);
-    if (editCaret == 0 || caret == editBuf.size())
+    const std::size_t caret = offsetOf(editBuffer.caret);
+    if (editBuffer.caret == 0 || caret == editBuffer.text.size())
         return false;
-    editPlaceCaret(boundaryAt(nextCharacter(editBuf, caret)));
+    editPlaceCaret(boundaryAt(nextCharacter(editBuffer.text, caret)));
     return true;
 }
 
 void editPlaceCaret(int boundary)
 {
-    editCaret = editAnchor = boundary;
+    editBuffer.caret = editBuffer.anchor = boundary;
 }
 
 void editCaretToEnd()
 {
-    if (editCaret != 0)
-        editPlaceCaret(boundaryAt(editBuf.size()));
+    if (editBuffer.caret != 0)
+        editPlaceCaret(boundaryAt(editBuffer.text.size()));
 }
 
 void editSelectWord()
 {
-    Span word{offsetOf(editCaret), offsetOf(editCaret)};
-    while (word.from > 0 && isWordByte(editBuf[word.from - 1]))
+    Span word{offsetOf(editBuffer.caret), offsetOf(editBuffer.caret)};
+    while (word.from > 0 && isWordByte(editBuffer.text[word.from - 1]))
         --word.from;
-    while (word.to < editBuf.size() && isWordByte(editBuf[word.to]))
+    while (word.to < editBuffer.text.size() && isWordByte(editBuffer.text[word.to]))
         ++word.to;
-    editAnchor = boundaryAt(word.from);
-    editCaret = boundaryAt(word.to);
+    editBuffer.anchor = boundaryAt(word.from);
+    editBuffer.caret = boundaryAt(word.to);
 }
 
 void editSelectAll()
 {
-    if (editCaret == 0)
+    if (editBuffer.caret == 0)
         return;
-    editAnchor = 1;
-    editCaret = boundaryAt(editBuf.size());
+    editBuffer.anchor = 1;
+    editBuffer.caret = boundaryAt(editBuffer.text.size());
 }
 
 void editCut()
@@ -222,7 +221,7 @@ void editCopy()
 {
     if (editHasSelection())
         setClipboardText(editSelectedText());
-    editAnchor = 0;
+    editBuffer.anchor = 0;
 }
 
 void editPaste()
@@ -230,7 +229,7 @@ void editPaste()
     std::string text = replaceAll(clipboardText(), "\r\n", "\n");
     if (editElement == fixedRow::cellEditor)
         std::erase(text, ','); // they would spill into the next cells
-    if (editCaret != 0 && !text.empty())
+    if (editBuffer.caret != 0 && !text.empty())
         editInsertText(text);
 }
 

@@ -6,18 +6,24 @@
 
 /// The text being edited in place, shared by the canvases and the panel view.
 ///
-/// Positions are boundaries counted from 1: boundary n lies before byte n - 1 of `editBuf`, always between two code
+/// Positions are boundaries counted from 1: boundary n lies before byte n - 1 of the text, always between two code
 /// points.
 namespace tavrik {
 
-/// The text, in UTF-8 and with its entities decoded.
-inline std::string editBuf;
-/// The caret; 0 when no edit is open.
-inline int editCaret = 0;
-/// The other end of the selection; 0 or equal to `editCaret` when nothing is selected.
-inline int editAnchor = 0;
-/// Whether a typed character replaces the one at the caret.
-inline bool overwriteMode = false;
+/// An edit in place: its text, its caret and selection, and the text it began with.
+struct EditBuffer {
+    /// The text, in UTF-8 and with its entities decoded.
+    std::string text;
+    /// The caret; 0 when no edit is open.
+    int caret = 0;
+    /// The other end of the selection; 0 or equal to `caret` when nothing is selected.
+    int anchor = 0;
+    /// Whether a typed character replaces the one at the caret.
+    bool overwrite = false;
+    /// The text with which the edit began.
+    std::string original;
+};
+inline EditBuffer editBuffer;
 
 /// The longest value, once escaped, that an attribute line holds.
 constexpr std::size_t maxEditedValue = 28674;

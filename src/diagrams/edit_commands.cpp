@@ -79,7 +79,7 @@ void placeSubtree(NodeId root, NodeId target, DropRelation relation)
 /// Places and transitions that come from the palette are numbered as they go in.
 CopyPurpose copyPurpose()
 {
-    return uiState == UiState::InsertPending ? CopyPurpose::LoopInsertion : CopyPurpose::Plain;
+    return interaction.state == UiState::InsertPending ? CopyPurpose::LoopInsertion : CopyPurpose::Plain;
 }
 
 /// An arc goes with the element that it leaves, and a connector with the one element that it leads to.
@@ -104,8 +104,8 @@ void detachMenuElement()
 void stepJournal(bool (*step)())
 {
     endElementEdit();
-    if (dropPending() && uiState != UiState::InsertPending)
-        cancelPending(); // the picked node may be about to leave the tree
+    if (interaction.dropPending() && interaction.state != UiState::InsertPending)
+        interaction.cancelPending(); // the picked node may be about to leave the tree
     if (step()) {
         if (canvasFlags.has(CanvasFlag::SheetMode)) {
             sheetJournalStepped();
@@ -217,8 +217,8 @@ NodeId dropCopyAtMouse(NodeId source, int target, DropRelation relation)
     const NodeId copy = copyNodeLine(source);
     AttrLine line = parseNodeAttrs(copy);
     PnlValues pnl = line.pnl().value_or(PnlValues{});
-    pnl[pnlX] = mouseX - elem(target).x + currentDoc().scrollX;
-    pnl[pnlY] = mouseY - elem(target).y + currentDoc().scrollY;
+    pnl[pnlX] = interaction.mouse.x - elem(target).x + currentDoc().scrollX;
+    pnl[pnlY] = interaction.mouse.y - elem(target).y + currentDoc().scrollY;
     setLine(copy, line.setPnl(pnl).set("id", "").str());
     undoable([&] { placeNew(copy, place, relation); });
     return copy;
@@ -252,10 +252,10 @@ void deleteElement(NodeId node)
 
 void deletePicked()
 {
-    std::vector<PickedElement> doomed = pickList;
-    if (doomed.empty() && rowOfNode(pickedNode) >= levelFirst[curLevel])
-        doomed.push_back({pickedNode, false});
-    cancelPending();
+    std::vector<PickedElement> doomed = interaction.pickList;
+    if (doomed.empty() && rowOfNode(interaction.drop.node) >= levelFirst[curLevel])
+        doomed.push_back({interaction.drop.node, false});
+    interaction.cancelPending();
     curElement = 0;
     if (!doomed.empty()) {
         undoable([&] {
@@ -320,7 +320,7 @@ void insertLoop(int row, int target, LoopKind kind, DropRelation relation)
     const NodeId model = nodeOf(kind == LoopKind::Jump ? jumpTemplateRow : waitTemplateRow);
     const NodeId place = nodeOf(row);
     const NodeId continuation = nodeOf(target);
-    clearSelection();
+    interaction.clearSelection();
     if (model == 0) {
         printOut("!The palette has no element to link with.\n");
         return;

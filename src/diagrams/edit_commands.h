@@ -43,7 +43,7 @@ NodeId changeElementType(NodeId source, int target);
 void deleteBranch(NodeId node);
 /// Deletes one element, with its arc and its connector; its children take its place.
 void deleteElement(NodeId node);
-/// Deletes the elements of `pickList`, or `pickedNode` when the list is empty, and shows the result.
+/// Deletes the elements of the pick list, or the picked node when the list is empty, and shows the result.
 void deletePicked();
 
 // Links.

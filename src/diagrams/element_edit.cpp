@@ -77,7 +77,7 @@ std::string withStraightQuotes(std::string_view text)
 
 void commitReference(int row)
 {
-    setElemRef(row, escapeText(editBuf));
+    setElemRef(row, escapeText(editBuffer.text));
     putElem(row);
     shell().redraw(Pane::Diagram);
 }
@@ -85,22 +85,22 @@ void commitReference(int row)
 void commitLabel(int row)
 {
     if (isEditField(elem(row))) {
-        setElemCode(row, escapeText(editBuf));
+        setElemCode(row, escapeText(editBuffer.text));
         putElem(row);
     } else {
-        commitTitle(row, elem(row).is(ElemType::Tag) ? withStraightQuotes(editBuf) : editBuf);
+        commitTitle(row, elem(row).is(ElemType::Tag) ? withStraightQuotes(editBuffer.text) : editBuffer.text);
     }
 }
 
 /// The panel view stores what is typed into its own rows as it is typed.
 void commitText()
 {
-    if (editCaret == 0 || editBuf == editOriginal())
+    if (editBuffer.caret == 0 || editBuffer.text == editOriginal())
         return;
     if (editElement == fixedRow::editBox) {
         commitReference(elem(fixedRow::editBox).image);
     } else if (editElement == fixedRow::cellEditor) {
-        if (isNode(editedNode) && commitTitle(editElement, editBuf))
+        if (isNode(editedNode) && commitTitle(editElement, editBuffer.text))
             sheetCellWritten();
     } else if (isDocumentRow(editElement)) {
         if (const int row = elem(editElement).nodeAddress == editedNode ? editElement : rowOfNode(editedNode))
@@ -127,7 +127,7 @@ void closeEdit()
 {
     const bool wasCell = editElement == fixedRow::cellEditor;
     elem(fixedRow::cellEditor).image = 0;
-    curElement = editElement = runRuleElement = infoElement = 0;
+    curElement = editElement = interaction.runRuleElement = interaction.infoElement = 0;
     editPlaceCaret(0);
     forgetCurrentItem();
     if (wasCell)
@@ -152,7 +152,7 @@ void beginElementEdit(int row)
         endElementEdit(row == fixedRow::editBox ? EditEnd::CommitTextOnly : EditEnd::Commit);
         elem(row).image = item;
     } else if (row != fixedRow::cellEditor) {
-        cancelPending();
+        interaction.cancelPending();
     }
 
     if (isPhysicalFrame(row))
@@ -160,7 +160,7 @@ void beginElementEdit(int row)
     curElement = editElement = row;
     editedNode = elem(row).nodeAddress;
     startEditBuffer(textToEdit(row));
-    editPlaceCaret(caretUnderMouse(row));
+    editPlaceCaret(caretUnderMouse(interaction.mouse, row));
     shell().setToolbarContext(true);
 
     if (row < firstDocumentRow)
@@ -199,18 +199,18 @@ bool endElementEdit(EditEnd mode)
     return true;
 }
 
-int caretUnderMouse(int row)
+int caretUnderMouse(Point mouse, int row)
 {
     if (editElement == 0)
         return 0;
     const Element& element = elem(row);
     if (row == fixedRow::cellEditor) {
-        const MeasuredText line{.text = editBuf, .font = FontSlot::Small};
-        return static_cast<int>(line.positionAt(0, mouseX - element.left - cellTextInset)) + 1;
+        const MeasuredText line{.text = editBuffer.text, .font = FontSlot::Small};
+        return static_cast<int>(line.positionAt(0, mouse.x - element.left - cellTextInset)) + 1;
     }
-    const MeasuredText text = sizeElementText(FontSlot::Label, editBuf, row);
-    const int line = (mouseY - element.top - textInset) / slotMetrics(FontSlot::Label).lineHeight;
-    const int x = mouseX - element.left - elemPad - iconRoomOf(row);
+    const MeasuredText text = sizeElementText(FontSlot::Label, editBuffer.text, row);
+    const int line = (mouse.y - element.top - textInset) / slotMetrics(FontSlot::Label).lineHeight;
+    const int x = mouse.x - element.left - elemPad - iconRoomOf(row);
     return static_cast<int>(text.positionAt(std::clamp(line, 0, text.lineBreaks()), x)) + 1;
 }
 

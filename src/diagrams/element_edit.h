@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/geometry.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,8 +23,8 @@ enum class EditEnd {
 /// Returns false when asked to commit while nothing is being edited.
 bool endElementEdit(EditEnd mode = EditEnd::Commit);
 
-/// The boundary of `editBuf` that lies under the mouse when the text is shown as that row's; 0 outside an edit.
-int caretUnderMouse(int row);
+/// The boundary of `editBuffer.text` that lies under the mouse when the text is shown as that row's; 0 outside an edit.
+int caretUnderMouse(Point mouse, int row);
 
 /// The panel or frame last opened for editing while panels are shown at their physical size.
 inline int caretClickElement = 0;

@@ -302,7 +302,7 @@ std::size_t MeasuredText::positionAt(int line, int x) const
 
 std::string elementLabel(int row)
 {
-    return row == editElement ? editBuf : elemTitle(row);
+    return row == editElement ? editBuffer.text : elemTitle(row);
 }
 
 bool hasIconRoom(const Element& element)

@@ -59,7 +59,7 @@ bool storeSections(int row, std::string_view text)
 /// The program of the property panel's field says which of the element's texts it stands for.
 void storeProperty(std::string_view text)
 {
-    const std::string field = getElemCode(selElement);
+    const std::string field = getElemCode(panelSelection.element);
     if (field.starts_with(".$cp"))
         setElemCode(propElement, escapeText(text));
     else if (field.starts_with(".$dt"))

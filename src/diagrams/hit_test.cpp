@@ -31,15 +31,15 @@ int topmostShown(Test test)
     return 0;
 }
 
-int buttonAt(int x, int y)
+int buttonAt(const Interaction& interaction, int x, int y)
 {
     using namespace fixedRow;
     for (const int row : {wireLeft, wireRight}) {
-        if (uiState == UiState::Wiring && rowTouches(row, x, y))
+        if (interaction.state == UiState::Wiring && rowTouches(row, x, y))
             return row;
     }
     for (const int row : {scrollTop, scrollUp, scrollDown, scrollEnd}) {
-        if (stripButtonsShown && rowTouches(row, x, y))
+        if (interaction.stripButtons.shown && rowTouches(row, x, y))
             return row;
     }
     return 0;
@@ -72,14 +72,14 @@ HitCode hitOnBox(HitKind kind, int row, int x)
 }
 
 /// The hovered element takes the whole height of its box, from one side of the canvas to the other.
-HitCode hitOnElements(int x, int y)
+HitCode hitOnElements(const Interaction& interaction, int x, int y)
 {
     const Element& hovered = elem(hoverElement);
     if (hoverElement >= levelFirst[curLevel] && hoverElement < levelEnd[curLevel] && y >= hovered.top &&
         y <= hovered.bottom) {
         if (x < hovered.right)
             return hitOnBox(HitKind::Element, hoverElement, x);
-        if (x <= hovered.right + wireHandleWidth && uiState != UiState::Wiring)
+        if (x <= hovered.right + wireHandleWidth && interaction.state != UiState::Wiring)
             hitZone = HitZone::WireHandle;
         return {HitKind::Element, hoverElement};
     }
@@ -116,14 +116,14 @@ int groupMemberAt(int x, int y)
     return found;
 }
 
-HitCode hitTest(int x, int y)
+HitCode hitTest(const Interaction& interaction, int x, int y)
 {
     hitZone = HitZone::Text;
-    if (thumbDragging || (std::abs(x - thumbX) < thumbHalfW && std::abs(y - thumbY) < thumbHalfH))
+    if (interaction.thumb.active || (std::abs(x - thumbX) < thumbHalfW && std::abs(y - thumbY) < thumbHalfH))
         return {HitKind::ViewportMarker};
-    if (const int row = buttonAt(x, y))
+    if (const int row = buttonAt(interaction, x, y))
         return {HitKind::Button, row};
-    if (const int row = wireAnchor == 0 ? groupMemberAt(x, y) : 0)
+    if (const int row = interaction.anchor == 0 ? groupMemberAt(x, y) : 0)
         return {HitKind::GroupMember, row};
     if (const int row = stripMemberAt(x, y))
         return hitOnBox(HitKind::PaletteEntry, row, x);
@@ -131,13 +131,13 @@ HitCode hitTest(int x, int y)
         return {};
     if (const int row = panelsAsRules ? 0 : resizeHandleAt(x, y))
         return {HitKind::ResizeHandle, row};
-    if (dropRelation != DropRelation::None && dropRelation != DropRelation::Replace)
-        return {HitKind::Element, dropTarget};
+    if (interaction.drop.relation != DropRelation::None && interaction.drop.relation != DropRelation::Replace)
+        return {HitKind::Element, interaction.drop.target};
     if (const int row = foldBoxAt(x, y))
         return {HitKind::FoldBox, row};
     if (editElement == fixedRow::editBox && rowTouches(fixedRow::editBox, x, y))
         return {HitKind::Element, fixedRow::editBox};
-    return hitOnElements(x, y);
+    return hitOnElements(interaction, x, y);
 }
 
 } // namespace tavrik

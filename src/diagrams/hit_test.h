@@ -6,6 +6,8 @@
 
 namespace tavrik {
 
+struct Interaction;
+
 enum class HitKind {
     Nothing,
     Button, ///< A scroll button or a wiring button; the row says which.
@@ -26,7 +28,7 @@ struct HitCode {
 };
 
 /// Tests a point against what the last paint drew, and sets `hitZone`.
-HitCode hitTest(int x, int y);
+HitCode hitTest(const Interaction& interaction, int x, int y);
 
 /// The frames of the panels that are open on the canvas, the frontmost last.
 std::vector<int> openFrames();

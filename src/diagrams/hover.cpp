@@ -27,23 +27,25 @@ struct ShownHover {
 std::optional<ShownHover> lastShown = ShownHover{};
 int curLibSlot = 0;
 
-bool mouseOnWiringButton()
+bool mouseOnWiringButton(Point mouse)
 {
-    return touches(paintedRect(elem(fixedRow::wireLeft)), mouseX, mouseY) ||
-           touches(paintedRect(elem(fixedRow::wireRight)), mouseX, mouseY);
+    return touches(paintedRect(elem(fixedRow::wireLeft)), mouse.x, mouse.y) ||
+           touches(paintedRect(elem(fixedRow::wireRight)), mouse.x, mouse.y);
 }
 
-CursorKind cursorOver(int row)
+CursorKind cursorOver(const Interaction& interaction, int row)
 {
     if (row == 0 || row == fixedRow::noHover)
         return CursorKind::Arrow;
     if (row == editElement)
         return hitZone == HitZone::TitleIcon ? CursorKind::Hand : CursorKind::IBeam;
     const bool takesWire = !elem(row).is(ElemType::Arc) && !elem(row).is(ElemType::Jump);
-    return uiState == UiState::Wiring && takesWire && !mouseOnWiringButton() ? CursorKind::Cross : CursorKind::Hand;
+    return interaction.state == UiState::Wiring && takesWire && !mouseOnWiringButton(interaction.mouse)
+               ? CursorKind::Cross
+               : CursorKind::Hand;
 }
 
-void hoverOver(int row)
+void hoverOver(Interaction& interaction, int row)
 {
     if (row == 0)
         hoverStage = HoverStage::None;
@@ -52,11 +54,11 @@ void hoverOver(int row)
 
     hoverElement = row;
     if (row == 0 || row != editElement)
-        infoElement = row;
+        interaction.infoElement = row;
     if (!isScrollButton(row))
-        stripButtonsShown = false;
-    if (row == 0 || !dropPending())
-        setCursorKind(cursorOver(row));
+        interaction.stripButtons.shown = false;
+    if (row == 0 || !interaction.dropPending())
+        setCursorKind(cursorOver(interaction, row));
 }
 
 void markLink(int slot)
@@ -68,15 +70,15 @@ void markLink(int slot)
 
 } // namespace
 
-void setCurrentItem(int row)
+void setCurrentItem(Interaction& interaction, int row)
 {
-    const bool buttonsWereShown = stripButtonsShown;
+    const bool buttonsWereShown = interaction.stripButtons.shown;
     markLink(0);
     if (row == 0 || !elem(row).is(ElemType::Connector))
-        hoverOver(row);
+        hoverOver(interaction, row);
 
     const ShownHover shown{row, hoverElement, row ? hitZone : HitZone::Text};
-    if (shown == lastShown && buttonsWereShown == stripButtonsShown)
+    if (shown == lastShown && buttonsWereShown == interaction.stripButtons.shown)
         return;
     lastShown = shown;
     shell().redraw(Pane::Diagram);

@@ -3,8 +3,10 @@
 /// The item under the mouse of the diagram canvas.
 namespace tavrik {
 
+struct Interaction;
+
 /// Makes a row the hovered element, or with 0 none, with the cursor and the repaint that go with it.
-void setCurrentItem(int row);
+void setCurrentItem(Interaction& interaction, int row);
 
 /// Marks a row of `libSlots` as the hovered link.
 void setCurrentLink(int slot);

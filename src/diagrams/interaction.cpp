@@ -17,34 +17,34 @@ void clearDependencyMarks()
         elem(row).flags.clear(ElemFlag::Marked);
 }
 
-void clearSelection()
+void Interaction::clearSelection()
 {
-    wireAnchor = 0;
+    anchor = 0;
     clearDependencyMarks();
-    uiState = UiState::Idle;
+    state = UiState::Idle;
 }
 
-void cancelPending()
+void Interaction::cancelPending()
 {
     unpickAll();
     clearSelection();
-    dropRelation = DropRelation::None;
+    drop.relation = DropRelation::None;
 }
 
-void pickElement(int row, bool withBranch, UiState pending)
+void Interaction::pickElement(int row, bool withBranch, UiState pending)
 {
     cancelPending();
     Element& element = elem(row);
     element.flags.set(ElemFlag::Picked);
     element.flags.set(ElemFlag::PickedWithBranch, withBranch);
-    pickedNode = element.nodeAddress;
-    pickList.push_back({pickedNode, withBranch});
-    wireAnchor = row;
-    branchTab = curDocSlot;
-    uiState = pending;
+    drop.node = element.nodeAddress;
+    pickList.push_back({drop.node, withBranch});
+    anchor = row;
+    pickTab = curDocSlot;
+    state = pending;
 }
 
-void unpickAll()
+void Interaction::unpickAll()
 {
     for (const PickedElement& picked : pickList) {
         if (const int row = rowOfNode(picked.node))

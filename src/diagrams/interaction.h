@@ -1,12 +1,13 @@
 #pragma once
 
 #include "elements/types.h"
+#include "shell/geometry.h"
 
 #include <vector>
 
-/// What the user is in the middle of doing with the mouse. One state serves both canvases and every document.
 namespace tavrik {
 
+/// The kind of thing the mouse is in the middle of.
 enum class UiState {
     None = 0,           ///< At start; treated like Idle.
     Background = 6,     ///< The background was pressed.
@@ -17,37 +18,11 @@ enum class UiState {
     Idle = 22,          ///< Nothing is under way.
     MovePending = 25,   ///< Picked elements wait for the click that moves them.
     CopyPending = 26,   ///< Picked elements wait for the click that copies them.
-    Wiring = 27,        ///< A link from `wireAnchor` waits for a click on a wiring button.
+    Wiring = 27,        ///< A link from the anchor waits for a click on a wiring button.
     InsertPending = 28, ///< A palette entry waits for the click that inserts a copy.
 };
-inline UiState uiState = UiState::None;
 
-/// Whether a move, copy or insert waits for its place.
-inline bool dropPending()
-{
-    return uiState == UiState::MovePending || uiState == UiState::CopyPending || uiState == UiState::InsertPending;
-}
-
-/// Back to the idle state: forgets `wireAnchor` and clears the dependency marks of the current level.
-void clearSelection();
-
-/// Clears the dependency mark of every element of the current level, in the rows only.
-void clearDependencyMarks();
-
-/// Gives up a pending move, copy, insert or wiring, and takes the pick marks off the picked elements.
-void cancelPending();
-
-// The mouse, in client coordinates of the canvas or panel view. They are negative left of and above it.
-
-inline int mouseX = 0, mouseY = 0;     ///< The last move or press.
-inline int downX = 0, downY = 0;       ///< The last left press.
-inline int downOrgX = 0, downOrgY = 0; ///< The document's scroll origin at that press.
-inline int bandX0 = 0, bandY0 = 0;     ///< The press point of a drag, and the fixed corner of the rubber band.
-inline int bandX1 = 0, bandY1 = 0;     ///< The moving corner of the rubber band.
-
-// Picking and dropping.
-
-/// Where a pending move, copy or insert lands, relative to `dropTarget`.
+/// Where a pending move, copy or insert lands, relative to its target.
 enum class DropRelation {
     None = 0,
     Before = 1,
@@ -57,48 +32,98 @@ enum class DropRelation {
     Replace = 6,
     OntoBar = 8, ///< As OnlyChild, but the labels stay where they are.
 };
-inline DropRelation dropRelation = DropRelation::None;
-inline int dropTarget = 0;
-
-/// The element from which a pending move, copy, insert or wiring starts.
-inline int wireAnchor = 0;
-/// The node being moved, copied or inserted. It need not be in the diagram yet.
-inline NodeId pickedNode = 0;
 
 struct PickedElement {
     NodeId node = 0;
     bool withBranch = false;
 };
-/// The elements picked for a move, a copy or printing.
-inline std::vector<PickedElement> pickList;
-
-/// Makes a row the only picked element, and the anchor of the move or copy that now waits for its place.
-void pickElement(int row, bool withBranch, UiState pending);
-
-/// Takes the pick marks off the elements of `pickList`, in their rows and their nodes, and empties the list.
-void unpickAll();
-
-inline int branchTab = 0;   ///< The diagram tab in which the branch was picked; its marks show only there.
-inline int palettePick = 0; ///< The palette entry picked last.
-inline int dragElement = 0; ///< The element carried by a drag, drawn on top.
-
-inline int infoElement = 0;    ///< The element that the hint box and "Element Parameters" describe.
-inline int runRuleElement = 0; ///< The group box or group member pressed last.
-
-// Drags.
-
-inline bool thumbDragging = false;     ///< The viewport marker is being dragged.
-inline int thumbX0 = 0, thumbY0 = 0;   ///< Its centre when it was grabbed.
-inline int resizeW0 = 0, resizeH0 = 0; ///< The size of the element when its resizing began.
-
-/// The buttons "Top", "Up", "Down" and "End", which a double click on the background brings up.
-inline bool stripButtonsShown = false;
-inline int stripButtonsX = 0, stripButtonsY = 0;
-
-/// The element that the F3 search reached last.
-inline int markCursor = 0;
 
 enum class LearnState { Off, Started, Recording };
-inline LearnState learnState = LearnState::Off;
+
+/// The last left press, in client coordinates, and the document's scroll origin at that moment.
+struct Press {
+    Point at;
+    Point origin;
+};
+
+/// A drag: `from` is the press point and the fixed corner of the rubber band, `to` its moving corner.
+struct Band {
+    Point from;
+    Point to;
+};
+
+/// Where the picked node lands once the user clicks its place.
+struct PendingDrop {
+    DropRelation relation = DropRelation::None;
+    int target = 0;
+    /// The node being moved, copied or inserted. It need not be in the diagram yet.
+    NodeId node = 0;
+};
+
+/// The viewport marker while it is dragged.
+struct ThumbDrag {
+    bool active = false;
+    Point grabbed; ///< Its centre when it was grabbed.
+};
+
+/// The size of an element when its resizing began.
+struct StartSize {
+    int width = 0;
+    int height = 0;
+};
+
+/// The buttons "Top", "Up", "Down" and "End", which a double click on the background brings up.
+struct StripButtons {
+    bool shown = false;
+    Point at;
+};
+
+/// What the user is in the middle of doing with the mouse. Coordinates are client coordinates of the canvas or panel
+/// view, negative left of and above it.
+struct Interaction {
+    UiState state = UiState::None;
+    Point mouse; ///< The last move or press.
+    Press press;
+    Band band;
+    PendingDrop drop;
+    /// The element from which a pending move, copy, insert or wiring starts.
+    int anchor = 0;
+    /// The elements picked for a move, a copy or printing.
+    std::vector<PickedElement> pickList;
+    int pickTab = 0;     ///< The diagram tab in which the branch was picked; its marks show only there.
+    int palettePick = 0; ///< The palette entry picked last.
+    int dragElement = 0; ///< The element carried by a drag, drawn on top.
+    int draggedRow = 0;  ///< The element pressed to start a drag; `curElement` follows the mouse, so it cannot serve.
+    int infoElement = 0; ///< The element that the hint box and "Element Parameters" describe.
+    int runRuleElement = 0; ///< The group box or group member pressed last.
+    ThumbDrag thumb;
+    StartSize resizeFrom;
+    StripButtons stripButtons;
+    int markCursor = 0; ///< The element that the F3 search reached last.
+    LearnState learn = LearnState::Off;
+
+    /// Whether a move, copy or insert waits for its place.
+    bool dropPending() const
+    {
+        return state == UiState::MovePending || state == UiState::CopyPending || state == UiState::InsertPending;
+    }
+
+    /// Back to the idle state: forgets the anchor and clears the dependency marks of the current level.
+    void clearSelection();
+
+    /// Gives up a pending move, copy, insert or wiring, and takes the pick marks off the picked elements.
+    void cancelPending();
+
+    /// Makes a row the only picked element, and the anchor of the move or copy that now waits for its place.
+    void pickElement(int row, bool withBranch, UiState pending);
+
+    /// Takes the pick marks off the elements of the pick list, in their rows and their nodes, and empties the list.
+    void unpickAll();
+};
+
+inline Interaction interaction;
+
+/// Clears the dependency mark of every element of the current level, in the rows only.
+void clearDependencyMarks();
 
 } // namespace tavrik

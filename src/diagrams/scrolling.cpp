@@ -41,9 +41,10 @@ int scaled(int value, int numerator, int denominator)
     return static_cast<int>(std::clamp<std::int64_t>(result, Limits::min(), Limits::max()));
 }
 
-void dragBackground()
+void dragBackground(const Interaction& interaction)
 {
-    scrollTo(std::max(0, downOrgX + bandX0 - mouseX), std::max(0, downOrgY + bandY0 - mouseY));
+    scrollTo(std::max(0, interaction.press.origin.x + interaction.band.from.x - interaction.mouse.x),
+             std::max(0, interaction.press.origin.y + interaction.band.from.y - interaction.mouse.y));
 }
 
 void scrollDiagramByNotches(int notches)
@@ -85,18 +86,18 @@ void showWholeMarker()
     thumbHalfH = thumbH / 2;
 }
 
-void grabMarker()
+void grabMarker(ThumbDrag& thumb)
 {
     showWholeMarker();
-    thumbX0 = thumbX;
-    thumbY0 = thumbY;
-    thumbDragging = true;
+    thumb.grabbed.x = thumbX;
+    thumb.grabbed.y = thumbY;
+    thumb.active = true;
 }
 
-void followMarkerDrag()
+void followMarkerDrag(const Interaction& interaction)
 {
-    thumbX = thumbX0 + mouseX - bandX0;
-    thumbY = thumbY0 + mouseY - bandY0;
+    thumbX = interaction.thumb.grabbed.x + interaction.mouse.x - interaction.band.from.x;
+    thumbY = interaction.thumb.grabbed.y + interaction.mouse.y - interaction.band.from.y;
 }
 
 void scrollDiagramToMarker()
@@ -105,12 +106,12 @@ void scrollDiagramToMarker()
     currentDoc().scrollY = std::max(docOriginY, scaled(thumbY + docOriginY - thumbHalfH, docHeight, viewHeight));
 }
 
-bool restMarker()
+bool restMarker(ThumbDrag& thumb)
 {
-    const bool changed = thumbDragging || thumbHalfW > thumbRestingHalf || thumbHalfH > thumbRestingHalf;
+    const bool changed = thumb.active || thumbHalfW > thumbRestingHalf || thumbHalfH > thumbRestingHalf;
     thumbHalfW = thumbHalfH = thumbRestingHalf;
-    if (thumbDragging) {
-        thumbDragging = false;
+    if (thumb.active) {
+        thumb.active = false;
         setCursorKind(CursorKind::Arrow);
         setPageExtents(); // brings back a marker that was let go outside the view
     }

@@ -3,11 +3,14 @@
 /// The ways of scrolling a diagram, and the viewport marker. The caller repaints.
 namespace tavrik {
 
+struct Interaction;
+struct ThumbDrag;
+
 /// `value * numerator / denominator` without overflow; 0 when the denominator is.
 int scaled(int value, int numerator, int denominator);
 
 /// Lets the document follow the mouse since the press.
-void dragBackground();
+void dragBackground(const Interaction& interaction);
 
 void scrollDiagramByNotches(int notches);
 
@@ -17,11 +20,11 @@ void pressScrollButton(int row);
 
 /// Shows the marker at its full size, as the view's share of the document.
 void showWholeMarker();
-void grabMarker();
+void grabMarker(ThumbDrag& thumb);
 /// Lets the grabbed marker follow the mouse.
-void followMarkerDrag();
+void followMarkerDrag(const Interaction& interaction);
 void scrollDiagramToMarker();
 /// Lets go of the marker and shrinks it again. False when it was at rest already.
-bool restMarker();
+bool restMarker(ThumbDrag& thumb);
 
 } // namespace tavrik

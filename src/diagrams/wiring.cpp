@@ -2,6 +2,7 @@
 
 #include "diagrams/branches.h"
 #include "diagrams/edit_commands.h"
+#include "diagrams/interaction.h"
 #include "elements/attr_line.h"
 #include "elements/documents.h"
 #include "elements/element_rows.h"
@@ -87,25 +88,25 @@ void wire(int anchor, int target, WireSide side)
 
 } // namespace
 
-void beginWiring(int row)
+void beginWiring(Interaction& interaction, int row)
 {
     const bool wirable = row >= firstDocumentRow && !elem(row).is(ElemType::Arc) && !isPhysicalFrame(row) &&
                          !canvasFlags.has({CanvasFlag::MimicView, CanvasFlag::DependView});
     if (wirable) {
-        cancelPending();
-        uiState = UiState::Wiring;
-        wireAnchor = row;
-        branchTab = curDocSlot;
-        pickedNode = elem(row).nodeAddress;
+        interaction.cancelPending();
+        interaction.state = UiState::Wiring;
+        interaction.anchor = row;
+        interaction.pickTab = curDocSlot;
+        interaction.drop.node = elem(row).nodeAddress;
         setCursorKind(CursorKind::Cross);
     }
     shell().redraw(Pane::Diagram);
 }
 
-void finishWiring(int row, WireSide side)
+void finishWiring(Interaction& interaction, int row, WireSide side)
 {
-    const int anchor = wireAnchor;
-    clearSelection();
+    const int anchor = interaction.anchor;
+    interaction.clearSelection();
     // Labels belong to one rule, so a link cannot leave it.
     if (anchor != 0 && row >= levelFirst[curLevel] && elem(anchor).ruleHead == elem(row).ruleHead)
         wire(anchor, row, side);

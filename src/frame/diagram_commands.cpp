@@ -48,26 +48,26 @@ void clearShownFlags(Flags<ElemFlag> flags)
             putElem(row);
         }
     });
-    pickList.clear();
+    interaction.pickList.clear();
 }
 
 void pickBranch(int row)
 {
     elem(row).flags.set(pickMarks);
     putElem(row);
-    pickList.push_back({elem(row).nodeAddress, true});
+    interaction.pickList.push_back({elem(row).nodeAddress, true});
 }
 
 void showPicks()
 {
-    branchTab = curDocSlot;
-    clearSelection();
+    interaction.pickTab = curDocSlot;
+    interaction.clearSelection();
     shell().redraw(Pane::Diagram);
 }
 
 void toggleAllRules()
 {
-    if (pickList.empty()) {
+    if (interaction.pickList.empty()) {
         forEachShownRow([](int row, const Element& element) {
             if (element.is(ElemType::Rule))
                 pickBranch(row);
@@ -84,7 +84,8 @@ void toggleElementMark()
         return;
     Element& element = elem(menuElement);
     if (element.flags.has(pickMarks)) {
-        std::erase_if(pickList, [&element](const PickedElement& pick) { return pick.node == element.nodeAddress; });
+        std::erase_if(interaction.pickList,
+                      [&element](const PickedElement& pick) { return pick.node == element.nodeAddress; });
         element.flags.clear(pickMarks);
         putElem(menuElement);
     } else {

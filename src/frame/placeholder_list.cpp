@@ -200,7 +200,7 @@ void openPlaceholderList()
         delete list;
         return;
     }
-    moveOnScreen(*list, {mouseX, mouseY + QFontMetrics(activeEditor().font()).height() + 2});
+    moveOnScreen(*list, {interaction.mouse.x, interaction.mouse.y + QFontMetrics(activeEditor().font()).height() + 2});
     showModeless(dialogs().picker, list);
 }
 

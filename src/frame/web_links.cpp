@@ -208,7 +208,7 @@ void listStorePath(std::string text)
 
 void indexText(const std::string& text)
 {
-    editBuf = text;
+    editBuffer.text = text;
     addHistoryEntry(slotName(textHistoryDocSlot), text, true);
     SlotRow& listing = slotRow(frequencyRow);
     listing.clear();

@@ -181,7 +181,7 @@ void generateXPath()
 
 void showElementParameters()
 {
-    infoElement = curElement;
+    interaction.infoElement = curElement;
     shell().commandTo(Pane::Diagram, Cmd::ElementParameters);
 }
 
@@ -234,8 +234,8 @@ void createRule()
     }
     for (int row = levelFirst[paletteLevel]; row < levelEnd[paletteLevel]; ++row) {
         if (elemTitle(row) == "Code") {
-            pickPaletteEntry(row);
-            pickedNode = newTextNode(parseNodeAttrs(elem(row).nodeAddress).set("cp", code).str());
+            pickPaletteEntry(interaction, row);
+            interaction.drop.node = newTextNode(parseNodeAttrs(elem(row).nodeAddress).set("cp", code).str());
             printOut("?Click in the diagram where the new rule is to go.\n");
             return;
         }
@@ -246,9 +246,9 @@ void createRule()
 void pickMenuElementAlone()
 {
     const NodeId node = elem(menuElement).nodeAddress;
-    unpickAll();
-    pickElement(menuElement, false, UiState::Idle);
-    clearSelection();
+    interaction.unpickAll();
+    interaction.pickElement(menuElement, false, UiState::Idle);
+    interaction.clearSelection();
     chainMarkNode = node;
     refreshVenue(ExpandMode::Repeat);
 }

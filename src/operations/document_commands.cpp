@@ -46,8 +46,8 @@ void embedEmptyButton()
 
 void embedFolder()
 {
-    if (selElement && elem(selElement).is(ElemType::Popup))
-        copyElementXml(ButtonKind::Folder, {}, elemTitle(selElement));
+    if (panelSelection.element && elem(panelSelection.element).is(ElemType::Popup))
+        copyElementXml(ButtonKind::Folder, {}, elemTitle(panelSelection.element));
     else
         printOut("!Must select a folder from a Panel.\n");
 }

@@ -158,7 +158,7 @@ bool isStepping()
 class ProgramRun {
 public:
     ProgramRun(Flags<ExecFlag> flags, std::string_view text)
-        : flags_(flags), text_(text), row_(!flags.any() && !text.empty() ? 0 : selElement)
+        : flags_(flags), text_(text), row_(!flags.any() && !text.empty() ? 0 : panelSelection.element)
     {
     }
 
@@ -327,7 +327,7 @@ private:
     void withSurroundingsAsPreset(const std::function<void()>& copy) const
     {
         const std::string preset = getElemPreset(row_);
-        selElement = row_;
+        panelSelection.element = row_;
         setElemPreset(row_, escapeText(surroundings_));
         copy();
         setElemPreset(row_, preset);
@@ -388,8 +388,8 @@ bool execElement(Flags<ExecFlag> flags, std::string_view text)
 
 void execInsertLines()
 {
-    paramText = replaceAll(ownParameters(selElement), "\r\n", "\n");
-    const std::string program = plainText(getElemCode(selElement));
+    paramText = replaceAll(ownParameters(panelSelection.element), "\r\n", "\n");
+    const std::string program = plainText(getElemCode(panelSelection.element));
     for (std::string_view line : splitLines(program))
         if (const std::size_t call = line.find(insetCall); call != std::string_view::npos)
             runOperation(line.substr(call));

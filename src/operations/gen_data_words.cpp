@@ -153,7 +153,7 @@ void setOperatorCaption(const WordCall& call)
     const int row = findKeyedOperator(key);
     if (!row)
         printOutf("!No element of the panel \"%s\" has the key \"%s\".\n", currentPanel().name, key);
-    selElement = hoverElement = 0;
+    panelSelection.element = hoverElement = 0;
     for (std::string_view caption : split(rest, ',')) {
         if (!row || trim(caption).empty())
             continue;

@@ -20,7 +20,7 @@ std::vector<int> ruleHeadRows(Flags<ElemFlag> marks)
 
 std::vector<int> pickedRules(int otherwise)
 {
-    if (!pickList.empty())
+    if (!interaction.pickList.empty())
         return ruleHeadRows(ElemFlag::Picked);
     return otherwise ? std::vector{otherwise} : std::vector<int>();
 }

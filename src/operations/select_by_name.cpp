@@ -114,11 +114,11 @@ void actOnOperator(int row, SelectMode mode)
 
 bool selectNamed(std::string_view name, SelectMode mode)
 {
-    selElement = hoverElement = 0;
+    panelSelection.element = hoverElement = 0;
     for (int row = currentPanel().firstElem; row < currentPanel().endElem; ++row) {
         if (!answersTo(row, name))
             continue;
-        selElement = hoverElement = row;
+        panelSelection.element = hoverElement = row;
         elem(row).is(ElemType::Operator) ? actOnOperator(row, mode) : askAbout(row);
         return true;
     }

@@ -86,7 +86,7 @@ bool fireElement(int row)
 bool fireDueElements()
 {
     const Word now = packTime(localTimeNow());
-    bool keepsRunning = learnState == LearnState::Started;
+    bool keepsRunning = interaction.learn == LearnState::Started;
     bool fired = false;
     for (int row : timerRows()) {
         keepsRunning = keepsRunning || isArmed(row);

@@ -87,7 +87,8 @@ public:
 
     bool answerAsk(std::string_view word) override
     {
-        const Flags<ElemFlag> switches = selElement ? elem(selElement).flags : Flags<ElemFlag>();
+        const Flags<ElemFlag> switches =
+            panelSelection.element ? elem(panelSelection.element).flags : Flags<ElemFlag>();
         return (word == "trflip" && switches.has(ElemFlag::Flip)) ||
                (word == "trplot" && switches.has(ElemFlag::Plot)) || (word == "trlist" && askFlags & askListMode) ||
                (word == "tryes" && askFlags & askYesBit) || (word == "trno" && askFlags & askNoBit);

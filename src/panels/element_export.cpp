@@ -23,7 +23,8 @@ constexpr std::string_view lineEndReference = "&#x0a;";
 /// One past the selected element's last descendant. Without a selection there are no rows.
 int selectionEnd()
 {
-    return currentPanel().holds(selElement) ? subtreeEnd(selElement, currentPanel().endElem) : selElement;
+    return currentPanel().holds(panelSelection.element) ? subtreeEnd(panelSelection.element, currentPanel().endElem)
+                                                        : panelSelection.element;
 }
 
 /// A field travels with its present value as its id.
@@ -75,9 +76,10 @@ std::string mimicLine(int row, Flags<ElemFlag> addedFlags)
 void insertSelection(NodeId anchor, RelCode relation, Flags<ElemFlag> addedFlags)
 {
     std::vector<NodeId> lastAtDepth;
-    for (int row = selElement, end = selectionEnd(); row < end; ++row) {
-        const auto depth = std::min<std::size_t>(elem(row).level - elem(selElement).level, lastAtDepth.size());
-        if (row != selElement) {
+    for (int row = panelSelection.element, end = selectionEnd(); row < end; ++row) {
+        const auto depth =
+            std::min<std::size_t>(elem(row).level - elem(panelSelection.element).level, lastAtDepth.size());
+        if (row != panelSelection.element) {
             relation = depth < lastAtDepth.size() ? RelCode::After : RelCode::OnlyChild;
             anchor = relation == RelCode::After ? lastAtDepth[depth] : lastAtDepth.back();
         }
@@ -98,11 +100,11 @@ std::string codePayload(std::string_view code)
 std::string selectionPayload()
 {
     std::string payload;
-    for (int row = selElement, end = selectionEnd(); row < end; ++row) {
+    for (int row = panelSelection.element, end = selectionEnd(); row < end; ++row) {
         AttrLine line = lineOfRow(row, ElemFlag::Folded);
         if (const std::string code = line.raw("cp"); !code.empty() && !trimRight(code).ends_with(lineEndReference))
             line.setRaw("cp", code + std::string(lineEndReference));
-        const int nextLevel = elem(row + 1 < end ? row + 1 : selElement).level;
+        const int nextLevel = elem(row + 1 < end ? row + 1 : panelSelection.element).level;
         payload += "<vqzt " + line.str() + (nextLevel > elem(row).level ? ">\n" : "/>\n");
         for (int level = nextLevel; level < elem(row).level; ++level)
             payload += "</vqzt>\n";

@@ -226,12 +226,12 @@ void writeResults(const HelpTable& table, size_t i, GroupWriter& writer)
 }
 
 /// The group waits, unlinked, for the click that drops it into the diagram.
-void makePending(NodeId group)
+void makePending(Interaction& interaction, NodeId group)
 {
-    cancelPending();
-    pickedNode = group;
-    wireAnchor = 0;
-    uiState = UiState::MovePending;
+    interaction.cancelPending();
+    interaction.drop.node = group;
+    interaction.anchor = 0;
+    interaction.state = UiState::MovePending;
 }
 
 NodeId newGroup(NodeId target, RelCode relation)
@@ -424,7 +424,8 @@ bool isDottedName(std::string_view text)
     return true;
 }
 
-int genPanelFromHelpText(std::string_view name, RelCode relation, std::string_view text, NodeId target)
+int genPanelFromHelpText(Interaction& interaction, std::string_view name, RelCode relation, std::string_view text,
+                         NodeId target)
 {
     if (text.size() < minHelpText) {
         printOutf("!Short on content: %s\n", text);
@@ -453,11 +454,12 @@ int genPanelFromHelpText(std::string_view name, RelCode relation, std::string_vi
                        .str());
     lastGenNode = writer.last() ? writer.last() : group;
     if (target == 0)
-        makePending(group);
+        makePending(interaction, group);
     return static_cast<int>(group);
 }
 
-int genPanelFromHelp(std::string_view address, RelCode relation, std::string_view page, NodeId target)
+int genPanelFromHelp(Interaction& interaction, std::string_view address, RelCode relation, std::string_view page,
+                     NodeId target)
 {
     constexpr std::string_view classMark = "descclassname";
     const size_t mark = page.find(classMark);
@@ -490,21 +492,22 @@ int genPanelFromHelp(std::string_view address, RelCode relation, std::string_vie
     writePageHead(table, placeholders, target != 0);
     lastGenNode = writer.last() ? writer.last() : group;
     if (target == 0)
-        makePending(group);
+        makePending(interaction, group);
     return static_cast<int>(group);
 }
 
-void helpToPanel(std::string_view name)
+void helpToPanel(Interaction& interaction, std::string_view name)
 {
     name = trim(name);
     if (!isDottedName(name)) {
         printOutf("!Not a Python name: %s\n", name);
         return;
     }
-    const int result = genPanelFromHelpText(name, RelCode::None, evalText("help(" + std::string(name) + ")\n"), 0);
-    if (result == helpResult::nothing && uiState == UiState::MovePending && pickList.empty()) {
-        pickedNode = 0;
-        uiState = UiState::Idle;
+    const int result =
+        genPanelFromHelpText(interaction, name, RelCode::None, evalText("help(" + std::string(name) + ")\n"), 0);
+    if (result == helpResult::nothing && interaction.state == UiState::MovePending && interaction.pickList.empty()) {
+        interaction.drop.node = 0;
+        interaction.state = UiState::Idle;
     }
 }
 

@@ -12,6 +12,8 @@
 
 namespace tavrik {
 
+struct Interaction;
+
 /// A generator's result: the group's node, or one of these.
 namespace helpResult {
 constexpr int nothing = 0;   ///< the text is too short, or not a page of the kind
@@ -20,14 +22,16 @@ constexpr int overflow = -1; ///< the text has too many lines
 
 /// Builds a group from the text of help(). With target 0 the group waits, unlinked, to be dropped into the diagram;
 /// otherwise it is linked to the target.
-int genPanelFromHelpText(std::string_view name, RelCode relation, std::string_view text, NodeId target);
+int genPanelFromHelpText(Interaction& interaction, std::string_view name, RelCode relation, std::string_view text,
+                         NodeId target);
 
 /// Builds a group from an HTML reference page. A target marks the page as a method page of the class page built
 /// just before it, whose instance its calls then use.
-int genPanelFromHelp(std::string_view address, RelCode relation, std::string_view page, NodeId target);
+int genPanelFromHelp(Interaction& interaction, std::string_view address, RelCode relation, std::string_view page,
+                     NodeId target);
 
 /// Asks the interpreter for help() on a dotted name and makes the group of its text the pending one.
-void helpToPanel(std::string_view name);
+void helpToPanel(Interaction& interaction, std::string_view name);
 
 /// Whether a text may be put into help(...): a dotted Python name and nothing else.
 bool isDottedName(std::string_view text);

@@ -106,7 +106,7 @@ void placeToolbar(int toolbar, Point origin)
 
 int toolbarButtonAt(Point point)
 {
-    const int toolbar = toolbarOf(selElement);
+    const int toolbar = toolbarOf(panelSelection.element);
     if (toolbar == 0 || point.y < panelBannerHeight)
         return 0;
     for (int row = toolbarEnd(toolbar) - 1; row > toolbar; --row)

@@ -7,8 +7,12 @@
 
 namespace tavrik {
 
-/// The selected panel element. It follows the mouse, and every run acts on it.
-inline int selElement = 0;
+/// What the panel view has selected, and what the mouse holds down in it.
+struct PanelSelection {
+    int element = 0; ///< The selected panel element. It follows the mouse, and every run acts on it.
+    int pressed = 0; ///< The frame item under the pressed mouse button.
+};
+inline PanelSelection panelSelection;
 
 /// What Python's ask words answer about: an element in the low 24 bits, and the mode of the run above them.
 inline Word askFlags = 0;
@@ -40,9 +44,6 @@ int nextResultNumber();
 
 /// First shown row of the series list at the panel's right edge; negative while the list is hidden.
 inline int seriesTop = -1;
-
-/// The frame item under the pressed mouse button.
-inline int pressedElement = 0;
 
 /// What the "comment" word last said about the element that Python is asking about.
 inline std::string panelComment;

@@ -144,7 +144,7 @@ void releasePanelRows()
 {
     if (editElement >= firstPanelRow)
         endElementEdit();
-    selElement = hoverElement = 0;
+    panelSelection.element = hoverElement = 0;
     askFlags &= ~askElementMask;
 }
 

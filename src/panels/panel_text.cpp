@@ -27,7 +27,7 @@ std::unordered_map<int, Wrapped> wrappedRows;
 std::string shownText(int row)
 {
     if (row == editElement)
-        return editBuf;
+        return editBuffer.text;
     if (!isField(elem(row)))
         return std::string(trimRight(elemTitle(row), "\r\n"));
     return plainText(elem(row).imText != 0 ? getElemPreset(row) : getElemRef(row));

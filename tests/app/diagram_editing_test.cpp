@@ -46,7 +46,7 @@ protected:
     {
         hover(diagram(), textEnd(from));
         click(diagram(), {boxOf(from).right() + 5, boxOf(from).center().y()});
-        ASSERT_EQ(uiState, UiState::Wiring);
+        ASSERT_EQ(interaction.state, UiState::Wiring);
         hover(diagram(), textEnd(to));
         click(diagram(), boxOf(button).center());
     }
@@ -269,7 +269,7 @@ TEST_F(DiagramEditing, MovesAndCopies)
     click(diagram(), textEnd("c") + QPoint(60, 0)); // in its row, but beside it
     click(diagram(), background(), Qt::RightButton);
     EXPECT_EQ(saved(), before);
-    EXPECT_TRUE(pickList.empty());
+    EXPECT_TRUE(interaction.pickList.empty());
 
     const struct {
         std::string command;
@@ -304,7 +304,7 @@ TEST_F(DiagramEditing, ACopyBeyondWhatADocumentHoldsIsRefusedWhole)
     EXPECT_EQ(traceErrors(), "The copy would give the diagram 34005 elements, and a document holds at most 32738: "
                              "nothing is copied.\n");
     EXPECT_EQ(saved(), before);
-    EXPECT_TRUE(pickList.empty());
+    EXPECT_TRUE(interaction.pickList.empty());
 
     // Nor may a branch of another diagram be moved into it.
     const std::string other = saved();

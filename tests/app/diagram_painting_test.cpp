@@ -55,20 +55,21 @@ TEST_F(DiagramPainting, WhatIsPaintedCanBeHit)
     EXPECT_EQ(a.bottom - a.top, labelHeight() + 8);
     EXPECT_EQ(pixel(80, lineY + 15), Qt::black) << "the fork's bar";
 
-    EXPECT_EQ(hitTest(a.left, a.top), (HitCode{HitKind::Element, head + 1}));
+    EXPECT_EQ(hitTest(interaction, a.left, a.top), (HitCode{HitKind::Element, head + 1}));
     EXPECT_EQ(hitZone, HitZone::TitleIcon);
-    EXPECT_EQ(hitTest(a.right + elemGap, lineY), (HitCode{HitKind::FoldBox, head + 1}));
-    EXPECT_EQ(hitTest(thumbX, thumbY).kind, HitKind::ViewportMarker);
-    EXPECT_EQ(hitTest(thumbX + thumbHalfW, thumbY), HitCode{});
+    EXPECT_EQ(hitTest(interaction, a.right + elemGap, lineY), (HitCode{HitKind::FoldBox, head + 1}));
+    EXPECT_EQ(hitTest(interaction, thumbX, thumbY).kind, HitKind::ViewportMarker);
+    EXPECT_EQ(hitTest(interaction, thumbX + thumbHalfW, thumbY), HitCode{});
 
     const Element& member = elem(stripGroup.first + 1);
-    EXPECT_EQ(hitTest(member.right, member.bottom), (HitCode{HitKind::PaletteEntry, stripGroup.first + 1}));
+    EXPECT_EQ(hitTest(interaction, member.right, member.bottom),
+              (HitCode{HitKind::PaletteEntry, stripGroup.first + 1}));
 
     hoverElement = head + 1;
-    EXPECT_EQ(hitTest(a.right + elemGap, lineY), (HitCode{HitKind::Element, head + 1}));
+    EXPECT_EQ(hitTest(interaction, a.right + elemGap, lineY), (HitCode{HitKind::Element, head + 1}));
     EXPECT_EQ(hitZone, HitZone::WireHandle);
-    uiState = UiState::Wiring;
-    hitTest(a.right + elemGap, lineY);
+    interaction.state = UiState::Wiring;
+    hitTest(interaction, a.right + elemGap, lineY);
     EXPECT_EQ(hitZone, HitZone::Text);
 }
 
@@ -77,7 +78,7 @@ TEST_F(DiagramPainting, ARowHalfScrolledOutIsStillDrawn)
     open(smallGrammar);
     currentDoc().scrollY = elem(head).y + 10;
     shell().redraw(Pane::Diagram);
-    EXPECT_EQ(hitTest(40, 5), (HitCode{HitKind::Element, head}));
+    EXPECT_EQ(hitTest(interaction, 40, 5), (HitCode{HitKind::Element, head}));
 }
 
 TEST_F(DiagramPainting, EachElementIsPrintedOnOnePage)

@@ -107,7 +107,7 @@ protected:
     static void pressBeside(std::string_view title, int button)
     {
         hover(panel(), onText(title));
-        click(panel(), boxOf(toolbarOf(selElement) + 1 + button).center());
+        click(panel(), boxOf(toolbarOf(panelSelection.element) + 1 + button).center());
     }
 
     /// Pictures and buttons.

@@ -105,7 +105,7 @@ TEST_F(HelpDrafting, AFunctionsHelpBecomesAnOperatorInTheDiagram)
     choose("addu");
     EXPECT_THAT(control<QPlainTextEdit>("helpText").toPlainText().toStdString(), HasSubstr("Add things."));
     QTest::mouseClick(&generate, Qt::LeftButton);
-    ASSERT_EQ(uiState, UiState::MovePending);
+    ASSERT_EQ(interaction.state, UiState::MovePending);
 
     click(diagram(), {boxOf("a").right() - 2, boxOf("a").center().y()});
     EXPECT_EQ(outline(), "r(a(Add things.(<22> <22> 5 <23> <2e>)))");
@@ -131,7 +131,7 @@ TEST_F(HelpDrafting, OnlyANameIsPutIntoHelp)
     QApplication::clipboard()->setText("__import__('os').system('touch pwned')");
     QTest::mouseClick(&control<QPushButton>("fromHtml"), Qt::LeftButton);
     EXPECT_THAT(traceErrors(), HasSubstr("Not a Python name"));
-    EXPECT_NE(uiState, UiState::MovePending);
+    EXPECT_NE(interaction.state, UiState::MovePending);
 }
 
 TEST_F(HelpDrafting, AnHtmlFragmentOnTheClipboardBecomesADraft)
@@ -144,9 +144,10 @@ TEST_F(HelpDrafting, AnHtmlFragmentOnTheClipboardBecomesADraft)
                   R"(<p><strong>a</strong> : array_like</p><p><strong>axis</strong> : int, optional</p></dd>)");
     QApplication::clipboard()->setMimeData(data);
     QTest::mouseClick(&control<QPushButton>("fromHtml"), Qt::LeftButton);
-    ASSERT_EQ(uiState, UiState::MovePending);
-    EXPECT_EQ(attrOf(pickedNode, "cp"), "$r=numpy.mean($x,$q)");
-    EXPECT_EQ(titleOf(pickedNode), "Compute the mean \u2014 or average.") << "it travels as a character reference";
+    ASSERT_EQ(interaction.state, UiState::MovePending);
+    EXPECT_EQ(attrOf(interaction.drop.node, "cp"), "$r=numpy.mean($x,$q)");
+    EXPECT_EQ(titleOf(interaction.drop.node), "Compute the mean \u2014 or average.")
+        << "it travels as a character reference";
     EXPECT_EQ(traceErrors(), "") << "the text is no name, and the page is used";
 }
 
@@ -177,7 +178,7 @@ TEST_F(HelpDrafting, ADraftDroppedOnAPanelAsksFirstAndTheVenueMenusFollowEveryEd
     choose("np");
     choose("clip");
     QTest::mouseClick(&control<QPushButton>("generate"), Qt::LeftButton);
-    ASSERT_EQ(uiState, UiState::MovePending);
+    ASSERT_EQ(interaction.state, UiState::MovePending);
     const std::string before = outline();
 
     for (int notch = 0; notch < 40 && (rowOf("Plots") >= shownEnd - 1 || boxOf("Plots").y() > diagram().height() / 2);
@@ -186,11 +187,11 @@ TEST_F(HelpDrafting, ADraftDroppedOnAPanelAsksFirstAndTheVenueMenusFollowEveryEd
     expectButton("Cancel");
     click(diagram(), boxOf("Plots").center());
     EXPECT_EQ(outline(), before) << "nothing is replaced without a yes";
-    EXPECT_EQ(uiState, UiState::MovePending) << "the draft still waits for its place";
+    EXPECT_EQ(interaction.state, UiState::MovePending) << "the draft still waits for its place";
 
     expectButton("OK");
     click(diagram(), boxOf("Plots").center());
-    EXPECT_EQ(uiState, UiState::Idle);
+    EXPECT_EQ(interaction.state, UiState::Idle);
     EXPECT_FALSE(findMenuItem(*window().menuBar(), {"ANALYSIS", "Plots"})) << "the panel is gone from the venue";
     EXPECT_FALSE(findPanel("Plots")) << "and so is its tab";
     EXPECT_TRUE(findMenuItem(*window().menuBar(), {"ANALYSIS", "Describe"}));

@@ -183,7 +183,7 @@ TEST_F(OperationsApp, AResultListedAsASheetIsWorkedOnLikeAnyOther)
 {
     startWithPanel(R"x(<vqzt rl="1d" id="Head" cp="$xD.head(2)"/><vqzt rl="1d" id="Sum" cp="$x.sum()"/>)x");
     gen("sheet,@my-sales price,1");
-    selElement = panelRow([](int row) { return elemTitle(row) == "Head"; });
+    panelSelection.element = panelRow([](int row) { return elemTitle(row) == "Head"; });
     EXPECT_TRUE(shell().operations().execElement(ExecFlag::ListResult));
     ASSERT_EQ(curSheetName(), "tr0");
     gen("sheet,@tr0 price,1");

@@ -86,7 +86,7 @@ protected:
     static void pressToolbar(std::string_view title, std::string_view label)
     {
         hover(canvas(), textEnd(row(title)));
-        int button = toolbarOf(selElement);
+        int button = toolbarOf(panelSelection.element);
         ASSERT_NE(button, 0);
         while (getElemId(button) != label)
             ASSERT_LT(++button, levelEnd[1]);
@@ -206,7 +206,7 @@ TEST_F(PanelWork, AnEmbeddedOperatorRunsWithItsValues)
 {
     openDemo();
     clickText("Flag");
-    selElement = row("Run");
+    panelSelection.element = row("Run");
     sys3Flags.set(Sys3::EmbedAsButton);
     hitZone = HitZone::TitleIcon;
     shell().operations().execElement();
@@ -222,7 +222,7 @@ TEST_F(PanelWork, APresetOpensInTheFormulaWindowOnlyOverWhatTheUserKeeps)
     type(view(Pane::Formula), "scratch = 1");
     shell().showPane(Pane::Panel);
     for (const std::string answer : {"Cancel", "No"}) {
-        selElement = row("Run");
+        panelSelection.element = row("Run");
         expectButton(answer);
         shell().commandTo(Pane::Panel, Cmd::EditInFormula);
         EXPECT_EQ(text(Pane::Formula).find("scratch") != std::string::npos, answer == "Cancel");

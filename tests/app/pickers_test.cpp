@@ -215,10 +215,10 @@ TEST_F(Pickers, TheVariablePickerFillsAPanelField)
 
     click(canvas, textOf(field));
     click(canvas, textOf(field), Qt::RightButton);
-    const std::string before = editBuf;
+    const std::string before = editBuffer.text;
     type(lines("VariablePickerDialog"), "7");
-    EXPECT_EQ(editBuf.size(), before.size() + 1);
-    EXPECT_NE(editBuf.find('7'), std::string::npos);
+    EXPECT_EQ(editBuffer.text.size(), before.size() + 1);
+    EXPECT_NE(editBuffer.text.find('7'), std::string::npos);
 }
 
 TEST_F(Pickers, TheDatasetListStoresTheSheetAndEmbedsSheets)

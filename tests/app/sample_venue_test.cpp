@@ -236,7 +236,7 @@ TEST_F(SampleVenue, AListedResultCanBeAnalysedInTurn)
     load(samplePath());
     mark({District}, Price);
     openPanel("Reshape");
-    selElement = rowTitled("Aggregate Y by X");
+    panelSelection.element = rowTitled("Aggregate Y by X");
     shell().operations().execElement(ExecFlag::ListResult);
     EXPECT_EQ(sheetRow(1), ",district,count,mean");
 

@@ -15,14 +15,14 @@ protected:
     EditBuffer()
     {
         editElement = 0;
-        overwriteMode = false;
+        editBuffer.overwrite = false;
     }
 
     static void open(std::string text, int anchor, int caret)
     {
         startEditBuffer(std::move(text));
-        editAnchor = anchor;
-        editCaret = caret;
+        editBuffer.anchor = anchor;
+        editBuffer.caret = caret;
     }
 
     test::HeadlessShell shell_;
@@ -31,19 +31,19 @@ protected:
 TEST_F(EditBuffer, WorksByCodePoint)
 {
     startEditBuffer("é€z");
-    overwriteMode = true;
+    editBuffer.overwrite = true;
     editInsertChar(U'ü');
-    EXPECT_EQ(editBuf, "ü€z");
+    EXPECT_EQ(editBuffer.text, "ü€z");
     editDeleteForward();
-    EXPECT_EQ(editBuf, "üz");
+    EXPECT_EQ(editBuffer.text, "üz");
     editCaretRight();
     editInsertChar('!'); // nothing is left to overwrite
-    EXPECT_EQ(editBuf, "üz!");
+    EXPECT_EQ(editBuffer.text, "üz!");
     editCaretLeft();
     editCaretLeft();
     editBackspace();
     editBackspace();
-    EXPECT_EQ(editBuf, "z!");
+    EXPECT_EQ(editBuffer.text, "z!");
 }
 
 TEST_F(EditBuffer, BackspaceRemovesOnlyTheSelectionWhicheverWayItWasMade)
@@ -51,8 +51,8 @@ TEST_F(EditBuffer, BackspaceRemovesOnlyTheSelectionWhicheverWayItWasMade)
     for (const auto& [anchor, caret] : {std::pair(2, 4), std::pair(4, 2)}) {
         open("abcd", anchor, caret);
         editBackspace();
-        EXPECT_EQ(editBuf, "ad");
-        EXPECT_EQ(editCaret, 2);
+        EXPECT_EQ(editBuffer.text, "ad");
+        EXPECT_EQ(editBuffer.caret, 2);
     }
 }
 
@@ -68,7 +68,7 @@ TEST_F(EditBuffer, RefusesTextThatWouldNotFitOnceEscaped)
     const std::string nearlyFull(maxEditedValue - 2, 'a');
     open(nearlyFull, 1, 2);
     EXPECT_FALSE(editInsertChar('<'));
-    EXPECT_EQ(editBuf, nearlyFull);
+    EXPECT_EQ(editBuffer.text, nearlyFull);
     EXPECT_FALSE(shell_.errors.empty());
     EXPECT_TRUE(editInsertText("bcd"));
 }
@@ -80,7 +80,7 @@ TEST_F(EditBuffer, AnEqualsSignOpensQuotesInATagButNotInsideThem)
     startEditBuffer("");
     for (const char character : std::string("a b=c=d"))
         editInsertChar(character);
-    EXPECT_EQ(editBuf, "a b=“c=d”");
+    EXPECT_EQ(editBuffer.text, "a b=“c=d”");
 }
 
 TEST(MarkedSection, IsTheTrimmedTextUpToTheNextMark)

@@ -43,7 +43,7 @@ addup(x, y, n=5, flag=True)
 
 TEST_F(HelpDrafts, AFunctionBecomesAnOperatorWithItsFields)
 {
-    const int group = genPanelFromHelpText("addup", RelCode::None, addupHelp, 0);
+    const int group = genPanelFromHelpText(interaction, "addup", RelCode::None, addupHelp, 0);
     ASSERT_GT(group, 0);
     EXPECT_THAT(
         records(group),
@@ -52,8 +52,8 @@ TEST_F(HelpDrafts, AFunctionBecomesAnOperatorWithItsFields)
                     R"x(rl="822 0 0 0 800012" id="" cp="y" sy="(array_like) ")x",
                     R"x(rl="222 0 0 800 4800001" id="5" cp="n=" sy="(int, optional) ")x",
                     R"x(rl="23 0 0 0 800007" id="" cp="flag=")x", R"x(rl="2e 0 0 0 12" id="" cp="" sy="variable")x"));
-    EXPECT_EQ(pickedNode, static_cast<NodeId>(group)) << "the draft waits to be dropped";
-    EXPECT_EQ(uiState, UiState::MovePending);
+    EXPECT_EQ(interaction.drop.node, static_cast<NodeId>(group)) << "the draft waits to be dropped";
+    EXPECT_EQ(interaction.state, UiState::MovePending);
 }
 
 constexpr std::string_view interpHelp = R"(Help on function interp in module demo:
@@ -89,7 +89,7 @@ interp(values: 'ArrayLike', axis: 'int' = -1, kind='linear', copy=True, *, fill=
 
 TEST_F(HelpDrafts, SignaturesSectionsAndChoicesAreRead)
 {
-    const int group = genPanelFromHelpText("demo.interp", RelCode::None, interpHelp, 0);
+    const int group = genPanelFromHelpText(interaction, "demo.interp", RelCode::None, interpHelp, 0);
     ASSERT_GT(group, 0);
     const std::vector<std::string> lines = records(group);
     EXPECT_THAT(
@@ -111,13 +111,13 @@ TEST_F(HelpDrafts, SignaturesSectionsAndChoicesAreRead)
 
 TEST_F(HelpDrafts, ShortLongAndForeignTextsMakeNoGroup)
 {
-    pickedNode = 0;
-    EXPECT_EQ(genPanelFromHelpText("x", RelCode::None, "no Python help", 0), helpResult::nothing);
+    interaction.drop.node = 0;
+    EXPECT_EQ(genPanelFromHelpText(interaction, "x", RelCode::None, "no Python help", 0), helpResult::nothing);
     std::string long_text = "Help on function f:\n\nf()\n";
     for (int i = 0; i < 300; ++i)
         long_text += "    line\n";
-    EXPECT_EQ(genPanelFromHelpText("f", RelCode::None, long_text, 0), helpResult::overflow);
-    EXPECT_EQ(pickedNode, 0u);
+    EXPECT_EQ(genPanelFromHelpText(interaction, "f", RelCode::None, long_text, 0), helpResult::overflow);
+    EXPECT_EQ(interaction.drop.node, 0u);
 
     for (const char* name : {"np.mean", "pd.DataFrame.sum", "x"})
         EXPECT_TRUE(isDottedName(name)) << name;
@@ -163,7 +163,7 @@ TEST_F(HelpDrafts, AClassPageBindsItsMethodsToOneInstance)
     clearSlot(methodPageSlot);
     sys2Flags.clear(Sys2::IncludeResultElements);
     const std::string address = "https://site/generated/statsmodels.tsa.ar_model.AR.html#statsmodels.tsa.ar_model.AR";
-    const int group = genPanelFromHelp(address, RelCode::None, classPage, 0);
+    const int group = genPanelFromHelp(interaction, address, RelCode::None, classPage, 0);
     ASSERT_GT(group, 0);
     const std::vector<std::string> lines = records(group);
     ASSERT_EQ(lines.size(), 4u) << lines.front();
@@ -184,11 +184,11 @@ TEST_F(HelpDrafts, AClassPageBindsItsMethodsToOneInstance)
     constexpr std::string_view methodPage =
         R"x(<dt><code class="descclassname">statsmodels.tsa.ar_model.</code><code class="descname">AR.fit</code>(<em>maxlag=None</em>)</dt><dd><p>Fit the model</p></dd>)x";
     const NodeId classEnd = lastGenNode;
-    const int method = genPanelFromHelp("fit", RelCode::After, methodPage, classEnd);
+    const int method = genPanelFromHelp(interaction, "fit", RelCode::After, methodPage, classEnd);
     ASSERT_GT(method, 0);
     EXPECT_EQ(attrOf(method, "cp"), instance + ".fit()");
     EXPECT_EQ(youngerSibling(classEnd), static_cast<NodeId>(method));
-    EXPECT_EQ(genPanelFromHelp("", RelCode::None, "<p>no class name on this page at all</p>", 0), 0);
+    EXPECT_EQ(genPanelFromHelp(interaction, "", RelCode::None, "<p>no class name on this page at all</p>", 0), 0);
 }
 
 TEST_F(HelpDrafts, PageTextsAreMadeAscii)

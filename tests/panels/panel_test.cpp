@@ -175,7 +175,7 @@ TEST_F(Panels, AnOperatorSurvivesTheTripThroughAButton)
     openPanel("p", operatorWithFields);
     const std::string typed = R"(x" cp="planted\{)";
     setFieldValue(row("1"), typed);
-    selElement = row("op");
+    panelSelection.element = row("op");
     const std::string payload = elementPayload();
     EXPECT_THAT(payload, HasSubstr("cp=\"{&quot;a")) << "the program as it stands";
 
@@ -194,7 +194,7 @@ TEST_F(Panels, CopiesFollowEachOtherInTheMimicDocument)
     initDocSlot(actorDocSlot, "actor", "");
     readElemText(R"(<vqzt rl="0" id=""><vqzt rl="3010" id="steps"/></vqzt>)");
     curDocSlot = actorDocSlot;
-    selElement = row("op");
+    panelSelection.element = row("op");
     copyElementsToRule();
     copyElementsToRule("print(\"x\")");
     copyElementsToRule(std::string(0x7000, 'x'));

@@ -106,7 +106,7 @@ void editCell()
     if (header == 0)
         return;
     const int column = hitTestCell(HitColumns::All).column;
-    const int line = (mouseY - sheetTop - 2) / sheetRowPitch();
+    const int line = (interaction.mouse.y - sheetTop - 2) / sheetRowPitch();
     const Cell cell{line - docDatasets.at(docDatasetSlot).firstRow, column};
     if (!isCell(cell))
         return;
@@ -129,7 +129,7 @@ void dropFormulaOnCell()
     const CellHit hit = hitTestCell();
     const NodeId header = datasetHeader(curSheetSlot().root);
     const Cell cell{hit.row, hit.column};
-    const RlValues picked = rlOf(pickedNode);
+    const RlValues picked = rlOf(interaction.drop.node);
     if (header == 0 || !isCell(cell) || picked.kind() != ElemType::Formula)
         return;
     const int key = keyOf(cell);
@@ -137,7 +137,7 @@ void dropFormulaOnCell()
         printOutf(":33:=  %8x  %8x    [%s]", key, taken, lineOf(taken));
     } else if (const NodeId last = lastChild(header)) {
         AttrLine line(RlValues{.type = picked.type, .image = key}, "");
-        insertNode(line.setRaw("cp", rawAttrOf(pickedNode, "cp")).str(), last, RelCode::After);
+        insertNode(line.setRaw("cp", rawAttrOf(interaction.drop.node, "cp")).str(), last, RelCode::After);
     }
 }
 

@@ -69,7 +69,7 @@ class ItemPicker : public PickerDialog {
 public:
     ItemPicker(ItemPickerMode mode, QWidget* parent)
         : PickerDialog("ItemPickerDialog", parent), mode_(mode),
-          target_(mode == ItemPickerMode::Bitmap ? curElement : selElement)
+          target_(mode == ItemPickerMode::Bitmap ? curElement : panelSelection.element)
     {
         slotRow(itemValueSlot).clear();
         if (mode_ == ItemPickerMode::Bitmap) {

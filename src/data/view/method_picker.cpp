@@ -173,7 +173,7 @@ void showMethodPicker()
         delete picker;
         return;
     }
-    picker->placeAt(nullptr, {mouseX + 10, mouseY + 16});
+    picker->placeAt(nullptr, {interaction.mouse.x + 10, interaction.mouse.y + 16});
     showModeless(dialogs().picker, picker);
 }
 

@@ -34,9 +34,9 @@ std::optional<CellStep> cellStepOf(int key)
     case Qt::Key_Backtab:
         return CellStep::Left;
     case Qt::Key_Left:
-        return editCaret <= 1 ? std::optional(CellStep::Left) : std::nullopt;
+        return editBuffer.caret <= 1 ? std::optional(CellStep::Left) : std::nullopt;
     case Qt::Key_Right:
-        return editCaret > std::ssize(editBuf) ? std::optional(CellStep::Right) : std::nullopt;
+        return editBuffer.caret > std::ssize(editBuffer.text) ? std::optional(CellStep::Right) : std::nullopt;
     default:
         return std::nullopt;
     }
@@ -89,7 +89,7 @@ bool SheetCanvas::handleKey(const QKeyEvent& event)
     }
     const bool breaksLine =
         editElement == fixedRow::editBox || event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier);
-    return isEnterKey(event) && editCaret != 0 && !breaksLine && endElementEdit();
+    return isEnterKey(event) && editBuffer.caret != 0 && !breaksLine && endElementEdit();
 }
 
 void SheetCanvas::showEditedText()

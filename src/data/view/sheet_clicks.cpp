@@ -77,7 +77,7 @@ void dragOverRows(int from, int to)
 
 void dragOverColumns(int from, int to)
 {
-    if (std::abs(mouseX - downX) <= columnDragThreshold)
+    if (std::abs(interaction.mouse.x - interaction.press.at.x) <= columnDragThreshold)
         return;
     for (int column = std::min(from, to); column <= std::max(from, to); ++column) {
         if (ColumnMark* mark = markOf(column); mark && *mark == ColumnMark::None) {
@@ -110,7 +110,7 @@ bool onEditedCell(const SheetHit& hit)
 void pressWhileEditing(const SheetHit& hit)
 {
     if (onEditedCell(hit))
-        editPlaceCaret(caretUnderMouse(editElement));
+        editPlaceCaret(caretUnderMouse(interaction.mouse, editElement));
     else if (hit.onRow())
         openCellEditor(hit.cell);
     else
@@ -120,11 +120,11 @@ void pressWhileEditing(const SheetHit& hit)
 void dragOverCells(const SheetHit& hit)
 {
     if (editedCell()) {
-        editCaret = caretUnderMouse(editElement);
-    } else if (uiState == UiState::SheetRange || hit.cell != pressed->cell) {
-        uiState = UiState::SheetRange;
-        bandX1 = mouseX;
-        bandY1 = mouseY;
+        editBuffer.caret = caretUnderMouse(interaction.mouse, editElement);
+    } else if (interaction.state == UiState::SheetRange || hit.cell != pressed->cell) {
+        interaction.state = UiState::SheetRange;
+        interaction.band.to.x = interaction.mouse.x;
+        interaction.band.to.y = interaction.mouse.y;
     }
 }
 
@@ -150,7 +150,7 @@ SheetHit hitSheet(int x, int y)
 
 void pressSheet()
 {
-    const SheetHit hit = hitSheet(mouseX, mouseY);
+    const SheetHit hit = hitSheet(interaction.mouse.x, interaction.mouse.y);
     pressed = hit;
     shell().setFileMenu(cellNear(mouseX, mouseY).row > 0 ? "DataFrame" : "Spreadsheet");
     if (hit.band == SheetBand::Header || hit.inGutter()) {
@@ -168,7 +168,7 @@ void pressSheet()
 
 void doubleClickSheet()
 {
-    const SheetHit hit = hitSheet(mouseX, mouseY);
+    const SheetHit hit = hitSheet(interaction.mouse.x, interaction.mouse.y);
     pressed.reset();
     if (onEditedCell(hit))
         editSelectWord();
@@ -187,7 +187,7 @@ void dragInSheet()
 {
     if (!pressed)
         return;
-    const SheetHit hit = hitSheet(mouseX, mouseY);
+    const SheetHit hit = hitSheet(interaction.mouse.x, interaction.mouse.y);
     if (pressed->inGutter()) {
         if (pressed->band == SheetBand::Rows && hit.band == SheetBand::Rows)
             dragOverRows(pressed->cell.position, hit.cell.position);
@@ -214,10 +214,10 @@ void hoverInSheet()
 void releaseSheet()
 {
     pressed.reset();
-    if (uiState != UiState::SheetRange)
+    if (interaction.state != UiState::SheetRange)
         return;
-    const SheetHit start = hitSheet(bandX0, bandY0);
-    const SheetHit end = hitSheet(bandX1, bandY1);
+    const SheetHit start = hitSheet(interaction.band.from.x, interaction.band.from.y);
+    const SheetHit end = hitSheet(interaction.band.to.x, interaction.band.to.y);
     const auto [left, right] = std::minmax(start.cell.column, end.cell.column);
     const auto [top, bottom] = std::minmax(start.cell.position, end.cell.position);
 
@@ -236,7 +236,7 @@ void releaseSheet()
     for (int position = std::max(top, sheet.firstRow + namesPosition + 1); position <= bottom; ++position)
         selectSheetRow(position - 1);
 
-    clearSelection();
+    interaction.clearSelection();
     shell().redraw(Pane::Sheet);
 }
 

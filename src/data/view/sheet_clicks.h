@@ -2,7 +2,7 @@
 
 #include "data/view/cell_editor.h"
 
-/// The mouse in the spreadsheet: marking rows and columns, and opening cells. The point is `mouseX`, `mouseY`.
+/// The mouse in the spreadsheet: marking rows and columns, and opening cells. The point is `Interaction::mouse`.
 namespace tavrik {
 
 /// The horizontal bands of the grid, from the top.

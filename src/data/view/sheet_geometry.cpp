@@ -50,7 +50,7 @@ CellHit hitTestCell(QPoint point, HitColumns columns)
 
 CellHit hitTestCell(HitColumns columns)
 {
-    return hitTestCell(QPoint(mouseX, mouseY), columns);
+    return hitTestCell(QPoint(interaction.mouse.x, interaction.mouse.y), columns);
 }
 
 } // namespace tavrik

@@ -84,7 +84,7 @@ void addItemsFor(QMenu& menu, const SheetHit& hit)
 
 void showSheetMenu()
 {
-    const QPoint at(mouseX, mouseY);
+    const QPoint at(interaction.mouse.x, interaction.mouse.y);
     const SheetHit hit = hitSheet(at.x(), at.y());
     QMenu menu(&canvas());
     if (hit.onRow() && editedCell() == hit.cell) {
@@ -101,8 +101,8 @@ void showSheetMenu()
 
     // The chosen command looks for the cell that was clicked.
     runPopup(menu, [at] {
-        mouseX = at.x();
-        mouseY = at.y();
+        interaction.mouse.x = at.x();
+        interaction.mouse.y = at.y();
         hitTestCell(HitColumns::All);
     });
     hoverColumn = hoverRow = noHoverCell;

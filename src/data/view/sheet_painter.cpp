@@ -276,9 +276,9 @@ private:
     {
         Element& editor = elem(fixedRow::cellEditor);
         const auto position = positionOf((editor.image & itemMask) - 1);
-        if (!editorScreenRow_ || !position || !editCaret)
+        if (!editorScreenRow_ || !position || !editBuffer.caret)
             return;
-        const std::string text = oneLine(editBuf);
+        const std::string text = oneLine(editBuffer.text);
         cellSpan = spanFor(*position, text);
         framedBox(*position, cellSpan, *editorScreenRow_, colorInfo);
         const int left = columnX_[*position];
@@ -291,10 +291,10 @@ private:
         };
         const int bottom = y + painter_.metrics().charHeight;
         painter_.setPen(penMark);
-        painter_.line(xOf(editCaret), y - textTop, xOf(editCaret), bottom + textTop);
+        painter_.line(xOf(editBuffer.caret), y - textTop, xOf(editBuffer.caret), bottom + textTop);
         if (editHasSelection()) {
             painter_.setPen(penBlack);
-            painter_.line(xOf(editAnchor), bottom, xOf(editCaret), bottom);
+            painter_.line(xOf(editBuffer.anchor), bottom, xOf(editBuffer.caret), bottom);
         }
     }
 
@@ -339,10 +339,13 @@ void paintCanvasMarks(Painter& painter, bool noCursor)
         painter.setPen(penMark);
         painter.polygon(diamond);
     }
-    if (uiState == UiState::SheetRange && (bandX0 != bandX1 || bandY0 != bandY1)) {
+    if (interaction.state == UiState::SheetRange &&
+        (interaction.band.from.x != interaction.band.to.x || interaction.band.from.y != interaction.band.to.y)) {
         painter.setPen(penBand);
-        painter.rectangle(
-            {std::min(bandX0, bandX1), std::min(bandY0, bandY1), std::max(bandX0, bandX1), std::max(bandY0, bandY1)});
+        painter.rectangle({std::min(interaction.band.from.x, interaction.band.to.x),
+                           std::min(interaction.band.from.y, interaction.band.to.y),
+                           std::max(interaction.band.from.x, interaction.band.to.x),
+                           std::max(interaction.band.from.y, interaction.band.to.y)});
     }
 }
 

@@ -73,7 +73,7 @@ private:
             return;
         setElemCode(builderRow, escapeText(script()));
         elem(builderRow).behaviourFlags = {};
-        selElement = builderRow;
+        panelSelection.element = builderRow;
         // Expanding the script would take the "$1" of an automaton image's name for a placeholder.
         shell().operations().execInsertLines();
     }
@@ -100,7 +100,7 @@ void showSioBuilder(QWidget* parent)
 
 void buildTransfer(QWidget*, const std::string& folder)
 {
-    const int row = selElement;
+    const int row = panelSelection.element;
     const auto path = shell().askOpenFile({"Select File for Transfer.", "All Files (*)", folder, {}});
     if (!path)
         return;

@@ -98,7 +98,7 @@ std::string describe(const WorkspaceName& name)
 class VariablePicker : public PickerDialog {
 public:
     VariablePicker(VarPickerMode mode, QWidget* parent)
-        : PickerDialog("VariablePickerDialog", parent), mode_(mode), target_(selElement)
+        : PickerDialog("VariablePickerDialog", parent), mode_(mode), target_(panelSelection.element)
     {
         list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
         auto* const buttons = new QHBoxLayout;
@@ -303,12 +303,12 @@ private:
     /// While the field is edited in place, the names are typed into its text; the picker stays for more.
     void insertInEdit(const std::string& frame, const std::vector<QListWidgetItem*>& lines)
     {
-        editAnchor = 0;
+        editBuffer.anchor = 0;
         std::string usedFrame = frame;
-        if (const auto at = editBuf.find('@'); at != std::string::npos) {
-            const auto end =
-                editBuf.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_", at + 1);
-            usedFrame = editBuf.substr(at + 1, end == std::string::npos ? std::string::npos : end - at - 1);
+        if (const auto at = editBuffer.text.find('@'); at != std::string::npos) {
+            const auto end = editBuffer.text.find_first_not_of(
+                "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_", at + 1);
+            usedFrame = editBuffer.text.substr(at + 1, end == std::string::npos ? std::string::npos : end - at - 1);
         } else if (!frame.empty()) {
             editInsertText("@" + frame + " ");
         }
@@ -316,7 +316,7 @@ private:
             if (!(nameOf(*line) == frame && !isColumn(*line)))
                 editInsertText(nameOf(*line) + " ");
         }
-        setElemPreset(target_, escapeText(editBuf));
+        setElemPreset(target_, escapeText(editBuffer.text));
         if (elem(target_).subtype == fieldSubtype::path && !usedFrame.empty())
             setElemCode(target_, escapeText("$p @" + usedFrame));
         shell().redraw(Pane::Panel);
@@ -384,7 +384,7 @@ private:
         if (!isPanelRow(editElement))
             return;
         operation();
-        setElemPreset(selElement, escapeText(editBuf));
+        setElemPreset(panelSelection.element, escapeText(editBuffer.text));
         shell().redraw(Pane::Panel);
         views().panel->setFocus();
     }

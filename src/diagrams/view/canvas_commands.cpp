@@ -39,7 +39,7 @@ void markBranch(int row)
 
 void pickBranch(int row, UiState pending)
 {
-    pickElement(row, true, pending);
+    interaction.pickElement(row, true, pending);
     markBranch(row);
     redrawActiveCanvas();
 }
@@ -49,13 +49,13 @@ void copyElement(int row)
     if (elem(row).is(ElemType::Rule))
         pickBranch(row, UiState::CopyPending);
     else
-        pickElement(row, false, UiState::CopyPending);
+        interaction.pickElement(row, false, UiState::CopyPending);
     setCursorKind(CursorKind::Drop);
 }
 
 void removeElement(int row, void (*remove)(NodeId))
 {
-    cancelPending();
+    interaction.cancelPending();
     remove(elem(row).nodeAddress);
     curElement = hoverElement = 0;
     showEditedDiagram();
@@ -148,7 +148,7 @@ constexpr PlainCommand plainCommands[] = {
     {Cmd::ChooseElementFolder, addDirectory},
     {Cmd::RefreshMaps, refreshMaps},
     {Cmd::TogglePanel, togglePhysicalPanels},
-    {Cmd::ElementParameters, [] { reportElement(infoElement); }},
+    {Cmd::ElementParameters, [] { reportElement(interaction.infoElement); }},
     {Cmd::PickMethod, [] { showItemPicker(ItemPickerMode::Bitmap); }},
     {Cmd::CutButton, cutText},
     {Cmd::CopyButton, copyText},

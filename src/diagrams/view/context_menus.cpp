@@ -229,7 +229,7 @@ void resetAfterBackgroundMenu()
 {
     closePicker();
     endElementEdit();
-    clearSelection();
+    interaction.clearSelection();
     curElement = 0;
     canvas().setFocus();
 }
@@ -294,8 +294,8 @@ void showDiagramMenu(HitCode hit, bool control)
         QMenu menu(&canvas());
         menuFromList(menu, "modmenu");
         runPopup(menu);
-    } else if (dropPending() || uiState == UiState::Wiring) {
-        cancelPending();
+    } else if (interaction.dropPending() || interaction.state == UiState::Wiring) {
+        interaction.cancelPending();
         setCursorKind(CursorKind::Arrow);
         relayoutVenue();
     } else if (hit.kind == HitKind::ResizeHandle) {

@@ -91,7 +91,7 @@ void DiagramCanvas::draw(Painter& painter)
 
 bool DiagramCanvas::handleKey(const QKeyEvent& event)
 {
-    if (isEnterKey(event) && editCaret != 0 && enterCommits(event)) {
+    if (isEnterKey(event) && editBuffer.caret != 0 && enterCommits(event)) {
         endElementEdit();
         relayoutVenue();
     } else if (isTabKey(event) && editElement == fixedRow::cellEditor) {
@@ -123,8 +123,8 @@ void DiagramCanvas::hoverTimerProc()
         endElementEdit();
         redraw();
     }
-    if (learnState == LearnState::Started)
-        learnState = LearnState::Recording;
+    if (interaction.learn == LearnState::Started)
+        interaction.learn = LearnState::Recording;
 }
 
 } // namespace tavrik

@@ -83,8 +83,8 @@ private:
     {
         if (hasPhysicalSize(row))
             return !elem(row).is(ElemType::Frame) && (row == curElement || elem(row).flags.has(ElemFlag::Selected));
-        return row == editElement || row == hoverElement || row == curElement || row == dragElement ||
-               row == wireAnchor;
+        return row == editElement || row == hoverElement || row == curElement || row == interaction.dragElement ||
+               row == interaction.anchor;
     }
 
     static void drawRow(Painter& painter, int row)
@@ -101,7 +101,7 @@ private:
         const Element& element = elem(row);
         const bool folded = element.flags.has(ElemFlag::Folded);
         const bool hasBranch = !element.routeFlags.has(RouteFlag::Leaf) && element.pass == row + 1;
-        const bool hidesWireIcon = row == hoverElement && uiState != UiState::Wiring && editElement == 0;
+        const bool hidesWireIcon = row == hoverElement && interaction.state != UiState::Wiring && editElement == 0;
         if (!(folded || hasBranch) || hasPhysicalSize(row) || hidesWireIcon ||
             (element.is(ElemType::Jump) && row != editElement) ||
             (element.pass > 0 && elem(element.pass).flags.has(ElemFlag::Hidden)) ||
@@ -201,7 +201,7 @@ void paintDiagram(Painter& painter)
         return;
     viewOrgX = currentDoc().scrollX;
     viewOrgY = currentDoc().scrollY;
-    if (uiState == UiState::Wiring)
+    if (interaction.state == UiState::Wiring)
         drawWiringBanner(painter);
     drawHintLine(painter);
 

@@ -28,9 +28,9 @@ std::vector<int> hideUnpickedRules()
 {
     std::vector<int> hidden;
     std::vector<int> pickedHeads;
-    for (const PickedElement& picked : pickList)
+    for (const PickedElement& picked : interaction.pickList)
         pickedHeads.push_back(elem(rowOfNode(picked.node)).ruleHead);
-    for (int row = levelFirst[curLevel]; !pickList.empty() && row < levelEnd[curLevel]; ++row) {
+    for (int row = levelFirst[curLevel]; !interaction.pickList.empty() && row < levelEnd[curLevel]; ++row) {
         Element& head = elem(row);
         if (head.routeFlags.has(RouteFlag::Entry) && !head.flags.has(ElemFlag::Hidden) &&
             std::find(pickedHeads.begin(), pickedHeads.end(), row) == pickedHeads.end()) {
@@ -72,7 +72,7 @@ void printPages(QPrinter& printer, QSize pageSize)
 void printDiagram()
 {
     // Picked rules are offered, and chosen, as the selection; the dialog prints what is chosen there.
-    const bool picked = !pickList.empty();
+    const bool picked = !interaction.pickList.empty();
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName("Test Document");
     if (picked)
@@ -92,7 +92,7 @@ void printDiagram()
 void printDiagramOn(QPrinter& printer, PrintedRules rules)
 {
     const QSize pageSize = (printer.pageLayout().paintRect(QPageLayout::Millimeter).size() * printScale).toSize();
-    const bool onlyPicked = rules == PrintedRules::PickedIfAny && !pickList.empty();
+    const bool onlyPicked = rules == PrintedRules::PickedIfAny && !interaction.pickList.empty();
     const std::vector<int> hidden = onlyPicked ? hideUnpickedRules() : std::vector<int>();
     {
         const ScopedValue noScreen(viewFlags, viewFlags.without({ViewFlag::ScreenLayout, ViewFlag::Overlays}));

@@ -25,8 +25,8 @@ constexpr int linesLeftInView = 2; ///< The end of a scrolled text never leaves 
 void noteMouse(const QSinglePointEvent& event)
 {
     const QPoint at = event.position().toPoint();
-    mouseX = at.x();
-    mouseY = at.y();
+    interaction.mouse.x = at.x();
+    interaction.mouse.y = at.y();
 }
 
 } // namespace
@@ -88,13 +88,14 @@ void EditorCanvas::showEvent(QShowEvent*)
 
 void EditorCanvas::keyPressEvent(QKeyEvent* event)
 {
-    if (!handleKey(*event) && !handleCommonKey(event->key()) && !(editCaret != 0 && handleEditingKey(*event)))
+    if (!handleKey(*event) && !handleCommonKey(event->key()) && !(editBuffer.caret != 0 && handleEditingKey(*event)))
         event->ignore();
 }
 
 void EditorCanvas::inputMethodEvent(QInputMethodEvent* event)
 {
-    if (editCaret != 0 && !event->commitString().isEmpty() && editInsertText(event->commitString().toStdString()))
+    if (editBuffer.caret != 0 && !event->commitString().isEmpty() &&
+        editInsertText(event->commitString().toStdString()))
         showEditedText();
 }
 
@@ -105,10 +106,10 @@ bool EditorCanvas::handleCommonKey(int key)
         escape();
         break;
     case Qt::Key_Insert:
-        overwriteMode = !overwriteMode;
+        editBuffer.overwrite = !editBuffer.overwrite;
         break;
     case Qt::Key_F3:
-        showNextFoundElement();
+        showNextFoundElement(interaction.markCursor);
         layoutElems();
         break;
     case Qt::Key_Up:
@@ -165,7 +166,7 @@ bool EditorCanvas::handleEditingKey(const QKeyEvent& event)
 void EditorCanvas::escape()
 {
     if (!endElementEdit())
-        cancelPending();
+        interaction.cancelPending();
     curElement = 0;
     if (!inSheetMode())
         layoutElems();
@@ -173,7 +174,7 @@ void EditorCanvas::escape()
 
 void EditorCanvas::goHome()
 {
-    if (editCaret != 0)
+    if (editBuffer.caret != 0)
         editPlaceCaret(1);
     if (isDatasetView(viewKind))
         scrollSheetToRow(0);

@@ -87,7 +87,7 @@ void clickPhysicalFrame(int row)
     else if (elem(row).is(ElemType::Frame))
         clearMarks();
     else
-        beginFrameDrag(row);
+        beginFrameDrag(interaction, row);
     shell().redraw(Pane::Diagram);
 }
 
@@ -180,7 +180,7 @@ void clickElement(int row, bool control)
     else if (isPhysicalFrame(row))
         clickPhysicalFrame(row);
     else if (hitZone == HitZone::WireHandle)
-        beginWiring(row);
+        beginWiring(interaction, row);
     else if (hitZone != HitZone::TitleIcon && hitZone != HitZone::Text)
         clickByType(row);
     else if (canvasFlags.has(CanvasFlag::MapsView) && elem(row).is(ElemType::Url))
@@ -197,7 +197,7 @@ void doubleClickElement(int row)
 {
     // The first of the two clicks has opened the label of a map's entry, but the entry itself is meant.
     if (row == editElement && canvasFlags.has(CanvasFlag::MapsView) && isFolderTreeEntry(elem(row)) &&
-        editBuf == editOriginal()) {
+        editBuffer.text == editOriginal()) {
         endElementEdit();
         relayoutVenue();
     }
@@ -216,7 +216,7 @@ void clickWhileEditing(HitCode hit)
 {
     const bool onElement = hit.kind == HitKind::Element;
     if (onElement && hit.row == editElement) {
-        editPlaceCaret(caretUnderMouse(editElement));
+        editPlaceCaret(caretUnderMouse(interaction.mouse, editElement));
         shell().redraw(Pane::Diagram);
         return;
     }

@@ -105,10 +105,10 @@ void enterFolder(int row)
 void addDirectory()
 {
     // Mouse moves choose the place anew, and the dialog lets some through.
-    const bool placeChosen = dropRelation != DropRelation::None;
-    const int target = placeChosen ? dropTarget : menuElement;
-    const DropRelation relation = placeChosen ? dropRelation : DropRelation::After;
-    const NodeId model = placeChosen ? pickedNode : elem(target).nodeAddress;
+    const bool placeChosen = interaction.drop.relation != DropRelation::None;
+    const int target = placeChosen ? interaction.drop.target : menuElement;
+    const DropRelation relation = placeChosen ? interaction.drop.relation : DropRelation::After;
+    const NodeId model = placeChosen ? interaction.drop.node : elem(target).nodeAddress;
 
     const auto folder = askFolder("Add Directory", startFolder());
     if (const NodeId node = folder ? insertElementCopy(model, target, relation) : 0) {

@@ -35,26 +35,26 @@ constexpr Point scrollButtonsOffset{30, 60};
 /// Notes where a press began, and finds what it fell on.
 HitCode beginPress()
 {
-    bandX0 = mouseX;
-    bandY0 = mouseY;
-    downOrgX = currentDoc().scrollX;
-    downOrgY = currentDoc().scrollY;
+    interaction.band.from.x = interaction.mouse.x;
+    interaction.band.from.y = interaction.mouse.y;
+    interaction.press.origin.x = currentDoc().scrollX;
+    interaction.press.origin.y = currentDoc().scrollY;
     // The hovered element answers for its whole row, but the hover stands still during an edit.
-    if (editElement != 0 && !touches(paintedRect(elem(hoverElement)), mouseX, mouseY))
+    if (editElement != 0 && !touches(paintedRect(elem(hoverElement)), interaction.mouse.x, interaction.mouse.y))
         hoverElement = fixedRow::noHover;
-    const HitCode hit = hitTest(mouseX, mouseY);
+    const HitCode hit = hitTest(interaction, interaction.mouse.x, interaction.mouse.y);
     curElement = hit.row;
     return hit;
 }
 
 void pressGroup(HitCode hit)
 {
-    dropRelation = DropRelation::None;
-    runRuleElement = hit.row;
+    interaction.drop.relation = DropRelation::None;
+    interaction.runRuleElement = hit.row;
     moveEntryToEnd(hit.row);
     const Element& element = elem(hit.row);
     if (element.routeFlags.has(RouteFlag::Entry))
-        beginGroupDrag(hit.row);
+        beginGroupDrag(interaction, hit.row);
     else if (isEditField(element))
         beginElementEdit(hit.row);
     else if (itemKind(element) == ItemKind::Button && element.pass != 0)
@@ -64,21 +64,21 @@ void pressGroup(HitCode hit)
 /// The click that a move, copy, insert or wiring waits for. False when the press is an ordinary one after all.
 bool completePending(HitCode hit)
 {
-    if (uiState == UiState::Wiring) {
+    if (interaction.state == UiState::Wiring) {
         if (hit.row != fixedRow::wireLeft && hit.row != fixedRow::wireRight)
             return false;
-        finishWiring(hoverElement, hit.row == fixedRow::wireLeft ? WireSide::Left : WireSide::Right);
+        finishWiring(interaction, hoverElement, hit.row == fixedRow::wireLeft ? WireSide::Left : WireSide::Right);
         return true;
     }
-    if (!dropPending())
+    if (!interaction.dropPending())
         return false;
 
-    chooseDropPlace(mouseX, mouseY);
-    const bool inserting = uiState == UiState::InsertPending;
-    if (inserting && (dropTarget != 0 || levelFirst[curLevel] == levelEnd[curLevel])) {
-        insertPaletteEntry();
-    } else if (dropTarget != 0) {
-        dropPicked();
+    chooseDropPlace(interaction.drop, interaction.mouse.x, interaction.mouse.y);
+    const bool inserting = interaction.state == UiState::InsertPending;
+    if (inserting && (interaction.drop.target != 0 || levelFirst[curLevel] == levelEnd[curLevel])) {
+        insertPaletteEntry(interaction);
+    } else if (interaction.drop.target != 0) {
+        dropPicked(interaction);
     } else { // the background can still be dragged to reach the place
         curElement = 0;
         showWholeMarker();
@@ -104,12 +104,12 @@ void pressBackground(EditorCanvas& canvas)
     endElementEdit();
     commitOpenProperties(canvas);
     shell().setToolbarContext(true);
-    curElement = formulaElement = dragElement = 0;
+    curElement = formulaElement = interaction.dragElement = 0;
     closePicker();
-    if (uiState != UiState::Wiring) {
+    if (interaction.state != UiState::Wiring) {
         showWholeMarker();
-        uiState = UiState::Background;
-        wireAnchor = 0;
+        interaction.state = UiState::Background;
+        interaction.anchor = 0;
     }
 }
 
@@ -118,7 +118,7 @@ void pressWhileIdle(HitCode hit, const Click& click)
     if (hit.kind == HitKind::FoldBox && !inPetriNet(hit.row))
         toggleFold(hit.row);
     else if (hit.kind == HitKind::ResizeHandle)
-        beginResize(hit.row);
+        beginResize(interaction, hit.row);
     else if (hit.kind == HitKind::Element)
         clickElement(hit.row, click.control);
     else
@@ -131,7 +131,7 @@ void pressDiagram(HitCode hit, const Click& click)
         pressGroup(hit);
         return;
     }
-    runRuleElement = 0;
+    interaction.runRuleElement = 0;
     if (editElement != 0 && editElement < firstPanelRow) {
         clickWhileEditing(hit);
         return;
@@ -150,7 +150,7 @@ bool pressScrollButtons(HitCode hit)
     const bool onButton = hit.kind == HitKind::Button && isScrollButton(hit.row);
     if (onButton && !(hit.row == fixedRow::scrollDown && fetchNextPage()))
         pressScrollButton(hit.row);
-    stripButtonsShown = onButton;
+    interaction.stripButtons.shown = onButton;
     redrawActiveCanvas();
     return onButton;
 }
@@ -158,8 +158,8 @@ bool pressScrollButtons(HitCode hit)
 /// True when the marker was being dragged, which leaves nothing else to release.
 bool releaseMarker()
 {
-    const bool wasDragged = thumbDragging;
-    if (restMarker())
+    const bool wasDragged = interaction.thumb.active;
+    if (restMarker(interaction.thumb))
         redrawActiveCanvas();
     return wasDragged;
 }
@@ -168,24 +168,24 @@ bool releaseMarker()
 
 void leftPress(const Click& click)
 {
-    downX = mouseX;
-    downY = mouseY;
+    interaction.press.at.x = interaction.mouse.x;
+    interaction.press.at.y = interaction.mouse.y;
     if (editElement >= firstPanelRow) // a field of the panel view, which has lost the keyboard
         endElementEdit(EditEnd::CommitTextOnly);
     const HitCode hit = beginPress();
-    const bool buttonsWereShown = stripButtonsShown;
+    const bool buttonsWereShown = interaction.stripButtons.shown;
     if (buttonsWereShown && pressScrollButtons(hit))
         return;
 
     if (hit.kind == HitKind::ViewportMarker) {
-        grabMarker();
+        grabMarker(interaction.thumb);
         redrawActiveCanvas();
-    } else if (inSheetMode() && buttonsWereShown && uiState == UiState::InsertPending) {
+    } else if (inSheetMode() && buttonsWereShown && interaction.state == UiState::InsertPending) {
         dropFormulaOnCell();
     } else if (inSheetMode()) {
         pressSheet();
     } else if (hit.kind == HitKind::PaletteEntry) {
-        pickPaletteEntry(hit.row);
+        pickPaletteEntry(interaction, hit.row);
     } else if (!pressOperatorButton()) {
         pressDiagram(hit, click);
     }
@@ -196,13 +196,13 @@ void leftRelease()
     if (releaseMarker())
         return;
     releaseSheet();
-    finishDrag();
-    runRuleElement = 0;
+    finishDrag(interaction);
+    interaction.runRuleElement = 0;
 }
 
 void doubleClick()
 {
-    const HitCode hit = hitTest(mouseX, mouseY);
+    const HitCode hit = hitTest(interaction, interaction.mouse.x, interaction.mouse.y);
     if (inSheetMode()) {
         doubleClickSheet();
         return;
@@ -213,9 +213,9 @@ void doubleClick()
     } else if (hit.kind == HitKind::Button && isScrollButton(hit.row)) { // the second of two quick presses
         pressScrollButtons(hit);
     } else if (hit.kind == HitKind::Nothing) {
-        stripButtonsShown = true;
-        stripButtonsX = mouseX - scrollButtonsOffset.x;
-        stripButtonsY = mouseY - scrollButtonsOffset.y;
+        interaction.stripButtons.shown = true;
+        interaction.stripButtons.at.x = interaction.mouse.x - scrollButtonsOffset.x;
+        interaction.stripButtons.at.y = interaction.mouse.y - scrollButtonsOffset.y;
         hoverElement = fixedRow::scrollDown;
         redrawActiveCanvas();
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-/// The mouse buttons of both canvases. The point is `mouseX`, `mouseY`.
+/// The mouse buttons of both canvases. The point is `Interaction::mouse`.
 namespace tavrik {
 
 class EditorCanvas;

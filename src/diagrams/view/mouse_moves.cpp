@@ -25,7 +25,7 @@ namespace {
 
 bool underMouse(const Rect& rect)
 {
-    return touches(rect, mouseX, mouseY);
+    return touches(rect, interaction.mouse.x, interaction.mouse.y);
 }
 
 bool mouseInStrip()
@@ -50,19 +50,19 @@ int elementUnderMouse(int hoverReach)
 
 void hoverWithZone(int row)
 {
-    hitZone = mouseX < elem(row).left + iconZoneWidth ? HitZone::TitleIcon : HitZone::Text;
-    setCurrentItem(row);
+    hitZone = interaction.mouse.x < elem(row).left + iconZoneWidth ? HitZone::TitleIcon : HitZone::Text;
+    setCurrentItem(interaction, row);
 }
 
 // Each of these returns whether it has dealt with the move.
 
 bool hoverScrollButtons()
 {
-    if (!stripButtonsShown)
+    if (!interaction.stripButtons.shown)
         return false;
     for (int row = fixedRow::scrollTop; row <= fixedRow::scrollEnd; ++row) {
         if (underMouse(paintedRect(elem(row)))) {
-            setCurrentItem(row);
+            setCurrentItem(interaction, row);
             return true;
         }
     }
@@ -73,9 +73,9 @@ bool hoverScrollButtons()
 
 bool hoverOpenPanels()
 {
-    if (const int member = wireAnchor == 0 ? groupMemberAt(mouseX, mouseY) : 0) {
+    if (const int member = interaction.anchor == 0 ? groupMemberAt(interaction.mouse.x, interaction.mouse.y) : 0) {
         curElement = member;
-        setCurrentItem(member);
+        setCurrentItem(interaction, member);
         return true;
     }
     closePanelsWaitingFor(PanelClosing::OnLeave);
@@ -84,38 +84,40 @@ bool hoverOpenPanels()
 
 bool hoverWhileWiring()
 {
-    if (uiState != UiState::Wiring)
+    if (interaction.state != UiState::Wiring)
         return false;
     if (const int row = elementUnderMouse(0))
-        setCurrentItem(row);
+        setCurrentItem(interaction, row);
     return true;
 }
 
 bool hoverPalette()
 {
     if (mouseInStrip()) {
-        if (const int member = uiState == UiState::InsertPending ? 0 : stripMemberAt(mouseX, mouseY))
+        if (const int member = interaction.state == UiState::InsertPending
+                                   ? 0
+                                   : stripMemberAt(interaction.mouse.x, interaction.mouse.y))
             hoverWithZone(member);
         return true;
     }
-    const int button = uiState == UiState::InsertPending ? 0 : operatorButtonUnderMouse();
+    const int button = interaction.state == UiState::InsertPending ? 0 : operatorButtonUnderMouse();
     if (button != 0)
-        setCurrentItem(button);
+        setCurrentItem(interaction, button);
     return button != 0;
 }
 
 bool hoverDropPlace()
 {
-    if (!dropPending())
+    if (!interaction.dropPending())
         return false;
     if (canvasFlags.has(CanvasFlag::SideStrip))
-        chooseDropPlace(mouseX, mouseY);
-    if (dropRelation == DropRelation::None) {
+        chooseDropPlace(interaction.drop, interaction.mouse.x, interaction.mouse.y);
+    if (interaction.drop.relation == DropRelation::None) {
         setCursorKind(CursorKind::NoDrop);
         return true;
     }
-    setCursorKind(dropRelation == DropRelation::Replace ? CursorKind::Replace : CursorKind::Drop);
-    setCurrentItem(dropTarget);
+    setCursorKind(interaction.drop.relation == DropRelation::Replace ? CursorKind::Replace : CursorKind::Drop);
+    setCurrentItem(interaction, interaction.drop.target);
     return true;
 }
 
@@ -124,7 +126,7 @@ bool hoverWhileEditing()
     if (editElement == 0 || editElement >= firstPanelRow)
         return false;
     if (underMouse(paintedRect(elem(fixedRow::editBox))))
-        setCurrentItem(fixedRow::editBox);
+        setCurrentItem(interaction, fixedRow::editBox);
     else if (underMouse(paintedRect(elem(editElement))))
         setCursorKind(CursorKind::IBeam);
     return true;
@@ -136,7 +138,7 @@ bool hoverElements()
         hoverWithZone(row);
     } else {
         hitZone = HitZone::Text;
-        setCurrentItem(fixedRow::noHover);
+        setCurrentItem(interaction, fixedRow::noHover);
     }
     return true;
 }
@@ -152,21 +154,21 @@ void hover()
 
 bool drag()
 {
-    if (thumbDragging) {
-        followMarkerDrag();
+    if (interaction.thumb.active) {
+        followMarkerDrag(interaction);
         if (inSheetMode())
             scrollSheetToMarker();
         else
             scrollDiagramToMarker();
     } else if (inSheetMode()) {
         dragInSheet();
-    } else if (followDrag()) {
+    } else if (followDrag(interaction)) {
         // The dragged elements have moved.
     } else if (curElement == 0) {
-        stripButtonsShown = false;
-        dragBackground();
-    } else if (editCaret != 0) {
-        editCaret = caretUnderMouse(editElement);
+        interaction.stripButtons.shown = false;
+        dragBackground(interaction);
+    } else if (editBuffer.caret != 0) {
+        editBuffer.caret = caretUnderMouse(interaction.mouse, editElement);
     } else {
         return false;
     }
@@ -178,7 +180,7 @@ bool drag()
 
 void mouseMoved(bool leftButtonDown)
 {
-    dropRelation = DropRelation::None;
+    interaction.drop.relation = DropRelation::None;
     if (leftButtonDown && drag())
         return;
     if (inSheetMode())
@@ -189,7 +191,7 @@ void mouseMoved(bool leftButtonDown)
 
 void wheelTurned(int notches)
 {
-    stripButtonsShown = false;
+    interaction.stripButtons.shown = false;
     if (inSheetMode())
         turnWheelInSheet(notches);
     else if (mouseInStrip())

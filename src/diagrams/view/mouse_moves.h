@@ -1,6 +1,6 @@
 #pragma once
 
-/// Mouse moves and the wheel of both canvases. The point is `mouseX`, `mouseY`.
+/// Mouse moves and the wheel of both canvases. The point is `Interaction::mouse`.
 namespace tavrik {
 
 /// Carries on the drag that a press began, or else follows what lies under the mouse.

@@ -51,21 +51,21 @@ void drawWireButton(Painter& painter, int button, int row, int inset = -elemPad)
 void drawHoveredWireButton(Painter& painter)
 {
     using namespace fixedRow;
-    const Element& anchor = elem(wireAnchor);
+    const Element& anchor = elem(interaction.anchor);
     const Element& hovered = elem(hoverElement);
     if (hovered.is(ElemType::Arc) || hovered.is(ElemType::Jump))
         return;
     if (elem(hovered.ruleHead).subtype == ruleSubtype::petriNet)
         return drawWireButton(painter, wireLeft, hoverElement);
-    if (hoverElement == wireAnchor)
+    if (hoverElement == interaction.anchor)
         return drawWireButton(painter, wireLeft, hoverElement, 2);
-    if (!shareBranch(wireAnchor, hoverElement))
+    if (!shareBranch(interaction.anchor, hoverElement))
         return drawWireButton(painter, wireRight, hoverElement);
 
     const bool bothInLoops =
         elem(anchor.groupParent).is(ElemType::Jump) && elem(hovered.groupParent).is(ElemType::Jump);
-    if (!bothInLoops && !(anchor.is(ElemType::Jump) && hoverElement < wireAnchor))
-        drawWireButton(painter, hoverElement > wireAnchor ? wireRight : wireLeft, hoverElement);
+    if (!bothInLoops && !(anchor.is(ElemType::Jump) && hoverElement < interaction.anchor))
+        drawWireButton(painter, hoverElement > interaction.anchor ? wireRight : wireLeft, hoverElement);
 }
 
 void drawWireButtons(Painter& painter)
@@ -73,10 +73,10 @@ void drawWireButtons(Painter& painter)
     constexpr Rect nowhere{0, 0, -1, -1};
     setPaintedRect(elem(fixedRow::wireLeft), nowhere);
     setPaintedRect(elem(fixedRow::wireRight), nowhere);
-    if (uiState != UiState::Wiring || editElement >= firstDocumentRow || !hoversShownElement())
+    if (interaction.state != UiState::Wiring || editElement >= firstDocumentRow || !hoversShownElement())
         return;
-    if (wireAnchor >= firstShown && wireAnchor < shownEnd)
-        drawWireButton(painter, fixedRow::wireRight, wireAnchor);
+    if (interaction.anchor >= firstShown && interaction.anchor < shownEnd)
+        drawWireButton(painter, fixedRow::wireRight, interaction.anchor);
     drawHoveredWireButton(painter);
 }
 
@@ -107,7 +107,8 @@ void drawScrollButtons(Painter& painter)
 {
     for (int row = fixedRow::scrollTop; row <= fixedRow::scrollEnd; ++row)
         drawElementFrame(painter, row,
-                         {stripButtonsX, stripButtonsY + (row - fixedRow::scrollTop) * scrollButtonPitch});
+                         {interaction.stripButtons.at.x,
+                          interaction.stripButtons.at.y + (row - fixedRow::scrollTop) * scrollButtonPitch});
 }
 
 void drawOpenPanels(Painter& painter)
@@ -132,7 +133,8 @@ void drawViewportMarker(Painter& painter)
 void drawHint(Painter& painter)
 {
     const Element& hovered = elem(hoverElement);
-    if (dropPending() || uiState == UiState::Wiring || !hoversShownElement() || isGroupBox(hovered))
+    if (interaction.dropPending() || interaction.state == UiState::Wiring || !hoversShownElement() ||
+        isGroupBox(hovered))
         return;
     const bool showsId = currentDoc().displayFlags.has(DisplayFlag::ShrinkElements);
     std::string hint = showsId ? getElemId(hoverElement) : getElemRef(hoverElement);
@@ -151,9 +153,9 @@ void drawOverlays(Painter& painter)
     drawWireButtons(painter);
     if (!editing)
         drawHoverMark(painter);
-    if (!editing && !thumbDragging && canvasFlags.has(CanvasFlag::SideStrip)) {
+    if (!editing && !interaction.thumb.active && canvasFlags.has(CanvasFlag::SideStrip)) {
         drawSideStrip(painter);
-        if (stripButtonsShown)
+        if (interaction.stripButtons.shown)
             drawScrollButtons(painter);
     }
     drawOpenPanels(painter);
@@ -165,11 +167,11 @@ void drawOverlays(Painter& painter)
 
 void drawRubberBand(Painter& painter)
 {
-    if (uiState != UiState::SheetRange || bandX0 == bandX1)
+    if (interaction.state != UiState::SheetRange || interaction.band.from.x == interaction.band.to.x)
         return;
     painter.setPen(penBand);
     painter.setBrush(brushHollow);
-    painter.rectangle({bandX0, bandY0, bandX1, bandY1});
+    painter.rectangle({interaction.band.from.x, interaction.band.from.y, interaction.band.to.x, interaction.band.to.y});
 }
 
 } // namespace tavrik

@@ -74,7 +74,7 @@ void takeClick(int row, const PanelLine& line, int number, int x)
         elem(row).pnl6 = number;
     } else if (row == editElement) {
         const MeasuredText measured{.text = std::string(line.text), .font = panelFont};
-        editPlaceCaret(static_cast<int>(line.start + measured.positionAt(0, mouseX - x)) + 1);
+        editPlaceCaret(static_cast<int>(line.start + measured.positionAt(0, interaction.mouse.x - x)) + 1);
     }
 }
 
@@ -83,7 +83,7 @@ void drawEditedLine(Painter& painter, const PanelLine& line, Point at)
     const int height = painter.metrics().charHeight;
     painter.fill({at.x - 2, at.y - 1, at.x + painter.textWidth(line.text) + textInset, at.y + height + 1}, colorWhite);
     painter.text(at.x, at.y, line.text);
-    const auto caret = static_cast<std::size_t>(editCaret - 1);
+    const auto caret = static_cast<std::size_t>(editBuffer.caret - 1);
     if (caret < line.start || caret > line.start + line.text.size())
         return;
     const int x = at.x + painter.textWidth(line.text.substr(0, caret - line.start));
@@ -112,7 +112,7 @@ void drawPanelText(Painter& painter, int row, const Rect& box)
     element.lineCount = static_cast<int>(lines.size());
 
     const bool hovered = row == hoverElement;
-    if (hovered && itemKind(element) == ItemKind::Button && touches(box, mouseX, mouseY)) {
+    if (hovered && itemKind(element) == ItemKind::Button && touches(box, interaction.mouse.x, interaction.mouse.y)) {
         painter.setPen(penGreen);
         painter.setBrush(brushGrey);
         painter.rectangle(paintedRect(element));
@@ -123,12 +123,12 @@ void drawPanelText(Painter& painter, int row, const Rect& box)
     for (int number = 0; number < element.lineCount; ++number) {
         const PanelLine& line = lines[number];
         const Point at{lineX(element, box, painter.textWidth(line.text)), top + number * lineHeight};
-        if (row == caretClickElement && mouseY >= at.y && mouseY < at.y + lineHeight)
+        if (row == caretClickElement && interaction.mouse.y >= at.y && interaction.mouse.y < at.y + lineHeight)
             takeClick(row, line, number, at.x);
         if (at.y <= box.top || at.y >= box.bottom)
             continue;
         painter.setTextColor(hovered && line.dimmed ? colorDim : colorBlack);
-        if (row == editElement && editCaret > 0)
+        if (row == editElement && editBuffer.caret > 0)
             drawEditedLine(painter, line, at);
         else
             painter.text(at.x, at.y, line.text, box);

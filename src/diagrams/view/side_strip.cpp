@@ -58,7 +58,7 @@ void drawMember(Painter& painter, int row, const Rect& box)
 {
     const Element& member = elem(row);
     drawElementState(painter, box, {}, row);
-    if (uiState == UiState::InsertPending && row == palettePick) {
+    if (interaction.state == UiState::InsertPending && row == interaction.palettePick) {
         painter.setPen(penGrey);
         painter.setBrush(brushHatch);
         painter.rectangle(box);
@@ -126,7 +126,7 @@ void drawSideStrip(Painter& painter)
         if (position < 0 || position >= sideStrip.rows)
             continue;
         drawMember(painter, row, box);
-        if (row == hoverElement && uiState != UiState::InsertPending)
+        if (row == hoverElement && interaction.state != UiState::InsertPending)
             drawMemberHint(painter, row);
     }
     if (sys3Flags.has(Sys3::CaptureTiles)) {

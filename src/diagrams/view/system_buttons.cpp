@@ -23,12 +23,12 @@ constexpr std::size_t mimicToolbar = 5; ///< Its place among the palette's toolb
 
 void pressLearn()
 {
-    if (learnState == LearnState::Off) {
+    if (interaction.learn == LearnState::Off) {
         printOut("!Learning needs the browser helper, which is not available on this system.\n");
         return;
     }
-    learnState = LearnState::Off;
-    cancelPending();
+    interaction.learn = LearnState::Off;
+    interaction.cancelPending();
 }
 
 void runStep(int)
@@ -50,9 +50,10 @@ void runAsButton(int button)
     hitZone = HitZone::TitleIcon;
     shell().operations().execElement();
     Flags<Behaviour>& behaviour = elem(button).behaviourFlags;
-    if (!elem(selElement).behaviourFlags.has(Behaviour::SelectionMissing) && behaviour.has(Behaviour::InInlineGroup)) {
+    if (!elem(panelSelection.element).behaviourFlags.has(Behaviour::SelectionMissing) &&
+        behaviour.has(Behaviour::InInlineGroup)) {
         currentPanel().closeInlineGroup();
-        selElement = 0;
+        panelSelection.element = 0;
         behaviour.clear(Behaviour::InInlineGroup);
     }
 }
@@ -111,7 +112,8 @@ int operatorButtonUnderMouse()
     while (end < firstPanelRow && elem(end).level > elem(toolbar).level)
         ++end;
     for (int row = end - 1; row >= toolbar; --row) {
-        if (const Rect box = paintedRect(elem(row)); !box.empty() && touches(box, mouseX, mouseY))
+        if (const Rect box = paintedRect(elem(row));
+            !box.empty() && touches(box, interaction.mouse.x, interaction.mouse.y))
             return row;
     }
     return 0;

@@ -66,7 +66,7 @@ void placeNearView(QWidget& dialog)
 {
     constexpr QPoint inset{6, 38};
     const QPoint corner = views().panel->mapToGlobal(inset);
-    moveOnScreen(dialog, corner + QPoint(0, std::max(mouseY - dialog.frameSize().height() / 2, 0)));
+    moveOnScreen(dialog, corner + QPoint(0, std::max(interaction.mouse.y - dialog.frameSize().height() / 2, 0)));
 }
 
 void openElementInFormula(int row)

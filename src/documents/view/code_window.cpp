@@ -360,8 +360,8 @@ void CodeWindow::drivePickers(QChar typed, ScanState state)
 void CodeWindow::notePickerPlace()
 {
     const QPoint place = viewport()->mapToGlobal(cursorRect().topLeft());
-    mouseX = place.x();
-    mouseY = place.y();
+    interaction.mouse.x = place.x();
+    interaction.mouse.y = place.y();
 }
 
 void CodeWindow::insertFileName()

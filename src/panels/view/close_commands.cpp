@@ -144,7 +144,7 @@ void closeDiagram()
                   askYesNoCancel("Save File", "Do you need to save this file before closing?") != Answer::No))
         return;
     endElementEdit();
-    cancelPending();
+    interaction.cancelPending();
     curElement = hoverElement = menuElement = 0;
 
     if (*slot == curDocSlot) {

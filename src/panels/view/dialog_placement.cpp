@@ -60,7 +60,7 @@ void placeDialog(QWidget& dialog)
     constexpr QPoint inFrame{20, 130};
     if (viewKind == ViewKind::Panel)
         moveWithinScreen(dialog, views().panel->canvas(),
-                         QPoint(elem(selElement).left, elem(selElement).top) + belowElement);
+                         QPoint(elem(panelSelection.element).left, elem(panelSelection.element).top) + belowElement);
     else
         moveWithinScreen(dialog, *views().frame, inFrame);
 }

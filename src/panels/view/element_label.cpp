@@ -77,7 +77,7 @@ void drawCaretAndSelection(Painter& painter, const MeasuredText& text, Point at)
     const auto position = [&](int boundary) { return std::min<std::size_t>(boundary - 1, text.text.size()); };
     const auto xOf = [&](int line, std::size_t byte) { return at.x + text.extent(text.lineStarts[line], byte); };
 
-    const std::size_t caret = position(editCaret);
+    const std::size_t caret = position(editBuffer.caret);
     const int caretLine = text.lineOf(caret);
     const int caretTop = at.y + metrics.lineHeight * caretLine;
     painter.setPen(penMark);
@@ -85,7 +85,7 @@ void drawCaretAndSelection(Painter& painter, const MeasuredText& text, Point at)
                  caretTop + metrics.charHeight + caretOverhang);
 
     painter.setPen(penBlack);
-    const std::size_t anchor = editAnchor > 0 ? position(editAnchor) : caret;
+    const std::size_t anchor = editBuffer.anchor > 0 ? position(editBuffer.anchor) : caret;
     for (int line = 0; line <= text.lineBreaks(); ++line) {
         const std::size_t from = std::max(std::min(anchor, caret), text.lineStarts[line]);
         const std::size_t to = std::min(std::max(anchor, caret), text.lineEnd(line));
@@ -127,7 +127,7 @@ void drawLabelLines(Painter& painter, int row, const MeasuredText& text, Point a
         else
             painter.text(at.x, y, text.shown(text.lineStarts[line], text.lineEnd(line)));
     }
-    if (row == editElement && editCaret > 0)
+    if (row == editElement && editBuffer.caret > 0)
         drawCaretAndSelection(painter, text, at);
 }
 

@@ -25,8 +25,8 @@ bool isDiagramRow(int row)
 /// Whether a row belongs to what a pending move or copy has picked up.
 bool isCarried(int row)
 {
-    return (uiState == UiState::MovePending || uiState == UiState::CopyPending) && branchTab == curDocSlot &&
-           (row == wireAnchor || elem(row).flags.has(ElemFlag::Marked));
+    return (interaction.state == UiState::MovePending || interaction.state == UiState::CopyPending) &&
+           interaction.pickTab == curDocSlot && (row == interaction.anchor || elem(row).flags.has(ElemFlag::Marked));
 }
 
 /// The brush of a state that has one of its own.
@@ -45,7 +45,7 @@ std::optional<Brush> stateBrush(int row)
         return brushLight;
     if (element.routeFlags.has(RouteFlag::Greyed))
         return brushPage;
-    if (uiState == UiState::Wiring && element.ruleHead != elem(wireAnchor).ruleHead)
+    if (interaction.state == UiState::Wiring && element.ruleHead != elem(interaction.anchor).ruleHead)
         return brushHollow;
     return std::nullopt;
 }
@@ -53,7 +53,8 @@ std::optional<Brush> stateBrush(int row)
 /// The icon right of the hovered box invites the click that starts wiring.
 void drawWireIcon(Painter& painter, const Rect& box, int row)
 {
-    if (row == hoverElement && isDiagramRow(row) && uiState != UiState::Wiring && editElement < firstDocumentRow)
+    if (row == hoverElement && isDiagramRow(row) && interaction.state != UiState::Wiring &&
+        editElement < firstDocumentRow)
         painter.image(Rect{0, 0, iconSize, iconSize}.moved(box.right + 1, box.top + textInset), namedImage("wire"));
 }
 
@@ -73,7 +74,7 @@ void drawShadedBox(Painter& painter, const Rect& box, bool hasStateBrush, int ro
     if (row == editElement) {
         painter.setPen(penGrey);
         painter.rectangle({box.left, box.top, box.right + 1, box.bottom + 1});
-    } else if (row == hoverElement || row == selElement) {
+    } else if (row == hoverElement || row == panelSelection.element) {
         painter.rectangle(box);
         painter.gradient(insideOf(box), hoverTop, hoverBottom, Qt::Vertical);
         painter.setTextColor(colorLabel);

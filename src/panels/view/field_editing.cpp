@@ -38,7 +38,7 @@ void stepLine(PickerKey key)
 void leaveEdit()
 {
     if (!endElementEdit())
-        clearSelection();
+        interaction.clearSelection();
     curElement = 0;
 }
 
@@ -62,14 +62,14 @@ bool takesLineBreaks(int row)
 {
     constexpr std::string_view textsOfLines[] = {".$cp", ".$im", ".$sy", ".$dt"};
     const std::string code = plainText(getElemCode(row));
-    return editBuf.find('\n') != std::string::npos ||
+    return editBuffer.text.find('\n') != std::string::npos ||
            std::ranges::any_of(textsOfLines, [&code](std::string_view text) { return code.starts_with(text); });
 }
 
 void handleEditKey(const QKeyEvent& event)
 {
     if (runEditShortcut(event)) {
-        setFieldValue(editElement, editBuf); // after a cut or a paste
+        setFieldValue(editElement, editBuffer.text); // after a cut or a paste
         return;
     }
     if (event.matches(QKeySequence::Cut))
@@ -111,7 +111,7 @@ void handleEditKey(const QKeyEvent& event)
 
 bool isEditingField()
 {
-    return editElement >= firstPanelRow && editCaret != 0;
+    return editElement >= firstPanelRow && editBuffer.caret != 0;
 }
 
 void beginEdit(int row, Point point)
@@ -133,7 +133,8 @@ int caretFromX(int row, Point point)
     const int line = (point.y - elem(row).top - textInset) / slotMetrics(text.font).lineHeight;
     const int x = point.x - elem(row).left - elemPad - rowIconRoom(row);
     const bool belowText = text.lineBreaks() > 0 && line > text.lineBreaks();
-    return static_cast<int>(std::min(belowText ? text.text.size() : text.positionAt(line, x), editBuf.size())) + 1;
+    return static_cast<int>(std::min(belowText ? text.text.size() : text.positionAt(line, x), editBuffer.text.size())) +
+           1;
 }
 
 void changeField(void (*edit)())
@@ -141,7 +142,7 @@ void changeField(void (*edit)())
     if (!isEditingField())
         return;
     edit();
-    setFieldValue(editElement, editBuf);
+    setFieldValue(editElement, editBuffer.text);
 }
 
 void typeIntoField(std::string_view text)
@@ -151,8 +152,8 @@ void typeIntoField(std::string_view text)
     editDeleteSelection();
     for (const char32_t character : toCodePoints(text))
         editInsertChar(character);
-    setFieldValue(editElement, editBuf);
-    curWord = editBuf;
+    setFieldValue(editElement, editBuffer.text);
+    curWord = editBuffer.text;
     tellPicker(PickerKey::Refresh);
 }
 
@@ -163,7 +164,7 @@ void handlePanelKey(QKeyEvent& event)
     else if (event.key() == Qt::Key_Escape)
         leaveEdit();
     else if (event.key() == Qt::Key_Insert && event.modifiers() == Qt::NoModifier)
-        overwriteMode = !overwriteMode;
+        editBuffer.overwrite = !editBuffer.overwrite;
     else if (event.key() == Qt::Key_Up || event.key() == Qt::Key_Down)
         stepLine(event.key() == Qt::Key_Up ? PickerKey::Up : PickerKey::Down);
     else if (isEditingField())

@@ -103,7 +103,7 @@ void drawElementFrame(Painter& painter, int row, Point at)
 void drawOpenEditBox(Painter& painter)
 {
     const Element& element = elem(fixedRow::editBox);
-    drawEditBox(painter, editBuf, {element.left, element.top}, brushInfo);
+    drawEditBox(painter, editBuffer.text, {element.left, element.top}, brushInfo);
 }
 
 } // namespace tavrik

@@ -1,5 +1,6 @@
 #include "panels/view/help_pages.h"
 
+#include "diagrams/interaction.h"
 #include "elements/messages.h"
 #include "elements/slot_table.h"
 #include "panels/command_assist.h"
@@ -81,7 +82,7 @@ public:
             assistState_ = fill(assistState_);
         });
         connect(child<QPushButton>(page, "reset"), &QPushButton::clicked, this, [this] { reset(); });
-        connect(generate_, &QPushButton::clicked, this, [this] { helpToPanel(trimRight(word_, ".")); });
+        connect(generate_, &QPushButton::clicked, this, [this] { helpToPanel(interaction, trimRight(word_, ".")); });
         assistState_ = fill(-1);
     }
 
@@ -277,7 +278,7 @@ private:
             return;
         clearSlot(methodPageSlot);
         const std::optional<std::string> page = fetch(address);
-        if (!page || genPanelFromHelp(address, RelCode::None, *page, 0) == helpResult::overflow)
+        if (!page || genPanelFromHelp(interaction, address, RelCode::None, *page, 0) == helpResult::overflow)
             return;
         // The list grows while it is walked; each address is fetched once, so pages that link each other end.
         std::set<std::string> visited = {address};
@@ -293,7 +294,8 @@ private:
             if (!visited.insert(entry).second)
                 continue;
             const std::optional<std::string> method = fetch(entry);
-            const int result = method ? genPanelFromHelp(entry, relation, *method, parent) : helpResult::nothing;
+            const int result =
+                method ? genPanelFromHelp(interaction, entry, relation, *method, parent) : helpResult::nothing;
             if (result == helpResult::overflow)
                 return;
             if (result != helpResult::nothing) {
@@ -310,7 +312,7 @@ private:
             return;
         const std::string text(trim(data->text().toStdString()));
         if (isDottedName(text))
-            helpToPanel(text);
+            helpToPanel(interaction, text);
         else if (!data->hasHtml())
             printOutf("!Not a Python name: %s\n", text);
         if (!data->hasHtml())
@@ -321,7 +323,7 @@ private:
         const size_t end = html.find("<!--EndFragment-->");
         if (start != std::string::npos && end != std::string::npos && end > start)
             html = html.substr(start + 20, end - start - 20);
-        genPanelFromHelp("", RelCode::None, utf8ToNcr(html), 0);
+        genPanelFromHelp(interaction, "", RelCode::None, utf8ToNcr(html), 0);
     }
 
     void openWebPage()

@@ -47,7 +47,8 @@ void runAndReloadSheet()
 {
     xFrameName.clear();
     runWithOutputIn(HitZone::Text);
-    if (elem(selElement).behaviourFlags.has(Behaviour::SelectionMissing) || xFrameName.empty() || pyErrorFlag)
+    if (elem(panelSelection.element).behaviourFlags.has(Behaviour::SelectionMissing) || xFrameName.empty() ||
+        pyErrorFlag)
         return;
     runScript(fmt::sprintf("tr.gen.load(%s)", xFrameName));
     setPageExtents();
@@ -84,12 +85,12 @@ void embedCode()
     sys3Flags.set(Sys3::EmbedAsButton);
     sys3Flags.clear(Sys3::ResultsToReport);
     hitZone = HitZone::TitleIcon;
-    const std::string code = withoutEmptyLines(plainText(getElemCode(selElement)));
+    const std::string code = withoutEmptyLines(plainText(getElemCode(panelSelection.element)));
     if (trim(code).empty())
         printOut("!No code available for insertion.\n");
     else
         copyElementXml(ButtonKind::Operator, code,
-                       elemTitle(selElement)); // two such buttons tell their Operators apart
+                       elemTitle(panelSelection.element)); // two such buttons tell their Operators apart
 }
 
 /// Applies the property panel, then lists the members of the package that its element's script describes.

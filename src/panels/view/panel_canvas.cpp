@@ -33,9 +33,9 @@ constexpr int scrollSlack = 200;
 Point trackMouse(const QSinglePointEvent& event)
 {
     const QPoint position = event.position().toPoint();
-    mouseX = position.x();
-    mouseY = position.y();
-    return {mouseX, mouseY};
+    interaction.mouse.x = position.x();
+    interaction.mouse.y = position.y();
+    return {interaction.mouse.x, interaction.mouse.y};
 }
 
 bool isClickable(const Element& element)
@@ -113,7 +113,7 @@ void PanelCanvas::mousePressEvent(QMouseEvent* event)
 
 void PanelCanvas::mouseReleaseEvent(QMouseEvent*)
 {
-    if (elem(selElement).is(ElemType::FrameItem))
+    if (elem(panelSelection.element).is(ElemType::FrameItem))
         redraw();
 }
 
@@ -134,11 +134,11 @@ void PanelCanvas::mouseMoveEvent(QMouseEvent* event)
         return;
     const Point point = trackMouse(*event);
     if (event->buttons().testFlag(Qt::LeftButton) && isEditingField()) {
-        editCaret = caretFromX(editElement, point);
+        editBuffer.caret = caretFromX(editElement, point);
         redraw();
         return;
     }
-    const auto shown = [this] { return std::tuple(pointer_, selElement, hoverElement); };
+    const auto shown = [this] { return std::tuple(pointer_, panelSelection.element, hoverElement); };
     const auto before = shown();
     hover(point);
     if (shown() != before)
@@ -153,10 +153,10 @@ void PanelCanvas::hover(Point point)
     }
     const PanelHit hit = seriesListHolds(point) ? PanelHit{} : panelHitAt(point);
     const bool clickable = hit.row != 0 && isClickable(elem(hit.row));
-    if (hit.row != 0 && hit.row != selElement)
-        elem(selElement).behaviourFlags.clear(Behaviour::SelectionMissing);
+    if (hit.row != 0 && hit.row != panelSelection.element)
+        elem(panelSelection.element).behaviourFlags.clear(Behaviour::SelectionMissing);
     if (clickable)
-        selElement = hoverElement = hit.row;
+        panelSelection.element = hoverElement = hit.row;
     pointer_ = {.zone = clickable ? hit.zone : HitZone::Text};
     setCursorKind(clickable ? CursorKind::Hand : CursorKind::Arrow);
 }

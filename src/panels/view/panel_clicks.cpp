@@ -159,13 +159,13 @@ void runOperator(int row)
 void runExecuteElement(int row)
 {
     prepareRun();
-    while (selElement > currentPanel().firstElem &&
-           !isOneOf(elem(selElement).type, {ElemType::Operator, ElemType::CodeLine}))
-        --selElement;
+    while (panelSelection.element > currentPanel().firstElem &&
+           !isOneOf(elem(panelSelection.element).type, {ElemType::Operator, ElemType::CodeLine}))
+        --panelSelection.element;
     if (elem(row).cpText != 0) {
         shell().operations().execElement(ExecFlag::TextAsOwnProgram, getElemCode(row));
     } else {
-        printPiece(fmt::sprintf("The Operator \"%s\" ", elemTitle(selElement)));
+        printPiece(fmt::sprintf("The Operator \"%s\" ", elemTitle(panelSelection.element)));
         printOut("!does not contain executable code.\n");
     }
 }
@@ -229,7 +229,7 @@ void clickPanel(Point point)
     const bool edits = isField(elem(hit.row)) && !stripButton;
     if (!edits)
         endInput();
-    selElement = hoverElement = hit.row;
+    panelSelection.element = hoverElement = hit.row;
     hitZone = hit.zone;
     if (edits)
         editField(hit.row, point);
@@ -243,14 +243,14 @@ void clickEmptySpace()
 {
     endInput();
     currentPanel().closeInlineGroup();
-    selElement = hoverElement = 0;
+    panelSelection.element = hoverElement = 0;
 }
 
 void leaveInlineGroup()
 {
-    if (elem(selElement).behaviourFlags.has(Behaviour::InInlineGroup)) {
+    if (elem(panelSelection.element).behaviourFlags.has(Behaviour::InInlineGroup)) {
         currentPanel().closeInlineGroup();
-        selElement = 0;
+        panelSelection.element = 0;
     }
 }
 

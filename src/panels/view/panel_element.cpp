@@ -38,7 +38,7 @@ Rect placeOf(int row, Point origin)
 Brush fillOf(int row)
 {
     const Element& element = elem(row);
-    if (row == pressedElement)
+    if (row == panelSelection.pressed)
         return brushGrey;
     if (element.pnl9 >= 0)
         return {static_cast<Color>(element.pnl9) & colorBits};
@@ -62,7 +62,7 @@ void drawBody(Painter& painter, int row, const Rect& box)
     painter.setBrush(fillOf(row));
     switch (itemKind(element)) {
     case ItemKind::Button: {
-        const bool held = row == pressedElement && QGuiApplication::mouseButtons().testFlag(Qt::LeftButton);
+        const bool held = row == panelSelection.pressed && QGuiApplication::mouseButtons().testFlag(Qt::LeftButton);
         if (isGroupBox(element))
             painter.setPen(penGrey);
         draw3DBox(painter, held ? brushMauve : painter.brush(), box, row);
@@ -87,7 +87,7 @@ void drawToolButton(Painter& painter, int row, const Rect& box)
 {
     const Point corner{box.left + (box.width() - iconSize) / 2, box.top + (box.height() - iconSize) / 2};
     drawIconPixels(painter, elem(row).icon, corner);
-    if (row != pressedElement)
+    if (row != panelSelection.pressed)
         return;
     painter.setPen(penWhite);
     drawElbow(painter, {box.left, box.bottom}, {box.right, box.top}, Elbow::HorizontalFirst);
@@ -102,7 +102,7 @@ void drawContent(Painter& painter, int row, const Rect& box)
     if ((element.pnl8 & faceFillBits) != 0) {
         painter.fill({box.left + 1, box.top + 1, box.right, box.bottom}, colorFace);
     } else if (isGroupBox(element) && itemKind(element) == ItemKind::Button) {
-        if (isItem || row == pressedElement)
+        if (isItem || row == panelSelection.pressed)
             drawToolButton(painter, row, box);
     } else if (isItem || (isGroupBox(element) && row >= levelFirst[curLevel])) {
         drawPanelText(painter, row, box);

@@ -85,7 +85,7 @@ void rightClickField(const Element& field)
 
 void rightClickRow(const PanelHit& hit)
 {
-    selElement = hit.row;
+    panelSelection.element = hit.row;
     closePicker();
     if (hit.zone == HitZone::TitleIcon) {
         offer({{Cmd::CopyElementTitle, "Copy Element Title to Clipboard"},
@@ -108,9 +108,9 @@ bool inCloseSquare(int frame, Point point)
 
 void runVerbosely()
 {
-    if (elem(selElement).flags.has(ElemFlag::Locked) || !recallPropertyTarget())
+    if (elem(panelSelection.element).flags.has(ElemFlag::Locked) || !recallPropertyTarget())
         return;
-    if (elem(selElement).flags.has(ElemFlag::InsertsLines)) {
+    if (elem(panelSelection.element).flags.has(ElemFlag::InsertsLines)) {
         shell().operations().execInsertLines();
         resultCounter = noResultNumber;
     } else {
@@ -122,17 +122,17 @@ void runVerbosely()
 
 void clearField()
 {
-    if (!elem(selElement).is(ElemType::TextField))
+    if (!elem(panelSelection.element).is(ElemType::TextField))
         return;
-    if (selElement == editElement)
+    if (panelSelection.element == editElement)
         endElementEdit();
-    setFieldValue(selElement, {});
+    setFieldValue(panelSelection.element, {});
 }
 
 void embedElement()
 {
     autoWaitState = WaitState::None;
-    copyElementXml(ButtonKind::Operator, {}, elemTitle(selElement));
+    copyElementXml(ButtonKind::Operator, {}, elemTitle(panelSelection.element));
     leaveInlineGroup();
 }
 
@@ -142,7 +142,7 @@ void editInFormula()
     if (!views().formula->mayReplace())
         return;
     sys2Flags.set(Sys2::ElementInFormula);
-    views().formula->setSource(plainText(getElemPreset(selElement)));
+    views().formula->setSource(plainText(getElemPreset(panelSelection.element)));
     shell().showPane(Pane::Formula);
     formulaElement = formulaHoldsProperty;
 }
@@ -159,8 +159,8 @@ constexpr PanelCommand commands[] = {
          resultCounter = noResultNumber;
          printOut("?The next result goes into a register of its own, a trN not used yet.\n");
      }},
-    {Cmd::CopyElementTitle, [] { setClipboardText(elemTitle(selElement)); }},
-    {Cmd::CopyElementCode, [] { setClipboardText(plainText(getElemCode(selElement))); }},
+    {Cmd::CopyElementTitle, [] { setClipboardText(elemTitle(panelSelection.element)); }},
+    {Cmd::CopyElementCode, [] { setClipboardText(plainText(getElemCode(panelSelection.element))); }},
     {Cmd::Cut, [] { changeField(editCut); }},
     {Cmd::Copy, [] { changeField(editCopy); }},
     {Cmd::Paste, [] { changeField(editPaste); }},

@@ -45,10 +45,11 @@ void drawRows(Painter& painter, Behaviour place, const Rect& view)
 
 void drawToolbar(Painter& painter)
 {
-    const int toolbar = toolbarOf(selElement);
+    const int toolbar = toolbarOf(panelSelection.element);
     if (toolbar == 0)
         return;
-    placeToolbar(toolbar, {elem(selElement).left + toolbarOffset.x, elem(selElement).top + toolbarOffset.y});
+    placeToolbar(toolbar, {elem(panelSelection.element).left + toolbarOffset.x,
+                           elem(panelSelection.element).top + toolbarOffset.y});
     for (int row = toolbar, end = toolbarEnd(toolbar); row < end; ++row)
         drawElement(painter, row);
 }

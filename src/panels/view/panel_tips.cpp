@@ -36,12 +36,12 @@ std::string runNotes()
     SlotRow& notes = slotRow(elementInfoSlot);
     if (notes.empty())
         return {};
-    if (infoElement >= firstPanelRow && infoElement != selElement) {
+    if (interaction.infoElement >= firstPanelRow && interaction.infoElement != panelSelection.element) {
         notes.clear();
-        infoElement = 0;
+        interaction.infoElement = 0;
         return {};
     }
-    infoElement = selElement;
+    interaction.infoElement = panelSelection.element;
     std::vector<std::string> lines = notes.texts();
     std::ranges::reverse(lines);
     return join(lines, "\n");
@@ -104,12 +104,13 @@ std::string toolbarTip(int button)
 
 void drawPanelTips(Painter& painter, const PanelPointer& pointer)
 {
-    if (!currentPanel().holds(selElement) || editElement >= firstPanelRow || paintedRect(elem(selElement)).empty())
+    if (!currentPanel().holds(panelSelection.element) || editElement >= firstPanelRow ||
+        paintedRect(elem(panelSelection.element)).empty())
         return;
     if (const std::string notes = runNotes(); !notes.empty() && pointer == PanelPointer{})
-        drawTip(painter, notes, elem(selElement).left, selElement);
+        drawTip(painter, notes, elem(panelSelection.element).left, panelSelection.element);
     else if (!sys3Flags.has(Sys3::NoTooltips))
-        drawPointerTip(painter, selElement, pointer);
+        drawPointerTip(painter, panelSelection.element, pointer);
 }
 
 void drawAttentionMark(Painter& painter)

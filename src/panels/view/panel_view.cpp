@@ -54,7 +54,7 @@ void PanelView::selectPanel(int index)
 QImage PanelView::picture()
 {
     const ScopeExit restore([this] { redraw(); });
-    const ScopedValue noSelection(selElement, 0);
+    const ScopedValue noSelection(panelSelection.element, 0);
     const ScopedValue noHover(hoverElement, 0);
     redraw();
     return canvas_->image().copy();

@@ -35,7 +35,7 @@ constexpr int noteGap = 6;
 
 bool isPointedAt(int row)
 {
-    return row == selElement || row == hoverElement;
+    return row == panelSelection.element || row == hoverElement;
 }
 
 bool isReadOnlyNumber(const Element& element)
@@ -53,7 +53,7 @@ void drawSectionTab(Painter& painter, int row, const Rect& box, const Rect& view
     constexpr int bandHeight = 4;
     const int base = box.bottom - 1;
     painter.fill({view.left + margin, base + 1, view.right - margin, base + 1 + bandHeight}, brushLight.color);
-    if (row == selElement)
+    if (row == panelSelection.element)
         painter.gradient(box, colorSelectedTabTop, colorSelectedTabBottom, Qt::Vertical);
     else
         painter.fill(box, brushLight.color);
@@ -65,7 +65,7 @@ void drawSectionTab(Painter& painter, int row, const Rect& box, const Rect& view
 
 void drawPushButton(Painter& painter, int row, const Rect& box)
 {
-    const bool held = row == selElement && QGuiApplication::mouseButtons().testFlag(Qt::LeftButton);
+    const bool held = row == panelSelection.element && QGuiApplication::mouseButtons().testFlag(Qt::LeftButton);
     draw3DBox(painter, held ? Brush{colorPressed} : brushLight, box, row);
 }
 
@@ -254,7 +254,7 @@ void drawPanelRow(Painter& painter, int row, const Rect& view)
         drawBitmap(painter, bitmap, {element.left, element.top});
     drawRowText(painter, row, color);
     drawNote(painter, row, drawStrip(painter, row));
-    if (row == selElement && editElement < firstPanelRow)
+    if (row == panelSelection.element && editElement < firstPanelRow)
         painter.image(element.left - markerOverhang, element.top + textInset, namedImage("traffic"));
 }
 
