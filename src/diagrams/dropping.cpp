@@ -1,5 +1,6 @@
 #include "diagrams/dropping.h"
 
+#include "data/data_slots.h"
 #include "diagrams/branches.h"
 #include "diagrams/edit_commands.h"
 #include "diagrams/element_edit.h"
@@ -110,7 +111,7 @@ void insertWithArc()
     const bool beside = dropRelation == DropRelation::Before || dropRelation == DropRelation::After;
     const int parent = elem(dropTarget).groupParent;
     const int target = beside && parent != 0 && elem(parent).is(ElemType::Arc) ? parent : dropTarget;
-    const UndoBracket oneStep;
+    const UndoBracket oneStep(editedJournal());
     const NodeId arc = waitTemplateRow ? insertElementCopy(elem(waitTemplateRow).nodeAddress, target, dropRelation) : 0;
     if (arc != 0)
         insertElementCopyAtNode(pickedNode, arc, DropRelation::OnlyChild);
@@ -202,7 +203,7 @@ void dropPicked()
     unpickAll();
     clearSelection();
     if (!picks.empty() && fits) {
-        const UndoBracket oneStep;
+        const UndoBracket oneStep(editedJournal());
         for (const PickedElement& picked : picks)
             place(picked, moving);
     }
