@@ -218,7 +218,7 @@ bool genSeries(std::string_view name, std::size_t indexField, std::size_t valueF
         runScript(fmt::format("{0} = pd.Series({1}.iloc[:, 1].values, index={1}.iloc[:, 0].values, name={2})\n"
                               "del {1}\n",
                               sheetIdentifier(name), quietName, pythonLiteral(label)),
-                  Echo::Off);
+                  {.echo = Echo::Off});
     if (status != RunStatus::Ok)
         return false;
     printOutf("?Series  %d values: '%s'\n", table.rowCount(), sheetIdentifier(name));

@@ -208,8 +208,7 @@ TEST_F(PanelWork, AnEmbeddedOperatorRunsWithItsValues)
     clickText("Flag");
     selElement = row("Run");
     sys3Flags.set(Sys3::EmbedAsButton);
-    hitZone = HitZone::TitleIcon;
-    shell().operations().execElement();
+    shell().operations().execElement({}, {}, RunOutput::Report);
     ASSERT_EQ(docButtons(reportDocument()).size(), 1u);
     showInterimPanel(docButtons(reportDocument()).front().marker->payload());
     EXPECT_EQ(run("Run"), "{'n': 3, 'flag': True}");
