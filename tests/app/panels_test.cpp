@@ -22,6 +22,7 @@
 #include "panels/view/panel_view.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "pylink/client.h"
 #include "shell/commands.h"
 #include "shell/flag_words.h"
 #include "shell/operations.h"
@@ -200,6 +201,18 @@ TEST_F(PanelWork, TheToolbarRunsIntoTheReportAndTheSeriesList)
     EXPECT_NE(buttonPicture(ButtonKind::Operator, "Series"), buttonPicture(ButtonKind::Operator));
     showInterimPanel(docButtons(reportDocument()).front().marker->payload());
     EXPECT_THAT(run("Execute"), HasSubstr("22.25"));
+}
+
+TEST_F(PanelWork, ARunToTheReportLeavesLaterRunsInTheTrace)
+{
+    openDemo();
+    pressToolbar("Run", "exec");
+    EXPECT_THAT(text(Pane::Report), HasSubstr("{'n': 3, 'flag': False}"));
+    // A run that names no output of its own, as a timer's or a dataset list's, writes to the Trace.
+    clearTrace();
+    runScript("print(6*7)");
+    EXPECT_EQ(trim(trace()), "42");
+    EXPECT_THAT(text(Pane::Report), Not(HasSubstr("42")));
 }
 
 TEST_F(PanelWork, AnEmbeddedOperatorRunsWithItsValues)
