@@ -103,8 +103,6 @@ std::string ownParameters(int row)
 
 void echo(std::string_view text)
 {
-    if (!sys2Flags.has(Sys2::EchoProgram))
-        return;
     for (std::string_view line : splitLines(text))
         printOutf(";%s\n", line);
     printOut("\n");
@@ -157,8 +155,9 @@ bool isStepping()
 /// One run of an element's program, or of a text that belongs to no element.
 class ProgramRun {
 public:
-    ProgramRun(Flags<ExecFlag> flags, std::string_view text, RunOutput output)
-        : flags_(flags), text_(text), row_(!flags.any() && !text.empty() ? 0 : selElement), output_(output)
+    ProgramRun(Flags<ExecFlag> flags, std::string_view text, RunOutput output, bool echoes)
+        : flags_(flags), text_(text), row_(!flags.any() && !text.empty() ? 0 : selElement), output_(output),
+          echoes_(echoes)
     {
     }
 
@@ -178,7 +177,8 @@ public:
         const auto python = expand(program);
         if (!python)
             return true;
-        echo(*python);
+        if (echoes_)
+            echo(*python);
         sys2Flags.clear(Sys2::EchoProgram);
         if (!deliver(*python))
             return false;
@@ -238,7 +238,8 @@ private:
 
         surroundings_ = surroundings(context.sheetFrame, names);
         const std::string prologue = surroundings_ + (row_ ? ownParameters(row_) : "");
-        echo(prologue);
+        if (echoes_)
+            echo(prologue);
         Registers registers;
         const std::string preamble = defineRegisters(prologue, registers);
         if (const auto name = unusableResultName(registers[reg::result])) {
@@ -376,6 +377,7 @@ private:
     std::string text_;
     int row_; ///< 0 for a text that belongs to no element
     RunOutput output_;
+    bool echoes_; ///< prints the prologue and the Python before they run
     std::string surroundings_;
     std::string resultName_;
     std::string fieldResult_; ///< the name that a result field gives a value the program stores itself
@@ -385,9 +387,11 @@ private:
 
 } // namespace
 
-bool execElement(Flags<ExecFlag> flags, std::string_view text, std::optional<RunOutput> output)
+bool execElement(Flags<ExecFlag> flags, std::string_view text, const ProgramOptions& options)
 {
-    return ProgramRun(flags, text, output.value_or(runOutput())).run();
+    // A settings word may also ask that the next run echo its program.
+    const bool echoes = options.echo || sys2Flags.has(Sys2::EchoProgram);
+    return ProgramRun(flags, text, options.output.value_or(runOutput()), echoes).run();
 }
 
 void execInsertLines()

@@ -108,9 +108,9 @@ public:
     }
 
     void runCommand(std::string_view name, std::string_view argument) override { tavrik::runCommand(name, argument); }
-    bool execElement(Flags<ExecFlag> flags, std::string_view text, std::optional<RunOutput> output) override
+    bool execElement(Flags<ExecFlag> flags, std::string_view text, const ProgramOptions& options) override
     {
-        return tavrik::execElement(flags, text, output);
+        return tavrik::execElement(flags, text, options);
     }
     void execInsertLines() override { tavrik::execInsertLines(); }
     void selectByName(std::string_view name, SelectMode mode) override { tavrik::selectByName(name, mode); }

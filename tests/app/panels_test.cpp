@@ -38,6 +38,8 @@
 namespace tavrik::test {
 namespace {
 
+using testing::AllOf;
+using testing::EndsWith;
 using testing::HasSubstr;
 
 constexpr std::string_view demoVenue = R"x(<vqzt rl="0" id="">
@@ -215,13 +217,24 @@ TEST_F(PanelWork, ARunToTheReportLeavesLaterRunsInTheTrace)
     EXPECT_THAT(text(Pane::Report), Not(HasSubstr("42")));
 }
 
+TEST_F(PanelWork, AVerboseRunShowsItsPythonAndTheNextRunDoesNot)
+{
+    openDemo();
+    selElement = row("Run");
+    clearTrace();
+    shell().commandTo(Pane::Panel, Cmd::VerboseExecution);
+    EXPECT_THAT(trace(), AllOf(HasSubstr("$q n=3\n"), HasSubstr("tr0=dict(n=3,flag=False)\n"),
+                               EndsWith("{'n': 3, 'flag': False}\n")));
+    EXPECT_EQ(run("Run"), "{'n': 3, 'flag': False}");
+}
+
 TEST_F(PanelWork, AnEmbeddedOperatorRunsWithItsValues)
 {
     openDemo();
     clickText("Flag");
     selElement = row("Run");
     sys3Flags.set(Sys3::EmbedAsButton);
-    shell().operations().execElement({}, {}, RunOutput::Report);
+    shell().operations().execElement({}, {}, {.output = RunOutput::Report});
     ASSERT_EQ(docButtons(reportDocument()).size(), 1u);
     showInterimPanel(docButtons(reportDocument()).front().marker->payload());
     EXPECT_EQ(run("Run"), "{'n': 3, 'flag': True}");

@@ -46,7 +46,7 @@ void runAsButton(int button)
 {
     sys3Flags.set(Sys3::EmbedAsButton);
     sys3Flags.clear(Sys3::ResultsToReport);
-    shell().operations().execElement({}, {}, RunOutput::Report);
+    shell().operations().execElement({}, {}, {.output = RunOutput::Report});
     Flags<Behaviour>& behaviour = elem(button).behaviourFlags;
     if (!elem(selElement).behaviourFlags.has(Behaviour::SelectionMissing) && behaviour.has(Behaviour::InInlineGroup)) {
         currentPanel().closeInlineGroup();
@@ -70,7 +70,8 @@ void runAndKeep(int)
 
 void runOnSheet(int)
 {
-    shell().operations().execElement({ExecFlag::SheetAsTable, ExecFlag::ReloadSheet}, "tr_temp", RunOutput::Trace);
+    shell().operations().execElement({ExecFlag::SheetAsTable, ExecFlag::ReloadSheet}, "tr_temp",
+                                     {.output = RunOutput::Trace});
     shell().redraw(Pane::Sheet);
 }
 

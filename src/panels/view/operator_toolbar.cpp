@@ -33,7 +33,7 @@ void runWithOutputIn(RunOutput output)
     sys3Flags.clear(Sys3::EmbedAsButton);
     sys3Flags.set(Sys3::ResultsToReport);
     autoWaitState = WaitState::None;
-    shell().operations().execElement({}, {}, output);
+    shell().operations().execElement({}, {}, {.output = output});
 }
 
 void runToReport()

@@ -65,8 +65,7 @@ void pressStripButton(int row, Behaviour button)
         elem(row).flags.toggle(ElemFlag::Plot);
         break;
     case Behaviour::ExampleButton:
-        sys2Flags.set(Sys2::EchoProgram);
-        shell().operations().execElement(ExecFlag::DataText, {}, RunOutput::Trace);
+        shell().operations().execElement(ExecFlag::DataText, {}, {.output = RunOutput::Trace, .echo = true});
         break;
     default:
         openReference(row);

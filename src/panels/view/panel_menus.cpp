@@ -114,8 +114,7 @@ void runVerbosely()
         shell().operations().execInsertLines();
         resultCounter = noResultNumber;
     } else {
-        sys2Flags.set(Sys2::EchoProgram);
-        shell().operations().execElement({}, {}, RunOutput::Trace);
+        shell().operations().execElement({}, {}, {.output = RunOutput::Trace, .echo = true});
     }
 }
 
