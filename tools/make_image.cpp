@@ -54,7 +54,7 @@ public:
     bool execInset(std::string_view, std::string_view, int) override { return false; }
     std::vector<std::string> genWords() override { return {}; }
     void runCommand(std::string_view, std::string_view) override {}
-    bool execElement(Flags<ExecFlag>, std::string_view) override { return false; }
+    bool execElement(Flags<ExecFlag>, std::string_view, const ProgramOptions&) override { return false; }
     void execInsertLines() override {}
     void selectByName(std::string_view, SelectMode) override {}
     std::optional<std::string> elementLabel(NodeId) override { return std::nullopt; }

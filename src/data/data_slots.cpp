@@ -4,6 +4,7 @@
 #include "diagrams/element_edit.h"
 #include "diagrams/page_extents.h"
 #include "elements/attr_line.h"
+#include "elements/documents.h"
 #include "elements/element_rows.h"
 #include "elements/fixed_rows.h"
 #include "elements/messages.h"
@@ -164,8 +165,8 @@ NodeId openDataSlot(std::string_view id, Flags<SlotOpen> flags)
         if (!flags.has(SlotOpen::Bare))
             addDatasetHeader(slot.root, id);
     }
-    setUndoMenuState(index, curDataSlot);
     curDataSlot = index;
+    refreshUndoMenu();
 
     if (slot.name == seriesSheetName) {
         seriesSlot = index;
@@ -187,8 +188,7 @@ bool isSheetEdited(int slot)
     const std::string& name = dataSlots[slot].name;
     if (name == seriesSheetName || name == tableSheetName)
         return false;
-    return dataSlots[slot].changedPastHistory ||
-           (slot == curDataSlot ? sheetJournal : dataSlots[slot].savedJournal).canUndo();
+    return dataSlots[slot].changedPastHistory || dataSlots[slot].journal.canUndo();
 }
 
 int findDataSlot(std::string_view path)
@@ -282,8 +282,8 @@ void commitCellEdit()
 
 void clearSheetJournal()
 {
-    sheetJournal = {};
-    if (journalArea == JournalArea::Sheet)
+    sheetJournal()->clear();
+    if (canvasFlags.has(CanvasFlag::SheetMode))
         shell().setUndoRedoEnabled(false, false);
 }
 
@@ -294,13 +294,15 @@ void endSheetHistory()
     clearSheetJournal();
 }
 
-void setUndoMenuState(int newSlot, int oldSlot)
+EditJournal* editedJournal()
 {
-    if (newSlot != oldSlot) {
-        dataSlots[oldSlot].savedJournal = std::move(sheetJournal);
-        sheetJournal = std::exchange(dataSlots[newSlot].savedJournal, {});
-    }
-    shell().setUndoRedoEnabled(editJournal().canUndo(), editJournal().canRedo());
+    return canvasFlags.has(CanvasFlag::SheetMode) ? sheetJournal() : documentJournal();
+}
+
+void refreshUndoMenu()
+{
+    const EditJournal* journal = editedJournal();
+    shell().setUndoRedoEnabled(journal && journal->canUndo(), journal && journal->canRedo());
 }
 
 std::string sheetNameOf(std::string_view path)

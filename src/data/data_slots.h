@@ -44,10 +44,10 @@ struct DataSlot {
     std::array<std::uint8_t, maxSheetColumns> pointOffset{}; ///< Widest integer part, its point included.
     std::array<ColumnMark, maxSheetColumns> columnMark{};
     std::string sourcePath;
-    std::string name;                ///< The slot's identity and the text of its tab.
-    int frozenRows = 0;              ///< Height of the band above the grid that shows the document dataset's cells.
-    int anchorRow = 12;              ///< Offset from `firstRow` of the line that carries the cell labels.
-    EditJournal savedJournal;        ///< Its history while another sheet is current.
+    std::string name;   ///< The slot's identity and the text of its tab.
+    int frozenRows = 0; ///< Height of the band above the grid that shows the document dataset's cells.
+    int anchorRow = 12; ///< Offset from `firstRow` of the line that carries the cell labels.
+    EditJournal journal = sheetHistory();
     bool changedPastHistory = false; ///< Changed in a way that its history cannot undo, since it was loaded.
     bool frameBehind = false;        ///< Its DataFrame lacks cells edited since it was last built.
     std::vector<NodeId> rowIndex;    ///< Kept by `sheetRows`.
@@ -66,6 +66,15 @@ inline int rtfTableSlot = 0;
 /// Datasets of loaded documents (".vqzt" files and cell programs). Only record 1 is used.
 inline std::array<DataSlot, docDatasetCount> docDatasets;
 inline int docDatasetSlot = 0;
+
+/// The history of the sheet in `curDataSlot`, which Undo and Redo step also while the SERIES sheet is shown.
+inline EditJournal* sheetJournal()
+{
+    return &dataSlots[curDataSlot].journal;
+}
+
+/// The history that an edit in the diagram canvas goes into: the sheet's in sheet mode, else the document's.
+EditJournal* editedJournal();
 
 /// Gives both tables their start-up values.
 void initDataSlots();
@@ -117,8 +126,8 @@ void commitCellEdit();
 void clearSheetJournal();
 /// Forgets the current sheet's history after a change that it cannot follow; the sheet still counts as edited.
 void endSheetHistory();
-/// Hands the sheet edit journal from one sheet to another and updates Undo and Redo.
-void setUndoMenuState(int newSlot, int oldSlot);
+/// Enables Undo and Redo as the history of the edits in the diagram canvas allows.
+void refreshUndoMenu();
 
 /// The text after the last path separator, up to the first ".".
 std::string sheetNameOf(std::string_view path);

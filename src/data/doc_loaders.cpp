@@ -1,6 +1,7 @@
 #include "data/doc_loaders.h"
 
 #include "data/bnf_reader.h"
+#include "data/data_slots.h"
 #include "data/font_names.h"
 #include "data/recent_files.h"
 #include "diagrams/edit_buffer.h"
@@ -121,8 +122,8 @@ bool readDocument(int slot, ReaderKind kind)
 void showFreshDocument(int slot)
 {
     curDocSlot = switchDoc(slot);
-    documentJournal = {};
-    shell().setUndoRedoEnabled(editJournal().canUndo(), editJournal().canRedo());
+    currentDoc().journal.clear();
+    refreshUndoMenu();
     currentDoc().scrollX = currentDoc().scrollY = 0;
     refreshVenue();
     setPageExtents();
@@ -235,7 +236,7 @@ bool loadActorRtf(const std::string& path)
         return false;
     docSlot(actorDocSlot).readerKind = ReaderKind::ElementFile;
     if (liveDocSlot == actorDocSlot)
-        documentJournal = {};
+        docSlot(actorDocSlot).journal.clear();
     const bool isRead = readRtfNode(path).has_value();
     refreshVenue();
     return isRead;
@@ -263,18 +264,13 @@ int switchDoc(int slot)
     if (slot == liveDocSlot)
         return slot;
     editElement = editBuffer.caret = 0;
-    if (liveDocSlot >= 0) {
-        DocSlot& live = docSlot(liveDocSlot);
-        live.savedJournal = std::move(documentJournal);
-        if (chosenPanelGroup() < std::ssize(fontNames))
-            live.fontName = fontNames[chosenPanelGroup()];
-    }
+    if (liveDocSlot >= 0 && chosenPanelGroup() < std::ssize(fontNames))
+        docSlot(liveDocSlot).fontName = fontNames[chosenPanelGroup()];
     liveDocSlot = slot;
 
     DocSlot& document = docSlot(slot);
-    documentJournal = std::exchange(document.savedJournal, {});
     choosePaletteGroup(document.fontName);
-    shell().setUndoRedoEnabled(editJournal().canUndo(), editJournal().canRedo());
+    refreshUndoMenu();
     if (document.pageWidth != unwrappedPageWidth)
         pageWidth = document.pageWidth = canvasClient.width() - pageMargin;
     return slot;

@@ -1,5 +1,6 @@
 #include "data/folder_listing.h"
 
+#include "data/data_slots.h"
 #include "data/maps_index.h"
 #include "elements/attr_line.h"
 #include "elements/element_rows.h"
@@ -148,8 +149,11 @@ void dropFolder(const std::string& folder)
     };
     const auto fileLine = [](const std::string& name) { return mapsEntryLine(droppedFileType, name); };
     int room = maxListedEntries - levelEnd[curLevel];
-    listFolderTree(insertNode(folderLine(folder), target, RelCode::After), normalPath(folder), {folderLine, fileLine},
-                   room);
+    const NodeId listed = [&] {
+        const UndoBracket step(editedJournal());
+        return insertNode(folderLine(folder), target, RelCode::After);
+    }();
+    listFolderTree(listed, normalPath(folder), {folderLine, fileLine}, room);
     refreshVenue();
 }
 

@@ -150,7 +150,7 @@ bool buildMapsIndex()
     keptIndexEntries = indexEntriesOf(findDocument(mapsName));
 
     curDocSlot = switchDoc(mapsDocSlot);
-    documentJournal = {};
+    currentDoc().journal.clear();
     currentDoc().scrollX = currentDoc().scrollY = 0;
     return true;
 }

@@ -46,7 +46,7 @@ void putSeriesItem(std::string_view csv, std::string_view name)
 
     std::shift_right(sheet.columnMark.begin(), sheet.columnMark.end(), seriesColumns);
     std::fill_n(sheet.columnMark.begin(), seriesColumns, ColumnMark::None);
-    sheet.savedJournal = {};
+    sheet.journal.clear();
     if (seriesSlot == curDataSlot)
         clearSheetJournal();
     sizeSheetColumns(seriesSlot);

@@ -244,8 +244,7 @@ void settleSheetRows()
 
 void changeRows(RowCommand command, int position, int programSubtype)
 {
-    const ScopedValue area(journalArea, JournalArea::Sheet);
-    const UndoBracket oneStep;
+    const UndoBracket oneStep(sheetJournal());
     if (command == RowCommand::Insert)
         insertEmptyRows();
     else if (command == RowCommand::InsertProgramRow)
@@ -340,7 +339,7 @@ void clipSheetRows(RowCommand command, int position, int programSubtype)
     changeRows(command, position, programSubtype);
     forgetSheetRows(curSheetSlot().root);
     settleSheetRows();
-    shell().setUndoRedoEnabled(editJournal().canUndo(), editJournal().canRedo());
+    refreshUndoMenu();
 }
 
 void sheetJournalStepped()

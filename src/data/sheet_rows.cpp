@@ -80,7 +80,7 @@ std::span<const NodeId> sheetRows(NodeId tree)
 
     // Undo and Redo bring rows back and take them away without a word, but they move the journal.
     const bool journalMoved =
-        !slot || std::exchange(slot->rowIndexJournalPos, sheetJournal.position) != sheetJournal.position;
+        !slot || std::exchange(slot->rowIndexJournalPos, sheetJournal()->position) != sheetJournal()->position;
     if (journalMoved || (!rows.empty() && rows.front() != firstChild(header)))
         rows.clear();
     listRemainingRows(rows, header);

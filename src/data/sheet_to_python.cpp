@@ -219,7 +219,7 @@ bool genSeries(std::string_view name, std::size_t indexField, std::size_t valueF
         runScript(fmt::format("{0} = pd.Series({1}.iloc[:, 1].values, index={1}.iloc[:, 0].values, name={2})\n"
                               "del {1}\n",
                               sheetIdentifier(name), quietName, pythonLiteral(label)),
-                  Echo::Off);
+                  {.echo = Echo::Off});
     if (status != RunStatus::Ok)
         return false;
     printOutf("?Series  %d values: '%s'\n", table.rowCount(), sheetIdentifier(name));
@@ -295,7 +295,7 @@ void forgetSheetFrame(std::string_view sheetName)
     runScript(fmt::format("if {0} in globals(): globals()[{0}] = None\n"
                           "tr_collected = __import__('gc').collect(); del tr_collected\n",
                           pythonLiteral(variableFor(sheetName))),
-              Echo::Off);
+              {.echo = Echo::Off});
     returnFreedMemory(); // which the rows and cells of the new sheet take next
 }
 

@@ -1,5 +1,6 @@
 #include "data/transfer_script.h"
 
+#include "data/data_slots.h"
 #include "elements/attr_line.h"
 #include "elements/documents.h"
 #include "elements/messages.h"
@@ -104,11 +105,13 @@ bool storeSioSchema(std::string_view name, std::string_view script)
     const std::string line =
         AttrLine(RlValues{.type = withSubtype(ElemType::Operator, schemaSubtype)}, name).set("cp", script).str();
     // The live history belongs to the document on show, which may be another one.
-    if (liveDocSlot == policyDocSlot)
+    if (liveDocSlot == policyDocSlot) {
+        const UndoBracket step(editedJournal());
         insertNode(line, firstChild(parent) ? firstChild(parent) : parent,
                    firstChild(parent) ? RelCode::Before : RelCode::OnlyChild);
-    else
+    } else {
         insertNamed(line, parent, RelCode::FirstChild);
+    }
     refreshVenue();
     return true;
 }

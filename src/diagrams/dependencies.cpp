@@ -1,5 +1,6 @@
 #include "diagrams/dependencies.h"
 
+#include "data/data_slots.h"
 #include "elements/attr_line.h"
 #include "elements/element_rows.h"
 #include "elements/journal.h"
@@ -86,7 +87,7 @@ private:
 
 void orderDependencies(int head)
 {
-    const UndoBracket bracket;
+    const UndoBracket bracket(editedJournal());
     if (!DependencyExpander(head).run())
         printOut("!Overflow: Likely contains a loop of self dependency!\n");
 }

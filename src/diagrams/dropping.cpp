@@ -1,5 +1,6 @@
 #include "diagrams/dropping.h"
 
+#include "data/data_slots.h"
 #include "diagrams/branches.h"
 #include "diagrams/edit_commands.h"
 #include "diagrams/element_edit.h"
@@ -111,7 +112,7 @@ void insertWithArc(const PendingDrop& drop)
     const bool beside = drop.relation == DropRelation::Before || drop.relation == DropRelation::After;
     const int parent = elem(drop.target).groupParent;
     const int target = beside && parent != 0 && elem(parent).is(ElemType::Arc) ? parent : drop.target;
-    const UndoBracket oneStep;
+    const UndoBracket oneStep(editedJournal());
     const NodeId arc =
         waitTemplateRow ? insertElementCopy(elem(waitTemplateRow).nodeAddress, target, drop.relation) : 0;
     if (arc != 0)
@@ -204,7 +205,7 @@ void dropPicked(Interaction& interaction)
     interaction.unpickAll();
     interaction.clearSelection();
     if (!picks.empty() && fits) {
-        const UndoBracket oneStep;
+        const UndoBracket oneStep(editedJournal());
         for (const PickedElement& picked : picks)
             place(interaction.drop, picked, moving);
     }

@@ -1,5 +1,6 @@
 #include "diagrams/edit_commands.h"
 
+#include "data/data_slots.h"
 #include "data/sheet_edit.h"
 #include "diagrams/element_edit.h"
 #include "diagrams/hover.h"
@@ -22,7 +23,7 @@ template <typename Edit>
 void undoable(Edit edit)
 {
     {
-        const UndoBracket bracket;
+        const UndoBracket bracket(editedJournal());
         edit();
     }
     refreshUndoControls();
@@ -101,12 +102,12 @@ void detachMenuElement()
         detachNode(node);
 }
 
-void stepJournal(bool (*step)())
+void stepJournal(bool (*step)(EditJournal*))
 {
     endElementEdit();
     if (interaction.dropPending() && interaction.state != UiState::InsertPending)
         interaction.cancelPending(); // the picked node may be about to leave the tree
-    if (step()) {
+    if (step(editedJournal())) {
         if (canvasFlags.has(CanvasFlag::SheetMode)) {
             sheetJournalStepped();
             shell().redraw(Pane::Sheet);
@@ -127,7 +128,7 @@ void showEditedDiagram()
 
 void refreshUndoControls()
 {
-    shell().setUndoRedoEnabled(editJournal().canUndo(), editJournal().canRedo());
+    refreshUndoMenu();
 }
 
 void undoLastEdit()

@@ -1,5 +1,6 @@
 #include "diagrams/element_edit.h"
 
+#include "data/data_slots.h"
 #include "data/sheet_edit.h"
 
 #include "diagrams/branches.h"
@@ -88,7 +89,7 @@ void commitLabel(int row)
         setElemCode(row, escapeText(editBuffer.text));
         putElem(row);
     } else {
-        commitTitle(row, elem(row).is(ElemType::Tag) ? withStraightQuotes(editBuffer.text) : editBuffer.text);
+        commitTitle(editedJournal(), row, elem(row).is(ElemType::Tag) ? withStraightQuotes(editBuffer.text) : editBuffer.text);
     }
 }
 
@@ -100,7 +101,7 @@ void commitText()
     if (editElement == fixedRow::editBox) {
         commitReference(elem(fixedRow::editBox).image);
     } else if (editElement == fixedRow::cellEditor) {
-        if (isNode(editedNode) && commitTitle(editElement, editBuffer.text))
+        if (isNode(editedNode) && commitTitle(editedJournal(), editElement, editBuffer.text))
             sheetCellWritten();
     } else if (isDocumentRow(editElement)) {
         if (const int row = elem(editElement).nodeAddress == editedNode ? editElement : rowOfNode(editedNode))

@@ -16,7 +16,7 @@ void freeDocument(NodeId entry)
         if (slot.rootEntry == entry) {
             slot.rootEntry = 0;
             slot.levelLast.clear();
-            slot.savedJournal = {};
+            slot.journal.clear();
         }
     }
     freeSubtree(entry);
@@ -36,7 +36,7 @@ void removeUserSlot(int slot)
 void dropLiveHistory(NodeId entry)
 {
     if (liveDocSlot >= 0 && documentRoot(liveDocSlot) == entry)
-        documentJournal = {};
+        docSlot(liveDocSlot).journal.clear();
 }
 
 bool isLastOfItsSiblings(NodeId node)

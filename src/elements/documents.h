@@ -32,7 +32,7 @@ struct DocSlot {
     int pageWidth = unwrappedPageWidth;
     int builtRule = 0; ///< the head row of the rule last compiled into an automaton
     Flags<DisplayFlag> displayFlags;
-    EditJournal savedJournal; ///< its history while another document is live
+    EditJournal journal;
     std::string fontName = "Panel";
 
     NodeId rootEntry = 0;
@@ -60,7 +60,7 @@ inline int firstDocTab = 0;
 inline int curDocSlot = 0;
 /// The one that the diagram tabs showed last, to which the canvas returns from Mimic, Depend, Maps and Policy.
 inline int lastDocSlot = 0;
-/// The document whose history is in documentJournal; -1 after it was deleted.
+/// The document that the diagram canvas switched to last, whose history Undo and Redo step; -1 after it was deleted.
 inline int liveDocSlot = 0;
 /// The document that addDocNode and the readers add to.
 inline int buildSlot = 0;
@@ -72,6 +72,11 @@ DocSlot& docSlot(int slot);
 inline DocSlot& currentDoc()
 {
     return docSlot(curDocSlot);
+}
+/// The history of the document in liveDocSlot; none once that was deleted.
+inline EditJournal* documentJournal()
+{
+    return liveDocSlot >= 0 ? &docSlot(liveDocSlot).journal : nullptr;
 }
 /// Whether the tree numbered so is still open in some slot, so that node numbers remembered from it still mean its
 /// nodes.

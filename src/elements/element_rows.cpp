@@ -33,7 +33,7 @@ void resetStore()
     for (DocSlot& slot : docSlots)
         slot = DocSlot();
     slotTable.fill(SlotRow());
-    resetJournals();
+    resetUndoIds();
     levelFirst = levelEnd = emptyLevels;
     curLevel = curElement = hoverElement = editElement = menuElement = 0;
     docSlotCount = firstDocTab = curDocSlot = liveDocSlot = buildSlot = 0;

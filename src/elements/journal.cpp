@@ -2,6 +2,7 @@
 
 #include "elements/attr_line.h"
 #include "elements/data_row.h"
+#include "elements/documents.h"
 #include "elements/element_rows.h"
 #include "elements/messages.h"
 
@@ -18,35 +19,43 @@ constexpr size_t journalCapacity = 8192;
 constexpr int firstUndoId = 2;
 constexpr int undoIdLimit = 0xE000;
 
-int bracketDepth = 0;
-WordJournal openRecord;
+/// The step that the open brackets gather, one edit at a time.
+struct OpenStep {
+    int depth = 0;               ///< the brackets open
+    WordJournal changes;         ///< what they have journalled so far
+    EditJournal* into = nullptr; ///< the journal that the outermost bracket named
+};
+
+OpenStep openStep;
 std::bitset<undoIdLimit> undoIds;
 int nextUndoId = firstUndoId;
 
 enum class Direction { Undo, Redo };
 
-void countDocumentStep()
+/// A step with no journal is one of a document that has just been closed.
+void countDocumentStep(const EditJournal* journal)
 {
-    if (journalArea == JournalArea::Document)
+    if (!journal || journal->stepsDocumentCount)
         ++documentSteps;
 }
 
 template <typename Record>
-void addRecord(Record record)
+void addRecord(EditJournal* journal, Record record)
 {
-    EditJournal& journal = editJournal();
-    journal.records.resize(journal.position);
-    journal.records.emplace_back(std::move(record));
-    if (journal.records.size() > journalCapacity)
-        journal.records.pop_front();
-    journal.position = journal.records.size();
-    countDocumentStep();
+    countDocumentStep(journal);
+    if (!journal)
+        return;
+    journal->records.resize(journal->position);
+    journal->records.emplace_back(std::move(record));
+    if (journal->records.size() > journalCapacity)
+        journal->records.pop_front();
+    journal->position = journal->records.size();
 }
 
 void pushWordUndo(WordChange::Target target, Word address, Word before, Word after)
 {
     if (undoOpen() && before != after)
-        openRecord.push_back({target, address, before, after});
+        openStep.changes.push_back({target, address, before, after});
 }
 
 void apply(const WordChange& change, Word value)
@@ -106,9 +115,9 @@ void replay(const TextEdit& edit, Direction direction)
     setLine(edit.node, line.str());
 }
 
-void replayRecord(size_t index, Direction direction)
+void replayRecord(const EditJournal& journal, size_t index, Direction direction)
 {
-    std::visit([direction](const auto& record) { replay(record, direction); }, editJournal().records[index]);
+    std::visit([direction](const auto& record) { replay(record, direction); }, journal.records[index]);
 }
 
 /// An id only has to tell a node from a later user of its place, so when all are taken they go round again.
@@ -125,25 +134,27 @@ int takeUndoId()
 
 } // namespace
 
-UndoBracket::UndoBracket()
+UndoBracket::UndoBracket(EditJournal* journal)
 {
-    ++bracketDepth;
+    if (openStep.depth++ == 0)
+        openStep.into = journal;
 }
+
+UndoBracket::UndoBracket() : UndoBracket(documentJournal()) {}
 
 UndoBracket::~UndoBracket()
 {
-    if (--bracketDepth == 0)
-        addRecord(std::exchange(openRecord, {}));
+    if (--openStep.depth == 0)
+        addRecord(std::exchange(openStep.into, nullptr), std::exchange(openStep.changes, {}));
 }
 
 bool undoOpen()
 {
-    return bracketDepth > 0;
+    return openStep.depth > 0;
 }
 
-void resetJournals()
+void resetUndoIds()
 {
-    sheetJournal = documentJournal = {};
     undoIds.reset();
     nextUndoId = firstUndoId;
 }
@@ -183,14 +194,14 @@ void setLineUndo(NodeId node, std::string_view line)
     setLine(node, line);
 }
 
-int recordTextUndo(NodeId node, std::string_view lineBefore)
+int recordTextUndo(EditJournal* journal, NodeId node, std::string_view lineBefore)
 {
     const int undoId = assignUndoId(node);
-    addRecord(TextEdit{node, undoId, std::string(lineBefore), lineOf(node)});
+    addRecord(journal, TextEdit{node, undoId, std::string(lineBefore), lineOf(node)});
     return undoId;
 }
 
-bool commitTitle(int row, std::string_view plain)
+bool commitTitle(EditJournal* journal, int row, std::string_view plain)
 {
     Element& element = elem(row);
     const NodeId node = element.nodeAddress;
@@ -207,7 +218,7 @@ bool commitTitle(int row, std::string_view plain)
         setRawAttr(node, "id", getElemId(row));
     if (lineOf(node) == before)
         return false;
-    element.undo = recordTextUndo(node, before);
+    element.undo = recordTextUndo(journal, node, before);
     return true;
 }
 
@@ -228,21 +239,21 @@ int assignUndoId(NodeId node)
     return values.undo;
 }
 
-bool undoEdit()
+bool undoEdit(EditJournal* journal)
 {
-    if (!editJournal().canUndo())
+    if (!journal || !journal->canUndo())
         return false;
-    replayRecord(--editJournal().position, Direction::Undo);
-    countDocumentStep();
+    replayRecord(*journal, --journal->position, Direction::Undo);
+    countDocumentStep(journal);
     return true;
 }
 
-bool redoEdit()
+bool redoEdit(EditJournal* journal)
 {
-    if (!editJournal().canRedo())
+    if (!journal || !journal->canRedo())
         return false;
-    replayRecord(editJournal().position++, Direction::Redo);
-    countDocumentStep();
+    replayRecord(*journal, journal->position++, Direction::Redo);
+    countDocumentStep(journal);
     return true;
 }
 

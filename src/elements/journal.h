@@ -31,35 +31,39 @@ struct TextEdit {
     std::string lineAfter;
 };
 
-/// The undo history of one document or sheet. It is a value: move it into its slot while another one is live.
+/// The undo history of one document or sheet, a member of its slot.
 struct EditJournal {
     std::deque<std::variant<WordJournal, TextEdit>> records;
-    size_t position = 0; ///< the records before it can be undone, the others redone
+    size_t position = 0;            ///< the records before it can be undone, the others redone
+    bool stepsDocumentCount = true; ///< whether its steps count in `documentSteps`: a sheet's do not
 
     bool canUndo() const { return position > 0; }
     bool canRedo() const { return position < records.size(); }
+    /// Forgets the history, but not what kind of history it is.
+    void clear()
+    {
+        records.clear();
+        position = 0;
+    }
 };
 
-enum class JournalArea { Sheet, Document };
+/// A journal that holds a sheet's history.
+inline EditJournal sheetHistory()
+{
+    return EditJournal{.stepsDocumentCount = false};
+}
 
-/// The live journals: the current sheet's and the current document's.
-inline EditJournal sheetJournal;
-inline EditJournal documentJournal;
-/// Which of the two takes new records, Undo and Redo.
-inline JournalArea journalArea = JournalArea::Document;
-/// Grows with every step of the document journal that is recorded, undone or redone, so that what is built from a
+/// Grows with every step of a document's journal that is recorded, undone or redone, so that what is built from a
 /// document's tree can tell that it is out of date.
 inline unsigned documentSteps = 0;
 
-inline EditJournal& editJournal()
-{
-    return journalArea == JournalArea::Sheet ? sheetJournal : documentJournal;
-}
-
-/// Everything journalled while a bracket lives is one undo step. Brackets may nest; the outermost makes the record.
-/// Nothing here touches a menu: whoever edits refreshes Undo and Redo from editJournal() afterwards.
+/// Everything journalled while a bracket lives is one undo step, which the outermost bracket records into the journal
+/// that it names; a null journal keeps no history of the step. Brackets may nest. Nothing here touches a menu: whoever
+/// edits refreshes Undo and Redo from the journal afterwards.
 class UndoBracket {
 public:
+    explicit UndoBracket(EditJournal* journal);
+    /// A step of the document in liveDocSlot, unless it joins an open one.
     UndoBracket();
     ~UndoBracket();
     UndoBracket(const UndoBracket&) = delete;
@@ -67,8 +71,8 @@ public:
 };
 
 bool undoOpen();
-/// Empties both live journals and forgets the undo ids in use.
-void resetJournals();
+/// Forgets the undo ids in use.
+void resetUndoIds();
 
 // Writes that go into the open bracket; outside one they just write.
 
@@ -80,20 +84,21 @@ void setElemLabelUndo(int row, int label);
 /// Replaces a node's whole line.
 void setLineUndo(NodeId node, std::string_view line);
 
-/// Records that the id or cp of a node, whose line was `lineBefore`, has just been rewritten. Returns the undo id.
-int recordTextUndo(NodeId node, std::string_view lineBefore);
+/// Records into `journal` that the id or cp of a node, whose line was `lineBefore`, has just been rewritten. Returns
+/// the undo id.
+int recordTextUndo(EditJournal* journal, NodeId node, std::string_view lineBefore);
 
 /// Ends an in-place edit as one undo step: the plain text becomes the title of the row and of its node or, for a
 /// list row, the item that the row was loaded with. False when that changes nothing.
-bool commitTitle(int row, std::string_view plain);
+bool commitTitle(EditJournal* journal, int row, std::string_view plain);
 
 /// Tells the journal of an undo id found in a line, so that it is not given to another node.
 void noteUndoId(int id);
 /// The undo id in a node's line; a node that has none gets one.
 int assignUndoId(NodeId node);
 
-/// False when there is nothing to undo or redo. The caller expands the document again.
-bool undoEdit();
-bool redoEdit();
+/// Steps a journal back or on. False when there is nothing to undo or redo. The caller expands the document again.
+bool undoEdit(EditJournal* journal);
+bool redoEdit(EditJournal* journal);
 
 } // namespace tavrik

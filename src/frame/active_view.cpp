@@ -173,7 +173,7 @@ void enableEditCommands()
     else if (viewKind == ViewKind::Panel)
         frame.setUndoRedoEnabled(false, false);
     else
-        frame.setUndoRedoEnabled(editJournal().canUndo(), editJournal().canRedo());
+        refreshUndoMenu();
 }
 
 void choosePalette(std::string_view name)

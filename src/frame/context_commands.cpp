@@ -15,9 +15,9 @@
 #include "panels/panel_state.h"
 #include "panels/venue_expansion.h"
 #include "panels/view/panel_commands.h"
+#include "pylink/client.h"
 #include "pylink/view/python_components_dialog.h"
 #include "shell/flag_words.h"
-#include "shell/hit_zone.h"
 #include "shell/not_built.h"
 #include "shell/state.h"
 #include "ui/dialogs.h"
@@ -54,7 +54,7 @@ Pane runningEditor()
 
 void runToTrace()
 {
-    hitZone = HitZone::Text;
+    const RunScope toTrace(RunOutput::Trace);
     shell().commandTo(runningEditor(), Cmd::Run, runFromToolbar);
 }
 
@@ -62,9 +62,8 @@ void runToReport()
 {
     sys3Flags.set(Sys3::ResultsToReport);
     sys3Flags.clear(Sys3::EmbedAsButton);
-    hitZone = HitZone::TitleIcon;
+    const RunScope toReport(RunOutput::Report);
     shell().commandTo(runningEditor(), Cmd::Run);
-    hitZone = HitZone::Text;
 }
 
 template <Sys3 Switch>
@@ -186,7 +185,7 @@ Actions currentActions()
     if (sys2Flags.has(Sys2::ElementInFormula)) {
         return {.methods =
                     [] {
-                        hitZone = HitZone::Text;
+                        const RunScope toTrace(RunOutput::Trace);
                         shell().commandTo(Pane::Formula, Cmd::Run, runFromToolbar);
                     },
                 .protocol = commitElementUpdate,

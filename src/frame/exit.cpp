@@ -45,7 +45,7 @@ bool isDiagramModified(int slot)
         return isMapsIndexChanged();
     const DocSlot& document = docSlot(slot);
     if (document.readerKind != ReaderKind::ElementFile || !fileExists(document.path))
-        return (slot == liveDocSlot ? documentJournal : document.savedJournal).canUndo();
+        return document.journal.canUndo();
 
     const ScopedValue keepBuilder(buildSlot, buildSlot);
     const NodeId saved = initDocSlot(comparisonSlot, comparisonName, document.path);

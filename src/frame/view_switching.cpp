@@ -80,7 +80,6 @@ void showSheets()
     endElementEdit();
     canvasFlags.clear({CanvasFlag::SideStrip, CanvasFlag::SeriesSheet});
     canvasFlags.set(CanvasFlag::SheetMode);
-    journalArea = JournalArea::Sheet;
     showRight(RightStrip::Sheets, Cmd::ShowSheets);
     setPageExtents();
     focusAndActivate(Pane::Sheet);
@@ -103,7 +102,6 @@ void showInDiagramCanvas(int slot, RightStrip strip, Flags<CanvasFlag> view)
     canvasFlags.clear({CanvasFlag::SheetMode, CanvasFlag::SeriesSheet, CanvasFlag::MimicView, CanvasFlag::DependView,
                        CanvasFlag::MapsView, CanvasFlag::PolicyView});
     canvasFlags.set(view | CanvasFlag::SideStrip);
-    journalArea = JournalArea::Document;
     curDocSlot = switchDoc(slot);
     expandVenue();
     showRight(strip, Cmd::ShowDiagram);

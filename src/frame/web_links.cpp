@@ -2,6 +2,7 @@
 
 #include "automata/browser_link.h"
 #include "automata/interpreter.h"
+#include "data/data_slots.h"
 #include "data/doc_loaders.h"
 #include "data/line_ring.h"
 #include "data/maps_index.h"
@@ -94,6 +95,13 @@ int entryKindOf(std::string_view history)
 std::string entryLine(int kind, const std::string& time, std::string_view text)
 {
     return fmt::format("rl=\"{:x}\" id=\"{}{}{}\"", kind, escapeText(time), entryMark, escapeText(text));
+}
+
+/// Each entry added is a step of Undo, as any insertion in the canvas is.
+NodeId insertEntry(std::string_view line, NodeId target, RelCode relation)
+{
+    const UndoBracket step(editedJournal());
+    return insertNode(line, target, relation);
 }
 
 NodeId historyRoot(std::string_view history)
@@ -269,9 +277,9 @@ void addHistoryEntry(std::string_view history, std::string_view text, bool dated
                                    : fmt::format("rl=\"{:x}\" id=\"{}\"", plainEntryType, escapeText(text));
     const NodeId front = firstChild(root);
     const NodeId added =
-        front != 0 ? insertNode(line, front, RelCode::Before) : insertNode(line, root, RelCode::OnlyChild);
+        front != 0 ? insertEntry(line, front, RelCode::Before) : insertEntry(line, root, RelCode::OnlyChild);
     if (dated)
-        insertNode(entryLine(kind, time, text), added, RelCode::OnlyChild);
+        insertEntry(entryLine(kind, time, text), added, RelCode::OnlyChild);
 }
 
 std::vector<std::string> frequencyListing(std::string_view text)

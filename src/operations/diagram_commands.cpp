@@ -1,6 +1,7 @@
 #include "operations/named_commands.h"
 
 #include "automata/petri_export.h"
+#include "data/data_slots.h"
 #include "data/depend_file.h"
 #include "diagrams/dependencies.h"
 #include "diagrams/dropping.h"
@@ -152,7 +153,7 @@ int firstRepeat(int head)
 void reduceDependencyDisplay()
 {
     if (const int head = elem(curElement).ruleHead) {
-        const UndoBracket oneStep;
+        const UndoBracket oneStep(editedJournal());
         rewriteRules({head}, [](int head) {
             joinRepeatedNames(head);
             // Each round removes an element, so there are no more rounds than elements.
@@ -259,7 +260,7 @@ void createTestSet()
     if (!elem(menuElement).nodeAddress)
         return;
     {
-        const UndoBracket oneStep;
+        const UndoBracket oneStep(editedJournal());
         AttrLine head(withSubtype(ElemType::Rule, ruleSubtype::testSet), "test");
         NodeId last =
             insertNode(head.set("cp", elemTitle(menuElement)).str(), elem(menuElement).nodeAddress, RelCode::After);

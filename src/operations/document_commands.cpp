@@ -10,9 +10,9 @@
 #include "elements/messages.h"
 #include "panels/panel_state.h"
 #include "panels/view/panel_commands.h"
+#include "pylink/client.h"
 #include "shell/commands.h"
 #include "shell/flag_words.h"
-#include "shell/hit_zone.h"
 #include "shell/not_built.h"
 #include "shell/shell.h"
 #include "shell/state.h"
@@ -33,7 +33,7 @@ void embedEditorText()
 {
     sys3Flags.set(Sys3::EmbedAsButton);
     sys3Flags.set(Sys3::ResultsToReport, kind == ButtonKind::Execute);
-    hitZone = HitZone::TitleIcon;
+    const RunScope toReport(RunOutput::Report);
     shell().commandTo(editorPane(activeEditorNumber), Cmd::Run);
 }
 

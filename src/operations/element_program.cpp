@@ -103,8 +103,6 @@ std::string ownParameters(int row)
 
 void echo(std::string_view text)
 {
-    if (!sys2Flags.has(Sys2::EchoProgram))
-        return;
     for (std::string_view line : splitLines(text))
         printOutf(";%s\n", line);
     printOut("\n");
@@ -157,13 +155,16 @@ bool isStepping()
 /// One run of an element's program, or of a text that belongs to no element.
 class ProgramRun {
 public:
-    ProgramRun(Flags<ExecFlag> flags, std::string_view text)
-        : flags_(flags), text_(text), row_(!flags.any() && !text.empty() ? 0 : panelSelection.element)
+    ProgramRun(Flags<ExecFlag> flags, std::string_view text, RunOutput output, bool echoes)
+        : flags_(flags), text_(text), row_(!flags.any() && !text.empty() ? 0 : panelSelection.element), output_(output),
+          echoes_(echoes)
     {
     }
 
     bool run()
     {
+        // What the program starts, its commands and the operations that its Python queues, writes where it does.
+        const RunScope running(output_);
         clearSlot(elementInfoSlot);
         const std::string program = chooseProgram();
         if (program.empty()) {
@@ -176,7 +177,8 @@ public:
         const auto python = expand(program);
         if (!python)
             return true;
-        echo(*python);
+        if (echoes_)
+            echo(*python);
         sys2Flags.clear(Sys2::EchoProgram);
         if (!deliver(*python))
             return false;
@@ -236,7 +238,8 @@ private:
 
         surroundings_ = surroundings(context.sheetFrame, names);
         const std::string prologue = surroundings_ + (row_ ? ownParameters(row_) : "");
-        echo(prologue);
+        if (echoes_)
+            echo(prologue);
         Registers registers;
         const std::string preamble = defineRegisters(prologue, registers);
         if (const auto name = unusableResultName(registers[reg::result])) {
@@ -312,11 +315,12 @@ private:
     /// Runs the Python, or embeds the element in the Report instead; then records the step in the Mimic document.
     bool deliver(const std::string& python) const
     {
-        const bool embeds = row_ && outputGoesToReport() && !isStepping() && sys3Flags.has(Sys3::EmbedAsButton);
-        const bool runs = outputGoesToReport() ? !embeds && sys3Flags.has(Sys3::ResultsToReport) : !isStepping();
+        const bool toReport = output_ == RunOutput::Report;
+        const bool embeds = row_ && toReport && !isStepping() && sys3Flags.has(Sys3::EmbedAsButton);
+        const bool runs = toReport ? !embeds && sys3Flags.has(Sys3::ResultsToReport) : !isStepping();
         if (embeds)
             withSurroundingsAsPreset([this] { copyElementXml(ButtonKind::Operator, {}, elemTitle(row_)); });
-        if (runs && runScript(python) != RunStatus::Ok)
+        if (runs && runScript(python, {.output = output_}) != RunStatus::Ok)
             return false;
         if (row_ && !isStepping() && sys3Flags.has(Sys3::CopyToMimic))
             withSurroundingsAsPreset([] { copyElementsToRule(); });
@@ -341,7 +345,7 @@ private:
             return fieldResult_.empty() || flags_.has({ExecFlag::ListResult, ExecFlag::KeepResult}) ||
                    printResult(fieldResult_);
         if (flags_.has(ExecFlag::ListResult))
-            return runScript(fmt::format("tr.gen.load({})\n", resultName_)) == RunStatus::Ok;
+            return runScript(fmt::format("tr.gen.load({})\n", resultName_), {.output = output_}) == RunStatus::Ok;
         if (flags_.has(ExecFlag::KeepResult)) {
             resultCounter = noResultNumber;
             return true;
@@ -356,7 +360,7 @@ private:
         const bool plots =
             row_ && element.behaviourFlags.has(Behaviour::PlotButton) && element.flags.has(ElemFlag::Plot);
         return plots || !leavesResultToPrint(program_, result) ||
-               runScript(fmt::format("print ({})\n", result)) == RunStatus::Ok;
+               runScript(fmt::format("print ({})\n", result), {.output = output_}) == RunStatus::Ok;
     }
 
     static void advanceMimic()
@@ -372,6 +376,8 @@ private:
     Flags<ExecFlag> flags_;
     std::string text_;
     int row_; ///< 0 for a text that belongs to no element
+    RunOutput output_;
+    bool echoes_; ///< prints the prologue and the Python before they run
     std::string surroundings_;
     std::string resultName_;
     std::string fieldResult_; ///< the name that a result field gives a value the program stores itself
@@ -381,9 +387,11 @@ private:
 
 } // namespace
 
-bool execElement(Flags<ExecFlag> flags, std::string_view text)
+bool execElement(Flags<ExecFlag> flags, std::string_view text, const ProgramOptions& options)
 {
-    return ProgramRun(flags, text).run();
+    // A settings word may also ask that the next run echo its program.
+    const bool echoes = options.echo || sys2Flags.has(Sys2::EchoProgram);
+    return ProgramRun(flags, text, options.output.value_or(runOutput()), echoes).run();
 }
 
 void execInsertLines()

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "documents/document.h"
-#include "shell/hit_zone.h"
+#include "pylink/client.h"
 
 namespace tavrik {
 
+/// Whether the run in progress writes to the Report.
 inline bool outputGoesToReport()
 {
-    return hitZone == HitZone::TitleIcon;
+    return runOutput() == RunOutput::Report;
 }
 
 /// The Trace, ready to be appended to.

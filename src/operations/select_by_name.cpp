@@ -17,7 +17,6 @@
 #include "platform/scope.h"
 #include "platform/text.h"
 #include "shell/flag_words.h"
-#include "shell/hit_zone.h"
 #include "ui/views.h"
 
 namespace tavrik {
@@ -92,9 +91,8 @@ void actOnOperator(int row, SelectMode mode)
     case SelectMode::Run:
     case SelectMode::RunToReport: {
         // The rest of the script that asked for this prints where it did before.
-        const ScopedValue target(hitZone, mode == SelectMode::Run ? HitZone::Text : HitZone::TitleIcon);
         sys3Flags.set(Sys3::ResultsToReport, mode == SelectMode::RunToReport);
-        execElement({}, {});
+        execElement({}, {}, {.output = mode == SelectMode::Run ? RunOutput::Trace : RunOutput::Report});
         break;
     }
     case SelectMode::Mark:

@@ -98,12 +98,12 @@ void showChangedElement()
     const std::string before = isNode(node) ? lineOf(node) : std::string();
     putElem(propElement);
     if (isNode(node) && lineOf(node) != before)
-        element.undo = recordTextUndo(node, before);
+        element.undo = recordTextUndo(editedJournal(), node, before);
     // The panel's heading names the element as it now is.
     if (panelCount > 0 && currentPanel().targetRow == propElement)
         refreshPropertyPanel();
     relayoutVenue();
-    shell().setUndoRedoEnabled(editJournal().canUndo(), editJournal().canRedo());
+    refreshUndoMenu();
     showPadOrPanel();
 }
 

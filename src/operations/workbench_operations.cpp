@@ -109,7 +109,10 @@ public:
     }
 
     void runCommand(std::string_view name, std::string_view argument) override { tavrik::runCommand(name, argument); }
-    bool execElement(Flags<ExecFlag> flags, std::string_view text) override { return tavrik::execElement(flags, text); }
+    bool execElement(Flags<ExecFlag> flags, std::string_view text, const ProgramOptions& options) override
+    {
+        return tavrik::execElement(flags, text, options);
+    }
     void execInsertLines() override { tavrik::execInsertLines(); }
     void selectByName(std::string_view name, SelectMode mode) override { tavrik::selectByName(name, mode); }
     std::optional<std::string> elementLabel(NodeId node) override { return definitionLabel(node); }

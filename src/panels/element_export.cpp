@@ -12,7 +12,7 @@
 #include "panels/row_filler.h"
 #include "panels/subtypes.h"
 #include "platform/text.h"
-#include "shell/hit_zone.h"
+#include "pylink/client.h"
 
 namespace tavrik {
 namespace {
@@ -158,7 +158,7 @@ void copyElementsToRule(std::string_view code)
         return;
     }
     const RelCode relation = typeOf(anchor) == ElemType::Operator ? RelCode::After : RelCode::OnlyChild;
-    const auto flags = hitZone == HitZone::TitleIcon ? ElemFlag::RanToReport : Flags<ElemFlag>();
+    const auto flags = runOutput() == RunOutput::Report ? ElemFlag::RanToReport : Flags<ElemFlag>();
     if (code.empty())
         insertSelection(anchor, relation, flags);
     else

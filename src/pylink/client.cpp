@@ -8,7 +8,6 @@
 #include "pylink/line_queue.h"
 #include "pylink/link.h"
 #include "runner/ring_log.h"
-#include "shell/hit_zone.h"
 #include "shell/shell.h"
 
 namespace tavrik {
@@ -17,8 +16,13 @@ namespace {
 constexpr std::string_view couldNotProcess = "vqzt_exec";
 constexpr std::size_t quotedRequestLength = 100;
 
-/// Scripts that are running, each started by an operation of the one before.
-int scriptDepth = 0;
+/// The runs in progress, each started by an operation of the one before.
+struct RunsInProgress {
+    int scripts = 0;                 ///< of them, the scripts
+    std::optional<RunOutput> output; ///< where the innermost writes
+};
+
+RunsInProgress runs;
 
 void printTraceback(int index, std::string_view text)
 {
@@ -59,14 +63,14 @@ bool exchangeOrRestart(int index, Channel& channel, const Channel::Request& requ
 }
 
 /// Runs the script up to its first pause point, and leaves the rest of it in `script`.
-RunStatus runStretch(int index, std::string_view& script, Echo echo, std::string_view sourceName)
+RunStatus runStretch(int index, std::string_view& script, RunOutput output, const RunOptions& options)
 {
     catchUp();
     RunStatus status = RunStatus::Ok;
     const auto channel = primedChannel(index);
     // Output comes in pieces as it is printed; once the Report could not take one, the rest follows it to the Trace,
     // so that what was printed stays in its order.
-    Pane target = hitZone == HitZone::TitleIcon ? Pane::Report : Pane::Trace;
+    Pane target = output == RunOutput::Report ? Pane::Report : Pane::Trace;
     const auto show = [&](std::string_view text, bool isError) {
         if (isError) {
             printTraceback(index, text);
@@ -78,7 +82,8 @@ RunStatus runStretch(int index, std::string_view& script, Echo echo, std::string
         }
         status = RunStatus::PythonError;
     };
-    if (!channel || !exchangeOrRestart(index, *channel, {MapOp::Run, script, echo == Echo::On, sourceName}, show))
+    if (!channel ||
+        !exchangeOrRestart(index, *channel, {MapOp::Run, script, options.echo == Echo::On, options.sourceName}, show))
         return RunStatus::NoAnswer;
     script.remove_prefix(std::min(channel->map().pauseOffset().value_or(script.size()), script.size()));
     return status;
@@ -121,12 +126,12 @@ std::string withoutBlankLines(std::string_view text)
 
 } // namespace
 
-RunStatus runScriptOn(int index, std::string_view script, Echo echo, std::string_view sourceName)
+RunStatus runScriptOn(int index, std::string_view script, const RunOptions& options)
 {
     // A script's operations may run another script, such as an Operator that runs itself through tr.gen.panel.
     // Past this depth the whole chain stops, rather than filling the stack or branching on without end.
     constexpr int deepestScripts = 40;
-    if (scriptDepth == deepestScripts && !scriptChainStopped) {
+    if (runs.scripts == deepestScripts && !scriptChainStopped) {
         printOutf("!Scripts have started one another %d deep, as an Operator that runs itself does: the run stops "
                   "here.\n",
                   deepestScripts);
@@ -137,18 +142,20 @@ RunStatus runScriptOn(int index, std::string_view script, Echo echo, std::string
         pyErrorFlag = true;
         return RunStatus::PythonError;
     }
-    const ScopedValue depth(scriptDepth, scriptDepth + 1);
+    const ScopedValue depth(runs.scripts, runs.scripts + 1);
+    const RunOutput output = options.output.value_or(runOutput());
+    const RunScope running(output);
     const std::string copy(script); // an operation may change the caller's text
     std::string_view rest = copy;
     RunStatus status = RunStatus::Ok;
     do {
-        if (const RunStatus stretch = runStretch(index, rest, echo, sourceName); stretch != RunStatus::Ok)
+        if (const RunStatus stretch = runStretch(index, rest, output, options); stretch != RunStatus::Ok)
             status = stretch;
         runQueuedLines();
     } while (!rest.empty() && status != RunStatus::NoAnswer && !scriptChainStopped);
     if (scriptChainStopped)
         status = RunStatus::PythonError;
-    if (scriptDepth == 1)
+    if (runs.scripts == 1)
         scriptChainStopped = false;
     pyErrorFlag = status != RunStatus::Ok;
     return status;
@@ -164,9 +171,21 @@ std::optional<std::string> checkedQueryOn(int index, std::string_view statement)
     return std::nullopt;
 }
 
-RunStatus runScript(std::string_view script, Echo echo, std::string_view sourceName)
+RunStatus runScript(std::string_view script, const RunOptions& options)
 {
-    return runScriptOn(currentInterpreter(), script, echo, sourceName);
+    return runScriptOn(currentInterpreter(), script, options);
+}
+
+RunOutput runOutput()
+{
+    return runs.output.value_or(RunOutput::Trace);
+}
+
+RunScope::RunScope(RunOutput output) : outer_(std::exchange(runs.output, output)) {}
+
+RunScope::~RunScope()
+{
+    runs.output = outer_;
 }
 
 bool isPythonReady()

@@ -3,6 +3,8 @@
 // How the workbench runs Python. Every call here belongs to the GUI thread and blocks until the interpreter has
 // answered or the wait gives up; unless it takes an index, it goes to the interpreter of the current Pad.
 
+#include "shell/run_output.h"
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -27,11 +29,35 @@ inline bool pyErrorFlag = false;
 /// the sheets bring their DataFrames up to date there. It is not called again while it runs.
 inline std::function<void()> beforeStatement;
 
-/// Runs a script statement by statement. Output goes to Trace (Report while the hit zone says so), tracebacks are
-/// printed in red, and the operations that the script queues through `tr` run at each pause point and at its end.
+/// What a run of a script carries from whoever starts it.
+struct RunOptions {
+    std::optional<RunOutput> output; ///< none: where the run in progress writes, or the Trace while none runs
+    Echo echo = Echo::On;
+    /// How tracebacks name the script, such as "Pad 0", as Python names what is typed at its prompt.
+    std::string_view sourceName{};
+};
+
+/// Runs a script statement by statement. Output goes where the options say, tracebacks are printed in red, and the
+/// operations that the script queues through `tr` run at each pause point and at its end, writing where it writes.
 /// One statement holds at most 32667 bytes.
-/// Tracebacks name the script by `sourceName`, such as "Pad 0", as Python names what is typed at its prompt.
-RunStatus runScript(std::string_view script, Echo echo = Echo::On, std::string_view sourceName = {});
+RunStatus runScript(std::string_view script, const RunOptions& options = {});
+
+/// Where the run in progress writes: the operations that it queues, and the scripts that they start, write there too.
+/// The Trace while nothing runs.
+RunOutput runOutput();
+
+/// Makes a run of something other than a script, such as an element's program or a command that a click starts, the
+/// run in progress while it lives.
+class RunScope {
+public:
+    explicit RunScope(RunOutput output);
+    ~RunScope();
+    RunScope(const RunScope&) = delete;
+    RunScope& operator=(const RunScope&) = delete;
+
+private:
+    std::optional<RunOutput> outer_;
+};
 
 /// False while the interpreter is busy or gone. A question that is only a nicety is then not worth the error message.
 bool isPythonReady();

@@ -12,7 +12,7 @@ namespace tavrik {
 std::shared_ptr<Channel> primedChannel(int index);
 
 /// `runScript` and `checkedQuery` for a given interpreter.
-RunStatus runScriptOn(int index, std::string_view script, Echo echo = Echo::On, std::string_view sourceName = {});
+RunStatus runScriptOn(int index, std::string_view script, const RunOptions& options = {});
 std::optional<std::string> checkedQueryOn(int index, std::string_view statement);
 
 } // namespace tavrik

@@ -55,7 +55,7 @@ bool primeInterpreter(int index, Channel& channel)
     if (!channel.exchange({MapOp::Init, interpTable[index].path}, printRefusal) || refused)
         return false;
     channel.primed = true;
-    runScriptOn(index, startupStatements(index), Echo::Off);
+    runScriptOn(index, startupStatements(index), {.echo = Echo::Off});
     // np, pd, plt and sm are ready on every interpreter, also after a restart.
     runPrimeScriptsOn(index);
     return true;

@@ -2,6 +2,7 @@
 
 #include "elements/types.h"
 #include "platform/flags.h"
+#include "shell/run_output.h"
 
 #include <optional>
 #include <string>
@@ -48,8 +49,9 @@ public:
     /// Runs a named command, such as the text of a context-menu entry.
     virtual void runCommand(std::string_view name, std::string_view argument = {}) = 0;
 
-    /// Expands a program of the selected panel element into Python and runs it.
-    virtual bool execElement(Flags<ExecFlag> flags = {}, std::string_view text = {}) = 0;
+    /// Expands a program of the selected panel element into Python and runs it as the options say.
+    virtual bool execElement(Flags<ExecFlag> flags = {}, std::string_view text = {},
+                             const ProgramOptions& options = {}) = 0;
 
     /// Runs the "tr.inset(" lines of the selected element's program inside the workbench.
     virtual void execInsertLines() = 0;

@@ -5,7 +5,7 @@
 #include "platform/paths.h"
 #include "platform/scope.h"
 #include "pylink/channel.h"
-#include "shell/hit_zone.h"
+#include "pylink/client.h"
 #include "shell/shell.h"
 #include "shell/view_kind.h"
 #include "support/app_test.h"
@@ -92,9 +92,10 @@ TEST_F(HostileFiles, AFileOfMoreLinesThanTheLayoutTakesIsRefusedAndTheDocumentKe
     // is printed, so the Report takes what of it fits.
     shell().showPane(Pane::Report);
     editor(Pane::Report).setPlainText("kept");
-    hitZone = HitZone::TitleIcon;
-    python("print('\\n' * 400000 + 'last')");
-    hitZone = HitZone::Text;
+    {
+        const RunScope toReport(RunOutput::Report);
+        python("print('\\n' * 400000 + 'last')");
+    }
     EXPECT_THAT(text(Pane::Report), AllOf(EndsWith("kept"), Not(HasSubstr("last"))));
     EXPECT_THAT(trace(), HasSubstr("last"));
     EXPECT_EQ(python("print(6*7)"), "42");

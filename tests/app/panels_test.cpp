@@ -22,6 +22,7 @@
 #include "panels/view/panel_view.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "pylink/client.h"
 #include "shell/commands.h"
 #include "shell/flag_words.h"
 #include "shell/operations.h"
@@ -37,6 +38,8 @@
 namespace tavrik::test {
 namespace {
 
+using testing::AllOf;
+using testing::EndsWith;
 using testing::HasSubstr;
 
 constexpr std::string_view demoVenue = R"x(<vqzt rl="0" id="">
@@ -202,14 +205,36 @@ TEST_F(PanelWork, TheToolbarRunsIntoTheReportAndTheSeriesList)
     EXPECT_THAT(run("Execute"), HasSubstr("22.25"));
 }
 
+TEST_F(PanelWork, ARunToTheReportLeavesLaterRunsInTheTrace)
+{
+    openDemo();
+    pressToolbar("Run", "exec");
+    EXPECT_THAT(text(Pane::Report), HasSubstr("{'n': 3, 'flag': False}"));
+    // A run that names no output of its own, as a timer's or a dataset list's, writes to the Trace.
+    clearTrace();
+    runScript("print(6*7)");
+    EXPECT_EQ(trim(trace()), "42");
+    EXPECT_THAT(text(Pane::Report), Not(HasSubstr("42")));
+}
+
+TEST_F(PanelWork, AVerboseRunShowsItsPythonAndTheNextRunDoesNot)
+{
+    openDemo();
+    panelSelection.element = row("Run");
+    clearTrace();
+    shell().commandTo(Pane::Panel, Cmd::VerboseExecution);
+    EXPECT_THAT(trace(), AllOf(HasSubstr("$q n=3\n"), HasSubstr("tr0=dict(n=3,flag=False)\n"),
+                               EndsWith("{'n': 3, 'flag': False}\n")));
+    EXPECT_EQ(run("Run"), "{'n': 3, 'flag': False}");
+}
+
 TEST_F(PanelWork, AnEmbeddedOperatorRunsWithItsValues)
 {
     openDemo();
     clickText("Flag");
     panelSelection.element = row("Run");
     sys3Flags.set(Sys3::EmbedAsButton);
-    hitZone = HitZone::TitleIcon;
-    shell().operations().execElement();
+    shell().operations().execElement({}, {}, {.output = RunOutput::Report});
     ASSERT_EQ(docButtons(reportDocument()).size(), 1u);
     showInterimPanel(docButtons(reportDocument()).front().marker->payload());
     EXPECT_EQ(run("Run"), "{'n': 3, 'flag': True}");

@@ -1,8 +1,8 @@
 #include "documents/view/pad_window.h"
 #include "platform/text.h"
+#include "pylink/client.h"
 #include "pylink/interpreters.h"
 #include "shell/flag_words.h"
-#include "shell/hit_zone.h"
 #include "shell/state.h"
 #include "support/app_test.h"
 #include "ui/dialogs.h"
@@ -61,7 +61,7 @@ TEST_F(PythonApp, OutputTracebacksAndFiguresReachTheirDocuments)
     EXPECT_EQ(pictureCount(Pane::Trace), 1);
 
     const qsizetype before = pictureCount(Pane::Report);
-    hitZone = HitZone::TitleIcon;
+    const RunScope toReport(RunOutput::Report);
     EXPECT_EQ(python(plot), "");
     EXPECT_EQ(pictureCount(Pane::Report), before + 1);
     EXPECT_THAT(text(Pane::Report), Not(HasSubstr("Line2D")));

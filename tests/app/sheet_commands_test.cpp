@@ -523,7 +523,7 @@ TEST_F(SheetMenus, TextTypedBehindAQuotedCellStaysInThatCell)
 {
     const std::string name = openFixture();
     doubleClick(sheet(), cellAt(2, 1));
-    EXPECT_EQ(editBuf, "\"a, b\"");
+    EXPECT_EQ(editBuffer.text, "\"a, b\"");
     QTest::keyClick(&sheet(), Qt::Key_End);
     type(sheet(), "z\n");
     doubleClick(sheet(), cellAt(3, 1));

@@ -50,14 +50,14 @@ TEST_F(DocLoaders, AFailedLoadTakesNoSlot)
 
 TEST_F(DocLoaders, EachKeepsItsOwnHistory)
 {
-    journalArea = JournalArea::Document;
+    canvasFlags.clear(CanvasFlag::SheetMode);
     loadDiagram(elementFile("a.xml", ""));
     const int first = curDocSlot;
     insertNode("rl=\"1\" id=\"new\"", firstChild(documentRoot(first)), RelCode::OnlyChild);
     loadDiagram(elementFile("b.xml", ""));
-    EXPECT_FALSE(undoEdit());
+    EXPECT_FALSE(undoEdit(documentJournal()));
     switchDoc(first);
-    EXPECT_TRUE(undoEdit());
+    EXPECT_TRUE(undoEdit(documentJournal()));
     EXPECT_EQ(outline(first), Texts{""});
 }
 

@@ -53,9 +53,9 @@ TEST_F(SheetEdit, RowCommandsAreUndoneSheetBySheet)
     EXPECT_EQ(rows(), (Texts{",a,b", original[3], original[1], original[2]}));
 
     load("x\n", "other.csv");
-    EXPECT_FALSE(undoEdit());
+    EXPECT_FALSE(undoEdit(sheetJournal()));
     openDataSlot("t");
-    EXPECT_TRUE(undoEdit() && undoEdit());
+    EXPECT_TRUE(undoEdit(sheetJournal()) && undoEdit(sheetJournal()));
     EXPECT_EQ(rows(), original);
 
     selectSheetRow(0);

@@ -95,9 +95,9 @@ protected:
             edit();
         }
         EXPECT_EQ(rules(), after);
-        ASSERT_TRUE(undoEdit());
+        ASSERT_TRUE(undoEdit(documentJournal()));
         EXPECT_EQ(rules(), before);
-        ASSERT_TRUE(redoEdit());
+        ASSERT_TRUE(redoEdit(documentJournal()));
         EXPECT_EQ(rules(), after);
     }
 

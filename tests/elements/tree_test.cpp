@@ -126,10 +126,10 @@ TEST_F(Trees, ANewEditDropsWhatCouldBeRedone)
 {
     const NodeId rule = build("R(a)");
     insertNode(R"(rl="1" id="b")", node("a"), RelCode::After);
-    EXPECT_TRUE(undoEdit());
-    EXPECT_FALSE(undoEdit());
+    EXPECT_TRUE(undoEdit(documentJournal()));
+    EXPECT_FALSE(undoEdit(documentJournal()));
     insertNode(R"(rl="1" id="c")", node("a"), RelCode::After);
-    EXPECT_FALSE(redoEdit());
+    EXPECT_FALSE(redoEdit(documentJournal()));
     EXPECT_EQ(shape(rule), "R(a c)");
 }
 

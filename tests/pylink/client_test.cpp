@@ -3,7 +3,6 @@
 #include "platform/text.h"
 #include "pylink/line_queue.h"
 #include "pylink/python_literal.h"
-#include "shell/hit_zone.h"
 
 #include <QTest>
 
@@ -43,7 +42,7 @@ TEST_P(Client, RunsStatementsAsThePromptDoes)
     EXPECT_EQ(evalText("print(os.getcwd())"), homeFolder() + "\n");
     EXPECT_EQ(run("import warnings; warnings.warn('careful'); print('e', file=sys.stderr)"),
               "<string>:1: UserWarning: careful\ne\n");
-    const ScopedValue toReport(hitZone, HitZone::TitleIcon);
+    const RunScope toReport(RunOutput::Report);
     EXPECT_EQ(run("x"), "");
     EXPECT_EQ(report, "2\n");
 }
@@ -240,7 +239,7 @@ TEST_P(Client, RestartEndsACallThatStopCannotInterrupt)
 TEST_P(Client, TheHistoryHoldsWhatWasEchoed)
 {
     runScriptFile(GetParam(), writeHomeFile("script.py", "if 1:\r\n\r\n  a=1\r\n"));
-    runScript("hidden=1", Echo::Off);
+    runScript("hidden=1", {.echo = Echo::Off});
     const std::vector<std::string> lines = fetchHistory(GetParam());
     ASSERT_GE(lines.size(), 2u);
     EXPECT_THAT(std::vector(lines.end() - 2, lines.end()), ElementsAre("if 1:\n", "  a=1\n"));

@@ -73,7 +73,7 @@ public:
     bool answerAsk(std::string_view word) override { return word == "tryes"; }
     bool execInset(std::string_view word, std::string_view, int) override { return record(word); }
     void runCommand(std::string_view name, std::string_view) override { record(name); }
-    bool execElement(Flags<ExecFlag>, std::string_view text) override { return record(text); }
+    bool execElement(Flags<ExecFlag>, std::string_view text, const ProgramOptions&) override { return record(text); }
     void execInsertLines() override { record("inset lines"); }
     std::vector<std::string> genWords() override { return {}; }
     void selectByName(std::string_view name, SelectMode) override { record(name); }

@@ -137,6 +137,7 @@ void dropFormulaOnCell()
         printOutf(":33:=  %8x  %8x    [%s]", key, taken, lineOf(taken));
     } else if (const NodeId last = lastChild(header)) {
         AttrLine line(RlValues{.type = picked.type, .image = key}, "");
+        const UndoBracket step(editedJournal());
         insertNode(line.setRaw("cp", rawAttrOf(interaction.drop.node, "cp")).str(), last, RelCode::After);
     }
 }

@@ -9,7 +9,6 @@
 #include "elements/messages.h"
 #include "platform/text.h"
 #include "pylink/client.h"
-#include "shell/hit_zone.h"
 #include "shell/qt_text.h"
 #include "shell/shell.h"
 #include "ui/picker.h"
@@ -322,13 +321,10 @@ private:
             shell().redraw(Pane::Panel);
             break;
         case Use::PrintToReport:
-        case Use::PrintToTrace: {
-            const HitZone before = hitZone;
-            hitZone = use_ == Use::PrintToReport ? HitZone::TitleIcon : HitZone::Text;
-            runScript(fmt::format("print ({})\n", sheetIdentifier(text)));
-            hitZone = before;
+        case Use::PrintToTrace:
+            runScript(fmt::format("print ({})\n", sheetIdentifier(text)),
+                      {.output = use_ == Use::PrintToReport ? RunOutput::Report : RunOutput::Trace});
             break;
-        }
         }
         closePicker();
     }

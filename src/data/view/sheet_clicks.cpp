@@ -152,7 +152,7 @@ void pressSheet()
 {
     const SheetHit hit = hitSheet(interaction.mouse.x, interaction.mouse.y);
     pressed = hit;
-    shell().setFileMenu(cellNear(mouseX, mouseY).row > 0 ? "DataFrame" : "Spreadsheet");
+    shell().setFileMenu(cellNear(interaction.mouse.x, interaction.mouse.y).row > 0 ? "DataFrame" : "Spreadsheet");
     if (hit.band == SheetBand::Header || hit.inGutter()) {
         endElementEdit();
         if (hit.inGutter() && hit.band == SheetBand::Header)

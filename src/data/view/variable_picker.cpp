@@ -352,7 +352,7 @@ private:
         const QListWidgetItem* const line = list_->currentItem();
         if (!line || isColumn(*line))
             return;
-        runScript(fmt::format("del {}\n", nameOf(*line)), Echo::Off);
+        runScript(fmt::format("del {}\n", nameOf(*line)), {.echo = Echo::Off});
         fill({});
     }
 
@@ -367,7 +367,7 @@ private:
         genDictColumn = nameOf(line);
         // Each distinct value is numbered from 1 in the order of its first appearance.
         if (runScript(fmt::format("tr_dict = {{v: n + 1 for n, v in enumerate(dict.fromkeys({}))}}\n", series),
-                      Echo::Off) != RunStatus::Ok)
+                      {.echo = Echo::Off}) != RunStatus::Ok)
             return;
         std::string dictionary = evalText("tr_dict");
         if (dictionary.empty())

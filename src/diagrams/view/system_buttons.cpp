@@ -13,7 +13,6 @@
 #include "panels/view/panel_commands.h"
 #include "shell/cursor_kind.h"
 #include "shell/flag_words.h"
-#include "shell/hit_zone.h"
 #include "shell/shell.h"
 
 namespace tavrik {
@@ -47,8 +46,7 @@ void runAsButton(int button)
 {
     sys3Flags.set(Sys3::EmbedAsButton);
     sys3Flags.clear(Sys3::ResultsToReport);
-    hitZone = HitZone::TitleIcon;
-    shell().operations().execElement();
+    shell().operations().execElement({}, {}, {.output = RunOutput::Report});
     Flags<Behaviour>& behaviour = elem(button).behaviourFlags;
     if (!elem(panelSelection.element).behaviourFlags.has(Behaviour::SelectionMissing) &&
         behaviour.has(Behaviour::InInlineGroup)) {
@@ -73,8 +71,8 @@ void runAndKeep(int)
 
 void runOnSheet(int)
 {
-    hitZone = HitZone::Text;
-    shell().operations().execElement({ExecFlag::SheetAsTable, ExecFlag::ReloadSheet}, "tr_temp");
+    shell().operations().execElement({ExecFlag::SheetAsTable, ExecFlag::ReloadSheet}, "tr_temp",
+                                     {.output = RunOutput::Trace});
     shell().redraw(Pane::Sheet);
 }
 

@@ -16,7 +16,6 @@
 #include "pylink/client.h"
 #include "shell/flag_words.h"
 #include "shell/folders.h"
-#include "shell/hit_zone.h"
 #include "shell/operations.h"
 #include "shell/shell.h"
 #include "ui/picker.h"
@@ -72,7 +71,7 @@ void loadDataset(const std::string& payload, Trigger trigger)
 
 void execute(const std::string& payload, Trigger trigger)
 {
-    hitZone = HitZone::Text;
+    const RunScope toTrace(RunOutput::Trace);
     const std::string program = runnableSource(payloadText(payload, "cp"));
     if (program.empty())
         return;

@@ -11,7 +11,6 @@
 #include "platform/text.h"
 #include "pylink/client.h"
 #include "pylink/interpreters.h"
-#include "shell/hit_zone.h"
 #include "shell/shell.h"
 #include "shell/state.h"
 #include "ui/menus.h"
@@ -129,7 +128,7 @@ void PadWindow::runStatement(const QTextBlock& lastLine)
     if (language() == Language::Python) {
         CodeWindow::runStatement(lastLine);
     } else if (const auto statement = statementEndingAt(lastLine, Language::Sql)) {
-        hitZone = HitZone::Text;
+        const RunScope toTrace(RunOutput::Trace);
         runSql(visibleText(*statement), noDatabaseSaid_);
     }
 }
@@ -163,8 +162,8 @@ void PadWindow::showTypeOfSelection()
         shell().showObjectBrowser(selected);
         return;
     }
-    hitZone = HitZone::Text;
-    runScript(fmt::format("type({})\n", selected.substr(0, selected.find_first_of(whiteSpace))));
+    runScript(fmt::format("type({})\n", selected.substr(0, selected.find_first_of(whiteSpace))),
+              {.output = RunOutput::Trace});
 }
 
 } // namespace tavrik

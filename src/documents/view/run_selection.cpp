@@ -9,7 +9,6 @@
 #include "platform/text.h"
 #include "pylink/client.h"
 #include "shell/flag_words.h"
-#include "shell/hit_zone.h"
 
 #include <algorithm>
 
@@ -26,7 +25,7 @@ void copyToMimicIfAsked(const std::string& source)
 /// A button holds the program as the user selected it, line ends made plain; a run takes its statements.
 void sendToReport(std::string_view source, const std::string& script)
 {
-    hitZone = HitZone::TitleIcon;
+    const RunScope toReport(RunOutput::Report);
     std::string program = replaceAll(source, "\r\n", "\n");
     std::ranges::replace(program, '\r', '\n');
     if (sys3Flags.hasAll({Sys3::EmbedAsButton, Sys3::ResultsToReport})) {
@@ -50,8 +49,7 @@ void runSource(std::string_view source, RunMode mode, std::string_view sourceNam
         sendToReport(source, script);
         return;
     }
-    hitZone = HitZone::Text;
-    runScript(script, Echo::On, sourceName);
+    runScript(script, {.output = RunOutput::Trace, .sourceName = sourceName});
     if (mode == RunMode::ToTrace)
         copyToMimicIfAsked(script);
 }

@@ -19,7 +19,6 @@
 #include "platform/text.h"
 #include "pylink/client.h"
 #include "shell/flag_words.h"
-#include "shell/hit_zone.h"
 #include "shell/operations.h"
 #include "shell/shell.h"
 #include "shell/state.h"
@@ -29,26 +28,24 @@
 namespace tavrik {
 namespace {
 
-void runWithOutputIn(HitZone zone)
+void runWithOutputIn(RunOutput output)
 {
     sys3Flags.clear(Sys3::EmbedAsButton);
     sys3Flags.set(Sys3::ResultsToReport);
-    hitZone = zone;
     autoWaitState = WaitState::None;
-    shell().operations().execElement();
+    shell().operations().execElement({}, {}, {.output = output});
 }
 
 void runToReport()
 {
-    runWithOutputIn(HitZone::TitleIcon);
+    runWithOutputIn(RunOutput::Report);
 }
 
 void runAndReloadSheet()
 {
     xFrameName.clear();
-    runWithOutputIn(HitZone::Text);
-    if (elem(panelSelection.element).behaviourFlags.has(Behaviour::SelectionMissing) || xFrameName.empty() ||
-        pyErrorFlag)
+    runWithOutputIn(RunOutput::Trace);
+    if (elem(panelSelection.element).behaviourFlags.has(Behaviour::SelectionMissing) || xFrameName.empty() || pyErrorFlag)
         return;
     runScript(fmt::sprintf("tr.gen.load(%s)", xFrameName));
     setPageExtents();
@@ -84,7 +81,7 @@ void embedCode()
         return;
     sys3Flags.set(Sys3::EmbedAsButton);
     sys3Flags.clear(Sys3::ResultsToReport);
-    hitZone = HitZone::TitleIcon;
+    const RunScope toReport(RunOutput::Report);
     const std::string code = withoutEmptyLines(plainText(getElemCode(panelSelection.element)));
     if (trim(code).empty())
         printOut("!No code available for insertion.\n");
@@ -142,7 +139,7 @@ constexpr ToolbarAction actions[] = {
 void pressToolbarButton(int button)
 {
     sys2Flags.clear(Sys2::EchoProgram);
-    hitZone = HitZone::Text;
+    const RunScope toTrace(RunOutput::Trace);
     const auto action = std::ranges::find(actions, getElemId(button), &ToolbarAction::label);
     if (action != std::end(actions) && recallPropertyTarget())
         action->run();

@@ -18,6 +18,7 @@
 #include "panels/view/operator_toolbar.h"
 #include "panels/view/series_list.h"
 #include "platform/text.h"
+#include "pylink/client.h"
 #include "shell/commands.h"
 #include "shell/flag_words.h"
 #include "shell/operations.h"
@@ -64,9 +65,7 @@ void pressStripButton(int row, Behaviour button)
         elem(row).flags.toggle(ElemFlag::Plot);
         break;
     case Behaviour::ExampleButton:
-        hitZone = HitZone::Text;
-        sys2Flags.set(Sys2::EchoProgram);
-        shell().operations().execElement(ExecFlag::DataText);
+        shell().operations().execElement(ExecFlag::DataText, {}, {.output = RunOutput::Trace, .echo = true});
         break;
     default:
         openReference(row);
@@ -231,6 +230,8 @@ void clickPanel(Point point)
         endInput();
     panelSelection.element = hoverElement = hit.row;
     hitZone = hit.zone;
+    // What the click starts writes to the Report when it fell on the element's icon.
+    const RunScope run(runOutputFor(hit.zone));
     if (edits)
         editField(hit.row, point);
     else if (!stripButton)

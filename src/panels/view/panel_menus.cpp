@@ -114,9 +114,7 @@ void runVerbosely()
         shell().operations().execInsertLines();
         resultCounter = noResultNumber;
     } else {
-        hitZone = HitZone::Text;
-        sys2Flags.set(Sys2::EchoProgram);
-        shell().operations().execElement();
+        shell().operations().execElement({}, {}, {.output = RunOutput::Trace, .echo = true});
     }
 }
 

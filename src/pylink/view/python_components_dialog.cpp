@@ -7,7 +7,6 @@
 #include "pylink/python_objects.h"
 #include "shell/commands.h"
 #include "shell/flag_words.h"
-#include "shell/hit_zone.h"
 #include "shell/qt_text.h"
 #include "shell/shell.h"
 #include "shell/state.h"
@@ -48,8 +47,7 @@ void printObject(const QTreeWidgetItem* row)
     // The row of a package has no type, and names nothing that could be printed.
     if (row->text(TypeColumn).isEmpty())
         return;
-    hitZone = HitZone::Text;
-    runScript("print(" + row->text(EntityColumn).toStdString() + ")");
+    runScript("print(" + row->text(EntityColumn).toStdString() + ")", {.output = RunOutput::Trace});
 }
 
 void printNotAvailable()

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "shell/hit_zone.h"
+
+#include <optional>
+
+namespace tavrik {
+
+/// Where a run writes what its program prints and shows.
+enum class RunOutput { Trace, Report };
+
+/// A program run from an element's title icon writes to the Report.
+constexpr RunOutput runOutputFor(HitZone zone)
+{
+    return zone == HitZone::TitleIcon ? RunOutput::Report : RunOutput::Trace;
+}
+
+/// What a run of an element's program carries from whoever starts it.
+struct ProgramOptions {
+    std::optional<RunOutput> output; ///< none: where the run in progress writes, or the Trace while none runs
+    bool echo = false;               ///< first prints the Python that the program expands to
+};
+
+} // namespace tavrik
