@@ -1,6 +1,7 @@
 // Single cells of a sheet, and the cells of the document dataset with their programs.
 
 #include "data/data_slots.h"
+#include "data/sheet_edit.h"
 #include "data/sheet_rows.h"
 #include "data/sheet_to_python.h"
 #include "elements/attr_line.h"
@@ -53,6 +54,31 @@ void setElementTexts(std::string_view id, std::string_view code, int position, i
     DataSlot& sheet = curSheetSlot();
     sheet.changedPastHistory = true;
     sheet.frameBehind = sheetHasFrame(sheet);
+}
+
+void setSheetRowValues(int position, std::span<const std::string> values)
+{
+    const bool numbered = holdsRowNumbers(0); // before an empty row joins the sheet
+    const NodeId row = getSheetRowN(curSheetSlot().root, MissingRows::Create, position);
+    if (!row)
+        return;
+    AttrLine line(lineOf(row));
+    std::string stored = line.raw("id");
+    if (numbered && rowField(stored, 0).empty())
+        stored = withRowField(stored, 0, std::to_string(position - namesRowPosition(curSheetSlot().root) - 1));
+    for (std::size_t field = 0; field < values.size(); ++field)
+        stored = withRowField(stored, field + 1, storedField(values[field]));
+    setLine(row, line.setRaw("id", stored).str());
+    DataSlot& sheet = curSheetSlot();
+    sheet.changedPastHistory = true;
+    sheet.frameBehind = sheetHasFrame(sheet);
+}
+
+int namesRowPosition(NodeId tree)
+{
+    const std::span<const NodeId> rows = sheetRows(tree);
+    const auto names = std::ranges::find_if(rows, [](NodeId node) { return typeOf(node) != ElemType::ProgramRow; });
+    return names == rows.end() ? 0 : static_cast<int>(names - rows.begin()) + 1;
 }
 
 std::vector<NodeId> documentCells()

@@ -305,7 +305,7 @@ private:
             work.frameFields = frameFields(work.frameNames->size());
             cells_.emplace(*work.frameNames, work.frameFields);
         }
-        extents_ = ColumnExtents(RowReader().fields(row, RowQuotes::Data).size());
+        extents_ = ColumnExtents(RowReader().fields(row, RowQuotes::Data));
         work_ = std::move(work);
         return records.bytesRead();
     }

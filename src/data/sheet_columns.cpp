@@ -100,6 +100,12 @@ int ColumnExtent::width() const
     return std::min(std::max({length + columnPadding, narrowestColumn, point + fraction + 1}), widestColumn());
 }
 
+ColumnExtents::ColumnExtents(std::span<const std::string_view> names) : extents_(names.size())
+{
+    for (std::size_t field = 0; field < names.size(); ++field)
+        extents_[field].length = numberFormatInfo(cellText(names[field], storage_)).length;
+}
+
 void ColumnExtents::include(std::span<const std::string_view> fields, std::size_t first, std::size_t end)
 {
     if (fields.size() > extents_.size())
@@ -144,7 +150,7 @@ int sizeSheetColumns(int slotIndex)
 
     reloadColumnDigits();
     RowReader reader;
-    ColumnExtents extents(reader.fields(rows.front()).size());
+    ColumnExtents extents(reader.fields(rows.front()));
     for (const NodeId row : rows.subspan(1)) {
         if (!isProgramRow(row)) // its boxes spread over as many columns as they need
             extents.include(reader.fields(row));

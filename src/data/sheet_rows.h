@@ -92,6 +92,8 @@ class ColumnExtents {
 public:
     /// Starts with the number of fields of the names row.
     explicit ColumnExtents(std::size_t fields = 0) : extents_(fields) {}
+    /// Starts with the fields of the names row, each column as wide as its name needs.
+    explicit ColumnExtents(std::span<const std::string_view> names);
 
     /// Measures the fields from `first` up to `end`.
     void include(std::span<const std::string_view> fields, std::size_t first = 0, std::size_t end = SIZE_MAX);
@@ -120,6 +122,12 @@ struct CellTexts {
 std::optional<CellTexts> getElementTexts(int position, int column);
 /// Writes a cell of the current sheet; an empty `code` leaves the row's program alone.
 void setElementTexts(std::string_view id, std::string_view code, int position, int column);
+
+/// Writes values into a row of the current sheet from field 1 on, each one whole, as CSV reads it; field 0 keeps the
+/// row's label, or takes the row's number where the sheet numbers its rows. Missing rows are created.
+void setSheetRowValues(int position, std::span<const std::string> values);
+/// The position of the row that names the sheet's columns: its first row that holds no programs; 0 when it has none.
+int namesRowPosition(NodeId tree);
 
 /// The cells of the document dataset: nodes of type Formula whose image value holds their row and hit column.
 std::vector<NodeId> documentCells();

@@ -20,6 +20,21 @@ bool isWritten(const std::optional<RlValues>& values, SaveScope scope)
     return !values || values->kind() != ElemType::None;
 }
 
+/// The marks that pointing at a diagram leaves, which are no part of what it says.
+constexpr Flags<ElemFlag> pointerFlags{ElemFlag::Selected, ElemFlag::Picked, ElemFlag::PickedWithBranch,
+                                       ElemFlag::Marked,   ElemFlag::Found,  ElemFlag::TimerArmed};
+
+/// The line as a file gets it: without the pointer's marks.
+std::string_view savedLine(const std::string& line, const std::optional<RlValues>& values, std::string& cleaned)
+{
+    if (!values || !values->flags.has(pointerFlags))
+        return line;
+    RlValues kept = *values;
+    kept.flags.clear(pointerFlags);
+    cleaned = AttrLine(line).setRl(kept).str();
+    return cleaned;
+}
+
 } // namespace
 
 /// A root that says nothing is always written the same way.
@@ -38,6 +53,7 @@ std::string renderXml(NodeId rootEntry, SaveScope scope)
     bool inForeignRule = false;
     int depthBelowRoot = 0; // a file of ours has one root: further top-level nodes go inside it
     std::string line;
+    std::string cleaned;
     for (const auto [node, level] : descendants(rootEntry)) {
         const bool foreign = kindOf(node) == NodeKind::Markup;
         if (node == root && ourRoot) {
@@ -52,7 +68,7 @@ std::string renderXml(NodeId rootEntry, SaveScope scope)
         if (level == 0)
             depthBelowRoot = ourRoot && written ? 1 : 0;
         if (written)
-            writer.add(node, line, level + depthBelowRoot);
+            writer.add(node, savedLine(line, values, cleaned), level + depthBelowRoot);
         else // The children of a further empty root join those of the first.
             writer.closeFrom(level == 0 && !foreign ? 1 : level + depthBelowRoot);
     }

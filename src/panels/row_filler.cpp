@@ -222,11 +222,9 @@ void RowFiller::enterFrame(int row)
 
 void RowFiller::copyToSheet(int row)
 {
-    if (curSheetSlot().root != 0) {
-        int column = 0;
-        for (const std::string& value : rowValues(getElemId(row)))
-            setElementTexts(value, {}, sheetRow_, ++column);
-    }
+    // The table fills the rows under the sheet's names.
+    if (const NodeId tree = curSheetSlot().root; tree != 0)
+        setSheetRowValues(namesRowPosition(tree) + sheetRow_, rowValues(getElemId(row)));
     if (elem(row).level == 1)
         ++sheetRow_;
 }

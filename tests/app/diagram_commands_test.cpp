@@ -223,6 +223,32 @@ TEST_F(DiagramCommands, ADependencyTreeReadsStatementsAsPythonDoes)
                 HasSubstr("Line 2 of " + homeFolder() + "/open.py opens a bracket that is never closed"));
 }
 
+// Selecting a net by its icon put the selected flag into the saved file. Pointing at a diagram leaves its file as it
+// was: a click on each icon and a hover over each box, then Save.
+TEST_F(DiagramCommands, ClicksAndHoversLeaveTheSavedFileAsItWas)
+{
+    start();
+    const std::string file = homeFolder() + "/clicked.xml";
+    open(std::string(twoNets) + "\n10:r\n 1 0 5:x\n  1:y\n10:calc\n 53:f\n  1d:op\nb:div\n b:span");
+    const auto savedBytes = [&] {
+        expectFileDialog(file);
+        pickMenu({"FILE", "Save Diagram..."});
+        return readFile(file).value_or("");
+    };
+    const std::string before = savedBytes();
+    ASSERT_THAT(before, HasSubstr(R"(id="span")"));
+    click(diagram(), iconOf("a"));
+    ASSERT_TRUE(elem(rowOf("a")).flags.has(ElemFlag::Selected));
+    EXPECT_EQ(savedBytes(), before);
+    for (const std::string_view title : {"b", "p", "r", "x", "calc", "f", "op", "div", "span"}) {
+        SCOPED_TRACE(title);
+        hover(diagram(), boxOf(title).center());
+        click(diagram(), iconOf(title));
+        pressTool("Diag"); // a rule's icon opens its properties in the panel
+        EXPECT_EQ(savedBytes(), before);
+    }
+}
+
 TEST_F(DiagramCommands, APetriCommandWorksOnTheNetOfItsMenu)
 {
     start();

@@ -256,14 +256,13 @@ TEST_F(ElementCommands, SimulationControlListsTheNetOfItsMenuAndLeavesTheOtherRu
     EXPECT_EQ(traceErrors(), "");
 
     chooseOn("r", "Toggle Wrap Flag");
-    EXPECT_EQ(saved(file), "n:7010 0 0 2(p:1e(2:c(t:15(3:c(q:1e))))) alpha:7010 0 0 20002(x:1e) "
+    EXPECT_EQ(saved(file), "n:7010 0 0 2(p:1e(2:c(t:15(3:c(q:1e))))) alpha:7010 0 0 2(x:1e) "
                            "r:10 0 0 202(a:1 0 5(b:1) c:1 0 5)");
 
     chooseOn("n", "Assign Place/Transition IDs");
     EXPECT_EQ(traceErrors(), "");
-    EXPECT_EQ(saved(file),
-              "n:7010 0 0 2(p:1e 0 0 0 1(2:c(t:15 0 0 0 1(3:c(q:1e 0 0 0 2))))) alpha:7010 0 0 20002(x:1e) "
-              "r:10 0 0 202(a:1 0 5(b:1) c:1 0 5)");
+    EXPECT_EQ(saved(file), "n:7010 0 0 2(p:1e 0 0 0 1(2:c(t:15 0 0 0 1(3:c(q:1e 0 0 0 2))))) alpha:7010 0 0 2(x:1e) "
+                           "r:10 0 0 202(a:1 0 5(b:1) c:1 0 5)");
 }
 
 struct ViewCase {

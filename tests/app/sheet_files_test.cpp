@@ -8,7 +8,9 @@
 #include "pylink/python_literal.h"
 #include "shell/shell.h"
 #include "support/app_test.h"
+#include "support/diagram_text.h"
 
+#include <QApplication>
 #include <QFileDialog>
 
 #include <fmt/format.h>
@@ -196,6 +198,36 @@ TEST_F(SheetFiles, ASheetSavesTheLabelsOfItsRowsAndPandasReadsBackTheSameFrame)
                   "True")
             << frame;
     }
+}
+
+// A data table of a diagram wrote its rows over the sheet's names, and a value holding a comma became two cells.
+TEST_F(SheetFiles, ADiagramsDataTableFillsTheRowsUnderTheNamesWithEachValueWhole)
+{
+    loadDataset(writeHomeFile("t.csv", "name,value\nold,0\n"));
+    drop({writeHomeFile(
+        "table.xml", diagramText("a010:tbl\n 55:x,1\n 55:&quot;b, c&quot;,2\n 55:say &quot;&quot;hi&quot;&quot;,3"))});
+    QApplication::processEvents();
+    ASSERT_EQ(curSheetName(), "t");
+    EXPECT_THAT(valuesOfRow(0), ElementsAre("", "name", "value"));
+    EXPECT_THAT(valuesOfRow(1), ElementsAre("0", "x", "1"));
+    EXPECT_THAT(valuesOfRow(2), ElementsAre("1", "b, c", "2"));
+    EXPECT_THAT(valuesOfRow(3), ElementsAre("2", "say \"\"hi\"\"", "3"));
+    EXPECT_THAT(python("print(t.values.tolist())"), testing::EndsWith(R"([['x', 1], ['b, c', 2], ['say ""hi""', 3]])"));
+}
+
+// Columns were as wide as their values alone, so that a names cell showed "Unnam" of "Unnamed: 2". A column is as
+// wide as its name needs, up to the widest a column gets, beyond which the hover box shows the name whole.
+TEST_F(SheetFiles, AColumnIsAsWideAsItsNameNeeds)
+{
+    const std::string longName(200, 'n');
+    loadDataset(writeHomeFile("names.csv", "k,x,Unnamed: 2,longer name," + longName + "\n0,1,2,3,4\n"));
+    const DataSlot& sheet = curSheetSlot();
+    for (const int field : {3, 4})
+        EXPECT_GE(sheet.columnWidth[field] + 0u,
+                  rowValues(rawAttrOf(getSheetRowN(sheet.root, MissingRows::Leave, 1), "id"))[field].size() + 1)
+            << field;
+    EXPECT_LT(sheet.columnWidth[5], longName.size()) << "a sane maximum";
+    EXPECT_LT(sheet.columnWidth[2], 8) << "a short name leaves its column narrow";
 }
 
 // The SERIES sheet is empty until a Series is loaded, and saving it did nothing and said nothing; once it showed a
