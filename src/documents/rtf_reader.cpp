@@ -12,6 +12,7 @@
 #include <fmt/ranges.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <map>
@@ -62,6 +63,8 @@ QString symbolText(const std::string& bytes, const std::pair<unsigned char, char
     }
     return text;
 }
+
+constexpr int lastCodePoint = 0x10ffff;
 
 /// The most cells a row can show; more start another row.
 constexpr std::size_t mostColumns = 63;
@@ -209,6 +212,7 @@ private:
         int listOverride = 0;   ///< the `\ls` of the paragraph, 0 for none
         int listLevel = 0;
         bool inListText = false; ///< in the label that the writer gave a list item
+        bool revised = false;    ///< in text that a tracked change marks
     };
 
     void readToken(const RtfToken& token)
@@ -452,10 +456,17 @@ private:
             else
                 addRun(word == "par" ? Run::Type::ParagraphBreak : Run::Type::LineBreak);
         } else if (word == "u") {
-            // A signed 16-bit code unit; anything beyond that is no character.
+            // A signed 16-bit code unit, where a pair of them gives a character beyond the first plane; some writers
+            // give such a character whole.
             const bool isUnit =
                 value >= std::numeric_limits<std::int16_t>::min() && value <= std::numeric_limits<std::uint16_t>::max();
-            addText(isUnit ? QChar(char16_t(value)) : QChar(QChar::ReplacementCharacter));
+            const bool isCharacter = value > std::numeric_limits<std::uint16_t>::max() && value <= lastCodePoint;
+            if (isUnit)
+                addText(QChar(char16_t(value)));
+            else if (isCharacter)
+                addText(QString::fromUcs4(std::array{char32_t(value)}.data(), 1));
+            else
+                addText(QChar(QChar::ReplacementCharacter));
             fallbackLeft_ = state_.fallbackLength;
         } else if (word == "uc") {
             state_.fallbackLength = std::max(value, 0);
@@ -498,7 +509,13 @@ private:
             }
         } else if (word == "trgaph") {
             row_.cellGap = std::clamp(value, 0, widestCellGap);
+        } else if (word == "nestcell") {
+            // A table inside a cell is shown as lines of the cell, its cells apart by tabs.
+            if (!std::exchange(inNestedTable_, true))
+                ++leftOut_["nested table (shown as lines of text)"];
+            nestedCellEnded_ = true;
         } else if (word == "cell") {
+            inNestedTable_ = nestedCellEnded_ = false;
             addRun(Run::Type::End);
             if (row_.cells.size() == mostColumns)
                 addRow();
@@ -524,6 +541,8 @@ private:
             state_.listLevel = std::clamp(value, 0, 8);
         else if (word == "v")
             state_.hidden = number != 0;
+        else if (word == "deleted" || word == "revised")
+            markRevision(number != 0);
         else if (word == "deff")
             defaultFont_ = value;
         else if (word == "ansicpg" && value > 0)
@@ -542,6 +561,14 @@ private:
             state_.characters.setForeground(value >= 0 && value < std::ssize(colors_) ? colors_[value] : Qt::black);
         else if (!applyCharWord(state_.characters, word, number))
             applyParagraphWord(state_.paragraph, word, value);
+    }
+
+    /// Tracked changes are shown as the text they mark, deletions too.
+    void markRevision(bool on)
+    {
+        if (on && !std::exchange(state_.revised, true) && state_.destination == Destination::Body)
+            ++leftOut_["tracked change (shown as plain text)"];
+        state_.revised = on;
     }
 
     void markNote()
@@ -653,7 +680,7 @@ private:
         if (const auto match = hyperlink.match(instruction); match.hasMatch())
             linkTo(match.captured(1).trimmed());
         else if (!instruction.trimmed().isEmpty())
-            ++leftOut_["field, kept as its text,"];
+            ++leftOut_["field (kept as text)"];
     }
 
     void linkTo(const QString& address)
@@ -708,6 +735,8 @@ private:
 
     void addBodyText(const QString& text)
     {
+        if (std::exchange(nestedCellEnded_, false))
+            addBodyText(u"\t"_qs);
         beginListItem();
         if (state_.inListText)
             state_.characters.setProperty(listLabelProperty, true);
@@ -720,6 +749,7 @@ private:
     Run& addRun(Run::Type type)
     {
         const bool endsParagraph = type == Run::Type::ParagraphBreak || type == Run::Type::End;
+        nestedCellEnded_ = nestedCellEnded_ && !endsParagraph;
         if (endsParagraph)
             beginListItem();
         itemStarted_ = itemStarted_ && !endsParagraph;
@@ -812,6 +842,8 @@ private:
     TableRow row_;
     CellLayout cellBeingLaid_;
     bool inRow_ = false;
+    bool inNestedTable_ = false;   ///< a table inside the cell being read has begun
+    bool nestedCellEnded_ = false; ///< the next text of that table stands in a cell of its own
     std::size_t tableColumns_ = 0; ///< of the table that content_ ends with
     std::size_t tableCells_ = 0;
     PictureAllowance pictureMemory_;
@@ -828,8 +860,8 @@ std::string describeLeftOut(const LeftOut& leftOut)
 {
     std::vector<std::string> parts;
     for (const auto& [kind, count] : leftOut) {
-        // "field, kept as its text," takes its plural on its first word.
-        const std::size_t word = std::min(kind.find(','), kind.size());
+        // "field (kept as text)" takes its plural before what is said of it.
+        const std::size_t word = std::min(kind.find(" ("), kind.size());
         parts.push_back(
             fmt::format("{} {}{}{}", count, kind.substr(0, word), count == 1 ? "" : "s", kind.substr(word)));
     }

@@ -204,6 +204,10 @@ TEST_F(ForeignRtf, WhatOtherProgramsWriteIsShownAsTheyMeantItAndSavedBack)
         {R"({\rtf1\ansi{\header\pard Page header\par}Body{\super\chftn}{\footnote\pard\plain{\super\chftn} Note.}})",
          "Body1 [Note.]",
          {"{\\header\\pard Page header\\par}", "\\chftn}{\\footnote\\pard\\plain{\\super\\chftn} Note.}"}},
+        // A character beyond the first plane given whole or as a pair, and escapes whose hex digits are broken.
+        {R"({\rtf1\ansi\uc1 a \u128512? b \u-10179?\u-8704? c \'zz d \'4 e})",
+         "a \U0001F600 b \U0001F600 c zz d 4 e",
+         {}},
     };
     for (const Pane pane : {Pane::Report, Pane::Guide}) {
         for (const Case& fixture : cases) {
@@ -235,6 +239,35 @@ TEST_F(ForeignRtf, WhatOtherProgramsWriteIsShownAsTheyMeantItAndSavedBack)
     two.setPosition(7);
     EXPECT_EQ(two.charFormat().verticalAlignment(), QTextCharFormat::AlignSuperScript);
     EXPECT_EQ(two.charFormat().fontPointSize(), 12);
+}
+
+// What LibreOffice writes and the document shows in another form than it had: the text comes through in its order,
+// and one red line says how it is shown.
+TEST_F(ForeignRtf, WhatIsShownInAnotherFormIsNamedInRed)
+{
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"nested_tables", "1 nested table (shown as lines of text)"},
+        {"tracked_changes", "2 tracked changes (shown as plain text)"},
+    };
+    for (const Pane pane : {Pane::Report, Pane::Guide}) {
+        for (const auto& [name, named] : cases) {
+            clearTrace();
+            const std::string path =
+                writeDataFile("DataSpace/" + std::string(name) + ".rtf", committedFile(std::string(name) + ".rtf"));
+            loadInto(pane, path);
+            const std::vector<std::string> expected = words(committedFile(std::string(name) + ".txt").substr(3));
+            // The view holds a character for the file's information, which a save writes back.
+            EXPECT_EQ(words(replaceAll(text(pane), "\xef\xbf\xbc", "")), expected) << name;
+            EXPECT_EQ(traceErrors(), "\"" + path + "\": this document cannot hold " + std::string(named) +
+                                         ", which a save leaves out.\n");
+            Document saved;
+            saveInto(pane, joinPath(dataRoot(), "DataSpace/saved.rtf"), saved);
+            EXPECT_EQ(words(saved.text()), expected) << name;
+        }
+    }
+    // The cells of the inner table stay apart, each row a line of the outer cell.
+    loadInto(Pane::Report, writeDataFile("DataSpace/nested.rtf", committedFile("nested_tables.rtf")));
+    EXPECT_THAT(text(Pane::Report), HasSubstr("outer one\ninner a\tinner b\ninner c\tinner d\nafter inner\n"));
 }
 
 // A load that finds no memory for what it reads says so in red and leaves the document as it was, where the program

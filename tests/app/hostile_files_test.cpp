@@ -54,10 +54,11 @@ TEST_F(HostileFiles, RtfThatAsksForHugeSizesLoadsAndTheWindowGoesOn)
         EXPECT_THAT(text(pane), HasSubstr("end"));
         EXPECT_GT(editor(pane).document()->documentLayout()->documentSize().height(), 0);
 
-        // A character number beyond 16 bits is no character, where the largest ones gave NUL characters.
+        // A character number beyond 16 bits is that character where Unicode has one, and no character beyond that,
+        // where the largest ones gave NUL characters.
         loadInto(pane, menuItem,
                  writeDataFile("DataSpace/units.rtf", R"({\rtf1 a\u99999999999?b\u70000?c\u-40000?d\u20013?e\u-3?})"));
-        EXPECT_EQ(text(pane), "a\uFFFDb\uFFFDc\uFFFDd\u4E2De\uFFFD");
+        EXPECT_EQ(text(pane), "a\uFFFDb\U00011170c\uFFFDd\u4E2De\uFFFD");
     }
     EXPECT_EQ(python("print(6*7)"), "42");
 }
