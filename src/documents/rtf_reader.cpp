@@ -605,6 +605,7 @@ private:
     {
         constexpr int rtfDefaultHalfPoints = 24;
         const QString link = state_.characters.anchorHref();
+        const QString tip = state_.characters.toolTip();
         state_.characters = {};
         state_.characters.setForeground(Qt::black);
         if (wholeFile_)
@@ -612,7 +613,7 @@ private:
         state_.hidden = false;
         selectFont(defaultFont_);
         if (!link.isEmpty())
-            linkTo(link);
+            linkTo(link, tip);
     }
 
     int fontCodePage(int number) const
@@ -675,18 +676,31 @@ private:
 
     void beginFieldResult()
     {
-        static const QRegularExpression hyperlink(uR"(HYPERLINK\s+"?([^"]*))"_qs);
+        // The address, quoted or not, or `\l` and a place in this document; `\o` gives the link's tip.
+        static const QRegularExpression hyperlink(uR"re(^\s*HYPERLINK\s+(?:\\l\s+"([^"]*)"|"([^"]*)"|([^\s"]+)))re"_qs);
+        static const QRegularExpression place(uR"re(\\l\s+"([^"]*)")re"_qs);
+        static const QRegularExpression tip(uR"re(\\o\s+"((?:[^"\\]|\\.)*)")re"_qs);
         const QString instruction = std::exchange(fieldInstruction_, {});
-        if (const auto match = hyperlink.match(instruction); match.hasMatch())
-            linkTo(match.captured(1).trimmed());
-        else if (!instruction.trimmed().isEmpty())
-            ++leftOut_["field (kept as text)"];
+        const auto match = hyperlink.match(instruction);
+        if (!match.hasMatch()) {
+            if (!instruction.trimmed().isEmpty())
+                ++leftOut_["field (kept as text)"];
+            return;
+        }
+        QString address = match.hasCaptured(1) ? u'#' + match.captured(1) : match.captured(2) + match.captured(3);
+        const QString rest = instruction.mid(match.capturedEnd());
+        if (const auto within = place.match(rest); within.hasMatch() && !match.hasCaptured(1))
+            address += u'#' + within.captured(1);
+        const auto tipMatch = tip.match(rest);
+        linkTo(address.trimmed(), tipMatch.hasMatch() ? tipMatch.captured(1).replace(u"\\\""_qs, u"\""_qs) : QString());
     }
 
-    void linkTo(const QString& address)
+    void linkTo(const QString& address, const QString& tip = {})
     {
         state_.characters.setAnchor(true);
         state_.characters.setAnchorHref(address);
+        if (!tip.isEmpty())
+            state_.characters.setToolTip(tip);
         state_.characters.setFontUnderline(true);
         state_.characters.setForeground(Qt::blue);
     }

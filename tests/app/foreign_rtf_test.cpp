@@ -204,6 +204,11 @@ TEST_F(ForeignRtf, WhatOtherProgramsWriteIsShownAsTheyMeantItAndSavedBack)
         {R"({\rtf1\ansi{\header\pard Page header\par}Body{\super\chftn}{\footnote\pard\plain{\super\chftn} Note.}})",
          "Body1 [Note.]",
          {"{\\header\\pard Page header\\par}", "\\chftn}{\\footnote\\pard\\plain{\\super\\chftn} Note.}"}},
+        // A link to a place in the document, and links with tips, as Word writes them.
+        {R"({\rtf1\ansi {\field{\*\fldinst HYPERLINK \\l "part2" \\o "Go \\"there\\""}{\fldrslt inside}} and )"
+         R"({\field{\*\fldinst {HYPERLINK "https://example.org/" \\o "A tip"}}{\fldrslt out}}})",
+         "inside and out",
+         {R"(HYPERLINK "#part2" \\o "Go \\"there\\""})", R"(HYPERLINK "https://example.org/" \\o "A tip"})"}},
         // A character beyond the first plane given whole or as a pair, and escapes whose hex digits are broken.
         {R"({\rtf1\ansi\uc1 a \u128512? b \u-10179?\u-8704? c \'zz d \'4 e})",
          "a \U0001F600 b \U0001F600 c zz d 4 e",
