@@ -227,6 +227,10 @@ private:
             outer_.push_back(state_);
             groupStart_ = tokens_.offset() - 1;
             fallbackLeft_ = 0;
+            if (outer_.size() == std::exchange(codePageTwin_, 0)) {
+                tokens_.skipGroup();
+                closeGroup();
+            }
             break;
         case RtfToken::Type::Close:
             closeGroup();
@@ -249,6 +253,7 @@ private:
     void closeGroup()
     {
         fallbackLeft_ = 0;
+        codePageTwin_ = 0;
         if (outer_.empty())
             return;
         if (outer_.size() == shapeGroup_) {
@@ -311,12 +316,15 @@ private:
             else
                 lists_.readOverrides(group);
             closeGroup();
+        } else if (word == "upr") {
+            // Text given twice: in the code page in the first group, and in Unicode in `\ud`, which is read instead.
+            codePageTwin_ = outer_.size() + 1;
         } else if (word == "listtext") {
             state_.inListText = true;
             listTextStart_ = flow_.size();
         } else if (std::ranges::count(keptGroups, word) > 0) {
             keepGroup(word == "footnote");
-        } else if ((ignorable && word != "shppict") || std::ranges::count(skippedGroups, word) > 0) {
+        } else if ((ignorable && word != "shppict" && word != "ud") || std::ranges::count(skippedGroups, word) > 0) {
             if (word == "annotation")
                 ++leftOut_["comment"];
             else if (word == "do")
@@ -822,6 +830,7 @@ private:
     std::size_t groupStart_ = 0;
     bool ignorable_ = false;
     int fallbackLeft_ = 0;
+    std::size_t codePageTwin_ = 0; ///< the depth of the group that `\upr` gives in the code page, 0 for none
 
     std::map<int, Font> fonts_;
     int fontBeingNamed_ = 0;

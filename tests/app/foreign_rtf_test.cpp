@@ -209,6 +209,10 @@ TEST_F(ForeignRtf, WhatOtherProgramsWriteIsShownAsTheyMeantItAndSavedBack)
          R"({\field{\*\fldinst {HYPERLINK "https://example.org/" \\o "A tip"}}{\fldrslt out}}})",
          "inside and out",
          {R"(HYPERLINK "#part2" \\o "Go \\"there\\""})", R"(HYPERLINK "https://example.org/" \\o "A tip"})"}},
+        // Text that Word gives in its code page and again in Unicode.
+        {R"({\rtf1\ansi\ansicpg1252{\upr{\'c9t\'e9 in the code page}{\*\ud{\u201?t\u233? in Unicode}}} text})",
+         "Été in Unicode text",
+         {}},
         // A character beyond the first plane given whole or as a pair, and escapes whose hex digits are broken.
         {R"({\rtf1\ansi\uc1 a \u128512? b \u-10179?\u-8704? c \'zz d \'4 e})",
          "a \U0001F600 b \U0001F600 c zz d 4 e",
