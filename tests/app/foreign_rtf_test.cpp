@@ -209,6 +209,10 @@ TEST_F(ForeignRtf, WhatOtherProgramsWriteIsShownAsTheyMeantItAndSavedBack)
          R"({\field{\*\fldinst {HYPERLINK "https://example.org/" \\o "A tip"}}{\fldrslt out}}})",
          "inside and out",
          {R"(HYPERLINK "#part2" \\o "Go \\"there\\""})", R"(HYPERLINK "https://example.org/" \\o "A tip"})"}},
+        // Capitals, small capitals and spacing between letters, as LibreOffice writes them.
+        {R"({\rtf1\ansi {\caps upper} {\scaps small} {\expndtw60\expnd12 wide}})",
+         "upper small wide",
+         {"\\caps upper}", "\\scaps small}", "\\expndtw60 wide}"}},
         // Text that Word gives in its code page and again in Unicode.
         {R"({\rtf1\ansi\ansicpg1252{\upr{\'c9t\'e9 in the code page}{\*\ud{\u201?t\u233? in Unicode}}} text})",
          "Été in Unicode text",
