@@ -111,7 +111,11 @@ bool applyParagraphWord(QTextBlockFormat& format, std::string_view word, int num
     }
     // `\sl` gives a height in twips, which a following `\slmult1` turns into a multiple of the line: at most 132 lines,
     // a page.
-    if (word == "sl")
+    if (word == "rtlpar")
+        format.setLayoutDirection(Qt::RightToLeft);
+    else if (word == "ltrpar")
+        format.clearProperty(QTextFormat::LayoutDirection);
+    else if (word == "sl")
         format.setLineHeight(double(std::min(std::abs(qint64(number)), qint64(largestPageTwips))) / twipsPerPixel,
                              QTextBlockFormat::MinimumHeight);
     else if (word == "slmult" && number == 1 && format.lineHeightType() == QTextBlockFormat::MinimumHeight &&
@@ -157,6 +161,8 @@ std::string paragraphWords(const QTextBlockFormat& format)
         if (const int twips = qRound(format.doubleProperty(property) * twipsPerPixel))
             words += fmt::format("\\{}{}", name, twips);
     }
+    if (format.layoutDirection() == Qt::RightToLeft)
+        words += "\\rtlpar";
     if (format.lineHeightType() == QTextBlockFormat::ProportionalHeight)
         words += fmt::format("\\sl{}\\slmult1", qRound(format.lineHeight() * spacingPerPercent));
     else if (format.lineHeightType() == QTextBlockFormat::MinimumHeight)

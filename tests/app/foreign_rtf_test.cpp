@@ -213,6 +213,10 @@ TEST_F(ForeignRtf, WhatOtherProgramsWriteIsShownAsTheyMeantItAndSavedBack)
         {R"({\rtf1\ansi {\caps upper} {\scaps small} {\expndtw60\expnd12 wide}})",
          "upper small wide",
          {"\\caps upper}", "\\scaps small}", "\\expndtw60 wide}"}},
+        // A paragraph that reads from right to left.
+        {R"({\rtf1\ansi\pard\rtlpar\qr \u1513?\u1500?\u1493?\u1501?\par\pard\ltrpar left})",
+         "\u05e9\u05dc\u05d5\u05dd\nleft",
+         {"\\qr\\rtlpar"}},
         // Text that Word gives in its code page and again in Unicode.
         {R"({\rtf1\ansi\ansicpg1252{\upr{\'c9t\'e9 in the code page}{\*\ud{\u201?t\u233? in Unicode}}} text})",
          "Été in Unicode text",
