@@ -463,6 +463,12 @@ private:
                 addText(word == "par" ? u"\r"_qs : u"\v"_qs);
             else
                 addRun(word == "par" ? Run::Type::ParagraphBreak : Run::Type::LineBreak);
+        } else if (word == "page" || word == "column" || word == "sect") {
+            // A break of the page, column or section ends the line of text before it, which a paragraph end may
+            // already have done.
+            if (!flow_.empty() && flow_.back().type != Run::Type::ParagraphBreak && !state_.hidden &&
+                state_.destination == Destination::Body)
+                addRun(Run::Type::ParagraphBreak);
         } else if (word == "u") {
             // A signed 16-bit code unit, where a pair of them gives a character beyond the first plane; some writers
             // give such a character whole.

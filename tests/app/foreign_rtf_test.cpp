@@ -213,6 +213,8 @@ TEST_F(ForeignRtf, WhatOtherProgramsWriteIsShownAsTheyMeantItAndSavedBack)
         {R"({\rtf1\ansi {\caps upper} {\scaps small} {\expndtw60\expnd12 wide}})",
          "upper small wide",
          {"\\caps upper}", "\\scaps small}", "\\expndtw60 wide}"}},
+        // Breaks of the page, column and section as Word writes them, after a paragraph end or in a line.
+        {R"({\rtf1\ansi one\page two\par\page three\column four\sect\sectd five})", "one\ntwo\nthree\nfour\nfive", {}},
         // A paragraph that reads from right to left.
         {R"({\rtf1\ansi\pard\rtlpar\qr \u1513?\u1500?\u1493?\u1501?\par\pard\ltrpar left})",
          "\u05e9\u05dc\u05d5\u05dd\nleft",
