@@ -325,11 +325,16 @@ private:
         } else if (std::ranges::count(keptGroups, word) > 0) {
             keepGroup(word == "footnote");
         } else if ((ignorable && word != "shppict" && word != "ud") || std::ranges::count(skippedGroups, word) > 0) {
+            const std::size_t after = tokens_.offset();
+            tokens_.skipGroup();
+            // Word marks its own bookmarks, which no user made, with a leading underscore.
+            const std::string_view name = tokens_.textSince(after);
             if (word == "annotation")
                 ++leftOut_["comment"];
+            else if (word == "bkmkstart" && !name.starts_with('_'))
+                ++leftOut_["bookmark"];
             else if (word == "do")
                 ++leftOut_["drawing object"];
-            tokens_.skipGroup();
             closeGroup();
         } else {
             return false;

@@ -245,10 +245,11 @@ TEST_F(ForeignRtf, WhatOtherProgramsWriteIsShownAsTheyMeantItAndSavedBack)
     // What the document cannot hold is named in one red line.
     clearTrace();
     const std::string comments =
-        writeDataFile("DataSpace/comments.rtf", R"({\rtf1 a{\*\annotation b}c{\*\annotation d}{\*\do\dobxpage}})");
+        writeDataFile("DataSpace/comments.rtf", R"({\rtf1 a{\*\annotation b}c{\*\annotation d}{\*\do\dobxpage})"
+                                                R"({\*\bkmkstart mark}{\*\bkmkend mark}{\*\bkmkstart _GoBack}})");
     loadInto(Pane::Report, comments);
     EXPECT_EQ(traceErrors(), "\"" + comments +
-                                 "\": this document cannot hold 2 comments and 1 drawing object, which a "
+                                 "\": this document cannot hold 1 bookmark, 2 comments and 1 drawing object, which a "
                                  "save leaves out.\n");
     EXPECT_EQ(text(Pane::Report), "ac");
 
