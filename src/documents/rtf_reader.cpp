@@ -298,6 +298,16 @@ private:
             shapeStart_ = flow_.size();
         } else if (word == "shpinst") {
             state_.destination = Destination::Shape;
+        } else if (state_.destination == Destination::Shape && (word == "sn" || (word == "sv" && drawnTextFollows_))) {
+            // A property's name, and its value, of which only a drawing's own text is shown.
+            tokens_.skipGroup();
+            const std::string_view group = tokens_.textSince(groupStart_);
+            constexpr std::string_view drawnText = "gtextUNICODE";
+            if (word == "sn")
+                drawnTextFollows_ = group.find(drawnText) != std::string_view::npos;
+            else if (std::exchange(drawnTextFollows_, false))
+                showDrawnText(group);
+            closeGroup();
         } else if (word == "shptxt") {
             // A text box: its text is shown in the line.
             state_.destination = Destination::Body;
@@ -403,6 +413,35 @@ private:
         std::swap(state_.characters, shown);
     }
 
+    /// The text that a drawing shows, as LibreOffice gives it: its words are shown where the drawing stood, in the
+    /// format of the text around it.
+    void showDrawnText(std::string_view group)
+    {
+        const QString text = textOnOneLine(group.substr(1, group.size() - 2));
+        if (text.isEmpty() || shapeGroup_ == 0 || shapeGroup_ >= outer_.size())
+            return;
+        shapeShown_ = true;
+        // Apart from the words around it, which the drawing stood beside.
+        const bool follows = !flow_.empty() && flow_.back().type == Run::Type::Text && !flow_.back().text.isEmpty() &&
+                             !flow_.back().text.back().isSpace();
+        std::swap(state_, outer_[shapeGroup_]);
+        addBodyText((follows ? u" "_qs : QString()) + text + u' ');
+        std::swap(state_, outer_[shapeGroup_]);
+    }
+
+    /// A piece of RTF's text on one line.
+    static QString textOnOneLine(std::string_view rtf)
+    {
+        QString text;
+        for (const auto& section : RtfReader(rtf, false).read()) {
+            if (const auto* flow = std::get_if<Flow>(&section)) {
+                for (const Run& run : *flow)
+                    text += run.type == Run::Type::Text ? run.text : u" "_qs;
+            }
+        }
+        return text.simplified();
+    }
+
     /// The text of a note's group, on one line.
     static QString textOfNote(std::string_view group)
     {
@@ -410,14 +449,7 @@ private:
         const std::size_t start = group.find(word);
         if (start == std::string_view::npos)
             return {};
-        QString text;
-        for (const auto& section : RtfReader(group.substr(start + word.size()), false).read()) {
-            if (const auto* flow = std::get_if<Flow>(&section)) {
-                for (const Run& run : *flow)
-                    text += run.type == Run::Type::Text ? run.text : u" "_qs;
-            }
-        }
-        return text.simplified();
+        return textOnOneLine(group.substr(start + word.size()));
     }
 
     void readFontWord(std::string_view word, int value)
@@ -854,8 +886,9 @@ private:
     std::vector<QColor> colors_;
     QColor colorBeingRead_ = Qt::black;
     QString fieldInstruction_;
-    bool shapeShown_ = false;    ///< the last shape gave a picture or text
-    std::size_t shapeGroup_ = 0; ///< the depth of the shape being read, 0 outside one
+    bool shapeShown_ = false;       ///< the last shape gave a picture or text
+    bool drawnTextFollows_ = false; ///< the value of the shape's property that comes next is its text
+    std::size_t shapeGroup_ = 0;    ///< the depth of the shape being read, 0 outside one
     std::size_t shapeStart_ = 0;
     LeftOut leftOut_;
     RtfLists lists_;

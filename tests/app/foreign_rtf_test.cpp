@@ -215,6 +215,10 @@ TEST_F(ForeignRtf, WhatOtherProgramsWriteIsShownAsTheyMeantItAndSavedBack)
          {"\\caps upper}", "\\scaps small}", "\\expndtw60 wide}"}},
         // Breaks of the page, column and section as Word writes them, after a paragraph end or in a line.
         {R"({\rtf1\ansi one\page two\par\page three\column four\sect\sectd five})", "one\ntwo\nthree\nfour\nfive", {}},
+        // A drawing whose text LibreOffice gives as one of its properties.
+        {R"({\rtf1\ansi Shape{\shp{\*\shpinst{\sp{\sn shapeType}{\sv 1}}{\sp{\sn gtextUNICODE}{\sv In a box}}}}after})",
+         "Shape In a box after",
+         {}},
         // A paragraph that reads from right to left.
         {R"({\rtf1\ansi\pard\rtlpar\qr \u1513?\u1500?\u1493?\u1501?\par\pard\ltrpar left})",
          "\u05e9\u05dc\u05d5\u05dd\nleft",
