@@ -162,7 +162,10 @@ void dropFinalParagraphBreak(Flow& flow)
 class RtfReader {
 public:
     /// A whole file's text takes RTF's default size; a piece inserted into a document takes the document's.
-    RtfReader(std::string_view rtf, bool wholeFile) : tokens_(rtf), size_(rtf.size()), wholeFile_(wholeFile)
+    /// A reader of a piece's text on one line, `inner`, shows no notes' or drawings' text of its own, so that
+    /// nested ones cannot take a reader for each.
+    RtfReader(std::string_view rtf, bool wholeFile, bool inner = false)
+        : tokens_(rtf), size_(rtf.size()), wholeFile_(wholeFile), inner_(inner)
     {
         resetCharacters();
     }
@@ -298,7 +301,8 @@ private:
             shapeStart_ = flow_.size();
         } else if (word == "shpinst") {
             state_.destination = Destination::Shape;
-        } else if (state_.destination == Destination::Shape && (word == "sn" || (word == "sv" && drawnTextFollows_))) {
+        } else if (state_.destination == Destination::Shape && !inner_ &&
+                   (word == "sn" || (word == "sv" && drawnTextFollows_))) {
             // A property's name, and its value, of which only a drawing's own text is shown.
             tokens_.skipGroup();
             const std::string_view group = tokens_.textSince(groupStart_);
@@ -399,7 +403,7 @@ private:
         closeGroup();
         if (state_.destination != Destination::Body)
             return;
-        const QString noteText = isNote ? textOfNote(kept.foreignRtf) : QString();
+        const QString noteText = isNote && !inner_ ? textOfNote(kept.foreignRtf) : QString();
         addRun(Run::Type::Object).object = std::move(kept);
         if (noteText.isEmpty())
             return;
@@ -433,7 +437,7 @@ private:
     static QString textOnOneLine(std::string_view rtf)
     {
         QString text;
-        for (const auto& section : RtfReader(rtf, false).read()) {
+        for (const auto& section : RtfReader(rtf, false, true).read()) {
             if (const auto* flow = std::get_if<Flow>(&section)) {
                 for (const Run& run : *flow)
                     text += run.type == Run::Type::Text ? run.text : u" "_qs;
@@ -868,6 +872,7 @@ private:
     RtfTokenizer tokens_;
     std::size_t size_ = 0;
     bool wholeFile_ = false;
+    bool inner_ = false;
     State state_;
     std::vector<State> outer_;
     std::size_t groupStart_ = 0;
