@@ -79,7 +79,16 @@ bool applyCharWord(QTextCharFormat& format, std::string_view word, std::optional
                                                    : QTextCharFormat::AlignSubScript);
     else if (word == "strike")
         format.setFontStrikeOut(on);
-    else if (word == "fs" && number > 0)
+    else if (word == "caps" || word == "scaps")
+        format.setFontCapitalization(!on ? QFont::MixedCase : word == "caps" ? QFont::AllUppercase : QFont::SmallCaps);
+    else if (word == "expndtw" || word == "expnd") {
+        // Twips, or quarter points, between letters, at most an inch either way.
+        constexpr int twipsPerQuarterPoint = 5, mostSpacingTwips = 1440;
+        const int twips = std::clamp(number.value_or(0), -mostSpacingTwips, mostSpacingTwips) *
+                          (word == "expnd" ? twipsPerQuarterPoint : 1);
+        format.setFontLetterSpacingType(QFont::AbsoluteSpacing);
+        format.setFontLetterSpacing(double(std::clamp(twips, -mostSpacingTwips, mostSpacingTwips)) / twipsPerPixel);
+    } else if (word == "fs" && number > 0)
         format.setFontPointSize(double(std::min(*number, largestHalfPoints)) / halfPointsPerPoint);
     else
         return false;
@@ -102,7 +111,11 @@ bool applyParagraphWord(QTextBlockFormat& format, std::string_view word, int num
     }
     // `\sl` gives a height in twips, which a following `\slmult1` turns into a multiple of the line: at most 132 lines,
     // a page.
-    if (word == "sl")
+    if (word == "rtlpar")
+        format.setLayoutDirection(Qt::RightToLeft);
+    else if (word == "ltrpar")
+        format.clearProperty(QTextFormat::LayoutDirection);
+    else if (word == "sl")
         format.setLineHeight(double(std::min(std::abs(qint64(number)), qint64(largestPageTwips))) / twipsPerPixel,
                              QTextBlockFormat::MinimumHeight);
     else if (word == "slmult" && number == 1 && format.lineHeightType() == QTextBlockFormat::MinimumHeight &&
@@ -124,11 +137,17 @@ std::string charWords(const QFont& font, const QTextCharFormat& format)
             underline = fmt::format("\\{}", word);
     }
     const auto raised = format.verticalAlignment();
-    return fmt::format("\\fs{}{}{}{}{}{}", qRound(font.pointSizeF() * halfPointsPerPoint), font.bold() ? "\\b" : "",
+    const std::string caps = font.capitalization() == QFont::AllUppercase ? "\\caps"
+                             : font.capitalization() == QFont::SmallCaps  ? "\\scaps"
+                                                                          : "";
+    const int spacing =
+        font.letterSpacingType() == QFont::AbsoluteSpacing ? qRound(font.letterSpacing() * twipsPerPixel) : 0;
+    return fmt::format("\\fs{}{}{}{}{}{}{}{}", qRound(font.pointSizeF() * halfPointsPerPoint), font.bold() ? "\\b" : "",
                        font.italic() ? "\\i" : "", underline, font.strikeOut() ? "\\strike" : "",
                        raised == QTextCharFormat::AlignSuperScript ? "\\super"
                        : raised == QTextCharFormat::AlignSubScript ? "\\sub"
-                                                                   : "");
+                                                                   : "",
+                       caps, spacing != 0 ? fmt::format("\\expndtw{}", spacing) : "");
 }
 
 std::string paragraphWords(const QTextBlockFormat& format)
@@ -142,6 +161,8 @@ std::string paragraphWords(const QTextBlockFormat& format)
         if (const int twips = qRound(format.doubleProperty(property) * twipsPerPixel))
             words += fmt::format("\\{}{}", name, twips);
     }
+    if (format.layoutDirection() == Qt::RightToLeft)
+        words += "\\rtlpar";
     if (format.lineHeightType() == QTextBlockFormat::ProportionalHeight)
         words += fmt::format("\\sl{}\\slmult1", qRound(format.lineHeight() * spacingPerPercent));
     else if (format.lineHeightType() == QTextBlockFormat::MinimumHeight)

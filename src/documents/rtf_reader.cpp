@@ -12,6 +12,7 @@
 #include <fmt/ranges.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <map>
@@ -62,6 +63,8 @@ QString symbolText(const std::string& bytes, const std::pair<unsigned char, char
     }
     return text;
 }
+
+constexpr int lastCodePoint = 0x10ffff;
 
 /// The most cells a row can show; more start another row.
 constexpr std::size_t mostColumns = 63;
@@ -159,7 +162,10 @@ void dropFinalParagraphBreak(Flow& flow)
 class RtfReader {
 public:
     /// A whole file's text takes RTF's default size; a piece inserted into a document takes the document's.
-    RtfReader(std::string_view rtf, bool wholeFile) : tokens_(rtf), size_(rtf.size()), wholeFile_(wholeFile)
+    /// A reader of a piece's text on one line, `inner`, shows no notes' or drawings' text of its own, so that
+    /// nested ones cannot take a reader for each.
+    RtfReader(std::string_view rtf, bool wholeFile, bool inner = false)
+        : tokens_(rtf), size_(rtf.size()), wholeFile_(wholeFile), inner_(inner)
     {
         resetCharacters();
     }
@@ -209,6 +215,7 @@ private:
         int listOverride = 0;   ///< the `\ls` of the paragraph, 0 for none
         int listLevel = 0;
         bool inListText = false; ///< in the label that the writer gave a list item
+        bool revised = false;    ///< in text that a tracked change marks
     };
 
     void readToken(const RtfToken& token)
@@ -223,6 +230,10 @@ private:
             outer_.push_back(state_);
             groupStart_ = tokens_.offset() - 1;
             fallbackLeft_ = 0;
+            if (outer_.size() == std::exchange(codePageTwin_, 0)) {
+                tokens_.skipGroup();
+                closeGroup();
+            }
             break;
         case RtfToken::Type::Close:
             closeGroup();
@@ -245,6 +256,7 @@ private:
     void closeGroup()
     {
         fallbackLeft_ = 0;
+        codePageTwin_ = 0;
         if (outer_.empty())
             return;
         if (outer_.size() == shapeGroup_) {
@@ -289,6 +301,17 @@ private:
             shapeStart_ = flow_.size();
         } else if (word == "shpinst") {
             state_.destination = Destination::Shape;
+        } else if (state_.destination == Destination::Shape && !inner_ &&
+                   (word == "sn" || (word == "sv" && drawnTextFollows_))) {
+            // A property's name, and its value, of which only a drawing's own text is shown.
+            tokens_.skipGroup();
+            const std::string_view group = tokens_.textSince(groupStart_);
+            constexpr std::string_view drawnText = "gtextUNICODE";
+            if (word == "sn")
+                drawnTextFollows_ = group.find(drawnText) != std::string_view::npos;
+            else if (std::exchange(drawnTextFollows_, false))
+                showDrawnText(group);
+            closeGroup();
         } else if (word == "shptxt") {
             // A text box: its text is shown in the line.
             state_.destination = Destination::Body;
@@ -307,17 +330,25 @@ private:
             else
                 lists_.readOverrides(group);
             closeGroup();
+        } else if (word == "upr") {
+            // Text given twice: in the code page in the first group, and in Unicode in `\ud`, which is read instead.
+            codePageTwin_ = outer_.size() + 1;
         } else if (word == "listtext") {
             state_.inListText = true;
             listTextStart_ = flow_.size();
         } else if (std::ranges::count(keptGroups, word) > 0) {
             keepGroup(word == "footnote");
-        } else if ((ignorable && word != "shppict") || std::ranges::count(skippedGroups, word) > 0) {
+        } else if ((ignorable && word != "shppict" && word != "ud") || std::ranges::count(skippedGroups, word) > 0) {
+            const std::size_t after = tokens_.offset();
+            tokens_.skipGroup();
+            // Word marks its own bookmarks, which no user made, with a leading underscore.
+            const std::string_view name = tokens_.textSince(after);
             if (word == "annotation")
                 ++leftOut_["comment"];
+            else if (word == "bkmkstart" && !name.starts_with('_'))
+                ++leftOut_["bookmark"];
             else if (word == "do")
                 ++leftOut_["drawing object"];
-            tokens_.skipGroup();
             closeGroup();
         } else {
             return false;
@@ -372,7 +403,7 @@ private:
         closeGroup();
         if (state_.destination != Destination::Body)
             return;
-        const QString noteText = isNote ? textOfNote(kept.foreignRtf) : QString();
+        const QString noteText = isNote && !inner_ ? textOfNote(kept.foreignRtf) : QString();
         addRun(Run::Type::Object).object = std::move(kept);
         if (noteText.isEmpty())
             return;
@@ -386,6 +417,35 @@ private:
         std::swap(state_.characters, shown);
     }
 
+    /// The text that a drawing shows, as LibreOffice gives it: its words are shown where the drawing stood, in the
+    /// format of the text around it.
+    void showDrawnText(std::string_view group)
+    {
+        const QString text = textOnOneLine(group.substr(1, group.size() - 2));
+        if (text.isEmpty() || shapeGroup_ == 0 || shapeGroup_ >= outer_.size())
+            return;
+        shapeShown_ = true;
+        // Apart from the words around it, which the drawing stood beside.
+        const bool follows = !flow_.empty() && flow_.back().type == Run::Type::Text && !flow_.back().text.isEmpty() &&
+                             !flow_.back().text.back().isSpace();
+        std::swap(state_, outer_[shapeGroup_]);
+        addBodyText((follows ? u" "_qs : QString()) + text + u' ');
+        std::swap(state_, outer_[shapeGroup_]);
+    }
+
+    /// A piece of RTF's text on one line.
+    static QString textOnOneLine(std::string_view rtf)
+    {
+        QString text;
+        for (const auto& section : RtfReader(rtf, false, true).read()) {
+            if (const auto* flow = std::get_if<Flow>(&section)) {
+                for (const Run& run : *flow)
+                    text += run.type == Run::Type::Text ? run.text : u" "_qs;
+            }
+        }
+        return text.simplified();
+    }
+
     /// The text of a note's group, on one line.
     static QString textOfNote(std::string_view group)
     {
@@ -393,14 +453,7 @@ private:
         const std::size_t start = group.find(word);
         if (start == std::string_view::npos)
             return {};
-        QString text;
-        for (const auto& section : RtfReader(group.substr(start + word.size()), false).read()) {
-            if (const auto* flow = std::get_if<Flow>(&section)) {
-                for (const Run& run : *flow)
-                    text += run.type == Run::Type::Text ? run.text : u" "_qs;
-            }
-        }
-        return text.simplified();
+        return textOnOneLine(group.substr(start + word.size()));
     }
 
     void readFontWord(std::string_view word, int value)
@@ -451,11 +504,24 @@ private:
                 addText(word == "par" ? u"\r"_qs : u"\v"_qs);
             else
                 addRun(word == "par" ? Run::Type::ParagraphBreak : Run::Type::LineBreak);
+        } else if (word == "page" || word == "column" || word == "sect") {
+            // A break of the page, column or section ends the line of text before it, which a paragraph end may
+            // already have done.
+            if (!flow_.empty() && flow_.back().type != Run::Type::ParagraphBreak && !state_.hidden &&
+                state_.destination == Destination::Body)
+                addRun(Run::Type::ParagraphBreak);
         } else if (word == "u") {
-            // A signed 16-bit code unit; anything beyond that is no character.
+            // A signed 16-bit code unit, where a pair of them gives a character beyond the first plane; some writers
+            // give such a character whole.
             const bool isUnit =
                 value >= std::numeric_limits<std::int16_t>::min() && value <= std::numeric_limits<std::uint16_t>::max();
-            addText(isUnit ? QChar(char16_t(value)) : QChar(QChar::ReplacementCharacter));
+            const bool isCharacter = value > std::numeric_limits<std::uint16_t>::max() && value <= lastCodePoint;
+            if (isUnit)
+                addText(QChar(char16_t(value)));
+            else if (isCharacter)
+                addText(QString::fromUcs4(std::array{char32_t(value)}.data(), 1));
+            else
+                addText(QChar(QChar::ReplacementCharacter));
             fallbackLeft_ = state_.fallbackLength;
         } else if (word == "uc") {
             state_.fallbackLength = std::max(value, 0);
@@ -498,7 +564,13 @@ private:
             }
         } else if (word == "trgaph") {
             row_.cellGap = std::clamp(value, 0, widestCellGap);
+        } else if (word == "nestcell") {
+            // A table inside a cell is shown as lines of the cell, its cells apart by tabs.
+            if (!std::exchange(inNestedTable_, true))
+                ++leftOut_["nested table (shown as lines of text)"];
+            nestedCellEnded_ = true;
         } else if (word == "cell") {
+            inNestedTable_ = nestedCellEnded_ = false;
             addRun(Run::Type::End);
             if (row_.cells.size() == mostColumns)
                 addRow();
@@ -524,6 +596,8 @@ private:
             state_.listLevel = std::clamp(value, 0, 8);
         else if (word == "v")
             state_.hidden = number != 0;
+        else if (word == "deleted" || word == "revised")
+            markRevision(number != 0);
         else if (word == "deff")
             defaultFont_ = value;
         else if (word == "ansicpg" && value > 0)
@@ -542,6 +616,14 @@ private:
             state_.characters.setForeground(value >= 0 && value < std::ssize(colors_) ? colors_[value] : Qt::black);
         else if (!applyCharWord(state_.characters, word, number))
             applyParagraphWord(state_.paragraph, word, value);
+    }
+
+    /// Tracked changes are shown as the text they mark, deletions too.
+    void markRevision(bool on)
+    {
+        if (on && !std::exchange(state_.revised, true) && state_.destination == Destination::Body)
+            ++leftOut_["tracked change (shown as plain text)"];
+        state_.revised = on;
     }
 
     void markNote()
@@ -578,6 +660,7 @@ private:
     {
         constexpr int rtfDefaultHalfPoints = 24;
         const QString link = state_.characters.anchorHref();
+        const QString tip = state_.characters.toolTip();
         state_.characters = {};
         state_.characters.setForeground(Qt::black);
         if (wholeFile_)
@@ -585,7 +668,7 @@ private:
         state_.hidden = false;
         selectFont(defaultFont_);
         if (!link.isEmpty())
-            linkTo(link);
+            linkTo(link, tip);
     }
 
     int fontCodePage(int number) const
@@ -648,18 +731,31 @@ private:
 
     void beginFieldResult()
     {
-        static const QRegularExpression hyperlink(uR"(HYPERLINK\s+"?([^"]*))"_qs);
+        // The address, quoted or not, or `\l` and a place in this document; `\o` gives the link's tip.
+        static const QRegularExpression hyperlink(uR"re(^\s*HYPERLINK\s+(?:\\l\s+"([^"]*)"|"([^"]*)"|([^\s"]+)))re"_qs);
+        static const QRegularExpression place(uR"re(\\l\s+"([^"]*)")re"_qs);
+        static const QRegularExpression tip(uR"re(\\o\s+"((?:[^"\\]|\\.)*)")re"_qs);
         const QString instruction = std::exchange(fieldInstruction_, {});
-        if (const auto match = hyperlink.match(instruction); match.hasMatch())
-            linkTo(match.captured(1).trimmed());
-        else if (!instruction.trimmed().isEmpty())
-            ++leftOut_["field, kept as its text,"];
+        const auto match = hyperlink.match(instruction);
+        if (!match.hasMatch()) {
+            if (!instruction.trimmed().isEmpty())
+                ++leftOut_["field (kept as text)"];
+            return;
+        }
+        QString address = match.hasCaptured(1) ? u'#' + match.captured(1) : match.captured(2) + match.captured(3);
+        const QString rest = instruction.mid(match.capturedEnd());
+        if (const auto within = place.match(rest); within.hasMatch() && !match.hasCaptured(1))
+            address += u'#' + within.captured(1);
+        const auto tipMatch = tip.match(rest);
+        linkTo(address.trimmed(), tipMatch.hasMatch() ? tipMatch.captured(1).replace(u"\\\""_qs, u"\""_qs) : QString());
     }
 
-    void linkTo(const QString& address)
+    void linkTo(const QString& address, const QString& tip = {})
     {
         state_.characters.setAnchor(true);
         state_.characters.setAnchorHref(address);
+        if (!tip.isEmpty())
+            state_.characters.setToolTip(tip);
         state_.characters.setFontUnderline(true);
         state_.characters.setForeground(Qt::blue);
     }
@@ -708,6 +804,8 @@ private:
 
     void addBodyText(const QString& text)
     {
+        if (std::exchange(nestedCellEnded_, false))
+            addBodyText(u"\t"_qs);
         beginListItem();
         if (state_.inListText)
             state_.characters.setProperty(listLabelProperty, true);
@@ -720,6 +818,7 @@ private:
     Run& addRun(Run::Type type)
     {
         const bool endsParagraph = type == Run::Type::ParagraphBreak || type == Run::Type::End;
+        nestedCellEnded_ = nestedCellEnded_ && !endsParagraph;
         if (endsParagraph)
             beginListItem();
         itemStarted_ = itemStarted_ && !endsParagraph;
@@ -773,11 +872,13 @@ private:
     RtfTokenizer tokens_;
     std::size_t size_ = 0;
     bool wholeFile_ = false;
+    bool inner_ = false;
     State state_;
     std::vector<State> outer_;
     std::size_t groupStart_ = 0;
     bool ignorable_ = false;
     int fallbackLeft_ = 0;
+    std::size_t codePageTwin_ = 0; ///< the depth of the group that `\upr` gives in the code page, 0 for none
 
     std::map<int, Font> fonts_;
     int fontBeingNamed_ = 0;
@@ -790,8 +891,9 @@ private:
     std::vector<QColor> colors_;
     QColor colorBeingRead_ = Qt::black;
     QString fieldInstruction_;
-    bool shapeShown_ = false;    ///< the last shape gave a picture or text
-    std::size_t shapeGroup_ = 0; ///< the depth of the shape being read, 0 outside one
+    bool shapeShown_ = false;       ///< the last shape gave a picture or text
+    bool drawnTextFollows_ = false; ///< the value of the shape's property that comes next is its text
+    std::size_t shapeGroup_ = 0;    ///< the depth of the shape being read, 0 outside one
     std::size_t shapeStart_ = 0;
     LeftOut leftOut_;
     RtfLists lists_;
@@ -812,6 +914,8 @@ private:
     TableRow row_;
     CellLayout cellBeingLaid_;
     bool inRow_ = false;
+    bool inNestedTable_ = false;   ///< a table inside the cell being read has begun
+    bool nestedCellEnded_ = false; ///< the next text of that table stands in a cell of its own
     std::size_t tableColumns_ = 0; ///< of the table that content_ ends with
     std::size_t tableCells_ = 0;
     PictureAllowance pictureMemory_;
@@ -828,8 +932,8 @@ std::string describeLeftOut(const LeftOut& leftOut)
 {
     std::vector<std::string> parts;
     for (const auto& [kind, count] : leftOut) {
-        // "field, kept as its text," takes its plural on its first word.
-        const std::size_t word = std::min(kind.find(','), kind.size());
+        // "field (kept as text)" takes its plural before what is said of it.
+        const std::size_t word = std::min(kind.find(" ("), kind.size());
         parts.push_back(
             fmt::format("{} {}{}{}", count, kind.substr(0, word), count == 1 ? "" : "s", kind.substr(word)));
     }

@@ -32,9 +32,17 @@ std::string rtfHyperlink(std::string_view address)
     return rtfHyperlink(address, escapeRtf(address));
 }
 
-std::string rtfHyperlink(std::string_view address, std::string_view shownRtf)
+std::string rtfHyperlink(std::string_view address, std::string_view shownRtf, std::string_view tip)
 {
-    return fmt::format("{{\\field{{\\*\\fldinst HYPERLINK \"{}\"}}{{\\fldrslt {}}}}}", escapeRtf(address), shownRtf);
+    std::string tipRtf;
+    if (!tip.empty()) {
+        std::string quoted;
+        for (const char c : tip)
+            quoted += c == '"' ? std::string("\\\"") : std::string(1, c);
+        tipRtf = fmt::format(" \\\\o \"{}\"", escapeRtf(quoted));
+    }
+    return fmt::format("{{\\field{{\\*\\fldinst HYPERLINK \"{}\"{}}}{{\\fldrslt {}}}}}", escapeRtf(address), tipRtf,
+                       shownRtf);
 }
 
 } // namespace tavrik

@@ -12,7 +12,7 @@ std::string escapeRtf(std::string_view text);
 /// A field that shows `address` and links to it.
 std::string rtfHyperlink(std::string_view address);
 
-/// A field that shows a piece of RTF and links to `address`.
-std::string rtfHyperlink(std::string_view address, std::string_view shownRtf);
+/// A field that shows a piece of RTF and links to `address`, with the tip that pointing at it shows.
+std::string rtfHyperlink(std::string_view address, std::string_view shownRtf, std::string_view tip = {});
 
 } // namespace tavrik

@@ -59,10 +59,13 @@ RtfToken RtfTokenizer::control()
         return {Type::Word, "par", {}};
     if (symbol != "'")
         return {Type::Word, symbol, {}};
-    const std::string_view digits = take(2);
-    unsigned char byte = '?';
-    std::from_chars(digits.data(), digits.data() + digits.size(), byte, 16);
-    return {Type::Byte, digits, byte};
+    // Two hex digits; a writer's broken escape is passed over, and what follows it stays text.
+    const std::string_view next = rtf_.substr(at_, 2);
+    unsigned char byte = 0;
+    const auto [end, error] = std::from_chars(next.data(), next.data() + next.size(), byte, 16);
+    if (error != std::errc() || end != next.data() + 2)
+        return {Type::Word, "'", {}};
+    return {Type::Byte, take(2), byte};
 }
 
 RtfToken RtfTokenizer::controlWord()

@@ -221,7 +221,9 @@ private:
             fmt::format("{{{}\\f{}\\cf{}{}{} {}}}", format.boolProperty(listLabelProperty) ? "\\listtext" : "",
                         tableIndex(fonts_, font.family()), tableIndex(colors_, color) + 1, background,
                         charWords(font, format), shown);
-        body_ += format.isAnchor() ? rtfHyperlink(format.anchorHref().toStdString(), group) : group;
+        body_ += format.isAnchor()
+                     ? rtfHyperlink(format.anchorHref().toStdString(), group, format.toolTip().toStdString())
+                     : group;
     }
 
     /// The element reader scans the raw file, so nothing may interrupt a marker's payload.

@@ -204,6 +204,33 @@ TEST_F(ForeignRtf, WhatOtherProgramsWriteIsShownAsTheyMeantItAndSavedBack)
         {R"({\rtf1\ansi{\header\pard Page header\par}Body{\super\chftn}{\footnote\pard\plain{\super\chftn} Note.}})",
          "Body1 [Note.]",
          {"{\\header\\pard Page header\\par}", "\\chftn}{\\footnote\\pard\\plain{\\super\\chftn} Note.}"}},
+        // A link to a place in the document, and links with tips, as Word writes them.
+        {R"({\rtf1\ansi {\field{\*\fldinst HYPERLINK \\l "part2" \\o "Go \\"there\\""}{\fldrslt inside}} and )"
+         R"({\field{\*\fldinst {HYPERLINK "https://example.org/" \\o "A tip"}}{\fldrslt out}}})",
+         "inside and out",
+         {R"(HYPERLINK "#part2" \\o "Go \\"there\\""})", R"(HYPERLINK "https://example.org/" \\o "A tip"})"}},
+        // Capitals, small capitals and spacing between letters, as LibreOffice writes them.
+        {R"({\rtf1\ansi {\caps upper} {\scaps small} {\expndtw60\expnd12 wide}})",
+         "upper small wide",
+         {"\\caps upper}", "\\scaps small}", "\\expndtw60 wide}"}},
+        // Breaks of the page, column and section as Word writes them, after a paragraph end or in a line.
+        {R"({\rtf1\ansi one\page two\par\page three\column four\sect\sectd five})", "one\ntwo\nthree\nfour\nfive", {}},
+        // A drawing whose text LibreOffice gives as one of its properties.
+        {R"({\rtf1\ansi Shape{\shp{\*\shpinst{\sp{\sn shapeType}{\sv 1}}{\sp{\sn gtextUNICODE}{\sv In a box}}}}after})",
+         "Shape In a box after",
+         {}},
+        // A paragraph that reads from right to left.
+        {R"({\rtf1\ansi\pard\rtlpar\qr \u1513?\u1500?\u1493?\u1501?\par\pard\ltrpar left})",
+         "\u05e9\u05dc\u05d5\u05dd\nleft",
+         {"\\qr\\rtlpar"}},
+        // Text that Word gives in its code page and again in Unicode.
+        {R"({\rtf1\ansi\ansicpg1252{\upr{\'c9t\'e9 in the code page}{\*\ud{\u201?t\u233? in Unicode}}} text})",
+         "Été in Unicode text",
+         {}},
+        // A character beyond the first plane given whole or as a pair, and escapes whose hex digits are broken.
+        {R"({\rtf1\ansi\uc1 a \u128512? b \u-10179?\u-8704? c \'zz d \'4 e})",
+         "a \U0001F600 b \U0001F600 c zz d 4 e",
+         {}},
     };
     for (const Pane pane : {Pane::Report, Pane::Guide}) {
         for (const Case& fixture : cases) {
@@ -222,10 +249,11 @@ TEST_F(ForeignRtf, WhatOtherProgramsWriteIsShownAsTheyMeantItAndSavedBack)
     // What the document cannot hold is named in one red line.
     clearTrace();
     const std::string comments =
-        writeDataFile("DataSpace/comments.rtf", R"({\rtf1 a{\*\annotation b}c{\*\annotation d}{\*\do\dobxpage}})");
+        writeDataFile("DataSpace/comments.rtf", R"({\rtf1 a{\*\annotation b}c{\*\annotation d}{\*\do\dobxpage})"
+                                                R"({\*\bkmkstart mark}{\*\bkmkend mark}{\*\bkmkstart _GoBack}})");
     loadInto(Pane::Report, comments);
     EXPECT_EQ(traceErrors(), "\"" + comments +
-                                 "\": this document cannot hold 2 comments and 1 drawing object, which a "
+                                 "\": this document cannot hold 1 bookmark, 2 comments and 1 drawing object, which a "
                                  "save leaves out.\n");
     EXPECT_EQ(text(Pane::Report), "ac");
 
@@ -235,6 +263,35 @@ TEST_F(ForeignRtf, WhatOtherProgramsWriteIsShownAsTheyMeantItAndSavedBack)
     two.setPosition(7);
     EXPECT_EQ(two.charFormat().verticalAlignment(), QTextCharFormat::AlignSuperScript);
     EXPECT_EQ(two.charFormat().fontPointSize(), 12);
+}
+
+// What LibreOffice writes and the document shows in another form than it had: the text comes through in its order,
+// and one red line says how it is shown.
+TEST_F(ForeignRtf, WhatIsShownInAnotherFormIsNamedInRed)
+{
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"nested_tables", "1 nested table (shown as lines of text)"},
+        {"tracked_changes", "2 tracked changes (shown as plain text)"},
+    };
+    for (const Pane pane : {Pane::Report, Pane::Guide}) {
+        for (const auto& [name, named] : cases) {
+            clearTrace();
+            const std::string path =
+                writeDataFile("DataSpace/" + std::string(name) + ".rtf", committedFile(std::string(name) + ".rtf"));
+            loadInto(pane, path);
+            const std::vector<std::string> expected = words(committedFile(std::string(name) + ".txt").substr(3));
+            // The view holds a character for the file's information, which a save writes back.
+            EXPECT_EQ(words(replaceAll(text(pane), "\xef\xbf\xbc", "")), expected) << name;
+            EXPECT_EQ(traceErrors(), "\"" + path + "\": this document cannot hold " + std::string(named) +
+                                         ", which a save leaves out.\n");
+            Document saved;
+            saveInto(pane, joinPath(dataRoot(), "DataSpace/saved.rtf"), saved);
+            EXPECT_EQ(words(saved.text()), expected) << name;
+        }
+    }
+    // The cells of the inner table stay apart, each row a line of the outer cell.
+    loadInto(Pane::Report, writeDataFile("DataSpace/nested.rtf", committedFile("nested_tables.rtf")));
+    EXPECT_THAT(text(Pane::Report), HasSubstr("outer one\ninner a\tinner b\ninner c\tinner d\nafter inner\n"));
 }
 
 // A load that finds no memory for what it reads says so in red and leaves the document as it was, where the program

@@ -54,10 +54,20 @@ TEST_F(HostileFiles, RtfThatAsksForHugeSizesLoadsAndTheWindowGoesOn)
         EXPECT_THAT(text(pane), HasSubstr("end"));
         EXPECT_GT(editor(pane).document()->documentLayout()->documentSize().height(), 0);
 
-        // A character number beyond 16 bits is no character, where the largest ones gave NUL characters.
+        // A character number beyond 16 bits is that character where Unicode has one, and no character beyond that,
+        // where the largest ones gave NUL characters.
         loadInto(pane, menuItem,
                  writeDataFile("DataSpace/units.rtf", R"({\rtf1 a\u99999999999?b\u70000?c\u-40000?d\u20013?e\u-3?})"));
-        EXPECT_EQ(text(pane), "a\uFFFDb\uFFFDc\uFFFDd\u4E2De\uFFFD");
+        EXPECT_EQ(text(pane), "a\uFFFDb\U00011170c\uFFFDd\u4E2De\uFFFD");
+
+        // Notes inside notes and drawings inside drawings' text, each of which took a reader of its own.
+        std::string nested = "{\\rtf1 start";
+        for (int level = 0; level < 50'000; ++level)
+            nested += "{\\super\\chftn}{\\footnote x{\\shp{\\*\\shpinst{\\sp{\\sn gtextUNICODE}{\\sv y";
+        nested += std::string(50'000 * 5, '}') + " end}";
+        loadInto(pane, menuItem, writeDataFile("DataSpace/nested.rtf", nested));
+        EXPECT_THAT(text(pane), testing::StartsWith("start1"));
+        EXPECT_THAT(text(pane), testing::EndsWith(" [x] end"));
     }
     EXPECT_EQ(python("print(6*7)"), "42");
 }

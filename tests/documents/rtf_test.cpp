@@ -214,7 +214,7 @@ TEST(RtfReader, WhatCannotBeKeptIsNamedWithItsCount)
     const std::pair<std::string_view, std::string_view> cases[] = {
         {R"({\rtf1 a{\*\atnid x}{\*\annotation b}c{\*\annotation d}})", "2 comments"},
         {R"({\rtf1 {\field{\*\fldinst PAGE}{\fldrslt 3}} {\*\do\dobxpage}})",
-         "1 drawing object and 1 field, kept as its text,"},
+         "1 drawing object and 1 field (kept as text)"},
         {R"({\rtf1 {\shp{\*\shpinst{\sp{\sn shapeType}{\sv 1}}}{\shprslt }} x})", "1 drawing shape"},
         {R"({\rtf1 {\shp{\*\shpinst{\sp{\sn pib}{\sv {\pict\pngblip 00}}}}} {\field{\*\fldinst HYPERLINK "a"}{\fldrslt a}}})",
          ""},
