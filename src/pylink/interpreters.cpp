@@ -230,8 +230,10 @@ void beginPythonLink()
     // with a decimal point, whatever the user's country.
     std::setlocale(LC_NUMERIC, "C");
     fillInterpreterTable();
-    // Before Python runs beside this thread: the pipe's name goes into the environment that Python reads.
+    // Before Python runs beside this thread, which reads the environment as it changes it: the pipe's name goes into
+    // it, and so does the backend that the support module sets, so that setting it again changes a value in place.
     openRequestPipe();
+    setenv("MPLBACKEND", "Agg", 1);
     // Bundles may bring a newer support module, which Python must not have imported before they are unpacked.
     if (supportBundles().empty())
         startEmbeddedServer(false);
@@ -241,13 +243,15 @@ bool startPythonLink()
 {
     beginPythonLink();
     unpackSupportFiles();
-    shell().showNotice("Bridging to Embedded Python");
-    const bool started = startEmbeddedServer() && primedChannel(embeddedInterpreter) != nullptr;
+    // The bridges start first: priming the embedded interpreter sets off imports that change the environment, which
+    // starting a process reads.
     for (int index = embeddedInterpreter + 1; isInterpreter(index); ++index) {
         const InterpreterRec& record = interpTable[index];
         shell().showNotice(fmt::sprintf("Bridging to Python:  %s\t%s", record.version, record.path));
         startBridge(index);
     }
+    shell().showNotice("Bridging to Embedded Python");
+    const bool started = startEmbeddedServer() && primedChannel(embeddedInterpreter) != nullptr;
     shell().showNotice({});
     return started;
 }
