@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # first_answer.sh PROGRAM PYTHON RUNS
-# Starts the program on a virtual screen with a fresh home, types a first statement into Pad 0 as soon as the Pad has
+# Starts the program on a virtual screen with a fresh home, pastes a first statement into Pad 0 as soon as the Pad has
 # the focus, and times the launch to the statement's answer; the same Python, started bare, times the imports of the
 # same libraries for reference. Prints one line per statement: "ours reference what", in milliseconds, each the
 # median of RUNS, the runs of both sides taking turns.
@@ -56,17 +56,19 @@ reference() {
   figure=$(($(milliseconds) - begun))
 }
 
-# ours STATEMENT: from the launch to the answer of the statement typed into Pad 0 of a first start
+# ours STATEMENT: from the launch to the answer of the statement pasted into Pad 0 of a first start. Typed, each key
+# would ask Python for the names that complete it, which a user typing at a human pace leaves unnoticed.
 ours() {
   local home begun answered workbench
   home=$(mktemp -d "$sandbox/home.XXXX")
   mkdir -m 700 "$home/tmp"
   answered="$home/Documents/Tavrik 3.0/answered" # Python starts in the data root
+  printf '%s' "$1;open('answered','w').close()" | xclip -selection clipboard 2>/dev/null
   begun=$(milliseconds)
   HOME=$home XDG_RUNTIME_DIR=$home TMPDIR=$home/tmp "$program" >/dev/null 2>&1 &
   workbench=$!
   await "the frame opens with Pad 0 active" 0.02 has_focus '^Pad 0 ('
-  xdotool key ctrl+End type --delay 1 "$1;open('answered','w').close()"$'\n'
+  xdotool key ctrl+End ctrl+v Return
   await "the statement answers" 0.002 test -e "$answered"
   figure=$(($(milliseconds) - begun))
 

@@ -186,8 +186,9 @@ def clear_main():
     for name in list(_main):
         if not name.startswith('__'):
             del _main[name]
-    if 'matplotlib.pyplot' in sys.modules:
-        sys.modules['matplotlib.pyplot'].close('all')
+    pyplot = _imported('matplotlib.pyplot')
+    if pyplot is not None:
+        pyplot.close('all')
 
 
 _NO_INPUT = 'a Pad has no input to read: give the value in the statement instead of asking for it'
@@ -229,10 +230,20 @@ def drop_path_entries(*parts):
         os.environ['PATH'] = os.pathsep.join(kept)
 
 
+def _imported(name):
+    """The module once its import has ended, else None. One that another thread is still importing is among the
+    modules too, but not yet whole."""
+    module = sys.modules.get(name)
+    if getattr(getattr(module, '__spec__', None), '_initializing', False):
+        return None
+    return module
+
+
 def lazy_module(name):
     """Stands in for a module until it is first used; then the module takes its place among the user's names."""
-    if name in sys.modules:
-        return sys.modules[name]
+    module = _imported(name)
+    if module is not None:
+        return module
 
     def load():
         module = importlib.import_module(name)

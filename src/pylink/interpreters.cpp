@@ -259,13 +259,15 @@ bool startPythonLink()
 {
     beginPythonLink();
     unpackSupportFiles();
-    shell().showNotice("Bridging to Embedded Python");
-    const bool started = startEmbeddedServer() && primedChannel(embeddedInterpreter) != nullptr;
+    // The bridges start first: priming the embedded interpreter sets off imports that change the environment, which
+    // starting a process reads.
     for (int index = embeddedInterpreter + 1; isInterpreter(index); ++index) {
         const InterpreterRec& record = interpTable[index];
         shell().showNotice(fmt::sprintf("Bridging to Python:  %s\t%s", record.version, record.path));
         startBridge(index);
     }
+    shell().showNotice("Bridging to Embedded Python");
+    const bool started = startEmbeddedServer() && primedChannel(embeddedInterpreter) != nullptr;
     shell().showNotice({});
     return started;
 }
