@@ -89,7 +89,8 @@ void commitLabel(int row)
         setElemCode(row, escapeText(editBuffer.text));
         putElem(row);
     } else {
-        commitTitle(editedJournal(), row, elem(row).is(ElemType::Tag) ? withStraightQuotes(editBuffer.text) : editBuffer.text);
+        commitTitle(editedJournal(), row,
+                    elem(row).is(ElemType::Tag) ? withStraightQuotes(editBuffer.text) : editBuffer.text);
     }
 }
 

@@ -45,7 +45,8 @@ void runAndReloadSheet()
 {
     xFrameName.clear();
     runWithOutputIn(RunOutput::Trace);
-    if (elem(panelSelection.element).behaviourFlags.has(Behaviour::SelectionMissing) || xFrameName.empty() || pyErrorFlag)
+    if (elem(panelSelection.element).behaviourFlags.has(Behaviour::SelectionMissing) || xFrameName.empty() ||
+        pyErrorFlag)
         return;
     runScript(fmt::sprintf("tr.gen.load(%s)", xFrameName));
     setPageExtents();
