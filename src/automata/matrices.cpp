@@ -499,8 +499,25 @@ double matDeterminant(NodeId table)
 {
     const Elimination elimination(table);
     double product = elimination.exchanges % 2 == 0 ? 1 : -1;
-    for (int p = 1; p <= elimination.n; ++p)
+    double exponent = 0; // of ten, summed over the pivots, which a large matrix takes past the range of numbers
+    for (int p = 1; p <= elimination.n; ++p) {
         product *= elimination.m[p][p];
+        exponent += std::log10(std::fabs(elimination.m[p][p]));
+    }
+    if ((std::isinf(product) || product == 0) && std::isfinite(exponent)) {
+        double whole = std::floor(exponent);
+        double leading = std::pow(10.0, exponent - whole);
+        if (leading >= 9.995) { // shown with three digits, it is the next power of ten
+            leading = 1;
+            whole += 1;
+        }
+        const std::string about = fmt::format("{}{:.3g}e{:+.0f}", std::signbit(product) ? "-" : "", leading, whole);
+        printOut(
+            product == 0
+                ? fmt::format("!The determinant is about {}, too close to 0 for a number: it is taken as 0.\n", about)
+                : fmt::format("!The determinant is about {}, beyond the range of numbers: it is taken as {}.\n", about,
+                              fmtNumber(product)));
+    }
     return product;
 }
 
