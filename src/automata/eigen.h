@@ -77,5 +77,7 @@ struct EigenSystem {
 /// Eigenvalues and eigenvectors of a general real matrix (0-based, n by n). 0, or an error code: 1 bad arguments,
 /// 400 + the index of a root that did not converge, 499 for a zero matrix.
 int eigenGeneral(RowMatrix a, int n, EigenSystem& result);
+/// What eigenGeneral gives for the zero matrix, which it finds no vectors of: every vector is one.
+constexpr int eigenOfZeroMatrix = 499;
 
 } // namespace tavrik

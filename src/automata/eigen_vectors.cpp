@@ -12,7 +12,6 @@ namespace {
 
 constexpr int maxIterations = 50;
 constexpr int failedRoot = 400;
-constexpr int zeroMatrix = 499;
 
 class EigenSolver : private QrRoots {
 public:
@@ -354,7 +353,7 @@ private:
     int backSubstitute()
     {
         if (norm_ == 0)
-            return zeroMatrix;
+            return eigenOfZeroMatrix;
         for (int n = n_ - 1; n >= 0; --n) {
             if (e_[n] == 0)
                 realVector(n);

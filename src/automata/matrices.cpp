@@ -554,7 +554,14 @@ std::pair<NodeId, NodeId> matEigenvectors(NodeId table)
             a[i][j] = oneBased[i + 1][j + 1];
     const int exponent = scaleNearOne(a);
     EigenSystem system;
-    if (eigenGeneral(std::move(a), n, system) != 0) {
+    if (const int code = eigenGeneral(std::move(a), n, system); code == eigenOfZeroMatrix) {
+        // its eigenvalues are 0, and numpy takes the unit vectors as its eigenvectors
+        system.re.assign(n, 0);
+        system.im.assign(n, 0);
+        system.vectors = RowMatrix(n, std::vector<double>(n));
+        for (int i = 0; i < n; ++i)
+            system.vectors[i][i] = 1;
+    } else if (code != 0) {
         printOut("!Unable to close on a result.\n");
         return {0, 0};
     }

@@ -257,6 +257,13 @@ TEST_F(CalculatorNumbers, EigenvaluesOfHugeAndTinyEntriesKeepTheirImaginaryParts
     }
 }
 
+TEST_F(CalculatorNumbers, TheZeroMatrixHasTheUnitVectorsAsItsEigenvectors)
+{
+    // as numpy gives them, where the back substitution found no norm to scale by and said it could not converge
+    expectRedLines({{{"print(vec(new(3)))", "A=new(2,2,0);V=vec(A);print(V*eig(A))"},
+                     "Print: [1.,0.,0.;0.,1.,0.;0.,0.,1.]\nPrint: [0.,0.;0.,0.]\n"}});
+}
+
 // quad gives the root 2c / (-b -+ sqrt(b² - 4ac)) also where b² or ac leaves the range of numbers.
 TEST_F(CalculatorNumbers, AQuadraticsRootIsFoundForCoefficientsOfAnySize)
 {
