@@ -6,6 +6,8 @@
 #include "automata/complex_numbers.h"
 #include "elements/messages.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cmath>
 
@@ -70,9 +72,11 @@ void balanceMatrix(RowMatrix& a, int n)
     }
 }
 
-void toHessenberg(RowMatrix& a, int n)
+void toHessenberg(RowMatrix& a, int n, PaintPause* pause)
 {
     for (int m = 2; m < n; ++m) {
+        if (pause)
+            pause->count(4.0 * n * (n - m));
         double x = 0;
         int pivot = m;
         for (int j = m; j <= n; ++j) {
@@ -278,6 +282,16 @@ void splitPair(RowMatrix& a, int n, double shift, QrRoots& roots)
 
 } // namespace
 
+void PaintPause::count(double multiplications)
+{
+    constexpr double between = 2e7; // about a fiftieth of a second
+    sinceEvents_ += multiplications;
+    if (sinceEvents_ < between)
+        return;
+    sinceEvents_ = 0;
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
 std::optional<int> splitRoots(RowMatrix& a, const QrIteration& how, QrRoots& roots)
 {
     double shift = 0; // what the exceptional shifts took out of the diagonal
@@ -315,11 +329,13 @@ std::optional<int> splitRoots(RowMatrix& a, const QrIteration& how, QrRoots& roo
         const SweepBounds bounds =
             how.vectors ? SweepBounds{l, start.m, n, how.lastColumn, 0} : SweepBounds{l, start.m, n, n, l};
         doubleShiftSweep(a, bounds, start.p, start.q, start.r, how.vectors, how.low, how.high);
+        if (how.pause)
+            how.pause->count(10.0 * (n - l + 1) * (how.vectors ? how.lastColumn + how.high : n));
     }
     return std::nullopt;
 }
 
-bool eigenQR(RowMatrix& a, int n, RowMatrix& values)
+bool eigenQR(RowMatrix& a, int n, RowMatrix& values, PaintPause* pause)
 {
     double anorm = 0;
     for (int i = 1; i <= n; ++i)
@@ -355,7 +371,8 @@ bool eigenQR(RowMatrix& a, int n, RowMatrix& values)
                           .maxIterations = maxEigenIterations,
                           .tolerance = 0,
                           .emptyDiagonal = anorm,
-                          .clearSplits = true};
+                          .clearSplits = true,
+                          .pause = pause};
     if (splitRoots(a, how, found)) {
         printOut("!Unable to close on a result.\n");
         return false;

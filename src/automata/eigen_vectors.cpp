@@ -49,6 +49,7 @@ private:
     int low_ = 0;
     int high_ = 0;
     std::vector<double> d_, e_, scale_, ort_;
+    PaintPause pause_;
 
     void exchange(int j, int m)
     {
@@ -132,6 +133,7 @@ private:
         // A column this small against the matrix is rounding noise and is taken as zero.
         const double tiny = eps_ * blockNorm();
         for (int m = low_ + 1; m < high_; ++m) {
+            pause_.count(4.0 * n_ * (high_ - m));
             double scale = 0;
             for (int i = m; i <= high_; ++i)
                 scale += std::fabs(h_[i][m - 1]);
@@ -205,7 +207,8 @@ private:
                               .emptyDiagonal = norm_ / 2,
                               .clearSplits = false,
                               .vectors = &v_,
-                              .lastColumn = n_ - 1};
+                              .lastColumn = n_ - 1,
+                              .pause = &pause_};
         if (const std::optional<int> failed = splitRoots(h_, how, *this))
             return failedRoot + *failed;
         return 0;

@@ -76,6 +76,7 @@ struct Elimination {
     bool singular = false;
     bool finite = true; ///< every entry is a finite number
     double norm = 0;    ///< the largest column sum of |A|
+    PaintPause pause;
 
     explicit Elimination(NodeId table)
     {
@@ -96,6 +97,7 @@ struct Elimination {
         const double negligible = n * machineEpsilon() * norm;
         singular = n == 0 || norm == 0 || !finite;
         for (int p = 1; p <= n; ++p) {
+            pause.count(2.0 * n * (n - p));
             bringUpLargest(p);
             if (std::fabs(m[p][p]) <= negligible)
                 singular = true;
@@ -129,6 +131,7 @@ struct Elimination {
     void reduceBackwards()
     {
         for (int p = n; p >= 1; --p) {
+            pause.count(1.0 * n * p);
             const double pivot = m[p][p];
             m[p][p] = 1;
             for (int j = n + 1; j <= 2 * n; ++j)
@@ -424,10 +427,13 @@ NodeId matProduct(NodeId left, NodeId right)
     const RowMatrix q = readMatrix(right);
     RowMatrix product = zeroRowMatrix(ps.rows, qs.columns);
     // Row by row of q, which is how its entries lie in memory; each entry still adds its terms in the order of k.
-    for (int i = 1; i <= ps.rows; ++i)
+    PaintPause pause;
+    for (int i = 1; i <= ps.rows; ++i) {
+        pause.count(static_cast<double>(ps.columns) * qs.columns);
         for (int k = 1; k <= ps.columns && k <= qs.rows; ++k)
             for (int j = 1; j <= qs.columns; ++j)
                 product[i][j] += p[i][k] * q[k][j];
+    }
     return writeMatrix(product);
 }
 
@@ -529,12 +535,13 @@ NodeId matEigenvalues(NodeId table)
         return 0;
     const int exponent = scaleNearOne(a);
     balanceMatrix(a, n);
-    toHessenberg(a, n);
+    PaintPause pause;
+    toHessenberg(a, n, &pause);
     for (int i = 2; i <= n; ++i)
         for (int j = 1; j <= i - 2; ++j)
             a[i][j] = 0;
     RowMatrix values = zeroRowMatrix(n, 2);
-    if (!eigenQR(a, n, values))
+    if (!eigenQR(a, n, values, &pause))
         return 0;
     for (int i = 1; i <= n; ++i)
         for (const int part : {1, 2})
