@@ -3,6 +3,7 @@
 #include "automata/run_image.h"
 #include "automata/signature.h"
 #include "bench.h"
+#include "data/sheet_rows.h"
 #include "elements/variables.h"
 #include "paint_gaps.h"
 #include "pylink/client.h"
@@ -79,8 +80,12 @@ TEST_F(CalculatorBench, SignaturesAndMatrices)
     QTimer dirty;
     QObject::connect(&dirty, &QTimer::timeout, [this] { window().update(); });
     dirty.start(20);
+    for (int row = 1; row <= 500; ++row)
+        for (int column = 1; column <= 500; ++column)
+            setElementTexts(std::to_string((row * 31 + column * 17) % 23), "", row, column);
     for (const auto& [what, formula] :
          {std::pair("calculator: formula of a 500 x 500 inverse", "A=eye(500)*3+new(500,500,1);B=inv(A)"),
+          std::pair("calculator: a 500 x 500 range of the sheet, inverted", "A=[a1:sf500]+eye(500)*500;B=inv(A)"),
           std::pair("calculator: the same, printed into Trace", "A=eye(500)*3+new(500,500,1);print(inv(A))")}) {
         std::optional<PaintGaps> gaps(std::in_place, window());
         report(what, milliseconds([&] { EXPECT_TRUE(runImage(formula, formulaImage)); }, 1), 2000);

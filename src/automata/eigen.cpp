@@ -76,7 +76,7 @@ void toHessenberg(RowMatrix& a, int n, PaintPause* pause)
 {
     for (int m = 2; m < n; ++m) {
         if (pause)
-            pause->count(4.0 * n * (n - m));
+            pause->tick();
         double x = 0;
         int pivot = m;
         for (int j = m; j <= n; ++j) {
@@ -282,14 +282,13 @@ void splitPair(RowMatrix& a, int n, double shift, QrRoots& roots)
 
 } // namespace
 
-void PaintPause::count(double multiplications)
+void PaintPause::tick()
 {
-    constexpr double between = 2e7; // about a fiftieth of a second
-    sinceEvents_ += multiplications;
-    if (sinceEvents_ < between)
+    constexpr qint64 between = 40; // milliseconds
+    if (sinceEvents_.elapsed() < between)
         return;
-    sinceEvents_ = 0;
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    sinceEvents_.restart();
 }
 
 std::optional<int> splitRoots(RowMatrix& a, const QrIteration& how, QrRoots& roots)
@@ -330,7 +329,7 @@ std::optional<int> splitRoots(RowMatrix& a, const QrIteration& how, QrRoots& roo
             how.vectors ? SweepBounds{l, start.m, n, how.lastColumn, 0} : SweepBounds{l, start.m, n, n, l};
         doubleShiftSweep(a, bounds, start.p, start.q, start.r, how.vectors, how.low, how.high);
         if (how.pause)
-            how.pause->count(10.0 * (n - l + 1) * (how.vectors ? how.lastColumn + how.high : n));
+            how.pause->tick();
     }
     return std::nullopt;
 }

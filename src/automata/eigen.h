@@ -3,6 +3,8 @@
 
 #include "automata/dataset_matrix.h"
 
+#include <QElapsedTimer>
+
 #include <cmath>
 #include <optional>
 
@@ -11,14 +13,15 @@ namespace tavrik {
 // The routines below count rows and columns from 1, except eigenGeneral, which counts from 0.
 
 /// Lets the window paint while a step of the calculator works on a large matrix, which holds the window's thread for
-/// up to about a second: each call counts the multiplications done since the last, and after some tens of milliseconds
-/// of them the paints that wait are served. Clicks and keys wait until the step ends.
+/// up to about a second: called between rows or sweeps, it serves the paints that wait once some tens of milliseconds
+/// have passed since it last did. Clicks and keys wait until the step ends.
 class PaintPause {
 public:
-    void count(double multiplications);
+    PaintPause() { sinceEvents_.start(); }
+    void tick();
 
 private:
-    double sinceEvents_ = 0;
+    QElapsedTimer sinceEvents_;
 };
 
 /// The power of the radix by which row k is divided and column k multiplied, so that the two weigh about the same

@@ -133,7 +133,7 @@ private:
         // A column this small against the matrix is rounding noise and is taken as zero.
         const double tiny = eps_ * blockNorm();
         for (int m = low_ + 1; m < high_; ++m) {
-            pause_.count(4.0 * n_ * (high_ - m));
+            pause_.tick();
             double scale = 0;
             for (int i = m; i <= high_; ++i)
                 scale += std::fabs(h_[i][m - 1]);

@@ -97,7 +97,7 @@ struct Elimination {
         const double negligible = n * machineEpsilon() * norm;
         singular = n == 0 || norm == 0 || !finite;
         for (int p = 1; p <= n; ++p) {
-            pause.count(2.0 * n * (n - p));
+            pause.tick();
             bringUpLargest(p);
             if (std::fabs(m[p][p]) <= negligible)
                 singular = true;
@@ -131,7 +131,7 @@ struct Elimination {
     void reduceBackwards()
     {
         for (int p = n; p >= 1; --p) {
-            pause.count(1.0 * n * p);
+            pause.tick();
             const double pivot = m[p][p];
             m[p][p] = 1;
             for (int j = n + 1; j <= 2 * n; ++j)
@@ -429,7 +429,7 @@ NodeId matProduct(NodeId left, NodeId right)
     // Row by row of q, which is how its entries lie in memory; each entry still adds its terms in the order of k.
     PaintPause pause;
     for (int i = 1; i <= ps.rows; ++i) {
-        pause.count(static_cast<double>(ps.columns) * qs.columns);
+        pause.tick();
         for (int k = 1; k <= ps.columns && k <= qs.rows; ++k)
             for (int j = 1; j <= qs.columns; ++j)
                 product[i][j] += p[i][k] * q[k][j];
