@@ -6,6 +6,8 @@
 #include "automata/complex_numbers.h"
 #include "elements/messages.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cmath>
 
@@ -70,9 +72,11 @@ void balanceMatrix(RowMatrix& a, int n)
     }
 }
 
-void toHessenberg(RowMatrix& a, int n)
+void toHessenberg(RowMatrix& a, int n, PaintPause* pause)
 {
     for (int m = 2; m < n; ++m) {
+        if (pause)
+            pause->tick();
         double x = 0;
         int pivot = m;
         for (int j = m; j <= n; ++j) {
@@ -278,6 +282,15 @@ void splitPair(RowMatrix& a, int n, double shift, QrRoots& roots)
 
 } // namespace
 
+void PaintPause::tick()
+{
+    constexpr qint64 between = 40; // milliseconds
+    if (sinceEvents_.elapsed() < between)
+        return;
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    sinceEvents_.restart();
+}
+
 std::optional<int> splitRoots(RowMatrix& a, const QrIteration& how, QrRoots& roots)
 {
     double shift = 0; // what the exceptional shifts took out of the diagonal
@@ -315,11 +328,13 @@ std::optional<int> splitRoots(RowMatrix& a, const QrIteration& how, QrRoots& roo
         const SweepBounds bounds =
             how.vectors ? SweepBounds{l, start.m, n, how.lastColumn, 0} : SweepBounds{l, start.m, n, n, l};
         doubleShiftSweep(a, bounds, start.p, start.q, start.r, how.vectors, how.low, how.high);
+        if (how.pause)
+            how.pause->tick();
     }
     return std::nullopt;
 }
 
-bool eigenQR(RowMatrix& a, int n, RowMatrix& values)
+bool eigenQR(RowMatrix& a, int n, RowMatrix& values, PaintPause* pause)
 {
     double anorm = 0;
     for (int i = 1; i <= n; ++i)
@@ -355,7 +370,8 @@ bool eigenQR(RowMatrix& a, int n, RowMatrix& values)
                           .maxIterations = maxEigenIterations,
                           .tolerance = 0,
                           .emptyDiagonal = anorm,
-                          .clearSplits = true};
+                          .clearSplits = true,
+                          .pause = pause};
     if (splitRoots(a, how, found)) {
         printOut("!Unable to close on a result.\n");
         return false;

@@ -3,6 +3,8 @@
 
 #include "automata/dataset_matrix.h"
 
+#include <QElapsedTimer>
+
 #include <cmath>
 #include <optional>
 
@@ -10,13 +12,25 @@ namespace tavrik {
 
 // The routines below count rows and columns from 1, except eigenGeneral, which counts from 0.
 
+/// Lets the window paint while a step of the calculator works on a large matrix, which holds the window's thread for
+/// up to about a second: called between rows or sweeps, it serves the paints that wait once some tens of milliseconds
+/// have passed since it last did. Clicks and keys wait until the step ends.
+class PaintPause {
+public:
+    PaintPause() { sinceEvents_.start(); }
+    void tick();
+
+private:
+    QElapsedTimer sinceEvents_;
+};
+
 /// The power of the radix by which row k is divided and column k multiplied, so that the two weigh about the same
 /// over the indices from first to last; 1 when that gains too little.
 double balanceFactor(const RowMatrix& a, int k, int first, int last, double radix);
 /// Scales rows and columns by powers of two so that each row and its column carry about the same weight.
 void balanceMatrix(RowMatrix& a, int n);
 /// Reduces to upper Hessenberg form by elimination; the multipliers stay below the subdiagonal.
-void toHessenberg(RowMatrix& a, int n);
+void toHessenberg(RowMatrix& a, int n, PaintPause* pause = nullptr);
 
 /// Where the shifted QR iteration works and when a subdiagonal entry splits the matrix.
 struct QrIteration {
@@ -33,6 +47,8 @@ struct QrIteration {
     /// of the vectors take the same transformations; without, only the block that is left is transformed.
     RowMatrix* vectors = nullptr;
     int lastColumn = 0;
+    /// Counts the work of the sweeps, when the window is to paint meanwhile.
+    PaintPause* pause = nullptr;
 };
 
 /// What the iteration hands on as it splits the roots off, from the bottom row up. By then the shifts it took out of
@@ -57,7 +73,7 @@ std::optional<int> splitRoots(RowMatrix& a, const QrIteration& how, QrRoots& roo
 /// The eigenvalues of an upper Hessenberg matrix that is zero below its subdiagonal, by shifted QR iteration: row k of
 /// `values` gets the one found at position k, its real part in column 1 and its imaginary part in column 2. The
 /// matrix is destroyed. False, after a message, when the iteration does not converge.
-bool eigenQR(RowMatrix& a, int n, RowMatrix& values);
+bool eigenQR(RowMatrix& a, int n, RowMatrix& values, PaintPause* pause = nullptr);
 
 /// Householder QR in place. `work` is n by 3: column 1 takes the scale products, column 2 the diagonal of R, and
 /// column 3 holds the right-hand side. True when the matrix is singular, judged relative to its size.
@@ -77,5 +93,7 @@ struct EigenSystem {
 /// Eigenvalues and eigenvectors of a general real matrix (0-based, n by n). 0, or an error code: 1 bad arguments,
 /// 400 + the index of a root that did not converge, 499 for a zero matrix.
 int eigenGeneral(RowMatrix a, int n, EigenSystem& result);
+/// What eigenGeneral gives for the zero matrix, which it finds no vectors of: every vector is one.
+constexpr int eigenOfZeroMatrix = 499;
 
 } // namespace tavrik

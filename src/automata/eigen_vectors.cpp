@@ -12,7 +12,6 @@ namespace {
 
 constexpr int maxIterations = 50;
 constexpr int failedRoot = 400;
-constexpr int zeroMatrix = 499;
 
 class EigenSolver : private QrRoots {
 public:
@@ -50,6 +49,7 @@ private:
     int low_ = 0;
     int high_ = 0;
     std::vector<double> d_, e_, scale_, ort_;
+    PaintPause pause_;
 
     void exchange(int j, int m)
     {
@@ -133,6 +133,7 @@ private:
         // A column this small against the matrix is rounding noise and is taken as zero.
         const double tiny = eps_ * blockNorm();
         for (int m = low_ + 1; m < high_; ++m) {
+            pause_.tick();
             double scale = 0;
             for (int i = m; i <= high_; ++i)
                 scale += std::fabs(h_[i][m - 1]);
@@ -206,7 +207,8 @@ private:
                               .emptyDiagonal = norm_ / 2,
                               .clearSplits = false,
                               .vectors = &v_,
-                              .lastColumn = n_ - 1};
+                              .lastColumn = n_ - 1,
+                              .pause = &pause_};
         if (const std::optional<int> failed = splitRoots(h_, how, *this))
             return failedRoot + *failed;
         return 0;
@@ -354,7 +356,7 @@ private:
     int backSubstitute()
     {
         if (norm_ == 0)
-            return zeroMatrix;
+            return eigenOfZeroMatrix;
         for (int n = n_ - 1; n >= 0; --n) {
             if (e_[n] == 0)
                 realVector(n);

@@ -76,6 +76,7 @@ struct Elimination {
     bool singular = false;
     bool finite = true; ///< every entry is a finite number
     double norm = 0;    ///< the largest column sum of |A|
+    PaintPause pause;
 
     explicit Elimination(NodeId table)
     {
@@ -96,6 +97,7 @@ struct Elimination {
         const double negligible = n * machineEpsilon() * norm;
         singular = n == 0 || norm == 0 || !finite;
         for (int p = 1; p <= n; ++p) {
+            pause.tick();
             bringUpLargest(p);
             if (std::fabs(m[p][p]) <= negligible)
                 singular = true;
@@ -129,6 +131,7 @@ struct Elimination {
     void reduceBackwards()
     {
         for (int p = n; p >= 1; --p) {
+            pause.tick();
             const double pivot = m[p][p];
             m[p][p] = 1;
             for (int j = n + 1; j <= 2 * n; ++j)
@@ -424,10 +427,13 @@ NodeId matProduct(NodeId left, NodeId right)
     const RowMatrix q = readMatrix(right);
     RowMatrix product = zeroRowMatrix(ps.rows, qs.columns);
     // Row by row of q, which is how its entries lie in memory; each entry still adds its terms in the order of k.
-    for (int i = 1; i <= ps.rows; ++i)
+    PaintPause pause;
+    for (int i = 1; i <= ps.rows; ++i) {
+        pause.tick();
         for (int k = 1; k <= ps.columns && k <= qs.rows; ++k)
             for (int j = 1; j <= qs.columns; ++j)
                 product[i][j] += p[i][k] * q[k][j];
+    }
     return writeMatrix(product);
 }
 
@@ -499,8 +505,25 @@ double matDeterminant(NodeId table)
 {
     const Elimination elimination(table);
     double product = elimination.exchanges % 2 == 0 ? 1 : -1;
-    for (int p = 1; p <= elimination.n; ++p)
+    double exponent = 0; // of ten, summed over the pivots, which a large matrix takes past the range of numbers
+    for (int p = 1; p <= elimination.n; ++p) {
         product *= elimination.m[p][p];
+        exponent += std::log10(std::fabs(elimination.m[p][p]));
+    }
+    if ((std::isinf(product) || product == 0) && std::isfinite(exponent)) {
+        double whole = std::floor(exponent);
+        double leading = std::pow(10.0, exponent - whole);
+        if (leading >= 9.995) { // shown with three digits, it is the next power of ten
+            leading = 1;
+            whole += 1;
+        }
+        const std::string about = fmt::format("{}{:.3g}e{:+.0f}", std::signbit(product) ? "-" : "", leading, whole);
+        printOut(
+            product == 0
+                ? fmt::format("!The determinant is about {}, too close to 0 for a number: it is taken as 0.\n", about)
+                : fmt::format("!The determinant is about {}, beyond the range of numbers: it is taken as {}.\n", about,
+                              fmtNumber(product)));
+    }
     return product;
 }
 
@@ -512,12 +535,13 @@ NodeId matEigenvalues(NodeId table)
         return 0;
     const int exponent = scaleNearOne(a);
     balanceMatrix(a, n);
-    toHessenberg(a, n);
+    PaintPause pause;
+    toHessenberg(a, n, &pause);
     for (int i = 2; i <= n; ++i)
         for (int j = 1; j <= i - 2; ++j)
             a[i][j] = 0;
     RowMatrix values = zeroRowMatrix(n, 2);
-    if (!eigenQR(a, n, values))
+    if (!eigenQR(a, n, values, &pause))
         return 0;
     for (int i = 1; i <= n; ++i)
         for (const int part : {1, 2})
@@ -537,7 +561,14 @@ std::pair<NodeId, NodeId> matEigenvectors(NodeId table)
             a[i][j] = oneBased[i + 1][j + 1];
     const int exponent = scaleNearOne(a);
     EigenSystem system;
-    if (eigenGeneral(std::move(a), n, system) != 0) {
+    if (const int code = eigenGeneral(std::move(a), n, system); code == eigenOfZeroMatrix) {
+        // its eigenvalues are 0, and numpy takes the unit vectors as its eigenvectors
+        system.re.assign(n, 0);
+        system.im.assign(n, 0);
+        system.vectors = RowMatrix(n, std::vector<double>(n));
+        for (int i = 0; i < n; ++i)
+            system.vectors[i][i] = 1;
+    } else if (code != 0) {
         printOut("!Unable to close on a result.\n");
         return {0, 0};
     }

@@ -1,6 +1,7 @@
 // The processes that build matrices and apply the matrix commands.
 
 #include "automata/calc_state.h"
+#include "automata/eigen.h"
 #include "automata/matrices.h"
 #include "automata/proc_args.h"
 #include "automata/processes.h"
@@ -91,7 +92,9 @@ bool writeCellRange(ProcArgs& args, MatrixBuild& build, std::string_view range)
         return refuseLiteral(args, build,
                              fmt::sprintf("!The range %s is larger than a matrix can be: %d by %d at most.\n", range,
                                           largestDimension, largestDimension));
+    PaintPause pause;
     for (int row = firstRow; row <= lastRow; ++row) {
+        pause.tick();
         std::vector<std::string> numbers;
         for (int column = firstColumn; column <= lastColumn; ++column) {
             const auto number = cellNumber(row, column);

@@ -88,6 +88,43 @@ std::optional<std::string> unknownFunction(std::string_view text, std::size_t st
     return fmt::format("!Unknown function: {}\n", text.substr(start, end + 1 - start));
 }
 
+/// The character that a text begins with, when it is a whole UTF-8 sequence of more than one byte, and its length.
+std::pair<char32_t, std::size_t> utf8Character(std::string_view text)
+{
+    const auto lead = text.empty() ? 0U : static_cast<unsigned char>(text[0]);
+    const std::size_t length = lead >= 0xF0 && lead < 0xF5 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 && lead < 0xE0 ? 2 : 0;
+    if (length == 0 || text.size() < length)
+        return {0, 0};
+    char32_t code = lead & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i) {
+        const auto next = static_cast<unsigned char>(text[i]);
+        if ((next & 0xC0) != 0x80)
+            return {0, 0};
+        code = code << 6 | (next & 0x3F);
+    }
+    return {code, length};
+}
+
+/// What a formula writes for a character that other programs put into text that is copied from them.
+std::string typedAs(char32_t code)
+{
+    switch (code) {
+    case U'\u2212':
+    case U'\u2013':
+        return ": a minus is written '-'";
+    case U'\u00d7':
+    case U'\u22c5':
+        return ": a product is written '*'";
+    case U'\u00f7':
+        return ": a quotient is written '/'";
+    case U'\u00a0':
+    case U'\u202f':
+        return ": a blank is written as a plain space";
+    default:
+        return "";
+    }
+}
+
 } // namespace
 
 std::string refusalMessage(std::string_view text, std::size_t at)
@@ -95,9 +132,12 @@ std::string refusalMessage(std::string_view text, std::size_t at)
     if (at >= text.size())
         return fmt::format("!Does not conform to the syntax at position {}: the text ends too soon\n", at);
     const auto byte = static_cast<unsigned char>(text[at]);
-    // A character shows as itself when it can; a line end, a control or a byte of a longer character as its code.
-    const std::string shown =
+    // A character shows as itself when it can; a line end, a control or a byte that begins no character as its code.
+    std::string shown =
         byte >= ' ' && byte < 0x7F ? fmt::format("'{}'", text[at]) : fmt::format("the byte 0x{:02x}", byte);
+    if (const auto [code, length] = utf8Character(text.substr(at)); length > 1)
+        shown =
+            fmt::format("'{}' (U+{:04X}){}", text.substr(at, length), static_cast<std::uint32_t>(code), typedAs(code));
     return fmt::format("!Does not conform to the syntax at position {}: {}\n", at, shown);
 }
 
@@ -126,6 +166,12 @@ bool runImage(std::string_view text, std::string_view imageName, AutoInput* rule
     coreHalt = false;
     // The echo of a long input shows its start, as the message buffer of a run holds; so does that of its signature.
     printAs(MsgClass::Remark, fmt::format("{}{}\n", text.substr(0, maxEcho), text.size() <= maxEcho ? "" : " ..."));
+    // A mark of the byte order that a copied file began with is no character of the text.
+    std::string unmarked;
+    if (text.starts_with("\xEF\xBB\xBF")) {
+        unmarked = "   " + std::string(text.substr(3));
+        text = unmarked;
+    }
     const CoreResult result = runCoreEngine(*image, text, calculator.registers);
     coreHalt = false;
     auto stray = refusesText(result.outcome) ? strayTerminator(text, result.refusedAt) : std::nullopt;
@@ -139,7 +185,11 @@ bool runImage(std::string_view text, std::string_view imageName, AutoInput* rule
     if (tooDeep)
         printOut(fmt::format("!The text nests too deeply for the rules to follow: they stopped at position {}.\n",
                              result.stopped));
-    if ((result.outcome < 0 && !refusesText(result.outcome) && !tooDeep) || tracing()) {
+    const bool tooLong = result.outcome == static_cast<int>(CoreOutcome::SignatureFull) && imageName == formulaImage;
+    if (tooLong)
+        printOut("!The formula is too long for the calculator: its items would take more than 1048576 bytes. A "
+                 "matrix this large is read from the sheet, as a range of cells such as [a1:sf500].\n");
+    if ((result.outcome < 0 && !refusesText(result.outcome) && !tooDeep && !tooLong) || tracing()) {
         printOut(coreOutcomeMessage(result.outcome));
         if (!result.signature.empty())
             printSignatureLines(result.signature);

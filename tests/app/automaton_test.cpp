@@ -328,7 +328,9 @@ TEST_F(Automatons, ADamagedImageEndsItsRunWithARedMessage)
     openDiagram(fmt::format(R"(<vqzt rl="10" id="r"><vqzt rl="53" id="f" cp="{}"/></vqzt>)", std::string(400000, 'a')));
     clearTrace();
     chooseOn("r", "Run Emulation");
-    EXPECT_EQ(traceErrors(), "Internal Core ...... Signature longer than 1048576 bytes\n");
+    EXPECT_EQ(traceErrors(), "The formula is too long for the calculator: its items would take more than 1048576 "
+                             "bytes. A matrix this large is read from the sheet, as a range of cells such as "
+                             "[a1:sf500].\n");
     EXPECT_LT(trace().size(), 100000U);
 }
 

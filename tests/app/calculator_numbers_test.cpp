@@ -257,6 +257,13 @@ TEST_F(CalculatorNumbers, EigenvaluesOfHugeAndTinyEntriesKeepTheirImaginaryParts
     }
 }
 
+TEST_F(CalculatorNumbers, TheZeroMatrixHasTheUnitVectorsAsItsEigenvectors)
+{
+    // as numpy gives them, where the back substitution found no norm to scale by and said it could not converge
+    expectRedLines({{{"print(vec(new(3)))", "A=new(2,2,0);V=vec(A);print(V*eig(A))"},
+                     "Print: [1.,0.,0.;0.,1.,0.;0.,0.,1.]\nPrint: [0.,0.;0.,0.]\n"}});
+}
+
 // quad gives the root 2c / (-b -+ sqrt(b² - 4ac)) also where b² or ac leaves the range of numbers.
 TEST_F(CalculatorNumbers, AQuadraticsRootIsFoundForCoefficientsOfAnySize)
 {
@@ -396,6 +403,38 @@ TEST_F(CalculatorNumbers, AFaultEndsTheFormulaWithARedLine)
         {{"x = foo_2 (3) + 1"}, "Unknown function: foo_2\n"},
         {{"p rint(1)"}, "Does not conform to the syntax at position 6: '('\n"},
     });
+}
+
+TEST_F(CalculatorNumbers, TextCopiedFromOtherProgramsIsReadOrItsCharacterNamed)
+{
+    expectRedLines({
+        // the mark of the byte order that a file begins with is no part of the formula
+        {{"\xEF\xBB\xBFprint(1+2)"}, "Print: 3.\n"},
+        {{"print(5\u22122)", "print(2\u00d73)", "print(6\u00f73)", "print(5\u00a0+ 2)", "print(\u00e9)"},
+         "Does not conform to the syntax at position 7: '\u2212' (U+2212): a minus is written '-'\n"
+         "Does not conform to the syntax at position 7: '\u00d7' (U+00D7): a product is written '*'\n"
+         "Does not conform to the syntax at position 7: '\u00f7' (U+00F7): a quotient is written '/'\n"
+         "Does not conform to the syntax at position 7: '\u00a0' (U+00A0): a blank is written as a plain space\n"
+         "Does not conform to the syntax at position 6: '\u00e9' (U+00E9)\n"},
+    });
+}
+
+TEST_F(CalculatorNumbers, AValueBeyondWhatTheCalculatorHoldsIsSaidToBe)
+{
+    // numpy warns of a determinant that overflows; the pivots still tell its size
+    expectRedLines({
+        {{"print(det(eye(60)*1000000))", "A=eye(61)*-0.000001;print(det(A))", "print(det(eye(60)*0))"},
+         "The determinant is about 1e+360, beyond the range of numbers: it is taken as inf.\nPrint: inf\n"
+         "The determinant is about -1e-366, too close to 0 for a number: it is taken as 0.\nPrint: 0.\n"
+         "Print: 0.\n"},
+    });
+    // a literal whose items pass what the engine holds names where a large matrix comes from
+    std::string literal = "A=[";
+    for (int i = 0; i < 500; ++i)
+        literal += (i ? ";" : "") + join(std::vector<std::string>(250, "1000"), ",");
+    expectRedLines({{{literal + "];print(det(A))"},
+                     "The formula is too long for the calculator: its items would take more than 1048576 bytes. A "
+                     "matrix this large is read from the sheet, as a range of cells such as [a1:sf500].\n"}});
 }
 
 // inv, lu, det and solve give numpy's numbers, to 1e-10 of the largest; a matrix that is singular but for rounding
