@@ -387,7 +387,19 @@ def read_sheet(path, sheet):
 
 
 # The tags of a column file's cells. data/column_file.h describes the file.
-_INTEGER, _FLOAT, _TEXT, _WIDE_NUMBER, _NEGATIVE_ZERO, _BOOLEAN = range(6)
+_INTEGER, _FLOAT, _TEXT, _WIDE_NUMBER, _NEGATIVE_ZERO, _BOOLEAN, _MISSING_WORD = range(7)
+
+# What pandas 1.5 reads as missing, where the pandas at hand does not say.
+_MISSING_WORDS = {'', '#N/A', '#N/A N/A', '#NA', '-1.#IND', '-1.#QNAN', '-NaN', '-nan', '1.#IND', '1.#QNAN', '<NA>',
+                  'N/A', 'NA', 'NULL', 'NaN', 'n/a', 'nan', 'null'}
+
+
+def _missing_words():
+    try:
+        from pandas._libs.parsers import STR_NA_VALUES
+        return STR_NA_VALUES
+    except ImportError:
+        return _MISSING_WORDS
 
 
 def _read_texts(source):
@@ -397,48 +409,93 @@ def _read_texts(source):
 
 
 def _read_column(source, rows):
-    """The next column's tags, numbers and the bytes of its texts, as the file holds them."""
+    """The next column's tags, numbers, the bytes of its texts and its spellings, as the file holds them."""
     import numpy
     tags = numpy.fromfile(source, numpy.uint8, rows)
     integers = numpy.fromfile(source, numpy.int64, rows)
     length = int(numpy.fromfile(source, numpy.int64, 1)[0])
-    return tags, integers, numpy.fromfile(source, numpy.uint8, length).tobytes()
+    texts = numpy.fromfile(source, numpy.uint8, length).tobytes()
+    spelled = numpy.fromfile(source, numpy.int64, int(numpy.fromfile(source, numpy.int64, 1)[0]))
+    return tags, integers, texts, spelled, _read_texts(source)
+
+
+def _wide_number(text):
+    """A number too long for 64 bits as pandas reads it: an int, a float, or None where it is no number."""
+    import math
+    text = text.strip(' \t\v')
+    if text.lstrip('+-').isdigit():
+        return int(text)
+    number = float(text)
+    return number if math.isfinite(number) else None
 
 
 def _column_cells(column, rows, keep_integers):
-    """A column read by _read_column as an array: of numbers when it holds nothing else, otherwise of objects."""
+    """A column read by _read_column as an array, with the kind that pandas' read_csv gives the column that the
+    cells were read from: booleans or numbers when it holds nothing else but missing cells, otherwise the texts as
+    they were written."""
     import numpy
-    tags, integers, texts = column
+    tags, integers, texts, spelled, spellings = column
     texts = numpy.array(texts.decode('utf-8', 'replace').split('\0')[:-1], object)
     floats = integers.view(numpy.float64)
+    is_word = tags == _MISSING_WORD
+    if is_word.any():
+        missing_words = _missing_words()
+        known = numpy.array([text in missing_words for text in texts], bool)
+        is_missing_word = is_word & known[numpy.where(is_word, integers, 0)]
+        tags = numpy.where(is_missing_word, _FLOAT, numpy.where(is_word, _TEXT, tags))
+        integers = numpy.where(is_missing_word, numpy.array(numpy.nan).view(numpy.int64), integers)
+        floats = integers.view(numpy.float64)
+    missing = (tags == _FLOAT) & numpy.isnan(floats)
     is_boolean = tags == _BOOLEAN
-    if is_boolean.any():
-        # As pandas reads them: booleans when the column holds nothing else but empty cells, otherwise texts.
-        if (is_boolean | ((tags == _FLOAT) & numpy.isnan(floats))).all():
-            truth = numpy.array([text.lower() == 'true' for text in texts], bool)[integers[is_boolean]]
-            if is_boolean.all():
-                return truth
-            cells = numpy.full(rows, numpy.nan, object)
-            cells[is_boolean] = truth
-            return cells
-        tags = numpy.where(is_boolean, _TEXT, tags)
+    if is_boolean.any() and (is_boolean | missing).all():
+        # Booleans, which missing cells leave objects.
+        truth = numpy.array([text.lower() == 'true' for text in texts], bool)[integers[is_boolean]]
+        if is_boolean.all():
+            return truth
+        cells = numpy.full(rows, numpy.nan, object)
+        cells[is_boolean] = truth
+        return cells
+
+    wide_rows = numpy.flatnonzero(tags == _WIDE_NUMBER)
+    wide = [_wide_number(texts[integers[row]]) for row in wide_rows]
     is_integer = (tags == _INTEGER) | (tags == _NEGATIVE_ZERO)
-    if is_integer.all():
-        return integers
-    if not len(texts) and not (keep_integers and is_integer.any()):
-        numbers = numpy.where(tags == _INTEGER, integers, floats)
-        numbers[tags == _NEGATIVE_ZERO] = -0.0  # among floats, as pandas reads it
-        return numbers
+    is_number = is_integer | (tags == _FLOAT) | (tags == _WIDE_NUMBER)
+    if (is_number | missing).all() and None not in wide:
+        if is_integer.all():
+            return integers
+        is_float = tags == _FLOAT
+        if not is_float.any() and all(isinstance(number, int) for number in wide):
+            # Whole numbers beyond 64 bits: unsigned where they fit, else texts.
+            if all(0 <= number < 1 << 64 for number in wide) and (integers[is_integer] >= 0).all():
+                numbers = integers.astype(numpy.uint64)
+                numbers[wide_rows] = numpy.array(wide, numpy.uint64)
+                return numbers
+        elif keep_integers and is_integer.any():
+            cells = numpy.empty(rows, object)
+            cells[is_integer] = integers[is_integer]
+            cells[is_float] = floats[is_float]
+            for row, number in zip(wide_rows, wide):
+                cells[row] = number
+            return cells
+        else:
+            numbers = numpy.where(tags == _INTEGER, integers, floats)
+            numbers[tags == _NEGATIVE_ZERO] = -0.0  # among floats, as pandas reads it
+            for row, number in zip(wide_rows, wide):
+                numbers[row] = float(number)
+            return numbers
+
+    # A column of texts: its numbers as they were written, which Python writes for the most of them.
     if (tags == _TEXT).all():
         return texts[integers]
-
-    cells = numpy.empty(rows, object)
-    cells[is_integer] = integers[is_integer]
-    cells[tags == _FLOAT] = floats[tags == _FLOAT]
-    cells[tags == _TEXT] = texts[integers[tags == _TEXT]]
-    for row in numpy.flatnonzero(tags == _WIDE_NUMBER):
-        text = texts[integers[row]]
-        cells[row] = int(text) if text.lstrip('+-').isdigit() else float(text)
+    cells = numpy.full(rows, numpy.nan, object)
+    has_text = (tags == _TEXT) | is_boolean | (tags == _WIDE_NUMBER)
+    cells[has_text] = texts[integers[has_text]]
+    is_whole = tags == _INTEGER
+    cells[is_whole] = [str(number) for number in integers[is_whole].tolist()]
+    is_float = (tags == _FLOAT) & ~missing
+    cells[is_float] = [repr(number) for number in floats[is_float].tolist()]
+    if len(spelled):
+        cells[spelled] = numpy.array(spellings, object)
     return cells
 
 
