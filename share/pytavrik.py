@@ -402,21 +402,38 @@ def _missing_words():
         return _MISSING_WORDS
 
 
-def _read_texts(source):
-    import numpy
-    length = int(numpy.fromfile(source, numpy.int64, 1)[0])
-    return numpy.fromfile(source, numpy.uint8, length).tobytes().decode('utf-8', 'replace').split('\0')[:-1]
+class _ColumnFileReader(object):
+    """Takes the parts of a column file in turn from its bytes."""
 
+    def __init__(self, data):
+        self.data = data
+        self.position = 0
 
-def _read_column(source, rows):
-    """The next column's tags, numbers, the bytes of its texts and its spellings, as the file holds them."""
-    import numpy
-    tags = numpy.fromfile(source, numpy.uint8, rows)
-    integers = numpy.fromfile(source, numpy.int64, rows)
-    length = int(numpy.fromfile(source, numpy.int64, 1)[0])
-    texts = numpy.fromfile(source, numpy.uint8, length).tobytes()
-    spelled = numpy.fromfile(source, numpy.int64, int(numpy.fromfile(source, numpy.int64, 1)[0]))
-    return tags, integers, texts, spelled, _read_texts(source)
+    def array(self, kind, count):
+        import numpy
+        items = numpy.frombuffer(self.data, kind, count, self.position)
+        self.position += items.nbytes
+        return items
+
+    def count(self):
+        return int(self.array('=i8', 1)[0])
+
+    def text_bytes(self):
+        length = self.count()
+        self.position += length
+        return self.data[self.position - length:self.position]
+
+    def texts(self):
+        return self.text_bytes().decode('utf-8', 'replace').split('\0')[:-1]
+
+    def column(self, rows):
+        """The next column's tags, numbers, the bytes of its texts and its spellings."""
+        import numpy
+        tags = self.array(numpy.uint8, rows)
+        integers = self.array('=i8', rows)
+        texts = self.text_bytes()
+        spelled = self.array('=i8', self.count())
+        return tags, integers, texts, spelled, self.texts()
 
 
 def _wide_number(text):
@@ -436,9 +453,17 @@ def _column_cells(column, rows, keep_integers):
     import numpy
     tags, integers, texts, spelled, spellings = column
     texts = numpy.array(texts.decode('utf-8', 'replace').split('\0')[:-1], object)
+    counts = numpy.bincount(tags, minlength=_MISSING_WORD + 1)
+    if counts[_TEXT] == rows:
+        return texts[integers]
+    # The numbers are views of the file's bytes, which the column is not to keep.
+    if counts[_INTEGER] + counts[_NEGATIVE_ZERO] == rows:
+        return integers.copy()
     floats = integers.view(numpy.float64)
+    if counts[_FLOAT] == rows:
+        return floats.copy()
     is_word = tags == _MISSING_WORD
-    if is_word.any():
+    if counts[_MISSING_WORD]:
         missing_words = _missing_words()
         known = numpy.array([text in missing_words for text in texts], bool)
         is_missing_word = is_word & known[numpy.where(is_word, integers, 0)]
@@ -461,8 +486,6 @@ def _column_cells(column, rows, keep_integers):
     is_integer = (tags == _INTEGER) | (tags == _NEGATIVE_ZERO)
     is_number = is_integer | (tags == _FLOAT) | (tags == _WIDE_NUMBER)
     if (is_number | missing).all() and None not in wide:
-        if is_integer.all():
-            return integers
         is_float = tags == _FLOAT
         if not is_float.any() and all(isinstance(number, int) for number in wide):
             # Whole numbers beyond 64 bits: unsigned where they fit, else texts.
@@ -485,8 +508,6 @@ def _column_cells(column, rows, keep_integers):
             return numbers
 
     # A column of texts: its numbers as they were written, which Python writes for the most of them.
-    if (tags == _TEXT).all():
-        return texts[integers]
     cells = numpy.full(rows, numpy.nan, object)
     has_text = (tags == _TEXT) | is_boolean | (tags == _WIDE_NUMBER)
     cells[has_text] = texts[integers[has_text]]
@@ -499,16 +520,19 @@ def _column_cells(column, rows, keep_integers):
     return cells
 
 
-def sheet_value(path, kind, workspace=None, replaced=None):
+def sheet_value(path, kind, workspace=None, replaced=None, tell_replaced=False):
     """The cells of a column file as a 'DataFrame', 'Series', 'list', 'array' or 'matrix'. Once the file has been
     read, and before its texts become objects, the value that it replaces is dropped from the workspace, so that the
-    two need not fit in memory together."""
+    two need not fit in memory together; with tell_replaced, it prints whether there was one."""
     import numpy
     with open(path, 'rb', 0) as source:
-        rows, count = numpy.fromfile(source, numpy.int64, 2).tolist()
-        names = [name or numpy.nan for name in _read_texts(source)]
-        columns = [_read_column(source, rows) for _ in range(count)]
+        reader = _ColumnFileReader(source.read())
+    rows, count = reader.count(), reader.count()
+    names = [name or numpy.nan for name in reader.texts()]
+    columns = [reader.column(rows) for _ in range(count)]
     if workspace is not None:
+        if tell_replaced:
+            print(replaced in workspace)
         workspace.pop(replaced, None)
     for position in range(count):
         columns[position] = _column_cells(columns[position], rows, kind == 'list')
