@@ -32,12 +32,11 @@ Workbench::Workbench(std::vector<std::string> arguments)
     const std::string package = arguments.size() > 1 ? absolutePath(arguments[1]) : "";
 
     resetSharedState();
-    // Python starts on a thread of its own while the window is built and comes up, and is ready when the start-up
-    // primes it.
-    szInstallDir = executableFolder();
-    beginPythonLink();
     frame_ = std::make_unique<Frame>();
     rootClaim_ = std::make_unique<RootClaim>();
+    // Python starts on a thread of its own while the window comes up, and is ready when the start-up primes it.
+    szInstallDir = executableFolder();
+    beginPythonLink();
     QTimer::singleShot(0, frame_.get(), [this, package] {
         if (const auto failure = prepareFolders()) {
             showMessage("Tavrik", *failure);
