@@ -3,6 +3,7 @@
 #include "documents/long_lines.h"
 #include "documents/rich_content.h"
 #include "documents/rtf_writer.h"
+#include "documents/table_pieces.h"
 #include "shell/fonts.h"
 #include "shell/qt_text.h"
 #include "shell/state.h"
@@ -12,6 +13,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTextFrame>
+#include <QTextTable>
 
 namespace tavrik {
 
@@ -40,6 +42,7 @@ RichEdit::RichEdit(Document& document, QWidget* parent) : QTextEdit(parent), doc
     setActiveBackground(true);
     document.setEditor({[this] { return textCursor(); }, [this](const QTextCursor& range) { setTextCursor(range); },
                         [this] { buttonWritten(); }});
+    connect(this, &QTextEdit::cursorPositionChanged, this, &RichEdit::stepOverJoint);
 }
 
 RichEdit::~RichEdit()
@@ -88,10 +91,37 @@ void RichEdit::pasteText(const QMimeData& source)
 
 void RichEdit::keyPressEvent(QKeyEvent* event)
 {
-    if (event->modifiers().testFlag(Qt::AltModifier) && !event->text().isEmpty() && event->text().front().isPrint())
+    if (event->modifiers().testFlag(Qt::AltModifier) && !event->text().isEmpty() && event->text().front().isPrint()) {
         event->ignore();
-    else
+    } else {
+        movingByLine_ = event->key() == Qt::Key_Up || event->key() == Qt::Key_Down;
         QTextEdit::keyPressEvent(event);
+        movingByLine_ = false;
+    }
+}
+
+void RichEdit::stepOverJoint()
+{
+    QTextCursor caret = textCursor();
+    const QTextBlock block = caret.block();
+    if (!isJoint(block)) {
+        caretBefore_ = caret.position();
+        return;
+    }
+    const bool forward = caretBefore_ <= block.position();
+    int target = forward ? block.position() + 1 : block.position() - 1;
+    // A line up or down keeps the column.
+    QTextCursor before(document());
+    before.setPosition(std::min(caretBefore_, document()->characterCount() - 1));
+    if (const QTextTable* from = before.currentTable(); movingByLine_ && from) {
+        const QTextTable* to = forward ? nextPiece(*from) : previousPiece(*from);
+        if (to) {
+            const QTextTableCell cell = to->cellAt(forward ? 0 : to->rows() - 1, from->cellAt(before).column());
+            target = forward ? cell.firstPosition() : cell.lastPosition();
+        }
+    }
+    caret.setPosition(target, caret.hasSelection() ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
+    setTextCursor(caret);
 }
 
 QMimeData* RichEdit::createMimeDataFromSelection() const

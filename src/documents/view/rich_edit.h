@@ -46,6 +46,11 @@ protected:
 
 private:
     QPointer<Document> document_;
+    int caretBefore_ = 0;
+    bool movingByLine_ = false;
+
+    /// The caret passes over the joint between two pieces of a table, as it passes from row to row of one table.
+    void stepOverJoint();
 };
 
 } // namespace tavrik
