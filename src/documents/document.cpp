@@ -59,9 +59,63 @@ std::optional<RichContent> readWithin(const std::function<RichContent()>& reader
 
 constexpr std::string_view insertedText = "The text";
 
+/// A change of more characters than this, or content of more lines, is laid out a piece at a time: its layout takes
+/// a tenth of a second or more.
+constexpr int largeChange = 50'000;
+constexpr std::size_t largeContentLines = 5'000;
+
 } // namespace
 
-Document::Document(QObject* parent) : QTextDocument(parent), selection_(this) {}
+Document::Document(QObject* parent) : QTextDocument(parent), selection_(this)
+{
+    connect(this, &QTextDocument::contentsChange, this,
+            [this](int, int removed, int added) { noteChange(removed, added); });
+    // A new step takes the place of those that were undone.
+    connect(this, &QTextDocument::undoCommandAdded, this, &Document::forgetUndoneSteps);
+}
+
+// Qt tells of a change once its undo step is on the stack.
+void Document::noteChange(int removed, int added)
+{
+    if (!replaying_ && isUndoRedoEnabled() && std::max(removed, added) > largeChange)
+        largeSteps_.insert(availableUndoSteps());
+}
+
+void Document::forgetUndoneSteps()
+{
+    largeSteps_.erase(largeSteps_.lower_bound(availableUndoSteps()), largeSteps_.end());
+}
+
+void Document::changeInSteps(const std::function<void()>& change, const std::function<void(double)>& progress)
+{
+    const QSizeF page = pageSize();
+    setPageSize(QSizeF(0, 0));
+    change();
+    setPageSize(page);
+    layOutInSteps(*this, progress);
+}
+
+void Document::undoEdit(const std::function<void(double)>& progress)
+{
+    finishAppends();
+    replaying_ = true;
+    if (largeSteps_.contains(availableUndoSteps()))
+        changeInSteps([this] { undo(); }, progress);
+    else
+        undo();
+    replaying_ = false;
+}
+
+void Document::redoEdit(const std::function<void(double)>& progress)
+{
+    finishAppends();
+    replaying_ = true;
+    if (largeSteps_.contains(availableUndoSteps() + 1))
+        changeInSteps([this] { redo(); }, progress);
+    else
+        redo();
+    replaying_ = false;
+}
 
 void Document::setEditor(Editor editor)
 {
@@ -177,14 +231,17 @@ QTextCursor Document::wholeRange() const
     return range(0, characterCount());
 }
 
-bool Document::insertRtf(std::string_view rtf)
+bool Document::insertRtf(std::string_view rtf, const std::function<void(double)>& progress)
 {
     finishAppends();
     std::optional<RichContent> content = readWithin([&] { return readRtf(rtf); }, insertedText);
     if (!content || !fitsLayout(*content, screenLines(*this), insertedText))
         return false;
     QTextCursor cursor = selection();
-    insertContent(cursor, std::move(*content));
+    if (screenLines(*content) > largeContentLines)
+        changeInSteps([&] { insertContent(cursor, std::move(*content)); }, progress);
+    else
+        insertContent(cursor, std::move(*content));
     select(cursor);
     return true;
 }
@@ -245,24 +302,23 @@ bool Document::load(std::string_view fileContent, std::string_view what, const s
         return false;
     // The edits of a load are forgotten when it ends, and recording them took longer than making them.
     setUndoRedoEnabled(false);
-    // Nothing is laid out while the content goes in: the layout comes after, a piece at a time.
-    const QSizeF page = pageSize();
-    setPageSize(QSizeF(0, 0));
-    QTextCursor cursor = wholeRange();
-    cursor.beginEditBlock();
-    removeSelection(cursor);
-    // Taking out a long document takes a while too.
-    if (inserting)
-        inserting(0);
-    cursor.setBlockFormat({});
-    cursor.setBlockCharFormat({});
-    if (isRtf)
-        insertContent(cursor, std::move(*content), inserting);
-    else
-        insertLines(cursor, text, {}, Break::Paragraph, inserting);
-    cursor.endEditBlock();
-    setPageSize(page);
-    layOutInSteps(*this, layingOut);
+    changeInSteps(
+        [&] {
+            QTextCursor cursor = wholeRange();
+            cursor.beginEditBlock();
+            removeSelection(cursor);
+            // Taking out a long document takes a while too.
+            if (inserting)
+                inserting(0);
+            cursor.setBlockFormat({});
+            cursor.setBlockCharFormat({});
+            if (isRtf)
+                insertContent(cursor, std::move(*content), inserting);
+            else
+                insertLines(cursor, text, {}, Break::Paragraph, inserting);
+            cursor.endEditBlock();
+        },
+        layingOut);
     setUndoRedoEnabled(true);
     moveToStart();
     markPristine();
@@ -275,6 +331,7 @@ void Document::markPristine()
 {
     finishAppends();
     clearUndoRedoStacks();
+    largeSteps_.clear();
     setModified(false);
     // Without undo, pictures that left the text can no longer come back.
     releaseUnreachable();

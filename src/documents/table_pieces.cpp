@@ -26,8 +26,7 @@ std::pair<QTextTable*, QTextTable*> piecesAround(const QTextBlock& block)
     QTextTable* above = tableAt(document, block.position() - 1);
     QTextTable* below = tableAt(document, block.position() + 1);
     if (!above || !below || above->lastPosition() + 1 != block.position() ||
-        below->firstPosition() - 1 != block.position() ||
-        !below->format().boolProperty(tableContinuesProperty))
+        below->firstPosition() - 1 != block.position() || !below->format().boolProperty(tableContinuesProperty))
         return {};
     return {above, below};
 }

@@ -185,6 +185,23 @@ TEST_F(ForeignRtf, ALongTableIsLaidOutWhileTheWindowPaintsAndSavesAsItCame)
         EXPECT_TRUE(text(pane) == shown);
         saveInto(pane, savedPath, saved);
         EXPECT_TRUE(readFile(savedPath).value() == written);
+
+        // Deleted whole and brought back by Undo, it is laid out again while the window paints.
+        editor(pane).selectAll();
+        QTest::keyClick(&editor(pane), Qt::Key_Delete);
+        EXPECT_EQ(firstTable(pane), nullptr);
+        paintsWhileLayingOut = 0;
+        {
+            const PaintWatch watch(window(), [&](const QWidget&, std::size_t) {
+                const QTextBlock firstCell = document.findBlockByNumber(1);
+                const QTextBlock lastCell = document.lastBlock().previous();
+                if (firstCell.layout()->lineCount() > 0 && lastCell.layout()->lineCount() == 0)
+                    ++paintsWhileLayingOut;
+            });
+            QTest::keyClick(&editor(pane), Qt::Key_Z, Qt::ControlModifier);
+        }
+        EXPECT_GT(paintsWhileLayingOut, 0);
+        EXPECT_TRUE(text(pane) == shown);
         EXPECT_EQ(traceErrors(), "");
     }
 }

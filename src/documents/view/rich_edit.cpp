@@ -4,6 +4,7 @@
 #include "documents/rich_content.h"
 #include "documents/rtf_writer.h"
 #include "documents/table_pieces.h"
+#include "documents/view/load_notice.h"
 #include "shell/fonts.h"
 #include "shell/qt_text.h"
 #include "shell/state.h"
@@ -81,10 +82,23 @@ void RichEdit::setLook(const Look& look)
     doc().markPristine();
 }
 
+void RichEdit::undoEdit()
+{
+    LoadNotice notice(*viewport(), "Undoing... ");
+    doc().undoEdit([&](double done) { notice(done); });
+}
+
+void RichEdit::redoEdit()
+{
+    LoadNotice notice(*viewport(), "Redoing... ");
+    doc().redoEdit([&](double done) { notice(done); });
+}
+
 void RichEdit::pasteText(const QMimeData& source)
 {
+    LoadNotice notice(*viewport(), "Pasting... ");
     if (source.hasFormat(rtfMimeType))
-        doc().insertRtf(source.data(rtfMimeType).toStdString());
+        doc().insertRtf(source.data(rtfMimeType).toStdString(), [&](double done) { notice(done); });
     else
         doc().insertPlain(source.text().toStdString());
 }
@@ -93,6 +107,10 @@ void RichEdit::keyPressEvent(QKeyEvent* event)
 {
     if (event->modifiers().testFlag(Qt::AltModifier) && !event->text().isEmpty() && event->text().front().isPrint()) {
         event->ignore();
+    } else if (event->matches(QKeySequence::Undo) && !isReadOnly()) {
+        undoEdit();
+    } else if (event->matches(QKeySequence::Redo) && !isReadOnly()) {
+        redoEdit();
     } else {
         movingByLine_ = event->key() == Qt::Key_Up || event->key() == Qt::Key_Down;
         QTextEdit::keyPressEvent(event);

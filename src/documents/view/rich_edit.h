@@ -25,6 +25,10 @@ public:
 
     void deleteSelection();
 
+    /// Undo and Redo; a large step says how far it has come while it is laid out again.
+    void undoEdit();
+    void redoEdit();
+
 protected:
     struct Look {
         int fontHeight;
