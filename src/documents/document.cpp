@@ -6,6 +6,7 @@
 #include "documents/long_lines.h"
 #include "documents/rich_content.h"
 #include "documents/rtf_reader.h"
+#include "documents/table_pieces.h"
 #include "elements/messages.h"
 #include "platform/text.h"
 #include "shell/qt_text.h"
@@ -69,16 +70,22 @@ constexpr std::size_t largeContentLines = 5'000;
 Document::Document(QObject* parent) : QTextDocument(parent), selection_(this)
 {
     connect(this, &QTextDocument::contentsChange, this,
-            [this](int, int removed, int added) { noteChange(removed, added); });
+            [this](int from, int removed, int added) { noteChange(from, removed, added); });
     // A new step takes the place of those that were undone.
     connect(this, &QTextDocument::undoCommandAdded, this, &Document::forgetUndoneSteps);
 }
 
 // Qt tells of a change once its undo step is on the stack.
-void Document::noteChange(int removed, int added)
+void Document::noteChange(int from, int removed, int added)
 {
-    if (!replaying_ && isUndoRedoEnabled() && std::max(removed, added) > largeChange)
+    if (replaying_ || !isUndoRedoEnabled())
+        return;
+    if (std::max(removed, added) > largeChange)
         largeSteps_.insert(availableUndoSteps());
+    // The document can't be edited while it tells of an edit.
+    if (removed > 0)
+        QMetaObject::invokeMethod(
+            this, [this, from] { mendPiecesAround(*this, from); }, Qt::QueuedConnection);
 }
 
 void Document::forgetUndoneSteps()

@@ -86,7 +86,7 @@ private:
     bool replaying_ = false;   ///< while a step is undone or redone
 
     void dropOldestOutput(QTextCursor& cursor);
-    void noteChange(int removed, int added);
+    void noteChange(int from, int removed, int added);
     void forgetUndoneSteps();
     /// Makes a change with the layout put off, and then lays the document out a piece at a time, so that a change
     /// whose layout takes long lets the window paint.

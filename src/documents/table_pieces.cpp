@@ -4,6 +4,9 @@
 #include <QTextDocument>
 #include <QTextTable>
 
+#include <algorithm>
+#include <utility>
+
 namespace tavrik {
 
 namespace {
@@ -55,6 +58,44 @@ void markJoint(const QTextTable& above)
 bool isJoint(const QTextBlock& block)
 {
     return piecesAround(block).first != nullptr;
+}
+
+void mendPiecesAround(QTextDocument& document, int position)
+{
+    QTextCursor edit(&document);
+    bool editing = false;
+    const auto mend = [&](const auto& change) {
+        if (!std::exchange(editing, true))
+            edit.joinPreviousEditBlock();
+        change();
+    };
+    QTextBlock block = document.findBlock(std::clamp(position, 0, document.characterCount() - 1));
+    for (int checked = 0; checked < 2 && block.isValid(); ++checked, block = block.next()) {
+        if (isJoint(block))
+            continue;
+        if (block.blockFormat().hasProperty(tableJointProperty)) {
+            mend([&] {
+                QTextBlockFormat plain = block.blockFormat();
+                for (const int property :
+                     {int(tableJointProperty), int(QTextFormat::LineHeight), int(QTextFormat::LineHeightType)})
+                    plain.clearProperty(property);
+                edit.setPosition(block.position());
+                edit.setBlockFormat(plain);
+            });
+        }
+        QTextTable* below = tableAt(document, block.position() + block.length());
+        if (below && below->firstPosition() == block.position() + block.length() &&
+            below->format().hasProperty(tableContinuesProperty)) {
+            mend([&] {
+                QTextTableFormat whole = below->format();
+                whole.clearProperty(tableContinuesProperty);
+                whole.clearProperty(QTextFormat::FrameTopMargin);
+                below->setFormat(whole);
+            });
+        }
+    }
+    if (editing)
+        edit.endEditBlock();
 }
 
 QTextTable* nextPiece(const QTextTable& table)

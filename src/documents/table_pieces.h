@@ -27,6 +27,10 @@ void markJoint(const QTextTable& above);
 /// True for the paragraph between a table and the piece that continues it.
 bool isJoint(const QTextBlock& block);
 
+/// Where an edit took out a piece, the joint or the piece beside it that has lost its neighbour becomes a plain
+/// paragraph or table again, in the edit's undo step: a paragraph of no height would take typed text out of sight.
+void mendPiecesAround(QTextDocument& document, int position);
+
 /// The piece that continues `table`, or the one that it continues; null where there is none.
 QTextTable* nextPiece(const QTextTable& table);
 QTextTable* previousPiece(const QTextTable& table);

@@ -8,6 +8,7 @@
 #include "documents/rtf_reader.h"
 #include "documents/rtf_text.h"
 #include "documents/rtf_writer.h"
+#include "documents/table_pieces.h"
 #include "platform/files.h"
 #include "support/environment.h"
 #include "support/headless_shell.h"
@@ -341,6 +342,21 @@ TEST(RtfReader, ALongTableIsOneTableInPieces)
         ASSERT_EQ(tops[row + 1] - tops[row], pitch) << row;
         ASSERT_EQ(shown.copy(0, tops[row], 300, pitch), plainRow) << row;
     }
+
+    // Taken out from the text above into the second piece, what is left of the table stands on its own, and no
+    // paragraph is left without height to hide what is typed into it.
+    QTextCursor cut = document.range(0, pieces[1]->cellAt(0, 0).firstPosition());
+    cut.removeSelectedText();
+    QCoreApplication::processEvents();
+    const auto* rest = qobject_cast<QTextTable*>(document.rootFrame()->childFrames().value(0));
+    ASSERT_TRUE(rest);
+    EXPECT_EQ(rest, pieces.back());
+    EXPECT_FALSE(rest->format().hasProperty(tableContinuesProperty));
+    EXPECT_EQ(rest->format().topMargin(), 0);
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        EXPECT_TRUE(isJoint(block) || block.blockFormat().lineHeightType() == QTextBlockFormat::SingleHeight);
+    document.undo();
+    EXPECT_TRUE(documentToRtf(document) == saved);
 }
 
 TEST(RtfWriter, WhatCannotBeShownIsSavedBack)
