@@ -161,17 +161,24 @@ TEST_F(ForeignRtf, ALongTableIsLaidOutWhileTheWindowPaintsAndSavesAsItCame)
         EXPECT_GT(paintsWhileLayingOut, 0) << "the window paints between the pieces of the table";
         EXPECT_EQ(rowsOfFirstTable(pane), 13'000);
 
-        // Down from the last row of a piece goes to the row below it, in the same column.
+        // Down from the last row of a piece goes to the row below it, in the same column at the same place, and Up
+        // comes back.
         const QTextTable* first = firstTable(pane);
         ASSERT_TRUE(first && nextPiece(*first));
-        QTextCursor caret = first->cellAt(first->rows() - 1, 1).lastCursorPosition();
+        const QTextTable* second = nextPiece(*first);
+        QTextCursor caret = first->cellAt(first->rows() - 1, 0).firstCursorPosition();
+        caret.movePosition(QTextCursor::NextCharacter);
         editor(pane).setTextCursor(caret);
         QTest::keyClick(&editor(pane), Qt::Key_Down);
         type(editor(pane), "Q");
-        const QTextTable* second = nextPiece(*first);
-        EXPECT_EQ(cellText(second->cellAt(0, 1)), fmt::format("Qb{} x", first->rows() * 7));
-        QTest::keyClick(&editor(pane), Qt::Key_Z, Qt::ControlModifier);
-        EXPECT_EQ(cellText(second->cellAt(0, 1)), fmt::format("b{} x", first->rows() * 7));
+        EXPECT_EQ(cellText(second->cellAt(0, 0)), fmt::format("aQ{}", first->rows()));
+        QTest::keyClick(&editor(pane), Qt::Key_Up);
+        type(editor(pane), "Q");
+        std::string above = fmt::format("a{}", first->rows() - 1);
+        EXPECT_EQ(cellText(first->cellAt(first->rows() - 1, 0)), above.insert(2, "Q"));
+        for (int typed = 0; typed < 2; ++typed)
+            QTest::keyClick(&editor(pane), Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(cellText(second->cellAt(0, 0)), fmt::format("a{}", first->rows()));
 
         // What is saved has the file's rows, and reads back into the same document, which saves the same bytes.
         const std::string shown = text(pane);

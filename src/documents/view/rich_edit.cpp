@@ -11,8 +11,10 @@
 
 #include "ui/painter.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QTextFrame>
 #include <QTextTable>
 
@@ -128,14 +130,17 @@ void RichEdit::stepOverJoint()
     }
     const bool forward = caretBefore_ <= block.position();
     int target = forward ? block.position() + 1 : block.position() - 1;
-    // A line up or down keeps the column.
+    // A line up or down goes to the nearest line of the cell in the same column, at the same place across.
     QTextCursor before(document());
     before.setPosition(std::min(caretBefore_, document()->characterCount() - 1));
     if (const QTextTable* from = before.currentTable(); movingByLine_ && from) {
-        const QTextTable* to = forward ? nextPiece(*from) : previousPiece(*from);
-        if (to) {
+        if (const QTextTable* to = forward ? nextPiece(*from) : previousPiece(*from)) {
             const QTextTableCell cell = to->cellAt(forward ? 0 : to->rows() - 1, from->cellAt(before).column());
-            target = forward ? cell.firstPosition() : cell.lastPosition();
+            const QRectF line = document()->documentLayout()->blockBoundingRect(
+                document()->findBlock(forward ? cell.firstPosition() : cell.lastPosition()));
+            const QPoint across(cursorRect(before).center().x(),
+                                int(forward ? line.top() + 1 : line.bottom() - 1) - verticalScrollBar()->value());
+            target = std::clamp(cursorForPosition(across).position(), cell.firstPosition(), cell.lastPosition());
         }
     }
     caret.setPosition(target, caret.hasSelection() ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
