@@ -106,22 +106,27 @@ void Document::undoEdit(const std::function<void(double)>& progress)
 {
     finishAppends();
     replaying_ = true;
+    // The caret goes to where the step was made.
+    QTextCursor caret = selection();
     if (largeSteps_.contains(availableUndoSteps()))
-        changeInSteps([this] { undo(); }, progress);
+        changeInSteps([&] { undo(&caret); }, progress);
     else
-        undo();
+        undo(&caret);
     replaying_ = false;
+    select(caret);
 }
 
 void Document::redoEdit(const std::function<void(double)>& progress)
 {
     finishAppends();
     replaying_ = true;
+    QTextCursor caret = selection();
     if (largeSteps_.contains(availableUndoSteps() + 1))
-        changeInSteps([this] { redo(); }, progress);
+        changeInSteps([&] { redo(&caret); }, progress);
     else
-        redo();
+        redo(&caret);
     replaying_ = false;
+    select(caret);
 }
 
 void Document::setEditor(Editor editor)

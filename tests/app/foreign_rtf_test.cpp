@@ -179,6 +179,8 @@ TEST_F(ForeignRtf, ALongTableIsLaidOutWhileTheWindowPaintsAndSavesAsItCame)
         for (int typed = 0; typed < 2; ++typed)
             QTest::keyClick(&editor(pane), Qt::Key_Z, Qt::ControlModifier);
         EXPECT_EQ(cellText(second->cellAt(0, 0)), fmt::format("a{}", first->rows()));
+        EXPECT_EQ(editor(pane).textCursor().position(), second->cellAt(0, 0).firstPosition() + 1)
+            << "Undo takes the caret to what it undid";
 
         // What is saved has the file's rows, and reads back into the same document, which saves the same bytes.
         const std::string shown = text(pane);
