@@ -27,7 +27,7 @@ void keepWithinLayout(RichContent& content, const QTextBlockFormat& inherited, b
 inline constexpr std::size_t mostScreenLines = 300'000;
 
 /// The most cells a document takes in one table, however few lines they take: each cell is a paragraph of its own, and
-/// a table of a few hundred thousand cells takes most of a minute to read and lay out, and gigabytes.
+/// a table of a few hundred thousand cells takes many seconds to lay out and hundreds of megabytes.
 inline constexpr std::size_t mostTableCells = 50'000;
 
 /// The rows and columns of the largest table of the content, by its number of cells.
