@@ -104,6 +104,13 @@ protected:
     {
         return cell.firstCursorPosition().block().text().toStdString();
     }
+
+    /// True while a document that opens with a table has laid out its first cell but not yet its last.
+    static bool halfLaidOut(const QTextDocument& document)
+    {
+        return document.findBlockByNumber(1).layout()->lineCount() > 0 &&
+               document.lastBlock().previous().layout()->lineCount() == 0;
+    }
 };
 
 // A spreadsheet's plain export: once the layout budget was spent to the pixel, a cell's text was split into an empty
@@ -148,10 +155,7 @@ TEST_F(ForeignRtf, ALongTableIsLaidOutWhileTheWindowPaintsAndSavesAsItCame)
         std::vector<std::string> notices;
         {
             const PaintWatch watch(window(), [&](const QWidget&, std::size_t) {
-                const QTextBlock firstCell = document.findBlockByNumber(1);
-                const QTextBlock lastCell = document.lastBlock().previous();
-                if (lastCell.text() == u"c168987"_qs && firstCell.layout()->lineCount() > 0 &&
-                    lastCell.layout()->lineCount() == 0)
+                if (document.lastBlock().previous().text() == u"c168987"_qs && halfLaidOut(document))
                     ++paintsWhileLayingOut;
             });
             loadInto(pane, path);
@@ -201,16 +205,26 @@ TEST_F(ForeignRtf, ALongTableIsLaidOutWhileTheWindowPaintsAndSavesAsItCame)
         EXPECT_EQ(firstTable(pane), nullptr);
         paintsWhileLayingOut = 0;
         {
-            const PaintWatch watch(window(), [&](const QWidget&, std::size_t) {
-                const QTextBlock firstCell = document.findBlockByNumber(1);
-                const QTextBlock lastCell = document.lastBlock().previous();
-                if (firstCell.layout()->lineCount() > 0 && lastCell.layout()->lineCount() == 0)
-                    ++paintsWhileLayingOut;
-            });
+            const PaintWatch watch(
+                window(), [&](const QWidget&, std::size_t) { paintsWhileLayingOut += int(halfLaidOut(document)); });
             QTest::keyClick(&editor(pane), Qt::Key_Z, Qt::ControlModifier);
         }
         EXPECT_GT(paintsWhileLayingOut, 0);
         EXPECT_TRUE(text(pane) == shown);
+
+        // Copied whole and pasted into an empty document, it is the same table, laid out while the window paints.
+        editor(pane).selectAll();
+        QTest::keyClick(&editor(pane), Qt::Key_C, Qt::ControlModifier);
+        QTest::keyClick(&editor(pane), Qt::Key_Delete);
+        paintsWhileLayingOut = 0;
+        {
+            const PaintWatch watch(
+                window(), [&](const QWidget&, std::size_t) { paintsWhileLayingOut += int(halfLaidOut(document)); });
+            QTest::keyClick(&editor(pane), Qt::Key_V, Qt::ControlModifier);
+        }
+        EXPECT_GT(paintsWhileLayingOut, 0);
+        EXPECT_EQ(rowsOfFirstTable(pane), 13'000);
+        EXPECT_NE(text(pane).find(shown.substr(1)), std::string::npos);
         EXPECT_EQ(traceErrors(), "");
     }
 }
