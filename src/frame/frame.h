@@ -72,8 +72,9 @@ private:
     Toolbar* toolbar_ = nullptr;
     PaneArea* panes_ = nullptr;
     BusyBar* busyBar_ = nullptr;
-    /// When a notice may paint the window again.
+    /// When a notice may paint the window again, and whether one is shown.
     QDeadlineTimer nextNoticePaint_;
+    bool noticeShown_ = false;
     bool savesOnExit_ = false;
 };
 
