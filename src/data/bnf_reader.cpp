@@ -56,6 +56,9 @@ BnfRow rowOf(const EbnfToken& token)
     case EbnfKind::Special:
         row.type = ElemType::Special;
         break;
+    case EbnfKind::CharacterClass:
+        row.type = ElemType::Regex;
+        break;
     case EbnfKind::EmptyBranch:
         row.type = ElemType::Succeed;
         break;
