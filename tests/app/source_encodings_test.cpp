@@ -230,6 +230,25 @@ TEST_F(SourceEncodings, UnicodeFilesAndEveryLineEndComeBackAsTheyWere)
     }
 }
 
+// The menu and Recent Files read a file as a drop does.
+TEST_F(SourceEncodings, EveryWayInReadsAFileAlike)
+{
+    const std::string path = joinPath(dataRoot(), "DataSpace/wide.py");
+    python(
+        fmt::format("import codecs\nopen({}, 'wb').write(codecs.BOM_UTF16_BE + 'print(\"Ж\")\\r'.encode('utf-16-be'))",
+                    pythonLiteral(path)));
+    expectFileDialog(path);
+    pickMenu({"FILE", "Load PAD from source file..."});
+    openRecentFile(path, "Pad 3");
+    for (const Pane pane : {Pane::Pad1, Pane::Pad3}) {
+        EXPECT_EQ(text(pane), "print(\"Ж\")\n");
+        const std::string copy = joinPath(dataRoot(), "copy.py");
+        expectFileDialog(copy);
+        views().pads[static_cast<int>(pane)]->command(Cmd::SaveText);
+        EXPECT_EQ(readFile(copy), readFile(path));
+    }
+}
+
 TEST_F(SourceEncodings, AnSqlFileAndAPackagedSourceKeepTheirEncodings)
 {
     const std::string query = "-- coding: cp1251\nselect '\xCF\xF0\xE8\xE2\xE5\xF2' as word\n";
