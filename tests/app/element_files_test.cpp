@@ -125,5 +125,27 @@ TEST_F(ElementFiles, APageIsReadWithTheInstalledTagTable)
               "<p>a<br/>b</p>\n<dl>\n\t<dt>t</dt>\n\t<dd>d</dd>\n</dl>\n<script>x&lt;y</script>\n");
 }
 
+// A page that is no UTF-8 was read as Windows-1252 whatever encoding its head named, and Cyrillic came out as Latin.
+TEST_F(ElementFiles, APageIsReadInTheEncodingItsHeadNames)
+{
+    const std::pair<std::string, std::string> pages[] = {
+        {"<html><head><meta charset=\"koi8-r\"></head><body><p>\xF0\xD2\xC9\xD7\xC5\xD4</p></body></html>",
+         "<p>Привет</p>"},
+        {"<html><head><meta http-equiv=\"content-type\" content=\"text/html; charset=windows-1251\"/></head>"
+         "<body><p>\xCF\xF0\xE8\xE2\xE5\xF2</p></body></html>",
+         "<p>Привет</p>"},
+        // what has no valid name, or is UTF-8 whatever it names, reads as before
+        {"<html><head><meta charset=\"no-such\"></head><body><p>caf\xE9</p></body></html>", "<p>café</p>"},
+        {"<html><head><meta charset=\"iso-8859-5\"></head><body><p>café</p></body></html>", "<p>café</p>"},
+    };
+    int number = 0;
+    for (const auto& [page, shown] : pages) {
+        const std::string name = fmt::format("coded{}.html", ++number);
+        loadFile(FileKind::HtmlPage, LoadFrom::CurrentFolder, writeDataFile(name, page));
+        QApplication::processEvents();
+        EXPECT_THAT(renderXml(documentRoot(curDocSlot)), HasSubstr(shown)) << page;
+    }
+}
+
 } // namespace
 } // namespace tavrik::test
