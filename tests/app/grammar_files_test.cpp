@@ -175,7 +175,8 @@ TEST_F(GrammarFiles, IsoGrammarsSaveWhatTheyMean)
 }
 
 // Comments nest and hide what quoted texts in them hold; W3C's character codes and classes are characters, not names
-// and options; a file in UTF-16 or Latin-1 keeps its letters. Each saved file reads back as it was saved.
+// and options; a file in UTF-16 or Latin-1 keeps its letters, and one whose lines end in CR its productions. Each saved
+// file reads back as it was saved.
 TEST_F(GrammarFiles, OtherNotationsAndEncodingsKeepWhatTheyMean)
 {
     const auto utf16 = [this](std::string_view text) {
@@ -192,6 +193,8 @@ TEST_F(GrammarFiles, OtherNotationsAndEncodingsKeepWhatTheyMean)
          "Text ::= '\"' { RE[^<&\"] }* '\"' ;\r\n"},
         {utf16("mot = \"café\" | \"€\" ;\r\n"), "mot ::= \"café\" | \"€\" ;\r\n"},
         {"mot = \"caf\xE9\" ;\n", "mot ::= \"café\" ;\r\n"},
+        // lines that end in CR alone, as old Macintosh programs write them
+        {"a ::= b\rc ::= \"d\"\r", "a ::= b ;\r\nc ::= \"d\" ;\r\n"},
     };
     for (const auto& [grammar, expected] : grammars) {
         const std::string saved = readSaveAndClose(grammar);
