@@ -11,6 +11,7 @@
 #include "elements/messages.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "platform/scope.h"
 #include "platform/source_files.h"
 #include "platform/text.h"
 #include "pylink/client.h"
@@ -163,6 +164,11 @@ void SourceWindow::setSource(std::string_view source)
     lineEnd_ = firstLineEnd(source).value_or(lineEnds[1]);
     encoding_ = {};
     loaded_.reset();
+    // A long line or text brings the vertical scroll bar, whose narrower page would have Qt lay the text out a second
+    // time: the bar comes before the text.
+    const Qt::ScrollBarPolicy scrollBar = verticalScrollBarPolicy();
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    const ScopeExit restoreScrollBar([&] { setVerticalScrollBarPolicy(scrollBar); });
     // Nothing is laid out while the text goes in after the caret, which stays at the start; then the view lays out
     // what it shows, and the rest a piece at a time while it serves its events.
     const QSizeF page = doc().pageSize();
