@@ -583,10 +583,10 @@ bool openCsvFile(const std::string& path, std::string_view bytes, const std::fun
     std::string decoded;
     std::string_view text = bytes;
     const TextEncoding encoding = encodingOf(bytes);
-    if (encoding == TextEncoding::Windows1252)
-        text = decoded = decodeText(std::string(bytes), encoding);
-    else if (encoding == TextEncoding::Utf8WithMark)
+    if (encoding == TextEncoding::Utf8WithMark)
         text.remove_prefix(utf8ByteOrderMark.size());
+    else if (encoding != TextEncoding::Utf8)
+        text = decoded = decodeText(std::string(bytes), encoding);
 
     std::optional<FrameCells> frameCells;
     CsvImporter importer(fileImport(path), &frameCells);
