@@ -374,7 +374,7 @@ TEST_F(CalculatorNumbers, EveryOperatorGivesWhatItsFormulaMeans)
         {{"w=1|0&0;print(w)"}, "Print: 0.\n"},
         {{"many a, b = 1|0, 0&1; print(a+10*b)"}, "Print: 1.\n"},
         // a value that begins with a letter is no name
-        {{"many a, b = sqrt(-1), 2; print(b); print(a)"}, "Print: 2.\nPrint: nan\n"},
+        {{"many a, b = exp(1000), 2; print(b); print(a)"}, "Print: 2.\nPrint: inf\n"},
         {{"print(2>1&1|0); print(sin(0|0)); print([1|0, 0&1; 2>1, 1+1])"},
          "Print: 1.\nPrint: 0.\nPrint: [1.,0.;1.,2.]\n"},
         {{"i=0; while(i<2|0); i=i+1; rep; print(i)"}, "Print: 2.\n"},
@@ -414,6 +414,16 @@ TEST_F(CalculatorNumbers, AFaultEndsTheFormulaWithARedLine)
           "print(quad(0,0,1))", "print(1/0.5)"},
          "Runtime error: divide by zero\nRuntime error: divide by zero\nRuntime error: divide by zero\n"
          "Runtime error: divide by zero\nRuntime error: divide by zero\nRuntime error: divide by zero\nPrint: 2.\n"},
+        // so does a real function outside its domain, where it printed nan without a word, and ln's pole
+        {{"x=3", "x=sqrt(-4);print(x+1)", "print(asin(2))", "print((-8)^(1/3))", "print(power(-8,0.5))", "print(ln(0))",
+          "print(ln(-1)+acos(-2))", "print(sqrt(aug(-4,0)))", "print(x+(-8)^3+sqrt(0)+asin(1)*0)"},
+         "Runtime error: sqrt(-4.) has no real value; sqrt(aug(-4.,0)) is its complex root.\n"
+         "Runtime error: asin(2.) has no real value.\n"
+         "Runtime error: (-8.)^0.33333333333333331483 has no real value; aug(-8.,0)^0.33333333333333331483 is a "
+         "complex "
+         "one.\n"
+         "Runtime error: (-8.)^0.5 has no real value; aug(-8.,0)^0.5 is a complex one.\n"
+         "Runtime error: divide by zero\nRuntime error: ln(-1.) has no real value.\nPrint: 0.|2.i\nPrint: -509.\n"},
         // what would take a value the stack does not hold is refused before anything runs
         {{"x=4", "x=5;print(7);print(proc.add(1))", "print(x)"},
          "add at position 19 takes 2 values, and is given 1 value.\nPrint: 4.\n"},
