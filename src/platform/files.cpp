@@ -191,6 +191,28 @@ void markAsUnfinished(const Descriptor& file)
     (void)fsetxattr(file.get(), madeByWriterAttribute, identity.data(), identity.size(), 0);
 }
 
+/// Makes a new file of the given name that bears the mark from the instant it has that name: made without a name,
+/// marked and then named, where the file system allows, so that a writer killed on the way leaves nothing; else made
+/// by its name and marked at once. Nothing, with the reason in errno, where the file cannot be made or the name is
+/// taken.
+Descriptor createUnfinished(const std::string& path, mode_t mode)
+{
+    const std::string folder = fs::path(path).parent_path();
+    Descriptor file(open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode));
+    if (file) {
+        markAsUnfinished(file);
+        const std::string self = "/proc/self/fd/" + std::to_string(file.get());
+        if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0)
+            return file;
+        if (errno == EEXIST)
+            return Descriptor();
+    }
+    file = Descriptor(open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode));
+    if (file)
+        markAsUnfinished(file);
+    return file;
+}
+
 /// Whether a name in a folder is a temporary or a record that a writer of this user's made, which a sweep may act on:
 /// a file of the user's with a name like ours stays, and in a folder that others write too, such as the system's for
 /// temporaries, theirs stay theirs.
@@ -273,10 +295,9 @@ std::error_code writeRecord(const std::string& path, const struct stat& target, 
                             std::string_view old)
 {
     constexpr mode_t privateMode = 0600; // it holds the file's bytes, whoever may read the folder
-    const Descriptor file(open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, privateMode));
+    const Descriptor file = createUnfinished(path, privateMode);
     if (!file)
         return lastError();
-    markAsUnfinished(file);
     const auto put = [&](bool withOld) {
         const std::string header = std::string(recordMark) + ' ' + std::to_string(target.st_dev) + ' ' +
                                    std::to_string(target.st_ino) + ' ' + (withOld ? std::to_string(old.size()) : "-1") +
@@ -409,10 +430,7 @@ AtomicFileWriter::AtomicFileWriter(std::string_view path) : path_(path)
         // A temporary that is only copied from never becomes the file, and is the user's alone.
         constexpr mode_t privateMode = 0600;
         temporary_ = temporaryIn(folder);
-        file_ = Descriptor(
-            open(temporary_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, inPlace_ ? privateMode : newFileMode));
-        if (file_)
-            markAsUnfinished(file_);
+        file_ = createUnfinished(temporary_, inPlace_ ? privateMode : newFileMode);
         return bool(file_);
     };
     if (create(target.parent_path()))
