@@ -141,9 +141,15 @@ QTextCursor Document::selection() const
 
 QTextCursor& Document::appendCursor()
 {
+    // The end of a burst's edit lays its text out in one piece, which took a second for some millions of characters
+    // printed at once; a long burst is laid out a piece at a time.
+    constexpr int longestBurst = 1 << 16; // characters
+    if (appends_ && characterCount() - burstStart_ > longestBurst)
+        finishAppends();
     if (!appends_) {
         appends_.emplace(this);
         appends_->beginEditBlock();
+        burstStart_ = characterCount();
         QMetaObject::invokeMethod(this, &Document::finishAppends, Qt::QueuedConnection);
     }
     appends_->movePosition(QTextCursor::End);
@@ -174,7 +180,7 @@ void Document::dropOldestOutput(QTextCursor& cursor)
         return;
     // Down to four fifths of each bound, so that a long run of output trims now and then rather than at every burst.
     const int keepLines = latestLines_ / 5 * 4;
-    const int keepCharacters = latestCharacters_ / 5 * 4;
+    const int keepCharacters = keptCharacters();
     int cut = findBlockByNumber(std::max(0, blockCount() - keepLines)).position();
     int byCharacters = std::max(0, characterCount() - keepCharacters);
     const QTextBlock block = findBlock(byCharacters);

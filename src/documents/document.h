@@ -44,6 +44,8 @@ public:
     /// it holds more than `lines` lines or `characters` characters, a burst of appends drops the oldest lines and says
     /// so in the first line.
     void keepLatestOutput(int lines, int characters);
+    /// The most characters of output that such a document keeps through a trim; 0 when it keeps everything.
+    int keptCharacters() const { return latestCharacters_ / 5 * 4; }
 
     /// Each of these replaces the selection in one undo step and leaves the caret behind the new content. The two that
     /// take text refuse it, saying so, when the document would then be taller than its layout can take.
@@ -80,6 +82,7 @@ private:
     Editor editor_;
     QTextCursor selection_;
     std::optional<QTextCursor> appends_;
+    int burstStart_ = 0; ///< the length of the text when the open burst began
     int latestLines_ = 0;
     int latestCharacters_ = 0;
     std::set<int> largeSteps_; ///< the undo steps, by their number, that changed much of the document
