@@ -13,6 +13,7 @@
 #include "operations/words.h"
 #include "panels/panel_state.h"
 #include "platform/text.h"
+#include "pylink/client.h"
 #include "pylink/line_queue.h"
 
 namespace tavrik {
@@ -91,7 +92,8 @@ public:
             panelSelection.element ? elem(panelSelection.element).flags : Flags<ElemFlag>();
         return (word == "trflip" && switches.has(ElemFlag::Flip)) ||
                (word == "trplot" && switches.has(ElemFlag::Plot)) || (word == "trlist" && askFlags & askListMode) ||
-               (word == "tryes" && askFlags & askYesBit) || (word == "trno" && askFlags & askNoBit);
+               (word == "tryes" && runAnswer() == DialogAnswer::Yes) ||
+               (word == "trno" && runAnswer() == DialogAnswer::No);
     }
 
     bool execInset(std::string_view word, std::string_view value, int number) override

@@ -16,9 +16,6 @@ inline PanelSelection panelSelection;
 
 /// What Python's ask words answer about: an element in the low 24 bits, and the mode of the run above them.
 inline Word askFlags = 0;
-/// The bits of `askFlags` that hold the answer given in the Description dialog.
-inline constexpr Word askYesBit = 0x1000000;
-inline constexpr Word askNoBit = 0x2000000;
 constexpr Word askElementMask = 0x00FFFFFF;
 constexpr Word askModeMask = 0xFC000000;
 constexpr Word askListMode = 0x08000000;

@@ -15,6 +15,9 @@ constexpr RunOutput runOutputFor(HitZone zone)
     return zone == HitZone::TitleIcon ? RunOutput::Report : RunOutput::Trace;
 }
 
+/// The button of the Description dialog that started a run; its program asks for it as "tryes" and "trno".
+enum class DialogAnswer { None, Yes, No };
+
 /// What a run of an element's program carries from whoever starts it.
 struct ProgramOptions {
     std::optional<RunOutput> output; ///< none: where the run in progress writes, or the Trace while none runs
