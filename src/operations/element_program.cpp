@@ -29,6 +29,7 @@
 #include "pylink/client.h"
 #include "pylink/python_literal.h"
 #include "shell/flag_words.h"
+#include "shell/panel_view_state.h"
 #include "shell/shell.h"
 
 namespace tavrik {
@@ -156,8 +157,8 @@ bool isStepping()
 class ProgramRun {
 public:
     ProgramRun(Flags<ExecFlag> flags, std::string_view text, RunOutput output, bool echoes)
-        : flags_(flags), text_(text), row_(!flags.any() && !text.empty() ? 0 : panelSelection.element), output_(output),
-          echoes_(echoes)
+        : flags_(flags), text_(text), row_(!flags.any() && !text.empty() ? 0 : shell().panelState().selection.element),
+          output_(output), echoes_(echoes)
     {
     }
 
@@ -323,7 +324,7 @@ private:
         if (runs && runScript(python, {.output = output_}) != RunStatus::Ok)
             return false;
         if (row_ && !isStepping() && sys3Flags.has(Sys3::CopyToMimic))
-            withSurroundingsAsPreset([] { copyElementsToRule(); });
+            withSurroundingsAsPreset([this] { copyElementsToRule(row_); });
         return !runs || handleResult();
     }
 
@@ -331,7 +332,7 @@ private:
     void withSurroundingsAsPreset(const std::function<void()>& copy) const
     {
         const std::string preset = getElemPreset(row_);
-        panelSelection.element = row_;
+        shell().panelState().selection.element = row_;
         setElemPreset(row_, escapeText(surroundings_));
         copy();
         setElemPreset(row_, preset);
@@ -396,8 +397,9 @@ bool execElement(Flags<ExecFlag> flags, std::string_view text, const ProgramOpti
 
 void execInsertLines()
 {
-    paramText = replaceAll(ownParameters(panelSelection.element), "\r\n", "\n");
-    const std::string program = plainText(getElemCode(panelSelection.element));
+    const int selected = shell().panelState().selection.element;
+    paramText = replaceAll(ownParameters(selected), "\r\n", "\n");
+    const std::string program = plainText(getElemCode(selected));
     for (std::string_view line : splitLines(program))
         if (const std::size_t call = line.find(insetCall); call != std::string_view::npos)
             runOperation(line.substr(call));

@@ -11,10 +11,11 @@
 #include "operations/select_by_name.h"
 #include "operations/timers.h"
 #include "operations/words.h"
-#include "panels/panel_state.h"
 #include "platform/text.h"
 #include "pylink/client.h"
 #include "pylink/line_queue.h"
+#include "shell/panel_view_state.h"
+#include "shell/shell.h"
 
 namespace tavrik {
 
@@ -88,10 +89,11 @@ public:
 
     bool answerAsk(std::string_view word) override
     {
+        const PanelViewState& panel = shell().panelState();
         const Flags<ElemFlag> switches =
-            panelSelection.element ? elem(panelSelection.element).flags : Flags<ElemFlag>();
+            panel.selection.element ? elem(panel.selection.element).flags : Flags<ElemFlag>();
         return (word == "trflip" && switches.has(ElemFlag::Flip)) ||
-               (word == "trplot" && switches.has(ElemFlag::Plot)) || (word == "trlist" && askFlags & askListMode) ||
+               (word == "trplot" && switches.has(ElemFlag::Plot)) || (word == "trlist" && panel.series.listing) ||
                (word == "tryes" && runAnswer() == DialogAnswer::Yes) ||
                (word == "trno" && runAnswer() == DialogAnswer::No);
     }
