@@ -113,7 +113,7 @@ void openInlineGroup(int group)
         if (elem(row).is(ElemType::Frame) && elem(row).localParent == group) {
             panel.inlineGroup = group;
             panel.inlineFrame = row;
-            columnFieldDue = true;
+            panel.columnFieldDue = true;
             return;
         }
     }
