@@ -247,9 +247,6 @@ private:
             printOutf("!The result name \"%s\" is not a Python name: use letters, digits and \"_\".\n", *name);
             return std::nullopt;
         }
-        if (!registers[reg::x].empty())
-            xOverride.clear();
-        context.xOverride = xOverride;
 
         const auto expansion = expandPlaceholders(program, registers, context);
         if (!expansion || !acceptSelections(*expansion))

@@ -14,9 +14,6 @@ inline int resultCounter = noResultNumber;
 /// The DataFrame that the latest X placeholder stood for.
 inline std::string xFrameName;
 
-/// The X selection that the variable picker left, such as "@df,a,b". It counts while no column is marked X.
-inline std::string xOverride;
-
 /// The frames of the palette that serve as Operator toolbars, in file order.
 inline std::vector<int> operatorToolbars;
 
