@@ -58,6 +58,7 @@ public:
     void runCommand(std::string_view, std::string_view) override {}
     bool execElement(Flags<ExecFlag>, std::string_view, const ProgramOptions&) override { return false; }
     void execInsertLines() override {}
+    void startNewResult() override {}
     void selectByName(std::string_view, SelectMode) override {}
     std::optional<std::string> elementLabel(NodeId) override { return std::nullopt; }
     bool fireTimers(int) override { return false; }

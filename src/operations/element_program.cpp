@@ -156,9 +156,11 @@ bool isStepping()
 /// One run of an element's program, or of a text that belongs to no element.
 class ProgramRun {
 public:
-    ProgramRun(Flags<ExecFlag> flags, std::string_view text, RunOutput output, bool echoes)
+    ProgramRun(Flags<ExecFlag> flags, std::string_view text, const ProgramOptions& options, bool echoes,
+               int& resultNumber)
         : flags_(flags), text_(text), row_(!flags.any() && !text.empty() ? 0 : shell().panelState().selection.element),
-          output_(output), echoes_(echoes)
+          output_(options.output.value_or(runOutput())), echoes_(echoes), xFrame_(options.xFrame),
+          resultNumber_(resultNumber)
     {
     }
 
@@ -252,8 +254,8 @@ private:
         if (!expansion || !acceptSelections(*expansion))
             return std::nullopt;
         resultName_ = expansion->resultName;
-        if (!expansion->xFrame.empty())
-            xFrameName = expansion->xFrame;
+        if (xFrame_ && !expansion->xFrame.empty())
+            *xFrame_ = expansion->xFrame;
         const auto before = runInsetLines(preamble, OnFinalWord::GoOn);
         const auto body = runInsetLines(expansion->python, OnFinalWord::Stop);
         if (!body)
@@ -277,9 +279,9 @@ private:
     std::string newResultName() const
     {
         // A result that was listed as a sheet is that sheet's DataFrame from then on.
-        if (resultCounter == noResultNumber || findDataSlot(fmt::format("tr{}", resultCounter)) > 0)
-            resultCounter = nextResultNumber();
-        std::string name = fmt::format("tr{}", resultCounter);
+        if (resultNumber_ == noResultNumber || findDataSlot(fmt::format("tr{}", resultNumber_)) > 0)
+            resultNumber_ = nextResultNumber();
+        std::string name = fmt::format("tr{}", resultNumber_);
         const std::string entry = name + "\t" + (row_ ? elemTitle(row_) : "");
         if (slotRow(resultVarSlot).indexOfText(entry) < 0)
             slotRow(resultVarSlot).appendText(entry);
@@ -345,7 +347,7 @@ private:
         if (flags_.has(ExecFlag::ListResult))
             return runScript(fmt::format("tr.gen.load({})\n", resultName_), {.output = output_}) == RunStatus::Ok;
         if (flags_.has(ExecFlag::KeepResult)) {
-            resultCounter = noResultNumber;
+            resultNumber_ = noResultNumber;
             return true;
         }
         return printResult(resultName_);
@@ -376,6 +378,8 @@ private:
     int row_; ///< 0 for a text that belongs to no element
     RunOutput output_;
     bool echoes_; ///< prints the prologue and the Python before they run
+    std::string* xFrame_;
+    int& resultNumber_;
     std::string surroundings_;
     std::string resultName_;
     std::string fieldResult_; ///< the name that a result field gives a value the program stores itself
@@ -385,11 +389,11 @@ private:
 
 } // namespace
 
-bool execElement(Flags<ExecFlag> flags, std::string_view text, const ProgramOptions& options)
+bool execElement(Flags<ExecFlag> flags, std::string_view text, const ProgramOptions& options, int& resultNumber)
 {
     // A settings word may also ask that the next run echo its program.
     const bool echoes = options.echo || sys2Flags.has(Sys2::EchoProgram);
-    return ProgramRun(flags, text, options.output.value_or(runOutput()), echoes).run();
+    return ProgramRun(flags, text, options, echoes, resultNumber).run();
 }
 
 void execInsertLines()

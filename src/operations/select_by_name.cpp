@@ -93,7 +93,8 @@ void actOnOperator(int row, SelectMode mode)
     case SelectMode::RunToReport: {
         // The rest of the script that asked for this prints where it did before.
         sys3Flags.set(Sys3::ResultsToReport, mode == SelectMode::RunToReport);
-        execElement({}, {}, {.output = mode == SelectMode::Run ? RunOutput::Trace : RunOutput::Report});
+        shell().operations().execElement({}, {},
+                                         {.output = mode == SelectMode::Run ? RunOutput::Trace : RunOutput::Report});
         break;
     }
     case SelectMode::Mark:

@@ -11,6 +11,7 @@
 #include "operations/select_by_name.h"
 #include "operations/timers.h"
 #include "operations/words.h"
+#include "panels/panel_state.h"
 #include "platform/text.h"
 #include "pylink/client.h"
 #include "pylink/line_queue.h"
@@ -115,9 +116,10 @@ public:
     void runCommand(std::string_view name, std::string_view argument) override { tavrik::runCommand(name, argument); }
     bool execElement(Flags<ExecFlag> flags, std::string_view text, const ProgramOptions& options) override
     {
-        return tavrik::execElement(flags, text, options);
+        return tavrik::execElement(flags, text, options, resultNumber_);
     }
     void execInsertLines() override { tavrik::execInsertLines(); }
+    void startNewResult() override { resultNumber_ = noResultNumber; }
     void selectByName(std::string_view name, SelectMode mode) override { tavrik::selectByName(name, mode); }
     std::optional<std::string> elementLabel(NodeId node) override { return definitionLabel(node); }
     bool fireTimers(int row) override { return tavrik::fireTimers(row); }
@@ -140,7 +142,8 @@ private:
         return result;
     }
 
-    std::string preparedValue_; ///< left by "setup" for the "set" that follows
+    std::string preparedValue_;         ///< left by "setup" for the "set" that follows
+    int resultNumber_ = noResultNumber; ///< the N of the trN that the results of element programs go into
 };
 
 } // namespace

@@ -7,12 +7,8 @@
 
 namespace tavrik {
 
-/// The N of the result variable trN; `noResultNumber` makes the next run look for an unused one.
+/// The N of no result variable trN: the next run looks for an unused one.
 constexpr int noResultNumber = -1;
-inline int resultCounter = noResultNumber;
-
-/// The DataFrame that the latest X placeholder stood for.
-inline std::string xFrameName;
 
 /// The frames of the palette that serve as Operator toolbars, in file order.
 inline std::vector<int> operatorToolbars;

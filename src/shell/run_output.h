@@ -3,6 +3,7 @@
 #include "shell/hit_zone.h"
 
 #include <optional>
+#include <string>
 
 namespace tavrik {
 
@@ -22,6 +23,7 @@ enum class DialogAnswer { None, Yes, No };
 struct ProgramOptions {
     std::optional<RunOutput> output; ///< none: where the run in progress writes, or the Trace while none runs
     bool echo = false;               ///< first prints the Python that the program expands to
+    std::string* xFrame = nullptr;   ///< learns the DataFrame that the program's X stood for, when it stood for one
 };
 
 } // namespace tavrik

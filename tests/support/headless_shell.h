@@ -78,6 +78,7 @@ public:
     bool execElement(Flags<ExecFlag>, std::string_view text, const ProgramOptions&) override { return record(text); }
     void execInsertLines() override { record("inset lines"); }
     std::vector<std::string> genWords() override { return {}; }
+    void startNewResult() override {}
     void selectByName(std::string_view name, SelectMode) override { record(name); }
     std::optional<std::string> elementLabel(NodeId) override { return std::nullopt; }
     bool fireTimers(int) override { return false; }

@@ -11,7 +11,6 @@
 #include "elements/messages.h"
 #include "elements/xml_text.h"
 #include "panels/mimic_chain.h"
-#include "panels/panel_state.h"
 #include "panels/panel_values.h"
 #include "panels/view/panel_commands.h"
 #include "platform/files.h"
@@ -28,12 +27,12 @@
 namespace tavrik {
 namespace {
 
-void runWithOutputIn(RunOutput output)
+void runWithOutputIn(RunOutput output, std::string* xFrame = nullptr)
 {
     sys3Flags.clear(Sys3::EmbedAsButton);
     sys3Flags.set(Sys3::ResultsToReport);
     autoWaitState = WaitState::None;
-    shell().operations().execElement({}, {}, {.output = output});
+    shell().operations().execElement({}, {}, {.output = output, .xFrame = xFrame});
 }
 
 void runToReport(PanelViewState&)
@@ -43,12 +42,11 @@ void runToReport(PanelViewState&)
 
 void runAndReloadSheet(PanelViewState& panel)
 {
-    xFrameName.clear();
-    runWithOutputIn(RunOutput::Trace);
-    if (elem(panel.selection.element).behaviourFlags.has(Behaviour::SelectionMissing) || xFrameName.empty() ||
-        pyErrorFlag)
+    std::string xFrame;
+    runWithOutputIn(RunOutput::Trace, &xFrame);
+    if (elem(panel.selection.element).behaviourFlags.has(Behaviour::SelectionMissing) || xFrame.empty() || pyErrorFlag)
         return;
-    runScript(fmt::sprintf("tr.gen.load(%s)", xFrameName));
+    runScript(fmt::sprintf("tr.gen.load(%s)", xFrame));
     setPageExtents();
     shell().redraw(Pane::Sheet);
 }

@@ -12,7 +12,6 @@
 #include "elements/xml_text.h"
 #include "panels/mimic_chain.h"
 #include "panels/panel_hits.h"
-#include "panels/panel_state.h"
 #include "panels/panel_table.h"
 #include "panels/panel_values.h"
 #include "panels/subtypes.h"
@@ -113,7 +112,7 @@ void runVerbosely(PanelViewState& panel)
         return;
     if (elem(selected).flags.has(ElemFlag::InsertsLines)) {
         shell().operations().execInsertLines();
-        resultCounter = noResultNumber;
+        shell().operations().startNewResult();
     } else {
         shell().operations().execElement({}, {}, {.output = RunOutput::Trace, .echo = true});
     }
@@ -156,7 +155,7 @@ constexpr PanelCommand commands[] = {
     {Cmd::VerboseExecution, runVerbosely},
     {Cmd::NewResultRegister,
      [](PanelViewState&) {
-         resultCounter = noResultNumber;
+         shell().operations().startNewResult();
          printOut("?The next result goes into a register of its own, a trN not used yet.\n");
      }},
     {Cmd::CopyElementTitle, [](PanelViewState& panel) { setClipboardText(elemTitle(panel.selection.element)); }},
