@@ -9,7 +9,8 @@
 
 namespace tavrik {
 
-enum class Cmd : int; // shell/commands.h
+enum class Cmd : int;  // shell/commands.h
+struct PanelViewState; // shell/panel_view_state.h
 
 /// What may travel with a command.
 struct CommandArgument {
@@ -54,6 +55,9 @@ public:
     virtual bool commandTo(Pane pane, Cmd id, const CommandArgument& argument = {}) = 0;
 
     virtual Operations& operations() = 0;
+
+    /// The panel view's selection, series list and question, which the panel's runs and words read and set.
+    virtual PanelViewState& panelState() = 0;
 
     /// Draws the panel view or a canvas at once.
     virtual void redraw(Pane pane) = 0;
