@@ -26,6 +26,7 @@ public:
     bool command(Cmd, const CommandArgument&) override { return false; }
     bool commandTo(Pane, Cmd, const CommandArgument&) override { return false; }
     Operations& operations() override { return *this; }
+    FrameState& frameState() override { return state_; }
     void redraw(Pane) override {}
     void layoutDiagram() override {}
     void showNotice(std::string_view) override {}
@@ -59,6 +60,9 @@ public:
     void selectByName(std::string_view, SelectMode) override {}
     std::optional<std::string> elementLabel(NodeId) override { return std::nullopt; }
     bool fireTimers(int) override { return false; }
+
+private:
+    FrameState state_;
 };
 
 } // namespace

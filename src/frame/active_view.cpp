@@ -21,6 +21,7 @@
 #include "shell/flag_words.h"
 #include "shell/folders.h"
 #include "shell/qt_text.h"
+#include "shell/settings.h"
 #include "shell/state.h"
 #include "ui/views.h"
 
@@ -53,7 +54,7 @@ std::string_view diagramTitle = "Diagram";
 ViewKind kindOfView(std::string_view name)
 {
     if (name == "Pad")
-        return isSqlPad(padFileSlot) ? ViewKind::SqlPad : ViewKind::Pad;
+        return isSqlPad(mainFrame().state().activeEditor) ? ViewKind::SqlPad : ViewKind::Pad;
     for (const NamedView& view : namedViews)
         if (view.name == name)
             return view.kind;
@@ -67,7 +68,7 @@ bool hasOpenDiagram()
 
 void setDiagramKind(std::string_view kind, std::string_view title)
 {
-    diagramKind = kind;
+    mainFrame().state().diagramKind = kind;
     diagramTitle = title;
 }
 
@@ -95,7 +96,7 @@ void classifyDiagram()
 {
     diagramTitle = "Diagram";
     if (!hasOpenDiagram()) {
-        diagramKind = "Markup";
+        mainFrame().state().diagramKind = "Markup";
         return;
     }
     for (int row = levelFirst.at(curLevel); row < levelEnd.at(curLevel); ++row) {
@@ -114,7 +115,7 @@ std::string viewSubject(std::string_view name)
     switch (viewKind) {
     case ViewKind::Pad:
     case ViewKind::SqlPad:
-        return padFileName.at(padFileSlot);
+        return padFileName.at(mainFrame().state().activeEditor);
     case ViewKind::Trace:
         return views().trace->captionFile();
     case ViewKind::Report:
@@ -127,7 +128,7 @@ std::string viewSubject(std::string_view name)
     case ViewKind::Policy:
         return szPath;
     case ViewKind::Depend:
-        return szDependTitle;
+        return mainFrame().state().dependTitle;
     case ViewKind::Dataset:
         return name == "Spreadsheet" ? docDatasets[overlayDataset].sourcePath : curSheetSlot().sourcePath;
     case ViewKind::Diagram:
@@ -140,7 +141,7 @@ std::string viewSubject(std::string_view name)
 std::string viewTitle(std::string_view name)
 {
     if (isPadView(viewKind))
-        return fmt::format("Pad {}", padFileSlot);
+        return fmt::format("Pad {}", mainFrame().state().activeEditor);
     if (viewKind == ViewKind::Dataset && name != "Spreadsheet")
         return "Dataset";
     return std::string(viewKind == ViewKind::Diagram ? diagramTitle : name);
@@ -181,7 +182,7 @@ void choosePalette(std::string_view name)
     switch (viewKind) {
     case ViewKind::Diagram:
         classifyDiagram();
-        stripGroup = findPanelGroup(diagramKind);
+        stripGroup = findPanelGroup(mainFrame().state().diagramKind);
         setPageExtents();
         break;
     case ViewKind::Mimic:
@@ -199,12 +200,13 @@ void rememberLeftView(std::string_view name)
 {
     if (sys2Flags.has(Sys2::PropertyEdit))
         return;
+    LastTool& last = mainFrame().state().lastTool;
     if (viewKind == ViewKind::Panel) {
-        lastToolName = name;
-        lastToolPanel = curPanel;
+        last.name = name;
+        last.panel = curPanel;
     } else if (isPadView(viewKind) || viewKind == ViewKind::Formula) {
-        lastToolName = name;
-        lastToolIndex = viewKind == ViewKind::Formula ? formulaEditor : padFileSlot;
+        last.name = name;
+        last.editor = viewKind == ViewKind::Formula ? formulaEditor : mainFrame().state().activeEditor;
     }
 }
 
@@ -262,7 +264,7 @@ std::optional<Pane> paneOfView(std::string_view name)
     if (name == "DataFrame" || name == "Spreadsheet")
         return Pane::Sheet;
     if (name == "Pad")
-        return editorPane(padFileSlot);
+        return editorPane(mainFrame().state().activeEditor);
     for (const Pane pane : {Pane::Formula, Pane::Trace, Pane::Report, Pane::Guide, Pane::Panel})
         if (name == viewNameOf(pane))
             return pane;
@@ -273,16 +275,17 @@ std::optional<Pane> paneOfView(std::string_view name)
 
 bool setFileMenu(std::string_view name, bool force)
 {
+    FrameState& state = mainFrame().state();
     const ViewKind kind = kindOfView(name);
-    const bool unchanged = !force && toolbarMode == ToolbarMode::View && !name.empty() && name == szViewName &&
-                           kind == viewKind && (!isPadView(kind) || padFileSlot == menuPadSlot);
+    const bool unchanged = !force && toolbarMode == ToolbarMode::View && !name.empty() && name == state.fileMenuView &&
+                           kind == viewKind && (!isPadView(kind) || state.activeEditor == menuPadSlot);
     syncSheetTabs();
     syncDocumentTabs();
     // A view that Python, a panel or a package names while it is not on show leaves the menus and the caption to the
     // view that is; otherwise FILE, EDIT and the toolbar would act on a document other than the one taking the keys.
     if (const auto pane = paneOfView(name);
-        pane && !szViewName.empty() && !paneWidget(*pane).isVisibleTo(&mainFrame())) {
-        showCaption(szViewName);
+        pane && !state.fileMenuView.empty() && !paneWidget(*pane).isVisibleTo(&mainFrame())) {
+        showCaption(state.fileMenuView);
         return false;
     }
     if (unchanged) {
@@ -291,8 +294,8 @@ bool setFileMenu(std::string_view name, bool force)
     }
 
     viewKind = kind;
-    szViewName = name;
-    menuPadSlot = padFileSlot;
+    state.fileMenuView = name;
+    menuPadSlot = state.activeEditor;
     toolbarMode = ToolbarMode::View;
     if (kind == ViewKind::Panel)
         askFlags = 0;
@@ -309,8 +312,8 @@ bool setFileMenu(std::string_view name, bool force)
 
 void renewCaption()
 {
-    if (!szViewName.empty())
-        showCaption(szViewName);
+    if (!mainFrame().state().fileMenuView.empty())
+        showCaption(mainFrame().state().fileMenuView);
 }
 
 void activatePane(Pane pane)
@@ -323,7 +326,7 @@ std::optional<Pane> activeDocumentPane()
     switch (viewKind) {
     case ViewKind::Pad:
     case ViewKind::SqlPad:
-        return editorPane(activeEditorNumber);
+        return editorPane(mainFrame().state().activeEditor);
     case ViewKind::Formula:
         return Pane::Formula;
     case ViewKind::Trace:
@@ -346,7 +349,8 @@ bool activeViewCanRun()
 
 bool isPanelDiagram()
 {
-    return diagramKind == "Panel" || diagramKind == "Policy";
+    const std::string& kind = mainFrame().state().diagramKind;
+    return kind == "Panel" || kind == "Policy";
 }
 
 std::string_view activeViewName()

@@ -19,6 +19,7 @@
 #include "pylink/view/python_components_dialog.h"
 #include "shell/flag_words.h"
 #include "shell/not_built.h"
+#include "shell/shell.h"
 #include "shell/state.h"
 #include "ui/dialogs.h"
 #include "ui/views.h"
@@ -49,7 +50,7 @@ void setMode(ToolbarMode mode)
 
 Pane runningEditor()
 {
-    return viewKind == ViewKind::Formula ? Pane::Formula : editorPane(activeEditorNumber);
+    return viewKind == ViewKind::Formula ? Pane::Formula : editorPane(mainFrame().state().activeEditor);
 }
 
 void runToTrace()
@@ -212,7 +213,7 @@ void press()
 void pressVista()
 {
     if (toolbarMode == ToolbarMode::Resize) {
-        activeVista = (activeVista + 1) % padCount;
+        mainFrame().state().activeVista = (mainFrame().state().activeVista + 1) % padCount;
         mainFrame().panes().layoutPanes();
     } else if (sys2Flags.has({Sys2::ElementInFormula, Sys2::CellInFormula})) {
         endElementEdit(EditEnd::Cancel);

@@ -89,7 +89,7 @@ template <bool (*Load)(const std::string&)>
 void dropSource(const std::string& path)
 {
     Load(path);
-    showPane(editorPane(activeEditorNumber));
+    showPane(editorPane(mainFrame().state().activeEditor));
 }
 
 void dropTable(const std::string& path)

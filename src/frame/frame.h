@@ -32,6 +32,8 @@ public:
     bool command(Cmd id, const CommandArgument& argument = {}) override;
     bool commandTo(Pane pane, Cmd id, const CommandArgument& argument = {}) override;
     Operations& operations() override;
+    FrameState& frameState() override { return state_; }
+    FrameState& state() { return state_; }
     void redraw(Pane pane) override;
     void layoutDiagram() override;
     void showNotice(std::string_view text) override;
@@ -75,6 +77,7 @@ private:
     /// When a notice may paint the window again.
     QDeadlineTimer nextNoticePaint_;
     bool savesOnExit_ = false;
+    FrameState state_;
 };
 
 /// The one frame.

@@ -11,6 +11,7 @@
 #include "elements/messages.h"
 #include "frame/active_view.h"
 #include "frame/dispatch.h"
+#include "frame/frame.h"
 #include "frame/pane_area.h"
 #include "panels/view/field_editing.h"
 #include "shell/folders.h"
@@ -45,7 +46,7 @@ void toActiveDocument()
 template <Cmd Id>
 void toActiveEditor()
 {
-    shell().commandTo(editorPane(activeEditorNumber), Id);
+    shell().commandTo(editorPane(mainFrame().state().activeEditor), Id);
 }
 
 void stepJournal(Cmd id, void (*stepSheet)())

@@ -199,7 +199,7 @@ void setToolbarContext(bool hasSelection)
         toolbarMode = ToolbarMode::View;
     }
 
-    const std::string vistaIcon = "tool_vista" + std::to_string(activeVista);
+    const std::string vistaIcon = "tool_vista" + std::to_string(mainFrame().state().activeVista);
     if (toolbarMode != ToolbarMode::View) {
         show(toolbarMode == ToolbarMode::Control ? controlContext : resizeContext, vistaIcon);
         return;

@@ -43,7 +43,7 @@ DiagramView lastDiagramView = DiagramView::Mimic;
 void focusAndActivate(Pane pane)
 {
     paneWidget(pane).setFocus();
-    szViewName.clear();
+    mainFrame().state().fileMenuView.clear();
     activatePane(pane);
 }
 
@@ -63,7 +63,7 @@ void showRight(RightStrip strip, Cmd button)
 void showEditor(Pane pane)
 {
     closePicker();
-    activeEditorNumber = padFileSlot = static_cast<int>(pane);
+    mainFrame().state().activeEditor = static_cast<int>(pane);
     showLeft(pane, Cmd::ShowEditors);
 }
 

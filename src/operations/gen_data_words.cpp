@@ -28,6 +28,7 @@
 #include "shell/commands.h"
 #include "shell/folders.h"
 #include "shell/not_built.h"
+#include "shell/shell.h"
 #include "shell/state.h"
 #include "ui/tab_strip.h"
 #include "ui/views.h"
@@ -179,8 +180,8 @@ void showPad(const WordCall& call)
 
 void typeIntoPad(const WordCall& call)
 {
-    shell().showPane(editorPane(activeEditorNumber));
-    typeMode = call.number;
+    shell().showPane(editorPane(shell().frameState().activeEditor));
+    shell().frameState().typeMode = call.number;
     activeEditor().typeKeys(call.value);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/operations.h"
+#include "shell/state.h"
 #include "shell/view_kind.h"
 
 #include <optional>
@@ -54,6 +55,9 @@ public:
     virtual bool commandTo(Pane pane, Cmd id, const CommandArgument& argument = {}) = 0;
 
     virtual Operations& operations() = 0;
+
+    /// What the frame knows of its views: the active editor, the view of the FILE menu, the start-up.
+    virtual FrameState& frameState() = 0;
 
     /// Draws the panel view or a canvas at once.
     virtual void redraw(Pane pane) = 0;

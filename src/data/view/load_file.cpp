@@ -112,9 +112,9 @@ void showDiagramAfter(bool isLoaded)
 void openPython(FileKind kind, const std::string& path)
 {
     if (kind != FileKind::Depend) {
-        isSqlPad(activeEditorNumber) ? loadSqlPad(path) : loadTextPad(path);
+        isSqlPad(shell().frameState().activeEditor) ? loadSqlPad(path) : loadTextPad(path);
     } else if (loadPyForDepend(path)) {
-        szDependTitle = path;
+        shell().frameState().dependTitle = path;
         shell().setFileMenu("Depend", true);
     }
 }

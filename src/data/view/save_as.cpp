@@ -156,7 +156,7 @@ void followSavedFile(const std::string& path)
 {
     curSheetSlot().sourcePath = path;
     if (isDatasetView(viewKind))
-        shell().setFileMenu(szViewName, true);
+        shell().setFileMenu(shell().frameState().fileMenuView, true);
 }
 
 /// The question that exit asks about a changed document.
@@ -176,8 +176,8 @@ void saveAs(FileKind kind)
     switch (kind == FileKind::ActiveView ? fileKindOf(viewKind) : kind) {
     case FileKind::Pad:
     case FileKind::SqlPad:
-        if (activeEditorNumber != formulaEditor)
-            shell().commandTo(editorPane(activeEditorNumber), Cmd::SaveText);
+        if (shell().frameState().activeEditor != formulaEditor)
+            shell().commandTo(editorPane(shell().frameState().activeEditor), Cmd::SaveText);
         break;
     case FileKind::Dataset:
     case FileKind::DocDataset:

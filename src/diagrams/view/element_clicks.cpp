@@ -61,9 +61,10 @@ void clickIcon(int row, bool control)
 {
     Element& element = elem(row);
     propElement = row;
-    if (diagramKind == "Grammar" && element.is(ElemType::Rule) && element.subtype == ruleSubtype::testSet)
+    if (shell().frameState().diagramKind == "Grammar" && element.is(ElemType::Rule) &&
+        element.subtype == ruleSubtype::testSet)
         element.flags.toggle(ElemFlag::Selected);
-    else if (diagramKind == "PetriNet" && isNetHead(element))
+    else if (shell().frameState().diagramKind == "PetriNet" && isNetHead(element))
         toggleNetSelection(row);
     else if (control)
         editInFormulaPane(row);

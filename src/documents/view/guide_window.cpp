@@ -5,6 +5,7 @@
 #include "documents/view/button_actions.h"
 #include "documents/view/run_selection.h"
 #include "platform/scope.h"
+#include "shell/shell.h"
 #include "shell/state.h"
 
 #include <QMenu>
@@ -36,7 +37,7 @@ bool GuideWindow::openRtfFile(std::string path)
     doc().moveToStart();
     doc().markPristine();
     autoRunPending_ = true;
-    if (startupDone)
+    if (shell().frameState().startupDone)
         runPendingAutoRun();
     return true;
 }

@@ -11,6 +11,7 @@
 #include "platform/text.h"
 #include "pylink/client.h"
 #include "pylink/interpreters.h"
+#include "shell/settings.h"
 #include "shell/shell.h"
 #include "shell/state.h"
 #include "ui/menus.h"
@@ -76,7 +77,7 @@ void PadWindow::recolorPad()
 
 bool PadWindow::isActiveView() const
 {
-    return isPadView(viewKind) && activeEditorNumber == number_;
+    return isPadView(viewKind) && shell().frameState().activeEditor == number_;
 }
 
 Language PadWindow::language() const

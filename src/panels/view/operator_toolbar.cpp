@@ -78,7 +78,7 @@ std::string withoutEmptyLines(std::string_view code)
 
 void embedCode()
 {
-    if (!startupDone)
+    if (!shell().frameState().startupDone)
         return;
     sys3Flags.set(Sys3::EmbedAsButton);
     sys3Flags.clear(Sys3::ResultsToReport);
