@@ -112,7 +112,7 @@ void classifyDiagram()
 /// What the active view shows, as the caption gives it in brackets.
 std::string viewSubject(std::string_view name)
 {
-    switch (viewKind) {
+    switch (shownView()) {
     case ViewKind::Pad:
     case ViewKind::SqlPad:
         return padFileName.at(mainFrame().state().activeEditor);
@@ -140,11 +140,11 @@ std::string viewSubject(std::string_view name)
 
 std::string viewTitle(std::string_view name)
 {
-    if (isPadView(viewKind))
+    if (isPadView(shownView()))
         return fmt::format("Pad {}", mainFrame().state().activeEditor);
-    if (viewKind == ViewKind::Dataset && name != "Spreadsheet")
+    if (shownView() == ViewKind::Dataset && name != "Spreadsheet")
         return "Dataset";
-    return std::string(viewKind == ViewKind::Diagram ? diagramTitle : name);
+    return std::string(shownView() == ViewKind::Diagram ? diagramTitle : name);
 }
 
 void showCaption(std::string_view name)
@@ -171,7 +171,7 @@ void enableEditCommands()
 
     if (pane)
         documentWindow(*pane)->updateUndoRedo();
-    else if (viewKind == ViewKind::Panel)
+    else if (shownView() == ViewKind::Panel)
         frame.setUndoRedoEnabled(false, false);
     else
         refreshUndoMenu();
@@ -179,7 +179,7 @@ void enableEditCommands()
 
 void choosePalette(std::string_view name)
 {
-    switch (viewKind) {
+    switch (shownView()) {
     case ViewKind::Diagram:
         classifyDiagram();
         stripGroup = findPanelGroup(mainFrame().state().diagramKind);
@@ -201,20 +201,20 @@ void rememberLeftView(std::string_view name)
     if (sys2Flags.has(Sys2::PropertyEdit))
         return;
     LastTool& last = mainFrame().state().lastTool;
-    if (viewKind == ViewKind::Panel) {
+    if (shownView() == ViewKind::Panel) {
         last.name = name;
         last.panel = curPanel;
-    } else if (isPadView(viewKind) || viewKind == ViewKind::Formula) {
+    } else if (isPadView(shownView()) || shownView() == ViewKind::Formula) {
         last.name = name;
-        last.editor = viewKind == ViewKind::Formula ? formulaEditor : mainFrame().state().activeEditor;
+        last.editor = shownView() == ViewKind::Formula ? formulaEditor : mainFrame().state().activeEditor;
     }
 }
 
 /// The drawn views are white while they are active and grey otherwise.
 void redrawBackgrounds()
 {
-    const bool canvasActive = !activeDocumentPane() && viewKind != ViewKind::Panel;
-    viewFlags.set(ViewFlag::PanelActive, viewKind == ViewKind::Panel);
+    const bool canvasActive = !activeDocumentPane() && shownView() != ViewKind::Panel;
+    viewFlags.set(ViewFlag::PanelActive, shownView() == ViewKind::Panel);
     viewFlags.set(ViewFlag::CanvasActive, canvasActive);
     if (!canvasActive)
         hoverRow = noHoverCell;
@@ -278,7 +278,7 @@ bool setFileMenu(std::string_view name, bool force)
     FrameState& state = mainFrame().state();
     const ViewKind kind = kindOfView(name);
     const bool unchanged = !force && toolbarMode == ToolbarMode::View && !name.empty() && name == state.fileMenuView &&
-                           kind == viewKind && (!isPadView(kind) || state.activeEditor == menuPadSlot);
+                           kind == shownView() && (!isPadView(kind) || state.activeEditor == menuPadSlot);
     syncSheetTabs();
     syncDocumentTabs();
     // A view that Python, a panel or a package names while it is not on show leaves the menus and the caption to the
@@ -293,7 +293,7 @@ bool setFileMenu(std::string_view name, bool force)
         return false;
     }
 
-    viewKind = kind;
+    state.viewKind = kind;
     state.fileMenuView = name;
     menuPadSlot = state.activeEditor;
     toolbarMode = ToolbarMode::View;
@@ -323,7 +323,7 @@ void activatePane(Pane pane)
 
 std::optional<Pane> activeDocumentPane()
 {
-    switch (viewKind) {
+    switch (shownView()) {
     case ViewKind::Pad:
     case ViewKind::SqlPad:
         return editorPane(mainFrame().state().activeEditor);
@@ -355,11 +355,11 @@ bool isPanelDiagram()
 
 std::string_view activeViewName()
 {
-    if (isPadView(viewKind))
-        return viewKind == ViewKind::SqlPad ? "SQL Pad" : "Pad";
-    if (isDatasetView(viewKind))
+    if (isPadView(shownView()))
+        return shownView() == ViewKind::SqlPad ? "SQL Pad" : "Pad";
+    if (isDatasetView(shownView()))
         return "Dataset";
-    const auto named = std::ranges::find(namedViews, viewKind, &NamedView::kind);
+    const auto named = std::ranges::find(namedViews, shownView(), &NamedView::kind);
     return named != std::end(namedViews) ? named->name : "Diagram";
 }
 

@@ -50,7 +50,7 @@ void setMode(ToolbarMode mode)
 
 Pane runningEditor()
 {
-    return viewKind == ViewKind::Formula ? Pane::Formula : editorPane(mainFrame().state().activeEditor);
+    return shownView() == ViewKind::Formula ? Pane::Formula : editorPane(mainFrame().state().activeEditor);
 }
 
 void runToTrace()
@@ -146,7 +146,7 @@ void flipSeriesDisplay()
 
 Actions viewActions()
 {
-    switch (viewKind) {
+    switch (shownView()) {
     case ViewKind::Pad:
         return {runToTrace, [] { shell().operations().runCommand("PAD: Executing Button"); },
                 [] { shell().operations().runCommand("PAD: Executing Operator"); }, runToReport};

@@ -106,7 +106,7 @@ void reopenSheets()
 
 void reopenDocument(DocumentWindow& window, ViewKind kind, std::string& path)
 {
-    const ScopedValue asView(viewKind, kind);
+    const ScopedValue asView(mainFrame().state().viewKind, kind);
     if (fileExists(normalPath(path)))
         window.openRtfFile(normalPath(path));
     else

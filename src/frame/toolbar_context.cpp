@@ -122,7 +122,7 @@ Context panelContext()
 
 Context viewContext(bool hasSelection)
 {
-    switch (viewKind) {
+    switch (shownView()) {
     case ViewKind::Pad:
         return padContext(hasSelection);
     case ViewKind::SqlPad:
@@ -157,7 +157,7 @@ Context viewContext(bool hasSelection)
 /// The buttons while an element is open in the Formula window; nothing in a view that ends the update.
 std::optional<Context> elementUpdateContext(bool canRun)
 {
-    switch (viewKind) {
+    switch (shownView()) {
     case ViewKind::Diagram:
     case ViewKind::Mimic:
     case ViewKind::Policy:
@@ -205,9 +205,9 @@ void setToolbarContext(bool hasSelection)
         return;
     }
     show(viewContext(hasSelection), vistaIcon);
-    if (viewKind == ViewKind::Report)
+    if (shownView() == ViewKind::Report)
         curDoc = MarkerDoc::Report;
-    else if (viewKind == ViewKind::Guide)
+    else if (shownView() == ViewKind::Guide)
         curDoc = MarkerDoc::Guide;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/operations.h"
+#include "shell/shell.h"
 #include "shell/state.h"
 #include "shell/view_kind.h"
 
@@ -84,7 +85,7 @@ public:
 
     // The frame's own routines that the views call.
 
-    /// Rebuilds the FILE menu, the caption and viewKind for a view name; false when nothing had to change.
+    /// Rebuilds the FILE menu, the caption and shownView() for a view name; false when nothing had to change.
     virtual bool setFileMenu(std::string_view viewName, bool force = false) = 0;
     virtual void setToolbarContext(bool hasSelection) = 0;
     virtual void setUndoRedoEnabled(bool canUndo, bool canRedo) = 0;
@@ -112,5 +113,11 @@ public:
 /// The installed shell. There is one for as long as the frame, or a test's stand-in, lives.
 Shell& shell();
 void setShell(Shell* shell);
+
+/// The kind of the view on show, as the frame knows it.
+inline ViewKind shownView()
+{
+    return shell().frameState().viewKind;
+}
 
 } // namespace tavrik

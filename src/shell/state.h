@@ -35,6 +35,9 @@ struct LastTool {
 /// The frame's state of its views. The frame owns one, and a test's shell its own; the rooms below reach it as
 /// `shell().frameState()`.
 struct FrameState {
+    /// The view whose FILE menu is shown.
+    ViewKind viewKind = ViewKind::None;
+
     /// The active editor: 0 to 3 a Pad, 4 the Formula window. It chooses the interpreter, and which entry of
     /// padFileName the caption shows and the loaders set.
     int activeEditor = 0;

@@ -16,6 +16,7 @@
 #include "panels/view/panel_view.h"
 #include "shell/operations.h"
 #include "shell/qt_text.h"
+#include "shell/shell.h"
 #include "ui/menus.h"
 #include "ui/views.h"
 
@@ -433,7 +434,7 @@ TEST_F(SilentCommands, RecentFilesOpensOrSaysWhyNot)
     EXPECT_THAT(trace(), HasSubstr("\"" + notes + "\" is not opened: the spreadsheet opens"));
     openIn(script, "Depend");
     EXPECT_THAT(trace(), HasSubstr("\"" + script + "\" is not analysed from here"));
-    EXPECT_EQ(viewKind, ViewKind::Depend);
+    EXPECT_EQ(shownView(), ViewKind::Depend);
     openIn(index, "Automaton");
     EXPECT_THAT(trace(), HasSubstr("\"" + index + "\" is not opened"));
     EXPECT_EQ(traceErrors(), "");
@@ -521,7 +522,7 @@ TEST_F(SilentCommandsOnTheSample, EveryCommandOfAGrammarANetAndASheetOfData)
 TEST_F(SilentCommandsOnTheSample, EveryCommandOnSelectedText)
 {
     shell().showPane(Pane::Pad2);
-    ASSERT_EQ(viewKind, ViewKind::SqlPad) << "the sample's Pad 2 is an SQL Pad";
+    ASSERT_EQ(shownView(), ViewKind::SqlPad) << "the sample's Pad 2 is an SQL Pad";
     for (const Pane pane : {Pane::Pad0, Pane::Pad2, Pane::Formula, Pane::Trace, Pane::Report, Pane::Guide}) {
         const auto show = [pane] {
             shell().showPane(pane);

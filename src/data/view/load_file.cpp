@@ -247,7 +247,7 @@ FileKind fileKindOf(ViewKind view)
 bool loadFile(FileKind kind, LoadFrom from, const std::string& path)
 {
     if (kind == FileKind::ActiveView)
-        kind = fileKindOf(viewKind);
+        kind = fileKindOf(shownView());
 
     std::string file = path;
     if (!contains(path, ".")) {

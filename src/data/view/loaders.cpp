@@ -90,7 +90,7 @@ bool loadIntoActiveEditor(const std::string& file)
 
 std::optional<Pane> richTextPaneOfView()
 {
-    switch (viewKind) {
+    switch (shownView()) {
     case ViewKind::Report:
         return Pane::Report;
     case ViewKind::Trace:
@@ -127,7 +127,7 @@ void loadRtfDoc(const std::string& file)
     const std::string path = normalPath(file);
     if (!documentWindow(*pane)->openRtfFile(path)) // which enters the file in the Recent Files list
         return;
-    if (isPadView(viewKind)) {
+    if (isPadView(shownView())) {
         const int editor = shell().frameState().activeEditor;
         padFileName.at(editor) = path;
         editorWindow(editor).refreshCaption();

@@ -12,6 +12,7 @@
 #include "documents/view/option_menus.h"
 #include "elements/fixed_rows.h"
 #include "shell/cursor_kind.h"
+#include "shell/shell.h"
 #include "ui/picker.h"
 
 #include "elements/element_rows.h"
@@ -259,7 +260,7 @@ void pressBackground()
         return;
     }
     QMenu menu(&canvas());
-    if (viewKind == ViewKind::Policy) {
+    if (shownView() == ViewKind::Policy) {
         if (canvasFlags.has(CanvasFlag::PolicyView))
             addCommand(menu, canvas(), Cmd::RefreshMaps, "Refresh");
     } else if (sys2Flags.has({Sys2::ElementInFormula, Sys2::CellInFormula})) {

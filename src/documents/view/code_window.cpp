@@ -351,7 +351,7 @@ void CodeWindow::drivePickers(QChar typed, ScanState state)
     if (dialogs().picker && isName && tellPicker(PickerKey::Refresh))
         return;
     closePicker();
-    if (viewKind != ViewKind::Trace && !sys3Flags.has(Sys3::NoCommandAssist)) {
+    if (shownView() != ViewKind::Trace && !sys3Flags.has(Sys3::NoCommandAssist)) {
         notePickerPlace();
         showMethodPicker();
     }

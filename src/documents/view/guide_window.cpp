@@ -31,7 +31,7 @@ bool GuideWindow::openRtfFile(std::string path)
         return false;
     {
         // No passage is collapsed while the Trace is the active view.
-        const ScopedValue loading(viewKind, ViewKind::Guide);
+        const ScopedValue loading(shell().frameState().viewKind, ViewKind::Guide);
         collapsePassage(MarkerDoc::Guide);
     }
     doc().moveToStart();
@@ -63,7 +63,7 @@ bool GuideWindow::executeSio(const std::string& path)
 
 bool GuideWindow::isActiveView() const
 {
-    return viewKind == ViewKind::Guide;
+    return shownView() == ViewKind::Guide;
 }
 
 void GuideWindow::fillContextMenu(QMenu& menu)

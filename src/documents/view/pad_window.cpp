@@ -77,7 +77,7 @@ void PadWindow::recolorPad()
 
 bool PadWindow::isActiveView() const
 {
-    return isPadView(viewKind) && shell().frameState().activeEditor == number_;
+    return isPadView(shownView()) && shell().frameState().activeEditor == number_;
 }
 
 Language PadWindow::language() const
@@ -138,7 +138,7 @@ void PadWindow::runStatement(const QTextBlock& lastLine)
 void PadWindow::mouseMoveEvent(QMouseEvent* event)
 {
     CodeWindow::mouseMoveEvent(event);
-    if (viewKind == ViewKind::Pad && isActiveView())
+    if (shownView() == ViewKind::Pad && isActiveView())
         shell().setToolbarContext(!doc().isEmpty());
 }
 

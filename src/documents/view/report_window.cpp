@@ -74,7 +74,7 @@ bool ReportWindow::command(Cmd id, const CommandArgument& argument)
 
 bool ReportWindow::isActiveView() const
 {
-    return viewKind == ViewKind::Report;
+    return shownView() == ViewKind::Report;
 }
 
 void ReportWindow::fillContextMenu(QMenu& menu)

@@ -104,14 +104,14 @@ struct Closing {
 
 Closing closingOfActiveView()
 {
-    if (isPadView(viewKind))
+    if (isPadView(shownView()))
         return {fmt::sprintf("Delete Pad %d Content", shell().frameState().activeEditor), [] {
                     clearDocument(editorPane(shell().frameState().activeEditor),
                                   padFileName.at(shell().frameState().activeEditor));
                 }};
-    if (isDatasetView(viewKind) && curSheetName() != seriesSheetName)
+    if (isDatasetView(shownView()) && curSheetName() != seriesSheetName)
         return {"Close Spreadsheet . DataFrame\n" + curSheetName(), closeCurrentSheet};
-    switch (viewKind) {
+    switch (shownView()) {
     case ViewKind::Trace:
         return {"Delete (RichEdit) Trace Content", [] { clearDocument(Pane::Trace, traceRtfPath); }};
     case ViewKind::Report:
@@ -131,7 +131,7 @@ Closing closingOfActiveView()
 
 void closeCurrent()
 {
-    if (viewKind == ViewKind::Diagram && !currentTabSlot()) {
+    if (shownView() == ViewKind::Diagram && !currentTabSlot()) {
         printOut("?No diagram is open, so there is none to close.\n");
         return;
     }

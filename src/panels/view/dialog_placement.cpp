@@ -6,6 +6,7 @@
 #include "panels/panel_state.h"
 #include "panels/view/panel_canvas.h"
 #include "panels/view/panel_view.h"
+#include "shell/shell.h"
 #include "shell/view_kind.h"
 #include "ui/placement.h"
 #include "ui/tab_strip.h"
@@ -30,7 +31,7 @@ std::pair<QWidget*, QPoint> confirmPlace()
     constexpr QPoint inDocument{15, 15};
     constexpr QPoint belowTabs{15, 40};
     const Views& all = views();
-    switch (viewKind) {
+    switch (shownView()) {
     case ViewKind::Panel:
         return {&all.panel->canvas(), inPanel};
     case ViewKind::Dataset:
@@ -58,7 +59,7 @@ void placeDialog(QWidget& dialog)
 {
     constexpr QPoint belowElement{2, 34};
     constexpr QPoint inFrame{20, 130};
-    if (viewKind == ViewKind::Panel)
+    if (shownView() == ViewKind::Panel)
         moveWithinScreen(dialog, views().panel->canvas(),
                          QPoint(elem(panelSelection.element).left, elem(panelSelection.element).top) + belowElement);
     else
