@@ -46,11 +46,6 @@ constexpr NamedView namedViews[] = {
 /// The spreadsheet overlay's record of docDatasets.
 constexpr int overlayDataset = 1;
 
-/// The editor for which the Pad view was set up last.
-int menuPadSlot = 0;
-/// What the caption calls the current diagram.
-std::string_view diagramTitle = "Diagram";
-
 ViewKind kindOfView(std::string_view name)
 {
     if (name == "Pad")
@@ -68,8 +63,9 @@ bool hasOpenDiagram()
 
 void setDiagramKind(std::string_view kind, std::string_view title)
 {
-    mainFrame().state().diagramKind = kind;
-    diagramTitle = title;
+    FrameState& state = mainFrame().state();
+    state.diagramKind = kind;
+    state.diagramTitle = title;
 }
 
 void classifyByRule(int row)
@@ -94,7 +90,7 @@ void classifyByRule(int row)
 /// The first tag, place or rule of the diagram tells its kind.
 void classifyDiagram()
 {
-    diagramTitle = "Diagram";
+    mainFrame().state().diagramTitle = "Diagram";
     if (!hasOpenDiagram()) {
         mainFrame().state().diagramKind = "Markup";
         return;
@@ -144,7 +140,7 @@ std::string viewTitle(std::string_view name)
         return fmt::format("Pad {}", mainFrame().state().activeEditor);
     if (shownView() == ViewKind::Dataset && name != "Spreadsheet")
         return "Dataset";
-    return std::string(shownView() == ViewKind::Diagram ? diagramTitle : name);
+    return std::string(shownView() == ViewKind::Diagram ? mainFrame().state().diagramTitle : name);
 }
 
 void showCaption(std::string_view name)
@@ -277,8 +273,9 @@ bool setFileMenu(std::string_view name, bool force)
 {
     FrameState& state = mainFrame().state();
     const ViewKind kind = kindOfView(name);
-    const bool unchanged = !force && toolbarMode == ToolbarMode::View && !name.empty() && name == state.fileMenuView &&
-                           kind == shownView() && (!isPadView(kind) || state.activeEditor == menuPadSlot);
+    const bool unchanged = !force && mainFrame().toolbar().contextMode() == ToolbarMode::View && !name.empty() &&
+                           name == state.fileMenuView && kind == shownView() &&
+                           (!isPadView(kind) || state.activeEditor == state.fileMenuEditor);
     syncSheetTabs();
     syncDocumentTabs();
     // A view that Python, a panel or a package names while it is not on show leaves the menus and the caption to the
@@ -295,8 +292,8 @@ bool setFileMenu(std::string_view name, bool force)
 
     state.viewKind = kind;
     state.fileMenuView = name;
-    menuPadSlot = state.activeEditor;
-    toolbarMode = ToolbarMode::View;
+    state.fileMenuEditor = state.activeEditor;
+    mainFrame().toolbar().setContextMode(ToolbarMode::View);
     if (kind == ViewKind::Panel)
         askFlags = 0;
     mainFrame().menus().showFileMenu(kind);

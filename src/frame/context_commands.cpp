@@ -11,6 +11,7 @@
 #include "frame/dispatch.h"
 #include "frame/frame.h"
 #include "frame/pane_area.h"
+#include "frame/toolbar.h"
 #include "frame/toolbar_context.h"
 #include "panels/panel_state.h"
 #include "panels/venue_expansion.h"
@@ -44,7 +45,7 @@ constexpr int historyInFormula = 16;
 
 void setMode(ToolbarMode mode)
 {
-    toolbarMode = mode;
+    mainFrame().toolbar().setContextMode(mode);
     setToolbarContext(activeViewCanRun());
 }
 
@@ -192,9 +193,10 @@ Actions currentActions()
                 .protocol = commitElementUpdate,
                 .perform = cancelElementUpdate};
     }
-    if (toolbarMode == ToolbarMode::Control)
+    const ToolbarMode mode = mainFrame().toolbar().contextMode();
+    if (mode == ToolbarMode::Control)
         return {.methods = showPythonComponents, .execute = [] { printOut("!Not available in this release.\n"); }};
-    if (toolbarMode == ToolbarMode::Resize)
+    if (mode == ToolbarMode::Resize)
         return {resizePanes<-1, 0>, resizePanes<1, 0>, resizePanes<0, 1>, resizePanes<0, -1>};
     return viewActions();
 }
@@ -204,7 +206,7 @@ void press()
 {
     if (const Action action = currentActions().*Button)
         action();
-    else if (toolbarMode == ToolbarMode::Control && !sys2Flags.has(Sys2::ElementInFormula))
+    else if (mainFrame().toolbar().contextMode() == ToolbarMode::Control && !sys2Flags.has(Sys2::ElementInFormula))
         printOut("?This button has no use in Control and Communications mode.\n");
     else
         printOutf("?This button has no use in the %s view.\n", activeViewName());
@@ -212,7 +214,7 @@ void press()
 
 void pressVista()
 {
-    if (toolbarMode == ToolbarMode::Resize) {
+    if (mainFrame().toolbar().contextMode() == ToolbarMode::Resize) {
         mainFrame().state().activeVista = (mainFrame().state().activeVista + 1) % padCount;
         mainFrame().panes().layoutPanes();
     } else if (sys2Flags.has({Sys2::ElementInFormula, Sys2::CellInFormula})) {
@@ -230,7 +232,11 @@ constexpr CommandHandler handlers[] = {
     {Cmd::Execute, press<&Actions::execute>},
     {Cmd::Vista, pressVista},
     {Cmd::ResizeMode, [] { setMode(ToolbarMode::Resize); }},
-    {Cmd::ControlMode, [] { setMode(toolbarMode == ToolbarMode::Control ? ToolbarMode::View : ToolbarMode::Control); }},
+    {Cmd::ControlMode,
+     [] {
+         setMode(mainFrame().toolbar().contextMode() == ToolbarMode::Control ? ToolbarMode::View
+                                                                             : ToolbarMode::Control);
+     }},
 };
 
 } // namespace

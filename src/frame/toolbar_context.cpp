@@ -196,12 +196,12 @@ void setToolbarContext(bool hasSelection)
             return;
         }
         sys2Flags.clear(Sys2::ElementInFormula);
-        toolbarMode = ToolbarMode::View;
+        mainFrame().toolbar().setContextMode(ToolbarMode::View);
     }
 
     const std::string vistaIcon = "tool_vista" + std::to_string(mainFrame().state().activeVista);
-    if (toolbarMode != ToolbarMode::View) {
-        show(toolbarMode == ToolbarMode::Control ? controlContext : resizeContext, vistaIcon);
+    if (const ToolbarMode mode = mainFrame().toolbar().contextMode(); mode != ToolbarMode::View) {
+        show(mode == ToolbarMode::Control ? controlContext : resizeContext, vistaIcon);
         return;
     }
     show(viewContext(hasSelection), vistaIcon);

@@ -37,9 +37,6 @@ constexpr std::array<FixedDocument, 4> fixedDocuments{{
     {"Policy", policyDocSlot, CanvasFlag::PolicyView},
 }};
 
-Pane lastSideDocument = Pane::Report;
-DiagramView lastDiagramView = DiagramView::Mimic;
-
 void focusAndActivate(Pane pane)
 {
     paneWidget(pane).setFocus();
@@ -69,7 +66,7 @@ void showEditor(Pane pane)
 
 void showSideDocument(Pane pane)
 {
-    lastSideDocument = pane;
+    mainFrame().state().lastSideDocument = pane;
     mainFrame().panes().showSideDocument(pane);
     showRight(RightStrip::Documents, Cmd::ShowDocuments);
     focusAndActivate(pane);
@@ -138,7 +135,7 @@ void showDocument(int slot)
 
 void showDiagramView(DiagramView view)
 {
-    lastDiagramView = view;
+    mainFrame().state().lastDiagramView = view;
     const FixedDocument& document = fixedDocuments.at(static_cast<std::size_t>(view));
     if (!documentRoot(document.slot)) {
         const ScopedValue keepBuilder(buildSlot, buildSlot);
@@ -151,12 +148,12 @@ void showDiagramView(DiagramView view)
 void showLastSideDocument()
 {
     endElementEdit();
-    showSideDocument(lastSideDocument);
+    showSideDocument(mainFrame().state().lastSideDocument);
 }
 
 void showLastDiagramView()
 {
-    showDiagramView(lastDiagramView);
+    showDiagramView(mainFrame().state().lastDiagramView);
 }
 
 void runPackage(const std::string& path)

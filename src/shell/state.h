@@ -48,6 +48,8 @@ struct FrameState {
     /// The palette group of the current diagram: "Markup", "Markov", "Panel", "Policy", "Mimic", "PetriNet" or
     /// "Grammar".
     std::string diagramKind = "Markup";
+    /// What the caption calls the current diagram.
+    std::string_view diagramTitle = "Diagram";
 
     LastTool lastTool;
 
@@ -56,6 +58,12 @@ struct FrameState {
 
     /// The view for which the FILE menu was built last. Emptying it makes the next setFileMenu rebuild.
     std::string fileMenuView;
+    /// The editor for which the FILE menu of the Pad view was built.
+    int fileMenuEditor = 0;
+
+    /// The document of the right column, and the fixed view of the diagram canvas, that were shown last.
+    Pane lastSideDocument = Pane::Report;
+    DiagramView lastDiagramView = DiagramView::Mimic;
 
     /// The number of the last "typepad" gen word.
     int typeMode = 0;

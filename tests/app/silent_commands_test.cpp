@@ -9,6 +9,7 @@
 #include "data/sheet_rows.h"
 #include "elements/attr_line.h"
 #include "elements/element_rows.h"
+#include "frame/frame.h"
 #include "frame/toolbar.h"
 #include "frame/toolbar_context.h"
 #include "panels/panel_table.h"
@@ -333,7 +334,7 @@ TEST_F(SilentCommands, EveryMenuItemAndButtonOfEveryView)
     for (const ToolbarMode mode : {ToolbarMode::Control, ToolbarMode::Resize}) {
         tryEveryCommand("mode " + std::to_string(static_cast<int>(mode)), [mode] {
             shell().showPane(Pane::Pad0);
-            if (toolbarMode != mode)
+            if (mainFrame().toolbar().contextMode() != mode)
                 shell().command(mode == ToolbarMode::Control ? Cmd::ControlMode : Cmd::ResizeMode);
         });
     }
