@@ -53,7 +53,7 @@ ViewKind kindOfView(std::string_view name)
     for (const NamedView& view : namedViews)
         if (view.name == name)
             return view.kind;
-    return canvasFlags.has(CanvasFlag::SheetMode) ? ViewKind::Dataset : ViewKind::Diagram;
+    return canvasView().has(CanvasFlag::SheetMode) ? ViewKind::Dataset : ViewKind::Diagram;
 }
 
 bool hasOpenDiagram()
@@ -210,8 +210,8 @@ void rememberLeftView(std::string_view name)
 void redrawBackgrounds()
 {
     const bool canvasActive = !activeDocumentPane() && shownView() != ViewKind::Panel;
-    viewFlags.set(ViewFlag::PanelActive, shownView() == ViewKind::Panel);
-    viewFlags.set(ViewFlag::CanvasActive, canvasActive);
+    mainFrame().state().viewFlags.set(ViewFlag::PanelActive, shownView() == ViewKind::Panel);
+    mainFrame().state().viewFlags.set(ViewFlag::CanvasActive, canvasActive);
     if (!canvasActive)
         hoverRow = noHoverCell;
     for (const Pane pane : {Pane::Panel, Pane::Sheet, Pane::Diagram})
@@ -221,13 +221,13 @@ void redrawBackgrounds()
 
 std::string_view diagramViewName()
 {
-    if (canvasFlags.has(CanvasFlag::MimicView))
+    if (canvasView().has(CanvasFlag::MimicView))
         return "Mimic";
-    if (canvasFlags.has(CanvasFlag::DependView))
+    if (canvasView().has(CanvasFlag::DependView))
         return "Depend";
-    if (canvasFlags.has(CanvasFlag::MapsView))
+    if (canvasView().has(CanvasFlag::MapsView))
         return "Maps";
-    return canvasFlags.has(CanvasFlag::PolicyView) ? "Policy" : "Diagram";
+    return canvasView().has(CanvasFlag::PolicyView) ? "Policy" : "Diagram";
 }
 
 std::string_view viewNameOf(Pane pane)

@@ -84,14 +84,14 @@ void resizePanes()
 void cancelElementUpdate()
 {
     endElementEdit(EditEnd::Cancel);
-    activatePane(canvasFlags.has(CanvasFlag::SheetMode) ? Pane::Sheet : Pane::Diagram);
+    activatePane(canvasView().has(CanvasFlag::SheetMode) ? Pane::Sheet : Pane::Diagram);
 }
 
 void commitElementUpdate()
 {
     endElementEdit(EditEnd::CommitFormula);
     relayoutVenue();
-    const Pane canvas = canvasFlags.has(CanvasFlag::SheetMode) ? Pane::Sheet : Pane::Diagram;
+    const Pane canvas = canvasView().has(CanvasFlag::SheetMode) ? Pane::Sheet : Pane::Diagram;
     activatePane(canvas);
     paneWidget(canvas).setFocus();
 }

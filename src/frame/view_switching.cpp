@@ -75,8 +75,8 @@ void showSideDocument(Pane pane)
 void showSheets()
 {
     endElementEdit();
-    canvasFlags.clear({CanvasFlag::SideStrip, CanvasFlag::SeriesSheet});
-    canvasFlags.set(CanvasFlag::SheetMode);
+    mainFrame().state().canvasFlags.clear({CanvasFlag::SideStrip, CanvasFlag::SeriesSheet});
+    mainFrame().state().canvasFlags.set(CanvasFlag::SheetMode);
     showRight(RightStrip::Sheets, Cmd::ShowSheets);
     setPageExtents();
     focusAndActivate(Pane::Sheet);
@@ -96,9 +96,9 @@ int diagramToShow()
 void showInDiagramCanvas(int slot, RightStrip strip, Flags<CanvasFlag> view)
 {
     endElementEdit();
-    canvasFlags.clear({CanvasFlag::SheetMode, CanvasFlag::SeriesSheet, CanvasFlag::MimicView, CanvasFlag::DependView,
-                       CanvasFlag::MapsView, CanvasFlag::PolicyView});
-    canvasFlags.set(view | CanvasFlag::SideStrip);
+    mainFrame().state().canvasFlags.clear({CanvasFlag::SheetMode, CanvasFlag::SeriesSheet, CanvasFlag::MimicView,
+                                           CanvasFlag::DependView, CanvasFlag::MapsView, CanvasFlag::PolicyView});
+    mainFrame().state().canvasFlags.set(view | CanvasFlag::SideStrip);
     curDocSlot = switchDoc(slot);
     expandVenue();
     showRight(strip, Cmd::ShowDiagram);

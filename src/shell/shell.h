@@ -120,4 +120,16 @@ inline ViewKind shownView()
     return shell().frameState().viewKind;
 }
 
+/// What the diagram canvas shows, as the frame knows it.
+inline Flags<CanvasFlag> canvasView()
+{
+    return shell().frameState().canvasFlags;
+}
+
+/// How the views paint now, and which of them is active.
+inline Flags<ViewFlag> paintFlags()
+{
+    return shell().frameState().viewFlags;
+}
+
 } // namespace tavrik

@@ -2,6 +2,7 @@
 
 // What the frame knows of the views it shows, which the views and operations below it read through the shell.
 
+#include "shell/flag_words.h"
 #include "shell/geometry.h"
 #include "shell/view_kind.h"
 
@@ -37,6 +38,11 @@ struct LastTool {
 struct FrameState {
     /// The view whose FILE menu is shown.
     ViewKind viewKind = ViewKind::None;
+
+    /// What the diagram canvas shows.
+    Flags<CanvasFlag> canvasFlags;
+    /// How the views paint now, and which is active.
+    Flags<ViewFlag> viewFlags{ViewFlag::ScreenLayout, ViewFlag::Overlays};
 
     /// The active editor: 0 to 3 a Pad, 4 the Formula window. It chooses the interpreter, and which entry of
     /// padFileName the caption shows and the loaders set.

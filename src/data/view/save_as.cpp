@@ -78,7 +78,7 @@ void saveCurrentDocument()
 
 void saveCurrentSheet()
 {
-    if (canvasFlags.has(CanvasFlag::SeriesSheet))
+    if (canvasView().has(CanvasFlag::SeriesSheet))
         refreshSheetFrame();
     savePyValueCsv(curSheetName());
 }

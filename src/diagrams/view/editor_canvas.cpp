@@ -34,7 +34,7 @@ void noteMouse(const QSinglePointEvent& event)
 
 bool inSheetMode()
 {
-    return canvasFlags.has(CanvasFlag::SheetMode);
+    return canvasView().has(CanvasFlag::SheetMode);
 }
 
 void redrawActiveCanvas()
@@ -60,7 +60,7 @@ EditorCanvas::EditorCanvas(QWidget* parent) : Canvas(parent)
 
 void EditorCanvas::redraw()
 {
-    if (viewFlags.hasAll({ViewFlag::ScreenLayout, ViewFlag::Overlays}))
+    if (paintFlags().hasAll({ViewFlag::ScreenLayout, ViewFlag::Overlays}))
         Canvas::redraw();
 }
 

@@ -184,9 +184,9 @@ void clickElement(int row, bool control)
         beginWiring(interaction, row);
     else if (hitZone != HitZone::TitleIcon && hitZone != HitZone::Text)
         clickByType(row);
-    else if (canvasFlags.has(CanvasFlag::MapsView) && elem(row).is(ElemType::Url))
+    else if (canvasView().has(CanvasFlag::MapsView) && elem(row).is(ElemType::Url))
         followLink(row);
-    else if (canvasFlags.has(CanvasFlag::DependView))
+    else if (canvasView().has(CanvasFlag::DependView))
         return;
     else if (hitZone == HitZone::TitleIcon)
         clickIcon(row, control);
@@ -197,7 +197,7 @@ void clickElement(int row, bool control)
 void doubleClickElement(int row)
 {
     // The first of the two clicks has opened the label of a map's entry, but the entry itself is meant.
-    if (row == editElement && canvasFlags.has(CanvasFlag::MapsView) && isFolderTreeEntry(elem(row)) &&
+    if (row == editElement && canvasView().has(CanvasFlag::MapsView) && isFolderTreeEntry(elem(row)) &&
         editBuffer.text == editOriginal()) {
         endElementEdit();
         relayoutVenue();

@@ -7,6 +7,7 @@
 #include "elements/element_rows.h"
 #include "panels/panel_state.h"
 #include "shell/flag_words.h"
+#include "shell/shell.h"
 #include "ui/icons.h"
 
 namespace tavrik {
@@ -105,7 +106,7 @@ void drawElementState(Painter& painter, const Rect& box, const BoxStyle& style, 
     const bool disabled = isDiagramRow(row) && element.disabled() && row != editElement;
     const bool greyPen =
         disabled || element.flags.has(ElemFlag::Monospaced) || element.routeFlags.has(RouteFlag::Greyed);
-    const bool overSheet = canvasFlags.has(CanvasFlag::SheetMode) && isDiagramRow(row);
+    const bool overSheet = canvasView().has(CanvasFlag::SheetMode) && isDiagramRow(row);
     const bool onDark = ofState && ofState->color == brushMaroon.color && style.shape != BoxShape::None;
     painter.setPen(greyPen ? penGrey : style.pen);
     painter.setBrush(ofState.value_or(overSheet ? brushPale : style.brush));

@@ -12,6 +12,7 @@
 #include "panels/view/series_list.h"
 #include "shell/flag_words.h"
 #include "shell/qt_text.h"
+#include "shell/shell.h"
 #include "ui/paint_set.h"
 #include "ui/painter.h"
 
@@ -75,7 +76,7 @@ void drawBanner(Painter& painter, const Rect& view)
 
 void paintPanel(Painter& painter, const Rect& view, const PanelPointer& pointer)
 {
-    painter.fill(view, viewFlags.has(ViewFlag::PanelActive) ? colorWhite : brushBack.color);
+    painter.fill(view, paintFlags().has(ViewFlag::PanelActive) ? colorWhite : brushBack.color);
     drawRows(painter, Behaviour::InBody, view);
     drawRows(painter, Behaviour::InInlineGroup, view);
     drawToolbar(painter);
