@@ -155,7 +155,7 @@ CsvImport fileImport(const std::string& path)
 /// The DataFrame and the recent-files entry of the sheet that a file of `size` bytes has become.
 void settleFileSheet(const std::string& path, std::optional<FrameCells>& frameCells, std::size_t size)
 {
-    canvasFlags.clear(CanvasFlag::SeriesSheet);
+    shell().frameState().canvasFlags.clear(CanvasFlag::SeriesSheet);
     if (frameCells)
         refreshSheetFrame(std::move(*frameCells));
     else
@@ -496,7 +496,7 @@ bool reopenCsvFile(const std::string& path)
 void buildSheetFrames()
 {
     const ScopedValue keepSheet(curDataSlot, curDataSlot);
-    const ScopedValue ownSheets(canvasFlags, canvasFlags.without(CanvasFlag::SeriesSheet));
+    const ScopedValue ownSheets(shell().frameState().canvasFlags, canvasView().without(CanvasFlag::SeriesSheet));
     for (curDataSlot = 1; curDataSlot < dataSlotCount; ++curDataSlot) {
         const DataSlot& sheet = dataSlots.at(curDataSlot);
         auto reopened = reopenedFrames.extract(curDataSlot);

@@ -33,6 +33,8 @@ public:
     bool commandTo(Pane pane, Cmd id, const CommandArgument& argument = {}) override;
     Operations& operations() override;
     PanelViewState& panelState() override;
+    FrameState& frameState() override { return state_; }
+    FrameState& state() { return state_; }
     void redraw(Pane pane) override;
     void layoutDiagram() override;
     void showNotice(std::string_view text) override;
@@ -77,6 +79,7 @@ private:
     QDeadlineTimer nextNoticePaint_;
     bool noticeShown_ = false;
     bool savesOnExit_ = false;
+    FrameState state_;
 };
 
 /// The one frame.

@@ -590,6 +590,7 @@ TEST(Pictures, BadBitmapsAndFailedSavesAreReported)
 
 TEST(Printing, PrintsEveryPageOrOnlyTheSelection)
 {
+    test::HeadlessShell shell;
     Document document;
     for (int line = 0; line < 150; ++line)
         document.insertPlain("line\n");

@@ -12,6 +12,7 @@
 #include "platform/paths.h"
 #include "platform/scope.h"
 #include "shell/folders.h"
+#include "shell/shell.h"
 #include "shell/state.h"
 #include "ui/menus.h"
 #include "ui/picker.h"
@@ -191,7 +192,7 @@ void DocumentWindow::mousePressEvent(QMouseEvent* event)
 void DocumentWindow::mouseReleaseEvent(QMouseEvent* event)
 {
     RichEdit::mouseReleaseEvent(event);
-    if (viewKind != ViewKind::Report && isActiveView())
+    if (shownView() != ViewKind::Report && isActiveView())
         shell().setToolbarContext(hasSelection());
 }
 
