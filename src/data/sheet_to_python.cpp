@@ -99,7 +99,7 @@ bool sendCells(FrameCells&& cells, const std::string& variable, std::string_view
     if (cells.longRowCount()) {
         std::string why;
         if (const char separator = cells.otherSeparator())
-            why = fmt::format(" Its first lines hold no comma but {}, and only commas separate fields here: "
+            why = fmt::format(" Its names row holds no comma but {}, and only commas separate fields here: "
                               "pd.read_csv(path, sep={}) in a Pad reads such a file.",
                               separator == '\t' ? "tabs" : "\";\"", separator == '\t' ? "'\\t'" : "';'");
         printOutf("!%d row(s) have more fields than the %d column names; '%s' is built without those fields.%s\n",

@@ -29,6 +29,7 @@
 #include "frame/web_access.h"
 #include "frame/web_links.h"
 #include "operations/workbench_operations.h"
+#include "panels/view/panel_canvas.h"
 #include "panels/view/panel_commands.h"
 #include "panels/view/panel_view.h"
 #include "panels/view/venue_menus.h"
@@ -153,6 +154,11 @@ void Frame::redraw(Pane pane)
     default:
         paneWidget(pane).update();
     }
+}
+
+PanelViewState& Frame::panelState()
+{
+    return views().panel->canvas().state();
 }
 
 void Frame::layoutDiagram()

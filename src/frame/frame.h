@@ -32,6 +32,9 @@ public:
     bool command(Cmd id, const CommandArgument& argument = {}) override;
     bool commandTo(Pane pane, Cmd id, const CommandArgument& argument = {}) override;
     Operations& operations() override;
+    PanelViewState& panelState() override;
+    FrameState& frameState() override { return state_; }
+    FrameState& state() { return state_; }
     void redraw(Pane pane) override;
     void layoutDiagram() override;
     void showNotice(std::string_view text) override;
@@ -76,6 +79,7 @@ private:
     QDeadlineTimer nextNoticePaint_;
     bool noticeShown_ = false;
     bool savesOnExit_ = false;
+    FrameState state_;
 };
 
 /// The one frame.

@@ -224,9 +224,11 @@ TEST_F(CsvFrames, BlanksTabsAndSemicolonsGiveTheFramesOfReadCsv)
     }
 
     const std::pair<std::string_view, std::string_view> others[] = {
-        {"a;b\n1;x\n3;\"x,y\"\n", "hold no comma but \";\", and only commas separate fields here: "
+        {"a;b\n1;x\n3;\"x,y\"\n", "holds no comma but \";\", and only commas separate fields here: "
                                   "pd.read_csv(path, sep=';') in a Pad reads such a file."},
-        {"a\tb\n1\t\"x,y\"\n", "hold no comma but tabs, and only commas separate fields here: "
+        // LibreOffice's export where a comma marks the decimals
+        {"Name;Preis\n\xC3\x84pfel;3,25\n", "holds no comma but \";\""},
+        {"a\tb\n1\t\"x,y\"\n", "holds no comma but tabs, and only commas separate fields here: "
                                "pd.read_csv(path, sep='\\t') in a Pad reads such a file."},
     };
     for (const auto& [text, why] : others) {
@@ -239,6 +241,22 @@ TEST_F(CsvFrames, BlanksTabsAndSemicolonsGiveTheFramesOfReadCsv)
     ASSERT_EQ(open(writeHomeFile("commas.csv", "a;b,c\n1;2,x,y\n")), "commas");
     EXPECT_THAT(traceErrors(), HasSubstr("more fields than"));
     EXPECT_THAT(traceErrors(), testing::Not(HasSubstr("no comma")));
+}
+
+// LibreOffice's "Unicode" text is UTF-16 after its byte-order mark.
+TEST_F(CsvFrames, AFileInUtf16GivesTheFrameOfReadCsv)
+{
+    const std::string path = homeFolder() + "/wide.csv";
+    python(fmt::format("pd.DataFrame({{'name': ['\u00c4pfel \u20ac', 'Bob, Jr.'], 'x': [1.5, 3]}})"
+                       ".to_csv({}, index=False, encoding='utf-16')",
+                       pythonLiteral(path)));
+    clearTrace();
+    ASSERT_EQ(open(path), "wide");
+    EXPECT_EQ(traceErrors(), "");
+    EXPECT_EQ(python(fmt::format("pd.testing.assert_frame_equal(wide, pd.read_csv({}, encoding='utf-16'))\n"
+                                 "print(wide.name[0])",
+                                 pythonLiteral(path))),
+              "Äpfel €");
 }
 
 // Text columns whose quoted texts hold commas and doubled quotes, beside whole numbers and decimals: the DataFrame

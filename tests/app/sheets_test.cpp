@@ -8,6 +8,7 @@
 #include "documents/embedded.h"
 #include "documents/rtf_writer.h"
 #include "documents/sheet_tables.h"
+#include "documents/table_pieces.h"
 #include "documents/view/button_actions.h"
 #include "elements/attr_line.h"
 #include "elements/data_row.h"
@@ -252,7 +253,10 @@ TEST_F(Sheets, PythonValuesAreShownAsTables)
         Document document;
         showPyValueTable(document, name);
         const auto* table = qobject_cast<QTextTable*>(document.rootFrame()->childFrames().value(0));
-        EXPECT_EQ(table ? std::pair(table->rows(), table->columns()) : std::pair(0, 0), std::pair(rows, columns));
+        int shownRows = 0;
+        for (const QTextTable* piece = table; piece; piece = nextPiece(*piece))
+            shownRows += piece->rows();
+        EXPECT_EQ(table ? std::pair(shownRows, table->columns()) : std::pair(0, 0), std::pair(rows, columns));
     }
 }
 
