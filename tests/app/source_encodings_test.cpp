@@ -6,6 +6,7 @@
 #include "platform/text.h"
 #include "pylink/python_literal.h"
 #include "shell/flag_words.h"
+#include "shell/settings.h"
 #include "shell/state.h"
 #include "support/app_test.h"
 #include "ui/views.h"

@@ -24,6 +24,7 @@
 #include "pylink/interpreters.h"
 #include "pylink/python_literal.h"
 #include "shell/commands.h"
+#include "shell/settings.h"
 #include "shell/shell.h"
 #include "shell/state.h"
 #include "ui/tab_strip.h"
@@ -114,17 +115,18 @@ void importWithPandas(const std::string& path, const PandasForm& form)
 bool loadIntoActiveEditor(const std::string& file)
 {
     const std::string path = normalPath(file);
-    if (!editorWindow(activeEditorNumber).loadSourceFile(path))
+    const int editor = shell().frameState().activeEditor;
+    if (!editorWindow(editor).loadSourceFile(path))
         return false;
-    padFileName.at(activeEditorNumber) = path;
-    editorWindow(activeEditorNumber).refreshCaption();
+    padFileName.at(editor) = path;
+    editorWindow(editor).refreshCaption();
     addRecentFile(path);
     return true;
 }
 
 std::optional<Pane> richTextPaneOfView()
 {
-    switch (viewKind) {
+    switch (shownView()) {
     case ViewKind::Report:
         return Pane::Report;
     case ViewKind::Trace:
@@ -135,7 +137,7 @@ std::optional<Pane> richTextPaneOfView()
         return Pane::Formula;
     case ViewKind::Pad:
     case ViewKind::SqlPad:
-        return editorPane(activeEditorNumber);
+        return editorPane(shell().frameState().activeEditor);
     default:
         return std::nullopt;
     }
@@ -168,9 +170,10 @@ void loadRtfDoc(const std::string& file)
     const std::string path = normalPath(file);
     if (!documentWindow(*pane)->openRtfFile(path)) // which enters the file in the Recent Files list
         return;
-    if (isPadView(viewKind)) {
-        padFileName.at(activeEditorNumber) = path;
-        editorWindow(activeEditorNumber).refreshCaption();
+    if (isPadView(shownView())) {
+        const int editor = shell().frameState().activeEditor;
+        padFileName.at(editor) = path;
+        editorWindow(editor).refreshCaption();
     }
 }
 
@@ -181,24 +184,25 @@ bool loadTextPad(const std::string& path)
 
 bool loadSqlPad(const std::string& path)
 {
-    if (activeEditorNumber == formulaEditor) {
+    const int editor = shell().frameState().activeEditor;
+    if (editor == formulaEditor) {
         printOut("!An SQL file can only be loaded into a Pad.\n");
         return false;
     }
     // The Pad runs what its tab shows: the file makes it an SQL Pad, which the settings then keep.
-    const std::string language = std::exchange(padLang.at(activeEditorNumber), sqlLanguage);
+    const std::string language = std::exchange(padLang.at(editor), sqlLanguage);
     if (!loadIntoActiveEditor(path)) {
-        padLang.at(activeEditorNumber) = language;
+        padLang.at(editor) = language;
         return false;
     }
-    views().pads.at(activeEditorNumber)->setLanguage(sqlLanguage);
+    views().pads.at(editor)->setLanguage(sqlLanguage);
     return true;
 }
 
 bool loadPadSource(const std::string& path)
 {
-    return isSqlPad(activeEditorNumber) || equalsNoCase(extensionOf(path), ".sql") ? loadSqlPad(path)
-                                                                                   : loadTextPad(path);
+    return isSqlPad(shell().frameState().activeEditor) || equalsNoCase(extensionOf(path), ".sql") ? loadSqlPad(path)
+                                                                                                  : loadTextPad(path);
 }
 
 void insertElemFile(const std::string& path)
