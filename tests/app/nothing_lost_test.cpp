@@ -2,6 +2,7 @@
 #include "documents/view/pad_window.h"
 #include "documents/view/report_window.h"
 #include "frame/workbench.h"
+#include "paint_watch.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/scope.h"
@@ -214,6 +215,26 @@ TEST_F(NothingLost, APadThatEndsBlocksOrLoopsLeavesTheWorkbenchUsable)
     }
     EXPECT_EQ(python("print(6*7)"), "42");
     EXPECT_TRUE(savePadAs(joinPath(dataRoot(), "after loop.py")));
+}
+
+// While a statement runs, descriptor 2 of the workbench goes into Python's output pipe too, and a warning that Qt
+// wrote there from the window's thread, while a thread of the statement kept the pipe full, waited for ever on the
+// reader, which waited on the window.
+TEST_F(NothingLost, AWarningOfTheWindowWhileAThreadFloodsTheTraceDoesNotHangIt)
+{
+    // Longer than the pipe holds, so that it waits on the reader however the flood goes.
+    int warnings = 0;
+    const PaintWatch watch(window(), [&warnings](const QWidget&, std::size_t) {
+        if (warnings++ < 3)
+            qWarning("painted while Python printed %s", std::string(200'000, '.').c_str());
+    });
+    const std::string shown = python("import threading\n"
+                                     "def flood():\n"
+                                     "    for i in range(100000): print('line', i)\n"
+                                     "t = threading.Thread(target=flood); t.start(); t.join(); print('joined')");
+    EXPECT_GT(warnings, 0);
+    EXPECT_THAT(shown, EndsWith("line 99999\njoined"));
+    EXPECT_EQ(python("print(6*7)"), "42");
 }
 
 TEST_F(NothingLost, AKilledBridgeIsReportedAndCanBeRestarted)
