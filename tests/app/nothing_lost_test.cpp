@@ -1,4 +1,5 @@
 #include "busy_bar_presses.h"
+#include "documents/view/guide_window.h"
 #include "documents/view/pad_window.h"
 #include "documents/view/report_window.h"
 #include "frame/workbench.h"
@@ -235,6 +236,46 @@ TEST_F(NothingLost, AWarningOfTheWindowWhileAThreadFloodsTheTraceDoesNotHangIt)
     EXPECT_GT(warnings, 0);
     EXPECT_THAT(shown, EndsWith("line 99999\njoined"));
     EXPECT_EQ(python("print(6*7)"), "42");
+}
+
+// Two windows of one file each saved over the other's save without a word, and what the first had saved was lost.
+TEST_F(NothingLost, TwoWindowsOfOneFileDoNotSaveOverEachOtherUnasked)
+{
+    PadWindow& first = *views().pads[0];
+    const std::string source = writeDataFile("shared.py", "print(1)\n");
+    ASSERT_TRUE(first.loadSourceFile(source));
+    expectButton("No"); // the Pad's own text, from SetUp
+    ASSERT_TRUE(pad().loadSourceFile(source));
+    type(first, "# first\n");
+    ASSERT_TRUE(first.saveSourceTo(source));
+    const std::string firstSaved = readFile(source).value();
+    type(pad(), "# second\n");
+
+    expectButton("No");
+    EXPECT_FALSE(pad().saveSourceTo(source));
+    EXPECT_EQ(readFile(source), firstSaved);
+    EXPECT_THAT(traceErrors(), HasSubstr("\"" + source +
+                                         "\" is not saved: another program or window has saved it "
+                                         "since this one read it."));
+    expectButton("Yes");
+    EXPECT_TRUE(pad().saveSourceTo(source));
+    EXPECT_EQ(readFile(source), pad().text());
+    // A window's own saves ask nothing.
+    type(pad(), "# again\n");
+    EXPECT_TRUE(pad().saveSourceTo(source));
+
+    // The Report and the Guide on one file.
+    const std::string document = writeDataFile("shared.rtf", "{\\rtf1 shared\\par}");
+    ReportWindow& report = *views().report;
+    DocumentWindow& guide = *views().guide;
+    ASSERT_TRUE(report.openRtfFile(document));
+    ASSERT_TRUE(guide.openRtfFile(document));
+    type(report, "report ");
+    ASSERT_TRUE(report.saveOwnFile());
+    type(guide, "guide ");
+    expectButton("No");
+    EXPECT_FALSE(guide.saveOwnFile());
+    EXPECT_THAT(readFile(document).value_or(""), HasSubstr("report shared"));
 }
 
 TEST_F(NothingLost, AKilledBridgeIsReportedAndCanBeRestarted)
