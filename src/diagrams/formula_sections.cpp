@@ -5,12 +5,12 @@
 #include "elements/fixed_rows.h"
 #include "elements/xml_text.h"
 #include "panels/panel_builder.h"
-#include "panels/panel_state.h"
 #include "panels/panel_table.h"
 #include "panels/panel_values.h"
 #include "shell/commands.h"
 #include "shell/cursor_kind.h"
 #include "shell/flag_words.h"
+#include "shell/panel_view_state.h"
 #include "shell/shell.h"
 #include "shell/state.h"
 
@@ -59,7 +59,7 @@ bool storeSections(int row, std::string_view text)
 /// The program of the property panel's field says which of the element's texts it stands for.
 void storeProperty(std::string_view text)
 {
-    const std::string field = getElemCode(panelSelection.element);
+    const std::string field = getElemCode(shell().panelState().selection.element);
     if (field.starts_with(".$cp"))
         setElemCode(propElement, escapeText(text));
     else if (field.starts_with(".$dt"))
@@ -102,7 +102,7 @@ bool storeFormulaText(int row, std::string_view text)
     if (formulaElement == formulaHoldsProperty) {
         storeProperty(text);
         stored = true;
-    } else if (padFileSlot == formulaEditor && (row != 0 || formulaElement >= firstDocumentRow)) {
+    } else if (shell().frameState().activeEditor == formulaEditor && (row != 0 || formulaElement >= firstDocumentRow)) {
         stored = storeSections(row ? row : formulaElement, text) || stored;
     }
     showPadOrPanel();
@@ -115,13 +115,14 @@ bool storeFormulaText(int row, std::string_view text)
 void showPadOrPanel()
 {
     sys2Flags.clear(Sys2::PropertyEdit);
-    if (lastToolName == "Panel" && panelCount > 0) {
-        curPanel = std::clamp(lastToolPanel, 0, panelCount - 1);
+    const LastTool& last = shell().frameState().lastTool;
+    if (last.name == "Panel" && panelCount > 0) {
+        curPanel = std::clamp(last.panel, 0, panelCount - 1);
         shell().showPane(Pane::Panel);
-    } else if (lastToolName == "Formula") {
+    } else if (last.name == "Formula") {
         shell().showPane(Pane::Formula);
-    } else if (lastToolIndex < padCount) {
-        shell().showPane(editorPane(lastToolIndex));
+    } else if (last.editor < padCount) {
+        shell().showPane(editorPane(last.editor));
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "elements/messages.h"
+#include "shell/panel_view_state.h"
 #include "shell/shell.h"
 
 #include <deque>
@@ -24,12 +25,15 @@ public:
     std::vector<std::string> operationLines; ///< operation lines, words and named commands, in order
     std::deque<std::string> answers;         ///< one for each question; with none left, the user cancels
     bool refusesPanels = false;              ///< as the frame does for a panel that does not fit
+    FrameState state;                        ///< what the frame would know of its views
     /// The user's answer while Python is busy.
     std::function<BusyAnswer(const BusyNotice&)> whileBusy;
 
     bool command(Cmd id, const CommandArgument& argument = {}) override;
     bool commandTo(Pane, Cmd id, const CommandArgument& argument) override { return command(id, argument); }
     Operations& operations() override { return *this; }
+    PanelViewState& panelState() override { return panelState_; }
+    FrameState& frameState() override { return state; }
     void redraw(Pane) override {}
     void layoutDiagram() override {}
     void showNotice(std::string_view) override {}
@@ -76,6 +80,7 @@ public:
     bool execElement(Flags<ExecFlag>, std::string_view text, const ProgramOptions&) override { return record(text); }
     void execInsertLines() override { record("inset lines"); }
     std::vector<std::string> genWords() override { return {}; }
+    void startNewResult() override {}
     void selectByName(std::string_view name, SelectMode) override { record(name); }
     std::optional<std::string> elementLabel(NodeId) override { return std::nullopt; }
     bool fireTimers(int) override { return false; }
@@ -85,6 +90,7 @@ private:
     std::optional<std::string> nextAnswer();
 
     MessageSink previousSink_;
+    PanelViewState panelState_;
 };
 
 } // namespace tavrik::test
