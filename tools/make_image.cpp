@@ -28,6 +28,7 @@ public:
     bool commandTo(Pane, Cmd, const CommandArgument&) override { return false; }
     Operations& operations() override { return *this; }
     PanelViewState& panelState() override { return panelState_; }
+    FrameState& frameState() override { return state_; }
     void redraw(Pane) override {}
     void layoutDiagram() override {}
     void showNotice(std::string_view) override {}
@@ -65,6 +66,7 @@ public:
 
 private:
     PanelViewState panelState_;
+    FrameState state_;
 };
 
 } // namespace

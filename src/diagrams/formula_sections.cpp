@@ -102,7 +102,7 @@ bool storeFormulaText(int row, std::string_view text)
     if (formulaElement == formulaHoldsProperty) {
         storeProperty(text);
         stored = true;
-    } else if (padFileSlot == formulaEditor && (row != 0 || formulaElement >= firstDocumentRow)) {
+    } else if (shell().frameState().activeEditor == formulaEditor && (row != 0 || formulaElement >= firstDocumentRow)) {
         stored = storeSections(row ? row : formulaElement, text) || stored;
     }
     showPadOrPanel();
@@ -115,13 +115,14 @@ bool storeFormulaText(int row, std::string_view text)
 void showPadOrPanel()
 {
     sys2Flags.clear(Sys2::PropertyEdit);
-    if (lastToolName == "Panel" && panelCount > 0) {
-        curPanel = std::clamp(lastToolPanel, 0, panelCount - 1);
+    const LastTool& last = shell().frameState().lastTool;
+    if (last.name == "Panel" && panelCount > 0) {
+        curPanel = std::clamp(last.panel, 0, panelCount - 1);
         shell().showPane(Pane::Panel);
-    } else if (lastToolName == "Formula") {
+    } else if (last.name == "Formula") {
         shell().showPane(Pane::Formula);
-    } else if (lastToolIndex < padCount) {
-        shell().showPane(editorPane(lastToolIndex));
+    } else if (last.editor < padCount) {
+        shell().showPane(editorPane(last.editor));
     }
 }
 

@@ -8,6 +8,7 @@
 #include "elements/fixed_rows.h"
 #include "panels/venue_expansion.h"
 #include "shell/flag_words.h"
+#include "shell/shell.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -127,7 +128,7 @@ HitCode hitTest(const Interaction& interaction, int x, int y)
         return {HitKind::GroupMember, row};
     if (const int row = stripMemberAt(x, y))
         return hitOnBox(HitKind::PaletteEntry, row, x);
-    if (canvasFlags.has(CanvasFlag::SheetMode))
+    if (canvasView().has(CanvasFlag::SheetMode))
         return {};
     if (const int row = panelsAsRules ? 0 : resizeHandleAt(x, y))
         return {HitKind::ResizeHandle, row};

@@ -6,6 +6,7 @@
 #include "panels/venue_expansion.h"
 #include "platform/text.h"
 #include "shell/flag_words.h"
+#include "shell/shell.h"
 
 #include <algorithm>
 
@@ -77,7 +78,7 @@ std::string paletteCaption(int row)
 int stripMemberAt(int x, int y)
 {
     const Rect& box = sideStrip.box;
-    if (!canvasFlags.has(CanvasFlag::SideStrip) || x <= box.left || x >= box.right ||
+    if (!canvasView().has(CanvasFlag::SideStrip) || x <= box.left || x >= box.right ||
         y <= box.top + SideStrip::headerHeight || y >= box.bottom - SideStrip::footerHeight)
         return 0;
     for (int row = stripGroup.first; row < stripGroup.first + stripGroup.count; ++row) {

@@ -33,6 +33,8 @@ public:
     bool commandTo(Pane pane, Cmd id, const CommandArgument& argument = {}) override;
     Operations& operations() override;
     PanelViewState& panelState() override;
+    FrameState& frameState() override { return state_; }
+    FrameState& state() { return state_; }
     void redraw(Pane pane) override;
     void layoutDiagram() override;
     void showNotice(std::string_view text) override;
@@ -73,9 +75,11 @@ private:
     Toolbar* toolbar_ = nullptr;
     PaneArea* panes_ = nullptr;
     BusyBar* busyBar_ = nullptr;
-    /// When a notice may paint the window again.
+    /// When a notice may paint the window again, and whether one is shown.
     QDeadlineTimer nextNoticePaint_;
+    bool noticeShown_ = false;
     bool savesOnExit_ = false;
+    FrameState state_;
 };
 
 /// The one frame.

@@ -125,7 +125,7 @@ Context panelContext()
 
 Context viewContext(bool hasSelection)
 {
-    switch (viewKind) {
+    switch (shownView()) {
     case ViewKind::Pad:
         return padContext(hasSelection);
     case ViewKind::SqlPad:
@@ -160,7 +160,7 @@ Context viewContext(bool hasSelection)
 /// The buttons while an element is open in the Formula window; nothing in a view that ends the update.
 std::optional<Context> elementUpdateContext(bool canRun)
 {
-    switch (viewKind) {
+    switch (shownView()) {
     case ViewKind::Diagram:
     case ViewKind::Mimic:
     case ViewKind::Policy:
@@ -199,18 +199,18 @@ void setToolbarContext(bool hasSelection)
             return;
         }
         sys2Flags.clear(Sys2::ElementInFormula);
-        toolbarMode = ToolbarMode::View;
+        mainFrame().toolbar().setContextMode(ToolbarMode::View);
     }
 
-    const std::string vistaIcon = "tool_vista" + std::to_string(activeVista);
-    if (toolbarMode != ToolbarMode::View) {
-        show(toolbarMode == ToolbarMode::Control ? controlContext : resizeContext, vistaIcon);
+    const std::string vistaIcon = "tool_vista" + std::to_string(mainFrame().state().activeVista);
+    if (const ToolbarMode mode = mainFrame().toolbar().contextMode(); mode != ToolbarMode::View) {
+        show(mode == ToolbarMode::Control ? controlContext : resizeContext, vistaIcon);
         return;
     }
     show(viewContext(hasSelection), vistaIcon);
-    if (viewKind == ViewKind::Report)
+    if (shownView() == ViewKind::Report)
         curDoc = MarkerDoc::Report;
-    else if (viewKind == ViewKind::Guide)
+    else if (shownView() == ViewKind::Guide)
         curDoc = MarkerDoc::Guide;
 }
 

@@ -24,6 +24,7 @@
 #include "shell/clipboard.h"
 #include "shell/commands.h"
 #include "shell/flag_words.h"
+#include "shell/shell.h"
 #include "shell/state.h"
 
 #include <set>
@@ -309,7 +310,7 @@ constexpr NamedCommand commands[] = {
     {"----shortcut", pickMenuElementAlone},
 
     {"Dependency w/o Precedence", [] { reduceRules(ruleHeadRows(), {}); }},
-    {"Dependency with Precedence", [] { loadPyForDepend(std::string(szDependTitle)); }},
+    {"Dependency with Precedence", [] { loadPyForDepend(std::string(shell().frameState().dependTitle)); }},
     {"Expand Dependency", expandDependencies},
     {"Dependency Trees", showDependencyTrees},
     {"Reduce Dependency Display", reduceDependencyDisplay},

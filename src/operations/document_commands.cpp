@@ -34,7 +34,7 @@ void embedEditorText()
     sys3Flags.set(Sys3::EmbedAsButton);
     sys3Flags.set(Sys3::ResultsToReport, kind == ButtonKind::Execute);
     const RunScope toReport(RunOutput::Report);
-    shell().commandTo(editorPane(activeEditorNumber), Cmd::Run);
+    shell().commandTo(editorPane(shell().frameState().activeEditor), Cmd::Run);
 }
 
 template <ButtonKind kind>

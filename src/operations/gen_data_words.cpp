@@ -180,8 +180,8 @@ void showPad(const WordCall& call)
 
 void typeIntoPad(const WordCall& call)
 {
-    shell().showPane(editorPane(activeEditorNumber));
-    typeMode = call.number;
+    shell().showPane(editorPane(shell().frameState().activeEditor));
+    shell().frameState().typeMode = call.number;
     activeEditor().typeKeys(call.value);
 }
 
@@ -206,7 +206,8 @@ void foldInCurrentDocument(const WordCall& call)
 void foldInActiveDocument(const WordCall& call)
 {
     if (call.number == 0 || call.number == 1)
-        foldPassage(viewKind == ViewKind::Guide ? MarkerDoc::Guide : MarkerDoc::Report, call.value, call.number == 1);
+        foldPassage(shownView() == ViewKind::Guide ? MarkerDoc::Guide : MarkerDoc::Report, call.value,
+                    call.number == 1);
 }
 
 void showDocument(const WordCall& call)

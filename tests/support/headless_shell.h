@@ -25,6 +25,7 @@ public:
     std::vector<std::string> operationLines; ///< operation lines, words and named commands, in order
     std::deque<std::string> answers;         ///< one for each question; with none left, the user cancels
     bool refusesPanels = false;              ///< as the frame does for a panel that does not fit
+    FrameState state;                        ///< what the frame would know of its views
     /// The user's answer while Python is busy.
     std::function<BusyAnswer(const BusyNotice&)> whileBusy;
 
@@ -32,6 +33,7 @@ public:
     bool commandTo(Pane, Cmd id, const CommandArgument& argument) override { return command(id, argument); }
     Operations& operations() override { return *this; }
     PanelViewState& panelState() override { return panelState_; }
+    FrameState& frameState() override { return state; }
     void redraw(Pane) override {}
     void layoutDiagram() override {}
     void showNotice(std::string_view) override {}

@@ -4,6 +4,7 @@
 #include "data/data_slots.h"
 #include "diagrams/interaction.h"
 #include "shell/flag_words.h"
+#include "shell/shell.h"
 
 #include <algorithm>
 
@@ -16,7 +17,7 @@ SheetLayout layoutSheet(QSize canvas)
     reloadColumnDigits();
 
     const bool marked = sheet.anyColumnMarked();
-    canvasFlags.set(CanvasFlag::SheetHasData, marked);
+    shell().frameState().canvasFlags.set(CanvasFlag::SheetHasData, marked);
     Flags<SheetFlag>& flags = sheetFlags[curSheet()];
     flags.set(SheetFlag::FillWholeRows, flags.has(SheetFlag::RowsSelected) && !marked);
 
@@ -24,7 +25,7 @@ SheetLayout layoutSheet(QSize canvas)
     sheet.frozenRows = std::min(sheet.frozenRows, visibleSheetRows);
     if (sheet.numberColumnWidth == 0)
         sheet.numberColumnWidth = defaultNumberColumnWidth;
-    if (!canvasFlags.has(CanvasFlag::SeriesSheet))
+    if (!canvasView().has(CanvasFlag::SeriesSheet))
         sheet.columnWidth[0] = static_cast<std::uint8_t>(sheet.numberColumnWidth);
 
     SheetLayout layout{.columnX = {columnOffset(0), columnOffset(1)}};

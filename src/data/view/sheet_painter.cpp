@@ -14,6 +14,7 @@
 #include "elements/scan.h"
 #include "platform/text.h"
 #include "shell/flag_words.h"
+#include "shell/shell.h"
 #include "ui/paint_set.h"
 
 #include <algorithm>
@@ -118,7 +119,7 @@ private:
 
     void paintGround()
     {
-        painter_.fill({0, 0, width_, height_}, viewFlags.has(ViewFlag::CanvasActive) ? colorWhite : brushBack.color);
+        painter_.fill({0, 0, width_, height_}, paintFlags().has(ViewFlag::CanvasActive) ? colorWhite : brushBack.color);
         painter_.fill({0, sheetTop, columnX_[0], height_}, colorBand);
         painter_.fill({0, sheetTop, width_, rowTop(1)}, colorBand);
         painter_.fill(cellRect(columnX_[0], width_, namesScreenRow()), colorHover);
@@ -330,7 +331,7 @@ private:
 void paintCanvasMarks(Painter& painter, bool noCursor)
 {
     painter.setBrush(brushHollow);
-    if (!noCursor && viewFlags.has(ViewFlag::Overlays) && editElement <= firstDocumentRow &&
+    if (!noCursor && paintFlags().has(ViewFlag::Overlays) && editElement <= firstDocumentRow &&
         !sys1Flags.has(Sys1::NoViewportMarker)) {
         const Point diamond[] = {{thumbX - thumbHalfW, thumbY},
                                  {thumbX, thumbY - thumbHalfH},

@@ -53,7 +53,7 @@ private:
 
     void addFile(const std::string& path)
     {
-        if (viewKind == ViewKind::Maps)
+        if (shownView() == ViewKind::Maps)
             printOutf("szFilename: \"%s\"\n", path);
         else if (const auto longer = addTransferLine(script(), path, TransferOrigin::Dropped))
             ui_.script->setPlainText(toQString(*longer));

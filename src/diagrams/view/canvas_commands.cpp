@@ -23,6 +23,7 @@
 #include "shell/commands.h"
 #include "shell/cursor_kind.h"
 #include "shell/not_built.h"
+#include "shell/shell.h"
 #include "shell/state.h"
 #include "ui/views.h"
 
@@ -76,12 +77,12 @@ void expandDependencies(int row)
 
 void installFormula(int row)
 {
-    if (activeEditorNumber >= padCount) {
+    if (shell().frameState().activeEditor >= padCount) {
         printOut("?Install Formula from Pad takes the text selected in a Pad, and the Formula window is the active "
                  "editor: select the text in a Pad first.\n");
         return;
     }
-    setElemCode(row, escapeText(views().pads.at(activeEditorNumber)->selectedText()));
+    setElemCode(row, escapeText(views().pads.at(shell().frameState().activeEditor)->selectedText()));
     putElem(row);
     relayoutVenue();
 }

@@ -15,6 +15,7 @@
 #include "panels/view/panel_element.h"
 #include "platform/scope.h"
 #include "shell/flag_words.h"
+#include "shell/shell.h"
 #include "ui/paint_set.h"
 
 #include <algorithm>
@@ -195,7 +196,7 @@ void drawOffScreen(Painter& painter, const Rect& area, Point origin, const Diagr
 
 void paintDiagram(Painter& painter)
 {
-    painter.fill(canvasRect, viewFlags.has(ViewFlag::CanvasActive) ? colorWhite : brushBack.color);
+    painter.fill(canvasRect, paintFlags().has(ViewFlag::CanvasActive) ? colorWhite : brushBack.color);
     firstShown = shownEnd = 0;
     if (!canvasShowsDiagram())
         return;
@@ -208,7 +209,7 @@ void paintDiagram(Painter& painter)
     const DiagramBand band(viewOrgY, viewOrgY + canvasRect.bottom + boxHeight(0));
     firstShown = band.first();
     shownEnd = band.end();
-    const bool overlays = viewFlags.has(ViewFlag::Overlays);
+    const bool overlays = paintFlags().has(ViewFlag::Overlays);
     if (editElement != fixedRow::cellEditor) {
         if (overlays)
             drawPageLines(painter);

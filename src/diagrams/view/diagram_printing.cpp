@@ -10,6 +10,7 @@
 #include "panels/venue_expansion.h"
 #include "platform/scope.h"
 #include "shell/flag_words.h"
+#include "shell/shell.h"
 #include "ui/views.h"
 
 #include <QPrintDialog>
@@ -95,7 +96,8 @@ void printDiagramOn(QPrinter& printer, PrintedRules rules)
     const bool onlyPicked = rules == PrintedRules::PickedIfAny && !interaction.pickList.empty();
     const std::vector<int> hidden = onlyPicked ? hideUnpickedRules() : std::vector<int>();
     {
-        const ScopedValue noScreen(viewFlags, viewFlags.without({ViewFlag::ScreenLayout, ViewFlag::Overlays}));
+        const ScopedValue noScreen(shell().frameState().viewFlags,
+                                   paintFlags().without({ViewFlag::ScreenLayout, ViewFlag::Overlays}));
         const ScopedValue noRemarks(hideRemarks, hideRemarks || onlyPicked);
         pageHeight = pageSize.height();
         layoutElems();

@@ -13,6 +13,7 @@
 #include "elements/element_rows.h"
 #include "panels/view/edit_keys.h"
 #include "shell/flag_words.h"
+#include "shell/shell.h"
 
 #include <QMouseEvent>
 #include <QWheelEvent>
@@ -33,7 +34,7 @@ void noteMouse(const QSinglePointEvent& event)
 
 bool inSheetMode()
 {
-    return canvasFlags.has(CanvasFlag::SheetMode);
+    return canvasView().has(CanvasFlag::SheetMode);
 }
 
 void redrawActiveCanvas()
@@ -59,7 +60,7 @@ EditorCanvas::EditorCanvas(QWidget* parent) : Canvas(parent)
 
 void EditorCanvas::redraw()
 {
-    if (viewFlags.hasAll({ViewFlag::ScreenLayout, ViewFlag::Overlays}))
+    if (paintFlags().hasAll({ViewFlag::ScreenLayout, ViewFlag::Overlays}))
         Canvas::redraw();
 }
 
@@ -118,7 +119,7 @@ bool EditorCanvas::handleCommonKey(int key)
         break;
     case Qt::Key_PageUp:
     case Qt::Key_PageDown:
-        if (isDatasetView(viewKind))
+        if (isDatasetView(shownView()))
             pageSheet(key == Qt::Key_PageUp ? -1 : 1);
         break;
     case Qt::Key_Home:
@@ -176,7 +177,7 @@ void EditorCanvas::goHome()
 {
     if (editBuffer.caret != 0)
         editPlaceCaret(1);
-    if (isDatasetView(viewKind))
+    if (isDatasetView(shownView()))
         scrollSheetToRow(0);
 }
 

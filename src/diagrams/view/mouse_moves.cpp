@@ -19,6 +19,7 @@
 #include "elements/fixed_rows.h"
 #include "shell/cursor_kind.h"
 #include "shell/flag_words.h"
+#include "shell/shell.h"
 
 namespace tavrik {
 namespace {
@@ -30,7 +31,7 @@ bool underMouse(const Rect& rect)
 
 bool mouseInStrip()
 {
-    return canvasFlags.has(CanvasFlag::SideStrip) && editElement == 0 && underMouse(sideStrip.box);
+    return canvasView().has(CanvasFlag::SideStrip) && editElement == 0 && underMouse(sideStrip.box);
 }
 
 /// The element drawn last under the mouse. The hovered one reaches further right, over its wiring handle.
@@ -110,7 +111,7 @@ bool hoverDropPlace()
 {
     if (!interaction.dropPending())
         return false;
-    if (canvasFlags.has(CanvasFlag::SideStrip))
+    if (canvasView().has(CanvasFlag::SideStrip))
         chooseDropPlace(interaction.drop, interaction.mouse.x, interaction.mouse.y);
     if (interaction.drop.relation == DropRelation::None) {
         setCursorKind(CursorKind::NoDrop);

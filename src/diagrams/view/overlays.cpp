@@ -13,6 +13,7 @@
 #include "panels/view/panel_element.h"
 #include "platform/text.h"
 #include "shell/flag_words.h"
+#include "shell/shell.h"
 #include "ui/paint_set.h"
 
 namespace tavrik {
@@ -96,7 +97,7 @@ void drawHoverMark(Painter& painter)
             painter.line(back ? left + arrowLength : left, y, back ? right : right - arrowLength, y);
     } else if (hovered.is(ElemType::Jump)) {
         painter.fill({left, bottom - elemPad, right, bottom - elemPad + 2}, colorMark);
-    } else if (canvasFlags.has(CanvasFlag::MapsView) && !hovered.is(ElemType::Database) &&
+    } else if (canvasView().has(CanvasFlag::MapsView) && !hovered.is(ElemType::Database) &&
                !hovered.is(ElemType::FileFilter)) {
         painter.setBrush(brushHollow);
         painter.rectangle({left, top, right, bottom + 1});
@@ -153,7 +154,7 @@ void drawOverlays(Painter& painter)
     drawWireButtons(painter);
     if (!editing)
         drawHoverMark(painter);
-    if (!editing && !interaction.thumb.active && canvasFlags.has(CanvasFlag::SideStrip)) {
+    if (!editing && !interaction.thumb.active && canvasView().has(CanvasFlag::SideStrip)) {
         drawSideStrip(painter);
         if (interaction.stripButtons.shown)
             drawScrollButtons(painter);

@@ -105,7 +105,7 @@ void clickFixedRow(int row)
 
 int operatorButtonUnderMouse()
 {
-    if ((viewKind != ViewKind::Mimic && viewKind != ViewKind::Maps) || operatorToolbars.size() <= mimicToolbar)
+    if ((shownView() != ViewKind::Mimic && shownView() != ViewKind::Maps) || operatorToolbars.size() <= mimicToolbar)
         return 0;
     const int toolbar = operatorToolbars[mimicToolbar];
     int end = toolbar + 1;

@@ -5,6 +5,7 @@
 #include "elements/element.h"
 #include "panels/view/panel_canvas.h"
 #include "panels/view/panel_view.h"
+#include "shell/shell.h"
 #include "shell/view_kind.h"
 #include "ui/placement.h"
 #include "ui/tab_strip.h"
@@ -29,7 +30,7 @@ std::pair<QWidget*, QPoint> confirmPlace()
     constexpr QPoint inDocument{15, 15};
     constexpr QPoint belowTabs{15, 40};
     const Views& all = views();
-    switch (viewKind) {
+    switch (shownView()) {
     case ViewKind::Panel:
         return {&all.panel->canvas(), inPanel};
     case ViewKind::Dataset:
@@ -57,7 +58,7 @@ void placeDialog(QWidget& dialog)
 {
     constexpr QPoint belowElement{2, 34};
     constexpr QPoint inFrame{20, 130};
-    if (viewKind == ViewKind::Panel) {
+    if (shownView() == ViewKind::Panel) {
         PanelCanvas& canvas = views().panel->canvas();
         const Element& selected = elem(canvas.state().selection.element);
         moveWithinScreen(dialog, canvas, QPoint(selected.left, selected.top) + belowElement);

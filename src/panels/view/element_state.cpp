@@ -106,7 +106,7 @@ void drawElementState(Painter& painter, const Rect& box, const BoxStyle& style, 
     const bool disabled = isDiagramRow(row) && element.disabled() && row != editElement;
     const bool greyPen =
         disabled || element.flags.has(ElemFlag::Monospaced) || element.routeFlags.has(RouteFlag::Greyed);
-    const bool overSheet = canvasFlags.has(CanvasFlag::SheetMode) && isDiagramRow(row);
+    const bool overSheet = canvasView().has(CanvasFlag::SheetMode) && isDiagramRow(row);
     const bool onDark = ofState && ofState->color == brushMaroon.color && style.shape != BoxShape::None;
     painter.setPen(greyPen ? penGrey : style.pen);
     painter.setBrush(ofState.value_or(overSheet ? brushPale : style.brush));

@@ -12,6 +12,7 @@
 #include "panels/panel_values.h"
 #include "panels/view/edit_keys.h"
 #include "platform/text.h"
+#include "shell/shell.h"
 #include "shell/view_kind.h"
 #include "ui/picker.h"
 #include "ui/views.h"
@@ -46,7 +47,7 @@ bool belongsToSheet(const QKeyEvent& event)
 {
     const bool scrolls =
         event.key() == Qt::Key_PageUp || event.key() == Qt::Key_PageDown || event.key() == Qt::Key_Home;
-    return editElement == fixedRow::cellEditor || (scrolls && isDatasetView(viewKind) && !isEditingField());
+    return editElement == fixedRow::cellEditor || (scrolls && isDatasetView(shownView()) && !isEditingField());
 }
 
 void typeKeyText(const QKeyEvent& event)

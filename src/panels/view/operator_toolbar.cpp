@@ -76,7 +76,7 @@ std::string withoutEmptyLines(std::string_view code)
 
 void embedCode(PanelViewState& panel)
 {
-    if (!startupDone)
+    if (!shell().frameState().startupDone)
         return;
     sys3Flags.set(Sys3::EmbedAsButton);
     sys3Flags.clear(Sys3::ResultsToReport);

@@ -11,6 +11,7 @@
 #include "panels/view/series_list.h"
 #include "shell/flag_words.h"
 #include "shell/qt_text.h"
+#include "shell/shell.h"
 #include "ui/paint_set.h"
 #include "ui/painter.h"
 
@@ -73,7 +74,7 @@ void drawBanner(Painter& painter, const Rect& view)
 
 void paintPanel(Painter& painter, const Rect& view, const PanelPointer& pointer, PanelViewState& state)
 {
-    painter.fill(view, viewFlags.has(ViewFlag::PanelActive) ? colorWhite : brushBack.color);
+    painter.fill(view, paintFlags().has(ViewFlag::PanelActive) ? colorWhite : brushBack.color);
     drawRows(painter, Behaviour::InBody, view, state.selection);
     drawRows(painter, Behaviour::InInlineGroup, view, state.selection);
     drawToolbar(painter, state.selection.element);
