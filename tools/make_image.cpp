@@ -11,6 +11,7 @@
 #include "panels/venue_expansion.h"
 #include "shell/folders.h"
 #include "shell/operations.h"
+#include "shell/panel_view_state.h"
 #include "shell/shell.h"
 
 #include <cstdio>
@@ -26,6 +27,7 @@ public:
     bool command(Cmd, const CommandArgument&) override { return false; }
     bool commandTo(Pane, Cmd, const CommandArgument&) override { return false; }
     Operations& operations() override { return *this; }
+    PanelViewState& panelState() override { return panelState_; }
     FrameState& frameState() override { return state_; }
     void redraw(Pane) override {}
     void layoutDiagram() override {}
@@ -57,11 +59,13 @@ public:
     void runCommand(std::string_view, std::string_view) override {}
     bool execElement(Flags<ExecFlag>, std::string_view, const ProgramOptions&) override { return false; }
     void execInsertLines() override {}
+    void startNewResult() override {}
     void selectByName(std::string_view, SelectMode) override {}
     std::optional<std::string> elementLabel(NodeId) override { return std::nullopt; }
     bool fireTimers(int) override { return false; }
 
 private:
+    PanelViewState panelState_;
     FrameState state_;
 };
 

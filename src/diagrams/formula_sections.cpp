@@ -5,12 +5,12 @@
 #include "elements/fixed_rows.h"
 #include "elements/xml_text.h"
 #include "panels/panel_builder.h"
-#include "panels/panel_state.h"
 #include "panels/panel_table.h"
 #include "panels/panel_values.h"
 #include "shell/commands.h"
 #include "shell/cursor_kind.h"
 #include "shell/flag_words.h"
+#include "shell/panel_view_state.h"
 #include "shell/shell.h"
 #include "shell/state.h"
 
@@ -59,7 +59,7 @@ bool storeSections(int row, std::string_view text)
 /// The program of the property panel's field says which of the element's texts it stands for.
 void storeProperty(std::string_view text)
 {
-    const std::string field = getElemCode(panelSelection.element);
+    const std::string field = getElemCode(shell().panelState().selection.element);
     if (field.starts_with(".$cp"))
         setElemCode(propElement, escapeText(text));
     else if (field.starts_with(".$dt"))

@@ -16,8 +16,9 @@
 #include "frame/tabs.h"
 #include "frame/toolbar.h"
 #include "frame/toolbar_context.h"
-#include "panels/panel_state.h"
 #include "panels/panel_table.h"
+#include "panels/view/panel_canvas.h"
+#include "panels/view/panel_view.h"
 #include "shell/flag_words.h"
 #include "shell/folders.h"
 #include "shell/qt_text.h"
@@ -295,7 +296,7 @@ bool setFileMenu(std::string_view name, bool force)
     state.fileMenuEditor = state.activeEditor;
     mainFrame().toolbar().setContextMode(ToolbarMode::View);
     if (kind == ViewKind::Panel)
-        askFlags = 0;
+        views().panel->canvas().state().endAsking();
     mainFrame().menus().showFileMenu(kind);
     choosePalette(name);
     rememberLeftView(name);

@@ -13,9 +13,10 @@
 #include "frame/pane_area.h"
 #include "frame/toolbar.h"
 #include "frame/toolbar_context.h"
-#include "panels/panel_state.h"
 #include "panels/venue_expansion.h"
+#include "panels/view/panel_canvas.h"
 #include "panels/view/panel_commands.h"
+#include "panels/view/panel_view.h"
 #include "pylink/client.h"
 #include "pylink/view/python_components_dialog.h"
 #include "shell/flag_words.h"
@@ -140,7 +141,8 @@ void buildOrSimulate()
 
 void flipSeriesDisplay()
 {
-    seriesTop = seriesTop >= 0 ? -1 - seriesTop : 1 - seriesTop;
+    int& top = views().panel->canvas().state().series.top;
+    top = top >= 0 ? -1 - top : 1 - top;
     setToolbarContext(true);
     shell().redraw(Pane::Panel);
 }

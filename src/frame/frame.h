@@ -36,6 +36,7 @@ public:
     bool command(Cmd id, const CommandArgument& argument = {}) override;
     bool commandTo(Pane pane, Cmd id, const CommandArgument& argument = {}) override;
     Operations& operations() override;
+    PanelViewState& panelState() override;
     FrameState& frameState() override { return state_; }
     FrameState& state() { return state_; }
     void redraw(Pane pane) override;
@@ -78,8 +79,9 @@ private:
     Toolbar* toolbar_ = nullptr;
     PaneArea* panes_ = nullptr;
     BusyBar* busyBar_ = nullptr;
-    /// When a notice may paint the window again.
+    /// When a notice may paint the window again, and whether one is shown.
     QDeadlineTimer nextNoticePaint_;
+    bool noticeShown_ = false;
     bool savesOnExit_ = false;
     FrameState state_;
     /// Shared with the fetches under way, which drop their answers once the frame has let it go.

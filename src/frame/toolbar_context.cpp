@@ -7,9 +7,11 @@
 #include "frame/active_view.h"
 #include "frame/frame.h"
 #include "frame/toolbar.h"
-#include "panels/panel_state.h"
+#include "panels/view/panel_canvas.h"
+#include "panels/view/panel_view.h"
 #include "shell/flag_words.h"
 #include "shell/state.h"
+#include "ui/views.h"
 
 namespace tavrik {
 
@@ -114,8 +116,9 @@ Context diagramContext()
 
 Context panelContext()
 {
-    return {.protocol = seriesTop < 0 ? ButtonLook{true, "Show Series Display", "tool_series_show", true}
-                                      : ButtonLook{true, "Hide Series Display", "tool_series_hide"},
+    return {.protocol = views().panel->canvas().state().series.top < 0
+                            ? ButtonLook{true, "Show Series Display", "tool_series_show", true}
+                            : ButtonLook{true, "Hide Series Display", "tool_series_hide"},
             .perform = mimicRecorder(),
             .files = FileButtons{.load = false, .save = false, .print = false}};
 }

@@ -11,7 +11,8 @@
 
 namespace tavrik {
 
-enum class Cmd : int; // shell/commands.h
+enum class Cmd : int;  // shell/commands.h
+struct PanelViewState; // shell/panel_view_state.h
 
 /// What may travel with a command.
 struct CommandArgument {
@@ -57,6 +58,8 @@ public:
 
     virtual Operations& operations() = 0;
 
+    /// The panel view's selection, series list and question, which the panel's runs and words read and set.
+    virtual PanelViewState& panelState() = 0;
     /// What the frame knows of its views: the active editor, the view of the FILE menu, the start-up.
     virtual FrameState& frameState() = 0;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "elements/messages.h"
+#include "shell/panel_view_state.h"
 #include "shell/shell.h"
 
 #include <deque>
@@ -31,6 +32,7 @@ public:
     bool command(Cmd id, const CommandArgument& argument = {}) override;
     bool commandTo(Pane, Cmd id, const CommandArgument& argument) override { return command(id, argument); }
     Operations& operations() override { return *this; }
+    PanelViewState& panelState() override { return panelState_; }
     FrameState& frameState() override { return state; }
     void redraw(Pane) override {}
     void layoutDiagram() override {}
@@ -78,6 +80,7 @@ public:
     bool execElement(Flags<ExecFlag>, std::string_view text, const ProgramOptions&) override { return record(text); }
     void execInsertLines() override { record("inset lines"); }
     std::vector<std::string> genWords() override { return {}; }
+    void startNewResult() override {}
     void selectByName(std::string_view name, SelectMode) override { record(name); }
     std::optional<std::string> elementLabel(NodeId) override { return std::nullopt; }
     bool fireTimers(int) override { return false; }
@@ -87,6 +90,7 @@ private:
     std::optional<std::string> nextAnswer();
 
     MessageSink previousSink_;
+    PanelViewState panelState_;
 };
 
 } // namespace tavrik::test

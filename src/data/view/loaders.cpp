@@ -30,19 +30,26 @@
 #include "ui/tab_strip.h"
 #include "ui/views.h"
 
+#include <algorithm>
 #include <set>
 
 namespace tavrik {
 namespace {
 
+/// Python would wait for ever on a named pipe, and read a device without end.
+bool isOrdinaryFile(const std::string& path, std::string_view what)
+{
+    if (fileExists(path))
+        return true;
+    printOutf("!Cannot read the %s \"%s\": %s.\n", what, path,
+              folderExists(path) ? "it is a folder" : "there is no ordinary file of that name");
+    return false;
+}
+
 void importWorkbook(const std::string& path)
 {
-    // Python would wait for ever on a named pipe, and read a device without end.
-    if (!fileExists(path)) {
-        printOutf("!Cannot read the workbook \"%s\": %s.\n", path,
-                  folderExists(path) ? "it is a folder" : "there is no ordinary file of that name");
+    if (!isOrdinaryFile(path, "workbook"))
         return;
-    }
     const auto names = fetchPythonCsv("write_table", fmt::format("tr_n_xls({})", pythonLiteral(path)));
     if (!names) {
         printOutf("!Cannot read the workbook \"%s\". It is damaged, or Python lacks pandas or xlrd.\n", path);
@@ -73,6 +80,35 @@ void importWorkbook(const std::string& path)
         if (checkedQuery(read))
             loadPythonValue(variable);
     }
+    addRecentFile(path);
+}
+
+/// Data files in a form of pandas' own, which pandas reads into the sheet of their name.
+struct PandasForm {
+    std::string_view extension;
+    std::string_view reader;
+    std::string_view name;
+};
+constexpr PandasForm pandasForms[] = {{".json", "read_json", "JSON file"}, {".dta", "read_stata", "Stata file"}};
+
+const PandasForm* pandasFormOf(std::string_view extension)
+{
+    const auto* form = std::ranges::find_if(
+        pandasForms, [extension](const PandasForm& form) { return equalsNoCase(form.extension, extension); });
+    return form == std::end(pandasForms) ? nullptr : form;
+}
+
+void importWithPandas(const std::string& path, const PandasForm& form)
+{
+    if (!isOrdinaryFile(path, form.name))
+        return;
+    const std::string variable = sheetIdentifier(sheetNameOf(path));
+    const std::string read = fmt::format("{}=__import__('pandas').{}({})", variable, form.reader, pythonLiteral(path));
+    if (!checkedQuery(read)) {
+        printOutf("!Cannot read the %s \"%s\": pandas.%s refuses it.\n", form.name, path, form.reader);
+        return;
+    }
+    loadPythonValue(variable);
     addRecentFile(path);
 }
 
@@ -113,6 +149,8 @@ void importSheet(const std::string& path, std::string_view extension)
 {
     if (equalsNoCase(extension, ".xls"))
         importWorkbook(path);
+    else if (const PandasForm* form = pandasFormOf(extension))
+        importWithPandas(path, *form);
     else
         openCsvFile(path);
 }

@@ -58,8 +58,8 @@ bool DocumentWindow::command(Cmd id, const CommandArgument& argument)
              window.deleteSelection();
          }},
         {Cmd::Print, [](auto& window, auto&) { printDocument(window); }},
-        {Cmd::Undo, [](auto& window, auto&) { window.undo(); }},
-        {Cmd::Redo, [](auto& window, auto&) { window.redo(); }},
+        {Cmd::Undo, [](auto& window, auto&) { window.undoEdit(); }},
+        {Cmd::Redo, [](auto& window, auto&) { window.redoEdit(); }},
         {Cmd::Cut, [](auto& window, auto&) { window.cut(); }},
         {Cmd::Copy, [](auto& window, auto&) { window.copy(); }},
         {Cmd::Paste, [](auto& window, auto&) { window.pasteClipboard(); }},

@@ -77,12 +77,6 @@ std::optional<int> currentTabSlot()
     return std::nullopt;
 }
 
-void dropStandInSlot(int slot)
-{
-    std::shift_left(docSlots.begin() + slot, docSlots.begin() + docSlotCount, 1);
-    docSlot(--docSlotCount) = {};
-}
-
 /// The menus and named panels of a venue point into the tree that was open as a diagram.
 void reloadIfVenue(const std::string& path)
 {
@@ -155,7 +149,7 @@ void closeDiagram()
         deleteDoc(std::string(slotName(*slot)));
         reloadIfVenue(path);
     } else {
-        dropStandInSlot(*slot);
+        removeUserSlot(*slot); // a stand-in holds no tree, only its slot goes
     }
     rebuildOpenDocList();
     curDocSlot = lastDocSlot = std::min(*slot, docSlotCount - 1);

@@ -3,7 +3,6 @@
 #include "documents/view/report_window.h"
 #include "documents/view/trace_window.h"
 #include "elements/element.h"
-#include "panels/panel_state.h"
 #include "panels/view/panel_canvas.h"
 #include "panels/view/panel_view.h"
 #include "shell/shell.h"
@@ -59,11 +58,13 @@ void placeDialog(QWidget& dialog)
 {
     constexpr QPoint belowElement{2, 34};
     constexpr QPoint inFrame{20, 130};
-    if (shownView() == ViewKind::Panel)
-        moveWithinScreen(dialog, views().panel->canvas(),
-                         QPoint(elem(panelSelection.element).left, elem(panelSelection.element).top) + belowElement);
-    else
+    if (shownView() == ViewKind::Panel) {
+        PanelCanvas& canvas = views().panel->canvas();
+        const Element& selected = elem(canvas.state().selection.element);
+        moveWithinScreen(dialog, canvas, QPoint(selected.left, selected.top) + belowElement);
+    } else {
         moveWithinScreen(dialog, *views().frame, inFrame);
+    }
 }
 
 } // namespace tavrik

@@ -5,8 +5,8 @@
 #include "diagrams/interaction.h"
 #include "elements/documents.h"
 #include "elements/element_rows.h"
-#include "panels/panel_state.h"
 #include "shell/flag_words.h"
+#include "shell/panel_view_state.h"
 #include "shell/shell.h"
 #include "ui/icons.h"
 
@@ -75,7 +75,7 @@ void drawShadedBox(Painter& painter, const Rect& box, bool hasStateBrush, int ro
     if (row == editElement) {
         painter.setPen(penGrey);
         painter.rectangle({box.left, box.top, box.right + 1, box.bottom + 1});
-    } else if (row == hoverElement || row == panelSelection.element) {
+    } else if (row == hoverElement || row == shell().panelState().selection.element) {
         painter.rectangle(box);
         painter.gradient(insideOf(box), hoverTop, hoverBottom, Qt::Vertical);
         painter.setTextColor(colorLabel);

@@ -16,6 +16,7 @@
 #include "panels/view/panel_view.h"
 #include "platform/text.h"
 #include "shell/operations.h"
+#include "shell/panel_view_state.h"
 #include "shell/settings.h"
 #include "shell/shell.h"
 #include "shell/state.h"
@@ -294,7 +295,7 @@ void stepChain()
 
 void copyElementXml(ButtonKind kind, std::string_view code, std::string_view caption)
 {
-    const std::string payload = elementPayload(code);
+    const std::string payload = elementPayload(shell().panelState().selection.element, code);
     if (autoWaitState == WaitState::Waiting || payload.empty())
         return;
     insertMarker(reportDocument(), payload, caption, {}, kind == ButtonKind::Unassigned0 ? ButtonKind::Operator : kind);
