@@ -10,7 +10,6 @@
 #include "paint_gaps.h"
 #include "pylink/client.h"
 #include "shell/flag_words.h"
-#include "shell/hit_zone.h"
 #include "support/app_test.h"
 #include "support/peak_memory.h"
 #include "ui/views.h"
@@ -173,11 +172,10 @@ TEST_F(DocumentsBench, LongLinesElsewhere)
     report("the Pad coloured again, vs 10 x 100,000", colouring, 100, 10 * colouringTenth);
 
     shell().showPane(Pane::Report);
-    hitZone = HitZone::TitleIcon;
     const auto printed = [](int length) {
         reportDocument().load({});
         return milliseconds([&] {
-            runScript(fmt::format("print('z'*{})\n", length));
+            runScript(fmt::format("print('z'*{})\n", length), {.output = RunOutput::Report});
             QCoreApplication::processEvents();
         });
     };
