@@ -1,6 +1,7 @@
 #include "frame/frame.h"
 
 #include "data/doc_loaders.h"
+#include "data/sheet_edit.h"
 #include "data/view/load_file.h"
 #include "data/view/sheet_canvas.h"
 #include "diagrams/layout.h"
@@ -172,6 +173,11 @@ Pane Frame::showRunOutput(Pane pane, std::string_view text, bool continues)
         tavrik::showRunOutput(pane == Pane::Report ? OutputDoc::Report : OutputDoc::Trace, text, continues);
     views().trace->showProgress();
     return shown == OutputDoc::Report ? Pane::Report : Pane::Trace;
+}
+
+void Frame::beforeStatement()
+{
+    refreshStaleFrames();
 }
 
 BusyAnswer Frame::serveWhileBusy(const BusyNotice& notice)

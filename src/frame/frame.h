@@ -43,6 +43,7 @@ public:
     void layoutDiagram() override;
     void showNotice(std::string_view text) override;
     BusyAnswer serveWhileBusy(const BusyNotice& notice) override;
+    void beforeStatement() override;
     Pane showRunOutput(Pane pane, std::string_view text, bool continues = false) override;
     bool confirm(std::string_view question) override;
     std::optional<std::string> askText(std::string_view prompt, std::string_view proposal = {}) override;

@@ -23,6 +23,8 @@ struct RunsInProgress {
     DialogAnswer answer = DialogAnswer::None;
     /// Set when the scripts have started one another too deep, until the outermost ends.
     bool chainStopped = false;
+    /// While the shell brings what changed outside Python up to date, which may run statements of its own.
+    bool catchingUp = false;
 };
 
 /// The GUI thread runs one chain of nested scripts at a time, whichever view or operation began it.
@@ -47,11 +49,10 @@ void printCouldNotProcess(int index, std::string_view script)
 
 void catchUp()
 {
-    static bool isCatchingUp = false;
-    if (!beforeStatement || isCatchingUp)
+    if (runs.catchingUp)
         return;
-    const ScopedValue busy(isCatchingUp, true);
-    beforeStatement();
+    const ScopedValue busy(runs.catchingUp, true);
+    shell().beforeStatement();
 }
 
 /// An exchange that the user broke off with Restart in the busy bar restarts the interpreter.

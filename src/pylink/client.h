@@ -25,10 +25,6 @@ enum class RunStatus {
 /// Whether the last `runScript` or query failed.
 inline bool pyErrorFlag = false;
 
-/// Runs before each statement goes to an interpreter, so that what has changed outside Python since reaches it first;
-/// the sheets bring their DataFrames up to date there. It is not called again while it runs.
-inline std::function<void()> beforeStatement;
-
 /// What a run of a script carries from whoever starts it.
 struct RunOptions {
     std::optional<RunOutput> output; ///< none: where the run in progress writes, or the Trace while none runs

@@ -76,6 +76,10 @@ public:
     /// the clicks on its Stop control; other input waits. An empty notice removes the bar.
     virtual BusyAnswer serveWhileBusy(const BusyNotice&) { return BusyAnswer::None; }
 
+    /// Called before each statement goes to an interpreter, so that what has changed outside Python since reaches it
+    /// first: the sheets bring their DataFrames up to date. It is not called again while it runs.
+    virtual void beforeStatement() {}
+
     /// Shows what a Python statement printed, in Trace or in Report. A text that `continues` what came before is
     /// not set apart from it. Returns the pane that took it: the Trace, where the Report could not.
     virtual Pane showRunOutput(Pane pane, std::string_view text, bool continues = false) = 0;

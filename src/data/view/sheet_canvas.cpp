@@ -47,7 +47,6 @@ std::optional<CellStep> cellStepOf(int key)
 SheetCanvas::SheetCanvas(QWidget* parent) : EditorCanvas(parent)
 {
     confirmReplaceSheet = offerToSaveSheet;
-    beforeStatement = refreshStaleFrames;
 }
 
 bool SheetCanvas::command(Cmd id, const CommandArgument&)
