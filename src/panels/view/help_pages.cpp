@@ -278,9 +278,8 @@ private:
             return;
         clearSlot(methodPageSlot);
         const std::optional<std::string> page = fetch(address);
-        NodeId lastWritten = 0;
-        if (!page ||
-            genPanelFromHelp(interaction, address, RelCode::None, *page, 0, &lastWritten) == helpResult::overflow)
+        HelpClass helpClass;
+        if (!page || genPanelFromHelp(interaction, address, RelCode::None, *page, 0, helpClass) == helpResult::overflow)
             return;
         // The list grows while it is walked; each address is fetched once, so pages that link each other end.
         std::set<std::string> visited = {address};
@@ -290,13 +289,13 @@ private:
             const std::string entry = slotRow(methodPageSlot).text(index);
             if (entry.starts_with('$')) {
                 relation = RelCode::After;
-                parent = lastWritten;
+                parent = helpClass.lastWritten;
                 continue;
             }
             if (!visited.insert(entry).second)
                 continue;
             const std::optional<std::string> method = fetch(entry);
-            const int result = method ? genPanelFromHelp(interaction, entry, relation, *method, parent, &lastWritten)
+            const int result = method ? genPanelFromHelp(interaction, entry, relation, *method, parent, helpClass)
                                       : helpResult::nothing;
             if (result == helpResult::overflow)
                 return;
@@ -325,7 +324,8 @@ private:
         const size_t end = html.find("<!--EndFragment-->");
         if (start != std::string::npos && end != std::string::npos && end > start)
             html = html.substr(start + 20, end - start - 20);
-        genPanelFromHelp(interaction, "", RelCode::None, utf8ToNcr(html), 0);
+        HelpClass helpClass;
+        genPanelFromHelp(interaction, "", RelCode::None, utf8ToNcr(html), 0, helpClass);
     }
 
     void openWebPage()
