@@ -89,8 +89,7 @@ std::optional<std::string> declaredText(std::string_view bytes)
 /// The bytes of an element file as UTF-8, with straight quotes around the values of tags.
 std::string decodeElementText(std::string bytes)
 {
-    if (const TextEncoding encoding = encodingOf(bytes);
-        encoding == TextEncoding::Utf16LittleEndian || encoding == TextEncoding::Utf16BigEndian)
+    if (const TextEncoding encoding = encodingOf(bytes); isWideEncoding(encoding))
         return decodeText(std::move(bytes), encoding);
     if (isValidUtf8(bytes))
         return decodeText(std::move(bytes));

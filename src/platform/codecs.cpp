@@ -22,8 +22,24 @@ using codec_tables::Sequence;
 
 constexpr std::string_view utf8Codec = "utf_8";
 constexpr std::string_view utf8SigCodec = "utf_8_sig";
-constexpr std::string_view utf16LittleEndianCodec = "utf_16_le";
-constexpr std::string_view utf16BigEndianCodec = "utf_16_be";
+/// Python's names of the forms of Unicode without a byte-order mark, in which Python writes no source.
+struct WideCodec {
+    std::string_view name;
+    std::optional<std::string> (*decode)(std::string_view, bool);
+    std::string (*encode)(std::string_view, bool);
+    bool bigEndian;
+};
+constexpr WideCodec wideCodecs[] = {{"utf_16_le", fromUtf16, toUtf16, false},
+                                    {"utf_16_be", fromUtf16, toUtf16, true},
+                                    {"utf_32_le", fromUtf32, toUtf32, false},
+                                    {"utf_32_be", fromUtf32, toUtf32, true}};
+
+const WideCodec* wideCodecNamed(std::string_view name)
+{
+    const auto* codec = std::find_if(std::begin(wideCodecs), std::end(wideCodecs),
+                                     [name](const WideCodec& each) { return each.name == name; });
+    return codec == std::end(wideCodecs) ? nullptr : codec;
+}
 
 /// Four-byte GB 18030 sequences from this lead byte count the characters above U+FFFF in order.
 constexpr unsigned char gbSupplementaryLead = 0x90;
@@ -376,8 +392,8 @@ std::optional<std::string> decodeWith(std::string_view codecName, std::string_vi
             bytes.remove_prefix(3);
         return isValidUtf8(bytes) ? std::optional<std::string>(bytes) : std::nullopt;
     }
-    if (codecName == utf16LittleEndianCodec || codecName == utf16BigEndianCodec)
-        return fromUtf16(bytes, codecName == utf16BigEndianCodec);
+    if (const WideCodec* wide = wideCodecNamed(codecName))
+        return wide->decode(bytes, wide->bigEndian);
     const Codec* codec = findCodec(codecName);
     if (!codec)
         return std::nullopt;
@@ -400,8 +416,8 @@ Encoded encodeWith(std::string_view codecName, std::string_view text)
         return {std::string(text)};
     if (codecName == utf8SigCodec)
         return {std::string(utf8ByteOrderMark).append(text)};
-    if (codecName == utf16LittleEndianCodec || codecName == utf16BigEndianCodec)
-        return {toUtf16(text, codecName == utf16BigEndianCodec)};
+    if (const WideCodec* wide = wideCodecNamed(codecName))
+        return {wide->encode(text, wide->bigEndian)};
     const Codec* codec = findCodec(codecName);
     if (!codec)
         return {std::nullopt, U'?'};

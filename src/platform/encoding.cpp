@@ -4,7 +4,6 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
-#include <tuple>
 
 namespace tavrik {
 
@@ -233,25 +232,81 @@ std::string toUtf16(std::string_view text, bool bigEndian)
     return bytes;
 }
 
+std::optional<std::string> fromUtf32(std::string_view bytes, bool bigEndian)
+{
+    if (bytes.size() % 4 != 0)
+        return std::nullopt;
+    std::string text;
+    text.reserve(bytes.size());
+    for (std::size_t at = 0; at < bytes.size(); at += 4) {
+        char32_t value = 0;
+        for (int byte = 0; byte < 4; ++byte)
+            value = value << 8 |
+                    static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(bigEndian ? byte : 3 - byte)]);
+        if (!isScalarValue(value))
+            return std::nullopt;
+        appendUtf8(text, value);
+    }
+    return text;
+}
+
+std::string toUtf32(std::string_view text, bool bigEndian)
+{
+    std::string bytes;
+    bytes.reserve(text.size() * 4);
+    for (const char32_t codePoint : toCodePoints(text)) {
+        for (int byte = 0; byte < 4; ++byte)
+            bytes += static_cast<char>(codePoint >> (8 * (bigEndian ? 3 - byte : byte)) & 0xFF);
+    }
+    return bytes;
+}
+
 namespace {
 
-/// The UTF-16 that a byte-order mark announces, when the rest reads as such.
-std::optional<TextEncoding> utf16EncodingOf(std::string_view bytes)
+/// The forms of Unicode that a byte-order mark announces. UTF-32's little-endian mark begins with UTF-16's, and is
+/// looked for first.
+struct WideForm {
+    TextEncoding encoding;
+    std::string_view mark;
+    std::optional<std::string> (*decode)(std::string_view, bool);
+    std::string (*encode)(std::string_view, bool);
+    bool bigEndian;
+};
+constexpr WideForm wideForms[] = {
+    {TextEncoding::Utf32LittleEndian, utf32LittleEndianMark, fromUtf32, toUtf32, false},
+    {TextEncoding::Utf32BigEndian, utf32BigEndianMark, fromUtf32, toUtf32, true},
+    {TextEncoding::Utf16LittleEndian, utf16LittleEndianMark, fromUtf16, toUtf16, false},
+    {TextEncoding::Utf16BigEndian, utf16BigEndianMark, fromUtf16, toUtf16, true},
+};
+
+const WideForm* wideFormOf(TextEncoding encoding)
 {
-    for (const auto& [mark, encoding, bigEndian] :
-         {std::tuple(utf16LittleEndianMark, TextEncoding::Utf16LittleEndian, false),
-          std::tuple(utf16BigEndianMark, TextEncoding::Utf16BigEndian, true)}) {
-        if (bytes.starts_with(mark) && fromUtf16(bytes.substr(mark.size()), bigEndian))
-            return encoding;
+    const auto* form = std::find_if(std::begin(wideForms), std::end(wideForms),
+                                    [encoding](const WideForm& each) { return each.encoding == encoding; });
+    return form == std::end(wideForms) ? nullptr : form;
+}
+
+/// The form that a byte-order mark announces, when the rest reads as such.
+std::optional<TextEncoding> wideEncodingOf(std::string_view bytes)
+{
+    for (const WideForm& form : wideForms) {
+        if (bytes.starts_with(form.mark))
+            return form.decode(bytes.substr(form.mark.size()), form.bigEndian) ? std::optional(form.encoding)
+                                                                               : std::nullopt;
     }
     return std::nullopt;
 }
 
 } // namespace
 
+bool isWideEncoding(TextEncoding encoding)
+{
+    return wideFormOf(encoding) != nullptr;
+}
+
 TextEncoding encodingOf(std::string_view bytes)
 {
-    if (const auto wide = utf16EncodingOf(bytes))
+    if (const auto wide = wideEncodingOf(bytes))
         return *wide;
     const bool marked = bytes.starts_with(utf8ByteOrderMark);
     if (!isValidUtf8(marked ? bytes.substr(utf8ByteOrderMark.size()) : bytes))
@@ -266,12 +321,11 @@ std::optional<std::string> encodeText(std::string_view text, TextEncoding encodi
         return std::string(utf8ByteOrderMark).append(text);
     case TextEncoding::Windows1252:
         return toWindows1252(text);
-    case TextEncoding::Utf16LittleEndian:
-        return std::string(utf16LittleEndianMark).append(toUtf16(text, false));
-    case TextEncoding::Utf16BigEndian:
-        return std::string(utf16BigEndianMark).append(toUtf16(text, true));
     case TextEncoding::Utf8:
         break;
+    default:
+        if (const WideForm* form = wideFormOf(encoding))
+            return std::string(form->mark).append(form->encode(text, form->bigEndian));
     }
     return std::string(text);
 }
@@ -284,10 +338,9 @@ std::string decodeText(std::string bytes)
 
 std::string decodeText(std::string bytes, TextEncoding encoding)
 {
-    if (encoding == TextEncoding::Utf16LittleEndian || encoding == TextEncoding::Utf16BigEndian) {
-        const bool bigEndian = encoding == TextEncoding::Utf16BigEndian;
-        const std::string_view mark = bigEndian ? utf16BigEndianMark : utf16LittleEndianMark;
-        if (auto text = fromUtf16(std::string_view(bytes).substr(bytes.starts_with(mark) ? mark.size() : 0), bigEndian))
+    if (const WideForm* form = wideFormOf(encoding)) {
+        const std::size_t mark = bytes.starts_with(form->mark) ? form->mark.size() : 0;
+        if (auto text = form->decode(std::string_view(bytes).substr(mark), form->bigEndian))
             return std::move(*text);
         return fromWindows1252(bytes);
     }

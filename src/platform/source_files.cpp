@@ -2,6 +2,8 @@
 
 #include "platform/text.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cctype>
 #include <optional>
@@ -12,12 +14,16 @@ namespace {
 
 constexpr std::string_view guessedName = "Windows-1252";
 
+/// UTF-32's little-endian mark begins with UTF-16's, and is looked for first.
 struct WideForm {
     std::string_view mark;
     std::string_view codec;
-    bool bigEndian;
+    std::string_view name;
 };
-constexpr WideForm wideForms[] = {{utf16LittleEndianMark, "utf_16_le", false}, {utf16BigEndianMark, "utf_16_be", true}};
+constexpr WideForm wideForms[] = {{utf32LittleEndianMark, "utf_32_le", "UTF-32"},
+                                  {utf32BigEndianMark, "utf_32_be", "UTF-32"},
+                                  {utf16LittleEndianMark, "utf_16_le", "UTF-16"},
+                                  {utf16BigEndianMark, "utf_16_be", "UTF-16"}};
 
 bool isWide(std::string_view codec)
 {
@@ -32,19 +38,22 @@ std::string_view byteOrderMarkOf(std::string_view codec)
     return utf8ByteOrderMark;
 }
 
-/// A source in UTF-16 after its byte-order mark, which Python does not read at all: shown and saved back as it is.
+/// A source in UTF-16 or UTF-32 after its byte-order mark, which Python does not read at all: shown and saved back
+/// as it is.
 std::optional<SourceFile> wideSource(std::string_view bytes)
 {
     for (const WideForm& form : wideForms) {
         if (!bytes.starts_with(form.mark))
             continue;
-        auto text = fromUtf16(bytes.substr(form.mark.size()), form.bigEndian);
+        auto text = decodeWith(form.codec, bytes.substr(form.mark.size()));
         if (!text)
             return std::nullopt;
         return SourceFile{std::move(*text),
-                          {std::string(form.codec), true, false, "UTF-16"},
-                          "is written in UTF-16, which Python does not read: python3 refuses to run the file as it "
-                          "stands. The Pad shows it and saves it back in UTF-16, and runs the text it shows."};
+                          {std::string(form.codec), true, false, std::string(form.name)},
+                          fmt::format("is written in {0}, which Python does not read: python3 refuses to run the file "
+                                      "as it stands. The Pad shows it and saves it back in {0}, and runs the text it "
+                                      "shows.",
+                                      form.name)};
     }
     return std::nullopt;
 }

@@ -34,14 +34,27 @@ std::optional<std::string> toWindows1252(std::string_view text);
 /// UTF-16 of either byte order, without its byte-order mark; nothing for an odd length or a lone surrogate.
 std::optional<std::string> fromUtf16(std::string_view bytes, bool bigEndian);
 std::string toUtf16(std::string_view text, bool bigEndian);
+/// The same for UTF-32; nothing for a length that is no multiple of four or a value that is no character.
+std::optional<std::string> fromUtf32(std::string_view bytes, bool bigEndian);
+std::string toUtf32(std::string_view text, bool bigEndian);
 
 /// Outside bytes as text: without a byte-order mark, in UTF-16 after the mark of UTF-16, and read as Windows-1252
 /// unless they are valid UTF-8.
 std::string decodeText(std::string bytes);
 
-/// How decodeText reads a file, so that the text can be written back as the file was. The UTF-16 forms have their
-/// byte-order mark.
-enum class TextEncoding { Utf8, Utf8WithMark, Windows1252, Utf16LittleEndian, Utf16BigEndian };
+/// How decodeText reads a file, so that the text can be written back as the file was. The UTF-16 and UTF-32 forms
+/// have their byte-order mark.
+enum class TextEncoding {
+    Utf8,
+    Utf8WithMark,
+    Windows1252,
+    Utf16LittleEndian,
+    Utf16BigEndian,
+    Utf32LittleEndian,
+    Utf32BigEndian
+};
+/// UTF-16 or UTF-32.
+bool isWideEncoding(TextEncoding encoding);
 TextEncoding encodingOf(std::string_view bytes);
 /// The same as decodeText, for bytes whose encoding is known.
 std::string decodeText(std::string bytes, TextEncoding encoding);
@@ -54,6 +67,8 @@ inline constexpr std::string_view whiteSpace = " \t\r\n\v\f";
 inline constexpr std::string_view utf8ByteOrderMark = "\xEF\xBB\xBF";
 inline constexpr std::string_view utf16LittleEndianMark = "\xFF\xFE";
 inline constexpr std::string_view utf16BigEndianMark = "\xFE\xFF";
+inline constexpr std::string_view utf32LittleEndianMark{"\xFF\xFE\0\0", 4};
+inline constexpr std::string_view utf32BigEndianMark{"\0\0\xFE\xFF", 4};
 
 constexpr bool isDigit(char c)
 {

@@ -193,6 +193,8 @@ TEST_F(SourceEncodings, UnicodeFilesAndEveryLineEndComeBackAsTheyWere)
     const std::vector<Case> cases = {
         {"le.py", "codecs.BOM_UTF16_LE + {}.encode('utf-16-le')", wave, wave, "UTF-16", wave + " é"},
         {"be.py", "codecs.BOM_UTF16_BE + {}.encode('utf-16-be')", wave + "\n", wave + "\n", "UTF-16", wave + " é\n"},
+        {"le32.py", "codecs.BOM_UTF32_LE + {}.encode('utf-32-le')", wave + "\n", wave + "\n", "UTF-32", wave + " é\n"},
+        {"be32.py", "codecs.BOM_UTF32_BE + {}.encode('utf-32-be')", wave, wave, "UTF-32", wave + " é"},
         {"cr.py", "{}.encode()", replaceAll(wave, "\n", "\r") + "\r", wave + "\n", "",
          replaceAll(wave, "\n", "\r") + " é\r"},
         {"mixed.py", "{}.encode()", "s = 1\r\nprint(s)\n# end\r", "s = 1\nprint(s)\n# end\n", "more than one way",

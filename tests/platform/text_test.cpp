@@ -30,19 +30,24 @@ TEST(Text, EveryFileIsWrittenBackInTheEncodingItWasReadIn)
     using namespace std::string_view_literals;
     constexpr std::string_view little = "\xFF\xFE"
                                         "a\0\xE9\0\x3D\xD8\x00\xDE\n\0"sv;
-    // UTF-16 as Python writes "aé😀\n": each byte order after its mark, the last character as a surrogate pair
+    // UTF-16 as Python writes "aé😀\n": each byte order after its mark, the last character as a surrogate pair; and
+    // UTF-32 of "a😀"
     for (const std::string_view bytes :
-         {std::string_view(everyByte), "\xEF\xBB\xBFçà"sv, "ç€"sv, little, "\xFE\xFF\0a\0\xE9\xD8\x3D\xDE\x00\0\n"sv}) {
+         {std::string_view(everyByte), "\xEF\xBB\xBFçà"sv, "ç€"sv, little, "\xFE\xFF\0a\0\xE9\xD8\x3D\xDE\x00\0\n"sv,
+          "\xFF\xFE\0\0"
+          "a\0\0\0\x00\xF6\x01\0"sv,
+          "\0\0\xFE\xFF\0\0\0"
+          "a\0\x01\xF6\x00"sv}) {
         EXPECT_EQ(encodeText(decodeText(std::string(bytes)), encodingOf(bytes)), bytes);
     }
     EXPECT_EQ(encodeText("ж", TextEncoding::Windows1252), std::nullopt);
     EXPECT_EQ(decodeText(std::string(little), TextEncoding::Utf16LittleEndian), "aé😀\n");
-    // an odd length or a lone surrogate is no UTF-16, whatever its first bytes
+    // an odd length or a lone surrogate is no UTF-16, nor a surrogate UTF-32, whatever their first bytes
     for (const std::string_view bytes : {"\xFF\xFE"
                                          "a\0b"sv,
                                          "\xFF\xFE\x3D\xD8"
                                          "a\0"sv,
-                                         "\xFE\xFF\xDE\x00"sv})
+                                         "\xFE\xFF\xDE\x00"sv, "\xFF\xFE\0\0\0\xD8\0\0"sv})
         EXPECT_EQ(encodingOf(bytes), TextEncoding::Windows1252);
 }
 
