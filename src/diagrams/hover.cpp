@@ -38,7 +38,7 @@ CursorKind cursorOver(const Interaction& interaction, int row)
     if (row == 0 || row == fixedRow::noHover)
         return CursorKind::Arrow;
     if (row == editElement)
-        return hitZone == HitZone::TitleIcon ? CursorKind::Hand : CursorKind::IBeam;
+        return interaction.hitZone == HitZone::TitleIcon ? CursorKind::Hand : CursorKind::IBeam;
     const bool takesWire = !elem(row).is(ElemType::Arc) && !elem(row).is(ElemType::Jump);
     return interaction.state == UiState::Wiring && takesWire && !mouseOnWiringButton(interaction.mouse)
                ? CursorKind::Cross
@@ -77,7 +77,7 @@ void setCurrentItem(Interaction& interaction, int row)
     if (row == 0 || !elem(row).is(ElemType::Connector))
         hoverOver(interaction, row);
 
-    const ShownHover shown{row, hoverElement, row ? hitZone : HitZone::Text};
+    const ShownHover shown{row, hoverElement, row ? interaction.hitZone : HitZone::Text};
     if (shown == lastShown && buttonsWereShown == interaction.stripButtons.shown)
         return;
     lastShown = shown;

@@ -2,6 +2,7 @@
 
 #include "elements/types.h"
 #include "shell/geometry.h"
+#include "shell/hit_zone.h"
 
 #include <vector>
 
@@ -82,7 +83,8 @@ struct StripButtons {
 /// view, negative left of and above it.
 struct Interaction {
     UiState state = UiState::None;
-    Point mouse; ///< The last move or press.
+    Point mouse;                     ///< The last move or press.
+    HitZone hitZone = HitZone::Text; ///< The part of the element that the last click or move fell on.
     Press press;
     Band band;
     PendingDrop drop;

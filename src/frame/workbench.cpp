@@ -17,6 +17,8 @@
 #include <QThreadPool>
 #include <QTimer>
 
+#include <cstdlib>
+
 namespace tavrik {
 
 Workbench::Workbench(std::vector<std::string> arguments)
@@ -35,6 +37,7 @@ Workbench::Workbench(std::vector<std::string> arguments)
 
     resetSharedState();
     frame_ = std::make_unique<Frame>();
+    std::atexit(keepWorkOfALostDisplay);
     rootClaim_ = std::make_unique<RootClaim>();
     // Python starts on a thread of its own while the window comes up, and is ready when the start-up primes it.
     szInstallDir = executableFolder();

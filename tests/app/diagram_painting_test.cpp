@@ -56,7 +56,7 @@ TEST_F(DiagramPainting, WhatIsPaintedCanBeHit)
     EXPECT_EQ(pixel(80, lineY + 15), Qt::black) << "the fork's bar";
 
     EXPECT_EQ(hitTest(interaction, a.left, a.top), (HitCode{HitKind::Element, head + 1}));
-    EXPECT_EQ(hitZone, HitZone::TitleIcon);
+    EXPECT_EQ(interaction.hitZone, HitZone::TitleIcon);
     EXPECT_EQ(hitTest(interaction, a.right + elemGap, lineY), (HitCode{HitKind::FoldBox, head + 1}));
     EXPECT_EQ(hitTest(interaction, thumbX, thumbY).kind, HitKind::ViewportMarker);
     EXPECT_EQ(hitTest(interaction, thumbX + thumbHalfW, thumbY), HitCode{});
@@ -67,10 +67,10 @@ TEST_F(DiagramPainting, WhatIsPaintedCanBeHit)
 
     hoverElement = head + 1;
     EXPECT_EQ(hitTest(interaction, a.right + elemGap, lineY), (HitCode{HitKind::Element, head + 1}));
-    EXPECT_EQ(hitZone, HitZone::WireHandle);
+    EXPECT_EQ(interaction.hitZone, HitZone::WireHandle);
     interaction.state = UiState::Wiring;
     hitTest(interaction, a.right + elemGap, lineY);
-    EXPECT_EQ(hitZone, HitZone::Text);
+    EXPECT_EQ(interaction.hitZone, HitZone::Text);
 }
 
 TEST_F(DiagramPainting, ARowHalfScrolledOutIsStillDrawn)

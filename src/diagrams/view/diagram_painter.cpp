@@ -224,9 +224,11 @@ void paintDiagram(Painter& painter)
 
 void paintDiagramPicture(Painter& painter, int width, int height)
 {
-    const ScopedValue page(brushPage, brushPicture);
+    const Brush screenPage = painter.pageBrush();
+    painter.setPageBrush(brushPicture);
     const Point origin{currentDoc().scrollX, currentDoc().scrollY};
     drawOffScreen(painter, {0, 0, width, height}, origin, DiagramBand(origin.y, origin.y + height));
+    painter.setPageBrush(screenPage);
 }
 
 void paintDiagramPage(Painter& painter, int page, int width, int height)

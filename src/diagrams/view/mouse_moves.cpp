@@ -51,7 +51,7 @@ int elementUnderMouse(int hoverReach)
 
 void hoverWithZone(int row)
 {
-    hitZone = interaction.mouse.x < elem(row).left + iconZoneWidth ? HitZone::TitleIcon : HitZone::Text;
+    interaction.hitZone = interaction.mouse.x < elem(row).left + iconZoneWidth ? HitZone::TitleIcon : HitZone::Text;
     setCurrentItem(interaction, row);
 }
 
@@ -138,7 +138,7 @@ bool hoverElements()
     if (const int row = elementUnderMouse(wireHandleWidth)) {
         hoverWithZone(row);
     } else {
-        hitZone = HitZone::Text;
+        interaction.hitZone = HitZone::Text;
         setCurrentItem(interaction, fixedRow::noHover);
     }
     return true;

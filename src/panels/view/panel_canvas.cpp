@@ -105,7 +105,7 @@ void PanelCanvas::mousePressEvent(QMouseEvent* event)
     else if (event->button() == Qt::RightButton)
         rightClickPanel(point, state_);
     // The zone steers all output, so it must not outlast the click.
-    hitZone = HitZone::Text;
+    interaction.hitZone = HitZone::Text;
     pointer_ = {};
     shell().redraw(Pane::Panel);
 }

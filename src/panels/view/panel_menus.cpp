@@ -5,6 +5,7 @@
 #include "diagrams/edit_buffer.h"
 #include "diagrams/element_edit.h"
 #include "diagrams/geometry.h"
+#include "diagrams/interaction.h"
 #include "documents/marker.h"
 #include "documents/view/formula_window.h"
 #include "elements/element_rows.h"
@@ -177,7 +178,7 @@ constexpr PanelCommand commands[] = {
 
 void rightClickPanel(Point point, PanelViewState& panel)
 {
-    hitZone = HitZone::Text;
+    interaction.hitZone = HitZone::Text;
     if (seriesListHolds(point, panel.series)) {
         return offer({{Cmd::PageSeriesDown, "Page Series Down"},
                       {Cmd::PageSeriesUp, "Page Series Up"},
