@@ -3,6 +3,7 @@
 
 #include "automata/builtins.h"
 #include "automata/compiler.h"
+#include "diagrams/interaction.h"
 #include "elements/documents.h"
 #include "elements/element_rows.h"
 #include "elements/messages.h"
@@ -26,6 +27,7 @@ public:
     bool command(Cmd, const CommandArgument&) override { return false; }
     bool commandTo(Pane, Cmd, const CommandArgument&) override { return false; }
     Operations& operations() override { return *this; }
+    Interaction& interaction() override { return interaction_; }
     void redraw(Pane) override {}
     void layoutDiagram() override {}
     void showNotice(std::string_view) override {}
@@ -59,6 +61,9 @@ public:
     void selectByName(std::string_view, SelectMode) override {}
     std::optional<std::string> elementLabel(NodeId) override { return std::nullopt; }
     bool fireTimers(int) override { return false; }
+
+private:
+    Interaction interaction_;
 };
 
 } // namespace

@@ -141,6 +141,7 @@ void storeTopLevelFlags()
 /// An edit or a move that is under way points into the document on show, which is about to be left or replaced.
 void settleEditing()
 {
+    Interaction& interaction = shell().interaction();
     if (editElement)
         endElementEdit();
     interaction.cancelPending();

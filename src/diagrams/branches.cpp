@@ -42,7 +42,7 @@ void unhideBranch(int top, int row)
         unhide(below);
 }
 
-void toggleFold(int row)
+void toggleFold(Interaction& interaction, int row)
 {
     interaction.clearSelection();
     if (!elem(row).flags.has(ElemFlag::Folded)) {

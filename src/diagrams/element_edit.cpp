@@ -10,6 +10,7 @@
 #include "diagrams/frame_items.h"
 #include "diagrams/geometry.h"
 #include "diagrams/hover.h"
+#include "diagrams/interaction.h"
 #include "elements/attr_line.h"
 #include "elements/data_row.h"
 #include "elements/element_rows.h"
@@ -127,11 +128,12 @@ bool formulaPaneHoldsTexts()
 
 void closeEdit()
 {
+    Interaction& interaction = shell().interaction();
     const bool wasCell = editElement == fixedRow::cellEditor;
     elem(fixedRow::cellEditor).image = 0;
     curElement = editElement = interaction.runRuleElement = interaction.infoElement = 0;
     editPlaceCaret(0);
-    forgetCurrentItem();
+    forgetCurrentItem(interaction);
     if (wasCell)
         shell().redraw(Pane::Sheet);
 }
@@ -147,6 +149,7 @@ int iconRoomOf(int row)
 
 void beginElementEdit(int row)
 {
+    Interaction& interaction = shell().interaction();
     if (!isEditable(row))
         return;
     if (editElement != 0) {

@@ -2,7 +2,9 @@
 
 #include "elements/types.h"
 #include "shell/geometry.h"
+#include "shell/hit_zone.h"
 
+#include <optional>
 #include <vector>
 
 namespace tavrik {
@@ -78,6 +80,26 @@ struct StripButtons {
     Point at;
 };
 
+/// The canvas is repainted once more two timer ticks after the hovered element changed.
+enum class HoverStage { None, Changed, Waiting, Settled };
+
+/// The element under the mouse, as the canvas last showed it.
+struct Hover {
+    /// What the picture of the hover depends on. The mouse moves far more often than this changes.
+    struct Shown {
+        int row = 0;
+        int hovered = 0;
+        HitZone zone = HitZone::Text;
+
+        bool operator==(const Shown&) const = default;
+    };
+
+    HoverStage stage = HoverStage::None;
+    /// None after `forgetCurrentItem`, so that the next hover counts as a change.
+    std::optional<Shown> lastShown = Shown{};
+    int linkSlot = 0; ///< The row of `libSlots` marked as the hovered link.
+};
+
 /// What the user is in the middle of doing with the mouse. Coordinates are client coordinates of the canvas or panel
 /// view, negative left of and above it.
 struct Interaction {
@@ -101,6 +123,7 @@ struct Interaction {
     StripButtons stripButtons;
     int markCursor = 0; ///< The element that the F3 search reached last.
     LearnState learn = LearnState::Off;
+    Hover hover;
 
     /// Whether a move, copy or insert waits for its place.
     bool dropPending() const
@@ -120,8 +143,6 @@ struct Interaction {
     /// Takes the pick marks off the elements of the pick list, in their rows and their nodes, and empties the list.
     void unpickAll();
 };
-
-inline Interaction interaction;
 
 /// Clears the dependency mark of every element of the current level, in the rows only.
 void clearDependencyMarks();

@@ -20,6 +20,7 @@
 #include "shell/flag_words.h"
 #include "shell/folders.h"
 #include "shell/not_built.h"
+#include "shell/shell.h"
 #include "shell/state.h"
 #include "shell/view_kind.h"
 #include "ui/prompts.h"
@@ -42,6 +43,7 @@ void forEachShownRow(Visit visit)
 
 void clearShownFlags(Flags<ElemFlag> flags)
 {
+    Interaction& interaction = shell().interaction();
     forEachShownRow([flags](int row, Element& element) {
         if (element.flags.has(flags)) {
             element.flags.clear(flags);
@@ -53,6 +55,7 @@ void clearShownFlags(Flags<ElemFlag> flags)
 
 void pickBranch(int row)
 {
+    Interaction& interaction = shell().interaction();
     elem(row).flags.set(pickMarks);
     putElem(row);
     interaction.pickList.push_back({elem(row).nodeAddress, true});
@@ -60,6 +63,7 @@ void pickBranch(int row)
 
 void showPicks()
 {
+    Interaction& interaction = shell().interaction();
     interaction.pickTab = curDocSlot;
     interaction.clearSelection();
     shell().redraw(Pane::Diagram);
@@ -67,6 +71,7 @@ void showPicks()
 
 void toggleAllRules()
 {
+    Interaction& interaction = shell().interaction();
     if (interaction.pickList.empty()) {
         forEachShownRow([](int row, const Element& element) {
             if (element.is(ElemType::Rule))
@@ -80,6 +85,7 @@ void toggleAllRules()
 
 void toggleElementMark()
 {
+    Interaction& interaction = shell().interaction();
     if (!isElemRow(menuElement))
         return;
     Element& element = elem(menuElement);

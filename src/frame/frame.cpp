@@ -134,6 +134,11 @@ Operations& Frame::operations()
     return workbenchOperations();
 }
 
+Interaction& Frame::interaction()
+{
+    return views().diagram->interaction();
+}
+
 void Frame::redraw(Pane pane)
 {
     switch (pane) {

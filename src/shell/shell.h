@@ -10,6 +10,7 @@
 namespace tavrik {
 
 enum class Cmd : int; // shell/commands.h
+struct Interaction;   // diagrams/interaction.h
 
 /// What may travel with a command.
 struct CommandArgument {
@@ -54,6 +55,10 @@ public:
     virtual bool commandTo(Pane pane, Cmd id, const CommandArgument& argument = {}) = 0;
 
     virtual Operations& operations() = 0;
+
+    /// What the user is in the middle of doing with the mouse, which the diagram canvas owns and lends to the sheet
+    /// canvas and the panel view. The routines below the views that act on a pick or a pending drop reach it here.
+    virtual Interaction& interaction() = 0;
 
     /// Draws the panel view or a canvas at once.
     virtual void redraw(Pane pane) = 0;

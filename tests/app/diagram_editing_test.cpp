@@ -4,6 +4,7 @@
 #include "diagrams/interaction.h"
 #include "diagrams/page_extents.h"
 #include "diagrams/palette.h"
+#include "diagrams/view/diagram_canvas.h"
 #include "diagrams/view/diagram_printing.h"
 #include "elements/fixed_rows.h"
 #include "elements/writers.h"
@@ -14,6 +15,7 @@
 #include "shell/commands.h"
 #include "shell/shell.h"
 #include "support/canvas_test.h"
+#include "ui/views.h"
 
 #include <QLineEdit>
 #include <QPrintDialog>
@@ -46,7 +48,7 @@ protected:
     {
         hover(diagram(), textEnd(from));
         click(diagram(), {boxOf(from).right() + 5, boxOf(from).center().y()});
-        ASSERT_EQ(interaction.state, UiState::Wiring);
+        ASSERT_EQ(views().diagram->interaction().state, UiState::Wiring);
         hover(diagram(), textEnd(to));
         click(diagram(), boxOf(button).center());
     }
@@ -258,6 +260,7 @@ TEST_F(DiagramEditing, DeletesAndUndoes)
 
 TEST_F(DiagramEditing, MovesAndCopies)
 {
+    Interaction& interaction = views().diagram->interaction();
     const std::string before = saved();
     chooseOn("a", "Move Branch");
     click(diagram(), rightEdge("b"));
@@ -294,6 +297,7 @@ TEST_F(DiagramEditing, MovesAndCopies)
 // and once saved it could not be opened again.
 TEST_F(DiagramEditing, ACopyBeyondWhatADocumentHoldsIsRefusedWhole)
 {
+    Interaction& interaction = views().diagram->interaction();
     std::string branch;
     for (int element = 0; element < 17000; ++element)
         branch += R"(<vqzt rl="1" id="x"/>)";

@@ -5,6 +5,7 @@
 #include "diagrams/option_lists.h"
 #include "diagrams/page_extents.h"
 #include "diagrams/palette.h"
+#include "diagrams/view/diagram_canvas.h"
 #include "diagrams/view/diagram_painter.h"
 #include "diagrams/view/manager_dialog.h"
 #include "diagrams/view/snapshot.h"
@@ -50,6 +51,7 @@ protected:
 TEST_F(DiagramPainting, WhatIsPaintedCanBeHit)
 {
     open(smallGrammar);
+    Interaction& interaction = views().diagram->interaction();
     const Element& a = elem(head + 1);
     const int lineY = a.top + connectorOffset();
     EXPECT_EQ(a.bottom - a.top, labelHeight() + 8);
@@ -76,6 +78,7 @@ TEST_F(DiagramPainting, WhatIsPaintedCanBeHit)
 TEST_F(DiagramPainting, ARowHalfScrolledOutIsStillDrawn)
 {
     open(smallGrammar);
+    Interaction& interaction = views().diagram->interaction();
     currentDoc().scrollY = elem(head).y + 10;
     shell().redraw(Pane::Diagram);
     EXPECT_EQ(hitTest(interaction, 40, 5), (HitCode{HitKind::Element, head}));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "diagrams/interaction.h"
 #include "elements/messages.h"
 #include "shell/shell.h"
 
@@ -24,12 +25,15 @@ public:
     std::vector<std::string> operationLines; ///< operation lines, words and named commands, in order
     std::deque<std::string> answers;         ///< one for each question; with none left, the user cancels
     bool refusesPanels = false;              ///< as the frame does for a panel that does not fit
+    /// What the canvas would hold of the mouse: a pick, a pending drop.
+    Interaction interactionState;
     /// The user's answer while Python is busy.
     std::function<BusyAnswer(const BusyNotice&)> whileBusy;
 
     bool command(Cmd id, const CommandArgument& argument = {}) override;
     bool commandTo(Pane, Cmd id, const CommandArgument& argument) override { return command(id, argument); }
     Operations& operations() override { return *this; }
+    Interaction& interaction() override { return interactionState; }
     void redraw(Pane) override {}
     void layoutDiagram() override {}
     void showNotice(std::string_view) override {}

@@ -101,6 +101,7 @@ void stepCellEditor(CellStep step)
 
 void editCell()
 {
+    Interaction& interaction = shell().interaction();
     endElementEdit();
     const NodeId header = documentDatasetHeader();
     if (header == 0)
@@ -126,6 +127,7 @@ void editCell()
 
 void dropFormulaOnCell()
 {
+    Interaction& interaction = shell().interaction();
     const CellHit hit = hitTestCell();
     const NodeId header = datasetHeader(curSheetSlot().root);
     const Cell cell{hit.row, hit.column};

@@ -4,6 +4,7 @@
 #include "data/data_slots.h"
 #include "diagrams/interaction.h"
 #include "shell/flag_words.h"
+#include "shell/shell.h"
 
 #include <algorithm>
 
@@ -50,6 +51,7 @@ CellHit hitTestCell(QPoint point, HitColumns columns)
 
 CellHit hitTestCell(HitColumns columns)
 {
+    Interaction& interaction = shell().interaction();
     return hitTestCell(QPoint(interaction.mouse.x, interaction.mouse.y), columns);
 }
 

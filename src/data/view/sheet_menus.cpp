@@ -12,6 +12,7 @@
 #include "elements/element_rows.h"
 #include "shell/commands.h"
 #include "shell/flag_words.h"
+#include "shell/shell.h"
 #include "ui/menus.h"
 #include "ui/views.h"
 
@@ -84,6 +85,7 @@ void addItemsFor(QMenu& menu, const SheetHit& hit)
 
 void showSheetMenu()
 {
+    Interaction& interaction = shell().interaction();
     const QPoint at(interaction.mouse.x, interaction.mouse.y);
     const SheetHit hit = hitSheet(at.x(), at.y());
     QMenu menu(&canvas());
@@ -100,7 +102,7 @@ void showSheetMenu()
     canvas().redraw();
 
     // The chosen command looks for the cell that was clicked.
-    runPopup(menu, [at] {
+    runPopup(menu, [&interaction, at] {
         interaction.mouse.x = at.x();
         interaction.mouse.y = at.y();
         hitTestCell(HitColumns::All);

@@ -14,6 +14,7 @@
 #include "elements/scan.h"
 #include "platform/text.h"
 #include "shell/flag_words.h"
+#include "shell/shell.h"
 #include "ui/paint_set.h"
 
 #include <algorithm>
@@ -329,6 +330,7 @@ private:
 
 void paintCanvasMarks(Painter& painter, bool noCursor)
 {
+    Interaction& interaction = shell().interaction();
     painter.setBrush(brushHollow);
     if (!noCursor && viewFlags.has(ViewFlag::Overlays) && editElement <= firstDocumentRow &&
         !sys1Flags.has(Sys1::NoViewportMarker)) {

@@ -10,6 +10,7 @@
 #include "diagrams/element_edit.h"
 #include "diagrams/element_report.h"
 #include "diagrams/geometry.h"
+#include "diagrams/interaction.h"
 #include "diagrams/view/diagram_printing.h"
 #include "diagrams/view/editor_canvas.h"
 #include "diagrams/view/folder_clicks.h"
@@ -23,6 +24,7 @@
 #include "shell/commands.h"
 #include "shell/cursor_kind.h"
 #include "shell/not_built.h"
+#include "shell/shell.h"
 #include "shell/state.h"
 #include "ui/views.h"
 
@@ -39,6 +41,7 @@ void markBranch(int row)
 
 void pickBranch(int row, UiState pending)
 {
+    Interaction& interaction = shell().interaction();
     interaction.pickElement(row, true, pending);
     markBranch(row);
     redrawActiveCanvas();
@@ -46,6 +49,7 @@ void pickBranch(int row, UiState pending)
 
 void copyElement(int row)
 {
+    Interaction& interaction = shell().interaction();
     if (elem(row).is(ElemType::Rule))
         pickBranch(row, UiState::CopyPending);
     else
@@ -55,6 +59,7 @@ void copyElement(int row)
 
 void removeElement(int row, void (*remove)(NodeId))
 {
+    Interaction& interaction = shell().interaction();
     interaction.cancelPending();
     remove(elem(row).nodeAddress);
     curElement = hoverElement = 0;
@@ -148,7 +153,7 @@ constexpr PlainCommand plainCommands[] = {
     {Cmd::ChooseElementFolder, addDirectory},
     {Cmd::RefreshMaps, refreshMaps},
     {Cmd::TogglePanel, togglePhysicalPanels},
-    {Cmd::ElementParameters, [] { reportElement(interaction.infoElement); }},
+    {Cmd::ElementParameters, [] { reportElement(shell().interaction().infoElement); }},
     {Cmd::PickMethod, [] { showItemPicker(ItemPickerMode::Bitmap); }},
     {Cmd::CutButton, cutText},
     {Cmd::CopyButton, copyText},

@@ -12,6 +12,7 @@
 #include "documents/view/option_menus.h"
 #include "elements/fixed_rows.h"
 #include "shell/cursor_kind.h"
+#include "shell/shell.h"
 #include "ui/picker.h"
 
 #include "elements/element_rows.h"
@@ -227,6 +228,7 @@ void addBackgroundItems(QMenu& menu)
 
 void resetAfterBackgroundMenu()
 {
+    Interaction& interaction = shell().interaction();
     closePicker();
     endElementEdit();
     interaction.clearSelection();
@@ -285,6 +287,7 @@ void addClipboardItems(QMenu& menu, CommandTarget& owner, std::string_view inden
 
 void showDiagramMenu(HitCode hit, bool control)
 {
+    Interaction& interaction = shell().interaction();
     if (editElement == 0 && hit.row >= levelFirst[curLevel] && showViewMenu(hit.row))
         return;
     if ((hit.row != 0 && elem(hit.row).flags.has(ElemFlag::Fixed)) || hit.kind == HitKind::ViewportMarker)

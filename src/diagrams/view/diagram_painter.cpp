@@ -15,6 +15,7 @@
 #include "panels/view/panel_element.h"
 #include "platform/scope.h"
 #include "shell/flag_words.h"
+#include "shell/shell.h"
 #include "ui/paint_set.h"
 
 #include <algorithm>
@@ -32,7 +33,8 @@ constexpr int pageLineInset = 96, pageLabelInset = 146, printedLabelInset = 120,
 /// The rows of the current level that reach into a band of the page.
 class DiagramBand {
 public:
-    DiagramBand(int top, int bottom) : top_(top), bottom_(bottom), first_(levelFirst[curLevel]), end_(first_)
+    DiagramBand(const Interaction& interaction, int top, int bottom)
+        : interaction_(interaction), top_(top), bottom_(bottom), first_(levelFirst[curLevel]), end_(first_)
     {
         const int levelStop = levelEnd[curLevel];
         while (first_ < levelStop && (!takesRow(elem(first_)) || bottomOf(first_) < top))
@@ -79,12 +81,12 @@ private:
         return element.y + (hasPhysicalSize(row) ? element.pnl2 + element.pnl4 : boxHeight(element.lineCount));
     }
 
-    static bool liesOnTop(int row)
+    bool liesOnTop(int row) const
     {
         if (hasPhysicalSize(row))
             return !elem(row).is(ElemType::Frame) && (row == curElement || elem(row).flags.has(ElemFlag::Selected));
-        return row == editElement || row == hoverElement || row == curElement || row == interaction.dragElement ||
-               row == interaction.anchor;
+        return row == editElement || row == hoverElement || row == curElement || row == interaction_.dragElement ||
+               row == interaction_.anchor;
     }
 
     static void drawRow(Painter& painter, int row)
@@ -96,12 +98,12 @@ private:
     }
 
     /// The hovered element shows the wire icon in its place.
-    static void drawFoldBox(Painter& painter, int row)
+    void drawFoldBox(Painter& painter, int row) const
     {
         const Element& element = elem(row);
         const bool folded = element.flags.has(ElemFlag::Folded);
         const bool hasBranch = !element.routeFlags.has(RouteFlag::Leaf) && element.pass == row + 1;
-        const bool hidesWireIcon = row == hoverElement && interaction.state != UiState::Wiring && editElement == 0;
+        const bool hidesWireIcon = row == hoverElement && interaction_.state != UiState::Wiring && editElement == 0;
         if (!(folded || hasBranch) || hasPhysicalSize(row) || hidesWireIcon ||
             (element.is(ElemType::Jump) && row != editElement) ||
             (element.pass > 0 && elem(element.pass).flags.has(ElemFlag::Hidden)) ||
@@ -139,6 +141,7 @@ private:
         }
     }
 
+    const Interaction& interaction_;
     int top_;
     int bottom_;
     int first_;
@@ -193,7 +196,7 @@ void drawOffScreen(Painter& painter, const Rect& area, Point origin, const Diagr
 
 } // namespace
 
-void paintDiagram(Painter& painter)
+void paintDiagram(Painter& painter, const Interaction& interaction)
 {
     painter.fill(canvasRect, viewFlags.has(ViewFlag::CanvasActive) ? colorWhite : brushBack.color);
     firstShown = shownEnd = 0;
@@ -205,7 +208,7 @@ void paintDiagram(Painter& painter)
         drawWiringBanner(painter);
     drawHintLine(painter);
 
-    const DiagramBand band(viewOrgY, viewOrgY + canvasRect.bottom + boxHeight(0));
+    const DiagramBand band(interaction, viewOrgY, viewOrgY + canvasRect.bottom + boxHeight(0));
     firstShown = band.first();
     shownEnd = band.end();
     const bool overlays = viewFlags.has(ViewFlag::Overlays);
@@ -217,15 +220,16 @@ void paintDiagram(Painter& painter)
     if (editElement == fixedRow::editBox)
         drawOpenEditBox(painter);
     if (overlays)
-        drawOverlays(painter);
-    drawRubberBand(painter);
+        drawOverlays(painter, interaction);
+    drawRubberBand(painter, interaction);
 }
 
 void paintDiagramPicture(Painter& painter, int width, int height)
 {
     const ScopedValue page(brushPage, brushPicture);
     const Point origin{currentDoc().scrollX, currentDoc().scrollY};
-    drawOffScreen(painter, {0, 0, width, height}, origin, DiagramBand(origin.y, origin.y + height));
+    drawOffScreen(painter, {0, 0, width, height}, origin,
+                  DiagramBand(shell().interaction(), origin.y, origin.y + height));
 }
 
 void paintDiagramPage(Painter& painter, int page, int width, int height)
@@ -234,7 +238,7 @@ void paintDiagramPage(Painter& painter, int page, int width, int height)
     const int index = std::clamp(page, 1, pageBreakCount());
     const int top = pageBreaks[index - 1];
     const int bottom = index < pageBreakCount() ? pageBreaks[index] - 1 : top + height;
-    drawOffScreen(painter, {0, 0, width, height}, {0, top}, DiagramBand(top, bottom));
+    drawOffScreen(painter, {0, 0, width, height}, {0, top}, DiagramBand(shell().interaction(), top, bottom));
 
     painter.setFont(FontSlot::Label);
     painter.setTextColor(hintLineColor);

@@ -4,9 +4,11 @@
 
 namespace tavrik {
 
+struct Interaction;
+
 /// Paints the current display level into `canvasRect`, with the palette strip, the hints and the viewport marker.
 /// Records the rectangles that `hitTest` reads.
-void paintDiagram(Painter& painter);
+void paintDiagram(Painter& painter, const Interaction& interaction);
 
 /// Paints the elements alone on white, at the current scroll origin.
 void paintDiagramPicture(Painter& painter, int width, int height);

@@ -10,6 +10,7 @@
 #include "panels/venue_expansion.h"
 #include "platform/scope.h"
 #include "shell/flag_words.h"
+#include "shell/shell.h"
 #include "ui/views.h"
 
 #include <QPrintDialog>
@@ -26,6 +27,7 @@ constexpr int oversampling = 3; ///< Printed dots to the canvas pixel, so that t
 /// Hides, in the rows only, the rules that are not picked, and returns their heads.
 std::vector<int> hideUnpickedRules()
 {
+    Interaction& interaction = shell().interaction();
     std::vector<int> hidden;
     std::vector<int> pickedHeads;
     for (const PickedElement& picked : interaction.pickList)
@@ -71,6 +73,7 @@ void printPages(QPrinter& printer, QSize pageSize)
 
 void printDiagram()
 {
+    Interaction& interaction = shell().interaction();
     // Picked rules are offered, and chosen, as the selection; the dialog prints what is chosen there.
     const bool picked = !interaction.pickList.empty();
     QPrinter printer(QPrinter::HighResolution);
@@ -91,6 +94,7 @@ void printDiagram()
 
 void printDiagramOn(QPrinter& printer, PrintedRules rules)
 {
+    Interaction& interaction = shell().interaction();
     const QSize pageSize = (printer.pageLayout().paintRect(QPageLayout::Millimeter).size() * printScale).toSize();
     const bool onlyPicked = rules == PrintedRules::PickedIfAny && !interaction.pickList.empty();
     const std::vector<int> hidden = onlyPicked ? hideUnpickedRules() : std::vector<int>();

@@ -5,6 +5,7 @@
 #include "diagrams/edit_buffer.h"
 #include "diagrams/edit_commands.h"
 #include "diagrams/element_edit.h"
+#include "diagrams/interaction.h"
 #include "diagrams/layout.h"
 #include "diagrams/page_extents.h"
 #include "diagrams/view/cursors.h"
@@ -22,7 +23,7 @@ namespace {
 
 constexpr int linesLeftInView = 2; ///< The end of a scrolled text never leaves its box.
 
-void noteMouse(const QSinglePointEvent& event)
+void noteMouse(Interaction& interaction, const QSinglePointEvent& event)
 {
     const QPoint at = event.position().toPoint();
     interaction.mouse.x = at.x();
@@ -109,7 +110,7 @@ bool EditorCanvas::handleCommonKey(int key)
         editBuffer.overwrite = !editBuffer.overwrite;
         break;
     case Qt::Key_F3:
-        showNextFoundElement(interaction.markCursor);
+        showNextFoundElement(interaction().markCursor);
         layoutElems();
         break;
     case Qt::Key_Up:
@@ -166,7 +167,7 @@ bool EditorCanvas::handleEditingKey(const QKeyEvent& event)
 void EditorCanvas::escape()
 {
     if (!endElementEdit())
-        interaction.cancelPending();
+        interaction().cancelPending();
     curElement = 0;
     if (!inSheetMode())
         layoutElems();
@@ -190,7 +191,7 @@ void EditorCanvas::scrollTextLines(int lines)
 
 void EditorCanvas::mousePressEvent(QMouseEvent* event)
 {
-    noteMouse(*event);
+    noteMouse(interaction(), *event);
     setFocus();
     const Click click{*this, event->modifiers().testFlag(Qt::ControlModifier)};
     if (event->button() == Qt::LeftButton)
@@ -202,10 +203,10 @@ void EditorCanvas::mousePressEvent(QMouseEvent* event)
 void EditorCanvas::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton) {
-        leftRelease();
+        leftRelease(interaction());
         refreshUndoControls();
     } else if (event->button() == Qt::RightButton) {
-        rightRelease();
+        rightRelease(interaction());
     }
 }
 
@@ -215,25 +216,25 @@ void EditorCanvas::mouseDoubleClickEvent(QMouseEvent* event)
         mousePressEvent(event);
         return;
     }
-    noteMouse(*event);
-    doubleClick();
+    noteMouse(interaction(), *event);
+    doubleClick(interaction());
 }
 
 void EditorCanvas::mouseMoveEvent(QMouseEvent* event)
 {
-    noteMouse(*event);
+    noteMouse(interaction(), *event);
     const CursorUpdate update;
-    mouseMoved(event->buttons().testFlag(Qt::LeftButton));
+    mouseMoved(interaction(), event->buttons().testFlag(Qt::LeftButton));
 }
 
 void EditorCanvas::wheelEvent(QWheelEvent* event)
 {
-    noteMouse(*event);
+    noteMouse(interaction(), *event);
     wheelRest_ += event->angleDelta().y();
     const int notchesUp = wheelRest_ / QWheelEvent::DefaultDeltasPerStep;
     wheelRest_ %= QWheelEvent::DefaultDeltasPerStep;
     if (notchesUp != 0)
-        wheelTurned(-notchesUp);
+        wheelTurned(interaction(), -notchesUp);
 }
 
 } // namespace tavrik

@@ -5,6 +5,8 @@
 
 namespace tavrik {
 
+struct Interaction;
+
 /// What the diagram canvas and the spreadsheet canvas have in common: the mouse, and the keys of the in-place editor.
 class EditorCanvas : public Canvas, public CommandTarget {
 public:
@@ -12,6 +14,9 @@ public:
 
     /// Draws at once, unless painting is switched off; then the canvas keeps its last picture.
     void redraw();
+
+    /// What the user is in the middle of doing with the mouse on this canvas.
+    virtual Interaction& interaction() = 0;
 
 protected:
     /// A key that means something of its own in this canvas. False leaves it to the in-place editor.

@@ -82,6 +82,7 @@ void clickText(int row)
 
 void clickPhysicalFrame(int row)
 {
+    Interaction& interaction = shell().interaction();
     if (elem(row).flags.has(ElemFlag::Picked))
         beginElementEdit(row);
     else if (elem(row).is(ElemType::Frame))
@@ -173,6 +174,7 @@ void openElementProperties(int row)
 
 void clickElement(int row, bool control)
 {
+    Interaction& interaction = shell().interaction();
     if (ignoresClicks(elem(row)))
         return;
     if (row < firstDocumentRow)
@@ -214,6 +216,7 @@ void doubleClickElement(int row)
 
 void clickWhileEditing(HitCode hit)
 {
+    Interaction& interaction = shell().interaction();
     const bool onElement = hit.kind == HitKind::Element;
     if (onElement && hit.row == editElement) {
         editPlaceCaret(caretUnderMouse(interaction.mouse, editElement));

@@ -23,18 +23,18 @@
 namespace tavrik {
 namespace {
 
-bool underMouse(const Rect& rect)
+bool underMouse(Interaction& interaction, const Rect& rect)
 {
     return touches(rect, interaction.mouse.x, interaction.mouse.y);
 }
 
-bool mouseInStrip()
+bool mouseInStrip(Interaction& interaction)
 {
-    return canvasFlags.has(CanvasFlag::SideStrip) && editElement == 0 && underMouse(sideStrip.box);
+    return canvasFlags.has(CanvasFlag::SideStrip) && editElement == 0 && underMouse(interaction, sideStrip.box);
 }
 
 /// The element drawn last under the mouse. The hovered one reaches further right, over its wiring handle.
-int elementUnderMouse(int hoverReach)
+int elementUnderMouse(Interaction& interaction, int hoverReach)
 {
     for (int row = shownEnd - 1; row >= firstShown; --row) {
         const Element& element = elem(row);
@@ -42,13 +42,13 @@ int elementUnderMouse(int hoverReach)
             continue;
         Rect box = paintedRect(element);
         box.right += row == hoverElement ? hoverReach : 0;
-        if (underMouse(box))
+        if (underMouse(interaction, box))
             return row;
     }
     return 0;
 }
 
-void hoverWithZone(int row)
+void hoverWithZone(Interaction& interaction, int row)
 {
     hitZone = interaction.mouse.x < elem(row).left + iconZoneWidth ? HitZone::TitleIcon : HitZone::Text;
     setCurrentItem(interaction, row);
@@ -56,22 +56,22 @@ void hoverWithZone(int row)
 
 // Each of these returns whether it has dealt with the move.
 
-bool hoverScrollButtons()
+bool hoverScrollButtons(Interaction& interaction)
 {
     if (!interaction.stripButtons.shown)
         return false;
     for (int row = fixedRow::scrollTop; row <= fixedRow::scrollEnd; ++row) {
-        if (underMouse(paintedRect(elem(row)))) {
+        if (underMouse(interaction, paintedRect(elem(row)))) {
             setCurrentItem(interaction, row);
             return true;
         }
     }
     Rect column = paintedRect(elem(fixedRow::scrollEnd));
     column.top = elem(fixedRow::scrollTop).top;
-    return underMouse(column);
+    return underMouse(interaction, column);
 }
 
-bool hoverOpenPanels()
+bool hoverOpenPanels(Interaction& interaction)
 {
     if (const int member = interaction.anchor == 0 ? groupMemberAt(interaction.mouse.x, interaction.mouse.y) : 0) {
         curElement = member;
@@ -82,22 +82,22 @@ bool hoverOpenPanels()
     return false;
 }
 
-bool hoverWhileWiring()
+bool hoverWhileWiring(Interaction& interaction)
 {
     if (interaction.state != UiState::Wiring)
         return false;
-    if (const int row = elementUnderMouse(0))
+    if (const int row = elementUnderMouse(interaction, 0))
         setCurrentItem(interaction, row);
     return true;
 }
 
-bool hoverPalette()
+bool hoverPalette(Interaction& interaction)
 {
-    if (mouseInStrip()) {
+    if (mouseInStrip(interaction)) {
         if (const int member = interaction.state == UiState::InsertPending
                                    ? 0
                                    : stripMemberAt(interaction.mouse.x, interaction.mouse.y))
-            hoverWithZone(member);
+            hoverWithZone(interaction, member);
         return true;
     }
     const int button = interaction.state == UiState::InsertPending ? 0 : operatorButtonUnderMouse();
@@ -106,7 +106,7 @@ bool hoverPalette()
     return button != 0;
 }
 
-bool hoverDropPlace()
+bool hoverDropPlace(Interaction& interaction)
 {
     if (!interaction.dropPending())
         return false;
@@ -121,21 +121,21 @@ bool hoverDropPlace()
     return true;
 }
 
-bool hoverWhileEditing()
+bool hoverWhileEditing(Interaction& interaction)
 {
     if (editElement == 0 || editElement >= firstPanelRow)
         return false;
-    if (underMouse(paintedRect(elem(fixedRow::editBox))))
+    if (underMouse(interaction, paintedRect(elem(fixedRow::editBox))))
         setCurrentItem(interaction, fixedRow::editBox);
-    else if (underMouse(paintedRect(elem(editElement))))
+    else if (underMouse(interaction, paintedRect(elem(editElement))))
         setCursorKind(CursorKind::IBeam);
     return true;
 }
 
-bool hoverElements()
+bool hoverElements(Interaction& interaction)
 {
-    if (const int row = elementUnderMouse(wireHandleWidth)) {
-        hoverWithZone(row);
+    if (const int row = elementUnderMouse(interaction, wireHandleWidth)) {
+        hoverWithZone(interaction, row);
     } else {
         hitZone = HitZone::Text;
         setCurrentItem(interaction, fixedRow::noHover);
@@ -143,16 +143,16 @@ bool hoverElements()
     return true;
 }
 
-void hover()
+void hover(Interaction& interaction)
 {
     for (const auto step : {hoverScrollButtons, hoverOpenPanels, hoverWhileWiring, hoverPalette, hoverDropPlace,
                             hoverWhileEditing, hoverElements}) {
-        if (step())
+        if (step(interaction))
             return;
     }
 }
 
-bool drag()
+bool drag(Interaction& interaction)
 {
     if (interaction.thumb.active) {
         followMarkerDrag(interaction);
@@ -178,23 +178,23 @@ bool drag()
 
 } // namespace
 
-void mouseMoved(bool leftButtonDown)
+void mouseMoved(Interaction& interaction, bool leftButtonDown)
 {
     interaction.drop.relation = DropRelation::None;
-    if (leftButtonDown && drag())
+    if (leftButtonDown && drag(interaction))
         return;
     if (inSheetMode())
         hoverInSheet();
     else
-        hover();
+        hover(interaction);
 }
 
-void wheelTurned(int notches)
+void wheelTurned(Interaction& interaction, int notches)
 {
     interaction.stripButtons.shown = false;
     if (inSheetMode())
         turnWheelInSheet(notches);
-    else if (mouseInStrip())
+    else if (mouseInStrip(interaction))
         scrollSideStrip(notches);
     else
         scrollDiagramByNotches(notches);

@@ -13,6 +13,7 @@
 #include "panels/view/panel_element.h"
 #include "platform/text.h"
 #include "shell/flag_words.h"
+#include "shell/shell.h"
 #include "ui/paint_set.h"
 
 namespace tavrik {
@@ -48,7 +49,7 @@ void drawWireButton(Painter& painter, int button, int row, int inset = -elemPad)
 }
 
 /// The right button joins the ends of two elements; the left one leads back to the start of the hovered element.
-void drawHoveredWireButton(Painter& painter)
+void drawHoveredWireButton(Painter& painter, const Interaction& interaction)
 {
     using namespace fixedRow;
     const Element& anchor = elem(interaction.anchor);
@@ -68,7 +69,7 @@ void drawHoveredWireButton(Painter& painter)
         drawWireButton(painter, hoverElement > interaction.anchor ? wireRight : wireLeft, hoverElement);
 }
 
-void drawWireButtons(Painter& painter)
+void drawWireButtons(Painter& painter, const Interaction& interaction)
 {
     constexpr Rect nowhere{0, 0, -1, -1};
     setPaintedRect(elem(fixedRow::wireLeft), nowhere);
@@ -77,7 +78,7 @@ void drawWireButtons(Painter& painter)
         return;
     if (interaction.anchor >= firstShown && interaction.anchor < shownEnd)
         drawWireButton(painter, fixedRow::wireRight, interaction.anchor);
-    drawHoveredWireButton(painter);
+    drawHoveredWireButton(painter, interaction);
 }
 
 /// Elements without a box cannot turn tan, so they are underlined or framed.
@@ -103,7 +104,7 @@ void drawHoverMark(Painter& painter)
     }
 }
 
-void drawScrollButtons(Painter& painter)
+void drawScrollButtons(Painter& painter, const Interaction& interaction)
 {
     for (int row = fixedRow::scrollTop; row <= fixedRow::scrollEnd; ++row)
         drawElementFrame(painter, row,
@@ -130,7 +131,7 @@ void drawViewportMarker(Painter& painter)
     painter.rectangle(Rect{thumbX, thumbY, thumbX + 1, thumbY + 1}.grown(thumbHalfW, thumbHalfH));
 }
 
-void drawHint(Painter& painter)
+void drawHint(Painter& painter, const Interaction& interaction)
 {
     const Element& hovered = elem(hoverElement);
     if (interaction.dropPending() || interaction.state == UiState::Wiring || !hoversShownElement() ||
@@ -147,25 +148,25 @@ void drawHint(Painter& painter)
 
 } // namespace
 
-void drawOverlays(Painter& painter)
+void drawOverlays(Painter& painter, const Interaction& interaction)
 {
     const bool editing = editElement != 0;
-    drawWireButtons(painter);
+    drawWireButtons(painter, interaction);
     if (!editing)
         drawHoverMark(painter);
     if (!editing && !interaction.thumb.active && canvasFlags.has(CanvasFlag::SideStrip)) {
         drawSideStrip(painter);
         if (interaction.stripButtons.shown)
-            drawScrollButtons(painter);
+            drawScrollButtons(painter, interaction);
     }
     drawOpenPanels(painter);
     if (editElement <= firstDocumentRow)
         drawViewportMarker(painter);
     if (!editing)
-        drawHint(painter);
+        drawHint(painter, interaction);
 }
 
-void drawRubberBand(Painter& painter)
+void drawRubberBand(Painter& painter, const Interaction& interaction)
 {
     if (interaction.state != UiState::SheetRange || interaction.band.from.x == interaction.band.to.x)
         return;

@@ -7,6 +7,7 @@
 #include "elements/element_rows.h"
 #include "panels/view/panel_element.h"
 #include "platform/text.h"
+#include "shell/shell.h"
 #include "ui/paint_set.h"
 
 #include <algorithm>
@@ -69,6 +70,7 @@ int lineX(const Element& element, const Rect& box, int width)
 /// Where a line lies is known only while it is drawn, so the click that opened the row waits until then.
 void takeClick(int row, const PanelLine& line, int number, int x)
 {
+    Interaction& interaction = shell().interaction();
     caretClickElement = 0;
     if (itemFlags(elem(row)).has(ItemFlag::List) && row < levelFirst[curLevel]) {
         elem(row).pnl6 = number;
@@ -106,6 +108,7 @@ Point panelTextSize(int row)
 
 void drawPanelText(Painter& painter, int row, const Rect& box)
 {
+    Interaction& interaction = shell().interaction();
     Element& element = elem(row);
     const std::string text = elementLabel(row);
     const std::vector<PanelLine> lines = panelLines(text);

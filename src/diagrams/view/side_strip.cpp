@@ -11,6 +11,7 @@
 #include "panels/view/floating_boxes.h"
 #include "platform/paths.h"
 #include "shell/flag_words.h"
+#include "shell/shell.h"
 #include "shell/state.h"
 
 #include <fmt/printf.h>
@@ -56,6 +57,7 @@ void drawBackground(Painter& painter)
 
 void drawMember(Painter& painter, int row, const Rect& box)
 {
+    Interaction& interaction = shell().interaction();
     const Element& member = elem(row);
     drawElementState(painter, box, {}, row);
     if (interaction.state == UiState::InsertPending && row == interaction.palettePick) {
@@ -111,6 +113,7 @@ void drawMemberHint(Painter& painter, int row)
 
 void drawSideStrip(Painter& painter)
 {
+    Interaction& interaction = shell().interaction();
     if (!stripGroup) {
         sideStrip.box = {};
         return;

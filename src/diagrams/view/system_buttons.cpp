@@ -22,6 +22,7 @@ constexpr std::size_t mimicToolbar = 5; ///< Its place among the palette's toolb
 
 void pressLearn()
 {
+    Interaction& interaction = shell().interaction();
     if (interaction.learn == LearnState::Off) {
         printOut("!Learning needs the browser helper, which is not available on this system.\n");
         return;
@@ -103,6 +104,7 @@ void clickFixedRow(int row)
 
 int operatorButtonUnderMouse()
 {
+    Interaction& interaction = shell().interaction();
     if ((viewKind != ViewKind::Mimic && viewKind != ViewKind::Maps) || operatorToolbars.size() <= mimicToolbar)
         return 0;
     const int toolbar = operatorToolbars[mimicToolbar];

@@ -12,6 +12,7 @@
 #include "panels/panel_values.h"
 #include "panels/view/edit_keys.h"
 #include "platform/text.h"
+#include "shell/shell.h"
 #include "shell/view_kind.h"
 #include "ui/picker.h"
 #include "ui/views.h"
@@ -37,6 +38,7 @@ void stepLine(PickerKey key)
 
 void leaveEdit()
 {
+    Interaction& interaction = shell().interaction();
     if (!endElementEdit())
         interaction.clearSelection();
     curElement = 0;

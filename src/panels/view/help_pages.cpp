@@ -82,7 +82,8 @@ public:
             assistState_ = fill(assistState_);
         });
         connect(child<QPushButton>(page, "reset"), &QPushButton::clicked, this, [this] { reset(); });
-        connect(generate_, &QPushButton::clicked, this, [this] { helpToPanel(interaction, trimRight(word_, ".")); });
+        connect(generate_, &QPushButton::clicked, this,
+                [this] { helpToPanel(shell().interaction(), trimRight(word_, ".")); });
         assistState_ = fill(-1);
     }
 
@@ -278,7 +279,7 @@ private:
             return;
         clearSlot(methodPageSlot);
         const std::optional<std::string> page = fetch(address);
-        if (!page || genPanelFromHelp(interaction, address, RelCode::None, *page, 0) == helpResult::overflow)
+        if (!page || genPanelFromHelp(shell().interaction(), address, RelCode::None, *page, 0) == helpResult::overflow)
             return;
         // The list grows while it is walked; each address is fetched once, so pages that link each other end.
         std::set<std::string> visited = {address};
@@ -294,8 +295,8 @@ private:
             if (!visited.insert(entry).second)
                 continue;
             const std::optional<std::string> method = fetch(entry);
-            const int result =
-                method ? genPanelFromHelp(interaction, entry, relation, *method, parent) : helpResult::nothing;
+            const int result = method ? genPanelFromHelp(shell().interaction(), entry, relation, *method, parent)
+                                      : helpResult::nothing;
             if (result == helpResult::overflow)
                 return;
             if (result != helpResult::nothing) {
@@ -312,7 +313,7 @@ private:
             return;
         const std::string text(trim(data->text().toStdString()));
         if (isDottedName(text))
-            helpToPanel(interaction, text);
+            helpToPanel(shell().interaction(), text);
         else if (!data->hasHtml())
             printOutf("!Not a Python name: %s\n", text);
         if (!data->hasHtml())
@@ -323,7 +324,7 @@ private:
         const size_t end = html.find("<!--EndFragment-->");
         if (start != std::string::npos && end != std::string::npos && end > start)
             html = html.substr(start + 20, end - start - 20);
-        genPanelFromHelp(interaction, "", RelCode::None, utf8ToNcr(html), 0);
+        genPanelFromHelp(shell().interaction(), "", RelCode::None, utf8ToNcr(html), 0);
     }
 
     void openWebPage()

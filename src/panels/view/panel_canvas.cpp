@@ -32,6 +32,7 @@ constexpr int scrollSlack = 200;
 
 Point trackMouse(const QSinglePointEvent& event)
 {
+    Interaction& interaction = shell().interaction();
     const QPoint position = event.position().toPoint();
     interaction.mouse.x = position.x();
     interaction.mouse.y = position.y();
