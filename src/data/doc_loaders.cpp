@@ -262,6 +262,7 @@ bool reloadDoc(int slot)
 
 int switchDoc(int slot)
 {
+    EditBuffer& editBuffer = shell().interaction().edit;
     if (slot == liveDocSlot)
         return slot;
     editElement = editBuffer.caret = 0;

@@ -79,6 +79,7 @@ std::string withStraightQuotes(std::string_view text)
 
 void commitReference(int row)
 {
+    EditBuffer& editBuffer = shell().interaction().edit;
     setElemRef(row, escapeText(editBuffer.text));
     putElem(row);
     shell().redraw(Pane::Diagram);
@@ -86,6 +87,7 @@ void commitReference(int row)
 
 void commitLabel(int row)
 {
+    EditBuffer& editBuffer = shell().interaction().edit;
     if (isEditField(elem(row))) {
         setElemCode(row, escapeText(editBuffer.text));
         putElem(row);
@@ -98,7 +100,8 @@ void commitLabel(int row)
 /// The panel view stores what is typed into its own rows as it is typed.
 void commitText()
 {
-    if (editBuffer.caret == 0 || editBuffer.text == editOriginal())
+    EditBuffer& editBuffer = shell().interaction().edit;
+    if (editBuffer.caret == 0 || editBuffer.text == editBuffer.original)
         return;
     if (editElement == fixedRow::editBox) {
         commitReference(elem(fixedRow::editBox).image);
@@ -128,11 +131,12 @@ bool formulaPaneHoldsTexts()
 
 void closeEdit()
 {
+    EditBuffer& editBuffer = shell().interaction().edit;
     Interaction& interaction = shell().interaction();
     const bool wasCell = editElement == fixedRow::cellEditor;
     elem(fixedRow::cellEditor).image = 0;
     curElement = editElement = interaction.runRuleElement = interaction.infoElement = 0;
-    editPlaceCaret(0);
+    editBuffer.placeCaret(0);
     forgetCurrentItem(interaction);
     if (wasCell)
         shell().redraw(Pane::Sheet);
@@ -149,6 +153,7 @@ int iconRoomOf(int row)
 
 void beginElementEdit(int row)
 {
+    EditBuffer& editBuffer = shell().interaction().edit;
     Interaction& interaction = shell().interaction();
     if (!isEditable(row))
         return;
@@ -164,8 +169,8 @@ void beginElementEdit(int row)
         caretClickElement = row;
     curElement = editElement = row;
     editedNode = elem(row).nodeAddress;
-    startEditBuffer(textToEdit(row));
-    editPlaceCaret(caretUnderMouse(interaction.mouse, row));
+    editBuffer.start(textToEdit(row));
+    editBuffer.placeCaret(caretUnderMouse(interaction.mouse, row));
     shell().setToolbarContext(true);
 
     if (row < firstDocumentRow)
@@ -206,6 +211,7 @@ bool endElementEdit(EditEnd mode)
 
 int caretUnderMouse(Point mouse, int row)
 {
+    EditBuffer& editBuffer = shell().interaction().edit;
     if (editElement == 0)
         return 0;
     const Element& element = elem(row);

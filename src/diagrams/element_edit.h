@@ -23,7 +23,7 @@ enum class EditEnd {
 /// Returns false when asked to commit while nothing is being edited.
 bool endElementEdit(EditEnd mode = EditEnd::Commit);
 
-/// The boundary of `editBuffer.text` that lies under the mouse when the text is shown as that row's; 0 outside an edit.
+/// The boundary of the edited text that lies under the mouse when the text is shown as that row's; 0 outside an edit.
 int caretUnderMouse(Point mouse, int row);
 
 /// The panel or frame last opened for editing while panels are shown at their physical size.

@@ -3,11 +3,13 @@
 #include "diagrams/edit_buffer.h"
 #include "diagrams/frame_items.h"
 #include "diagrams/geometry.h"
+#include "diagrams/interaction.h"
 #include "elements/documents.h"
 #include "elements/element_rows.h"
 #include "elements/fixed_rows.h"
 #include "platform/text.h"
 #include "shell/flag_words.h"
+#include "shell/shell.h"
 
 #include <algorithm>
 #include <deque>
@@ -302,6 +304,7 @@ std::size_t MeasuredText::positionAt(int line, int x) const
 
 std::string elementLabel(int row)
 {
+    EditBuffer& editBuffer = shell().interaction().edit;
     return row == editElement ? editBuffer.text : elemTitle(row);
 }
 

@@ -41,7 +41,7 @@ struct MeasuredText {
     std::size_t positionAt(int line, int x) const;
 };
 
-/// The text that a row shows: `editBuffer.text` while it is edited, else its id with the entities decoded.
+/// The text that a row shows: the edit buffer's text while it is edited, else its id with the entities decoded.
 std::string elementLabel(int row);
 
 FontSlot labelFont(int row);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "diagrams/edit_buffer.h"
 #include "elements/types.h"
 #include "shell/geometry.h"
 #include "shell/hit_zone.h"
@@ -124,6 +125,8 @@ struct Interaction {
     int markCursor = 0; ///< The element that the F3 search reached last.
     LearnState learn = LearnState::Off;
     Hover hover;
+    /// The label, field or cell being edited in place; the keys go to it while its caret is set.
+    EditBuffer edit;
 
     /// Whether a move, copy or insert waits for its place.
     bool dropPending() const

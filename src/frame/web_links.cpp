@@ -7,6 +7,7 @@
 #include "data/line_ring.h"
 #include "data/maps_index.h"
 #include "diagrams/edit_buffer.h"
+#include "diagrams/interaction.h"
 #include "elements/attr_line.h"
 #include "elements/documents.h"
 #include "elements/element_rows.h"
@@ -216,6 +217,7 @@ void listStorePath(std::string text)
 
 void indexText(const std::string& text)
 {
+    EditBuffer& editBuffer = shell().interaction().edit;
     editBuffer.text = text;
     addHistoryEntry(slotName(textHistoryDocSlot), text, true);
     SlotRow& listing = slotRow(frequencyRow);

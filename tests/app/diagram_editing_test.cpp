@@ -139,7 +139,7 @@ TEST_F(DiagramEditing, KeepsOrDropsAnEditAsTheHintSays)
     EXPECT_EQ(outline(), "r(aé(b1) c)");
 
     doubleClick(diagram(), textEnd("b1"));
-    EXPECT_EQ(editSelectedText(), "b1");
+    EXPECT_EQ(views().diagram->interaction().edit.selectedText(), "b1");
     QTest::keyClick(&diagram(), Qt::Key_Shift);
     type(diagram(), "\t\n");
     EXPECT_EQ(editElement, 0);

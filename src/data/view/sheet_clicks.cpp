@@ -110,9 +110,10 @@ bool onEditedCell(const SheetHit& hit)
 
 void pressWhileEditing(const SheetHit& hit)
 {
+    EditBuffer& editBuffer = shell().interaction().edit;
     Interaction& interaction = shell().interaction();
     if (onEditedCell(hit))
-        editPlaceCaret(caretUnderMouse(interaction.mouse, editElement));
+        editBuffer.placeCaret(caretUnderMouse(interaction.mouse, editElement));
     else if (hit.onRow())
         openCellEditor(hit.cell);
     else
@@ -121,6 +122,7 @@ void pressWhileEditing(const SheetHit& hit)
 
 void dragOverCells(const SheetHit& hit)
 {
+    EditBuffer& editBuffer = shell().interaction().edit;
     Interaction& interaction = shell().interaction();
     if (editedCell()) {
         editBuffer.caret = caretUnderMouse(interaction.mouse, editElement);
@@ -172,11 +174,12 @@ void pressSheet()
 
 void doubleClickSheet()
 {
+    EditBuffer& editBuffer = shell().interaction().edit;
     Interaction& interaction = shell().interaction();
     const SheetHit hit = hitSheet(interaction.mouse.x, interaction.mouse.y);
     pressed.reset();
     if (onEditedCell(hit))
-        editSelectWord();
+        editBuffer.selectWord();
     else if (hit.inGutter())
         endElementEdit();
     else if (hit.band == SheetBand::Header)

@@ -38,9 +38,10 @@ void addDatasetItems(QMenu& menu)
 
 void addEditItems(QMenu& menu)
 {
+    EditBuffer& editBuffer = shell().interaction().edit;
     addClipboardItems(menu, canvas(), " ");
     for (const Cmd id : {Cmd::CutButton, Cmd::CopyButton})
-        findCommand(menu, id)->setEnabled(editHasSelection());
+        findCommand(menu, id)->setEnabled(editBuffer.hasSelection());
 }
 
 bool isMarked(int column)

@@ -275,6 +275,7 @@ private:
 
     void paintEditor()
     {
+        EditBuffer& editBuffer = shell().interaction().edit;
         Element& editor = elem(fixedRow::cellEditor);
         const auto position = positionOf((editor.image & itemMask) - 1);
         if (!editorScreenRow_ || !position || !editBuffer.caret)
@@ -293,7 +294,7 @@ private:
         const int bottom = y + painter_.metrics().charHeight;
         painter_.setPen(penMark);
         painter_.line(xOf(editBuffer.caret), y - textTop, xOf(editBuffer.caret), bottom + textTop);
-        if (editHasSelection()) {
+        if (editBuffer.hasSelection()) {
             painter_.setPen(penBlack);
             painter_.line(xOf(editBuffer.anchor), bottom, xOf(editBuffer.caret), bottom);
         }

@@ -125,20 +125,23 @@ void togglePhysicalPanels()
 
 void cutText()
 {
-    editCut();
+    EditBuffer& editBuffer = shell().interaction().edit;
+    editBuffer.cut();
     endElementEdit();
     relayoutVenue();
 }
 
 void copyText()
 {
-    editCopy();
+    EditBuffer& editBuffer = shell().interaction().edit;
+    editBuffer.copy();
     redrawActiveCanvas();
 }
 
 void pasteText()
 {
-    editPaste();
+    EditBuffer& editBuffer = shell().interaction().edit;
+    editBuffer.paste();
     relayoutVenue();
 }
 

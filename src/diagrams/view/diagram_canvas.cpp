@@ -91,7 +91,7 @@ void DiagramCanvas::draw(Painter& painter)
 
 bool DiagramCanvas::handleKey(const QKeyEvent& event)
 {
-    if (isEnterKey(event) && editBuffer.caret != 0 && enterCommits(event)) {
+    if (isEnterKey(event) && interaction_.edit.caret != 0 && enterCommits(event)) {
         endElementEdit();
         relayoutVenue();
     } else if (isTabKey(event) && editElement == fixedRow::cellEditor) {

@@ -58,6 +58,11 @@ EditorCanvas::EditorCanvas(QWidget* parent) : Canvas(parent)
     setContextMenuPolicy(Qt::PreventContextMenu);
 }
 
+EditBuffer& EditorCanvas::editBuffer()
+{
+    return interaction().edit;
+}
+
 void EditorCanvas::redraw()
 {
     if (viewFlags.hasAll({ViewFlag::ScreenLayout, ViewFlag::Overlays}))
@@ -89,14 +94,14 @@ void EditorCanvas::showEvent(QShowEvent*)
 
 void EditorCanvas::keyPressEvent(QKeyEvent* event)
 {
-    if (!handleKey(*event) && !handleCommonKey(event->key()) && !(editBuffer.caret != 0 && handleEditingKey(*event)))
+    if (!handleKey(*event) && !handleCommonKey(event->key()) && !(editBuffer().caret != 0 && handleEditingKey(*event)))
         event->ignore();
 }
 
 void EditorCanvas::inputMethodEvent(QInputMethodEvent* event)
 {
-    if (editBuffer.caret != 0 && !event->commitString().isEmpty() &&
-        editInsertText(event->commitString().toStdString()))
+    if (editBuffer().caret != 0 && !event->commitString().isEmpty() &&
+        editBuffer().insertText(event->commitString().toStdString()))
         showEditedText();
 }
 
@@ -107,7 +112,7 @@ bool EditorCanvas::handleCommonKey(int key)
         escape();
         break;
     case Qt::Key_Insert:
-        editBuffer.overwrite = !editBuffer.overwrite;
+        editBuffer().overwrite = !editBuffer().overwrite;
         break;
     case Qt::Key_F3:
         showNextFoundElement(interaction().markCursor);
@@ -126,13 +131,13 @@ bool EditorCanvas::handleCommonKey(int key)
         goHome();
         break;
     case Qt::Key_End:
-        editCaretToEnd();
+        editBuffer().caretToEnd();
         break;
     case Qt::Key_Left:
-        editCaretLeft();
+        editBuffer().caretLeft();
         break;
     case Qt::Key_Right:
-        editCaretRight();
+        editBuffer().caretRight();
         break;
     default:
         return false;
@@ -144,19 +149,19 @@ bool EditorCanvas::handleCommonKey(int key)
 bool EditorCanvas::handleEditingKey(const QKeyEvent& event)
 {
     const std::u32string typed = typedCharacters(event);
-    if (runEditShortcut(event)) {
+    if (runEditShortcut(interaction().edit, event)) {
         showEditedText();
         return true;
     }
     if (event.key() == Qt::Key_Delete) {
-        editDeleteForward();
+        editBuffer().deleteForward();
     } else if (event.key() == Qt::Key_Backspace) {
-        editBackspace();
+        editBuffer().backspace();
     } else if (isEnterKey(event)) {
-        editInsertChar('\n');
+        editBuffer().insertChar('\n');
     } else if (!typed.empty()) {
         for (const char32_t character : typed)
-            editInsertChar(character);
+            editBuffer().insertChar(character);
     } else {
         return false;
     }
@@ -175,8 +180,8 @@ void EditorCanvas::escape()
 
 void EditorCanvas::goHome()
 {
-    if (editBuffer.caret != 0)
-        editPlaceCaret(1);
+    if (editBuffer().caret != 0)
+        editBuffer().placeCaret(1);
     if (isDatasetView(viewKind))
         scrollSheetToRow(0);
 }

@@ -5,6 +5,7 @@
 
 namespace tavrik {
 
+struct EditBuffer;
 struct Interaction;
 
 /// What the diagram canvas and the spreadsheet canvas have in common: the mouse, and the keys of the in-place editor.
@@ -17,6 +18,8 @@ public:
 
     /// What the user is in the middle of doing with the mouse on this canvas.
     virtual Interaction& interaction() = 0;
+    /// The text that the keys edit in place.
+    EditBuffer& editBuffer();
 
 protected:
     /// A key that means something of its own in this canvas. False leaves it to the in-place editor.

@@ -197,14 +197,15 @@ void clickElement(int row, bool control)
 
 void doubleClickElement(int row)
 {
+    EditBuffer& editBuffer = shell().interaction().edit;
     // The first of the two clicks has opened the label of a map's entry, but the entry itself is meant.
     if (row == editElement && canvasFlags.has(CanvasFlag::MapsView) && isFolderTreeEntry(elem(row)) &&
-        editBuffer.text == editOriginal()) {
+        editBuffer.text == editBuffer.original) {
         endElementEdit();
         relayoutVenue();
     }
     if (row == editElement) {
-        editSelectWord();
+        editBuffer.selectWord();
         shell().redraw(Pane::Diagram);
     } else if (editElement != 0 || (isPhysicalFrame(row) && elem(row).is(ElemType::FrameItem))) {
         clearMarks();
@@ -216,10 +217,11 @@ void doubleClickElement(int row)
 
 void clickWhileEditing(HitCode hit)
 {
+    EditBuffer& editBuffer = shell().interaction().edit;
     Interaction& interaction = shell().interaction();
     const bool onElement = hit.kind == HitKind::Element;
     if (onElement && hit.row == editElement) {
-        editPlaceCaret(caretUnderMouse(interaction.mouse, editElement));
+        editBuffer.placeCaret(caretUnderMouse(interaction.mouse, editElement));
         shell().redraw(Pane::Diagram);
         return;
     }

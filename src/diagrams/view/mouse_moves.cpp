@@ -167,8 +167,8 @@ bool drag(Interaction& interaction)
     } else if (curElement == 0) {
         interaction.stripButtons.shown = false;
         dragBackground(interaction);
-    } else if (editBuffer.caret != 0) {
-        editBuffer.caret = caretUnderMouse(interaction.mouse, editElement);
+    } else if (interaction.edit.caret != 0) {
+        interaction.edit.caret = caretUnderMouse(interaction.mouse, editElement);
     } else {
         return false;
     }

@@ -70,18 +70,20 @@ int lineX(const Element& element, const Rect& box, int width)
 /// Where a line lies is known only while it is drawn, so the click that opened the row waits until then.
 void takeClick(int row, const PanelLine& line, int number, int x)
 {
+    EditBuffer& editBuffer = shell().interaction().edit;
     Interaction& interaction = shell().interaction();
     caretClickElement = 0;
     if (itemFlags(elem(row)).has(ItemFlag::List) && row < levelFirst[curLevel]) {
         elem(row).pnl6 = number;
     } else if (row == editElement) {
         const MeasuredText measured{.text = std::string(line.text), .font = panelFont};
-        editPlaceCaret(static_cast<int>(line.start + measured.positionAt(0, interaction.mouse.x - x)) + 1);
+        editBuffer.placeCaret(static_cast<int>(line.start + measured.positionAt(0, interaction.mouse.x - x)) + 1);
     }
 }
 
 void drawEditedLine(Painter& painter, const PanelLine& line, Point at)
 {
+    EditBuffer& editBuffer = shell().interaction().edit;
     const int height = painter.metrics().charHeight;
     painter.fill({at.x - 2, at.y - 1, at.x + painter.textWidth(line.text) + textInset, at.y + height + 1}, colorWhite);
     painter.text(at.x, at.y, line.text);
@@ -108,6 +110,7 @@ Point panelTextSize(int row)
 
 void drawPanelText(Painter& painter, int row, const Rect& box)
 {
+    EditBuffer& editBuffer = shell().interaction().edit;
     Interaction& interaction = shell().interaction();
     Element& element = elem(row);
     const std::string text = elementLabel(row);

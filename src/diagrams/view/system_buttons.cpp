@@ -91,12 +91,13 @@ constexpr OperatorButton operatorButtons[] = {
 
 void clickFixedRow(int row)
 {
+    EditBuffer& editBuffer = shell().interaction().edit;
     if (row == fixedRow::overlayBox || row == fixedRow::editBox) {
         beginElementEdit(row);
     } else if (row == fixedRow::learnButton) {
         pressLearn();
     } else if (row == fixedRow::cutButton) {
-        editCut();
+        editBuffer.cut();
         endElementEdit();
     }
     shell().redraw(Pane::Diagram);

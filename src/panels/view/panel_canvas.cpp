@@ -120,9 +120,10 @@ void PanelCanvas::mouseReleaseEvent(QMouseEvent*)
 
 void PanelCanvas::mouseDoubleClickEvent(QMouseEvent* event)
 {
+    EditBuffer& editBuffer = shell().interaction().edit;
     const PanelHit hit = panelHitAt(trackMouse(*event));
     if (hit.row != 0 && hit.row == editElement) {
-        editSelectWord();
+        editBuffer.selectWord();
         redraw();
     } else if (isBox(elem(hit.row))) {
         mousePressEvent(event);
@@ -131,6 +132,7 @@ void PanelCanvas::mouseDoubleClickEvent(QMouseEvent* event)
 
 void PanelCanvas::mouseMoveEvent(QMouseEvent* event)
 {
+    EditBuffer& editBuffer = shell().interaction().edit;
     if (busy_ || dialogs().picker)
         return;
     const Point point = trackMouse(*event);

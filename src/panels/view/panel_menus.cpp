@@ -5,6 +5,7 @@
 #include "diagrams/edit_buffer.h"
 #include "diagrams/element_edit.h"
 #include "diagrams/geometry.h"
+#include "diagrams/interaction.h"
 #include "documents/marker.h"
 #include "documents/view/formula_window.h"
 #include "elements/element_rows.h"
@@ -30,6 +31,7 @@
 #include "shell/folders.h"
 #include "shell/not_built.h"
 #include "shell/operations.h"
+#include "shell/shell.h"
 #include "ui/menus.h"
 #include "ui/picker.h"
 #include "ui/views.h"
@@ -69,12 +71,13 @@ std::string transferFolder()
 
 void rightClickField(const Element& field)
 {
+    EditBuffer& editBuffer = shell().interaction().edit;
     const bool holdsScript = field.flags.has(ElemFlag::InsertsLines);
     if (field.subtype == fieldSubtype::choice) {
         showItemPicker(ItemPickerMode::Choice);
     } else if (editElement != 0 && holdsScript) {
-        offer({{Cmd::Cut, "Cut", editHasSelection(), "menu_cut"},
-               {Cmd::Copy, "Copy", editHasSelection(), "menu_copy"},
+        offer({{Cmd::Cut, "Cut", editBuffer.hasSelection(), "menu_cut"},
+               {Cmd::Copy, "Copy", editBuffer.hasSelection(), "menu_copy"},
                {Cmd::Paste, "Paste", true, "menu_paste"}});
     } else if (editElement != 0) {
         showVariablePicker(VarPickerMode::Panel);
@@ -159,9 +162,9 @@ constexpr PanelCommand commands[] = {
      }},
     {Cmd::CopyElementTitle, [] { setClipboardText(elemTitle(panelSelection.element)); }},
     {Cmd::CopyElementCode, [] { setClipboardText(plainText(getElemCode(panelSelection.element))); }},
-    {Cmd::Cut, [] { changeField(editCut); }},
-    {Cmd::Copy, [] { changeField(editCopy); }},
-    {Cmd::Paste, [] { changeField(editPaste); }},
+    {Cmd::Cut, [] { changeField(&EditBuffer::cut); }},
+    {Cmd::Copy, [] { changeField(&EditBuffer::copy); }},
+    {Cmd::Paste, [] { changeField(&EditBuffer::paste); }},
     {Cmd::Close, closeCurrent},
     {Cmd::PageSeriesDown, [] { pageSeriesList(1); }},
     {Cmd::PageSeriesUp, [] { pageSeriesList(-1); }},
