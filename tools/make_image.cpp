@@ -3,6 +3,7 @@
 
 #include "automata/builtins.h"
 #include "automata/compiler.h"
+#include "diagrams/geometry.h"
 #include "diagrams/interaction.h"
 #include "elements/documents.h"
 #include "elements/element_rows.h"
@@ -28,6 +29,7 @@ public:
     bool commandTo(Pane, Cmd, const CommandArgument&) override { return false; }
     Operations& operations() override { return *this; }
     Interaction& interaction() override { return interaction_; }
+    CanvasGeometry& canvasGeometry() override { return geometry_; }
     void redraw(Pane) override {}
     void layoutDiagram() override {}
     void showNotice(std::string_view) override {}
@@ -64,6 +66,7 @@ public:
 
 private:
     Interaction interaction_;
+    CanvasGeometry geometry_;
 };
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "data/recent_files.h"
 #include "diagrams/edit_buffer.h"
 #include "diagrams/element_edit.h"
+#include "diagrams/geometry.h"
 #include "diagrams/interaction.h"
 #include "diagrams/page_extents.h"
 #include "diagrams/palette.h"
@@ -121,12 +122,13 @@ bool readDocument(int slot, ReaderKind kind)
 /// Shows a document that has just been read, from its top and without a history.
 void showFreshDocument(int slot)
 {
+    CanvasGeometry& geometry = shell().canvasGeometry();
     curDocSlot = switchDoc(slot);
     currentDoc().journal.clear();
     refreshUndoMenu();
     currentDoc().scrollX = currentDoc().scrollY = 0;
     refreshVenue();
-    setPageExtents();
+    setPageExtents(geometry);
 }
 
 /// Files carry the flag that the expansion gives to top-level elements.
@@ -262,6 +264,7 @@ bool reloadDoc(int slot)
 
 int switchDoc(int slot)
 {
+    CanvasGeometry& geometry = shell().canvasGeometry();
     EditBuffer& editBuffer = shell().interaction().edit;
     if (slot == liveDocSlot)
         return slot;
@@ -274,7 +277,7 @@ int switchDoc(int slot)
     choosePaletteGroup(document.fontName);
     refreshUndoMenu();
     if (document.pageWidth != unwrappedPageWidth)
-        pageWidth = document.pageWidth = canvasClient.width() - pageMargin;
+        pageWidth = document.pageWidth = geometry.canvasClient.width() - pageMargin;
     return slot;
 }
 

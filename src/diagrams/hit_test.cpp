@@ -1,6 +1,7 @@
 #include "diagrams/hit_test.h"
 
 #include "diagrams/frame_items.h"
+#include "diagrams/geometry.h"
 #include "diagrams/interaction.h"
 #include "diagrams/page_extents.h"
 #include "diagrams/palette.h"
@@ -8,6 +9,7 @@
 #include "elements/fixed_rows.h"
 #include "panels/venue_expansion.h"
 #include "shell/flag_words.h"
+#include "shell/shell.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -24,8 +26,10 @@ bool rowTouches(int row, int x, int y)
 template <typename Test>
 int topmostShown(Test test)
 {
-    for (int row = std::min(shownEnd, levelEnd[curLevel]) - 1; row >= std::max(firstShown, 1); --row) {
-        if (takesRow(elem(row)) && test(row))
+    CanvasGeometry& geometry = shell().canvasGeometry();
+    for (int row = std::min(geometry.shownEnd, levelEnd[curLevel]) - 1; row >= std::max(geometry.firstShown, 1);
+         --row) {
+        if (geometry.takesRow(elem(row)) && test(row))
             return row;
     }
     return 0;
@@ -118,8 +122,10 @@ int groupMemberAt(int x, int y)
 
 HitCode hitTest(const Interaction& interaction, int x, int y)
 {
+    CanvasGeometry& geometry = shell().canvasGeometry();
     hitZone = HitZone::Text;
-    if (interaction.thumb.active || (std::abs(x - thumbX) < thumbHalfW && std::abs(y - thumbY) < thumbHalfH))
+    if (interaction.thumb.active ||
+        (std::abs(x - geometry.thumbX) < geometry.thumbHalfW && std::abs(y - geometry.thumbY) < geometry.thumbHalfH))
         return {HitKind::ViewportMarker};
     if (const int row = buttonAt(interaction, x, y))
         return {HitKind::Button, row};
@@ -129,7 +135,7 @@ HitCode hitTest(const Interaction& interaction, int x, int y)
         return hitOnBox(HitKind::PaletteEntry, row, x);
     if (canvasFlags.has(CanvasFlag::SheetMode))
         return {};
-    if (const int row = panelsAsRules ? 0 : resizeHandleAt(x, y))
+    if (const int row = geometry.panelsAsRules ? 0 : resizeHandleAt(x, y))
         return {HitKind::ResizeHandle, row};
     if (interaction.drop.relation != DropRelation::None && interaction.drop.relation != DropRelation::Replace)
         return {HitKind::Element, interaction.drop.target};

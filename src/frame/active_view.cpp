@@ -2,6 +2,7 @@
 
 #include "data/data_slots.h"
 #include "data/view/sheet_geometry.h"
+#include "diagrams/geometry.h"
 #include "diagrams/page_extents.h"
 #include "diagrams/palette.h"
 #include "documents/view/document_window.h"
@@ -21,6 +22,7 @@
 #include "shell/flag_words.h"
 #include "shell/folders.h"
 #include "shell/qt_text.h"
+#include "shell/shell.h"
 #include "shell/state.h"
 #include "ui/views.h"
 
@@ -178,11 +180,12 @@ void enableEditCommands()
 
 void choosePalette(std::string_view name)
 {
+    CanvasGeometry& geometry = shell().canvasGeometry();
     switch (viewKind) {
     case ViewKind::Diagram:
         classifyDiagram();
         stripGroup = findPanelGroup(diagramKind);
-        setPageExtents();
+        setPageExtents(geometry);
         break;
     case ViewKind::Mimic:
     case ViewKind::Maps:

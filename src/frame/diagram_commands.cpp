@@ -3,6 +3,7 @@
 #include "automata/compiler.h"
 #include "data/doc_loaders.h"
 #include "data/line_ring.h"
+#include "diagrams/geometry.h"
 #include "diagrams/interaction.h"
 #include "diagrams/page_extents.h"
 #include "diagrams/palette.h"
@@ -199,6 +200,7 @@ bool sayNoDiagramOpen()
 
 void toggleWrapRouting()
 {
+    CanvasGeometry& geometry = shell().canvasGeometry();
     if (sayNoDiagramOpen())
         return;
     int& width = currentDoc().pageWidth;
@@ -210,7 +212,7 @@ void toggleWrapRouting()
     else
         printOutf("?Wrap routing is on: the rules wrap at %d pixels, the width of the window.\n", width);
     relayoutVenue();
-    setPageExtents();
+    setPageExtents(geometry);
     shell().redraw(Pane::Diagram);
 }
 

@@ -139,6 +139,11 @@ Interaction& Frame::interaction()
     return views().diagram->interaction();
 }
 
+CanvasGeometry& Frame::canvasGeometry()
+{
+    return views().diagram->canvasGeometry();
+}
+
 void Frame::redraw(Pane pane)
 {
     switch (pane) {

@@ -33,6 +33,7 @@ public:
     bool commandTo(Pane pane, Cmd id, const CommandArgument& argument = {}) override;
     Operations& operations() override;
     Interaction& interaction() override;
+    CanvasGeometry& canvasGeometry() override;
     void redraw(Pane pane) override;
     void layoutDiagram() override;
     void showNotice(std::string_view text) override;

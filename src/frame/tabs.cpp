@@ -2,6 +2,7 @@
 
 #include "data/data_slots.h"
 #include "diagrams/element_edit.h"
+#include "diagrams/geometry.h"
 #include "diagrams/page_extents.h"
 #include "elements/documents.h"
 #include "frame/active_view.h"
@@ -41,8 +42,9 @@ void showTabs(TabStrip& strip, const std::vector<std::string>& captions, TabKind
 
 void chooseSheet(int position)
 {
+    CanvasGeometry& geometry = shell().canvasGeometry();
     openDataSlot(views().sheetTabs->caption(position));
-    setPageExtents();
+    setPageExtents(geometry);
     setFileMenu("DataFrame", true);
     if (auto* columns = dynamic_cast<CommandTarget*>(dialogs().columns.data()))
         columns->command(Cmd::Refresh);

@@ -9,8 +9,9 @@
 
 namespace tavrik {
 
-enum class Cmd : int; // shell/commands.h
-struct Interaction;   // diagrams/interaction.h
+enum class Cmd : int;  // shell/commands.h
+struct CanvasGeometry; // diagrams/geometry.h
+struct Interaction;    // diagrams/interaction.h
 
 /// What may travel with a command.
 struct CommandArgument {
@@ -59,6 +60,8 @@ public:
     /// What the user is in the middle of doing with the mouse, which the diagram canvas owns and lends to the sheet
     /// canvas and the panel view. The routines below the views that act on a pick or a pending drop reach it here.
     virtual Interaction& interaction() = 0;
+    /// What the diagram canvas knows of the diagram it shows: its layout, its last paint and its extents.
+    virtual CanvasGeometry& canvasGeometry() = 0;
 
     /// Draws the panel view or a canvas at once.
     virtual void redraw(Pane pane) = 0;

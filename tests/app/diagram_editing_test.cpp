@@ -391,15 +391,15 @@ TEST_F(DiagramEditing, ScrollsByDragWheelMarkerAndButtons)
     turnWheel(diagram(), free, -60);
     EXPECT_EQ(currentDoc().scrollY, 120 + 2 * labelHeight());
 
-    const QPoint marker(thumbX, thumbY);
-    drag(diagram(), marker, marker + QPoint(0, viewHeight / 2));
-    EXPECT_NEAR(currentDoc().scrollY, docHeight / 2 + 150, 50);
+    const QPoint marker(views().diagram->canvasGeometry().thumbX, views().diagram->canvasGeometry().thumbY);
+    drag(diagram(), marker, marker + QPoint(0, views().diagram->canvasGeometry().viewHeight / 2));
+    EXPECT_NEAR(currentDoc().scrollY, views().diagram->canvasGeometry().docHeight / 2 + 150, 50);
 
     doubleClick(diagram(), free);
     click(diagram(), boxOf(fixedRow::scrollTop).center());
     EXPECT_EQ(currentDoc().scrollY, 0);
     click(diagram(), boxOf(fixedRow::scrollEnd).center());
-    EXPECT_EQ(shownEnd, levelEnd[curLevel]);
+    EXPECT_EQ(views().diagram->canvasGeometry().shownEnd, levelEnd[curLevel]);
 }
 
 TEST_F(DiagramEditing, DragsAndResizesAControlOnTheGrid)
@@ -419,7 +419,7 @@ TEST_F(DiagramEditing, APanelInsideARuleLeavesTheRestOfTheRuleInItsRows)
                 R"(<vqzt rl="1d" id="inside"/></vqzt></vqzt><vqzt rl="1" id="after"/><vqzt rl="1" id="last"/></vqzt>)");
     expectPopup({"Show Physical Dimensions"});
     click(diagram(), background(), Qt::RightButton);
-    ASSERT_FALSE(panelsAsRules);
+    ASSERT_FALSE(views().diagram->canvasGeometry().panelsAsRules);
 
     const Element& panel = elem(rowOf("g") + 1);
     EXPECT_GE(boxOf("after").top(), panel.bottom) << "below the panel";

@@ -60,8 +60,13 @@ TEST_F(DiagramPainting, WhatIsPaintedCanBeHit)
     EXPECT_EQ(hitTest(interaction, a.left, a.top), (HitCode{HitKind::Element, head + 1}));
     EXPECT_EQ(hitZone, HitZone::TitleIcon);
     EXPECT_EQ(hitTest(interaction, a.right + elemGap, lineY), (HitCode{HitKind::FoldBox, head + 1}));
-    EXPECT_EQ(hitTest(interaction, thumbX, thumbY).kind, HitKind::ViewportMarker);
-    EXPECT_EQ(hitTest(interaction, thumbX + thumbHalfW, thumbY), HitCode{});
+    EXPECT_EQ(
+        hitTest(interaction, views().diagram->canvasGeometry().thumbX, views().diagram->canvasGeometry().thumbY).kind,
+        HitKind::ViewportMarker);
+    EXPECT_EQ(hitTest(interaction,
+                      views().diagram->canvasGeometry().thumbX + views().diagram->canvasGeometry().thumbHalfW,
+                      views().diagram->canvasGeometry().thumbY),
+              HitCode{});
 
     const Element& member = elem(stripGroup.first + 1);
     EXPECT_EQ(hitTest(interaction, member.right, member.bottom),

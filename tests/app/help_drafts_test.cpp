@@ -187,7 +187,8 @@ TEST_F(HelpDrafting, ADraftDroppedOnAPanelAsksFirstAndTheVenueMenusFollowEveryEd
     ASSERT_EQ(interaction.state, UiState::MovePending);
     const std::string before = outline();
 
-    for (int notch = 0; notch < 40 && (rowOf("Plots") >= shownEnd - 1 || boxOf("Plots").y() > diagram().height() / 2);
+    for (int notch = 0; notch < 40 && (rowOf("Plots") >= views().diagram->canvasGeometry().shownEnd - 1 ||
+                                       boxOf("Plots").y() > diagram().height() / 2);
          ++notch)
         turnWheel(diagram(), {10, 10}, -120);
     expectButton("Cancel");

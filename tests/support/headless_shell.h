@@ -1,5 +1,6 @@
 #pragma once
 
+#include "diagrams/geometry.h"
 #include "diagrams/interaction.h"
 #include "elements/messages.h"
 #include "shell/shell.h"
@@ -27,6 +28,7 @@ public:
     bool refusesPanels = false;              ///< as the frame does for a panel that does not fit
     /// What the canvas would hold of the mouse: a pick, a pending drop.
     Interaction interactionState;
+    CanvasGeometry geometryState;
     /// The user's answer while Python is busy.
     std::function<BusyAnswer(const BusyNotice&)> whileBusy;
 
@@ -34,6 +36,7 @@ public:
     bool commandTo(Pane, Cmd id, const CommandArgument& argument) override { return command(id, argument); }
     Operations& operations() override { return *this; }
     Interaction& interaction() override { return interactionState; }
+    CanvasGeometry& canvasGeometry() override { return geometryState; }
     void redraw(Pane) override {}
     void layoutDiagram() override {}
     void showNotice(std::string_view) override {}

@@ -13,6 +13,8 @@ public:
 
     /// The diagram canvas's, since a formula picked there is dropped on a cell here.
     Interaction& interaction() override { return shell().interaction(); }
+    /// The diagram canvas's too: both show the one viewport marker.
+    CanvasGeometry& canvasGeometry() override { return shell().canvasGeometry(); }
 
 protected:
     void draw(Painter& painter) override;

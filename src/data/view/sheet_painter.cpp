@@ -5,6 +5,7 @@
 #include "data/sheet_rows.h"
 #include "data/view/sheet_geometry.h"
 #include "diagrams/edit_buffer.h"
+#include "diagrams/geometry.h"
 #include "diagrams/interaction.h"
 #include "diagrams/page_extents.h"
 #include "diagrams/palette.h"
@@ -331,14 +332,15 @@ private:
 
 void paintCanvasMarks(Painter& painter, bool noCursor)
 {
+    CanvasGeometry& geometry = shell().canvasGeometry();
     Interaction& interaction = shell().interaction();
     painter.setBrush(brushHollow);
     if (!noCursor && viewFlags.has(ViewFlag::Overlays) && editElement <= firstDocumentRow &&
         !sys1Flags.has(Sys1::NoViewportMarker)) {
-        const Point diamond[] = {{thumbX - thumbHalfW, thumbY},
-                                 {thumbX, thumbY - thumbHalfH},
-                                 {thumbX + thumbHalfW, thumbY},
-                                 {thumbX, thumbY + thumbHalfH}};
+        const Point diamond[] = {{geometry.thumbX - geometry.thumbHalfW, geometry.thumbY},
+                                 {geometry.thumbX, geometry.thumbY - geometry.thumbHalfH},
+                                 {geometry.thumbX + geometry.thumbHalfW, geometry.thumbY},
+                                 {geometry.thumbX, geometry.thumbY + geometry.thumbHalfH}};
         painter.setPen(penMark);
         painter.polygon(diamond);
     }

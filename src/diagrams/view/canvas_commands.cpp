@@ -119,7 +119,8 @@ void refreshMaps()
 
 void togglePhysicalPanels()
 {
-    panelsAsRules = !panelsAsRules;
+    CanvasGeometry& geometry = shell().canvasGeometry();
+    geometry.panelsAsRules = !geometry.panelsAsRules;
     refreshVenue();
 }
 

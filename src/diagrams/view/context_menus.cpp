@@ -211,6 +211,7 @@ void pressElement(int row, bool control)
 
 void addBackgroundItems(QMenu& menu)
 {
+    CanvasGeometry& geometry = shell().canvasGeometry();
     for (int group = 0; group < std::ssize(fontNames); ++group)
         addNamedCommand(menu, "Elements: " + fontNames[group], group == chosenPanelGroup());
     if (!fontNames.empty())
@@ -220,7 +221,7 @@ void addBackgroundItems(QMenu& menu)
     } else {
         QAction* physical = addCommand(menu, canvas(), Cmd::TogglePanel, "Show Physical Dimensions");
         physical->setCheckable(true);
-        physical->setChecked(!panelsAsRules);
+        physical->setChecked(!geometry.panelsAsRules);
     }
     menu.addSeparator();
     addCommand(menu, canvas(), Cmd::Close, "Close Diagram");

@@ -82,7 +82,7 @@ void DiagramCanvas::draw(Painter& painter)
 {
     if (!inSheetMode()) {
         publishSize();
-        paintDiagram(painter, interaction_);
+        paintDiagram(painter, interaction_, geometry_);
     } else if (isVisible()) {
         publishSize();
         paintSheet(painter, size());

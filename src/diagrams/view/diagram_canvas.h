@@ -1,5 +1,6 @@
 #pragma once
 
+#include "diagrams/geometry.h"
 #include "diagrams/interaction.h"
 #include "diagrams/view/editor_canvas.h"
 
@@ -17,6 +18,7 @@ public:
 
     /// The sheet canvas and the panel view work with this one too: what is picked in one is dropped in another.
     Interaction& interaction() override { return interaction_; }
+    CanvasGeometry& canvasGeometry() override { return geometry_; }
 
 protected:
     void draw(Painter& painter) override;
@@ -28,6 +30,7 @@ private:
 
     QTimer hoverTimer_;
     Interaction interaction_;
+    CanvasGeometry geometry_;
 };
 
 } // namespace tavrik

@@ -69,15 +69,16 @@ void EditorCanvas::redraw()
         Canvas::redraw();
 }
 
-void EditorCanvas::publishSize() const
+void EditorCanvas::publishSize()
 {
-    canvasClient = canvasRect = clientRect();
+    CanvasGeometry& shown = canvasGeometry();
+    shown.canvasClient = shown.canvasRect = clientRect();
 }
 
 void EditorCanvas::fitExtents()
 {
     publishSize();
-    setPageExtents();
+    setPageExtents(canvasGeometry());
     redraw();
 }
 

@@ -5,6 +5,7 @@
 
 namespace tavrik {
 
+struct CanvasGeometry;
 struct EditBuffer;
 struct Interaction;
 
@@ -18,6 +19,8 @@ public:
 
     /// What the user is in the middle of doing with the mouse on this canvas.
     virtual Interaction& interaction() = 0;
+    /// What the canvas knows of the diagram or sheet that it shows.
+    virtual CanvasGeometry& canvasGeometry() = 0;
     /// The text that the keys edit in place.
     EditBuffer& editBuffer();
 
@@ -29,7 +32,7 @@ protected:
     virtual void showEditedText() = 0;
 
     /// Tells the painters and the page extents how large the canvas is.
-    void publishSize() const;
+    void publishSize();
 
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;

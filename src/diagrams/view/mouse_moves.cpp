@@ -7,6 +7,7 @@
 #include "diagrams/edit_buffer.h"
 #include "diagrams/element_edit.h"
 #include "diagrams/frame_items.h"
+#include "diagrams/geometry.h"
 #include "diagrams/hit_test.h"
 #include "diagrams/hover.h"
 #include "diagrams/interaction.h"
@@ -19,6 +20,7 @@
 #include "elements/fixed_rows.h"
 #include "shell/cursor_kind.h"
 #include "shell/flag_words.h"
+#include "shell/shell.h"
 
 namespace tavrik {
 namespace {
@@ -36,9 +38,10 @@ bool mouseInStrip(Interaction& interaction)
 /// The element drawn last under the mouse. The hovered one reaches further right, over its wiring handle.
 int elementUnderMouse(Interaction& interaction, int hoverReach)
 {
-    for (int row = shownEnd - 1; row >= firstShown; --row) {
+    CanvasGeometry& geometry = shell().canvasGeometry();
+    for (int row = geometry.shownEnd - 1; row >= geometry.firstShown; --row) {
         const Element& element = elem(row);
-        if (isGroupBox(element) || !takesRow(element))
+        if (isGroupBox(element) || !geometry.takesRow(element))
             continue;
         Rect box = paintedRect(element);
         box.right += row == hoverElement ? hoverReach : 0;

@@ -1,6 +1,7 @@
 #include "diagrams/view/overlays.h"
 
 #include "diagrams/frame_items.h"
+#include "diagrams/geometry.h"
 #include "diagrams/hit_test.h"
 #include "diagrams/interaction.h"
 #include "diagrams/page_extents.h"
@@ -26,7 +27,8 @@ constexpr int idHintIndent = 12;
 
 bool hoversShownElement()
 {
-    return hoverElement >= firstShown && hoverElement < shownEnd;
+    CanvasGeometry& geometry = shell().canvasGeometry();
+    return hoverElement >= geometry.firstShown && hoverElement < geometry.shownEnd;
 }
 
 /// Whether the deeper of two elements lies in the branch of the other.
@@ -71,12 +73,13 @@ void drawHoveredWireButton(Painter& painter, const Interaction& interaction)
 
 void drawWireButtons(Painter& painter, const Interaction& interaction)
 {
+    CanvasGeometry& geometry = shell().canvasGeometry();
     constexpr Rect nowhere{0, 0, -1, -1};
     setPaintedRect(elem(fixedRow::wireLeft), nowhere);
     setPaintedRect(elem(fixedRow::wireRight), nowhere);
     if (interaction.state != UiState::Wiring || editElement >= firstDocumentRow || !hoversShownElement())
         return;
-    if (interaction.anchor >= firstShown && interaction.anchor < shownEnd)
+    if (interaction.anchor >= geometry.firstShown && interaction.anchor < geometry.shownEnd)
         drawWireButton(painter, fixedRow::wireRight, interaction.anchor);
     drawHoveredWireButton(painter, interaction);
 }
@@ -84,9 +87,10 @@ void drawWireButtons(Painter& painter, const Interaction& interaction)
 /// Elements without a box cannot turn tan, so they are underlined or framed.
 void drawHoverMark(Painter& painter)
 {
+    CanvasGeometry& geometry = shell().canvasGeometry();
     constexpr int arrowLength = 5;
     const Element& hovered = elem(hoverElement);
-    if (!hoversShownElement() || isGroupBox(hovered) || (isFrameOrItem(hovered) && !panelsAsRules))
+    if (!hoversShownElement() || isGroupBox(hovered) || (isFrameOrItem(hovered) && !geometry.panelsAsRules))
         return;
     const auto [left, top, right, bottom] = paintedRect(hovered);
     const int lineY = top + connectorOffset();
@@ -126,9 +130,11 @@ void drawOpenPanels(Painter& painter)
 
 void drawViewportMarker(Painter& painter)
 {
+    CanvasGeometry& geometry = shell().canvasGeometry();
     painter.setPen(penMark);
     painter.setBrush(brushHollow);
-    painter.rectangle(Rect{thumbX, thumbY, thumbX + 1, thumbY + 1}.grown(thumbHalfW, thumbHalfH));
+    painter.rectangle(Rect{geometry.thumbX, geometry.thumbY, geometry.thumbX + 1, geometry.thumbY + 1}.grown(
+        geometry.thumbHalfW, geometry.thumbHalfH));
 }
 
 void drawHint(Painter& painter, const Interaction& interaction)

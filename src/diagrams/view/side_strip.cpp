@@ -1,5 +1,6 @@
 #include "diagrams/view/side_strip.h"
 
+#include "diagrams/geometry.h"
 #include "diagrams/interaction.h"
 #include "diagrams/palette.h"
 #include "diagrams/view/glyphs.h"
@@ -35,12 +36,14 @@ std::string counter(std::string_view direction, int members)
 
 void placeStrip()
 {
-    sideStrip.rows = std::clamp((canvasRect.height() - emptyHeight - roomBelow) / memberPitch, 0, stripGroup.count);
+    CanvasGeometry& geometry = shell().canvasGeometry();
+    sideStrip.rows =
+        std::clamp((geometry.canvasRect.height() - emptyHeight - roomBelow) / memberPitch, 0, stripGroup.count);
     scrollSideStrip(0);
     const int width = std::max(stripGroup.widest + elemSpacing,
                                textWidth(FontSlot::Label, counter("Dn", stripGroup.count)) + 2 * counterIndent);
     const Rect size{0, 0, width, sideStrip.rows * memberPitch + emptyHeight};
-    sideStrip.box = size.moved(canvasRect.right - width - margin, margin);
+    sideStrip.box = size.moved(geometry.canvasRect.right - width - margin, margin);
 }
 
 void drawBackground(Painter& painter)

@@ -137,6 +137,7 @@ bool pressOperatorButton()
 
 bool fetchNextPage()
 {
+    CanvasGeometry& geometry = shell().canvasGeometry();
     constexpr int pageListSubtype = 0x42;
     constexpr int closingRows = 4; ///< The list counts as read once these are in view.
     constexpr int entriesPerPage = 100;
@@ -145,7 +146,7 @@ bool fetchNextPage()
     const int first = levelFirst[curLevel];
     Element& list = elem(first);
     if (first == levelEnd[curLevel] || !list.is(ElemType::Url) || list.subtype != pageListSubtype ||
-        shownEnd <= levelEnd[curLevel] - closingRows)
+        geometry.shownEnd <= levelEnd[curLevel] - closingRows)
         return false;
     const std::string id = getElemId(first);
     const std::size_t mark = id.find(addressMark);

@@ -3,6 +3,7 @@
 #include "data/sio_package.h"
 #include "data/view/sio_loader.h"
 #include "diagrams/element_edit.h"
+#include "diagrams/geometry.h"
 #include "diagrams/page_extents.h"
 #include "documents/document.h"
 #include "documents/marker.h"
@@ -43,13 +44,14 @@ void runToReport()
 
 void runAndReloadSheet()
 {
+    CanvasGeometry& geometry = shell().canvasGeometry();
     xFrameName.clear();
     runWithOutputIn(RunOutput::Trace);
     if (elem(panelSelection.element).behaviourFlags.has(Behaviour::SelectionMissing) || xFrameName.empty() ||
         pyErrorFlag)
         return;
     runScript(fmt::sprintf("tr.gen.load(%s)", xFrameName));
-    setPageExtents();
+    setPageExtents(geometry);
     shell().redraw(Pane::Sheet);
 }
 

@@ -13,6 +13,7 @@
 #include "panels/view/element_label.h"
 #include "panels/view/element_pictures.h"
 #include "panels/view/element_state.h"
+#include "shell/shell.h"
 #include "ui/icons.h"
 #include "ui/paint_set.h"
 #include "ui/painter.h"
@@ -246,8 +247,9 @@ void drawNote(Painter& painter, int row, int x)
 
 void drawPanelRow(Painter& painter, int row, const Rect& view)
 {
+    CanvasGeometry& geometry = shell().canvasGeometry();
     const Element& element = elem(row);
-    if (element.is(ElemType::Remark) && hideRemarks)
+    if (element.is(ElemType::Remark) && geometry.hideRemarks)
         return;
     const Color color = drawBox(painter, row, view);
     if (const QImage& bitmap = presetBitmap(row); !bitmap.isNull())
