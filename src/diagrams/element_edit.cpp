@@ -126,7 +126,8 @@ void deleteEditedItem()
 
 bool formulaPaneHoldsTexts()
 {
-    return formulaElement != 0 && formulaElement < firstPanelRow;
+    PropertyEdit& properties = shell().interaction().properties;
+    return properties.formulaElement != 0 && properties.formulaElement < firstPanelRow;
 }
 
 void closeEdit()
@@ -166,7 +167,7 @@ void beginElementEdit(int row)
     }
 
     if (isPhysicalFrame(row))
-        caretClickElement = row;
+        interaction.caretClickElement = row;
     curElement = editElement = row;
     editedNode = elem(row).nodeAddress;
     editBuffer.start(textToEdit(row));
@@ -182,12 +183,13 @@ void beginElementEdit(int row)
 
 bool endElementEdit(EditEnd mode)
 {
+    PropertyEdit& properties = shell().interaction().properties;
     switch (mode) {
     case EditEnd::Cancel:
-        cellEditMode = false;
+        properties.cellEditMode = false;
         if (formulaPaneHoldsTexts() || sys2Flags.has(Sys2::PropertyEdit))
             showPadOrPanel();
-        formulaElement = 0;
+        properties.formulaElement = 0;
         break;
     case EditEnd::CommitFormula:
         applyElementProperty();

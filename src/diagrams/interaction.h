@@ -101,6 +101,16 @@ struct Hover {
     int linkSlot = 0; ///< The row of `libSlots` marked as the hovered link.
 };
 
+/// What the Formula pane and the property panel have open.
+struct PropertyEdit {
+    /// The element whose texts are open in the Formula pane: 0 for none, or `formulaHoldsProperty`.
+    int formulaElement = 0;
+    /// The element whose properties the property panel edits.
+    int propElement = 0;
+    /// Whether the program of a spreadsheet cell is open.
+    bool cellEditMode = false;
+};
+
 /// What the user is in the middle of doing with the mouse. Coordinates are client coordinates of the canvas or panel
 /// view, negative left of and above it.
 struct Interaction {
@@ -127,6 +137,9 @@ struct Interaction {
     Hover hover;
     /// The label, field or cell being edited in place; the keys go to it while its caret is set.
     EditBuffer edit;
+    /// The panel or frame last opened for editing while panels are shown at their physical size.
+    int caretClickElement = 0;
+    PropertyEdit properties;
 
     /// Whether a move, copy or insert waits for its place.
     bool dropPending() const

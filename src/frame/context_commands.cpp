@@ -3,6 +3,7 @@
 #include "automata/interpreter.h"
 #include "data/view/column_management.h"
 #include "diagrams/element_edit.h"
+#include "diagrams/interaction.h"
 #include "diagrams/view/manager_dialog.h"
 #include "documents/view/marker_dialogs.h"
 #include "elements/element_rows.h"
@@ -19,6 +20,7 @@
 #include "pylink/view/python_components_dialog.h"
 #include "shell/flag_words.h"
 #include "shell/not_built.h"
+#include "shell/shell.h"
 #include "shell/state.h"
 #include "ui/dialogs.h"
 #include "ui/views.h"
@@ -102,7 +104,8 @@ void showPythonComponents()
 
 void applyFormula()
 {
-    if (!cellEditMode) {
+    PropertyEdit& properties = shell().interaction().properties;
+    if (!properties.cellEditMode) {
         shell().commandTo(Pane::Report, Cmd::ApplyFormulaToButton);
         return;
     }

@@ -3,6 +3,7 @@
 #include "data/data_slots.h"
 #include "diagrams/element_edit.h"
 #include "diagrams/geometry.h"
+#include "diagrams/interaction.h"
 #include "diagrams/page_extents.h"
 #include "elements/documents.h"
 #include "frame/active_view.h"
@@ -52,9 +53,10 @@ void chooseSheet(int position)
 
 void chooseDocument(int position)
 {
-    if (formulaElement != 0) {
+    PropertyEdit& properties = shell().interaction().properties;
+    if (properties.formulaElement != 0) {
         applyElementProperty();
-        formulaElement = 0;
+        properties.formulaElement = 0;
     }
     showDocument(slotShownBy(firstDocTab + position));
 }

@@ -209,7 +209,7 @@ TEST_F(DiagramEditing, AnIconOpensThePropertiesOfItsElement)
 {
     click(diagram(), boxOf("c").topLeft() + QPoint(10, 10));
     EXPECT_TRUE(view(Pane::Panel).isVisible());
-    EXPECT_EQ(propElement, rowOf("c"));
+    EXPECT_EQ(views().diagram->interaction().properties.propElement, rowOf("c"));
 
     expectPopup({"Delete Element"});
     click(diagram(), boxOf("b").topLeft() + QPoint(10, 10), Qt::RightButton);

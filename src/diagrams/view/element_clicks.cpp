@@ -59,8 +59,9 @@ void toggleNetSelection(int head)
 
 void clickIcon(int row, bool control)
 {
+    PropertyEdit& properties = shell().interaction().properties;
     Element& element = elem(row);
-    propElement = row;
+    properties.propElement = row;
     if (diagramKind == "Grammar" && element.is(ElemType::Rule) && element.subtype == ruleSubtype::testSet)
         element.flags.toggle(ElemFlag::Selected);
     else if (diagramKind == "PetriNet" && isNetHead(element))

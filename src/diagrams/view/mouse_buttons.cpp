@@ -24,6 +24,7 @@
 #include "elements/fixed_rows.h"
 #include "panels/venue_expansion.h"
 #include "shell/flag_words.h"
+#include "shell/shell.h"
 #include "ui/picker.h"
 
 namespace tavrik {
@@ -104,7 +105,7 @@ void pressBackground(Interaction& interaction, EditorCanvas& canvas)
     endElementEdit();
     commitOpenProperties(canvas);
     shell().setToolbarContext(true);
-    curElement = formulaElement = interaction.dragElement = 0;
+    curElement = interaction.properties.formulaElement = interaction.dragElement = 0;
     closePicker();
     if (interaction.state != UiState::Wiring) {
         showWholeMarker();

@@ -72,7 +72,7 @@ void takeClick(int row, const PanelLine& line, int number, int x)
 {
     EditBuffer& editBuffer = shell().interaction().edit;
     Interaction& interaction = shell().interaction();
-    caretClickElement = 0;
+    interaction.caretClickElement = 0;
     if (itemFlags(elem(row)).has(ItemFlag::List) && row < levelFirst[curLevel]) {
         elem(row).pnl6 = number;
     } else if (row == editElement) {
@@ -129,7 +129,8 @@ void drawPanelText(Painter& painter, int row, const Rect& box)
     for (int number = 0; number < element.lineCount; ++number) {
         const PanelLine& line = lines[number];
         const Point at{lineX(element, box, painter.textWidth(line.text)), top + number * lineHeight};
-        if (row == caretClickElement && interaction.mouse.y >= at.y && interaction.mouse.y < at.y + lineHeight)
+        if (row == interaction.caretClickElement && interaction.mouse.y >= at.y &&
+            interaction.mouse.y < at.y + lineHeight)
             takeClick(row, line, number, at.x);
         if (at.y <= box.top || at.y >= box.bottom)
             continue;

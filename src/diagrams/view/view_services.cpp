@@ -73,7 +73,8 @@ void placeNearView(QWidget& dialog)
 
 void openElementInFormula(int row)
 {
-    formulaElement = row;
+    PropertyEdit& properties = shell().interaction().properties;
+    properties.formulaElement = row;
     views().formula->showElement(row, FormulaLayout::Element);
     shell().showPane(Pane::Formula);
 }

@@ -121,6 +121,7 @@ bool isEditingField()
 
 void beginEdit(int row, Point point)
 {
+    PropertyEdit& properties = shell().interaction().properties;
     EditBuffer& editBuffer = shell().interaction().edit;
     const int current = curElement;
     endElementEdit(EditEnd::CommitTextOnly);
@@ -128,7 +129,7 @@ void beginEdit(int row, Point point)
 
     // The caret is placed in the text as it showed when it was clicked.
     const bool empty = showsHint(row);
-    editElement = formulaElement = row;
+    editElement = properties.formulaElement = row;
     editBuffer.start(plainText(getElemPreset(row)));
     editBuffer.placeCaret(empty ? 1 : caretFromX(row, point));
 }

@@ -4,6 +4,7 @@
 #include "data/view/sio_loader.h"
 #include "diagrams/element_edit.h"
 #include "diagrams/geometry.h"
+#include "diagrams/interaction.h"
 #include "diagrams/page_extents.h"
 #include "documents/document.h"
 #include "documents/marker.h"
@@ -96,9 +97,10 @@ void embedCode()
 /// Applies the property panel, then lists the members of the package that its element's script describes.
 void collectPackageMembers()
 {
+    PropertyEdit& properties = shell().interaction().properties;
     constexpr std::string_view module = "tr.";
     shell().operations().execInsertLines();
-    const std::string script = plainText(getElemCode(propElement));
+    const std::string script = plainText(getElemCode(properties.propElement));
     for (const std::string_view line : splitLines(script))
         if (line.starts_with("tr.inset(") && !contains(line, "buildSIO"))
             shell().operations().execVqzt(line.substr(module.size()));

@@ -139,13 +139,14 @@ void embedElement()
 
 void editInFormula()
 {
+    PropertyEdit& properties = shell().interaction().properties;
     endElementEdit();
     if (!views().formula->mayReplace())
         return;
     sys2Flags.set(Sys2::ElementInFormula);
     views().formula->setSource(plainText(getElemPreset(panelSelection.element)));
     shell().showPane(Pane::Formula);
-    formulaElement = formulaHoldsProperty;
+    properties.formulaElement = formulaHoldsProperty;
 }
 
 struct PanelCommand {
