@@ -283,7 +283,8 @@ int switchDoc(int slot)
 
 void choosePaletteGroup(std::string_view name)
 {
-    stripGroup = findPanelGroup(name);
+    CanvasGeometry& geometry = shell().canvasGeometry();
+    geometry.strip.group = findPanelGroup(name);
     pickFontByName(name);
 }
 

@@ -36,11 +36,12 @@ bool isBreakPoint(char32_t c)
 
 int lineLimit(int row)
 {
+    CanvasGeometry& geometry = shell().canvasGeometry();
     const Element& element = elem(row);
     if (isEditField(element))
         return element.pnl1;
     const bool inDiagram = row >= firstDocumentRow && row < firstPanelRow;
-    const int limit = (inDiagram ? laidOutViewWidth : panelViewWidth) - panelViewMargins;
+    const int limit = (inDiagram ? geometry.laidOutViewWidth : panelViewWidth) - panelViewMargins;
     return limit < narrowestLineLimit ? defaultLineLimit : limit;
 }
 

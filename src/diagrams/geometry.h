@@ -1,5 +1,6 @@
 #pragma once
 
+#include "diagrams/palette.h"
 #include "elements/element.h"
 #include "shell/fonts.h"
 #include "shell/geometry.h"
@@ -92,6 +93,8 @@ struct CanvasGeometry {
     int pageHeight = 1100;
     /// Where each printed page begins; the first is 0.
     std::vector<int> pageBreaks{0};
+    /// The width of the panel view, at which labels wrap, when the diagram was laid out.
+    int laidOutViewWidth = 0;
 
     // The last paint.
 
@@ -111,6 +114,9 @@ struct CanvasGeometry {
     int thumbX = 0, thumbY = 0; ///< The marker's centre.
     int thumbW = 0, thumbH = 0; ///< Its full size: the view as a share of the document.
     int thumbHalfW = thumbRestingHalf, thumbHalfH = thumbRestingHalf; ///< Half its size as drawn.
+
+    /// The palette strip.
+    SideStrip strip;
 
     int pageBreakCount() const { return static_cast<int>(pageBreaks.size()); }
 

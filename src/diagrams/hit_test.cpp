@@ -131,7 +131,7 @@ HitCode hitTest(const Interaction& interaction, int x, int y)
         return {HitKind::Button, row};
     if (const int row = interaction.anchor == 0 ? groupMemberAt(x, y) : 0)
         return {HitKind::GroupMember, row};
-    if (const int row = stripMemberAt(x, y))
+    if (const int row = stripMemberAt(geometry.strip, x, y))
         return hitOnBox(HitKind::PaletteEntry, row, x);
     if (canvasFlags.has(CanvasFlag::SheetMode))
         return {};

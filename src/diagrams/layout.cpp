@@ -188,7 +188,7 @@ void layoutElems(int row)
         return;
     }
     if (row <= 0)
-        laidOutViewWidth = panelViewWidth;
+        geometry.laidOutViewWidth = panelViewWidth;
     const int end = row > 0 ? row + 1 : levelEnd[curLevel];
     for (row = row > 0 ? row : levelFirst[curLevel]; row < end; ++row)
         measureElement(row);

@@ -184,14 +184,14 @@ void choosePalette(std::string_view name)
     switch (viewKind) {
     case ViewKind::Diagram:
         classifyDiagram();
-        stripGroup = findPanelGroup(diagramKind);
+        geometry.strip.group = findPanelGroup(diagramKind);
         setPageExtents(geometry);
         break;
     case ViewKind::Mimic:
     case ViewKind::Maps:
     case ViewKind::Policy:
     case ViewKind::Depend:
-        stripGroup = findPanelGroup(name);
+        geometry.strip.group = findPanelGroup(name);
         break;
     default:
         break;

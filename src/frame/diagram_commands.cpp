@@ -135,10 +135,11 @@ void compileTopRule()
 
 void captureElementImages()
 {
+    CanvasGeometry& geometry = shell().canvasGeometry();
     const auto folder = askFolder("Capture Element Images", joinPath(szDataRoot, "Temp"));
     if (!folder)
         return;
-    sideStrip.tileFolder = *folder;
+    geometry.strip.tileFolder = *folder;
     sys3Flags.set(Sys3::CaptureTiles);
     shell().redraw(Pane::Diagram);
 }

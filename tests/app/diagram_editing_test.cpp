@@ -55,7 +55,10 @@ protected:
 
     static void pickFromPalette(ElemType type)
     {
-        for (int row = stripGroup.first; row < stripGroup.first + stripGroup.count; ++row) {
+        for (int row = views().diagram->canvasGeometry().strip.group.first;
+             row <
+             views().diagram->canvasGeometry().strip.group.first + views().diagram->canvasGeometry().strip.group.count;
+             ++row) {
             if (elem(row).is(type))
                 return click(diagram(), boxOf(row).center());
         }
@@ -374,7 +377,7 @@ TEST_F(DiagramEditing, RedoesAChangeOfTypeAndTheEditAfterIt)
 TEST_F(DiagramEditing, InsertsIntoAnEmptiedDiagram)
 {
     chooseOn("r", "Delete Branch");
-    pickFromPalette(elem(stripGroup.first).kind());
+    pickFromPalette(elem(views().diagram->canvasGeometry().strip.group.first).kind());
     click(diagram(), background());
     EXPECT_EQ(levelEnd[curLevel] - levelFirst[curLevel], 1);
 }

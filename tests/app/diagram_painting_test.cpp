@@ -68,9 +68,9 @@ TEST_F(DiagramPainting, WhatIsPaintedCanBeHit)
                       views().diagram->canvasGeometry().thumbY),
               HitCode{});
 
-    const Element& member = elem(stripGroup.first + 1);
+    const Element& member = elem(views().diagram->canvasGeometry().strip.group.first + 1);
     EXPECT_EQ(hitTest(interaction, member.right, member.bottom),
-              (HitCode{HitKind::PaletteEntry, stripGroup.first + 1}));
+              (HitCode{HitKind::PaletteEntry, views().diagram->canvasGeometry().strip.group.first + 1}));
 
     hoverElement = head + 1;
     EXPECT_EQ(hitTest(interaction, a.right + elemGap, lineY), (HitCode{HitKind::Element, head + 1}));
@@ -113,12 +113,13 @@ TEST_F(DiagramPainting, ASnapshotReachesTheReportAndItsFile)
     EXPECT_EQ(QImage(path.c_str()).width(), elem(head + 2).right + elemGap);
     EXPECT_EQ(readFile(path).value().at(28), 24);
 
-    sideStrip.tileFolder = homeFolder();
+    views().diagram->canvasGeometry().strip.tileFolder = homeFolder();
     sys3Flags.set(Sys3::CaptureTiles);
     shell().redraw(Pane::Diagram);
-    const auto tiles = listFiles(sideStrip.tileFolder, ".bmp");
-    ASSERT_EQ(std::ssize(tiles), stripGroup.count);
-    EXPECT_EQ(QImage((sideStrip.tileFolder + "/" + tiles[0]).c_str()).height(), boxHeight(0) + 1);
+    const auto tiles = listFiles(views().diagram->canvasGeometry().strip.tileFolder, ".bmp");
+    ASSERT_EQ(std::ssize(tiles), views().diagram->canvasGeometry().strip.group.count);
+    EXPECT_EQ(QImage((views().diagram->canvasGeometry().strip.tileFolder + "/" + tiles[0]).c_str()).height(),
+              boxHeight(0) + 1);
 }
 
 TEST_F(DiagramPainting, APetriNetBecomesMatrices)

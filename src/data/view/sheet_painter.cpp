@@ -166,7 +166,8 @@ private:
 
     void paintDocumentCells()
     {
-        if (sheet_.frozenRows == 0 || !stripGroup)
+        CanvasGeometry& geometry = shell().canvasGeometry();
+        if (sheet_.frozenRows == 0 || !geometry.strip.group)
             return;
         for (const NodeId cell : documentCells()) {
             const RlValues rl = rlOf(cell);

@@ -32,7 +32,8 @@ bool underMouse(Interaction& interaction, const Rect& rect)
 
 bool mouseInStrip(Interaction& interaction)
 {
-    return canvasFlags.has(CanvasFlag::SideStrip) && editElement == 0 && underMouse(interaction, sideStrip.box);
+    CanvasGeometry& geometry = shell().canvasGeometry();
+    return canvasFlags.has(CanvasFlag::SideStrip) && editElement == 0 && underMouse(interaction, geometry.strip.box);
 }
 
 /// The element drawn last under the mouse. The hovered one reaches further right, over its wiring handle.
@@ -96,10 +97,11 @@ bool hoverWhileWiring(Interaction& interaction)
 
 bool hoverPalette(Interaction& interaction)
 {
+    CanvasGeometry& geometry = shell().canvasGeometry();
     if (mouseInStrip(interaction)) {
         if (const int member = interaction.state == UiState::InsertPending
                                    ? 0
-                                   : stripMemberAt(interaction.mouse.x, interaction.mouse.y))
+                                   : stripMemberAt(geometry.strip, interaction.mouse.x, interaction.mouse.y))
             hoverWithZone(interaction, member);
         return true;
     }
@@ -194,11 +196,12 @@ void mouseMoved(Interaction& interaction, bool leftButtonDown)
 
 void wheelTurned(Interaction& interaction, int notches)
 {
+    CanvasGeometry& geometry = shell().canvasGeometry();
     interaction.stripButtons.shown = false;
     if (inSheetMode())
         turnWheelInSheet(notches);
     else if (mouseInStrip(interaction))
-        scrollSideStrip(notches);
+        scrollSideStrip(geometry.strip, notches);
     else
         scrollDiagramByNotches(notches);
     redrawActiveCanvas();
