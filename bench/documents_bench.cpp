@@ -17,9 +17,11 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QMainWindow>
+#include <QMimeData>
 #include <QTimer>
 
 #include <numeric>
@@ -259,6 +261,95 @@ TEST_F(DocumentsBench, RtfTableOf12000Rows)
 TEST_F(DocumentsBench, RtfTableOf100000RowsIsRefused)
 {
     benchRtfTable(100'000, 3000);
+}
+
+// Where one call of Qt's over a whole large thing could hold the window: each edit of a long table, and the large
+// tables, cells and pictures that a file can bring.
+TEST_F(DocumentsBench, LargeTablesAndPictures)
+{
+    shell().showPane(Pane::Report);
+    ReportWindow& editor = *views().report;
+    const auto unpainted = [&](const std::function<void()>& work) {
+        const PaintGaps gaps(window());
+        work();
+        QCoreApplication::processEvents();
+        editor.viewport()->repaint();
+        return gaps.longest();
+    };
+    std::string rows;
+    for (int row = 0; row < 12'000; ++row)
+        rows += fmt::format("\\trowd\\cellx1000\\cellx2000\\cellx3000\\intbl a{}\\cell b{} x\\cell c{}\\cell\\row\n",
+                            row, row * 7, row * 13);
+    openInReport(writeDataFile("DataSpace/rows.rtf", "{\\rtf1\\ansi\n" + rows + "}"));
+    const QTextBlock middle = editor.doc().findBlockByNumber(editor.doc().blockCount() / 2);
+    editor.setTextCursor(QTextCursor(middle));
+    report(fmt::format("a keystroke in the middle of a table of 12,000 rows"),
+           milliseconds(
+               [&] {
+                   QTest::keyClick(&editor, 'x');
+                   QCoreApplication::processEvents();
+               },
+               5),
+           50);
+    report("  the longest unpainted while it finds a word it lacks", unpainted([&] {
+               findText(editor.doc(), {u"nowhere"_qs, false, false}, SearchFrom::Top);
+           }),
+           500);
+    report("  the longest unpainted while all of it is selected and deleted", unpainted([&] {
+               editor.selectAll();
+               QTest::keyClick(&editor, Qt::Key_Delete);
+           }),
+           500);
+    report("  the longest unpainted while that is undone",
+           unpainted([&] { QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier); }), 500);
+    editor.doc().load({});
+    auto* copied = new QMimeData;
+    copied->setData(u"text/rtf"_qs, QByteArray::fromStdString("{\\rtf1\\ansi\n" + rows + "}"));
+    QGuiApplication::clipboard()->setMimeData(copied);
+    report("  the longest unpainted while it is pasted",
+           unpainted([&] { QTest::keyClick(&editor, Qt::Key_V, Qt::ControlModifier); }), 500);
+    report("  the longest unpainted while the paste is undone",
+           unpainted([&] { QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier); }), 500);
+
+    std::string wide = "{\\rtf1\\ansi\n";
+    for (int row = 0; row < 150; ++row) {
+        wide += "\\trowd";
+        for (int column = 1; column <= 200; ++column)
+            wide += fmt::format("\\cellx{}", column * 400);
+        for (int column = 1; column <= 200; ++column)
+            wide += fmt::format("\\intbl {}\\cell", row * column);
+        wide += "\\row\n";
+    }
+    const std::string widePath = writeDataFile("DataSpace/wide.rtf", wide + "}");
+    report("a table of 150 rows of 200 columns, the longest unpainted", openInReport(widePath).second, 500);
+
+    std::string nested = "{\\rtf1\\ansi\n\\trowd\\cellx4000\\intbl ";
+    for (int row = 0; row < 10'000; ++row)
+        nested += fmt::format("\\itap2 a{}\\nestcell b{}\\nestcell{{\\*\\nesttableprops\\trowd\\cellx1000\\cellx2000"
+                              "\\nestrow}}{{\\nonesttables\\par}}\n",
+                              row, row);
+    const std::string nestedPath = writeDataFile("DataSpace/nested.rtf", nested + "\\itap1\\cell\\row}");
+    report("a table of 10,000 rows in a cell, the longest unpainted", openInReport(nestedPath).second, 500);
+
+    // Noise, which PNG cannot make smaller.
+    QImage noise(3000, 2300, QImage::Format_RGB32);
+    quint32 random = 1;
+    for (int y = 0; y < noise.height(); ++y) {
+        auto* line = reinterpret_cast<quint32*>(noise.scanLine(y));
+        for (int x = 0; x < noise.width(); ++x) {
+            random ^= random << 13;
+            random ^= random >> 17;
+            random ^= random << 5;
+            line[x] = random | 0xff000000U;
+        }
+    }
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    noise.save(&png, "PNG");
+    const std::string picturePath = writeDataFile("DataSpace/picture.rtf", "{\\rtf1\\ansi {\\pict\\pngblip " +
+                                                                               png.data().toHex().toStdString() + "}}");
+    report(fmt::format("a picture of {} MB, the longest unpainted", png.size() >> 20), openInReport(picturePath).second,
+           500);
 }
 
 TEST_F(DocumentsBench, TraceFigures)

@@ -387,71 +387,152 @@ def read_sheet(path, sheet):
 
 
 # The tags of a column file's cells. data/column_file.h describes the file.
-_INTEGER, _FLOAT, _TEXT, _WIDE_NUMBER, _NEGATIVE_ZERO, _BOOLEAN = range(6)
+_INTEGER, _FLOAT, _TEXT, _WIDE_NUMBER, _NEGATIVE_ZERO, _BOOLEAN, _MISSING_WORD = range(7)
+
+# What pandas 1.5 reads as missing, where the pandas at hand does not say.
+_MISSING_WORDS = {'', '#N/A', '#N/A N/A', '#NA', '-1.#IND', '-1.#QNAN', '-NaN', '-nan', '1.#IND', '1.#QNAN', '<NA>',
+                  'N/A', 'NA', 'NULL', 'NaN', 'n/a', 'nan', 'null'}
 
 
-def _read_texts(source):
-    import numpy
-    length = int(numpy.fromfile(source, numpy.int64, 1)[0])
-    return numpy.fromfile(source, numpy.uint8, length).tobytes().decode('utf-8', 'replace').split('\0')[:-1]
+def _missing_words():
+    try:
+        from pandas._libs.parsers import STR_NA_VALUES
+        return STR_NA_VALUES
+    except ImportError:
+        return _MISSING_WORDS
 
 
-def _read_column(source, rows):
-    """The next column's tags, numbers and the bytes of its texts, as the file holds them."""
-    import numpy
-    tags = numpy.fromfile(source, numpy.uint8, rows)
-    integers = numpy.fromfile(source, numpy.int64, rows)
-    length = int(numpy.fromfile(source, numpy.int64, 1)[0])
-    return tags, integers, numpy.fromfile(source, numpy.uint8, length).tobytes()
+class _ColumnFileReader(object):
+    """Takes the parts of a column file in turn from its bytes."""
+
+    def __init__(self, data):
+        self.data = data
+        self.position = 0
+
+    def array(self, kind, count):
+        import numpy
+        items = numpy.frombuffer(self.data, kind, count, self.position)
+        self.position += items.nbytes
+        return items
+
+    def count(self):
+        return int(self.array('=i8', 1)[0])
+
+    def text_bytes(self):
+        length = self.count()
+        self.position += length
+        return self.data[self.position - length:self.position]
+
+    def texts(self):
+        return self.text_bytes().decode('utf-8', 'replace').split('\0')[:-1]
+
+    def column(self, rows):
+        """The next column's tags, numbers, the bytes of its texts and its spellings."""
+        import numpy
+        tags = self.array(numpy.uint8, rows)
+        integers = self.array('=i8', rows)
+        texts = self.text_bytes()
+        spelled = self.array('=i8', self.count())
+        return tags, integers, texts, spelled, self.texts()
+
+
+def _wide_number(text):
+    """A number too long for 64 bits as pandas reads it: an int, a float, or None where it is no number."""
+    import math
+    text = text.strip(' \t\v')
+    if text.lstrip('+-').isdigit():
+        return int(text)
+    number = float(text)
+    return number if math.isfinite(number) else None
 
 
 def _column_cells(column, rows, keep_integers):
-    """A column read by _read_column as an array: of numbers when it holds nothing else, otherwise of objects."""
+    """A column read by _read_column as an array, with the kind that pandas' read_csv gives the column that the
+    cells were read from: booleans or numbers when it holds nothing else but missing cells, otherwise the texts as
+    they were written."""
     import numpy
-    tags, integers, texts = column
+    tags, integers, texts, spelled, spellings = column
     texts = numpy.array(texts.decode('utf-8', 'replace').split('\0')[:-1], object)
-    floats = integers.view(numpy.float64)
-    is_boolean = tags == _BOOLEAN
-    if is_boolean.any():
-        # As pandas reads them: booleans when the column holds nothing else but empty cells, otherwise texts.
-        if (is_boolean | ((tags == _FLOAT) & numpy.isnan(floats))).all():
-            truth = numpy.array([text.lower() == 'true' for text in texts], bool)[integers[is_boolean]]
-            if is_boolean.all():
-                return truth
-            cells = numpy.full(rows, numpy.nan, object)
-            cells[is_boolean] = truth
-            return cells
-        tags = numpy.where(is_boolean, _TEXT, tags)
-    is_integer = (tags == _INTEGER) | (tags == _NEGATIVE_ZERO)
-    if is_integer.all():
-        return integers
-    if not len(texts) and not (keep_integers and is_integer.any()):
-        numbers = numpy.where(tags == _INTEGER, integers, floats)
-        numbers[tags == _NEGATIVE_ZERO] = -0.0  # among floats, as pandas reads it
-        return numbers
-    if (tags == _TEXT).all():
+    counts = numpy.bincount(tags, minlength=_MISSING_WORD + 1)
+    if counts[_TEXT] == rows:
         return texts[integers]
+    # The numbers are views of the file's bytes, which the column is not to keep.
+    if counts[_INTEGER] + counts[_NEGATIVE_ZERO] == rows:
+        return integers.copy()
+    floats = integers.view(numpy.float64)
+    if counts[_FLOAT] == rows:
+        return floats.copy()
+    is_word = tags == _MISSING_WORD
+    if counts[_MISSING_WORD]:
+        missing_words = _missing_words()
+        known = numpy.array([text in missing_words for text in texts], bool)
+        is_missing_word = is_word & known[numpy.where(is_word, integers, 0)]
+        tags = numpy.where(is_missing_word, _FLOAT, numpy.where(is_word, _TEXT, tags))
+        integers = numpy.where(is_missing_word, numpy.array(numpy.nan).view(numpy.int64), integers)
+        floats = integers.view(numpy.float64)
+    missing = (tags == _FLOAT) & numpy.isnan(floats)
+    is_boolean = tags == _BOOLEAN
+    if is_boolean.any() and (is_boolean | missing).all():
+        # Booleans, which missing cells leave objects.
+        truth = numpy.array([text.lower() == 'true' for text in texts], bool)[integers[is_boolean]]
+        if is_boolean.all():
+            return truth
+        cells = numpy.full(rows, numpy.nan, object)
+        cells[is_boolean] = truth
+        return cells
 
-    cells = numpy.empty(rows, object)
-    cells[is_integer] = integers[is_integer]
-    cells[tags == _FLOAT] = floats[tags == _FLOAT]
-    cells[tags == _TEXT] = texts[integers[tags == _TEXT]]
-    for row in numpy.flatnonzero(tags == _WIDE_NUMBER):
-        text = texts[integers[row]]
-        cells[row] = int(text) if text.lstrip('+-').isdigit() else float(text)
+    wide_rows = numpy.flatnonzero(tags == _WIDE_NUMBER)
+    wide = [_wide_number(texts[integers[row]]) for row in wide_rows]
+    is_integer = (tags == _INTEGER) | (tags == _NEGATIVE_ZERO)
+    is_number = is_integer | (tags == _FLOAT) | (tags == _WIDE_NUMBER)
+    if (is_number | missing).all() and None not in wide:
+        is_float = tags == _FLOAT
+        if not is_float.any() and all(isinstance(number, int) for number in wide):
+            # Whole numbers beyond 64 bits: unsigned where they fit, else texts.
+            if all(0 <= number < 1 << 64 for number in wide) and (integers[is_integer] >= 0).all():
+                numbers = integers.astype(numpy.uint64)
+                numbers[wide_rows] = numpy.array(wide, numpy.uint64)
+                return numbers
+        elif keep_integers and is_integer.any():
+            cells = numpy.empty(rows, object)
+            cells[is_integer] = integers[is_integer]
+            cells[is_float] = floats[is_float]
+            for row, number in zip(wide_rows, wide):
+                cells[row] = number
+            return cells
+        else:
+            numbers = numpy.where(tags == _INTEGER, integers, floats)
+            numbers[tags == _NEGATIVE_ZERO] = -0.0  # among floats, as pandas reads it
+            for row, number in zip(wide_rows, wide):
+                numbers[row] = float(number)
+            return numbers
+
+    # A column of texts: its numbers as they were written, which Python writes for the most of them.
+    cells = numpy.full(rows, numpy.nan, object)
+    has_text = (tags == _TEXT) | is_boolean | (tags == _WIDE_NUMBER)
+    cells[has_text] = texts[integers[has_text]]
+    is_whole = tags == _INTEGER
+    cells[is_whole] = [str(number) for number in integers[is_whole].tolist()]
+    is_float = (tags == _FLOAT) & ~missing
+    cells[is_float] = [repr(number) for number in floats[is_float].tolist()]
+    if len(spelled):
+        cells[spelled] = numpy.array(spellings, object)
     return cells
 
 
-def sheet_value(path, kind, workspace=None, replaced=None):
+def sheet_value(path, kind, workspace=None, replaced=None, tell_replaced=False):
     """The cells of a column file as a 'DataFrame', 'Series', 'list', 'array' or 'matrix'. Once the file has been
     read, and before its texts become objects, the value that it replaces is dropped from the workspace, so that the
-    two need not fit in memory together."""
+    two need not fit in memory together; with tell_replaced, it prints whether there was one."""
     import numpy
     with open(path, 'rb', 0) as source:
-        rows, count = numpy.fromfile(source, numpy.int64, 2).tolist()
-        names = [name or numpy.nan for name in _read_texts(source)]
-        columns = [_read_column(source, rows) for _ in range(count)]
+        reader = _ColumnFileReader(source.read())
+    rows, count = reader.count(), reader.count()
+    names = [name or numpy.nan for name in reader.texts()]
+    columns = [reader.column(rows) for _ in range(count)]
     if workspace is not None:
+        if tell_replaced:
+            print(replaced in workspace)
         workspace.pop(replaced, None)
     for position in range(count):
         columns[position] = _column_cells(columns[position], rows, kind == 'list')

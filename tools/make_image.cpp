@@ -13,6 +13,7 @@
 #include "panels/venue_expansion.h"
 #include "shell/folders.h"
 #include "shell/operations.h"
+#include "shell/panel_view_state.h"
 #include "shell/shell.h"
 
 #include <cstdio>
@@ -30,6 +31,8 @@ public:
     Operations& operations() override { return *this; }
     Interaction& interaction() override { return interaction_; }
     CanvasGeometry& canvasGeometry() override { return geometry_; }
+    PanelViewState& panelState() override { return panelState_; }
+    FrameState& frameState() override { return state_; }
     void redraw(Pane) override {}
     void layoutDiagram() override {}
     void showNotice(std::string_view) override {}
@@ -60,6 +63,7 @@ public:
     void runCommand(std::string_view, std::string_view) override {}
     bool execElement(Flags<ExecFlag>, std::string_view, const ProgramOptions&) override { return false; }
     void execInsertLines() override {}
+    void startNewResult() override {}
     void selectByName(std::string_view, SelectMode) override {}
     std::optional<std::string> elementLabel(NodeId) override { return std::nullopt; }
     bool fireTimers(int) override { return false; }
@@ -67,6 +71,8 @@ public:
 private:
     Interaction interaction_;
     CanvasGeometry geometry_;
+    PanelViewState panelState_;
+    FrameState state_;
 };
 
 } // namespace

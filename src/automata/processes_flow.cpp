@@ -1,6 +1,7 @@
 // The processes of logic, loops, routines, texts and output.
 
 #include "automata/calc_state.h"
+#include "automata/eigen.h"
 #include "automata/matrices.h"
 #include "automata/proc_args.h"
 #include "automata/processes.h"
@@ -17,6 +18,7 @@
 #include "shell/shell.h"
 
 #include <array>
+#include <vector>
 
 namespace tavrik {
 namespace {
@@ -322,6 +324,46 @@ int procQuoted(CalcRun& run, std::string_view argument)
     return goOn;
 }
 
+namespace {
+
+/// A matrix of more entries than this prints a row to a line, and a piece at a time with paints between: the Trace
+/// lays a line out in one piece, and the 250,000 entries of one line held the window for more than a second.
+constexpr std::size_t mostEntriesOnALine = 200;
+
+/// Prints a matrix, or says why not: its text is longer than the Trace keeps, which would push out all else and its
+/// own first rows.
+void printRowPerLine(const RowMatrix& matrix)
+{
+    PaintPause pause;
+    std::string lines = "Print: [";
+    std::vector<std::size_t> rowEnds;
+    for (std::size_t i = 1; i < matrix.size(); ++i) {
+        for (std::size_t j = 1; j < matrix[i].size(); ++j)
+            lines.append(j > 1 ? "," : "").append(fmtNumber(matrix[i][j]));
+        lines += i + 1 < matrix.size() ? ";\n" : "]\n";
+        rowEnds.push_back(lines.size());
+        pause.tick();
+    }
+    const auto kept = static_cast<std::size_t>(traceDocument().keptCharacters());
+    if (lines.size() > kept) {
+        printOutf("!The %zux%zu matrix would print %zu characters, more than the %zu that the Trace keeps; show() puts "
+                  "it into the current sheet.\n",
+                  matrix.size() - 1, matrix[1].size() - 1, lines.size(), kept);
+        return;
+    }
+    constexpr std::size_t piece = 1 << 16;
+    std::size_t printed = 0;
+    for (const std::size_t end : rowEnds) {
+        if (end - printed < piece && end != lines.size())
+            continue;
+        printOut("!" + lines.substr(printed, end - printed));
+        printed = end;
+        pause.tick();
+    }
+}
+
+} // namespace
+
 int procPrint(CalcRun& run, std::string_view argument)
 {
     if (isBracketOpen(argument))
@@ -331,6 +373,13 @@ int procPrint(CalcRun& run, std::string_view argument)
         return stop;
     const auto table = static_cast<NodeId>(leadingInt(a.text));
     const bool matrix = a.is(ArgType::Matrix) && isMatrixTable(table);
+    if (matrix && matDims(table).rows > 1 &&
+        static_cast<std::size_t>(matDims(table).rows) * matDims(table).columns > mostEntriesOnALine) {
+        // Its text is longer than the stack holds, where the matrix stands for it.
+        printRowPerLine(readMatrix(table));
+        run.args.push(ArgType::Destination, a.text);
+        return goOn;
+    }
     const std::string text = matrix                                           ? matrixText(table)
                              : a.is(ArgType::Number) || a.is(ArgType::Marker) ? fmtNumber(a.value)
                                                                               : a.text;

@@ -8,7 +8,10 @@
 #include "elements/messages.h"
 #include "platform/text.h"
 
+#include <fmt/format.h>
+
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <optional>
 #include <random>
@@ -136,10 +139,41 @@ int compare(ProcArgs& args, std::string_view process, Test test)
     return goOn;
 }
 
+/// A real function of a number outside its domain, such as sqrt(-4) or asin(2), has no value: the formula ends there,
+/// as at a division by zero, where the C library's nan was computed on without a word.
+int refuseOutsideDomain(ProcArgs& args, std::string_view value, std::string_view hint = {})
+{
+    args.refuse(fmt::format("!Runtime error: {} has no real value{}.\n", value, hint));
+    return stop;
+}
+
+/// Pushes what a real function gave, or refuses where it gave nan for an argument that was a number.
+int pushReal(ProcArgs& args, double result, bool fromNumbers, const std::function<std::string()>& named,
+             std::string_view hint = {})
+{
+    if (std::isnan(result) && fromNumbers && !args.refused())
+        return refuseOutsideDomain(args, named(), hint);
+    args.pushNumber(result);
+    return goOn;
+}
+
 int function(ProcArgs& args, std::string_view process, double (*f)(double))
 {
-    args.pushNumber(f(args.popNumberOperand(process).value));
-    return goOn;
+    const double a = args.popNumberOperand(process).value;
+    return pushReal(args, f(a), !std::isnan(a), [&] { return fmt::format("{}({})", process, fmtNumber(a)); });
+}
+
+/// B to the power A of two real numbers; a negative number to a power that is no whole number has no real value.
+int pushPower(ProcArgs& args, const Operands& o)
+{
+    const double b = o.left.value;
+    const double a = o.right.value;
+    if (dividesByZero(EntryOp::Power, b, a))
+        return refuseDivisionByZero(args);
+    return pushReal(
+        args, std::pow(b, a), !std::isnan(a) && !std::isnan(b),
+        [&] { return fmt::format("({})^{}", fmtNumber(b), fmtNumber(a)); },
+        fmt::format("; aug({},0)^{} is a complex one", fmtNumber(b), fmtNumber(a)));
 }
 
 std::optional<ComplexValue> divideComplex(ComplexValue b, ComplexValue a)
@@ -245,19 +279,12 @@ int procUp(CalcRun& run, std::string_view)
         run.args.pushComplex(*result);
         return goOn;
     }
-    if (dividesByZero(EntryOp::Power, o.left.value, o.right.value))
-        return refuseDivisionByZero(run.args);
-    run.args.pushNumber(std::pow(o.left.value, o.right.value));
-    return goOn;
+    return pushPower(run.args, o);
 }
 
 int procPower(CalcRun& run, std::string_view)
 {
-    const Operands o = popNumberOperands(run.args, "power");
-    if (dividesByZero(EntryOp::Power, o.left.value, o.right.value))
-        return refuseDivisionByZero(run.args);
-    run.args.pushNumber(std::pow(o.left.value, o.right.value));
-    return goOn;
+    return pushPower(run.args, popNumberOperands(run.args, "power"));
 }
 
 int procDotp(CalcRun& run, std::string_view)
@@ -343,10 +370,11 @@ int procSqrt(CalcRun& run, std::string_view)
     if (a.is(ArgType::Complex)) {
         const ComplexValue parts = a.parts();
         run.args.pushComplex(complexSqrt(parts.re, parts.im));
-    } else {
-        run.args.pushNumber(std::sqrt(a.value));
+        return goOn;
     }
-    return goOn;
+    return pushReal(
+        run.args, std::sqrt(a.value), !std::isnan(a.value), [&] { return "sqrt(" + fmtNumber(a.value) + ")"; },
+        fmt::format("; sqrt(aug({},0)) is its complex root", fmtNumber(a.value)));
 }
 
 int procQuad(CalcRun& run, std::string_view)
@@ -444,7 +472,12 @@ int procExp(CalcRun& run, std::string_view)
 }
 int procLn(CalcRun& run, std::string_view)
 {
-    return function(run.args, "ln", std::log);
+    // The logarithm's pole at 0 is a division by zero, as the C library says with its -inf.
+    const ArgValue a = run.args.popNumberOperand("ln");
+    if (a.value == 0 && !run.args.refused())
+        return refuseDivisionByZero(run.args);
+    return pushReal(run.args, std::log(a.value), !std::isnan(a.value),
+                    [&] { return "ln(" + fmtNumber(a.value) + ")"; });
 }
 int procSin(CalcRun& run, std::string_view)
 {

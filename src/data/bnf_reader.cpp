@@ -8,6 +8,7 @@
 #include "platform/files.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace tavrik {
@@ -55,6 +56,9 @@ BnfRow rowOf(const EbnfToken& token)
         break;
     case EbnfKind::Special:
         row.type = ElemType::Special;
+        break;
+    case EbnfKind::CharacterClass:
+        row.type = ElemType::Regex;
         break;
     case EbnfKind::EmptyBranch:
         row.type = ElemType::Succeed;
@@ -231,8 +235,29 @@ private:
 
 } // namespace
 
+namespace {
+
+/// A file whose lines end in CR alone, as old Macintosh programs write them, with line feeds, which end a production
+/// where no terminator does.
+std::optional<std::string> withLineFeeds(std::string_view grammar)
+{
+    std::optional<std::string> text;
+    for (std::size_t at = grammar.find('\r'); at != std::string_view::npos; at = grammar.find('\r', at + 1)) {
+        if (at + 1 < grammar.size() && grammar[at + 1] == '\n')
+            continue;
+        if (!text)
+            text = std::string(grammar);
+        (*text)[at] = '\n';
+    }
+    return text;
+}
+
+} // namespace
+
 bool readBnfText(std::string_view grammar, std::string_view source)
 {
+    if (const auto fed = withLineFeeds(grammar))
+        return readBnfText(*fed, source);
     Production production;
     int lastLabel = 0;
     bool alternativeFollows = false;

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <optional>
 
 namespace tavrik {
 namespace {
@@ -17,12 +18,30 @@ namespace {
 constexpr std::size_t recentTextCount = 1024;
 constexpr std::string_view blanks = " \t\v";
 
-/// The words that pandas reads as booleans.
+/// The words that pandas reads as booleans, in any of their cases.
 bool isBooleanWord(std::string_view text)
 {
-    constexpr std::string_view words[] = {"True", "TRUE", "true", "False", "FALSE", "false"};
-    return (text.size() == 4 || text.size() == 5) &&
-           std::find(std::begin(words), std::end(words), text) != std::end(words);
+    return (text.size() == 4 || text.size() == 5) && (equalsNoCase(text, "true") || equalsNoCase(text, "false"));
+}
+
+/// The words that one version of pandas or another reads as missing; Python asks the pandas at hand.
+bool mayBeMissingWord(std::string_view text)
+{
+    constexpr std::string_view words[] = {"#N/A", "#N/A N/A", "#NA",     "-1.#IND", "-1.#QNAN", "-NaN",
+                                          "-nan", "1.#IND",   "1.#QNAN", "<NA>",    "N/A",      "NA",
+                                          "NULL", "NaN",      "None",    "n/a",     "nan",      "null"};
+    return text.size() <= 8 && std::find(std::begin(words), std::end(words), text) != std::end(words);
+}
+
+/// The words that pandas reads as infinities, signed or not and in any case, without blanks around them.
+std::optional<double> infinityOf(std::string_view text)
+{
+    const bool negative = text.starts_with('-');
+    if (negative || text.starts_with('+'))
+        text.remove_prefix(1);
+    if (!equalsNoCase(text, "inf") && !equalsNoCase(text, "infinity"))
+        return std::nullopt;
+    return negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
 }
 
 /// After an optional sign: a digit, or a point and a digit. This keeps "nan" and "inf" text.
@@ -32,6 +51,40 @@ bool startsLikeNumber(std::string_view text)
     if (i < text.size() && text[i] == '.')
         ++i;
     return i < text.size() && isDigit(text[i]);
+}
+
+bool isDigits(std::string_view text)
+{
+    return !text.empty() && std::all_of(text.begin(), text.end(), isDigit);
+}
+
+/// Whether Python writes the whole number as the text does: without a sign of its own, blanks or leading zeros.
+bool isPlainInteger(std::string_view text)
+{
+    const std::string_view digits = text.starts_with('-') ? text.substr(1) : text;
+    return isDigits(digits) && (digits.front() != '0' || digits.size() == 1);
+}
+
+/// Whether Python writes the float as the text does. Decimals of up to 15 digits are told apart by the doubles that
+/// they read as, so Python, which writes the fewest digits that read back, writes these unless they end in a zero
+/// or want an exponent, as numbers below 0.0001 do.
+bool isPlainDecimal(std::string_view text)
+{
+    constexpr std::size_t distinctDigits = 15;
+    if (text.starts_with('-'))
+        text.remove_prefix(1);
+    const std::size_t point = text.find('.');
+    if (point == std::string_view::npos)
+        return false;
+    const std::string_view whole = text.substr(0, point);
+    const std::string_view fraction = text.substr(point + 1);
+    if (!isDigits(whole) || !isDigits(fraction) || (whole.size() > 1 && whole.front() == '0') ||
+        (fraction.back() == '0' && fraction.size() > 1))
+        return false;
+    if (whole != "0")
+        return whole.size() + fraction.size() <= distinctDigits;
+    const std::size_t zeros = fraction.find_first_not_of('0');
+    return zeros == std::string_view::npos || (zeros <= 3 && fraction.size() - zeros <= distinctDigits);
 }
 
 template <typename T>
@@ -84,7 +137,7 @@ void ColumnFile::addText(std::size_t column, std::string_view text)
     if (text.empty())
         cells.add(Tag::Float, std::bit_cast<std::uint64_t>(std::numeric_limits<double>::quiet_NaN()));
     else
-        cells.add(Tag::Text, cells.numberOfText(text));
+        cells.add(mayBeMissingWord(text) ? Tag::MissingWord : Tag::Text, cells.numberOfText(text));
 }
 
 void ColumnFile::Column::add(Tag tag, std::uint64_t value)
@@ -93,13 +146,25 @@ void ColumnFile::Column::add(Tag tag, std::uint64_t value)
     values.push_back(value);
 }
 
-bool ColumnFile::Column::addNumber(std::string_view field)
+void ColumnFile::Column::addSpelling(std::string_view text)
 {
+    spelledRows.push_back(tags.size() - 1);
+    spellings.append(text).push_back('\0');
+}
+
+bool ColumnFile::Column::addNumber(std::string_view text)
+{
+    if (const auto infinity = infinityOf(text)) {
+        add(Tag::Float, std::bit_cast<std::uint64_t>(*infinity));
+        if (text != "inf" && text != "-inf")
+            addSpelling(text);
+        return true;
+    }
     // Blanks around a number are no part of it, as pandas reads it.
-    const std::size_t shown = field.find_first_not_of(blanks);
+    const std::size_t shown = text.find_first_not_of(blanks);
     if (shown == std::string_view::npos)
         return false;
-    field = field.substr(shown, field.find_last_not_of(blanks) + 1 - shown);
+    const std::string_view field = text.substr(shown, text.find_last_not_of(blanks) + 1 - shown);
     if (!startsLikeNumber(field))
         return false;
     const char* const first = field.data() + (field.front() == '+' ? 1 : 0);
@@ -109,11 +174,14 @@ bool ColumnFile::Column::addNumber(std::string_view field)
         const auto [end, error] = std::from_chars(first, last, number);
         if (end != last)
             return false;
-        if (error == std::errc{})
-            add(tag == Tag::Integer && number == 0 && field.front() == '-' ? Tag::NegativeZero : tag,
-                std::bit_cast<std::uint64_t>(number));
-        else
-            add(Tag::WideNumber, numberOfText(field));
+        if (error != std::errc{}) {
+            add(Tag::WideNumber, numberOfText(text));
+            return true;
+        }
+        const bool negativeZero = tag == Tag::Integer && number == 0 && field.front() == '-';
+        add(negativeZero ? Tag::NegativeZero : tag, std::bit_cast<std::uint64_t>(number));
+        if (negativeZero || !(tag == Tag::Integer ? isPlainInteger(text) : isPlainDecimal(text)))
+            addSpelling(text);
         return true;
     };
     return addWhole(Tag::Integer, std::int64_t{}) || addWhole(Tag::Float, double{});
@@ -151,11 +219,15 @@ void ColumnFile::Column::appendRows(Column&& other)
     tags.insert(tags.end(), other.tags.begin(), other.tags.end());
     values.insert(values.end(), other.values.begin(), other.values.end());
     for (std::size_t row = first; row < values.size(); ++row) {
-        if (tags[row] == Tag::Text || tags[row] == Tag::WideNumber || tags[row] == Tag::Boolean)
+        if (tags[row] == Tag::Text || tags[row] == Tag::WideNumber || tags[row] == Tag::Boolean ||
+            tags[row] == Tag::MissingWord)
             values[row] += textCount;
     }
     texts += other.texts;
     textCount += other.textCount;
+    for (const std::uint64_t row : other.spelledRows)
+        spelledRows.push_back(row + first);
+    spellings += other.spellings;
     other = Column();
 }
 
@@ -173,6 +245,9 @@ bool ColumnFile::write(const std::string& path) const
         writeArray(out, column.tags.data(), column.tags.size());
         writeArray(out, column.values.data(), column.values.size());
         writeTextBlock(out, column.texts);
+        writeCount(out, column.spelledRows.size());
+        writeArray(out, column.spelledRows.data(), column.spelledRows.size());
+        writeTextBlock(out, column.spellings);
     }
     out.close();
     return out.good();

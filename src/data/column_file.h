@@ -2,8 +2,12 @@
 /// so Python parses nothing and every float is exact.
 ///
 /// In the machine's byte order: the row and column counts (64 bits each) and the column names as a text block; then,
-/// for each column, a tag byte for each row, a 64-bit value for each row and a text block. A text block is its length
-/// in bytes (64 bits) and UTF-8 texts, each ended by a zero byte.
+/// for each column, a tag byte for each row, a 64-bit value for each row, a text block, and the spellings: their
+/// count (64 bits), the row of each (64 bits) and a text block. A text block is its length in bytes (64 bits) and
+/// UTF-8 texts, each ended by a zero byte.
+///
+/// A column that holds a text is one of texts, as pandas reads it: its numbers are then given as they were written.
+/// Python writes most numbers as they come (12, 2.5); the spellings are those of the others (007, +3, 1e5, 2.50).
 #pragma once
 
 #include <cstdint>
@@ -19,6 +23,7 @@ public:
 
     /// Appends a field of a sheet row: a number when it looks like one and has no quotes, NaN when empty, else text.
     void addField(std::size_t column, std::string_view field);
+    /// Appends a text; an empty one is NaN, and one of the words that pandas reads as missing may be.
     void addText(std::size_t column, std::string_view text);
 
     bool write(const std::string& path) const;
@@ -36,6 +41,7 @@ private:
         WideNumber,   ///< The same, for a number that 64 bits cannot hold.
         NegativeZero, ///< -0 written as a whole number: 0 in a column of them, -0.0 among floats.
         Boolean,      ///< The value numbers the text, True or False in one of its cases; a boolean in a column of them.
+        MissingWord,  ///< The value numbers the text, such as NA or NULL: NaN where the pandas at hand says so.
     };
 
     struct KnownText {
@@ -50,9 +56,13 @@ private:
         std::string texts;
         std::uint64_t textCount = 0;
         std::vector<KnownText> recent; ///< By hash, so that a repeated text becomes one Python object.
+        std::vector<std::uint64_t> spelledRows;
+        std::string spellings;
 
         void add(Tag tag, std::uint64_t value);
-        bool addNumber(std::string_view field);
+        /// False when the text is no number.
+        bool addNumber(std::string_view text);
+        void addSpelling(std::string_view text);
         std::uint64_t numberOfText(std::string_view text);
         void appendRows(Column&& other);
     };

@@ -156,7 +156,7 @@ CsvImport fileImport(const std::string& path)
 /// The DataFrame and the recent-files entry of the sheet that a file of `size` bytes has become.
 void settleFileSheet(const std::string& path, std::optional<FrameCells>& frameCells, std::size_t size)
 {
-    canvasFlags.clear(CanvasFlag::SeriesSheet);
+    shell().frameState().canvasFlags.clear(CanvasFlag::SeriesSheet);
     if (frameCells)
         refreshSheetFrame(std::move(*frameCells));
     else
@@ -268,12 +268,14 @@ struct CsvImporter::Rows {
     }
 
 private:
-    /// Typical rows take just under a word for two bytes. Growing step by step would copy the store several times.
-    /// Freed nodes come first, so only the rest need room; a text that comes in pieces grows the store by half again
-    /// at least, so that it is not copied for each piece.
+    /// Rows take about a word for two bytes of text where their fields are long, more where they are short. Room
+    /// that no row takes is never touched and costs no memory, but growing the store later holds it twice while it
+    /// is copied, and step by step would copy it several times: room for a word a byte is made at once. Freed nodes
+    /// come first, so only the rest need room; a text that comes in pieces grows the store by half again at least,
+    /// so that it is not copied for each piece.
     void reserveFor(std::size_t bytes)
     {
-        const std::size_t words = std::max(bytes, addedBytes_ ? 0 : how_.wholeBytes) / 2;
+        const std::size_t words = std::max(bytes, addedBytes_ ? 0 : how_.wholeBytes);
         const std::size_t spare = freeWordCount() + nodeStore.capacity() - nodeStore.size();
         if (words > spare) {
             const std::size_t growth = std::max(words - freeWordCount(), addedBytes_ ? nodeStore.size() / 2 : 0);
@@ -496,7 +498,7 @@ bool reopenCsvFile(const std::string& path)
 void buildSheetFrames()
 {
     const ScopedValue keepSheet(curDataSlot, curDataSlot);
-    const ScopedValue ownSheets(canvasFlags, canvasFlags.without(CanvasFlag::SeriesSheet));
+    const ScopedValue ownSheets(shell().frameState().canvasFlags, canvasView().without(CanvasFlag::SeriesSheet));
     for (curDataSlot = 1; curDataSlot < dataSlotCount; ++curDataSlot) {
         const DataSlot& sheet = dataSlots.at(curDataSlot);
         auto reopened = reopenedFrames.extract(curDataSlot);
@@ -583,10 +585,10 @@ bool openCsvFile(const std::string& path, std::string_view bytes, const std::fun
     std::string decoded;
     std::string_view text = bytes;
     const TextEncoding encoding = encodingOf(bytes);
-    if (encoding == TextEncoding::Windows1252)
-        text = decoded = decodeText(std::string(bytes), encoding);
-    else if (encoding == TextEncoding::Utf8WithMark)
+    if (encoding == TextEncoding::Utf8WithMark)
         text.remove_prefix(utf8ByteOrderMark.size());
+    else if (encoding != TextEncoding::Utf8)
+        text = decoded = decodeText(std::string(bytes), encoding);
 
     std::optional<FrameCells> frameCells;
     CsvImporter importer(fileImport(path), &frameCells);

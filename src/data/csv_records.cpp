@@ -160,27 +160,20 @@ bool CsvRecords::endsField(std::size_t position) const
     return position >= text_.size() || text_[position] == ',' || isLineEnd(text_[position]);
 }
 
+// The names row tells: the lines below may hold a comma in a number, as "3,25" where ";" separates the fields.
 char otherSeparatorOf(std::string_view text)
 {
-    constexpr int linesLooked = 5;
     constexpr std::size_t bytesLooked = 64 * 1024;
     text = text.substr(0, bytesLooked);
-    bool semicolons = false;
-    bool tabs = false;
-    for (int line = 0; line < linesLooked && !text.empty(); ++line) {
-        const std::string_view shown = text.substr(0, std::min(text.find_first_of(lineEnds), text.size()));
-        bool quoted = false;
-        for (const char c : shown) {
-            quoted = quoted != (c == '"');
-            if (c == ',' && !quoted)
-                return 0;
-        }
-        semicolons = semicolons || shown.find(';') != std::string_view::npos;
-        tabs = tabs || shown.find('\t') != std::string_view::npos;
-        text.remove_prefix(shown.size());
-        text.remove_prefix(std::min(text.find_first_not_of(lineEnds), text.size()));
+    text.remove_prefix(std::min(text.find_first_not_of(lineEnds), text.size()));
+    const std::string_view names = text.substr(0, std::min(text.find_first_of(lineEnds), text.size()));
+    bool quoted = false;
+    for (const char c : names) {
+        quoted = quoted != (c == '"');
+        if (c == ',' && !quoted)
+            return 0;
     }
-    return semicolons ? ';' : tabs ? '\t' : 0;
+    return names.find(';') != std::string_view::npos ? ';' : names.find('\t') != std::string_view::npos ? '\t' : 0;
 }
 
 std::string quoteField(std::string_view text)

@@ -263,7 +263,7 @@ void markOverlaySaved()
 
 int curSheet()
 {
-    return canvasFlags.has(CanvasFlag::SeriesSheet) ? seriesSlot : curDataSlot;
+    return canvasView().has(CanvasFlag::SeriesSheet) ? seriesSlot : curDataSlot;
 }
 
 DataSlot& curSheetSlot()
@@ -285,7 +285,7 @@ void commitCellEdit()
 void clearSheetJournal()
 {
     sheetJournal()->clear();
-    if (canvasFlags.has(CanvasFlag::SheetMode))
+    if (canvasView().has(CanvasFlag::SheetMode))
         shell().setUndoRedoEnabled(false, false);
 }
 
@@ -298,7 +298,7 @@ void endSheetHistory()
 
 EditJournal* editedJournal()
 {
-    return canvasFlags.has(CanvasFlag::SheetMode) ? sheetJournal() : documentJournal();
+    return canvasView().has(CanvasFlag::SheetMode) ? sheetJournal() : documentJournal();
 }
 
 void refreshUndoMenu()

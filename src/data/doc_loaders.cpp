@@ -98,7 +98,8 @@ void clearSavedMarks(NodeId rootEntry)
 bool readDocument(int slot, ReaderKind kind)
 {
     // The canvases stay blank while a tree is half built.
-    const ScopedValue noPainting(viewFlags, viewFlags.without({ViewFlag::ScreenLayout, ViewFlag::Overlays}));
+    const ScopedValue noPainting(shell().frameState().viewFlags,
+                                 paintFlags().without({ViewFlag::ScreenLayout, ViewFlag::Overlays}));
     DocSlot& document = docSlot(slot);
     document.readerKind = kind;
     buildSlot = slot;

@@ -153,14 +153,15 @@ private:
             openBrackets_.push_back(position_ - 1);
         else if (token.kind == EndOfProduction)
             endProduction();
-        if (token.kind == Literal || token.kind == Name || token.kind == PrefixedWord || token.kind == Special) {
+        const bool isTerm = token.kind == Literal || token.kind == Name || token.kind == PrefixedWord ||
+                            token.kind == Special || token.kind == CharacterClass;
+        if (isTerm) {
             token.isNegated = std::exchange(negation_, false);
             if (!firstTerm_)
                 firstTerm_ = {position_ - 1, token.text};
         }
         token.startsBranch = std::exchange(branchMark_, false) || token.startsBranch;
-        afterTerm_ = token.kind == Literal || token.kind == Name || token.kind == PrefixedWord ||
-                     token.kind == Special || token.kind == Close;
+        afterTerm_ = isTerm || token.kind == Close;
         if (repetition_ && repeated_.size() <= mostRepeatedTokens)
             repeated_.push_back(token);
         tokens_.push_back(std::move(token));
@@ -260,6 +261,8 @@ private:
         const char c = text_[position_];
         if (ebnfQuoteLength(text_, position_) > 0)
             scanLiteral();
+        else if (const std::size_t classEnd = characterClassEnd(position_); classEnd != npos)
+            scanCharacterClass(classEnd);
         else if (isEbnfJumpMark(text_, position_))
             return false;
         else if (startsEbnfName(text_, position_) || (c == '.' && isEbnfLetter(text_, position_ + 1)))
@@ -268,7 +271,7 @@ private:
             return true;
         else if (take("1*"))
             scanRepeatedTerm();
-        else if (hasClass(c, CharClass::Digit) || c == '%')
+        else if (hasClass(c, CharClass::Digit) || c == '%' || startsHexCode(position_))
             return scanCharacterCode();
         else if (takeOneOf("+`"))
             scanPrefixedWord();
@@ -291,7 +294,7 @@ private:
     bool scanCharacterCode()
     {
         std::string code;
-        if (take("%x") || take("%X") || take("%h") || take("%H") || take("0x"))
+        if (take("%x") || take("%X") || take("%h") || take("%H") || take("0x") || take("#x") || take("#X"))
             code = "0x" + takeRun(CharClass::HexDigit);
         else if (take("0X"))
             code = "0X" + takeRun(CharClass::HexDigit);
@@ -301,6 +304,36 @@ private:
             return false;
         add({.kind = Literal, .text = std::move(code), .isCharacterCode = true});
         return true;
+    }
+
+    /// W3C's "#x20", a character by its code.
+    bool startsHexCode(std::size_t position) const
+    {
+        return at(position) == '#' && (at(position + 1) == 'x' || at(position + 1) == 'X') &&
+               hasClass(at(position + 2), CharClass::HexDigit);
+    }
+
+    /// A character class, and "RE" before one, which is how a diagram's regular expression is written.
+    std::size_t characterClassEnd(std::size_t position) const
+    {
+        return ebnfCharacterClassEnd(text_, std::string_view(text_).substr(position).starts_with("RE[") ? position + 2
+                                                                                                        : position);
+    }
+
+    void scanCharacterClass(std::size_t end)
+    {
+        if (at(position_) == 'R')
+            position_ += 2;
+        std::string characters = takeUpTo(end);
+        if (!takeOneOf("*+?"))
+            return add({CharacterClass, std::move(characters)});
+        const char postfix = at(position_ - 1);
+        if (postfix == '?')
+            add({Open, {}, Optional});
+        else
+            openLoop(postfix == '*' ? ZeroOrMore : OneOrMore);
+        add({CharacterClass, std::move(characters)});
+        add({Close});
     }
 
     /// "3 * a" is "a a a". The tokens of the factor are kept as it is read, and handed on again when it ends. A factor

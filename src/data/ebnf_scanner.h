@@ -12,7 +12,8 @@ enum class EbnfKind {
     Literal,
     Name,
     Comment,
-    Special, ///< a special sequence: what it stands for is said in words
+    Special,        ///< a special sequence: what it stands for is said in words
+    CharacterClass, ///< W3C's "[a-z]", a regular expression of one character
     PrefixedWord,
     EmptyBranch,
     Open, ///< any opening bracket, or the assignment

@@ -169,6 +169,22 @@ EbnfSpan ebnfLiteralAt(std::string_view text, std::size_t opening)
     return {.textStart = start, .textEnd = lineEnd, .end = lineEnd, .isClosed = false};
 }
 
+std::size_t ebnfCharacterClassEnd(std::string_view text, std::size_t opening)
+{
+    if (opening + 2 >= text.size() || text[opening] != '[')
+        return npos;
+    const bool complement = text[opening + 1] == '^';
+    const std::size_t first = opening + (complement ? 2 : 1);
+    const std::size_t closing = text.find_first_of(complement ? "]\r\n" : "] \t\r\n\"'", first + 1);
+    if (closing == npos || text[closing] != ']')
+        return npos;
+    const std::string_view inside = text.substr(first, closing - first);
+    const std::size_t range = inside.find('-', 1);
+    if (!complement && (range == npos || range + 1 == inside.size()))
+        return npos;
+    return closing + 1;
+}
+
 EbnfSpan ebnfAngleNameAt(std::string_view text, std::size_t opening)
 {
     std::size_t position = opening + 1;
@@ -181,10 +197,52 @@ EbnfSpan ebnfAngleNameAt(std::string_view text, std::size_t opening)
     return {.textStart = opening + 1, .textEnd = position, .end = position, .isClosed = false};
 }
 
+// ISO's comments nest, and a quoted text in one hides a "*)" that it holds: a quote opens one after a blank or a
+// bracket, not in a word such as "don't", and only when its partner stands on its line. Each comment that a walk
+// meets inside another is matched on the way, so that no part of the text is walked twice.
+std::size_t EbnfSpans::nestedCommentEnd(std::size_t opening)
+{
+    if (const auto known = nestedEnds_.find(opening); known != nestedEnds_.end())
+        return known->second;
+    const auto at = [this](std::size_t position) { return position < text_.size() ? text_[position] : '\0'; };
+    std::vector<std::size_t> open{opening};
+    for (std::size_t position = opening + 2; position < text_.size() && !open.empty();) {
+        const char c = text_[position];
+        const char before = position > 0 ? text_[position - 1] : ' ';
+        const bool inWord = hasClass(before, CharClass::Name) || static_cast<unsigned char>(before) >= 0x80;
+        if ((c == '"' || c == '\'') && !inWord) {
+            const std::size_t partner = text_.find_first_of(c == '"' ? "\"\r\n" : "'\r\n", position + 1);
+            if (partner != npos && text_[partner] == c) {
+                position = partner + 1;
+                continue;
+            }
+        } else if (c == '(' && at(position + 1) == '*') {
+            open.push_back(position);
+            position += 2;
+            continue;
+        } else if (c == '*' && at(position + 1) == ')') {
+            nestedEnds_[open.back()] = position;
+            open.pop_back();
+            position += 2;
+            continue;
+        }
+        ++position;
+    }
+    for (const std::size_t unclosed : open)
+        nestedEnds_[unclosed] = npos;
+    return nestedEnds_[opening];
+}
+
 EbnfSpan EbnfSpans::comment(std::size_t opening, std::size_t openerLength, std::string_view closer)
 {
     const std::size_t start = std::min(opening + openerLength, text_.size());
-    std::size_t& unclosedFrom = unclosedFrom_[closer == "*)" ? 0 : closer == "*/" ? 1 : 2];
+    if (closer == "*)") {
+        if (const std::size_t closing = nestedCommentEnd(opening); closing != npos)
+            return {.textStart = start, .textEnd = closing, .end = closing + closer.size()};
+        const std::size_t lineEnd = std::min(text_.find_first_of("\r\n", start), text_.size());
+        return {.textStart = start, .textEnd = lineEnd, .end = lineEnd, .isClosed = false};
+    }
+    std::size_t& unclosedFrom = unclosedFrom_[closer == "*/" ? 1 : 2];
     if (const std::size_t closing = start < unclosedFrom ? text_.find(closer, start) : npos; closing != npos)
         return {.textStart = start, .textEnd = closing, .end = closing + closer.size()};
     unclosedFrom = std::min(unclosedFrom, start);
@@ -195,7 +253,7 @@ EbnfSpan EbnfSpans::comment(std::size_t opening, std::size_t openerLength, std::
 std::size_t EbnfSpans::skip(std::size_t position)
 {
     // Most characters open no span: only these, or any character before a question mark, may.
-    constexpr std::string_view openers = "\"'<(/%";
+    constexpr std::string_view openers = "\"'<(/%[";
     const char c = text_[position];
     const bool beforeQuestion = position + 1 < text_.size() && text_[position + 1] == '?';
     if (openers.find(c) == npos && c != typographicDoubles[0][0] && !beforeQuestion)
@@ -204,6 +262,8 @@ std::size_t EbnfSpans::skip(std::size_t position)
     std::size_t end = position + 1;
     if (ebnfQuoteLength(text_, position) > 0 && (position == 0 || text_[position - 1] != '\\'))
         end = ebnfLiteralAt(text_, position).end;
+    else if (const std::size_t classEnd = ebnfCharacterClassEnd(text_, position); classEnd != npos)
+        end = classEnd;
     else if (rest.starts_with('<') && !isEbnfJumpMark(text_, position))
         end = ebnfAngleNameAt(text_, position).end;
     else if (rest.starts_with("(*") || rest.starts_with("/*"))

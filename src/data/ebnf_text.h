@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -48,6 +49,10 @@ struct EbnfSpan {
 /// that no quote closes on its line ends with the line.
 EbnfSpan ebnfLiteralAt(std::string_view text, std::size_t opening);
 
+/// After the "]" of the character class that the "[" at `opening` opens, as W3C's notation writes one ("[a-z]",
+/// "[^<&]", "[#x20-#xD7FF]"): a set that "^" opens, or ranges without blanks or quotes; npos for any other "[".
+std::size_t ebnfCharacterClassEnd(std::string_view text, std::size_t opening);
+
 /// The name in angle brackets whose "<" is at `opening`. A backslash takes the character after it into the name; a
 /// name that no ">" closes on its line ends with the line.
 EbnfSpan ebnfAngleNameAt(std::string_view text, std::size_t opening);
@@ -67,7 +72,11 @@ public:
     EbnfSpan comment(std::size_t opening, std::size_t openerLength, std::string_view closer);
 
 private:
+    /// The "*)" that closes the "(*" at `opening`; npos for none.
+    std::size_t nestedCommentEnd(std::size_t opening);
+
     std::string_view text_;
+    std::unordered_map<std::size_t, std::size_t> nestedEnds_; ///< "(*" to its "*)", or npos, as walks found them
     std::size_t unclosedFrom_[3] = {std::string_view::npos, std::string_view::npos, std::string_view::npos};
 };
 

@@ -119,7 +119,8 @@ public:
     std::size_t start(std::size_t stretch) const { return starts_[stretch]; }
     std::size_t size(std::size_t stretch) const { return starts_[stretch + 1] - starts_[stretch]; }
 
-    /// The rows of a stretch, once they are read.
+    /// The rows of a stretch, once they are read. Meanwhile the taker reads the stretches up to it that no thread
+    /// has begun, rather than wait while the threads wait for a processor.
     StretchRows& rows(std::size_t stretch)
     {
         if (threads_.empty()) {
@@ -127,7 +128,18 @@ public:
             return *rows_[stretch];
         }
         std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] { return bool(ready_[stretch]); });
+        while (!ready_[stretch]) {
+            if (next_ > stretch) {
+                changed_.wait(lock);
+                continue;
+            }
+            const std::size_t unread = next_++;
+            lock.unlock();
+            StretchRows rows = read(unread);
+            lock.lock();
+            rows_[unread] = std::move(rows);
+            ready_[unread] = true;
+        }
         return *rows_[stretch];
     }
     /// Lets the rows of a stretch go, and the threads read further.

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 #include <system_error>
 
 namespace tavrik {
@@ -78,22 +79,27 @@ std::string_view fieldAt(std::span<const std::string_view> fields, std::size_t f
     return field < fields.size() ? fields[field] : std::string_view{};
 }
 
-std::string_view progressWordFor(std::string_view variable)
+/// What Python's answer to whether the variable exists makes of its building.
+std::string_view progressWordOf(std::string_view exists)
 {
-    const std::string exists = evalText(fmt::format("{0} in locals() or {0} in globals()", pythonLiteral(variable)));
     return exists.starts_with("False") ? "Creating" : "Updating";
 }
 
+std::string_view progressWordFor(std::string_view variable)
+{
+    return progressWordOf(evalText(fmt::format("{0} in locals() or {0} in globals()", pythonLiteral(variable))));
+}
+
 /// Hands the cells to Python as the variable. On failure the variable keeps its old value, unless Python runs out of
-/// memory once it has read them.
+/// memory once it has read them. Without a progress word, the statement that reads them asks for one on the way.
 bool sendCells(FrameCells&& cells, const std::string& variable, std::string_view kindWord,
-               std::string_view progressWord)
+               std::optional<std::string_view> progressWord = std::nullopt)
 {
     const ScopeExit removeNotice([] { shell().showNotice({}); });
     if (cells.longRowCount()) {
         std::string why;
         if (const char separator = cells.otherSeparator())
-            why = fmt::format(" Its first lines hold no comma but {}, and only commas separate fields here: "
+            why = fmt::format(" Its names row holds no comma but {}, and only commas separate fields here: "
                               "pd.read_csv(path, sep={}) in a Pad reads such a file.",
                               separator == '\t' ? "tabs" : "\";\"", separator == '\t' ? "'\\t'" : "';'");
         printOutf("!%d row(s) have more fields than the %d column names; '%s' is built without those fields.%s\n",
@@ -110,11 +116,14 @@ bool sendCells(FrameCells&& cells, const std::string& variable, std::string_view
                   std::generic_category().message(error));
         return false;
     }
-    if (!checkedQuery(fmt::format("{} = {}.sheet_value({}, '{}', globals(), {})", variable, supportModule,
-                                  pythonLiteral(file.path()), kindWord, pythonLiteral(variable))))
+    const auto answer = checkedQuery(fmt::format("{} = {}.sheet_value({}, '{}', globals(), {}, {})", variable,
+                                                 supportModule, pythonLiteral(file.path()), kindWord,
+                                                 pythonLiteral(variable), progressWord ? "False" : "True"));
+    if (!answer)
         return false;
     if (variable != quietName)
-        printOutf("?%s  %d by %d  %s: '%s'\n", progressWord, rows, columns, kindWord, variable);
+        printOutf("?%s  %d by %d  %s: '%s'\n", progressWord ? *progressWord : progressWordOf(*answer), rows, columns,
+                  kindWord, variable);
     return true;
 }
 
@@ -307,8 +316,7 @@ std::vector<std::size_t> frameFields(std::size_t count)
 bool refreshSheetFrame(FrameCells&& cells)
 {
     const std::string variable = sheetIdentifier(curSheetSlot().name);
-    return sendCells(std::move(cells), variable, kindWords[static_cast<int>(PyTableKind::DataFrame)],
-                     progressWordFor(variable));
+    return sendCells(std::move(cells), variable, kindWords[static_cast<int>(PyTableKind::DataFrame)]);
 }
 
 namespace {

@@ -143,7 +143,7 @@ void insertAtDropPlace(Interaction& interaction)
         interaction.clearSelection();
     } else if (needsArc(interaction.drop, picked)) {
         insertWithArc(interaction.drop);
-    } else if (canvasFlags.has(CanvasFlag::MapsView)) {
+    } else if (canvasView().has(CanvasFlag::MapsView)) {
         insertIntoMaps(interaction, picked);
     } else if (interaction.drop.relation == DropRelation::Replace && picked != ElemType::Frame) {
         changeElementType(interaction.drop.node, interaction.drop.target);
@@ -232,7 +232,8 @@ void pickPaletteEntry(Interaction& interaction, int row)
 void insertPaletteEntry(Interaction& interaction)
 {
     // Outside the Maps view, a palette entry dropped on an element only gives it its type, unless it is a frame.
-    const bool keepsTarget = !canvasFlags.has(CanvasFlag::MapsView) && typeOf(interaction.drop.node) != ElemType::Frame;
+    const bool keepsTarget =
+        !canvasView().has(CanvasFlag::MapsView) && typeOf(interaction.drop.node) != ElemType::Frame;
     if (levelFirst[curLevel] == levelEnd[curLevel])
         insertIntoEmptyDiagram(interaction.drop);
     else if (keepsTarget || mayReplaceTarget(interaction.drop))

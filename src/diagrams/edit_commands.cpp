@@ -111,7 +111,7 @@ void stepJournal(bool (*step)(EditJournal*))
     if (interaction.dropPending() && interaction.state != UiState::InsertPending)
         interaction.cancelPending(); // the picked node may be about to leave the tree
     if (step(editedJournal())) {
-        if (canvasFlags.has(CanvasFlag::SheetMode)) {
+        if (canvasView().has(CanvasFlag::SheetMode)) {
             sheetJournalStepped();
             shell().redraw(Pane::Sheet);
         } else {

@@ -201,7 +201,7 @@ bool endElementEdit(EditEnd mode)
     case EditEnd::CommitTextOnly:
         if (editElement == 0)
             return false;
-        if (mode == EditEnd::Commit && viewKind == ViewKind::Diagram && formulaPaneHoldsTexts())
+        if (mode == EditEnd::Commit && shownView() == ViewKind::Diagram && formulaPaneHoldsTexts())
             applyElementProperty();
         commitText();
         break;

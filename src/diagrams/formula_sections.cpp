@@ -6,12 +6,12 @@
 #include "elements/fixed_rows.h"
 #include "elements/xml_text.h"
 #include "panels/panel_builder.h"
-#include "panels/panel_state.h"
 #include "panels/panel_table.h"
 #include "panels/panel_values.h"
 #include "shell/commands.h"
 #include "shell/cursor_kind.h"
 #include "shell/flag_words.h"
+#include "shell/panel_view_state.h"
 #include "shell/shell.h"
 #include "shell/state.h"
 
@@ -61,7 +61,7 @@ bool storeSections(int row, std::string_view text)
 void storeProperty(std::string_view text)
 {
     PropertyEdit& properties = shell().interaction().properties;
-    const std::string field = getElemCode(panelSelection.element);
+    const std::string field = getElemCode(shell().panelState().selection.element);
     if (field.starts_with(".$cp"))
         setElemCode(properties.propElement, escapeText(text));
     else if (field.starts_with(".$dt"))
@@ -106,7 +106,8 @@ bool storeFormulaText(int row, std::string_view text)
     if (properties.formulaElement == formulaHoldsProperty) {
         storeProperty(text);
         stored = true;
-    } else if (padFileSlot == formulaEditor && (row != 0 || properties.formulaElement >= firstDocumentRow)) {
+    } else if (shell().frameState().activeEditor == formulaEditor &&
+               (row != 0 || properties.formulaElement >= firstDocumentRow)) {
         stored = storeSections(row ? row : properties.formulaElement, text) || stored;
     }
     showPadOrPanel();
@@ -119,13 +120,14 @@ bool storeFormulaText(int row, std::string_view text)
 void showPadOrPanel()
 {
     sys2Flags.clear(Sys2::PropertyEdit);
-    if (lastToolName == "Panel" && panelCount > 0) {
-        curPanel = std::clamp(lastToolPanel, 0, panelCount - 1);
+    const LastTool& last = shell().frameState().lastTool;
+    if (last.name == "Panel" && panelCount > 0) {
+        curPanel = std::clamp(last.panel, 0, panelCount - 1);
         shell().showPane(Pane::Panel);
-    } else if (lastToolName == "Formula") {
+    } else if (last.name == "Formula") {
         shell().showPane(Pane::Formula);
-    } else if (lastToolIndex < padCount) {
-        shell().showPane(editorPane(lastToolIndex));
+    } else if (last.editor < padCount) {
+        shell().showPane(editorPane(last.editor));
     }
 }
 

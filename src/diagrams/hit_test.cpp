@@ -133,7 +133,7 @@ HitCode hitTest(const Interaction& interaction, int x, int y)
         return {HitKind::GroupMember, row};
     if (const int row = stripMemberAt(geometry.strip, x, y))
         return hitOnBox(HitKind::PaletteEntry, row, x);
-    if (canvasFlags.has(CanvasFlag::SheetMode))
+    if (canvasView().has(CanvasFlag::SheetMode))
         return {};
     if (const int row = geometry.panelsAsRules ? 0 : resizeHandleAt(x, y))
         return {HitKind::ResizeHandle, row};

@@ -111,7 +111,7 @@ public:
         const bool isEntry = element.routeFlags.has(RouteFlag::Entry);
         // A panel inside a rule ends with its own items, or it would swallow the rest of the rule.
         const bool leavesPanel = panelLevel_ && element.level <= *panelLevel_;
-        if ((isEntry && !canvasFlags.has(CanvasFlag::MapsView)) || leavesPanel) {
+        if ((isEntry && !canvasView().has(CanvasFlag::MapsView)) || leavesPanel) {
             y_ += std::exchange(frameHeight_, std::nullopt).value_or(0);
             panelLevel_.reset();
         }
@@ -138,7 +138,7 @@ private:
             y_ += std::exchange(tallest_, rowHeight_);
             const bool isFolderEntry =
                 element.is(ElemType::Url) || element.is(ElemType::Folder) || element.is(ElemType::FileEntry);
-            if (isFolderEntry && canvasFlags.has(CanvasFlag::MapsView))
+            if (isFolderEntry && canvasView().has(CanvasFlag::MapsView))
                 y_ -= mapsRowOverlap;
         }
         if (element.routeFlags.has(RouteFlag::LinkElbow))
@@ -194,7 +194,7 @@ void layoutElems(int row)
         measureElement(row);
     autoRoute();
     placeRows();
-    if (viewFlags.has(ViewFlag::ScreenLayout))
+    if (paintFlags().has(ViewFlag::ScreenLayout))
         setPageExtents(geometry);
 }
 

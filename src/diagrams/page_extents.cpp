@@ -6,6 +6,7 @@
 #include "elements/documents.h"
 #include "elements/element_rows.h"
 #include "shell/flag_words.h"
+#include "shell/shell.h"
 
 #include <algorithm>
 #include <numeric>
@@ -55,7 +56,7 @@ void setPageExtents(CanvasGeometry& geometry)
 {
     geometry.viewWidth = geometry.canvasClient.width();
     geometry.viewHeight = geometry.canvasClient.height();
-    if (canvasFlags.has(CanvasFlag::SheetMode))
+    if (canvasView().has(CanvasFlag::SheetMode))
         setSheetExtents(geometry);
     else
         setDiagramExtents(geometry);
@@ -69,8 +70,8 @@ void placeViewportMarker(CanvasGeometry& geometry, int orgX, int orgY)
 
 bool canvasShowsDiagram()
 {
-    return docSlotCount > firstDocTab || canvasFlags.has({CanvasFlag::MimicView, CanvasFlag::DependView,
-                                                          CanvasFlag::MapsView, CanvasFlag::PolicyView});
+    return docSlotCount > firstDocTab || canvasView().has({CanvasFlag::MimicView, CanvasFlag::DependView,
+                                                           CanvasFlag::MapsView, CanvasFlag::PolicyView});
 }
 
 } // namespace tavrik

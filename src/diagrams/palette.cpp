@@ -7,6 +7,7 @@
 #include "panels/venue_expansion.h"
 #include "platform/text.h"
 #include "shell/flag_words.h"
+#include "shell/shell.h"
 
 #include <algorithm>
 
@@ -78,7 +79,7 @@ std::string paletteCaption(int row)
 int stripMemberAt(const SideStrip& strip, int x, int y)
 {
     const Rect& box = strip.box;
-    if (!canvasFlags.has(CanvasFlag::SideStrip) || x <= box.left || x >= box.right ||
+    if (!canvasView().has(CanvasFlag::SideStrip) || x <= box.left || x >= box.right ||
         y <= box.top + SideStrip::headerHeight || y >= box.bottom - SideStrip::footerHeight)
         return 0;
     for (int row = strip.group.first; row < strip.group.first + strip.group.count; ++row) {

@@ -4,6 +4,7 @@
 #include "elements/xml_text.h"
 #include "platform/text.h"
 #include "shell/flag_words.h"
+#include "shell/shell.h"
 
 #include <algorithm>
 #include <cctype>
@@ -79,7 +80,7 @@ std::string referenceLabel(int row)
     const std::string reference = plainText(getElemRef(row));
     if (element.is(ElemType::Operator))
         return reference.empty() ? "" : "U";
-    return canvasFlags.has(CanvasFlag::MimicView) ? "" : referenceWord(reference);
+    return canvasView().has(CanvasFlag::MimicView) ? "" : referenceWord(reference);
 }
 
 std::string programLabel(int row)

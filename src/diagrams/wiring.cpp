@@ -91,7 +91,7 @@ void wire(int anchor, int target, WireSide side)
 void beginWiring(Interaction& interaction, int row)
 {
     const bool wirable = row >= firstDocumentRow && !elem(row).is(ElemType::Arc) && !isPhysicalFrame(row) &&
-                         !canvasFlags.has({CanvasFlag::MimicView, CanvasFlag::DependView});
+                         !canvasView().has({CanvasFlag::MimicView, CanvasFlag::DependView});
     if (wirable) {
         interaction.cancelPending();
         interaction.state = UiState::Wiring;

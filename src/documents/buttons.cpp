@@ -4,6 +4,7 @@
 #include "documents/button_pictures.h"
 #include "documents/embedded.h"
 #include "elements/messages.h"
+#include "shell/shell.h"
 #include "shell/view_kind.h"
 
 #include <QTextBlock>
@@ -14,7 +15,7 @@ namespace {
 
 bool writersAreOff()
 {
-    return viewKind == ViewKind::Trace;
+    return shownView() == ViewKind::Trace;
 }
 
 void insertButton(QTextCursor& cursor, ButtonMarker marker, const QImage& picture, QSizeF size = {})

@@ -6,6 +6,7 @@
 #include "documents/long_lines.h"
 #include "documents/rich_content.h"
 #include "documents/rtf_reader.h"
+#include "documents/table_pieces.h"
 #include "elements/messages.h"
 #include "platform/text.h"
 #include "shell/qt_text.h"
@@ -59,9 +60,74 @@ std::optional<RichContent> readWithin(const std::function<RichContent()>& reader
 
 constexpr std::string_view insertedText = "The text";
 
+/// A change of more characters than this, or content of more lines, is laid out a piece at a time: its layout takes
+/// a tenth of a second or more.
+constexpr int largeChange = 50'000;
+constexpr std::size_t largeContentLines = 5'000;
+
 } // namespace
 
-Document::Document(QObject* parent) : QTextDocument(parent), selection_(this) {}
+Document::Document(QObject* parent) : QTextDocument(parent), selection_(this)
+{
+    connect(this, &QTextDocument::contentsChange, this,
+            [this](int from, int removed, int added) { noteChange(from, removed, added); });
+    // A new step takes the place of those that were undone.
+    connect(this, &QTextDocument::undoCommandAdded, this, &Document::forgetUndoneSteps);
+}
+
+// Qt tells of a change once its undo step is on the stack.
+void Document::noteChange(int from, int removed, int added)
+{
+    if (replaying_ || !isUndoRedoEnabled())
+        return;
+    if (std::max(removed, added) > largeChange)
+        largeSteps_.insert(availableUndoSteps());
+    // The document can't be edited while it tells of an edit.
+    if (removed > 0)
+        QMetaObject::invokeMethod(
+            this, [this, from] { mendPiecesAround(*this, from); }, Qt::QueuedConnection);
+}
+
+void Document::forgetUndoneSteps()
+{
+    largeSteps_.erase(largeSteps_.lower_bound(availableUndoSteps()), largeSteps_.end());
+}
+
+void Document::changeInSteps(const std::function<void()>& change, const std::function<void(double)>& progress)
+{
+    const QSizeF page = pageSize();
+    setPageSize(QSizeF(0, 0));
+    change();
+    setPageSize(page);
+    layOutInSteps(*this, progress);
+}
+
+void Document::undoEdit(const std::function<void(double)>& progress)
+{
+    finishAppends();
+    replaying_ = true;
+    // The caret goes to where the step was made.
+    QTextCursor caret = selection();
+    if (largeSteps_.contains(availableUndoSteps()))
+        changeInSteps([&] { undo(&caret); }, progress);
+    else
+        undo(&caret);
+    replaying_ = false;
+    select(caret);
+}
+
+void Document::redoEdit(const std::function<void(double)>& progress)
+{
+    finishAppends();
+    replaying_ = true;
+    QTextCursor caret = selection();
+    if (largeSteps_.contains(availableUndoSteps() + 1))
+        changeInSteps([&] { redo(&caret); }, progress);
+    else
+        redo(&caret);
+    replaying_ = false;
+    select(caret);
+}
 
 void Document::setEditor(Editor editor)
 {
@@ -75,9 +141,15 @@ QTextCursor Document::selection() const
 
 QTextCursor& Document::appendCursor()
 {
+    // The end of a burst's edit lays its text out in one piece, which took a second for some millions of characters
+    // printed at once; a long burst is laid out a piece at a time.
+    constexpr int longestBurst = 1 << 16; // characters
+    if (appends_ && characterCount() - burstStart_ > longestBurst)
+        finishAppends();
     if (!appends_) {
         appends_.emplace(this);
         appends_->beginEditBlock();
+        burstStart_ = characterCount();
         QMetaObject::invokeMethod(this, &Document::finishAppends, Qt::QueuedConnection);
     }
     appends_->movePosition(QTextCursor::End);
@@ -108,7 +180,7 @@ void Document::dropOldestOutput(QTextCursor& cursor)
         return;
     // Down to four fifths of each bound, so that a long run of output trims now and then rather than at every burst.
     const int keepLines = latestLines_ / 5 * 4;
-    const int keepCharacters = latestCharacters_ / 5 * 4;
+    const int keepCharacters = keptCharacters();
     int cut = findBlockByNumber(std::max(0, blockCount() - keepLines)).position();
     int byCharacters = std::max(0, characterCount() - keepCharacters);
     const QTextBlock block = findBlock(byCharacters);
@@ -177,14 +249,17 @@ QTextCursor Document::wholeRange() const
     return range(0, characterCount());
 }
 
-bool Document::insertRtf(std::string_view rtf)
+bool Document::insertRtf(std::string_view rtf, const std::function<void(double)>& progress)
 {
     finishAppends();
     std::optional<RichContent> content = readWithin([&] { return readRtf(rtf); }, insertedText);
     if (!content || !fitsLayout(*content, screenLines(*this), insertedText))
         return false;
     QTextCursor cursor = selection();
-    insertContent(cursor, std::move(*content));
+    if (screenLines(*content) > largeContentLines)
+        changeInSteps([&] { insertContent(cursor, std::move(*content)); }, progress);
+    else
+        insertContent(cursor, std::move(*content));
     select(cursor);
     return true;
 }
@@ -245,24 +320,23 @@ bool Document::load(std::string_view fileContent, std::string_view what, const s
         return false;
     // The edits of a load are forgotten when it ends, and recording them took longer than making them.
     setUndoRedoEnabled(false);
-    // Nothing is laid out while the content goes in: the layout comes after, a piece at a time.
-    const QSizeF page = pageSize();
-    setPageSize(QSizeF(0, 0));
-    QTextCursor cursor = wholeRange();
-    cursor.beginEditBlock();
-    removeSelection(cursor);
-    // Taking out a long document takes a while too.
-    if (inserting)
-        inserting(0);
-    cursor.setBlockFormat({});
-    cursor.setBlockCharFormat({});
-    if (isRtf)
-        insertContent(cursor, std::move(*content), inserting);
-    else
-        insertLines(cursor, text, {}, Break::Paragraph, inserting);
-    cursor.endEditBlock();
-    setPageSize(page);
-    layOutInSteps(*this, layingOut);
+    changeInSteps(
+        [&] {
+            QTextCursor cursor = wholeRange();
+            cursor.beginEditBlock();
+            removeSelection(cursor);
+            // Taking out a long document takes a while too.
+            if (inserting)
+                inserting(0);
+            cursor.setBlockFormat({});
+            cursor.setBlockCharFormat({});
+            if (isRtf)
+                insertContent(cursor, std::move(*content), inserting);
+            else
+                insertLines(cursor, text, {}, Break::Paragraph, inserting);
+            cursor.endEditBlock();
+        },
+        layingOut);
     setUndoRedoEnabled(true);
     moveToStart();
     markPristine();
@@ -275,6 +349,7 @@ void Document::markPristine()
 {
     finishAppends();
     clearUndoRedoStacks();
+    largeSteps_.clear();
     setModified(false);
     // Without undo, pictures that left the text can no longer come back.
     releaseUnreachable();

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -43,10 +44,12 @@ public:
     /// it holds more than `lines` lines or `characters` characters, a burst of appends drops the oldest lines and says
     /// so in the first line.
     void keepLatestOutput(int lines, int characters);
+    /// The most characters of output that such a document keeps through a trim; 0 when it keeps everything.
+    int keptCharacters() const { return latestCharacters_ / 5 * 4; }
 
     /// Each of these replaces the selection in one undo step and leaves the caret behind the new content. The two that
     /// take text refuse it, saying so, when the document would then be taller than its layout can take.
-    bool insertRtf(std::string_view rtf);
+    bool insertRtf(std::string_view rtf, const std::function<void(double)>& progress = {});
     bool insertPlain(std::string_view text);
     void insertImage(const QImage& image);
     void insertLineBreak();
@@ -59,6 +62,11 @@ public:
 
     /// Forgets the edits made so far.
     void markPristine();
+
+    /// Undo and Redo. A step that changed much of the document is laid out again a piece at a time, telling
+    /// `progress` how far it has come.
+    void undoEdit(const std::function<void(double)>& progress = {});
+    void redoEdit(const std::function<void(double)>& progress = {});
 
     /// Plain text with line feeds for line ends; pictures and buttons are left out.
     std::string text() const;
@@ -74,10 +82,18 @@ private:
     Editor editor_;
     QTextCursor selection_;
     std::optional<QTextCursor> appends_;
+    int burstStart_ = 0; ///< the length of the text when the open burst began
     int latestLines_ = 0;
     int latestCharacters_ = 0;
+    std::set<int> largeSteps_; ///< the undo steps, by their number, that changed much of the document
+    bool replaying_ = false;   ///< while a step is undone or redone
 
     void dropOldestOutput(QTextCursor& cursor);
+    void noteChange(int from, int removed, int added);
+    void forgetUndoneSteps();
+    /// Makes a change with the layout put off, and then lays the document out a piece at a time, so that a change
+    /// whose layout takes long lets the window paint.
+    void changeInSteps(const std::function<void()>& change, const std::function<void(double)>& progress);
 };
 
 /// The two documents that carry buttons.

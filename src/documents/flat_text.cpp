@@ -2,6 +2,7 @@
 
 #include "documents/long_lines.h"
 #include "documents/rich_content.h"
+#include "documents/table_pieces.h"
 
 #include <QTextBlock>
 
@@ -18,6 +19,8 @@ void forEachLine(const QTextCursor& range, VisitBlock visitBlock, VisitText visi
     const int end = range.selectionEnd();
     for (QTextBlock block = range.document()->findBlock(start); block.isValid() && block.position() <= end;
          block = block.next()) {
+        if (isJoint(block))
+            continue;
         visitBlock(block, std::max(start, block.position()) > start);
         for (auto item = block.begin(); !item.atEnd(); ++item) {
             const QTextFragment fragment = item.fragment();
@@ -63,6 +66,9 @@ std::string flatText(const QTextCursor& range)
         const QChar c = text[index];
         const int position = start + int(index);
         if (c == QChar::ParagraphSeparator || c == frameStart || c == frameEnd) {
+            // Between two pieces of a table, one row ends where the next begins.
+            if (c == frameEnd && isJoint(document.findBlock(position + 1)))
+                continue;
             flat += document.findBlock(position + 1).blockFormat().boolProperty(softBreakProperty) ? u'\v' : u'\r';
             continue;
         }

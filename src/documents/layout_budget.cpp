@@ -3,7 +3,6 @@
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextDocument>
-#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -318,17 +317,17 @@ void layOutInSteps(QTextDocument& document, const LoadProgress& progress)
 {
     if (document.pageSize().isNull())
         return;
-    // Asking what lies at a height lays the document out down to there, each step somewhat further than the last. Qt's
-    // layout stops before twice the budget, and the steps stop at twice that.
+    // Asking where a paragraph lies lays the document out down to it. The steps go by characters rather than by
+    // height: a row of a wide table is as tall as a line, and costs as much as the lines of all of its cells.
     QAbstractTextDocumentLayout& layout = *document.documentLayout();
-    const QTextBlock last = document.lastBlock();
-    constexpr double stepPixels = 20'000;
-    const double total = std::max(document.characterCount(), 1);
-    for (double y = stepPixels; y < 4 * budgetPixels && !(last.layout() && last.layout()->lineCount() > 0);
-         y += stepPixels) {
-        const int reached = layout.hitTest(QPointF(0, y), Qt::FuzzyHit);
+    constexpr int stepCharacters = 10'000;
+    const int total = document.characterCount();
+    for (int position = stepCharacters;; position += stepCharacters) {
+        layout.blockBoundingRect(document.findBlock(std::min(position, total - 1)));
         if (progress)
-            progress(std::clamp(reached / total, 0.0, 1.0));
+            progress(std::min(1.0, double(position) / total));
+        if (position >= total)
+            break;
     }
 }
 

@@ -26,8 +26,8 @@ void keepWithinLayout(RichContent& content, const QTextBlockFormat& inherited, b
 /// screen, where a long line counts for the lines that it wraps into in a narrow view.
 inline constexpr std::size_t mostScreenLines = 300'000;
 
-/// The most cells a document takes in one table, however few lines they take: Qt lays a table out as a whole, and one
-/// of a few hundred thousand cells holds the window for minutes.
+/// The most cells a document takes in one table, however few lines they take: each cell is a paragraph of its own, and
+/// a table of a few hundred thousand cells takes many seconds to lay out and hundreds of megabytes.
 inline constexpr std::size_t mostTableCells = 50'000;
 
 /// The rows and columns of the largest table of the content, by its number of cells.
@@ -39,7 +39,7 @@ std::size_t screenLines(const RichContent& content);
 std::size_t screenLines(const QTextDocument& document);
 
 /// Lays out a document whose layout has been put off, a piece at a time from the top, and tells `progress` how far it
-/// has come after each piece, so that a long layout can let the window paint. A table is laid out as one piece.
+/// has come after each piece, so that a long layout can let the window paint. Each piece of a table is laid out whole.
 void layOutInSteps(QTextDocument& document, const LoadProgress& progress);
 
 /// The memory that the decoded pictures of one document may take.

@@ -3,6 +3,7 @@
 #include "documents/layout_budget.h"
 #include "documents/long_lines.h"
 #include "documents/marker_folding.h"
+#include "documents/table_pieces.h"
 
 #include <QTextTable>
 
@@ -205,26 +206,55 @@ QTextTableFormat tableFormat(const TableGrid& grid, int cellGap)
     return format;
 }
 
+/// The first row of each piece of the table, and its end. A cut falls only between rows that no cell spans.
+std::vector<int> pieceStarts(const TableGrid& grid, int rows)
+{
+    const int rowsPerPiece = std::max(1, cellsPerPiece / std::max(grid.columns, 1));
+    std::vector<int> starts{0};
+    int reached = 0; // the end of the cells so far that span the most rows
+    for (const CellPlace& place : grid.places) {
+        if (place.row >= reached && place.row >= starts.back() + rowsPerPiece)
+            starts.push_back(place.row);
+        reached = std::max(reached, place.row + place.rows);
+    }
+    starts.push_back(rows);
+    return starts;
+}
+
 void insertTable(QTextCursor& cursor, Table& rows, Counter& counter)
 {
     const TableGrid grid = gridOf(rows);
     const int cellGap = std::ranges::max(rows, {}, &TableRow::cellGap).cellGap;
-    QTextTable* table = cursor.insertTable(int(rows.size()), grid.columns, tableFormat(grid, cellGap));
-    for (const CellPlace& place : grid.places) {
-        QTextTableCell cell = table->cellAt(place.row, place.column);
-        if (place.words && !place.words->empty()) {
-            QTextTableCellFormat format = cell.format().toTableCellFormat();
-            format.setProperty(cellWordsProperty, QString::fromStdString(*place.words));
-            cell.setFormat(format);
+    const QTextTableFormat format = tableFormat(grid, cellGap);
+    const std::vector<int> starts = pieceStarts(grid, int(rows.size()));
+    auto place = grid.places.begin();
+    QTextTable* above = nullptr;
+    for (std::size_t piece = 0; piece + 1 < starts.size(); ++piece) {
+        const int first = starts[piece];
+        const int end = starts[piece + 1];
+        QTextTable* table = cursor.insertTable(end - first, grid.columns, above ? continuingFormat(format) : format);
+        if (above)
+            markJoint(*above);
+        const auto pieceEnd =
+            std::find_if(place, grid.places.end(), [end](const CellPlace& at) { return at.row >= end; });
+        for (auto at = place; at != pieceEnd; ++at) {
+            QTextTableCell cell = table->cellAt(at->row - first, at->column);
+            if (at->words && !at->words->empty()) {
+                QTextTableCellFormat cellFormat = cell.format().toTableCellFormat();
+                cellFormat.setProperty(cellWordsProperty, QString::fromStdString(*at->words));
+                cell.setFormat(cellFormat);
+            }
+            QTextCursor inside = cell.firstCursorPosition();
+            insertFlow(inside, *at->flow, &counter);
         }
-        QTextCursor inside = cell.firstCursorPosition();
-        insertFlow(inside, *place.flow, &counter);
+        for (auto at = place; at != pieceEnd; ++at) {
+            if (at->rows > 1 || at->columns > 1)
+                table->mergeCells(at->row - first, at->column, at->rows, at->columns);
+        }
+        place = pieceEnd;
+        cursor.setPosition(table->lastPosition() + 1);
+        above = table;
     }
-    for (const CellPlace& place : grid.places) {
-        if (place.rows > 1 || place.columns > 1)
-            table->mergeCells(place.row, place.column, place.rows, place.columns);
-    }
-    cursor.setPosition(table->lastPosition() + 1);
 }
 
 } // namespace

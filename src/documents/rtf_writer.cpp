@@ -5,6 +5,7 @@
 #include "documents/rtf_formats.h"
 #include "documents/rtf_picture.h"
 #include "documents/rtf_text.h"
+#include "documents/table_pieces.h"
 
 #include <QRegularExpression>
 #include <QTextDocumentFragment>
@@ -32,15 +33,17 @@ public:
         bool afterText = false;
         for (auto item = document_.rootFrame()->begin(); !item.atEnd(); ++item) {
             if (const auto* table = qobject_cast<QTextTable*>(item.currentFrame())) {
-                // The empty paragraph that a document keeps before a table that opens it is none of the file's.
-                if (const QTextBlock before = document_.findBlock(table->firstPosition() - 1);
-                    before.position() != 0 || !showsNothing(before))
-                    body_ += "\\par\n";
-                else if (before.length() == 1)
-                    body_.clear();
+                // The empty paragraph that a document keeps before a table that opens it is none of the file's, and
+                // the pieces of a long table are its rows.
+                if (const QTextBlock before = document_.findBlock(table->firstPosition() - 1); !isJoint(before)) {
+                    if (before.position() != 0 || !showsNothing(before))
+                        body_ += "\\par\n";
+                    else if (before.length() == 1)
+                        body_.clear();
+                }
                 writeTable(*table);
                 afterText = false;
-            } else if (item.currentBlock().isValid()) {
+            } else if (item.currentBlock().isValid() && !isJoint(item.currentBlock())) {
                 writeBlock(item.currentBlock(), std::exchange(afterText, true), "\\pard");
             }
         }

@@ -124,10 +124,11 @@ void insertColoredSource(QTextCursor& cursor, QStringView text, Language languag
     qsizetype start = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
-        if (c != u'\n' && c != u'\r' && c != u'\v')
+        // Python ends a line only there; a vertical tab is a blank to it.
+        if (c != u'\n' && c != u'\r')
             continue;
         insertLine(text.sliced(start, i - start));
-        insertBreak(cursor, c == u'\v' ? Break::Line : Break::Paragraph);
+        insertBreak(cursor, Break::Paragraph);
         if (progress && ++lines % linesAStep == 0)
             progress(static_cast<double>(i) / static_cast<double>(text.size()));
         if (text.sliced(i).startsWith(u"\r\n"))

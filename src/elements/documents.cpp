@@ -22,16 +22,6 @@ void freeDocument(NodeId entry)
     freeSubtree(entry);
 }
 
-void removeUserSlot(int slot)
-{
-    std::move(docSlots.begin() + slot + 1, docSlots.begin() + docSlotCount, docSlots.begin() + slot);
-    docSlot(--docSlotCount) = DocSlot();
-    if (liveDocSlot == slot)
-        liveDocSlot = -1;
-    else if (liveDocSlot > slot && liveDocSlot <= docSlotCount)
-        --liveDocSlot;
-}
-
 /// The history of a live document names its nodes, so it goes with them.
 void dropLiveHistory(NodeId entry)
 {
@@ -45,6 +35,16 @@ bool isLastOfItsSiblings(NodeId node)
 }
 
 } // namespace
+
+void removeUserSlot(int slot)
+{
+    std::move(docSlots.begin() + slot + 1, docSlots.begin() + docSlotCount, docSlots.begin() + slot);
+    docSlot(--docSlotCount) = DocSlot();
+    if (liveDocSlot == slot)
+        liveDocSlot = -1;
+    else if (liveDocSlot > slot && liveDocSlot <= docSlotCount)
+        --liveDocSlot;
+}
 
 DocSlot& docSlot(int slot)
 {

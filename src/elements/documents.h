@@ -109,6 +109,10 @@ NodeId documentRoot(int slot);
 /// The first node from `start` on, along its siblings, that is of the kind and whose text begins with `prefix`.
 NodeId findByKind(std::string_view prefix, NodeKind kind = NodeKind::RootEntry, NodeId start = storeRoot);
 
+/// Removes a user slot; the later ones move down by one, and liveDocSlot follows its document, or is -1 when it was
+/// that one. The slots of fixed roles stay where they are.
+void removeUserSlot(int slot);
+
 /// Releases the document of exactly that name; false when there is none. When it is a user document, the later
 /// slots move down by one, and liveDocSlot follows its document. The caller chooses the new curDocSlot.
 bool deleteDoc(std::string_view name);

@@ -7,6 +7,7 @@
 #include "elements/markup_scanner.h"
 #include "elements/messages.h"
 #include "elements/tree_edit.h"
+#include "platform/codecs.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/text.h"
@@ -60,11 +61,41 @@ private:
     bool openedByMark_ = false;
 };
 
+/// The encoding that an XML declaration names ("<?xml version="1.0" encoding="koi8-r"?>"); empty for none.
+std::string declaredEncoding(std::string_view bytes)
+{
+    if (!bytes.starts_with("<?xml"))
+        return {};
+    const std::string_view declaration = bytes.substr(0, bytes.find("?>"));
+    const std::size_t word = declaration.find("encoding");
+    const std::size_t open = word == std::string_view::npos ? word : declaration.find_first_of("\"'", word);
+    if (open == std::string_view::npos)
+        return {};
+    const std::size_t close = declaration.find(declaration[open], open + 1);
+    return close == std::string_view::npos ? std::string()
+                                           : std::string(declaration.substr(open + 1, close - open - 1));
+}
+
+/// The text of a file in an encoding that its declaration names, other than UTF-8 and the Windows-1252 that a file
+/// which is not UTF-8 is read in anyway.
+std::optional<std::string> declaredText(std::string_view bytes)
+{
+    const auto codec = codecName(declaredEncoding(bytes));
+    if (!codec || *codec == "utf_8" || *codec == "cp1252" || *codec == "latin_1")
+        return std::nullopt;
+    return decodeWith(*codec, bytes);
+}
+
 /// The bytes of an element file as UTF-8, with straight quotes around the values of tags.
 std::string decodeElementText(std::string bytes)
 {
+    if (const TextEncoding encoding = encodingOf(bytes);
+        encoding == TextEncoding::Utf16LittleEndian || encoding == TextEncoding::Utf16BigEndian)
+        return decodeText(std::move(bytes), encoding);
     if (isValidUtf8(bytes))
         return decodeText(std::move(bytes));
+    if (auto declared = declaredText(bytes))
+        return std::move(*declared);
     const bool isUtf8 = isValidUtf8(straightenQuotes(bytes));
     std::string text;
     QuoteTracker quotes;

@@ -6,11 +6,14 @@
 #include "elements/find_path.h"
 #include "elements/markup_scanner.h"
 #include "elements/messages.h"
+#include "platform/codecs.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 
 #include <fmt/format.h>
+
+#include <cctype>
 #include <unordered_map>
 #include <utility>
 
@@ -193,9 +196,45 @@ bool readHtml(const std::string& path)
     return page.has_value();
 }
 
+namespace {
+
+/// The encoding that the page's head names, as "<meta charset=...>" or its "content" does, among the first bytes that
+/// a browser looks at for it; empty for none.
+std::string declaredCharset(std::string_view page)
+{
+    constexpr std::size_t bytesLooked = 1024;
+    const std::string head = toLower(page.substr(0, bytesLooked));
+    const std::size_t meta = head.find("<meta");
+    const std::size_t word = meta == std::string::npos ? std::string::npos : head.find("charset=", meta);
+    if (word == std::string::npos)
+        return {};
+    std::size_t start = word + 8;
+    while (start < head.size() && (head[start] == '"' || head[start] == '\'' || head[start] == ' '))
+        ++start;
+    std::size_t end = start;
+    while (end < head.size() && (std::isalnum(static_cast<unsigned char>(head[end])) || head[end] == '-' ||
+                                 head[end] == '_' || head[end] == '.' || head[end] == ':'))
+        ++end;
+    return head.substr(start, end - start);
+}
+
+/// A page in the encoding it names, where that is neither UTF-8 nor the guess that text which is not UTF-8 gets.
+std::string pageText(std::string_view page)
+{
+    if (const std::string charset = declaredCharset(page); !charset.empty() && !isValidUtf8(page)) {
+        if (const auto codec = codecName(charset)) {
+            if (auto text = decodeWith(*codec, page))
+                return std::move(*text);
+        }
+    }
+    return decodeText(std::string(page));
+}
+
+} // namespace
+
 void readHtmlText(std::string_view page)
 {
-    const std::string text = decodeText(std::string(page));
+    const std::string text = pageText(page);
     PageBuilder builder;
     addReadNode("rl=\"0\"", 0, NodeKind::Markup);
     const std::vector<bool> closed = closedTags(text);

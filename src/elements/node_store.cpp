@@ -2,7 +2,13 @@
 
 #include "platform/check.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstring>
+#include <iterator>
+#include <optional>
+#include <string_view>
 
 namespace tavrik {
 
@@ -12,6 +18,51 @@ namespace {
 constexpr Word morePiecesTag = 0xA0000000; ///< above the next piece
 constexpr Word lastPieceTag = 0xB0000000;  ///< above the number of bytes in this piece
 constexpr size_t bytesPerPiece = 12;
+
+// A text may be held packed, which the tag of its first piece says: each of the parts that attribute lines hold most
+// then takes one byte, a control character that a packed text holds for no other purpose. A sheet row's line is thus
+// about half as long, since every quote of its fields stands in it as a reference. Only this file sees the packed
+// bytes: the text read back is the one that was stored.
+constexpr Word packedMoreTag = 0xC0000000;
+constexpr Word packedLastTag = 0xD0000000;
+/// The codes, and the part that each stands for.
+enum PackedCode : char { Quote = 1, Apostrophe, Ampersand, LessThan, GreaterThan, IdStart, LineStart, EndOfCodes };
+constexpr std::string_view packedParts[] = {"", "&quot;", "&apos;", "&amp;", "&lt;", "&gt;", "\" id=\"", "rl=\""};
+static_assert(std::size(packedParts) == EndOfCodes);
+constexpr std::string_view partOf(char code)
+{
+    return packedParts[static_cast<unsigned char>(code)];
+}
+/// A text longer than this is stored as it is; attribute lines are seldom so long.
+constexpr size_t longestPacked = 16 * 1024;
+
+/// What each byte of a packed text stands for: the byte itself, or a code's part. Eight bytes are copied for each, so
+/// that a text is unpacked without a branch a byte.
+struct Unpacked {
+    std::array<char, 8> bytes{};
+    std::uint8_t length = 1;
+};
+constexpr auto unpackedBytes = [] {
+    std::array<Unpacked, 256> table{};
+    for (size_t byte = 0; byte < table.size(); ++byte)
+        table[byte].bytes[0] = static_cast<char>(byte);
+    for (char code = Quote; code < EndOfCodes; ++code) {
+        Unpacked& entry = table[static_cast<unsigned char>(code)];
+        std::copy(partOf(code).begin(), partOf(code).end(), entry.bytes.begin());
+        entry.length = static_cast<std::uint8_t>(partOf(code).size());
+    }
+    return table;
+}();
+constexpr size_t unpackingSlack = sizeof(Unpacked::bytes) - 1;
+
+/// The bytes at which packing looks closer: a code, which a text to pack must not hold, and the first byte of a part.
+constexpr auto packingLooks = [] {
+    std::array<bool, 256> looks{};
+    for (char code = Quote; code < EndOfCodes; ++code)
+        looks[static_cast<unsigned char>(code)] = true;
+    looks['&'] = looks['"'] = true;
+    return looks;
+}();
 
 /// Fills the last three words of a free node; its first word names the next free node.
 constexpr Word freeMark = 0xF0000000;
@@ -35,19 +86,132 @@ bool isFree(NodeId node)
     return tagOf(nodeStore[node]) == 0 && nodeStore[node + 1] == freeMark;
 }
 
+bool isPacked(TextId handle)
+{
+    handle &= indexMask;
+    if (!isAllocatable(handle))
+        return false;
+    const Word tag = tagOf(nodeStore[handle]);
+    return tag == packedMoreTag || tag == packedLastTag;
+}
+
 /// Calls `visit(piece, byteCount)` for each piece of a text. A handle that names no text has no pieces.
 template <typename Visit>
 void forEachPiece(TextId handle, Visit visit)
 {
     for (NodeId piece = handle & indexMask; isAllocatable(piece);) {
         const Word link = nodeStore[piece];
-        if (tagOf(link) == lastPieceTag)
+        const Word tag = tagOf(link);
+        if (tag == lastPieceTag || (tag == packedLastTag && piece == handle))
             visit(piece, size_t{link & indexMask});
-        if (tagOf(link) != morePiecesTag)
+        if (tag != morePiecesTag && (tag != packedMoreTag || piece != handle))
             return;
         visit(piece, bytesPerPiece);
         piece = link & indexMask;
     }
+}
+
+const char* pieceBytes(NodeId piece)
+{
+    return reinterpret_cast<const char*>(&nodeStore[piece + 1]);
+}
+
+bool isCode(char byte)
+{
+    return byte >= Quote && byte < EndOfCodes;
+}
+
+/// The code of the part at the start of `text`, or 0. A line's start is packed only at the start of the text.
+char partAt(std::string_view text)
+{
+    PackedCode code{};
+    switch (text.size() < 2 ? 0 : text[1]) {
+    case 'q':
+        code = Quote;
+        break;
+    case 'a':
+        code = text.size() > 2 && text[2] == 'p' ? Apostrophe : Ampersand;
+        break;
+    case 'l':
+        code = LessThan;
+        break;
+    case 'g':
+        code = GreaterThan;
+        break;
+    case ' ':
+        code = IdStart;
+        break;
+    default:
+        return 0;
+    }
+    return text.starts_with(partOf(code)) ? code : 0;
+}
+
+using PackedBytes = std::array<char, longestPacked>;
+
+/// The length of `text` packed into `out`, or nothing when it holds a code or nothing to pack.
+std::optional<size_t> pack(std::string_view text, PackedBytes& out)
+{
+    const bool isLine = text.starts_with(partOf(LineStart));
+    if (text.size() > out.size() || (!isLine && text.find('&') == std::string_view::npos))
+        return std::nullopt;
+    char* packed = out.data();
+    if (isLine) {
+        *packed++ = LineStart;
+        text.remove_prefix(partOf(LineStart).size());
+    }
+    bool shrunk = isLine;
+    for (size_t at = 0; at < text.size();) {
+        const char byte = text[at];
+        if (!packingLooks[static_cast<unsigned char>(byte)]) {
+            *packed++ = byte;
+            ++at;
+            continue;
+        }
+        if (isCode(byte))
+            return std::nullopt;
+        const char code = partAt(text.substr(at));
+        *packed++ = code ? code : byte;
+        at += code ? partOf(code).size() : 1;
+        shrunk = shrunk || code;
+    }
+    if (!shrunk)
+        return std::nullopt;
+    return static_cast<size_t>(packed - out.data());
+}
+
+TextId storeBytes(std::string_view bytes, bool packed)
+{
+    const TextId handle = newNode();
+    NodeId piece = handle;
+    for (; bytes.size() > bytesPerPiece; bytes.remove_prefix(bytesPerPiece)) {
+        const NodeId next = newNode();
+        nodeStore[piece] = (piece == handle && packed ? packedMoreTag : morePiecesTag) | next;
+        std::memcpy(&nodeStore[piece + 1], bytes.data(), bytesPerPiece);
+        piece = next;
+    }
+    nodeStore[piece] = (piece == handle && packed ? packedLastTag : lastPieceTag) | static_cast<Word>(bytes.size());
+    bytes.copy(reinterpret_cast<char*>(&nodeStore[piece + 1]), bytes.size());
+    return handle;
+}
+
+/// The stored bytes of a packed text, in one piece; never more than a packed text holds.
+std::string_view packedBytes(TextId handle, PackedBytes& bytes)
+{
+    size_t length = 0;
+    forEachPiece(handle, [&](NodeId piece, size_t count) {
+        std::memcpy(bytes.data() + length, pieceBytes(piece), std::min(count, bytes.size() - length));
+        length += std::min(count, bytes.size() - length);
+    });
+    return {bytes.data(), length};
+}
+
+size_t unpackedSize(std::string_view packed)
+{
+    size_t length = 0;
+    for (const char byte : packed)
+        length += unpackedBytes[static_cast<unsigned char>(byte)].length;
+    return length;
 }
 
 } // namespace
@@ -98,17 +262,10 @@ bool isNode(Word index)
 
 TextId storeText(std::string_view text)
 {
-    const TextId handle = newNode();
-    NodeId piece = handle;
-    for (; text.size() > bytesPerPiece; text.remove_prefix(bytesPerPiece)) {
-        const NodeId next = newNode();
-        nodeStore[piece] = morePiecesTag | next;
-        std::memcpy(&nodeStore[piece + 1], text.data(), bytesPerPiece);
-        piece = next;
-    }
-    nodeStore[piece] = lastPieceTag | static_cast<Word>(text.size());
-    text.copy(reinterpret_cast<char*>(&nodeStore[piece + 1]), text.size());
-    return handle;
+    PackedBytes packed;
+    if (const auto length = pack(text, packed))
+        return storeBytes(std::string_view(packed.data(), *length), true);
+    return storeBytes(text, false);
 }
 
 std::string textOf(TextId handle)
@@ -120,16 +277,34 @@ std::string textOf(TextId handle)
 
 void fetchText(TextId handle, std::string& text)
 {
-    text.resize(textLength(handle));
+    if (!isPacked(handle)) {
+        text.resize(textLength(handle));
+        char* out = text.data();
+        forEachPiece(handle, [&out](NodeId piece, size_t count) {
+            std::memcpy(out, pieceBytes(piece), count);
+            out += count;
+        });
+        return;
+    }
+    PackedBytes bytes;
+    const std::string_view packed = packedBytes(handle, bytes);
+    const size_t length = unpackedSize(packed);
+    text.resize(length + unpackingSlack);
     char* out = text.data();
-    forEachPiece(handle, [&out](NodeId piece, size_t count) {
-        std::memcpy(out, &nodeStore[piece + 1], count);
-        out += count;
-    });
+    for (const char byte : packed) {
+        const Unpacked& unpacked = unpackedBytes[static_cast<unsigned char>(byte)];
+        std::memcpy(out, unpacked.bytes.data(), unpacked.bytes.size());
+        out += unpacked.length;
+    }
+    text.resize(length);
 }
 
 size_t textLength(TextId handle)
 {
+    if (isPacked(handle)) {
+        PackedBytes bytes;
+        return unpackedSize(packedBytes(handle, bytes));
+    }
     size_t length = 0;
     forEachPiece(handle, [&length](NodeId, size_t count) { length += count; });
     return length;

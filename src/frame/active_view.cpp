@@ -17,11 +17,13 @@
 #include "frame/tabs.h"
 #include "frame/toolbar.h"
 #include "frame/toolbar_context.h"
-#include "panels/panel_state.h"
 #include "panels/panel_table.h"
+#include "panels/view/panel_canvas.h"
+#include "panels/view/panel_view.h"
 #include "shell/flag_words.h"
 #include "shell/folders.h"
 #include "shell/qt_text.h"
+#include "shell/settings.h"
 #include "shell/shell.h"
 #include "shell/state.h"
 #include "ui/views.h"
@@ -47,19 +49,14 @@ constexpr NamedView namedViews[] = {
 /// The spreadsheet overlay's record of docDatasets.
 constexpr int overlayDataset = 1;
 
-/// The editor for which the Pad view was set up last.
-int menuPadSlot = 0;
-/// What the caption calls the current diagram.
-std::string_view diagramTitle = "Diagram";
-
 ViewKind kindOfView(std::string_view name)
 {
     if (name == "Pad")
-        return isSqlPad(padFileSlot) ? ViewKind::SqlPad : ViewKind::Pad;
+        return isSqlPad(mainFrame().state().activeEditor) ? ViewKind::SqlPad : ViewKind::Pad;
     for (const NamedView& view : namedViews)
         if (view.name == name)
             return view.kind;
-    return canvasFlags.has(CanvasFlag::SheetMode) ? ViewKind::Dataset : ViewKind::Diagram;
+    return canvasView().has(CanvasFlag::SheetMode) ? ViewKind::Dataset : ViewKind::Diagram;
 }
 
 bool hasOpenDiagram()
@@ -69,8 +66,9 @@ bool hasOpenDiagram()
 
 void setDiagramKind(std::string_view kind, std::string_view title)
 {
-    diagramKind = kind;
-    diagramTitle = title;
+    FrameState& state = mainFrame().state();
+    state.diagramKind = kind;
+    state.diagramTitle = title;
 }
 
 void classifyByRule(int row)
@@ -95,9 +93,9 @@ void classifyByRule(int row)
 /// The first tag, place or rule of the diagram tells its kind.
 void classifyDiagram()
 {
-    diagramTitle = "Diagram";
+    mainFrame().state().diagramTitle = "Diagram";
     if (!hasOpenDiagram()) {
-        diagramKind = "Markup";
+        mainFrame().state().diagramKind = "Markup";
         return;
     }
     for (int row = levelFirst.at(curLevel); row < levelEnd.at(curLevel); ++row) {
@@ -113,10 +111,10 @@ void classifyDiagram()
 /// What the active view shows, as the caption gives it in brackets.
 std::string viewSubject(std::string_view name)
 {
-    switch (viewKind) {
+    switch (shownView()) {
     case ViewKind::Pad:
     case ViewKind::SqlPad:
-        return padFileName.at(padFileSlot);
+        return padFileName.at(mainFrame().state().activeEditor);
     case ViewKind::Trace:
         return views().trace->captionFile();
     case ViewKind::Report:
@@ -129,7 +127,7 @@ std::string viewSubject(std::string_view name)
     case ViewKind::Policy:
         return szPath;
     case ViewKind::Depend:
-        return szDependTitle;
+        return mainFrame().state().dependTitle;
     case ViewKind::Dataset:
         return name == "Spreadsheet" ? docDatasets[overlayDataset].sourcePath : curSheetSlot().sourcePath;
     case ViewKind::Diagram:
@@ -141,11 +139,11 @@ std::string viewSubject(std::string_view name)
 
 std::string viewTitle(std::string_view name)
 {
-    if (isPadView(viewKind))
-        return fmt::format("Pad {}", padFileSlot);
-    if (viewKind == ViewKind::Dataset && name != "Spreadsheet")
+    if (isPadView(shownView()))
+        return fmt::format("Pad {}", mainFrame().state().activeEditor);
+    if (shownView() == ViewKind::Dataset && name != "Spreadsheet")
         return "Dataset";
-    return std::string(viewKind == ViewKind::Diagram ? diagramTitle : name);
+    return std::string(shownView() == ViewKind::Diagram ? mainFrame().state().diagramTitle : name);
 }
 
 void showCaption(std::string_view name)
@@ -172,7 +170,7 @@ void enableEditCommands()
 
     if (pane)
         documentWindow(*pane)->updateUndoRedo();
-    else if (viewKind == ViewKind::Panel)
+    else if (shownView() == ViewKind::Panel)
         frame.setUndoRedoEnabled(false, false);
     else
         refreshUndoMenu();
@@ -181,10 +179,10 @@ void enableEditCommands()
 void choosePalette(std::string_view name)
 {
     CanvasGeometry& geometry = shell().canvasGeometry();
-    switch (viewKind) {
+    switch (shownView()) {
     case ViewKind::Diagram:
         classifyDiagram();
-        geometry.strip.group = findPanelGroup(diagramKind);
+        geometry.strip.group = findPanelGroup(mainFrame().state().diagramKind);
         setPageExtents(geometry);
         break;
     case ViewKind::Mimic:
@@ -202,21 +200,22 @@ void rememberLeftView(std::string_view name)
 {
     if (sys2Flags.has(Sys2::PropertyEdit))
         return;
-    if (viewKind == ViewKind::Panel) {
-        lastToolName = name;
-        lastToolPanel = curPanel;
-    } else if (isPadView(viewKind) || viewKind == ViewKind::Formula) {
-        lastToolName = name;
-        lastToolIndex = viewKind == ViewKind::Formula ? formulaEditor : padFileSlot;
+    LastTool& last = mainFrame().state().lastTool;
+    if (shownView() == ViewKind::Panel) {
+        last.name = name;
+        last.panel = curPanel;
+    } else if (isPadView(shownView()) || shownView() == ViewKind::Formula) {
+        last.name = name;
+        last.editor = shownView() == ViewKind::Formula ? formulaEditor : mainFrame().state().activeEditor;
     }
 }
 
 /// The drawn views are white while they are active and grey otherwise.
 void redrawBackgrounds()
 {
-    const bool canvasActive = !activeDocumentPane() && viewKind != ViewKind::Panel;
-    viewFlags.set(ViewFlag::PanelActive, viewKind == ViewKind::Panel);
-    viewFlags.set(ViewFlag::CanvasActive, canvasActive);
+    const bool canvasActive = !activeDocumentPane() && shownView() != ViewKind::Panel;
+    mainFrame().state().viewFlags.set(ViewFlag::PanelActive, shownView() == ViewKind::Panel);
+    mainFrame().state().viewFlags.set(ViewFlag::CanvasActive, canvasActive);
     if (!canvasActive)
         hoverRow = noHoverCell;
     for (const Pane pane : {Pane::Panel, Pane::Sheet, Pane::Diagram})
@@ -226,13 +225,13 @@ void redrawBackgrounds()
 
 std::string_view diagramViewName()
 {
-    if (canvasFlags.has(CanvasFlag::MimicView))
+    if (canvasView().has(CanvasFlag::MimicView))
         return "Mimic";
-    if (canvasFlags.has(CanvasFlag::DependView))
+    if (canvasView().has(CanvasFlag::DependView))
         return "Depend";
-    if (canvasFlags.has(CanvasFlag::MapsView))
+    if (canvasView().has(CanvasFlag::MapsView))
         return "Maps";
-    return canvasFlags.has(CanvasFlag::PolicyView) ? "Policy" : "Diagram";
+    return canvasView().has(CanvasFlag::PolicyView) ? "Policy" : "Diagram";
 }
 
 std::string_view viewNameOf(Pane pane)
@@ -265,7 +264,7 @@ std::optional<Pane> paneOfView(std::string_view name)
     if (name == "DataFrame" || name == "Spreadsheet")
         return Pane::Sheet;
     if (name == "Pad")
-        return editorPane(padFileSlot);
+        return editorPane(mainFrame().state().activeEditor);
     for (const Pane pane : {Pane::Formula, Pane::Trace, Pane::Report, Pane::Guide, Pane::Panel})
         if (name == viewNameOf(pane))
             return pane;
@@ -276,16 +275,18 @@ std::optional<Pane> paneOfView(std::string_view name)
 
 bool setFileMenu(std::string_view name, bool force)
 {
+    FrameState& state = mainFrame().state();
     const ViewKind kind = kindOfView(name);
-    const bool unchanged = !force && toolbarMode == ToolbarMode::View && !name.empty() && name == szViewName &&
-                           kind == viewKind && (!isPadView(kind) || padFileSlot == menuPadSlot);
+    const bool unchanged = !force && mainFrame().toolbar().contextMode() == ToolbarMode::View && !name.empty() &&
+                           name == state.fileMenuView && kind == shownView() &&
+                           (!isPadView(kind) || state.activeEditor == state.fileMenuEditor);
     syncSheetTabs();
     syncDocumentTabs();
     // A view that Python, a panel or a package names while it is not on show leaves the menus and the caption to the
     // view that is; otherwise FILE, EDIT and the toolbar would act on a document other than the one taking the keys.
     if (const auto pane = paneOfView(name);
-        pane && !szViewName.empty() && !paneWidget(*pane).isVisibleTo(&mainFrame())) {
-        showCaption(szViewName);
+        pane && !state.fileMenuView.empty() && !paneWidget(*pane).isVisibleTo(&mainFrame())) {
+        showCaption(state.fileMenuView);
         return false;
     }
     if (unchanged) {
@@ -293,12 +294,12 @@ bool setFileMenu(std::string_view name, bool force)
         return false;
     }
 
-    viewKind = kind;
-    szViewName = name;
-    menuPadSlot = padFileSlot;
-    toolbarMode = ToolbarMode::View;
+    state.viewKind = kind;
+    state.fileMenuView = name;
+    state.fileMenuEditor = state.activeEditor;
+    mainFrame().toolbar().setContextMode(ToolbarMode::View);
     if (kind == ViewKind::Panel)
-        askFlags = 0;
+        views().panel->canvas().state().endAsking();
     mainFrame().menus().showFileMenu(kind);
     choosePalette(name);
     rememberLeftView(name);
@@ -312,8 +313,8 @@ bool setFileMenu(std::string_view name, bool force)
 
 void renewCaption()
 {
-    if (!szViewName.empty())
-        showCaption(szViewName);
+    if (!mainFrame().state().fileMenuView.empty())
+        showCaption(mainFrame().state().fileMenuView);
 }
 
 void activatePane(Pane pane)
@@ -323,10 +324,10 @@ void activatePane(Pane pane)
 
 std::optional<Pane> activeDocumentPane()
 {
-    switch (viewKind) {
+    switch (shownView()) {
     case ViewKind::Pad:
     case ViewKind::SqlPad:
-        return editorPane(activeEditorNumber);
+        return editorPane(mainFrame().state().activeEditor);
     case ViewKind::Formula:
         return Pane::Formula;
     case ViewKind::Trace:
@@ -349,16 +350,17 @@ bool activeViewCanRun()
 
 bool isPanelDiagram()
 {
-    return diagramKind == "Panel" || diagramKind == "Policy";
+    const std::string& kind = mainFrame().state().diagramKind;
+    return kind == "Panel" || kind == "Policy";
 }
 
 std::string_view activeViewName()
 {
-    if (isPadView(viewKind))
-        return viewKind == ViewKind::SqlPad ? "SQL Pad" : "Pad";
-    if (isDatasetView(viewKind))
+    if (isPadView(shownView()))
+        return shownView() == ViewKind::SqlPad ? "SQL Pad" : "Pad";
+    if (isDatasetView(shownView()))
         return "Dataset";
-    const auto named = std::ranges::find(namedViews, viewKind, &NamedView::kind);
+    const auto named = std::ranges::find(namedViews, shownView(), &NamedView::kind);
     return named != std::end(namedViews) ? named->name : "Diagram";
 }
 

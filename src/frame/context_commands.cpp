@@ -12,10 +12,12 @@
 #include "frame/dispatch.h"
 #include "frame/frame.h"
 #include "frame/pane_area.h"
+#include "frame/toolbar.h"
 #include "frame/toolbar_context.h"
-#include "panels/panel_state.h"
 #include "panels/venue_expansion.h"
+#include "panels/view/panel_canvas.h"
 #include "panels/view/panel_commands.h"
+#include "panels/view/panel_view.h"
 #include "pylink/client.h"
 #include "pylink/view/python_components_dialog.h"
 #include "shell/flag_words.h"
@@ -45,13 +47,13 @@ constexpr int historyInFormula = 16;
 
 void setMode(ToolbarMode mode)
 {
-    toolbarMode = mode;
+    mainFrame().toolbar().setContextMode(mode);
     setToolbarContext(activeViewCanRun());
 }
 
 Pane runningEditor()
 {
-    return viewKind == ViewKind::Formula ? Pane::Formula : editorPane(activeEditorNumber);
+    return shownView() == ViewKind::Formula ? Pane::Formula : editorPane(mainFrame().state().activeEditor);
 }
 
 void runToTrace()
@@ -84,14 +86,14 @@ void resizePanes()
 void cancelElementUpdate()
 {
     endElementEdit(EditEnd::Cancel);
-    activatePane(canvasFlags.has(CanvasFlag::SheetMode) ? Pane::Sheet : Pane::Diagram);
+    activatePane(canvasView().has(CanvasFlag::SheetMode) ? Pane::Sheet : Pane::Diagram);
 }
 
 void commitElementUpdate()
 {
     endElementEdit(EditEnd::CommitFormula);
     relayoutVenue();
-    const Pane canvas = canvasFlags.has(CanvasFlag::SheetMode) ? Pane::Sheet : Pane::Diagram;
+    const Pane canvas = canvasView().has(CanvasFlag::SheetMode) ? Pane::Sheet : Pane::Diagram;
     activatePane(canvas);
     paneWidget(canvas).setFocus();
 }
@@ -141,14 +143,15 @@ void buildOrSimulate()
 
 void flipSeriesDisplay()
 {
-    seriesTop = seriesTop >= 0 ? -1 - seriesTop : 1 - seriesTop;
+    int& top = views().panel->canvas().state().series.top;
+    top = top >= 0 ? -1 - top : 1 - top;
     setToolbarContext(true);
     shell().redraw(Pane::Panel);
 }
 
 Actions viewActions()
 {
-    switch (viewKind) {
+    switch (shownView()) {
     case ViewKind::Pad:
         return {runToTrace, [] { shell().operations().runCommand("PAD: Executing Button"); },
                 [] { shell().operations().runCommand("PAD: Executing Operator"); }, runToReport};
@@ -194,9 +197,10 @@ Actions currentActions()
                 .protocol = commitElementUpdate,
                 .perform = cancelElementUpdate};
     }
-    if (toolbarMode == ToolbarMode::Control)
+    const ToolbarMode mode = mainFrame().toolbar().contextMode();
+    if (mode == ToolbarMode::Control)
         return {.methods = showPythonComponents, .execute = [] { printOut("!Not available in this release.\n"); }};
-    if (toolbarMode == ToolbarMode::Resize)
+    if (mode == ToolbarMode::Resize)
         return {resizePanes<-1, 0>, resizePanes<1, 0>, resizePanes<0, 1>, resizePanes<0, -1>};
     return viewActions();
 }
@@ -206,7 +210,7 @@ void press()
 {
     if (const Action action = currentActions().*Button)
         action();
-    else if (toolbarMode == ToolbarMode::Control && !sys2Flags.has(Sys2::ElementInFormula))
+    else if (mainFrame().toolbar().contextMode() == ToolbarMode::Control && !sys2Flags.has(Sys2::ElementInFormula))
         printOut("?This button has no use in Control and Communications mode.\n");
     else
         printOutf("?This button has no use in the %s view.\n", activeViewName());
@@ -214,8 +218,8 @@ void press()
 
 void pressVista()
 {
-    if (toolbarMode == ToolbarMode::Resize) {
-        activeVista = (activeVista + 1) % padCount;
+    if (mainFrame().toolbar().contextMode() == ToolbarMode::Resize) {
+        mainFrame().state().activeVista = (mainFrame().state().activeVista + 1) % padCount;
         mainFrame().panes().layoutPanes();
     } else if (sys2Flags.has({Sys2::ElementInFormula, Sys2::CellInFormula})) {
         endElementEdit(EditEnd::Cancel);
@@ -232,7 +236,11 @@ constexpr CommandHandler handlers[] = {
     {Cmd::Execute, press<&Actions::execute>},
     {Cmd::Vista, pressVista},
     {Cmd::ResizeMode, [] { setMode(ToolbarMode::Resize); }},
-    {Cmd::ControlMode, [] { setMode(toolbarMode == ToolbarMode::Control ? ToolbarMode::View : ToolbarMode::Control); }},
+    {Cmd::ControlMode,
+     [] {
+         setMode(mainFrame().toolbar().contextMode() == ToolbarMode::Control ? ToolbarMode::View
+                                                                             : ToolbarMode::Control);
+     }},
 };
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "elements/element_rows.h"
 #include "elements/messages.h"
 #include "frame/dispatch.h"
+#include "frame/frame.h"
 #include "frame/pane_area.h"
 #include "panels/rule_index.h"
 #include "panels/venue_expansion.h"
@@ -191,7 +192,7 @@ namespace {
 /// The diagram view stands in a system document while no diagram is open; its display is no one's to change.
 bool sayNoDiagramOpen()
 {
-    if (viewKind != ViewKind::Diagram || firstDocTab < docSlotCount)
+    if (shownView() != ViewKind::Diagram || firstDocTab < docSlotCount)
         return false;
     printOut("?No diagram is open: the FILE menu loads or creates one.\n");
     return true;

@@ -89,7 +89,7 @@ template <bool (*Load)(const std::string&)>
 void dropSource(const std::string& path)
 {
     Load(path);
-    showPane(editorPane(activeEditorNumber));
+    showPane(editorPane(mainFrame().state().activeEditor));
 }
 
 void dropTable(const std::string& path)
@@ -142,7 +142,7 @@ void dropFiles(const std::vector<std::string>& paths)
         const auto* handler = std::ranges::find(dropHandlers, extension, &DropHandler::extension);
         // Of all the extensions, only ".rtf" has to be in lower case.
         const bool known = handler != std::end(dropHandlers) && (extension != ".rtf" || path.ends_with(".rtf"));
-        if (viewKind == ViewKind::Maps)
+        if (shownView() == ViewKind::Maps)
             printOutf("szFilename: \"%s\"\n", path);
         else if (known)
             handler->take(normalPath(path));

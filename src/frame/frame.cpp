@@ -29,6 +29,7 @@
 #include "frame/web_access.h"
 #include "frame/web_links.h"
 #include "operations/workbench_operations.h"
+#include "panels/view/panel_canvas.h"
 #include "panels/view/panel_commands.h"
 #include "panels/view/panel_view.h"
 #include "panels/view/venue_menus.h"
@@ -44,6 +45,8 @@
 #include <QMimeData>
 #include <QScreen>
 #include <QTimer>
+
+#include <utility>
 
 namespace tavrik {
 
@@ -163,6 +166,11 @@ void Frame::redraw(Pane pane)
     }
 }
 
+PanelViewState& Frame::panelState()
+{
+    return views().panel->canvas().state();
+}
+
 void Frame::layoutDiagram()
 {
     layoutElems();
@@ -183,14 +191,18 @@ BusyAnswer Frame::serveWhileBusy(const BusyNotice& notice)
 
 void Frame::showNotice(std::string_view text)
 {
-    if (text.empty())
+    // A notice comes from work that holds the window, which paints along with it now and then; a view whose content
+    // is half built keeps its updates off meanwhile. Work that ends sooner than that paints nothing on the way.
+    constexpr std::chrono::milliseconds paintInterval{100};
+    if (text.empty()) {
         busyBar_->end();
+        noticeShown_ = false;
+    } else if (!std::exchange(noticeShown_, true)) {
+        nextNoticePaint_.setRemainingTime(paintInterval);
+    }
     if (views().trace)
         views().trace->showProgress();
     tavrik::showNotice(text);
-    // A notice comes from work that holds the window, which paints along with it now and then; a view whose content
-    // is half built keeps its updates off meanwhile.
-    constexpr std::chrono::milliseconds paintInterval{100};
     if (!text.empty() && nextNoticePaint_.hasExpired()) {
         nextNoticePaint_.setRemainingTime(paintInterval);
         // Output that arrives in a burst is laid out before it is painted.

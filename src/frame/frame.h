@@ -34,6 +34,9 @@ public:
     Operations& operations() override;
     Interaction& interaction() override;
     CanvasGeometry& canvasGeometry() override;
+    PanelViewState& panelState() override;
+    FrameState& frameState() override { return state_; }
+    FrameState& state() { return state_; }
     void redraw(Pane pane) override;
     void layoutDiagram() override;
     void showNotice(std::string_view text) override;
@@ -74,9 +77,11 @@ private:
     Toolbar* toolbar_ = nullptr;
     PaneArea* panes_ = nullptr;
     BusyBar* busyBar_ = nullptr;
-    /// When a notice may paint the window again.
+    /// When a notice may paint the window again, and whether one is shown.
     QDeadlineTimer nextNoticePaint_;
+    bool noticeShown_ = false;
     bool savesOnExit_ = false;
+    FrameState state_;
 };
 
 /// The one frame.

@@ -200,10 +200,10 @@ private:
 void placeGateDialog(QDialog& dialog)
 {
     const QPoint corner = paneWidget(Pane::Report).mapToGlobal(QPoint(0, 0));
-    const QPoint offset = viewKind == ViewKind::Panel                                   ? QPoint(10, 26)
-                          : viewKind == ViewKind::Dataset                               ? QPoint(55, 40)
-                          : viewKind == ViewKind::Trace || viewKind == ViewKind::Report ? QPoint(15, 15)
-                                                                                        : QPoint(15, 40);
+    const QPoint offset = shownView() == ViewKind::Panel                                      ? QPoint(10, 26)
+                          : shownView() == ViewKind::Dataset                                  ? QPoint(55, 40)
+                          : shownView() == ViewKind::Trace || shownView() == ViewKind::Report ? QPoint(15, 15)
+                                                                                              : QPoint(15, 40);
     moveOnScreen(dialog, corner + offset);
 }
 

@@ -20,6 +20,7 @@
 #include "shell/fonts.h"
 #include "shell/qt_text.h"
 #include "shell/settings.h"
+#include "shell/shell.h"
 #include "shell/state.h"
 #include "ui/tab_strip.h"
 #include "ui/views.h"
@@ -103,7 +104,7 @@ void quit()
 }
 
 constexpr CommandHandler handlers[] = {
-    {Cmd::ShowEditors, [] { showPane(editorPane(activeEditorNumber)); }},
+    {Cmd::ShowEditors, [] { showPane(editorPane(mainFrame().state().activeEditor)); }},
     {Cmd::ShowPanels, showPanels},
     {Cmd::ShowSheets,
      [] {

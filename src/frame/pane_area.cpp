@@ -7,6 +7,7 @@
 #include "documents/view/pad_window.h"
 #include "documents/view/report_window.h"
 #include "documents/view/trace_window.h"
+#include "frame/frame.h"
 #include "panels/view/panel_view.h"
 #include "shell/settings.h"
 #include "shell/state.h"
@@ -111,10 +112,11 @@ void PaneArea::createRightColumn()
 
 void PaneArea::layoutPanes(int widthSteps, int heightSteps)
 {
-    changeShare(vistaWidthShare.at(activeVista), widthSteps);
-    changeShare(vistaHeightShare.at(activeVista), heightSteps);
-    const int padWidth = std::max(width() * vistaWidthShare.at(activeVista) / wholeShare, minPadWidth);
-    const int lowerHeight = std::max(height() * vistaHeightShare.at(activeVista) / wholeShare, minLowerHeight);
+    const int vista = mainFrame().state().activeVista;
+    changeShare(vistaWidthShare.at(vista), widthSteps);
+    changeShare(vistaHeightShare.at(vista), heightSteps);
+    const int padWidth = std::max(width() * vistaWidthShare.at(vista) / wholeShare, minPadWidth);
+    const int lowerHeight = std::max(height() * vistaHeightShare.at(vista) / wholeShare, minLowerHeight);
     const int columnHeight = height() - lowerHeight;
 
     place(*views().padTabs, {0, 0, padWidth, columnHeight});

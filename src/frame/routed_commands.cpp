@@ -12,6 +12,7 @@
 #include "elements/messages.h"
 #include "frame/active_view.h"
 #include "frame/dispatch.h"
+#include "frame/frame.h"
 #include "frame/pane_area.h"
 #include "panels/view/field_editing.h"
 #include "shell/folders.h"
@@ -23,7 +24,7 @@ namespace {
 
 bool inDiagramEditor()
 {
-    return viewKind == ViewKind::Diagram || viewKind == ViewKind::Mimic;
+    return shownView() == ViewKind::Diagram || shownView() == ViewKind::Mimic;
 }
 
 /// False when the active view is no document window.
@@ -46,17 +47,17 @@ void toActiveDocument()
 template <Cmd Id>
 void toActiveEditor()
 {
-    shell().commandTo(editorPane(activeEditorNumber), Id);
+    shell().commandTo(editorPane(mainFrame().state().activeEditor), Id);
 }
 
 void stepJournal(Cmd id, void (*stepSheet)())
 {
     if (sendToActiveDocument(id))
         return;
-    if (isDatasetView(viewKind)) {
+    if (isDatasetView(shownView())) {
         stepSheet();
         shell().redraw(Pane::Sheet);
-    } else if (viewKind != ViewKind::Panel && viewKind != ViewKind::Automaton && viewKind != ViewKind::None) {
+    } else if (shownView() != ViewKind::Panel && shownView() != ViewKind::Automaton && shownView() != ViewKind::None) {
         shell().commandTo(Pane::Diagram, id);
     }
 }
@@ -85,16 +86,16 @@ void useClipboard(Cmd id, void (EditBuffer::*editInPlace)())
     }
     if (sendToActiveDocument(id))
         return;
-    const bool editing = viewKind == ViewKind::Panel
+    const bool editing = shownView() == ViewKind::Panel
                              ? isEditingField()
-                             : editElement != 0 && (inDiagramEditor() || isDatasetView(viewKind));
+                             : editElement != 0 && (inDiagramEditor() || isDatasetView(shownView()));
     if (!editing) {
         printOutf("?Nothing to %s: outside the documents, cut, copy and paste work on the text of an element or a "
                   "field while it is edited.\n",
                   verbOf(id));
         return;
     }
-    if (viewKind == ViewKind::Panel) {
+    if (shownView() == ViewKind::Panel) {
         shell().commandTo(Pane::Panel, id);
         return;
     }
@@ -125,7 +126,7 @@ void deleteSelection()
 {
     if (inDiagramEditor()) {
         deletePicked();
-    } else if (viewKind == ViewKind::Report || viewKind == ViewKind::Trace || viewKind == ViewKind::Guide) {
+    } else if (shownView() == ViewKind::Report || shownView() == ViewKind::Trace || shownView() == ViewKind::Guide) {
         DocumentWindow& window = *documentWindow(*activeDocumentPane());
         window.deleteSelection();
         window.setFocus();
@@ -136,7 +137,7 @@ void print()
 {
     if (sendToActiveDocument(Cmd::Print))
         return;
-    if (viewKind == ViewKind::Diagram || viewKind == ViewKind::Maps)
+    if (shownView() == ViewKind::Diagram || shownView() == ViewKind::Maps)
         shell().commandTo(Pane::Diagram, Cmd::Print);
     else
         printOutf("?The %s view is not printed here: copy its image to the Report or the Trace, and print that.\n",
@@ -145,7 +146,7 @@ void print()
 
 void loadIntoActiveView()
 {
-    switch (viewKind) {
+    switch (shownView()) {
     case ViewKind::Pad:
     case ViewKind::SqlPad:
     case ViewKind::Formula:
@@ -179,17 +180,17 @@ void loadIntoActiveView()
 
 void loadFromGuides()
 {
-    if (viewKind == ViewKind::Report || viewKind == ViewKind::Trace || viewKind == ViewKind::Guide)
+    if (shownView() == ViewKind::Report || shownView() == ViewKind::Trace || shownView() == ViewKind::Guide)
         loadFile(FileKind::ActiveView, LoadFrom::Guides);
 }
 
 void save()
 {
-    if (isPadView(viewKind))
+    if (isPadView(shownView()))
         toActiveEditor<Cmd::SaveText>();
-    else if (viewKind == ViewKind::Policy)
+    else if (shownView() == ViewKind::Policy)
         saveDiagramAs();
-    else if (viewKind != ViewKind::Formula)
+    else if (shownView() != ViewKind::Formula)
         saveAs();
 }
 

@@ -29,6 +29,7 @@
 #include "shell/folders.h"
 #include "shell/qt_text.h"
 #include "shell/settings.h"
+#include "shell/shell.h"
 #include "shell/state.h"
 #include "ui/views.h"
 
@@ -105,7 +106,7 @@ void reopenSheets()
 
 void reopenDocument(DocumentWindow& window, ViewKind kind, std::string& path)
 {
-    const ScopedValue asView(viewKind, kind);
+    const ScopedValue asView(mainFrame().state().viewKind, kind);
     if (fileExists(normalPath(path)))
         window.openRtfFile(normalPath(path));
     else
@@ -202,7 +203,7 @@ void restoreViews()
         showPane(Pane::Diagram);
     else if (!guideRtfPath.empty())
         showPane(Pane::Guide);
-    showPane(panelCount > 0 ? Pane::Panel : editorPane(lastToolIndex));
+    showPane(panelCount > 0 ? Pane::Panel : editorPane(mainFrame().state().lastTool.editor));
 }
 
 /// The folders where the user saved last, those of the files that this start reopens or that Recent Files lists, and
@@ -244,7 +245,7 @@ void runStartup(const std::string& package)
     reopenDocument(*views().guide, ViewKind::Guide, guideRtfPath);
 
     // Without Python the files are reopened all the same, or the next exit would forget them.
-    startupDone = true;
+    mainFrame().state().startupDone = true;
     const bool pythonRuns = startPythonLink();
     if (!pythonRuns)
         printOut("!There was a problem starting Python.\n");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame/toolbar_context.h"
 #include "shell/commands.h"
 
 #include <QToolBar>
@@ -35,6 +36,10 @@ public:
     void press(Cmd id);
     bool isPressed(Cmd id) const;
 
+    /// What the four context buttons do now.
+    ToolbarMode contextMode() const { return contextMode_; }
+    void setContextMode(ToolbarMode mode) { contextMode_ = mode; }
+
 private:
     QAction* addButton(Cmd id, std::string_view icon, std::string_view tip);
     void addViewButton(QActionGroup& column, Cmd id, std::string_view icon, std::string_view text,
@@ -44,6 +49,7 @@ private:
 
     CommandTarget& target_;
     QIcon blankIcon_;
+    ToolbarMode contextMode_ = ToolbarMode::View;
 };
 
 } // namespace tavrik

@@ -8,10 +8,12 @@
 #include "frame/active_view.h"
 #include "frame/frame.h"
 #include "frame/toolbar.h"
-#include "panels/panel_state.h"
+#include "panels/view/panel_canvas.h"
+#include "panels/view/panel_view.h"
 #include "shell/flag_words.h"
 #include "shell/shell.h"
 #include "shell/state.h"
+#include "ui/views.h"
 
 namespace tavrik {
 
@@ -117,15 +119,16 @@ Context diagramContext()
 
 Context panelContext()
 {
-    return {.protocol = seriesTop < 0 ? ButtonLook{true, "Show Series Display", "tool_series_show", true}
-                                      : ButtonLook{true, "Hide Series Display", "tool_series_hide"},
+    return {.protocol = views().panel->canvas().state().series.top < 0
+                            ? ButtonLook{true, "Show Series Display", "tool_series_show", true}
+                            : ButtonLook{true, "Hide Series Display", "tool_series_hide"},
             .perform = mimicRecorder(),
             .files = FileButtons{.load = false, .save = false, .print = false}};
 }
 
 Context viewContext(bool hasSelection)
 {
-    switch (viewKind) {
+    switch (shownView()) {
     case ViewKind::Pad:
         return padContext(hasSelection);
     case ViewKind::SqlPad:
@@ -160,7 +163,7 @@ Context viewContext(bool hasSelection)
 /// The buttons while an element is open in the Formula window; nothing in a view that ends the update.
 std::optional<Context> elementUpdateContext(bool canRun)
 {
-    switch (viewKind) {
+    switch (shownView()) {
     case ViewKind::Diagram:
     case ViewKind::Mimic:
     case ViewKind::Policy:
@@ -199,18 +202,18 @@ void setToolbarContext(bool hasSelection)
             return;
         }
         sys2Flags.clear(Sys2::ElementInFormula);
-        toolbarMode = ToolbarMode::View;
+        mainFrame().toolbar().setContextMode(ToolbarMode::View);
     }
 
-    const std::string vistaIcon = "tool_vista" + std::to_string(activeVista);
-    if (toolbarMode != ToolbarMode::View) {
-        show(toolbarMode == ToolbarMode::Control ? controlContext : resizeContext, vistaIcon);
+    const std::string vistaIcon = "tool_vista" + std::to_string(mainFrame().state().activeVista);
+    if (const ToolbarMode mode = mainFrame().toolbar().contextMode(); mode != ToolbarMode::View) {
+        show(mode == ToolbarMode::Control ? controlContext : resizeContext, vistaIcon);
         return;
     }
     show(viewContext(hasSelection), vistaIcon);
-    if (viewKind == ViewKind::Report)
+    if (shownView() == ViewKind::Report)
         curDoc = MarkerDoc::Report;
-    else if (viewKind == ViewKind::Guide)
+    else if (shownView() == ViewKind::Guide)
         curDoc = MarkerDoc::Guide;
 }
 

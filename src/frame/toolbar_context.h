@@ -5,8 +5,6 @@ namespace tavrik {
 /// What the four context buttons do. In the two special modes they ignore the view.
 enum class ToolbarMode { View, Control, Resize };
 
-inline ToolbarMode toolbarMode = ToolbarMode::View;
-
 /// Gives the context buttons and the file buttons the state, tooltip and icon of the mode or the active view.
 void setToolbarContext(bool hasSelection);
 

@@ -39,13 +39,10 @@ constexpr std::array<FixedDocument, 4> fixedDocuments{{
     {"Policy", policyDocSlot, CanvasFlag::PolicyView},
 }};
 
-Pane lastSideDocument = Pane::Report;
-DiagramView lastDiagramView = DiagramView::Mimic;
-
 void focusAndActivate(Pane pane)
 {
     paneWidget(pane).setFocus();
-    szViewName.clear();
+    mainFrame().state().fileMenuView.clear();
     activatePane(pane);
 }
 
@@ -65,13 +62,13 @@ void showRight(RightStrip strip, Cmd button)
 void showEditor(Pane pane)
 {
     closePicker();
-    activeEditorNumber = padFileSlot = static_cast<int>(pane);
+    mainFrame().state().activeEditor = static_cast<int>(pane);
     showLeft(pane, Cmd::ShowEditors);
 }
 
 void showSideDocument(Pane pane)
 {
-    lastSideDocument = pane;
+    mainFrame().state().lastSideDocument = pane;
     mainFrame().panes().showSideDocument(pane);
     showRight(RightStrip::Documents, Cmd::ShowDocuments);
     focusAndActivate(pane);
@@ -81,8 +78,8 @@ void showSheets()
 {
     CanvasGeometry& geometry = shell().canvasGeometry();
     endElementEdit();
-    canvasFlags.clear({CanvasFlag::SideStrip, CanvasFlag::SeriesSheet});
-    canvasFlags.set(CanvasFlag::SheetMode);
+    mainFrame().state().canvasFlags.clear({CanvasFlag::SideStrip, CanvasFlag::SeriesSheet});
+    mainFrame().state().canvasFlags.set(CanvasFlag::SheetMode);
     showRight(RightStrip::Sheets, Cmd::ShowSheets);
     setPageExtents(geometry);
     focusAndActivate(Pane::Sheet);
@@ -103,9 +100,9 @@ void showInDiagramCanvas(int slot, RightStrip strip, Flags<CanvasFlag> view)
 {
     CanvasGeometry& geometry = shell().canvasGeometry();
     endElementEdit();
-    canvasFlags.clear({CanvasFlag::SheetMode, CanvasFlag::SeriesSheet, CanvasFlag::MimicView, CanvasFlag::DependView,
-                       CanvasFlag::MapsView, CanvasFlag::PolicyView});
-    canvasFlags.set(view | CanvasFlag::SideStrip);
+    mainFrame().state().canvasFlags.clear({CanvasFlag::SheetMode, CanvasFlag::SeriesSheet, CanvasFlag::MimicView,
+                                           CanvasFlag::DependView, CanvasFlag::MapsView, CanvasFlag::PolicyView});
+    mainFrame().state().canvasFlags.set(view | CanvasFlag::SideStrip);
     curDocSlot = switchDoc(slot);
     expandVenue();
     showRight(strip, Cmd::ShowDiagram);
@@ -142,7 +139,7 @@ void showDocument(int slot)
 
 void showDiagramView(DiagramView view)
 {
-    lastDiagramView = view;
+    mainFrame().state().lastDiagramView = view;
     const FixedDocument& document = fixedDocuments.at(static_cast<std::size_t>(view));
     if (!documentRoot(document.slot)) {
         const ScopedValue keepBuilder(buildSlot, buildSlot);
@@ -155,12 +152,12 @@ void showDiagramView(DiagramView view)
 void showLastSideDocument()
 {
     endElementEdit();
-    showSideDocument(lastSideDocument);
+    showSideDocument(mainFrame().state().lastSideDocument);
 }
 
 void showLastDiagramView()
 {
-    showDiagramView(lastDiagramView);
+    showDiagramView(mainFrame().state().lastDiagramView);
 }
 
 void runPackage(const std::string& path)

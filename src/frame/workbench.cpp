@@ -7,6 +7,7 @@
 #include "frame/startup.h"
 #include "platform/paths.h"
 #include "platform/stop_requests.h"
+#include "platform/system_info.h"
 #include "pylink/interpreters.h"
 #include "shell/folders.h"
 #include "ui/prompts.h"
@@ -21,6 +22,7 @@ namespace tavrik {
 Workbench::Workbench(std::vector<std::string> arguments)
 {
     QApplication::setApplicationName("Tavrik");
+    limitFreeMemoryKept();
     // Qt's painter hands a large fill to the global thread pool and waits for it. A pool that has to start a thread
     // once the address space is all but used up, as a load that finds no memory leaves it, never runs the fill, and
     // the window waits for ever; one thread, started now and kept, does every fill.

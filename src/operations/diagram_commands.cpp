@@ -313,7 +313,7 @@ constexpr NamedCommand commands[] = {
     {"----shortcut", pickMenuElementAlone},
 
     {"Dependency w/o Precedence", [] { reduceRules(ruleHeadRows(), {}); }},
-    {"Dependency with Precedence", [] { loadPyForDepend(std::string(szDependTitle)); }},
+    {"Dependency with Precedence", [] { loadPyForDepend(std::string(shell().frameState().dependTitle)); }},
     {"Expand Dependency", expandDependencies},
     {"Dependency Trees", showDependencyTrees},
     {"Reduce Dependency Display", reduceDependencyDisplay},

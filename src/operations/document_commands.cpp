@@ -8,12 +8,12 @@
 #include "documents/sheet_tables.h"
 #include "elements/element_rows.h"
 #include "elements/messages.h"
-#include "panels/panel_state.h"
 #include "panels/view/panel_commands.h"
 #include "pylink/client.h"
 #include "shell/commands.h"
 #include "shell/flag_words.h"
 #include "shell/not_built.h"
+#include "shell/panel_view_state.h"
 #include "shell/shell.h"
 #include "shell/state.h"
 
@@ -34,7 +34,7 @@ void embedEditorText()
     sys3Flags.set(Sys3::EmbedAsButton);
     sys3Flags.set(Sys3::ResultsToReport, kind == ButtonKind::Execute);
     const RunScope toReport(RunOutput::Report);
-    shell().commandTo(editorPane(activeEditorNumber), Cmd::Run);
+    shell().commandTo(editorPane(shell().frameState().activeEditor), Cmd::Run);
 }
 
 template <ButtonKind kind>
@@ -46,8 +46,8 @@ void embedEmptyButton()
 
 void embedFolder()
 {
-    if (panelSelection.element && elem(panelSelection.element).is(ElemType::Popup))
-        copyElementXml(ButtonKind::Folder, {}, elemTitle(panelSelection.element));
+    if (shell().panelState().selection.element && elem(shell().panelState().selection.element).is(ElemType::Popup))
+        copyElementXml(ButtonKind::Folder, {}, elemTitle(shell().panelState().selection.element));
     else
         printOut("!Must select a folder from a Panel.\n");
 }

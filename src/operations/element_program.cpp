@@ -29,6 +29,7 @@
 #include "pylink/client.h"
 #include "pylink/python_literal.h"
 #include "shell/flag_words.h"
+#include "shell/panel_view_state.h"
 #include "shell/shell.h"
 
 namespace tavrik {
@@ -155,9 +156,11 @@ bool isStepping()
 /// One run of an element's program, or of a text that belongs to no element.
 class ProgramRun {
 public:
-    ProgramRun(Flags<ExecFlag> flags, std::string_view text, RunOutput output, bool echoes)
-        : flags_(flags), text_(text), row_(!flags.any() && !text.empty() ? 0 : panelSelection.element), output_(output),
-          echoes_(echoes)
+    ProgramRun(Flags<ExecFlag> flags, std::string_view text, const ProgramOptions& options, bool echoes,
+               int& resultNumber)
+        : flags_(flags), text_(text), row_(!flags.any() && !text.empty() ? 0 : shell().panelState().selection.element),
+          output_(options.output.value_or(runOutput())), echoes_(echoes), xFrame_(options.xFrame),
+          resultNumber_(resultNumber)
     {
     }
 
@@ -246,16 +249,13 @@ private:
             printOutf("!The result name \"%s\" is not a Python name: use letters, digits and \"_\".\n", *name);
             return std::nullopt;
         }
-        if (!registers[reg::x].empty())
-            xOverride.clear();
-        context.xOverride = xOverride;
 
         const auto expansion = expandPlaceholders(program, registers, context);
         if (!expansion || !acceptSelections(*expansion))
             return std::nullopt;
         resultName_ = expansion->resultName;
-        if (!expansion->xFrame.empty())
-            xFrameName = expansion->xFrame;
+        if (xFrame_ && !expansion->xFrame.empty())
+            *xFrame_ = expansion->xFrame;
         const auto before = runInsetLines(preamble, OnFinalWord::GoOn);
         const auto body = runInsetLines(expansion->python, OnFinalWord::Stop);
         if (!body)
@@ -279,9 +279,9 @@ private:
     std::string newResultName() const
     {
         // A result that was listed as a sheet is that sheet's DataFrame from then on.
-        if (resultCounter == noResultNumber || findDataSlot(fmt::format("tr{}", resultCounter)) > 0)
-            resultCounter = nextResultNumber();
-        std::string name = fmt::format("tr{}", resultCounter);
+        if (resultNumber_ == noResultNumber || findDataSlot(fmt::format("tr{}", resultNumber_)) > 0)
+            resultNumber_ = nextResultNumber();
+        std::string name = fmt::format("tr{}", resultNumber_);
         const std::string entry = name + "\t" + (row_ ? elemTitle(row_) : "");
         if (slotRow(resultVarSlot).indexOfText(entry) < 0)
             slotRow(resultVarSlot).appendText(entry);
@@ -323,7 +323,7 @@ private:
         if (runs && runScript(python, {.output = output_}) != RunStatus::Ok)
             return false;
         if (row_ && !isStepping() && sys3Flags.has(Sys3::CopyToMimic))
-            withSurroundingsAsPreset([] { copyElementsToRule(); });
+            withSurroundingsAsPreset([this] { copyElementsToRule(row_); });
         return !runs || handleResult();
     }
 
@@ -331,7 +331,7 @@ private:
     void withSurroundingsAsPreset(const std::function<void()>& copy) const
     {
         const std::string preset = getElemPreset(row_);
-        panelSelection.element = row_;
+        shell().panelState().selection.element = row_;
         setElemPreset(row_, escapeText(surroundings_));
         copy();
         setElemPreset(row_, preset);
@@ -347,7 +347,7 @@ private:
         if (flags_.has(ExecFlag::ListResult))
             return runScript(fmt::format("tr.gen.load({})\n", resultName_), {.output = output_}) == RunStatus::Ok;
         if (flags_.has(ExecFlag::KeepResult)) {
-            resultCounter = noResultNumber;
+            resultNumber_ = noResultNumber;
             return true;
         }
         return printResult(resultName_);
@@ -378,6 +378,8 @@ private:
     int row_; ///< 0 for a text that belongs to no element
     RunOutput output_;
     bool echoes_; ///< prints the prologue and the Python before they run
+    std::string* xFrame_;
+    int& resultNumber_;
     std::string surroundings_;
     std::string resultName_;
     std::string fieldResult_; ///< the name that a result field gives a value the program stores itself
@@ -387,17 +389,18 @@ private:
 
 } // namespace
 
-bool execElement(Flags<ExecFlag> flags, std::string_view text, const ProgramOptions& options)
+bool execElement(Flags<ExecFlag> flags, std::string_view text, const ProgramOptions& options, int& resultNumber)
 {
     // A settings word may also ask that the next run echo its program.
     const bool echoes = options.echo || sys2Flags.has(Sys2::EchoProgram);
-    return ProgramRun(flags, text, options.output.value_or(runOutput()), echoes).run();
+    return ProgramRun(flags, text, options, echoes, resultNumber).run();
 }
 
 void execInsertLines()
 {
-    paramText = replaceAll(ownParameters(panelSelection.element), "\r\n", "\n");
-    const std::string program = plainText(getElemCode(panelSelection.element));
+    const int selected = shell().panelState().selection.element;
+    paramText = replaceAll(ownParameters(selected), "\r\n", "\n");
+    const std::string program = plainText(getElemCode(selected));
     for (std::string_view line : splitLines(program))
         if (const std::size_t call = line.find(insetCall); call != std::string_view::npos)
             runOperation(line.substr(call));

@@ -5,8 +5,9 @@
 namespace tavrik {
 
 /// Expands a program of the selected element into Python, runs it as the options say, and shows its result. False when
-/// the run failed.
-bool execElement(Flags<ExecFlag> flags, std::string_view text, const ProgramOptions& options = {});
+/// the run failed. `resultNumber` is the N of the variable trN that a result goes into, which the next run reuses;
+/// `noResultNumber` has the run look for an unused one.
+bool execElement(Flags<ExecFlag> flags, std::string_view text, const ProgramOptions& options, int& resultNumber);
 
 /// Runs only the "tr.inset(" lines of the selected element's program, with its parameters in `paramText`.
 void execInsertLines();

@@ -20,7 +20,6 @@
 #include "operations/output_target.h"
 #include "operations/select_by_name.h"
 #include "operations/sheet_selection.h"
-#include "panels/panel_state.h"
 #include "panels/panel_table.h"
 #include "platform/files.h"
 #include "platform/paths.h"
@@ -28,6 +27,8 @@
 #include "shell/commands.h"
 #include "shell/folders.h"
 #include "shell/not_built.h"
+#include "shell/panel_view_state.h"
+#include "shell/shell.h"
 #include "shell/state.h"
 #include "ui/tab_strip.h"
 #include "ui/views.h"
@@ -153,7 +154,7 @@ void setOperatorCaption(const WordCall& call)
     const int row = findKeyedOperator(key);
     if (!row)
         printOutf("!No element of the panel \"%s\" has the key \"%s\".\n", currentPanel().name, key);
-    panelSelection.element = hoverElement = 0;
+    shell().panelState().selection.element = hoverElement = 0;
     for (std::string_view caption : split(rest, ',')) {
         if (!row || trim(caption).empty())
             continue;
@@ -179,8 +180,8 @@ void showPad(const WordCall& call)
 
 void typeIntoPad(const WordCall& call)
 {
-    shell().showPane(editorPane(activeEditorNumber));
-    typeMode = call.number;
+    shell().showPane(editorPane(shell().frameState().activeEditor));
+    shell().frameState().typeMode = call.number;
     activeEditor().typeKeys(call.value);
 }
 
@@ -205,7 +206,8 @@ void foldInCurrentDocument(const WordCall& call)
 void foldInActiveDocument(const WordCall& call)
 {
     if (call.number == 0 || call.number == 1)
-        foldPassage(viewKind == ViewKind::Guide ? MarkerDoc::Guide : MarkerDoc::Report, call.value, call.number == 1);
+        foldPassage(shownView() == ViewKind::Guide ? MarkerDoc::Guide : MarkerDoc::Report, call.value,
+                    call.number == 1);
 }
 
 void showDocument(const WordCall& call)
@@ -252,7 +254,7 @@ constexpr NamedWord dataWords[] = {
     {"pad", showPad},
     {"typepad", typeIntoPad},
     {"vocalize", [](const WordCall& call) { speakAndWait(call.value); }},
-    {"comment", [](const WordCall& call) { panelComment = call.value; }},
+    {"comment", [](const WordCall& call) { shell().panelState().question.comment = call.value; }},
     {"textual", foldInCurrentDocument},
     {"passage", foldInActiveDocument},
     {"doc", showDocument},

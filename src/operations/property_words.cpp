@@ -107,7 +107,7 @@ void setColumnWidth(const WordCall& call)
     constexpr int step = 4;
     setDisplayField(Sys4Word::columnWidth, (std::max(leadingInt(call.value), 0) - narrowest) / step);
     sizeSheetColumns(curSheet());
-    if (isDatasetView(viewKind))
+    if (isDatasetView(shownView()))
         shell().redraw(Pane::Sheet);
 }
 

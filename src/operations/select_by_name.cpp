@@ -9,7 +9,6 @@
 #include "operations/element_program.h"
 #include "operations/operation_line.h"
 #include "panels/panel_rows.h"
-#include "panels/panel_state.h"
 #include "panels/panel_table.h"
 #include "panels/venue_entries.h"
 #include "panels/view/panel_commands.h"
@@ -17,6 +16,8 @@
 #include "platform/scope.h"
 #include "platform/text.h"
 #include "shell/flag_words.h"
+#include "shell/panel_view_state.h"
+#include "shell/shell.h"
 #include "ui/views.h"
 
 namespace tavrik {
@@ -92,7 +93,8 @@ void actOnOperator(int row, SelectMode mode)
     case SelectMode::RunToReport: {
         // The rest of the script that asked for this prints where it did before.
         sys3Flags.set(Sys3::ResultsToReport, mode == SelectMode::RunToReport);
-        execElement({}, {}, {.output = mode == SelectMode::Run ? RunOutput::Trace : RunOutput::Report});
+        shell().operations().execElement({}, {},
+                                         {.output = mode == SelectMode::Run ? RunOutput::Trace : RunOutput::Report});
         break;
     }
     case SelectMode::Mark:
@@ -112,11 +114,12 @@ void actOnOperator(int row, SelectMode mode)
 
 bool selectNamed(std::string_view name, SelectMode mode)
 {
-    panelSelection.element = hoverElement = 0;
+    int& selected = shell().panelState().selection.element;
+    selected = hoverElement = 0;
     for (int row = currentPanel().firstElem; row < currentPanel().endElem; ++row) {
         if (!answersTo(row, name))
             continue;
-        panelSelection.element = hoverElement = row;
+        selected = hoverElement = row;
         elem(row).is(ElemType::Operator) ? actOnOperator(row, mode) : askAbout(row);
         return true;
     }
@@ -143,7 +146,7 @@ std::string selectByName(std::string_view text, SelectMode mode)
 
 void askAbout(int row)
 {
-    askFlags = (askFlags & ~askElementMask) | static_cast<Word>(row);
+    shell().panelState().question.row = row;
 }
 
 } // namespace tavrik

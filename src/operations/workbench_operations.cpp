@@ -13,7 +13,10 @@
 #include "operations/words.h"
 #include "panels/panel_state.h"
 #include "platform/text.h"
+#include "pylink/client.h"
 #include "pylink/line_queue.h"
+#include "shell/panel_view_state.h"
+#include "shell/shell.h"
 
 namespace tavrik {
 
@@ -87,11 +90,13 @@ public:
 
     bool answerAsk(std::string_view word) override
     {
+        const PanelViewState& panel = shell().panelState();
         const Flags<ElemFlag> switches =
-            panelSelection.element ? elem(panelSelection.element).flags : Flags<ElemFlag>();
+            panel.selection.element ? elem(panel.selection.element).flags : Flags<ElemFlag>();
         return (word == "trflip" && switches.has(ElemFlag::Flip)) ||
-               (word == "trplot" && switches.has(ElemFlag::Plot)) || (word == "trlist" && askFlags & askListMode) ||
-               (word == "tryes" && askFlags & askYesBit) || (word == "trno" && askFlags & askNoBit);
+               (word == "trplot" && switches.has(ElemFlag::Plot)) || (word == "trlist" && panel.series.listing) ||
+               (word == "tryes" && runAnswer() == DialogAnswer::Yes) ||
+               (word == "trno" && runAnswer() == DialogAnswer::No);
     }
 
     bool execInset(std::string_view word, std::string_view value, int number) override
@@ -111,9 +116,10 @@ public:
     void runCommand(std::string_view name, std::string_view argument) override { tavrik::runCommand(name, argument); }
     bool execElement(Flags<ExecFlag> flags, std::string_view text, const ProgramOptions& options) override
     {
-        return tavrik::execElement(flags, text, options);
+        return tavrik::execElement(flags, text, options, resultNumber_);
     }
     void execInsertLines() override { tavrik::execInsertLines(); }
+    void startNewResult() override { resultNumber_ = noResultNumber; }
     void selectByName(std::string_view name, SelectMode mode) override { tavrik::selectByName(name, mode); }
     std::optional<std::string> elementLabel(NodeId node) override { return definitionLabel(node); }
     bool fireTimers(int row) override { return tavrik::fireTimers(row); }
@@ -136,7 +142,8 @@ private:
         return result;
     }
 
-    std::string preparedValue_; ///< left by "setup" for the "set" that follows
+    std::string preparedValue_;         ///< left by "setup" for the "set" that follows
+    int resultNumber_ = noResultNumber; ///< the N of the trN that the results of element programs go into
 };
 
 } // namespace

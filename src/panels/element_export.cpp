@@ -7,7 +7,6 @@
 #include "elements/tree_edit.h"
 #include "panels/mimic_chain.h"
 #include "panels/panel_rows.h"
-#include "panels/panel_state.h"
 #include "panels/panel_table.h"
 #include "panels/row_filler.h"
 #include "panels/subtypes.h"
@@ -21,10 +20,9 @@ constexpr std::size_t longestCode = 0x6FFF;
 constexpr std::string_view lineEndReference = "&#x0a;";
 
 /// One past the selected element's last descendant. Without a selection there are no rows.
-int selectionEnd()
+int selectionEnd(int selected)
 {
-    return currentPanel().holds(panelSelection.element) ? subtreeEnd(panelSelection.element, currentPanel().endElem)
-                                                        : panelSelection.element;
+    return currentPanel().holds(selected) ? subtreeEnd(selected, currentPanel().endElem) : selected;
 }
 
 /// A field travels with its present value as its id.
@@ -73,13 +71,12 @@ std::string mimicLine(int row, Flags<ElemFlag> addedFlags)
     return line.str();
 }
 
-void insertSelection(NodeId anchor, RelCode relation, Flags<ElemFlag> addedFlags)
+void insertSelection(int selected, NodeId anchor, RelCode relation, Flags<ElemFlag> addedFlags)
 {
     std::vector<NodeId> lastAtDepth;
-    for (int row = panelSelection.element, end = selectionEnd(); row < end; ++row) {
-        const auto depth =
-            std::min<std::size_t>(elem(row).level - elem(panelSelection.element).level, lastAtDepth.size());
-        if (row != panelSelection.element) {
+    for (int row = selected, end = selectionEnd(selected); row < end; ++row) {
+        const auto depth = std::min<std::size_t>(elem(row).level - elem(selected).level, lastAtDepth.size());
+        if (row != selected) {
             relation = depth < lastAtDepth.size() ? RelCode::After : RelCode::OnlyChild;
             anchor = relation == RelCode::After ? lastAtDepth[depth] : lastAtDepth.back();
         }
@@ -97,14 +94,14 @@ std::string codePayload(std::string_view code)
     return "<vqzt " + line.str() + "/>";
 }
 
-std::string selectionPayload()
+std::string selectionPayload(int selected)
 {
     std::string payload;
-    for (int row = panelSelection.element, end = selectionEnd(); row < end; ++row) {
+    for (int row = selected, end = selectionEnd(selected); row < end; ++row) {
         AttrLine line = lineOfRow(row, ElemFlag::Folded);
         if (const std::string code = line.raw("cp"); !code.empty() && !trimRight(code).ends_with(lineEndReference))
             line.setRaw("cp", code + std::string(lineEndReference));
-        const int nextLevel = elem(row + 1 < end ? row + 1 : panelSelection.element).level;
+        const int nextLevel = elem(row + 1 < end ? row + 1 : selected).level;
         payload += "<vqzt " + line.str() + (nextLevel > elem(row).level ? ">\n" : "/>\n");
         for (int level = nextLevel; level < elem(row).level; ++level)
             payload += "</vqzt>\n";
@@ -148,7 +145,7 @@ std::string withoutBraceEscapes(std::string_view payload)
 
 } // namespace
 
-void copyElementsToRule(std::string_view code)
+void copyElementsToRule(int selected, std::string_view code)
 {
     const NodeId anchor = documentRoot(actorDocSlot) != 0 ? mimicAnchor() : 0;
     if (autoWaitState == WaitState::Waiting || anchor == 0)
@@ -160,16 +157,16 @@ void copyElementsToRule(std::string_view code)
     const RelCode relation = typeOf(anchor) == ElemType::Operator ? RelCode::After : RelCode::OnlyChild;
     const auto flags = runOutput() == RunOutput::Report ? ElemFlag::RanToReport : Flags<ElemFlag>();
     if (code.empty())
-        insertSelection(anchor, relation, flags);
+        insertSelection(selected, anchor, relation, flags);
     else
         insertNamed(AttrLine({.type = ElemType::Operator, .flags = flags}, "Code").set("cp", code).str(), anchor,
                     relation);
     refreshVenue();
 }
 
-std::string elementPayload(std::string_view code)
+std::string elementPayload(int selected, std::string_view code)
 {
-    return code.empty() ? selectionPayload() : codePayload(code);
+    return code.empty() ? selectionPayload(selected) : codePayload(code);
 }
 
 std::vector<DefinitionLine> payloadElements(std::string_view payload, int topLevel)

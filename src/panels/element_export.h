@@ -9,10 +9,10 @@
 namespace tavrik {
 
 /// Copies the selected panel element and its subtree, or `code` as a "Code" Operator, into the Mimic document.
-void copyElementsToRule(std::string_view code = {});
+void copyElementsToRule(int selected, std::string_view code = {});
 
 /// The selected panel element and its subtree, or `code` as an "Execute" Operator, as the payload of a button.
-std::string elementPayload(std::string_view code = {});
+std::string elementPayload(int selected, std::string_view code = {});
 
 /// The elements of such a payload, the outermost of them at `topLevel`.
 std::vector<DefinitionLine> payloadElements(std::string_view payload, int topLevel);

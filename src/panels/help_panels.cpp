@@ -452,14 +452,13 @@ int genPanelFromHelpText(Interaction& interaction, std::string_view name, RelCod
                        .set("cp", command)
                        .set("sy", signature + "\n" + (isMethods ? "" : std::string(name)))
                        .str());
-    lastGenNode = writer.last() ? writer.last() : group;
     if (target == 0)
         makePending(interaction, group);
     return static_cast<int>(group);
 }
 
 int genPanelFromHelp(Interaction& interaction, std::string_view address, RelCode relation, std::string_view page,
-                     NodeId target)
+                     NodeId target, NodeId* lastWritten)
 {
     constexpr std::string_view classMark = "descclassname";
     const size_t mark = page.find(classMark);
@@ -490,7 +489,8 @@ int genPanelFromHelp(Interaction& interaction, std::string_view address, RelCode
     if (sys2Flags.has(Sys2::IncludeResultElements))
         writeResults(table, end, writer);
     writePageHead(table, placeholders, target != 0);
-    lastGenNode = writer.last() ? writer.last() : group;
+    if (lastWritten)
+        *lastWritten = writer.last() ? writer.last() : group;
     if (target == 0)
         makePending(interaction, group);
     return static_cast<int>(group);

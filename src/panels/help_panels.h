@@ -26,18 +26,16 @@ int genPanelFromHelpText(Interaction& interaction, std::string_view name, RelCod
                          NodeId target);
 
 /// Builds a group from an HTML reference page. A target marks the page as a method page of the class page built
-/// just before it, whose instance its calls then use.
+/// just before it, whose instance its calls then use. `lastWritten`, when given, learns the last record written, after
+/// which the groups of the class's methods are linked.
 int genPanelFromHelp(Interaction& interaction, std::string_view address, RelCode relation, std::string_view page,
-                     NodeId target);
+                     NodeId target, NodeId* lastWritten = nullptr);
 
 /// Asks the interpreter for help() on a dotted name and makes the group of its text the pending one.
 void helpToPanel(Interaction& interaction, std::string_view name);
 
 /// Whether a text may be put into help(...): a dotted Python name and nothing else.
 bool isDottedName(std::string_view text);
-
-/// The last record that the last generation wrote; method groups of a class page are linked after it.
-inline NodeId lastGenNode = 0;
 
 /// UTF-8 text as ASCII, every sequence written as a numeric character reference.
 std::string utf8ToNcr(std::string_view text);

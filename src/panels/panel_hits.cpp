@@ -104,9 +104,9 @@ void placeToolbar(int toolbar, Point origin)
     }
 }
 
-int toolbarButtonAt(Point point)
+int toolbarButtonAt(Point point, int selected)
 {
-    const int toolbar = toolbarOf(panelSelection.element);
+    const int toolbar = toolbarOf(selected);
     if (toolbar == 0 || point.y < panelBannerHeight)
         return 0;
     for (int row = toolbarEnd(toolbar) - 1; row > toolbar; --row)

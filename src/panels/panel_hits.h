@@ -46,7 +46,7 @@ int toolbarEnd(int toolbar);
 /// Moves a toolbar and its buttons to a point of the view.
 void placeToolbar(int toolbar, Point origin);
 
-/// The button at a point of the selected Operator's toolbar, as that was last drawn; 0 for none.
-int toolbarButtonAt(Point point);
+/// The button at a point of the toolbar of the selected Operator's toolbar, as that was last drawn; 0 for none.
+int toolbarButtonAt(Point point, int selected);
 
 } // namespace tavrik

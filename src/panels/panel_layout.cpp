@@ -75,7 +75,6 @@ void markDisabled(Element& element)
 
 void fillColumnField(int row)
 {
-    columnFieldDue = false;
     const DataSlot& sheet = curSheetSlot();
     const auto field =
         std::find(sheet.columnMark.begin() + 1, sheet.columnMark.end(), ColumnMark::X) - sheet.columnMark.begin();
@@ -121,7 +120,7 @@ Spacing spacingOf(int row)
 /// Places the rows from the top of the page down.
 class PageLayout {
 public:
-    PageLayout(const Panel& panel, int viewWidth)
+    PageLayout(Panel& panel, int viewWidth)
         : panel_(panel), viewWidth_(viewWidth), baseLevel_(elem(panel.firstElem + 1).level)
     {
     }
@@ -215,8 +214,10 @@ private:
         int right = contentLeft;
         for (int member = row + 1; member < end; ++member) {
             Element& element = elem(member);
-            if (columnFieldDue && element.is(ElemType::TextField) && element.subtype == fieldSubtype::column)
+            if (panel_.columnFieldDue && element.is(ElemType::TextField) && element.subtype == fieldSubtype::column) {
+                panel_.columnFieldDue = false;
                 fillColumnField(member);
+            }
             measure(member, viewWidth_);
             const int depth = element.is(ElemType::Operator) ? 0 : std::max(element.level - frame.level - 2, 0);
             element.x = contentLeft + (element.is(ElemType::FrameItem) ? element.pnl3 : depth * indent);
@@ -235,7 +236,7 @@ private:
         return end;
     }
 
-    const Panel& panel_;
+    Panel& panel_;
     int viewWidth_;
     int baseLevel_;     ///< The level that is not indented.
     int y_ = textInset; ///< The next row stands `step_` below this.
@@ -262,7 +263,7 @@ Rect pageRect(const Element& element)
 
 void layoutPanel(int viewWidth, PanelScroll& scroll)
 {
-    const Panel& panel = currentPanel();
+    Panel& panel = currentPanel();
     scroll.yMax = PageLayout(panel, viewWidth).run();
     scroll.xMax = 0;
     for (int row = panel.firstElem; row < panel.endElem; ++row)

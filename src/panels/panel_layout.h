@@ -14,9 +14,6 @@ struct PanelScroll {
     int y = 0, yMax = 0;
 };
 
-/// While set, the next layout gives the first column field inside a frame the sheet's X column.
-inline bool columnFieldDue = false;
-
 /// Wraps and places the rows of the current panel for a view of that width, decides which of them show, sets the
 /// scroll range and limits the scroll position to it, and gives each row its rectangle in the view.
 void layoutPanel(int viewWidth, PanelScroll& scroll);

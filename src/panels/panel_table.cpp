@@ -7,7 +7,8 @@
 #include "elements/messages.h"
 #include "elements/tree.h"
 #include "panels/node_line.h"
-#include "panels/panel_state.h"
+#include "shell/panel_view_state.h"
+#include "shell/shell.h"
 
 #include <utility>
 
@@ -144,8 +145,9 @@ void releasePanelRows()
 {
     if (editElement >= firstPanelRow)
         endElementEdit();
-    panelSelection.element = hoverElement = 0;
-    askFlags &= ~askElementMask;
+    PanelViewState& view = shell().panelState();
+    view.selection.element = hoverElement = 0;
+    view.question.row = 0;
 }
 
 } // namespace tavrik

@@ -16,11 +16,12 @@ struct Panel {
     NodeId defNode = 0;
     int firstElem = 0x8000;
     int endElem = 0x8000;
-    int menuEntry = 0;   ///< The venue entry that opened the panel, 0 for none.
-    int inlineGroup = 0; ///< The group opened inline by a click, 0 for none.
-    int inlineFrame = 0; ///< The first frame under that group.
-    std::string name;    ///< Tab text and identity.
-    int targetRow = 0;   ///< The element that a property panel was filled from, and its node.
+    int menuEntry = 0;           ///< The venue entry that opened the panel, 0 for none.
+    int inlineGroup = 0;         ///< The group opened inline by a click, 0 for none.
+    int inlineFrame = 0;         ///< The first frame under that group.
+    bool columnFieldDue = false; ///< The next layout gives the first column field of that frame the sheet's X column.
+    std::string name;            ///< Tab text and identity.
+    int targetRow = 0;           ///< The element that a property panel was filled from, and its node.
     NodeId targetNode = 0;
     std::string targetValues; ///< What the panel was filled with, to tell an edit of the element made elsewhere.
     NodeId rootEntry = 0;     ///< The root entry of the document that holds `defNode`.

@@ -14,6 +14,7 @@
 #include "panels/venue_expansion.h"
 #include "platform/text.h"
 #include "shell/flag_words.h"
+#include "shell/settings.h"
 #include "shell/shell.h"
 #include "shell/state.h"
 

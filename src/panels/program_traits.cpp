@@ -1,6 +1,7 @@
 #include "panels/program_traits.h"
 
 #include "platform/text.h"
+#include "shell/shell.h"
 #include "shell/state.h"
 
 namespace tavrik {
@@ -59,7 +60,7 @@ Flags<Behaviour> programTraits(std::string_view program, RowSource source)
     traits.set(Behaviour::ToolbarBit0, generates("mungebar"));
     if (source == RowSource::Definition) {
         traits.set(Behaviour::FlipButton, asks("trflip"));
-        traits.set(Behaviour::ToolbarBit1, generates("mungebar") && !startupDone);
+        traits.set(Behaviour::ToolbarBit1, generates("mungebar") && !shell().frameState().startupDone);
         traits.set(Behaviour::ToolbarBit2, generates("toolbar2"));
     } else {
         traits.set(Behaviour::FlipButton, contains(program, "trflip"));

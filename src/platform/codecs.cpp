@@ -22,6 +22,8 @@ using codec_tables::Sequence;
 
 constexpr std::string_view utf8Codec = "utf_8";
 constexpr std::string_view utf8SigCodec = "utf_8_sig";
+constexpr std::string_view utf16LittleEndianCodec = "utf_16_le";
+constexpr std::string_view utf16BigEndianCodec = "utf_16_be";
 
 /// Four-byte GB 18030 sequences from this lead byte count the characters above U+FFFF in order.
 constexpr unsigned char gbSupplementaryLead = 0x90;
@@ -374,6 +376,8 @@ std::optional<std::string> decodeWith(std::string_view codecName, std::string_vi
             bytes.remove_prefix(3);
         return isValidUtf8(bytes) ? std::optional<std::string>(bytes) : std::nullopt;
     }
+    if (codecName == utf16LittleEndianCodec || codecName == utf16BigEndianCodec)
+        return fromUtf16(bytes, codecName == utf16BigEndianCodec);
     const Codec* codec = findCodec(codecName);
     if (!codec)
         return std::nullopt;
@@ -396,6 +400,8 @@ Encoded encodeWith(std::string_view codecName, std::string_view text)
         return {std::string(text)};
     if (codecName == utf8SigCodec)
         return {std::string(utf8ByteOrderMark).append(text)};
+    if (codecName == utf16LittleEndianCodec || codecName == utf16BigEndianCodec)
+        return {toUtf16(text, codecName == utf16BigEndianCodec)};
     const Codec* codec = findCodec(codecName);
     if (!codec)
         return {std::nullopt, U'?'};

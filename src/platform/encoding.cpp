@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <tuple>
 
 namespace tavrik {
 
@@ -184,8 +185,74 @@ std::optional<std::string> toWindows1252(std::string_view text)
     return bytes;
 }
 
+std::optional<std::string> fromUtf16(std::string_view bytes, bool bigEndian)
+{
+    if (bytes.size() % 2 != 0)
+        return std::nullopt;
+    const auto unit = [&](std::size_t at) {
+        const auto first = static_cast<unsigned char>(bytes[at]);
+        const auto second = static_cast<unsigned char>(bytes[at + 1]);
+        return static_cast<char32_t>(bigEndian ? first << 8 | second : second << 8 | first);
+    };
+    std::string text;
+    text.reserve(bytes.size());
+    for (std::size_t at = 0; at < bytes.size(); at += 2) {
+        char32_t value = unit(at);
+        if (value >= 0xDC00 && value <= 0xDFFF)
+            return std::nullopt;
+        if (value >= 0xD800 && value <= 0xDBFF) {
+            at += 2;
+            const char32_t low = at < bytes.size() ? unit(at) : 0;
+            if (low < 0xDC00 || low > 0xDFFF)
+                return std::nullopt;
+            value = 0x10000 + ((value - 0xD800) << 10 | (low - 0xDC00));
+        }
+        appendUtf8(text, value);
+    }
+    return text;
+}
+
+std::string toUtf16(std::string_view text, bool bigEndian)
+{
+    std::string bytes;
+    bytes.reserve(text.size() * 2);
+    const auto append = [&](char32_t unit) {
+        const auto high = static_cast<char>(unit >> 8);
+        const auto low = static_cast<char>(unit & 0xFF);
+        bytes += bigEndian ? high : low;
+        bytes += bigEndian ? low : high;
+    };
+    for (const char32_t codePoint : toCodePoints(text)) {
+        if (codePoint < 0x10000) {
+            append(codePoint);
+        } else {
+            append(0xD800 + ((codePoint - 0x10000) >> 10));
+            append(0xDC00 + ((codePoint - 0x10000) & 0x3FF));
+        }
+    }
+    return bytes;
+}
+
+namespace {
+
+/// The UTF-16 that a byte-order mark announces, when the rest reads as such.
+std::optional<TextEncoding> utf16EncodingOf(std::string_view bytes)
+{
+    for (const auto& [mark, encoding, bigEndian] :
+         {std::tuple(utf16LittleEndianMark, TextEncoding::Utf16LittleEndian, false),
+          std::tuple(utf16BigEndianMark, TextEncoding::Utf16BigEndian, true)}) {
+        if (bytes.starts_with(mark) && fromUtf16(bytes.substr(mark.size()), bigEndian))
+            return encoding;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 TextEncoding encodingOf(std::string_view bytes)
 {
+    if (const auto wide = utf16EncodingOf(bytes))
+        return *wide;
     const bool marked = bytes.starts_with(utf8ByteOrderMark);
     if (!isValidUtf8(marked ? bytes.substr(utf8ByteOrderMark.size()) : bytes))
         return TextEncoding::Windows1252;
@@ -199,6 +266,10 @@ std::optional<std::string> encodeText(std::string_view text, TextEncoding encodi
         return std::string(utf8ByteOrderMark).append(text);
     case TextEncoding::Windows1252:
         return toWindows1252(text);
+    case TextEncoding::Utf16LittleEndian:
+        return std::string(utf16LittleEndianMark).append(toUtf16(text, false));
+    case TextEncoding::Utf16BigEndian:
+        return std::string(utf16BigEndianMark).append(toUtf16(text, true));
     case TextEncoding::Utf8:
         break;
     }
@@ -213,6 +284,13 @@ std::string decodeText(std::string bytes)
 
 std::string decodeText(std::string bytes, TextEncoding encoding)
 {
+    if (encoding == TextEncoding::Utf16LittleEndian || encoding == TextEncoding::Utf16BigEndian) {
+        const bool bigEndian = encoding == TextEncoding::Utf16BigEndian;
+        const std::string_view mark = bigEndian ? utf16BigEndianMark : utf16LittleEndianMark;
+        if (auto text = fromUtf16(std::string_view(bytes).substr(bytes.starts_with(mark) ? mark.size() : 0), bigEndian))
+            return std::move(*text);
+        return fromWindows1252(bytes);
+    }
     if (bytes.starts_with(utf8ByteOrderMark))
         bytes.erase(0, utf8ByteOrderMark.size());
     return encoding == TextEncoding::Windows1252 ? fromWindows1252(bytes) : std::move(bytes);

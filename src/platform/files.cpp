@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <sstream>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 
 namespace tavrik {
 
@@ -170,12 +171,60 @@ bool refusesNewFiles(int error)
     return error == EACCES || error == EPERM;
 }
 
-/// Whether a name in a folder is a regular file of this user's, which a sweep may act on: in a folder that others
-/// write too, such as the system's for temporaries, theirs stay theirs.
-bool isOwnFile(const std::string& path)
+/// A temporary and the record of a write in place carry this attribute while they are ours, holding their own device
+/// and inode: a file that only bears a name like theirs, or a copy of one, has none that fits, and a sweep leaves it.
+constexpr const char* madeByWriterAttribute = "user.tavrik.unfinished";
+
+std::string identityText(const struct stat& status)
+{
+    return std::to_string(status.st_dev) + ' ' + std::to_string(status.st_ino);
+}
+
+/// Marks a file that the writer has just made. A file system that keeps no such attribute leaves it unmarked, and a
+/// sweep then leaves it too: a stray temporary is the lesser harm.
+void markAsUnfinished(const Descriptor& file)
 {
     struct stat status {};
-    return lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == geteuid();
+    if (fstat(file.get(), &status) != 0)
+        return;
+    const std::string identity = identityText(status);
+    (void)fsetxattr(file.get(), madeByWriterAttribute, identity.data(), identity.size(), 0);
+}
+
+/// Makes a new file of the given name that bears the mark from the instant it has that name: made without a name,
+/// marked and then named, where the file system allows, so that a writer killed on the way leaves nothing; else made
+/// by its name and marked at once. Nothing, with the reason in errno, where the file cannot be made or the name is
+/// taken.
+Descriptor createUnfinished(const std::string& path, mode_t mode)
+{
+    const std::string folder = fs::path(path).parent_path();
+    Descriptor file(open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode));
+    if (file) {
+        markAsUnfinished(file);
+        const std::string self = "/proc/self/fd/" + std::to_string(file.get());
+        if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0)
+            return file;
+        if (errno == EEXIST)
+            return Descriptor();
+    }
+    file = Descriptor(open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode));
+    if (file)
+        markAsUnfinished(file);
+    return file;
+}
+
+/// Whether a name in a folder is a temporary or a record that a writer of this user's made, which a sweep may act on:
+/// a file of the user's with a name like ours stays, and in a folder that others write too, such as the system's for
+/// temporaries, theirs stay theirs.
+bool isOwnUnfinished(const std::string& path)
+{
+    struct stat status {};
+    if (lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_uid != geteuid())
+        return false;
+    const std::string identity = identityText(status);
+    std::string mark(identity.size() + 1, '\0');
+    const ssize_t size = lgetxattr(path.c_str(), madeByWriterAttribute, mark.data(), mark.size());
+    return size >= 0 && std::string_view(mark).substr(0, static_cast<std::size_t>(size)) == identity;
 }
 
 /// What a file holds from its start; nothing, with the reason in errno, when it cannot be read.
@@ -246,7 +295,7 @@ std::error_code writeRecord(const std::string& path, const struct stat& target, 
                             std::string_view old)
 {
     constexpr mode_t privateMode = 0600; // it holds the file's bytes, whoever may read the folder
-    const Descriptor file(open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, privateMode));
+    const Descriptor file = createUnfinished(path, privateMode);
     if (!file)
         return lastError();
     const auto put = [&](bool withOld) {
@@ -271,7 +320,7 @@ std::error_code writeRecord(const std::string& path, const struct stat& target, 
 /// A complete record; nothing for one that was cut short or that is not one.
 std::optional<InPlaceRecord> readRecord(const std::string& path)
 {
-    const auto bytes = isOwnFile(path) ? readFile(path) : std::nullopt;
+    const auto bytes = isOwnUnfinished(path) ? readFile(path) : std::nullopt;
     const std::size_t lineEnd = bytes ? bytes->find('\n') : std::string::npos;
     if (lineEnd == std::string::npos || !bytes->starts_with(recordMark))
         return std::nullopt;
@@ -381,8 +430,7 @@ AtomicFileWriter::AtomicFileWriter(std::string_view path) : path_(path)
         // A temporary that is only copied from never becomes the file, and is the user's alone.
         constexpr mode_t privateMode = 0600;
         temporary_ = temporaryIn(folder);
-        file_ = Descriptor(
-            open(temporary_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, inPlace_ ? privateMode : newFileMode));
+        file_ = createUnfinished(temporary_, inPlace_ ? privateMode : newFileMode);
         return bool(file_);
     };
     if (create(target.parent_path()))
@@ -434,7 +482,9 @@ std::error_code AtomicFileWriter::commit()
     if (!error_ && !sync()) {
         if (!inPlace_ && rename(temporary_.c_str(), target.c_str()) != 0)
             error_ = lastError();
-        else if (inPlace_)
+        else if (!inPlace_)
+            (void)fremovexattr(file_.get(), madeByWriterAttribute); // the file it became is no unfinished one
+        else
             error_ = overwriteInPlace(file_, temporary_, target, kept);
     }
     if ((!error_ && !inPlace_) || kept)
@@ -482,12 +532,12 @@ std::vector<UnfinishedWrite> sweepUnfinishedWrites(std::string_view folder)
         if (name.ends_with(recordSuffix)) {
             // A record whose temporary is gone belongs to a write that was complete.
             const std::string_view temporary = std::string_view(name).substr(0, name.size() - recordSuffix.size());
-            if (isStale(temporary) && std::ranges::find(names, temporary) == names.end() && isOwnFile(path) &&
+            if (isStale(temporary) && std::ranges::find(names, temporary) == names.end() && isOwnUnfinished(path) &&
                 !removeFile(path))
                 swept.push_back({UnfinishedWrite::Removed, path, {}, {}, {}});
             continue;
         }
-        if (!isStale(name) || !isOwnFile(path))
+        if (!isStale(name) || !isOwnUnfinished(path))
             continue;
         const std::string recordPath = path + std::string(recordSuffix);
         if (auto record = readRecord(recordPath)) {
@@ -495,7 +545,8 @@ std::vector<UnfinishedWrite> sweepUnfinishedWrites(std::string_view folder)
             continue;
         }
         // The temporary was not complete yet, and the file was not touched.
-        removeFile(recordPath);
+        if (isOwnUnfinished(recordPath))
+            removeFile(recordPath);
         if (!removeFile(path))
             swept.push_back({UnfinishedWrite::Removed, path, {}, {}, {}});
     }

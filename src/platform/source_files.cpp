@@ -2,6 +2,7 @@
 
 #include "platform/text.h"
 
+#include <algorithm>
 #include <cctype>
 #include <optional>
 
@@ -10,6 +11,43 @@ namespace tavrik {
 namespace {
 
 constexpr std::string_view guessedName = "Windows-1252";
+
+struct WideForm {
+    std::string_view mark;
+    std::string_view codec;
+    bool bigEndian;
+};
+constexpr WideForm wideForms[] = {{utf16LittleEndianMark, "utf_16_le", false}, {utf16BigEndianMark, "utf_16_be", true}};
+
+bool isWide(std::string_view codec)
+{
+    return std::ranges::any_of(wideForms, [codec](const WideForm& form) { return form.codec == codec; });
+}
+
+std::string_view byteOrderMarkOf(std::string_view codec)
+{
+    for (const WideForm& form : wideForms)
+        if (form.codec == codec)
+            return form.mark;
+    return utf8ByteOrderMark;
+}
+
+/// A source in UTF-16 after its byte-order mark, which Python does not read at all: shown and saved back as it is.
+std::optional<SourceFile> wideSource(std::string_view bytes)
+{
+    for (const WideForm& form : wideForms) {
+        if (!bytes.starts_with(form.mark))
+            continue;
+        auto text = fromUtf16(bytes.substr(form.mark.size()), form.bigEndian);
+        if (!text)
+            return std::nullopt;
+        return SourceFile{std::move(*text),
+                          {std::string(form.codec), true, false, "UTF-16"},
+                          "is written in UTF-16, which Python does not read: python3 refuses to run the file as it "
+                          "stands. The Pad shows it and saves it back in UTF-16, and runs the text it shows."};
+    }
+    return std::nullopt;
+}
 
 bool isLineBlank(char c)
 {
@@ -108,6 +146,8 @@ std::optional<CodingName> findCodingName(std::string_view text, SourceComment co
 
 SourceFile decodeSource(std::string_view bytes, SourceComment comment)
 {
+    if (auto wide = wideSource(bytes))
+        return std::move(*wide);
     const bool marked = bytes.starts_with(utf8ByteOrderMark);
     if (marked)
         bytes.remove_prefix(utf8ByteOrderMark.size());
@@ -155,12 +195,15 @@ Encoded encodeSource(std::string_view text, const SourceEncoding& encoding)
         encoded = encodeWith(encoding.codec, text);
     }
     if (encoded.bytes && encoding.byteOrderMark)
-        encoded.bytes->insert(0, utf8ByteOrderMark);
+        encoded.bytes->insert(0, byteOrderMarkOf(encoding.codec));
     return encoded;
 }
 
 SourceEncoding encodingOfText(std::string_view text, const SourceEncoding& read, SourceComment comment)
 {
+    // A coding line counts for nothing in UTF-16, which Python does not read.
+    if (isWide(read.codec))
+        return read;
     const auto span = findCodingName(text, comment);
     if (!span)
         return read.guessed ? read : SourceEncoding{.byteOrderMark = read.byteOrderMark};

@@ -10,12 +10,16 @@ namespace tavrik {
 
 namespace {
 
-// Ctrl+C and Ctrl+\ in the terminal that started the program are requests to end like the others.
-constexpr int stopSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+// Ctrl+C and Ctrl+\ in the terminal that started the program are requests to end like the others, and so is the
+// warning that the process has used up its time of the processor, which is followed by SIGKILL.
+constexpr int stopSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGXCPU};
 // Signals that would end the process without a word though nobody asked it to end: a stray `kill -USR1`, a timer of
-// a library, a closed pipe, a file past its size limit (whose write then fails with its own error). A handler that
-// does nothing, unlike ignoring them, does not pass on to the programs that the process starts.
-constexpr int harmlessSignals[] = {SIGUSR1, SIGALRM, SIGVTALRM, SIGIO, SIGPWR, SIGPIPE, SIGXFSZ};
+// a library or a profiler, a closed pipe, a file past its size limit (whose write then fails with its own error). A
+// handler that does nothing, unlike ignoring them, does not pass on to the programs that the process starts.
+constexpr int harmlessSignals[] = {SIGUSR1, SIGALRM, SIGVTALRM, SIGPROF, SIGIO, SIGPWR, SIGPIPE, SIGXFSZ, SIGSTKFLT};
+// Sent by another program these mean nothing either; raised by the system they report a fault of this process, a
+// breakpoint with no debugger or a call that a sandbox forbids, which ends it as before.
+constexpr int faultSignals[] = {SIGTRAP, SIGSYS};
 
 int pipeEnds[2] = {-1, -1};
 // A child forked without exec inherits the handler; it must not ask this process's window to close.
@@ -36,6 +40,14 @@ extern "C" void noteStopRequest(int number)
 
 extern "C" void passOver(int) {}
 
+extern "C" void passOverWhatIsSent(int number, siginfo_t* info, void*)
+{
+    if (info->si_code <= 0) // SI_USER, SI_QUEUE, SI_TKILL: sent, not raised by the system
+        return;
+    signal(number, SIG_DFL);
+    raise(number);
+}
+
 } // namespace
 
 int catchStopRequests()
@@ -51,6 +63,13 @@ int catchStopRequests()
         sigaction(number, &action, nullptr);
     action.sa_handler = passOver;
     for (const int number : harmlessSignals)
+        sigaction(number, &action, nullptr);
+    // The real-time signals are the application's own, and this one uses none.
+    for (int number = SIGRTMIN; number <= SIGRTMAX; ++number)
+        sigaction(number, &action, nullptr);
+    action.sa_sigaction = passOverWhatIsSent;
+    action.sa_flags = SA_RESTART | SA_SIGINFO;
+    for (const int number : faultSignals)
         sigaction(number, &action, nullptr);
     return pipeEnds[0];
 }

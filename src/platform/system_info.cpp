@@ -33,6 +33,20 @@ SystemInfo systemInfo()
             cpuFigure(cpuInfo, "model") << 8 | cpuFigure(cpuInfo, "stepping")};
 }
 
+void limitFreeMemoryKept()
+{
+#ifdef __GLIBC__
+    // Once a block of its own mapping has been freed, glibc raises both thresholds to that size, up to 32 and 64 MB,
+    // and a thread's heap then keeps as much free memory at its top, which malloc_trim does not take from it. Fixed
+    // thresholds keep the raised mapping threshold, so that blocks of a few megabytes are still reused where they
+    // were, but let no heap keep more than a few megabytes that nothing uses.
+    constexpr int ownMappingFrom = 32 * 1024 * 1024;
+    constexpr int trimmedFrom = 4 * 1024 * 1024;
+    mallopt(M_MMAP_THRESHOLD, ownMappingFrom);
+    mallopt(M_TRIM_THRESHOLD, trimmedFrom);
+#endif
+}
+
 void returnFreedMemory()
 {
 #ifdef __GLIBC__

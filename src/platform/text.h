@@ -31,11 +31,17 @@ std::string fromWindows1252(std::string_view bytes);
 /// Nothing when a character has no place in the code page.
 std::optional<std::string> toWindows1252(std::string_view text);
 
-/// Outside bytes as text: without a byte-order mark, and read as Windows-1252 unless they are valid UTF-8.
+/// UTF-16 of either byte order, without its byte-order mark; nothing for an odd length or a lone surrogate.
+std::optional<std::string> fromUtf16(std::string_view bytes, bool bigEndian);
+std::string toUtf16(std::string_view text, bool bigEndian);
+
+/// Outside bytes as text: without a byte-order mark, in UTF-16 after the mark of UTF-16, and read as Windows-1252
+/// unless they are valid UTF-8.
 std::string decodeText(std::string bytes);
 
-/// How decodeText reads a file, so that the text can be written back as the file was.
-enum class TextEncoding { Utf8, Utf8WithMark, Windows1252 };
+/// How decodeText reads a file, so that the text can be written back as the file was. The UTF-16 forms have their
+/// byte-order mark.
+enum class TextEncoding { Utf8, Utf8WithMark, Windows1252, Utf16LittleEndian, Utf16BigEndian };
 TextEncoding encodingOf(std::string_view bytes);
 /// The same as decodeText, for bytes whose encoding is known.
 std::string decodeText(std::string bytes, TextEncoding encoding);
@@ -46,6 +52,8 @@ inline constexpr std::string_view whiteSpace = " \t\r\n\v\f";
 
 /// The bytes that may open a UTF-8 file to say that it is one.
 inline constexpr std::string_view utf8ByteOrderMark = "\xEF\xBB\xBF";
+inline constexpr std::string_view utf16LittleEndianMark = "\xFF\xFE";
+inline constexpr std::string_view utf16BigEndianMark = "\xFE\xFF";
 
 constexpr bool isDigit(char c)
 {

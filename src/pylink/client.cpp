@@ -20,6 +20,7 @@ constexpr std::size_t quotedRequestLength = 100;
 struct RunsInProgress {
     int scripts = 0;                 ///< of them, the scripts
     std::optional<RunOutput> output; ///< where the innermost writes
+    DialogAnswer answer = DialogAnswer::None;
 };
 
 RunsInProgress runs;
@@ -145,6 +146,7 @@ RunStatus runScriptOn(int index, std::string_view script, const RunOptions& opti
     const ScopedValue depth(runs.scripts, runs.scripts + 1);
     const RunOutput output = options.output.value_or(runOutput());
     const RunScope running(output);
+    const ScopedValue answer(runs.answer, options.answer.value_or(runs.answer));
     const std::string copy(script); // an operation may change the caller's text
     std::string_view rest = copy;
     RunStatus status = RunStatus::Ok;
@@ -179,6 +181,11 @@ RunStatus runScript(std::string_view script, const RunOptions& options)
 RunOutput runOutput()
 {
     return runs.output.value_or(RunOutput::Trace);
+}
+
+DialogAnswer runAnswer()
+{
+    return runs.answer;
 }
 
 RunScope::RunScope(RunOutput output) : outer_(std::exchange(runs.output, output)) {}

@@ -35,6 +35,7 @@ struct RunOptions {
     Echo echo = Echo::On;
     /// How tracebacks name the script, such as "Pad 0", as Python names what is typed at its prompt.
     std::string_view sourceName{};
+    std::optional<DialogAnswer> answer; ///< none: that of the run in progress
 };
 
 /// Runs a script statement by statement. Output goes where the options say, tracebacks are printed in red, and the
@@ -45,6 +46,9 @@ RunStatus runScript(std::string_view script, const RunOptions& options = {});
 /// Where the run in progress writes: the operations that it queues, and the scripts that they start, write there too.
 /// The Trace while nothing runs.
 RunOutput runOutput();
+
+/// The dialog answer that the run in progress was started with; none while nothing runs.
+DialogAnswer runAnswer();
 
 /// Makes a run of something other than a script, such as an element's program or a command that a click starts, the
 /// run in progress while it lives.

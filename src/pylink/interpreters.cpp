@@ -191,7 +191,7 @@ void unpackSupportFiles()
 
 int currentInterpreter()
 {
-    const int index = padInterp.at(activeEditorNumber);
+    const int index = padInterp.at(shell().frameState().activeEditor);
     return isInterpreter(index) ? index : embeddedInterpreter;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
-// The user's choices and the debug switches. sys1Flags to sys5Flags are saved as the settings sys1flg to sys5flg.
+// The user's choices and the debug switches, and the flags of the views. sys1Flags to sys5Flags are saved as the
+// settings sys1flg to sys5flg.
 
 #include "platform/flags.h"
 
@@ -86,6 +87,7 @@ enum class Sys5 : std::uint32_t {
     ActionRecorder = 0x8,
 };
 
+/// What the diagram canvas shows: a sheet, its side strip, or one of the fixed views. The frame's state holds them.
 enum class CanvasFlag : std::uint32_t {
     SheetMode = 0x1,
     SideStrip = 0x2,
@@ -97,6 +99,8 @@ enum class CanvasFlag : std::uint32_t {
     PolicyView = 0x800,
 };
 
+/// How the views paint: for the screen or for a file or a printer, and which of them is active. The frame's state
+/// holds them.
 enum class ViewFlag : std::uint32_t {
     ScreenLayout = 0x1,
     Overlays = 0x4,
@@ -113,8 +117,6 @@ inline Flags<Sys2> sys2Flags;
 inline Flags<Sys3> sys3Flags;
 inline Sys4Word sys4Flags;
 inline Flags<Sys5> sys5Flags;
-inline Flags<CanvasFlag> canvasFlags;
-inline Flags<ViewFlag> viewFlags{ViewFlag::ScreenLayout, ViewFlag::Overlays};
 inline Flags<TraceFlag> traceFlags{TraceFlag::Output};
 
 } // namespace tavrik

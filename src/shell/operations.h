@@ -56,6 +56,9 @@ public:
     /// Runs the "tr.inset(" lines of the selected element's program inside the workbench.
     virtual void execInsertLines() = 0;
 
+    /// Makes the next result of an element's program go into a trN of its own, rather than into the one in use.
+    virtual void startNewResult() = 0;
+
     /// Opens "@venue/group/panel", or finds an element of the open panels by its name.
     virtual void selectByName(std::string_view name, SelectMode mode = SelectMode::Select) = 0;
 

@@ -3,6 +3,7 @@
 #include "shell/hit_zone.h"
 
 #include <optional>
+#include <string>
 
 namespace tavrik {
 
@@ -15,10 +16,14 @@ constexpr RunOutput runOutputFor(HitZone zone)
     return zone == HitZone::TitleIcon ? RunOutput::Report : RunOutput::Trace;
 }
 
+/// The button of the Description dialog that started a run; its program asks for it as "tryes" and "trno".
+enum class DialogAnswer { None, Yes, No };
+
 /// What a run of an element's program carries from whoever starts it.
 struct ProgramOptions {
     std::optional<RunOutput> output; ///< none: where the run in progress writes, or the Trace while none runs
     bool echo = false;               ///< first prints the Python that the program expands to
+    std::string* xFrame = nullptr;   ///< learns the DataFrame that the program's X stood for, when it stood for one
 };
 
 } // namespace tavrik

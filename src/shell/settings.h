@@ -7,6 +7,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tavrik {
@@ -23,6 +24,18 @@ inline Rect strectRect;
 
 /// The views that were open at the last exit; 0 on the first start.
 inline int closeState = 0;
+
+/// The file that each editor shows, the Formula window's last; the caption shows the active editor's.
+inline std::array<std::string, padCount + 1> padFileName;
+
+/// The language of each Pad; "SQL" selects the SQL mode.
+inline std::array<std::string, padCount> padLang;
+inline constexpr std::string_view sqlLanguage = "SQL";
+
+inline bool isSqlPad(int editor)
+{
+    return editor >= 0 && editor < padCount && padLang.at(editor) == sqlLanguage;
+}
 
 /// The file that each Pad loads at start-up.
 inline std::array<std::string, padCount> padFilePath;

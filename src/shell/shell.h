@@ -1,6 +1,8 @@
 #pragma once
 
 #include "shell/operations.h"
+#include "shell/shell.h"
+#include "shell/state.h"
 #include "shell/view_kind.h"
 
 #include <optional>
@@ -12,6 +14,7 @@ namespace tavrik {
 enum class Cmd : int;  // shell/commands.h
 struct CanvasGeometry; // diagrams/geometry.h
 struct Interaction;    // diagrams/interaction.h
+struct PanelViewState; // shell/panel_view_state.h
 
 /// What may travel with a command.
 struct CommandArgument {
@@ -62,6 +65,10 @@ public:
     virtual Interaction& interaction() = 0;
     /// What the diagram canvas knows of the diagram it shows: its layout, its last paint and its extents.
     virtual CanvasGeometry& canvasGeometry() = 0;
+    /// The panel view's selection, series list and question, which the panel's runs and words read and set.
+    virtual PanelViewState& panelState() = 0;
+    /// What the frame knows of its views: the active editor, the view of the FILE menu, the start-up.
+    virtual FrameState& frameState() = 0;
 
     /// Draws the panel view or a canvas at once.
     virtual void redraw(Pane pane) = 0;
@@ -88,7 +95,7 @@ public:
 
     // The frame's own routines that the views call.
 
-    /// Rebuilds the FILE menu, the caption and viewKind for a view name; false when nothing had to change.
+    /// Rebuilds the FILE menu, the caption and shownView() for a view name; false when nothing had to change.
     virtual bool setFileMenu(std::string_view viewName, bool force = false) = 0;
     virtual void setToolbarContext(bool hasSelection) = 0;
     virtual void setUndoRedoEnabled(bool canUndo, bool canRedo) = 0;
@@ -116,5 +123,23 @@ public:
 /// The installed shell. There is one for as long as the frame, or a test's stand-in, lives.
 Shell& shell();
 void setShell(Shell* shell);
+
+/// The kind of the view on show, as the frame knows it.
+inline ViewKind shownView()
+{
+    return shell().frameState().viewKind;
+}
+
+/// What the diagram canvas shows, as the frame knows it.
+inline Flags<CanvasFlag> canvasView()
+{
+    return shell().frameState().canvasFlags;
+}
+
+/// How the views paint now, and which of them is active.
+inline Flags<ViewFlag> paintFlags()
+{
+    return shell().frameState().viewFlags;
+}
 
 } // namespace tavrik

@@ -2,7 +2,7 @@
 
 namespace tavrik {
 
-/// The view whose FILE menu is shown. Commands are routed by it.
+/// The kind of a view, as its FILE menu shows it. The frame's state names the one on show; commands are routed by it.
 enum class ViewKind {
     None = 0,
     Pad = 1,
@@ -21,8 +21,6 @@ enum class ViewKind {
     Panel = 21,
     Formula = 22,
 };
-
-inline ViewKind viewKind = ViewKind::None;
 
 constexpr bool isPadView(ViewKind kind)
 {

@@ -1,3 +1,5 @@
+#include "documents/document.h"
+#include "paint_watch.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/text.h"
@@ -324,6 +326,42 @@ TEST_F(CalculatorNumbers, AMatrixStepOfTooMuchWorkIsRefused)
     EXPECT_EQ(traceErrors(), "Print: 1.\n");
 }
 
+// A large matrix prints a row to a line, and the window paints while the rows go in, where one line of all of them
+// held it for a second. One longer than the Trace keeps would push out all before it, and its own first rows: it is
+// refused, naming show().
+TEST_F(CalculatorNumbers, ALargeMatrixPrintsARowToALineWithPaintsBetween)
+{
+    std::vector<int> linesWhenPainted;
+    std::string trace;
+    {
+        const PaintWatch watch(
+            window(), [&](const QWidget&, std::size_t) { linesWhenPainted.push_back(traceDocument().blockCount()); });
+        trace = runFormulas({"A=eye(300)+1/3;print(A);print(7)"});
+    }
+    const std::size_t start = trace.find("Print: [");
+    ASSERT_NE(start, std::string::npos) << trace.substr(0, 2000);
+    std::string printed = trace.substr(start, trace.find("Print: 7") - start);
+    // Trace lets a long line break after a comma, where it puts a zero-width space.
+    for (std::size_t at; (at = printed.find("\u200b")) != std::string::npos;)
+        printed.erase(at, 3);
+    const std::vector<std::string_view> rows = splitLines(printed);
+    ASSERT_EQ(rows.size(), 300U);
+    EXPECT_THAT(std::string(rows[0]), testing::StartsWith("Print: [1.3333333333333332593,0.33333333333333331483,"));
+    EXPECT_THAT(std::string(rows[299]), testing::EndsWith(",1.3333333333333332593]"));
+    for (const std::string_view row : rows)
+        EXPECT_EQ(split(row, ',').size(), 300U);
+    const int after = traceDocument().blockCount();
+    EXPECT_TRUE(std::ranges::any_of(linesWhenPainted, [after](int lines) {
+        return lines > after - 290 && lines < after - 10;
+    })) << "no paint came while the rows went in";
+
+    runFormulas({"print(6*7)"});
+    const std::string refused = runFormulas({"A=eye(500)+1/3;print(A);print(7)"});
+    EXPECT_EQ(traceErrors(), "The 500x500 matrix would print 5750008 characters, more than the 3200000 that the "
+                             "Trace keeps; show() puts it into the current sheet.\nPrint: 7.\n")
+        << refused.substr(0, 2000);
+}
+
 // What each formula shows in red: its prints. Each load of a diagram opens a document, and a window holds only so
 // many, so a test loads at most a dozen.
 TEST_F(CalculatorNumbers, EveryOperatorGivesWhatItsFormulaMeans)
@@ -336,7 +374,7 @@ TEST_F(CalculatorNumbers, EveryOperatorGivesWhatItsFormulaMeans)
         {{"w=1|0&0;print(w)"}, "Print: 0.\n"},
         {{"many a, b = 1|0, 0&1; print(a+10*b)"}, "Print: 1.\n"},
         // a value that begins with a letter is no name
-        {{"many a, b = sqrt(-1), 2; print(b); print(a)"}, "Print: 2.\nPrint: nan\n"},
+        {{"many a, b = exp(1000), 2; print(b); print(a)"}, "Print: 2.\nPrint: inf\n"},
         {{"print(2>1&1|0); print(sin(0|0)); print([1|0, 0&1; 2>1, 1+1])"},
          "Print: 1.\nPrint: 0.\nPrint: [1.,0.;1.,2.]\n"},
         {{"i=0; while(i<2|0); i=i+1; rep; print(i)"}, "Print: 2.\n"},
@@ -376,6 +414,16 @@ TEST_F(CalculatorNumbers, AFaultEndsTheFormulaWithARedLine)
           "print(quad(0,0,1))", "print(1/0.5)"},
          "Runtime error: divide by zero\nRuntime error: divide by zero\nRuntime error: divide by zero\n"
          "Runtime error: divide by zero\nRuntime error: divide by zero\nRuntime error: divide by zero\nPrint: 2.\n"},
+        // so does a real function outside its domain, where it printed nan without a word, and ln's pole
+        {{"x=3", "x=sqrt(-4);print(x+1)", "print(asin(2))", "print((-8)^(1/3))", "print(power(-8,0.5))", "print(ln(0))",
+          "print(ln(-1)+acos(-2))", "print(sqrt(aug(-4,0)))", "print(x+(-8)^3+sqrt(0)+asin(1)*0)"},
+         "Runtime error: sqrt(-4.) has no real value; sqrt(aug(-4.,0)) is its complex root.\n"
+         "Runtime error: asin(2.) has no real value.\n"
+         "Runtime error: (-8.)^0.33333333333333331483 has no real value; aug(-8.,0)^0.33333333333333331483 is a "
+         "complex "
+         "one.\n"
+         "Runtime error: (-8.)^0.5 has no real value; aug(-8.,0)^0.5 is a complex one.\n"
+         "Runtime error: divide by zero\nRuntime error: ln(-1.) has no real value.\nPrint: 0.|2.i\nPrint: -509.\n"},
         // what would take a value the stack does not hold is refused before anything runs
         {{"x=4", "x=5;print(7);print(proc.add(1))", "print(x)"},
          "add at position 19 takes 2 values, and is given 1 value.\nPrint: 4.\n"},
@@ -451,7 +499,7 @@ TEST_F(CalculatorNumbers, MatricesGiveNumpysNumbersOrARedLine)
         std::vector<double> values;
         for (const std::string_view row : split(text, ';'))
             for (const std::string_view entry : split(row, ','))
-                values.push_back(parseDouble(trim(entry, " []")).value_or(std::nan("")));
+                values.push_back(parseDouble(trim(entry, " []\n")).value_or(std::nan("")));
         return values;
     };
     const auto relativeError = [](const std::vector<double>& got, const std::vector<double>& want) {
@@ -486,8 +534,11 @@ TEST_F(CalculatorNumbers, MatricesGiveNumpysNumbersOrARedLine)
             unbroken(runFormulas({"A=" + literal + ";L=lu(A);print(inv(A));print(det(A));print(L);" +
                                   "print(L*A);print(solve(A,[" + column + "]))"}));
         std::vector<std::string> printed;
-        for (std::size_t at = trace.find("Print: "); at != std::string::npos; at = trace.find("Print: ", at + 1))
-            printed.push_back(trace.substr(at + 7, trace.find('\n', at) - at - 7));
+        // a large matrix prints a row to a line
+        for (std::size_t at = trace.find("Print: "); at != std::string::npos; at = trace.find("Print: ", at + 1)) {
+            const std::size_t end = trace.compare(at + 7, 1, "[") == 0 ? trace.find(']', at) : trace.find('\n', at);
+            printed.push_back(trace.substr(at + 7, end - at - 7));
+        }
         ASSERT_EQ(printed.size(), 5U) << n << traceErrors();
         const char* const what[] = {"inv", "det", "lu's transformed identity", "lu's echelon form", "solve"};
         for (std::size_t k = 0; k < 5; ++k)

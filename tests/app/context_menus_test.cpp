@@ -3,7 +3,6 @@
 #include "data/font_names.h"
 #include "diagrams/palette.h"
 #include "elements/element_rows.h"
-#include "panels/panel_state.h"
 #include "panels/panel_table.h"
 #include "panels/view/panel_canvas.h"
 #include "panels/view/panel_view.h"

@@ -69,7 +69,7 @@ TEST_F(CsvFrames, AFileGivesTheFrameAndWidthsOfItsSheetAlsoWhenItIsOpenedAgain)
         EXPECT_EQ(
             python("print(gathered.shape, gathered.equals(fields), list(gathered.columns) == list(fields.columns),"
                    "\n      [repr(v) for v in gathered.iloc[:4, 0]])"),
-            "(5006, 6) True True ['7', \"'$/x = 1'\", '-2', '3']")
+            "(5006, 6) True True [\"'007'\", \"'$/x = 1'\", \"'-2'\", \"'3'\"]")
             << opening;
         ASSERT_TRUE(openCsvFile(path));
         EXPECT_LT(nodeStore.size(), storeSize + storeSize / 100) << "the new rows take the nodes of the old";
@@ -224,9 +224,11 @@ TEST_F(CsvFrames, BlanksTabsAndSemicolonsGiveTheFramesOfReadCsv)
     }
 
     const std::pair<std::string_view, std::string_view> others[] = {
-        {"a;b\n1;x\n3;\"x,y\"\n", "hold no comma but \";\", and only commas separate fields here: "
+        {"a;b\n1;x\n3;\"x,y\"\n", "holds no comma but \";\", and only commas separate fields here: "
                                   "pd.read_csv(path, sep=';') in a Pad reads such a file."},
-        {"a\tb\n1\t\"x,y\"\n", "hold no comma but tabs, and only commas separate fields here: "
+        // LibreOffice's export where a comma marks the decimals
+        {"Name;Preis\n\xC3\x84pfel;3,25\n", "holds no comma but \";\""},
+        {"a\tb\n1\t\"x,y\"\n", "holds no comma but tabs, and only commas separate fields here: "
                                "pd.read_csv(path, sep='\\t') in a Pad reads such a file."},
     };
     for (const auto& [text, why] : others) {
@@ -239,6 +241,22 @@ TEST_F(CsvFrames, BlanksTabsAndSemicolonsGiveTheFramesOfReadCsv)
     ASSERT_EQ(open(writeHomeFile("commas.csv", "a;b,c\n1;2,x,y\n")), "commas");
     EXPECT_THAT(traceErrors(), HasSubstr("more fields than"));
     EXPECT_THAT(traceErrors(), testing::Not(HasSubstr("no comma")));
+}
+
+// LibreOffice's "Unicode" text is UTF-16 after its byte-order mark.
+TEST_F(CsvFrames, AFileInUtf16GivesTheFrameOfReadCsv)
+{
+    const std::string path = homeFolder() + "/wide.csv";
+    python(fmt::format("pd.DataFrame({{'name': ['\u00c4pfel \u20ac', 'Bob, Jr.'], 'x': [1.5, 3]}})"
+                       ".to_csv({}, index=False, encoding='utf-16')",
+                       pythonLiteral(path)));
+    clearTrace();
+    ASSERT_EQ(open(path), "wide");
+    EXPECT_EQ(traceErrors(), "");
+    EXPECT_EQ(python(fmt::format("pd.testing.assert_frame_equal(wide, pd.read_csv({}, encoding='utf-16'))\n"
+                                 "print(wide.name[0])",
+                                 pythonLiteral(path))),
+              "Äpfel €");
 }
 
 // Text columns whose quoted texts hold commas and doubled quotes, beside whole numbers and decimals: the DataFrame
@@ -257,6 +275,51 @@ TEST_F(CsvFrames, TextColumnsGiveTheFrameOfReadCsvStrictly)
     python("del texts");
     python(fmt::format("tr.gen.csv({})", pythonLiteral(path)));
     EXPECT_EQ(python(compare), "same");
+}
+
+constexpr std::string_view describeFrame = R"(def tr_described(frame):
+    return ''.join('\t'.join([name, str(frame[name].dtype)] +
+                             ['%s %r' % (type(value).__name__, value) for value in frame[name]]) + '\n'
+                   for name in frame.columns)
+)";
+
+// Every kind of column that pandas tells apart: whole numbers, decimals, booleans and texts, with the words that
+// pandas reads as missing and numbers written in every way it reads them. The fixture holds what pandas.read_csv
+// gives, a column a line; the FILE menu, tr.gen.csv and the sheet's own rows give it too. A column that holds a text
+// keeps its numbers as they were written, also where only the last of a long file's stretches holds the text.
+TEST_F(CsvFrames, EveryKindOfColumnGivesTheFrameOfReadCsv)
+{
+    python(describeFrame);
+    const std::string kinds = readFile(sourcePath("tests/app/files/kinds/kinds.csv")).value();
+    const std::string path = writeHomeFile("kinds.csv", kinds);
+    const auto lines = [](const std::string& text) {
+        const std::vector<std::string_view> lines = splitLines(text);
+        return std::vector<std::string>(lines.begin(), lines.end());
+    };
+    const auto described = [&] { return lines(python("print(tr_described(kinds), end='')")); };
+    const std::vector<std::string> pandas =
+        lines(readFile(sourcePath("tests/app/files/kinds/kinds.frame.txt")).value());
+    ASSERT_EQ(open(path), "kinds");
+    EXPECT_EQ(described(), pandas) << "the FILE menu";
+    python("del kinds");
+    python(fmt::format("tr.gen.csv({})", pythonLiteral(path)));
+    EXPECT_EQ(described(), pandas) << "tr.gen.csv";
+    ASSERT_TRUE(refreshSheetFrame());
+    EXPECT_EQ(described(), pandas) << "the sheet's rows";
+    EXPECT_EQ(python(fmt::format("pd.testing.assert_frame_equal(kinds, pd.read_csv({}))\nprint('same')",
+                                 pythonLiteral(path))),
+              "same");
+
+    std::string csv = "id,code,amount\n";
+    for (int row = 0; csv.size() < 2'000'000; ++row)
+        csv += fmt::format("{},{:05d},{}.50\n", row, row % 7000, row % 9000);
+    csv += "-1,none yet,unknown\n";
+    const std::string longPath = writeHomeFile("codes.csv", csv);
+    ASSERT_EQ(open(longPath), "codes");
+    EXPECT_EQ(python(fmt::format("theirs = pd.read_csv({})\npd.testing.assert_frame_equal(codes, theirs)\n"
+                                 "print(codes.code.iloc[7], codes.amount.iloc[7], codes.amount.iloc[-1])",
+                                 pythonLiteral(longPath))),
+              "00007 7.50 unknown");
 }
 
 /// The CSV files that come with statsmodels, one a line.
@@ -278,7 +341,6 @@ std::vector<std::string> statsmodelsSamples()
 // - names are tidied as the sheet's column names are, and a tidied name that comes again is numbered as pandas
 //   numbers repeats; pandas numbers repeats as written; a name that tidies to nothing is "Unnamed: n", as pandas
 //   calls an empty one;
-// - only an empty field is missing; pandas also takes "NA", "nan", "NULL" and the like for missing values;
 // - a field in quotes is text, also when it reads as a number; pandas parses it;
 // - True and False are booleans only in a column without quoted fields; pandas also reads "True" as one;
 // - fields beyond the names are left out of the frame; pandas would make the first fields an index (index_col=False
@@ -289,8 +351,7 @@ constexpr std::string_view compareWithPandas = R"(def tr_compare(ours, path):
     warnings.simplefilter('ignore', pd.errors.ParserWarning)
     for encoding in ('utf-8', 'cp1252'):
         try:
-            theirs = pd.read_csv(path, float_precision='round_trip', encoding=encoding, keep_default_na=False,
-                                 na_values=[''], index_col=False)
+            theirs = pd.read_csv(path, float_precision='round_trip', encoding=encoding, index_col=False)
             break
         except UnicodeDecodeError:
             pass
@@ -338,8 +399,6 @@ constexpr std::string_view compareWithPandas = R"(def tr_compare(ours, path):
                 quoted(other, column) for other in range(len(theirs)))
         if isinstance(mine, str) and number(pandas_value):
             return quoted(row, column) and as_number(mine) == pandas_value
-        if number(mine) and isinstance(pandas_value, str):
-            return as_number(pandas_value) == mine
         return isinstance(mine, str) and isinstance(pandas_value, str) and mine == pandas_value
     for column in range(ours.shape[1]):
         for row, (mine, pandas_value) in enumerate(zip(ours.iloc[:, column], theirs.iloc[:, column])):

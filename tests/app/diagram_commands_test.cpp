@@ -8,6 +8,7 @@
 #include "panels/view/panel_canvas.h"
 #include "panels/view/panel_view.h"
 #include "platform/files.h"
+#include "shell/shell.h"
 #include "shell/view_kind.h"
 #include "support/canvas_test.h"
 #include "support/diagram_text.h"
@@ -107,7 +108,7 @@ TEST_F(DiagramCommands, ASnapshotTakesWhatTheRowsCoverAndAMarginBesideIt)
     // A panel's picture keeps the margin below its last row as well.
     pickMenu({"VENUE", "sample"});
     pickMenu({"ANALYSIS", "Describe"});
-    ASSERT_EQ(viewKind, ViewKind::Panel);
+    ASSERT_EQ(shownView(), ViewKind::Panel);
     pickMenu({"FILE", "Copy Panel Image to Trace"});
     const QPoint panel = paintedExtent(currentPanel().firstElem, currentPanel().endElem);
     const auto [panelPicture, panelBytes] = lastSnapshot();

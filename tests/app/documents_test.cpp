@@ -18,6 +18,7 @@
 #include "shell/clipboard.h"
 #include "shell/flag_words.h"
 #include "shell/qt_text.h"
+#include "shell/shell.h"
 #include "support/app_test.h"
 #include "ui/dialogs.h"
 #include "ui/tab_strip.h"
@@ -291,7 +292,7 @@ TEST_F(Documents, AButtonSentToTheReportBehindTheGuideLeavesTheCaptionToThePad)
     EXPECT_EQ(docButtons(reportDocument()).size(), buttons + 1);
     EXPECT_FALSE(view(Pane::Report).isVisible());
     EXPECT_EQ(window().windowTitle().toStdString(), caption);
-    EXPECT_EQ(viewKind, ViewKind::Pad);
+    EXPECT_EQ(shownView(), ViewKind::Pad);
 }
 
 TEST_F(Documents, ARunWaitsAtEachDialogButton)

@@ -18,6 +18,7 @@
 #include "shell/clipboard.h"
 #include "shell/fonts.h"
 #include "shell/qt_text.h"
+#include "shell/settings.h"
 #include "shell/state.h"
 #include "ui/dialogs.h"
 #include "ui/views.h"

@@ -4,6 +4,8 @@
 #include "elements/reduce.h"
 #include "elements/writers.h"
 #include "platform/files.h"
+#include "platform/paths.h"
+#include "pylink/python_literal.h"
 #include "support/canvas_test.h"
 
 #include <QApplication>
@@ -123,6 +125,45 @@ TEST_F(ElementFiles, APageIsReadWithTheInstalledTagTable)
     QApplication::processEvents();
     EXPECT_EQ(renderXml(documentRoot(curDocSlot)),
               "<p>a<br/>b</p>\n<dl>\n\t<dt>t</dt>\n\t<dd>d</dd>\n</dl>\n<script>x&lt;y</script>\n");
+}
+
+// An element file in UTF-16, or in the encoding its declaration names, was read as Windows-1252.
+TEST_F(ElementFiles, AFileIsReadInTheEncodingItDeclares)
+{
+    const std::string element = "<doc><a>Привет</a></doc>";
+    const std::string wide = joinPath(dataRoot(), "wide.xml");
+    python(fmt::format("import codecs\nopen({}, 'wb').write(codecs.BOM_UTF16_LE + {}.encode('utf-16-le'))",
+                       pythonLiteral(wide), pythonLiteral(element)));
+    drop({wide});
+    QApplication::processEvents();
+    EXPECT_EQ(savedAs("wide-back.xml"), "<doc>\n\t<a>Привет</a>\n</doc>\n");
+    drop({writeDataFile("declared.xml", "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n"
+                                        "<doc><a>\xCF\xF0\xE8\xE2\xE5\xF2</a></doc>")});
+    QApplication::processEvents();
+    EXPECT_THAT(savedAs("declared-back.xml"), HasSubstr("<a>Привет</a>"));
+    EXPECT_EQ(traceErrors(), "");
+}
+
+// A page that is no UTF-8 was read as Windows-1252 whatever encoding its head named, and Cyrillic came out as Latin.
+TEST_F(ElementFiles, APageIsReadInTheEncodingItsHeadNames)
+{
+    const std::pair<std::string, std::string> pages[] = {
+        {"<html><head><meta charset=\"koi8-r\"></head><body><p>\xF0\xD2\xC9\xD7\xC5\xD4</p></body></html>",
+         "<p>Привет</p>"},
+        {"<html><head><meta http-equiv=\"content-type\" content=\"text/html; charset=windows-1251\"/></head>"
+         "<body><p>\xCF\xF0\xE8\xE2\xE5\xF2</p></body></html>",
+         "<p>Привет</p>"},
+        // what has no valid name, or is UTF-8 whatever it names, reads as before
+        {"<html><head><meta charset=\"no-such\"></head><body><p>caf\xE9</p></body></html>", "<p>café</p>"},
+        {"<html><head><meta charset=\"iso-8859-5\"></head><body><p>café</p></body></html>", "<p>café</p>"},
+    };
+    int number = 0;
+    for (const auto& [page, shown] : pages) {
+        const std::string name = fmt::format("coded{}.html", ++number);
+        loadFile(FileKind::HtmlPage, LoadFrom::CurrentFolder, writeDataFile(name, page));
+        QApplication::processEvents();
+        EXPECT_THAT(renderXml(documentRoot(curDocSlot)), HasSubstr(shown)) << page;
+    }
 }
 
 } // namespace

@@ -12,7 +12,6 @@
 #include "elements/xml_text.h"
 #include "operations/named_commands.h"
 #include "panels/panel_hits.h"
-#include "panels/panel_state.h"
 #include "panels/panel_table.h"
 #include "panels/panel_values.h"
 #include "panels/view/panel_canvas.h"
@@ -24,6 +23,8 @@
 #include "shell/flag_words.h"
 #include "shell/folders.h"
 #include "shell/operations.h"
+#include "shell/panel_view_state.h"
+#include "shell/shell.h"
 #include "support/canvas_test.h"
 #include "ui/tab_strip.h"
 #include "ui/views.h"
@@ -108,7 +109,7 @@ protected:
     static void pressBeside(std::string_view title, int button)
     {
         hover(panel(), onText(title));
-        click(panel(), boxOf(toolbarOf(panelSelection.element) + 1 + button).center());
+        click(panel(), boxOf(toolbarOf(shell().panelState().selection.element) + 1 + button).center());
     }
 
     /// Pictures and buttons.

@@ -1,6 +1,7 @@
 #include "paint_watch.h"
 
 #include "documents/document.h"
+#include "documents/table_pieces.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/scope.h"
@@ -89,6 +90,27 @@ protected:
         }
         return nullptr;
     }
+
+    /// The rows of the table that opens the document, with those of the pieces that continue it.
+    static int rowsOfFirstTable(Pane pane)
+    {
+        int rows = 0;
+        for (const QTextTable* piece = firstTable(pane); piece; piece = nextPiece(*piece))
+            rows += piece->rows();
+        return rows;
+    }
+
+    static std::string cellText(const QTextTableCell& cell)
+    {
+        return cell.firstCursorPosition().block().text().toStdString();
+    }
+
+    /// True while a document that opens with a table has laid out its first cell but not yet its last.
+    static bool halfLaidOut(const QTextDocument& document)
+    {
+        return document.findBlockByNumber(1).layout()->lineCount() > 0 &&
+               document.lastBlock().previous().layout()->lineCount() == 0;
+    }
 };
 
 // A spreadsheet's plain export: once the layout budget was spent to the pixel, a cell's text was split into an empty
@@ -104,19 +126,107 @@ TEST_F(ForeignRtf, ABigTableLoadsAndOneTooBigForADocumentIsRefused)
     for (const Pane pane : {Pane::Report, Pane::Guide}) {
         clearTrace();
         loadInto(pane, rows);
-        const QTextTable* table = firstTable(pane);
-        ASSERT_TRUE(table);
-        EXPECT_EQ(table->rows(), 13'000);
-        EXPECT_EQ(table->columns(), 3);
-        EXPECT_EQ(table->cellAt(12'999, 1).firstCursorPosition().block().text(), "b90993 x");
+        ASSERT_TRUE(firstTable(pane));
+        EXPECT_EQ(rowsOfFirstTable(pane), 13'000);
+        EXPECT_EQ(firstTable(pane)->columns(), 3);
+        const QTextTable* last = firstTable(pane);
+        while (nextPiece(*last))
+            last = nextPiece(*last);
+        EXPECT_EQ(cellText(last->cellAt(last->rows() - 1, 1)), "b90993 x");
         EXPECT_EQ(traceErrors(), "");
 
         loadInto(pane, tooBig);
         EXPECT_THAT(traceErrors(), HasSubstr("holds a table of 20000 rows and 3 columns, more than a document takes"));
         ASSERT_TRUE(firstTable(pane));
-        EXPECT_EQ(firstTable(pane)->rows(), 13'000);
+        EXPECT_EQ(rowsOfFirstTable(pane), 13'000);
     }
     EXPECT_EQ(python("print(6*7)"), "42");
+}
+
+// Qt lays a table out as a whole: a spreadsheet's export of 13,000 rows held the window for a second after its rows
+// had gone in, and again after each key typed into it. Its pieces are laid out one after another while the window
+// paints, and the caret, the text and the saved file go from piece to piece as from row to row.
+TEST_F(ForeignRtf, ALongTableIsLaidOutWhileTheWindowPaintsAndSavesAsItCame)
+{
+    const std::string path = writeDataFile("DataSpace/rows.rtf", committedFile("table of 13000 rows.rtf"));
+    for (const Pane pane : {Pane::Report, Pane::Guide}) {
+        const QTextDocument& document = *editor(pane).document();
+        int paintsWhileLayingOut = 0;
+        std::vector<std::string> notices;
+        {
+            const PaintWatch watch(window(), [&](const QWidget&, std::size_t) {
+                if (document.lastBlock().previous().text() == u"c168987"_qs && halfLaidOut(document))
+                    ++paintsWhileLayingOut;
+            });
+            loadInto(pane, path);
+            notices = watch.notices;
+        }
+        EXPECT_FALSE(notices.empty());
+        EXPECT_GT(paintsWhileLayingOut, 0) << "the window paints between the pieces of the table";
+        EXPECT_EQ(rowsOfFirstTable(pane), 13'000);
+
+        // Down from the last row of a piece goes to the row below it, in the same column at the same place, and Up
+        // comes back.
+        const QTextTable* first = firstTable(pane);
+        ASSERT_TRUE(first && nextPiece(*first));
+        const QTextTable* second = nextPiece(*first);
+        QTextCursor caret = first->cellAt(first->rows() - 1, 0).firstCursorPosition();
+        caret.movePosition(QTextCursor::NextCharacter);
+        editor(pane).setTextCursor(caret);
+        QTest::keyClick(&editor(pane), Qt::Key_Down);
+        type(editor(pane), "Q");
+        EXPECT_EQ(cellText(second->cellAt(0, 0)), fmt::format("aQ{}", first->rows()));
+        QTest::keyClick(&editor(pane), Qt::Key_Up);
+        type(editor(pane), "Q");
+        std::string above = fmt::format("a{}", first->rows() - 1);
+        EXPECT_EQ(cellText(first->cellAt(first->rows() - 1, 0)), above.insert(2, "Q"));
+        for (int typed = 0; typed < 2; ++typed)
+            QTest::keyClick(&editor(pane), Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(cellText(second->cellAt(0, 0)), fmt::format("a{}", first->rows()));
+        EXPECT_EQ(editor(pane).textCursor().position(), second->cellAt(0, 0).firstPosition() + 1)
+            << "Undo takes the caret to what it undid";
+
+        // What is saved has the file's rows, and reads back into the same document, which saves the same bytes.
+        const std::string shown = text(pane);
+        const std::string savedPath = dataRoot() + "/DataSpace/saved.rtf";
+        Document saved;
+        saveInto(pane, savedPath, saved);
+        const std::string written = readFile(savedPath).value();
+        EXPECT_EQ(QString::fromStdString(written).count(u"\\row"_qs), 13'000);
+        EXPECT_FALSE(QString::fromStdString(written).contains(u"\\row\n\\par\n"_qs));
+        loadInto(pane, savedPath);
+        EXPECT_TRUE(text(pane) == shown);
+        saveInto(pane, savedPath, saved);
+        EXPECT_TRUE(readFile(savedPath).value() == written);
+
+        // Deleted whole and brought back by Undo, it is laid out again while the window paints.
+        editor(pane).selectAll();
+        QTest::keyClick(&editor(pane), Qt::Key_Delete);
+        EXPECT_EQ(firstTable(pane), nullptr);
+        paintsWhileLayingOut = 0;
+        {
+            const PaintWatch watch(
+                window(), [&](const QWidget&, std::size_t) { paintsWhileLayingOut += int(halfLaidOut(document)); });
+            QTest::keyClick(&editor(pane), Qt::Key_Z, Qt::ControlModifier);
+        }
+        EXPECT_GT(paintsWhileLayingOut, 0);
+        EXPECT_TRUE(text(pane) == shown);
+
+        // Copied whole and pasted into an empty document, it is the same table, laid out while the window paints.
+        editor(pane).selectAll();
+        QTest::keyClick(&editor(pane), Qt::Key_C, Qt::ControlModifier);
+        QTest::keyClick(&editor(pane), Qt::Key_Delete);
+        paintsWhileLayingOut = 0;
+        {
+            const PaintWatch watch(
+                window(), [&](const QWidget&, std::size_t) { paintsWhileLayingOut += int(halfLaidOut(document)); });
+            QTest::keyClick(&editor(pane), Qt::Key_V, Qt::ControlModifier);
+        }
+        EXPECT_GT(paintsWhileLayingOut, 0);
+        EXPECT_EQ(rowsOfFirstTable(pane), 13'000);
+        EXPECT_NE(text(pane).find(shown.substr(1)), std::string::npos);
+        EXPECT_EQ(traceErrors(), "");
+    }
 }
 
 // Files that LibreOffice wrote from the .fodt files beside them, and its own text of each: every word, table cell and

@@ -93,7 +93,7 @@ TEST_F(FrameSession, ReopensSheetsWithTheDataFramesOfTheirRows)
     ASSERT_TRUE(refreshSheetFrame());
     EXPECT_EQ(python("print(reopened.shape, reopened.equals(fields), list(reopened.columns) == list(fields.columns),"
                      "\n      [repr(v) for v in reopened.iloc[:4, 0]])"),
-              "(5006, 6) True True ['7', \"'$/x = 1'\", '-2', '3']");
+              "(5006, 6) True True [\"'007'\", \"'$/x = 1'\", \"'-2'\", \"'3'\"]");
     EXPECT_EQ(python("print(reopened_plain.values.tolist())"), "[[3, 4], [5, 6]]");
 }
 

@@ -8,6 +8,7 @@
 #include "elements/documents.h"
 #include "frame/pane_area.h"
 #include "frame/toolbar.h"
+#include "shell/shell.h"
 #include "shell/state.h"
 #include "ui/menus.h"
 #include "ui/views.h"
@@ -51,7 +52,7 @@ TEST_F(FrameViews, VistaResizesThePanes)
 
     for (const int vista : {1, 2, 3, 0}) {
         pressTool("Select Vista/Resize Windows");
-        EXPECT_EQ(activeVista, vista);
+        EXPECT_EQ(shell().frameState().activeVista, vista);
     }
     click(*editor(Pane::Pad0).viewport(), {5, 5});
     EXPECT_EQ(mainFrame().toolbar().button(Cmd::Methods).toolTip(), "Execute, Send Result to Trace");

@@ -1,4 +1,6 @@
 #include "platform/files.h"
+#include "platform/paths.h"
+#include "pylink/python_literal.h"
 #include "support/canvas_test.h"
 #include "support/environment.h"
 
@@ -22,6 +24,15 @@ protected:
         expectFileDialog(saved);
         pickMenu({"FILE", "Save Diagram To EBNF File As..."});
         return readFile(saved).value_or("");
+    }
+
+    /// The same, for a test of many grammars: each load takes a document of its own, and there are few.
+    std::string readSaveAndClose(std::string_view grammar)
+    {
+        std::string saved = readAndSave(grammar);
+        expectButton("OK");
+        pickMenu({"FILE", "Close Diagram"});
+        return saved;
     }
 
 private:
@@ -145,20 +156,51 @@ TEST_F(GrammarFiles, AnExceptionIsKeptAndSaidWithItsLine)
 // reads back as it was saved.
 TEST_F(GrammarFiles, IsoGrammarsSaveWhatTheyMean)
 {
-    const std::pair<std::string_view, int> grammars[] = {{"ebnf-of-ebnf", 3}, {"json", 1}, {"postal-address", 0}};
+    const std::pair<std::string_view, int> grammars[] = {
+        {"ebnf-of-ebnf", 3}, {"json", 1}, {"postal-address", 0}, {"standard-syntax", 2}};
     for (const auto& [name, exceptions] : grammars) {
         const auto fixture = [&name](std::string_view extension) {
             return readFile(sourcePath(fmt::format("tests/app/files/grammars/{}{}", name, extension))).value();
         };
-        const std::string saved = readAndSave(fixture(".ebnf"));
+        const std::string saved = readSaveAndClose(fixture(".ebnf"));
         EXPECT_EQ(saved, fixture(".saved.bnf")) << name;
         const std::string errors = traceErrors();
         EXPECT_EQ(std::ranges::count(errors, '\n'), exceptions) << errors;
         for (std::string_view line = errors; !line.empty(); line = line.substr(line.find('\n') + 1))
             EXPECT_THAT(std::string(line.substr(0, line.find('\n'))), testing::HasSubstr("the exception")) << name;
         clearTrace();
-        EXPECT_EQ(readAndSave(saved), saved) << name;
+        EXPECT_EQ(readSaveAndClose(saved), saved) << name;
         EXPECT_EQ(traceErrors(), "") << name;
+    }
+}
+
+// Comments nest and hide what quoted texts in them hold; W3C's character codes and classes are characters, not names
+// and options; a file in UTF-16 or Latin-1 keeps its letters, and one whose lines end in CR its productions. Each saved
+// file reads back as it was saved.
+TEST_F(GrammarFiles, OtherNotationsAndEncodingsKeepWhatTheyMean)
+{
+    const auto utf16 = [this](std::string_view text) {
+        const std::string path = joinPath(dataRoot(), "wide.ebnf");
+        python(fmt::format("import codecs\nopen({}, 'wb').write(codecs.BOM_UTF16_LE + {}.encode('utf-16-le'))",
+                           pythonLiteral(path), pythonLiteral(text)));
+        return readFile(path).value();
+    };
+    const std::pair<std::string, std::string> grammars[] = {
+        {"(* outer (* inner *) outer *)\na = \"x\" ;\n(* \"*)\" don't *)\nb = \"y\" ;\n",
+         "// outer (* inner *) outer \r\na ::= \"x\" ;\r\n// \"*)\" don't \r\nb ::= \"y\" ;\r\n"},
+        {"Char ::= #x9 | [#x20-#xD7FF]\nName ::= [a-zA-Z_] [a-z0-9]*\nText ::= '\"' ([^<&\"])* '\"'\n",
+         "Char ::= 0x9 | RE[#x20-#xD7FF] ;\r\nName ::= RE[a-zA-Z_] { RE[a-z0-9] }* ;\r\n"
+         "Text ::= '\"' { RE[^<&\"] }* '\"' ;\r\n"},
+        {utf16("mot = \"café\" | \"€\" ;\r\n"), "mot ::= \"café\" | \"€\" ;\r\n"},
+        {"mot = \"caf\xE9\" ;\n", "mot ::= \"café\" ;\r\n"},
+        // lines that end in CR alone, as old Macintosh programs write them
+        {"a ::= b\rc ::= \"d\"\r", "a ::= b ;\r\nc ::= \"d\" ;\r\n"},
+    };
+    for (const auto& [grammar, expected] : grammars) {
+        const std::string saved = readSaveAndClose(grammar);
+        EXPECT_EQ(saved, expected);
+        EXPECT_EQ(traceErrors(), "") << grammar;
+        EXPECT_EQ(readSaveAndClose(saved), saved);
     }
 }
 

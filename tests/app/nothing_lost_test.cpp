@@ -237,12 +237,13 @@ TEST_F(NothingLost, AKilledBridgeIsReportedAndCanBeRestarted)
 TEST_F(NothingLost, ASignalToEndAsksAboutUnsavedWorkAsTheCloseButtonDoes)
 {
     // Nobody sends these to end a program; they change nothing.
-    for (const int stray : {SIGUSR1, SIGALRM, SIGVTALRM, SIGIO, SIGPIPE})
+    for (const int stray : {SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGIO, SIGPIPE, SIGSTKFLT, SIGTRAP, SIGSYS,
+                            SIGRTMIN, SIGRTMIN + 5, SIGRTMAX})
         ASSERT_EQ(kill(getpid(), stray), 0);
     QCoreApplication::processEvents();
     EXPECT_TRUE(window().isVisible());
 
-    for (const int stop : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
+    for (const int stop : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGXCPU}) {
         std::string question;
         expectDialog([&question](QDialog& dialog) {
             question = dialog.findChild<QLabel*>("qt_msgbox_label")->text().toStdString();

@@ -1,8 +1,9 @@
+#include "shell/panel_view_state.h"
+#include "shell/shell.h"
 #include "support/canvas_test.h"
 
 #include "diagrams/element_edit.h"
 #include "documents/document.h"
-#include "panels/panel_state.h"
 #include "panels/panel_table.h"
 #include "panels/panel_values.h"
 #include "panels/view/panel_canvas.h"
@@ -183,7 +184,7 @@ TEST_F(OperationsApp, AResultListedAsASheetIsWorkedOnLikeAnyOther)
 {
     startWithPanel(R"x(<vqzt rl="1d" id="Head" cp="$xD.head(2)"/><vqzt rl="1d" id="Sum" cp="$x.sum()"/>)x");
     gen("sheet,@my-sales price,1");
-    panelSelection.element = panelRow([](int row) { return elemTitle(row) == "Head"; });
+    shell().panelState().selection.element = panelRow([](int row) { return elemTitle(row) == "Head"; });
     EXPECT_TRUE(shell().operations().execElement(ExecFlag::ListResult));
     ASSERT_EQ(curSheetName(), "tr0");
     gen("sheet,@tr0 price,1");

@@ -13,7 +13,6 @@
 #include "elements/xml_text.h"
 #include "panels/mimic_chain.h"
 #include "panels/panel_hits.h"
-#include "panels/panel_state.h"
 #include "panels/panel_table.h"
 #include "panels/panel_values.h"
 #include "panels/view/close_commands.h"
@@ -26,7 +25,9 @@
 #include "shell/commands.h"
 #include "shell/flag_words.h"
 #include "shell/operations.h"
+#include "shell/panel_view_state.h"
 #include "shell/settings.h"
+#include "shell/shell.h"
 #include "support/app_test.h"
 #include "ui/tab_strip.h"
 #include "ui/views.h"
@@ -89,7 +90,7 @@ protected:
     static void pressToolbar(std::string_view title, std::string_view label)
     {
         hover(canvas(), textEnd(row(title)));
-        int button = toolbarOf(panelSelection.element);
+        int button = toolbarOf(shell().panelState().selection.element);
         ASSERT_NE(button, 0);
         while (getElemId(button) != label)
             ASSERT_LT(++button, levelEnd[1]);
@@ -195,7 +196,7 @@ TEST_F(PanelWork, TheToolbarRunsIntoTheReportAndTheSeriesList)
     pressToolbar("Series", "execlist");
     expectPopup({"Page Series Down"});
     click(canvas(), {canvas().width() - 30, 40}, Qt::RightButton);
-    EXPECT_GT(seriesTop, 0);
+    EXPECT_GT(shell().panelState().series.top, 0);
 
     pressToolbar("Series", "execbut");
     ASSERT_EQ(docButtons(reportDocument()).size(), 1u);
@@ -220,7 +221,7 @@ TEST_F(PanelWork, ARunToTheReportLeavesLaterRunsInTheTrace)
 TEST_F(PanelWork, AVerboseRunShowsItsPythonAndTheNextRunDoesNot)
 {
     openDemo();
-    panelSelection.element = row("Run");
+    shell().panelState().selection.element = row("Run");
     clearTrace();
     shell().commandTo(Pane::Panel, Cmd::VerboseExecution);
     EXPECT_THAT(trace(), AllOf(HasSubstr("$q n=3\n"), HasSubstr("tr0=dict(n=3,flag=False)\n"),
@@ -232,7 +233,7 @@ TEST_F(PanelWork, AnEmbeddedOperatorRunsWithItsValues)
 {
     openDemo();
     clickText("Flag");
-    panelSelection.element = row("Run");
+    shell().panelState().selection.element = row("Run");
     sys3Flags.set(Sys3::EmbedAsButton);
     shell().operations().execElement({}, {}, {.output = RunOutput::Report});
     ASSERT_EQ(docButtons(reportDocument()).size(), 1u);
@@ -247,7 +248,7 @@ TEST_F(PanelWork, APresetOpensInTheFormulaWindowOnlyOverWhatTheUserKeeps)
     type(view(Pane::Formula), "scratch = 1");
     shell().showPane(Pane::Panel);
     for (const std::string answer : {"Cancel", "No"}) {
-        panelSelection.element = row("Run");
+        shell().panelState().selection.element = row("Run");
         expectButton(answer);
         shell().commandTo(Pane::Panel, Cmd::EditInFormula);
         EXPECT_EQ(text(Pane::Formula).find("scratch") != std::string::npos, answer == "Cancel");

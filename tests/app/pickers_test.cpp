@@ -231,7 +231,7 @@ TEST_F(Pickers, TheDatasetListStoresTheSheetAndEmbedsSheets)
     auto* const edit = picker("DatasetListDialog").findChild<QLineEdit*>();
     edit->setText("my list");
     QTest::keyClick(edit, Qt::Key_Return);
-    EXPECT_EQ(python("my_list"), "[[1, 2], [3, 'x']]");
+    EXPECT_EQ(python("my_list"), "[[1, '2'], [3, 'x']]");
     EXPECT_FALSE(dialogs().picker);
 
     python("tr.gen.dataset(dataframe)");
@@ -268,7 +268,7 @@ TEST_F(Pickers, TheDatasetListMakesSeriesOfTheMarkedColumn)
     EXPECT_THAT(traceErrors(), HasSubstr("Mark a column X"));
     curSheetSlot().columnMark[2] = ColumnMark::X;
     storeSeries("s");
-    EXPECT_EQ(python("s.name, s.to_dict()"), "('b', {0: 2, 1: 'x'})");
+    EXPECT_EQ(python("s.name, s.to_dict()"), "('b', {0: '2', 1: 'x'})");
 
     python("w = pd.Series([5.5, 6], index=['p', 'q'])\ntr.gen.load(w)");
     pressTool("Sheet");
@@ -289,7 +289,7 @@ TEST_F(Pickers, ASeriesStoredFromTheSeriesSheetHasTheValuesThatItShows)
     pickTab("SERIES");
     const std::pair<int, std::string_view> cases[] = {
         {1, "([10, 20], [1.5, 2.5])"},
-        {3, R"((['x', 'y,z', 3, 'n'], [-0.0, 'a,b', 'q"r', nan]))"},
+        {3, R"((['x', 'y,z', '3', 'n'], ['-0.0', 'a,b', 'q"r', nan]))"}, // columns that hold texts
     };
     for (const auto& [field, expected] : cases) {
         curSheetSlot().columnMark.fill(ColumnMark::None);

@@ -79,7 +79,7 @@ TEST_P(PythonRuns, StopAndEscapeInterruptAStatementThatKeepsItsVariablesAndSheet
         RecordProperty(press == Press::Stop ? "stopSeconds" : "escapeSeconds", fmt::format("{:.3f}", seconds));
         EXPECT_EQ(traceErrors(), "KeyboardInterrupt\n");
         EXPECT_EQ(python("print(z > 1)"), "True");
-        EXPECT_EQ(python("t.values.tolist()"), "[[1, 2], [3, 'x']]");
+        EXPECT_EQ(python("t.values.tolist()"), "[[1, '2'], [3, 'x']]");
     }
 }
 

@@ -3,6 +3,7 @@
 #include "pylink/client.h"
 #include "pylink/interpreters.h"
 #include "shell/flag_words.h"
+#include "shell/shell.h"
 #include "shell/state.h"
 #include "support/app_test.h"
 #include "ui/dialogs.h"
@@ -129,13 +130,13 @@ TEST_F(PythonApp, APadMovesToABridgeWhichRestartsEmpty)
     EXPECT_EQ(python("print(np.sum([1,2]))"), "3");
 
     // The Pad's tab names each bridge by its number, also one to the embedded interpreter's own installation.
-    EXPECT_EQ(views().padTabs->caption(activeEditorNumber), "Python 1");
+    EXPECT_EQ(views().padTabs->caption(shell().frameState().activeEditor), "Python 1");
     auto& interpreters = *dialog.findChild<QListWidget*>();
     const int last = interpreters.count() - 1;
     doubleClickRow(interpreters, last);
-    EXPECT_EQ(views().padTabs->caption(activeEditorNumber), fmt::format("Python {}", last));
+    EXPECT_EQ(views().padTabs->caption(shell().frameState().activeEditor), fmt::format("Python {}", last));
     doubleClickRow(interpreters, 0);
-    EXPECT_EQ(views().padTabs->caption(activeEditorNumber), "Python");
+    EXPECT_EQ(views().padTabs->caption(shell().frameState().activeEditor), "Python");
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "elements/element.h"
 #include "panels/panel_table.h"
+#include "shell/shell.h"
 #include "shell/view_kind.h"
 #include "support/app_test.h"
 
@@ -38,12 +39,12 @@ protected:
     /// Runs a line as a Pad does, and expects it to leave the view and the caption as they were.
     void expectRefused(const std::string& line, const std::string& message)
     {
-        const ViewKind view = viewKind;
+        const ViewKind view = shownView();
         const std::string caption = title();
         clearTrace();
         EXPECT_THAT(python(line), Not(HasSubstr("ran Small"))) << line;
         EXPECT_THAT(traceErrors(), HasSubstr(message)) << line;
-        EXPECT_EQ(viewKind, view) << line;
+        EXPECT_EQ(shownView(), view) << line;
         EXPECT_EQ(title(), caption) << line;
     }
 };
@@ -52,7 +53,7 @@ protected:
 // could not open; then it ran the Operator of that name in whatever panel was open.
 TEST_F(RefusedPanels, APanelThatCannotOpenLeavesTheViewAsItWas)
 {
-    ASSERT_EQ(viewKind, ViewKind::Pad);
+    ASSERT_EQ(shownView(), ViewKind::Pad);
     expectRefused("tr.gen.panel(@big/Tools/Big)", "The panel is too large");
     expectRefused("tr.gen.panel(@big/Tools/Nothing)", "No venue has the panel \"big/Tools/Nothing\".");
     expectRefused("tr.gen.operator($/key caption)", "No panel is open.");
@@ -65,7 +66,7 @@ TEST_F(RefusedPanels, APanelThatCannotOpenLeavesTheViewAsItWas)
     EXPECT_EQ(panelCount, 0);
 
     python("tr.gen.panel(@big/Tools/Small)");
-    ASSERT_EQ(viewKind, ViewKind::Panel);
+    ASSERT_EQ(shownView(), ViewKind::Panel);
     EXPECT_THAT(title(), HasSubstr("Panel ( Small )"));
     EXPECT_THAT(python("tr.gen.panel(@big/Tools/Small Run, 1)"), HasSubstr("ran Small"));
     expectRefused("tr.gen.panel(@big/Tools/Big Run, 1)", "The panel is too large");

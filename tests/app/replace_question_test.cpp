@@ -10,6 +10,7 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "shell/flag_words.h"
+#include "shell/settings.h"
 #include "shell/state.h"
 #include "support/canvas_test.h"
 #include "ui/views.h"

@@ -219,6 +219,45 @@ TEST_F(RoundTrips, TheOverlaysOwnFileComesBackByteForByte)
     EXPECT_EQ(readFile(saveAs("Save Spreadsheet Overlay As...", "drop.vqzt")), readFile(file));
 }
 
+// Quotes, commas and the texts of references in cells, "&quot;" and "&amp;" among them as they stand, come back from
+// an edit, the saved file and the overlay as they were read and typed.
+TEST_F(RoundTrips, QuotesCommasAndReferencesInCellsComeBackAsTheyWere)
+{
+    const std::string head = "id,text,note\n1,\"say \"\"hi\"\", then go\",&quot;\n";
+    drop({writeDataFile("DataSpace/quotes.csv", head + "2,&amp; <b>,'single'\n")});
+    ASSERT_EQ(curSheetName(), "quotes");
+    doubleClick(sheet(), cellAt(3, 2));
+    QTest::keyClick(&sheet(), Qt::Key_End);
+    for (std::size_t typed = std::string_view("&amp; <b>").size(); typed > 0; --typed)
+        QTest::keyClick(&sheet(), Qt::Key_Backspace);
+    type(sheet(), "\"a, \"\"b\"\", &quot;c&quot; &amp; d\"\n");
+
+    const std::string edited = head + "2,\"a, \"\"b\"\", &quot;c&quot; &amp; d\",'single'\n";
+    const std::string saved = saveAs("Save Dataset As...", "reread.csv");
+    EXPECT_EQ(readFile(saved), edited);
+    EXPECT_EQ(python(fmt::format("pd.testing.assert_frame_equal(quotes, pd.read_csv({}))\nprint('same')",
+                                 pythonLiteral(saved))),
+              "same");
+    const std::vector<std::string> rows{sheetRow(1), sheetRow(2), sheetRow(3)};
+
+    const std::string overlay = saveAs("Save Spreadsheet Overlay As...", "quotes.vqzt");
+    EXPECT_THAT(readFile(overlay).value_or(""),
+                HasSubstr(R"(id="1,2,&quot;a, &quot;&quot;b&quot;&quot;, &amp;quot;c&amp;quot; &amp;amp; d&quot;,)"));
+    expectFileDialog(overlay);
+    pickMenu({"FILE", "Load Spreadsheet Overlay..."});
+    std::vector<std::string> loaded;
+    for (const NodeId row : children(datasetHeader(docDatasets[docDatasetSlot].root)))
+        loaded.push_back(titleOf(row));
+    EXPECT_EQ(loaded, rows);
+    EXPECT_EQ(readFile(saveAs("Save Spreadsheet Overlay As...", "again.vqzt")), readFile(overlay));
+
+    drop({saved});
+    ASSERT_EQ(curSheetName(), "reread");
+    EXPECT_EQ((std::vector<std::string>{sheetRow(1), sheetRow(2), sheetRow(3)}), rows);
+    EXPECT_EQ(readFile(saveAs("Save Dataset As...", "again.csv")), edited);
+    EXPECT_EQ(traceErrors(), "");
+}
+
 /// A way to open a CSV file in the sheet.
 struct SheetWay {
     std::string_view name;

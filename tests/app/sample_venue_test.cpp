@@ -3,7 +3,6 @@
 #include "data/data_slots.h"
 #include "data/sheet_rows.h"
 #include "elements/element_rows.h"
-#include "panels/panel_state.h"
 #include "panels/panel_table.h"
 #include "panels/panel_values.h"
 #include "panels/view/panel_clicks.h"
@@ -12,6 +11,8 @@
 #include "platform/text.h"
 #include "pylink/python_literal.h"
 #include "shell/operations.h"
+#include "shell/panel_view_state.h"
+#include "shell/shell.h"
 #include "support/canvas_test.h"
 #include "ui/views.h"
 
@@ -145,7 +146,7 @@ protected:
             clickRow(frame.localParent);
         clearTrace();
         views().panel->redraw();
-        clickPanel({elem(row).right - 6, elem(row).top + 12});
+        clickPanel({elem(row).right - 6, elem(row).top + 12}, shell().panelState());
         return std::string(trim(trace()));
     }
 
@@ -236,7 +237,7 @@ TEST_F(SampleVenue, AListedResultCanBeAnalysedInTurn)
     load(samplePath());
     mark({District}, Price);
     openPanel("Reshape");
-    panelSelection.element = rowTitled("Aggregate Y by X");
+    shell().panelState().selection.element = rowTitled("Aggregate Y by X");
     shell().operations().execElement(ExecFlag::ListResult);
     EXPECT_EQ(sheetRow(1), ",district,count,mean");
 

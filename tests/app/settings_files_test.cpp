@@ -6,6 +6,7 @@
 #include "data/recent_files.h"
 #include "elements/documents.h"
 #include "frame/data_root.h"
+#include "platform/files.h"
 #include "platform/text.h"
 #include "shell/settings.h"
 #include "shell/state.h"
@@ -13,6 +14,7 @@
 #include "ui/views.h"
 
 #include <QMessageBox>
+#include <QProcess>
 
 #include <chrono>
 #include <filesystem>
@@ -71,6 +73,23 @@ pid_t endedProcess()
         _exit(0);
     waitpid(child, nullptr, 0);
     return child;
+}
+
+/// Starts a save of each file in a process that is killed before any save ends, and returns the temporaries left.
+std::vector<std::string> killedSaves(const std::vector<std::string>& paths)
+{
+    const pid_t writer = fork();
+    if (writer == 0) {
+        for (const std::string& path : paths)
+            (void)(new AtomicFileWriter(path))->write("half");
+        raise(SIGKILL);
+    }
+    waitpid(writer, nullptr, 0);
+    std::vector<std::string> left;
+    for (const std::string& path : paths)
+        for (const std::string& temporary : filesStarting(folderOf(path), fmt::format(".tavrik-{}-", writer)))
+            left.push_back(temporary);
+    return left;
 }
 
 class SettingsFiles : public FrameTest {
@@ -294,12 +313,19 @@ TEST_F(SettingsFiles, WhatKilledSavesLeftIsRemovedAtTheNextStart)
     const std::string script = writeHomeFile("work/a.py", "pass\n");
     const std::string recent = writeHomeFile("elsewhere/b.py", "pass\n");
     writeLastRun({{"user.lastpy", script}, {"user.szRecentFiles", recent + ",2024.03.05 14:07:09*1"}});
+    const std::vector<std::string> left =
+        killedSaves({writeDataFile("a.xml", "old"), writeDataFile("DataSpace/Bitmaps/a.bmp", "old"), script, recent});
+    ASSERT_EQ(left.size(), 4U);
+    // Names like those of the temporaries that are the user's own, or a running save's.
     const std::string dead = fmt::format(".tavrik-{}-1", endedProcess());
     const std::string live = fmt::format(".tavrik-{}-1", getpid());
-    const std::vector<std::string> left{writeDataFile(dead, "half"), writeDataFile("DataSpace/Bitmaps/" + dead, "half"),
-                                        writeHomeFile("work/" + dead, "half"),
-                                        writeHomeFile("elsewhere/" + dead, "half")};
-    const std::vector<std::string> kept{writeDataFile(live, "being written"), writeHomeFile("work/.tavrik-notes", "")};
+    std::vector<std::string> kept{writeDataFile(live, "being written"), writeHomeFile("work/.tavrik-notes", ""),
+                                  writeHomeFile("work/" + dead, "mine"), writeDataFile(dead + ".old", "mine")};
+    // A copy that keeps every attribute of the temporary, as a backup program makes it, is the user's too.
+    const std::string copy = joinPath(homeFolder(), fmt::format("work/.tavrik-{}-2", endedProcess()));
+    ASSERT_EQ(
+        QProcess::execute("cp", {"--preserve=all", QString::fromStdString(left[2]), QString::fromStdString(copy)}), 0);
+    kept.push_back(copy);
     start();
 
     for (const std::string& path : left) {

@@ -75,7 +75,7 @@ TEST_F(SheetEditing, TheDataFrameFollowsEditedCellsAndTheirUndo)
     ASSERT_EQ(sheetRow(2), "0,91,text2");
     // Both edits reach the DataFrame before the next statement, in one rebuild.
     EXPECT_EQ(python("print(sheet.values.tolist())"),
-              "Updating  2 by 2  DataFrame: 'sheet'\n\n[[91, 'text2'], [3, 4]]");
+              "Updating  2 by 2  DataFrame: 'sheet'\n\n[[91, 'text2'], [3, '4']]");
     EXPECT_EQ(python("print(len(sheet))"), "2");
     undo();
     EXPECT_EQ(python("print(sheet.values.tolist())"), "[[91, 2], [3, 4]]");
@@ -298,7 +298,7 @@ TEST_F(SheetEditing, CopiesColumnsAndRowsAsListsAndCutsAColumnFromTheFrame)
     EXPECT_EQ(python("t.values.tolist()"), "[[2]]");
     expectPopup({"Paste Rows"});
     click(sheet(), cellAt(2, -1), Qt::RightButton);
-    EXPECT_EQ(python("t.values.tolist()"), "[['x'], [2]]");
+    EXPECT_EQ(python("t.values.tolist()"), "[['x'], ['2']]");
 
     // Text that is no list of rows pasted nothing and said nothing.
     setClipboardText("5,6\n7,8\n");
@@ -338,7 +338,7 @@ TEST_F(SheetEditing, UndoAndRedoOfRowCommandsReachTheFrame)
 {
     drop({writeDataFile("t.csv", "a,b\n1,2\n3,x\n5,6\n")});
     QApplication::processEvents();
-    const std::string whole = "[[1, 2], [3, 'x'], [5, 6]]";
+    const std::string whole = "[[1, '2'], [3, 'x'], [5, '6']]"; // a column that holds a text is one of texts
 
     click(sheet(), cellAt(3, -1));
     expectPopup({"Delete Rows"});

@@ -15,6 +15,8 @@
 
 #include <fmt/format.h>
 
+#include <tuple>
+
 namespace tavrik::test {
 namespace {
 
@@ -57,6 +59,31 @@ TEST_F(SheetFiles, EachSheetOfAWorkbookBecomesASheetAndADataFrame)
     ASSERT_GT(findDataSlot("book_Prices"), 0);
     openDataSlot("book_Prices");
     EXPECT_THAT(valuesOfRow(2), ElementsAre("1", "Fig's", "0.25", "10", "2024-03-04", ""));
+}
+
+// A JSON or Stata file that pandas wrote was read as CSV text, and its braces became the names of an empty frame, or
+// it was refused as no text. pandas reads it into the sheet of its name.
+TEST_F(SheetFiles, JsonAndStataFilesThatPandasWritesOpenAsPandasReadsThem)
+{
+    python("written = pd.DataFrame({'n': [1, 2], 'name': ['Grüße', 'x, \"y\"'], 'v': [1.5, None]})");
+    for (const auto& [file, writing, reading] :
+         {std::tuple("frame.json", "written.to_json({})", "read_json"),
+          std::tuple("frame.dta", "written.to_stata({}, write_index=False)", "read_stata")}) {
+        const std::string path = homeFolder() + "/" + file;
+        python(fmt::format(fmt::runtime(writing), pythonLiteral(path)));
+        clearTrace();
+        loadDataset(path);
+        EXPECT_EQ(traceErrors(), "") << file;
+        ASSERT_EQ(curSheetName(), "frame") << file;
+        EXPECT_EQ(python(fmt::format("pd.testing.assert_frame_equal(frame, pd.{}({}))\nprint(frame.name.tolist())",
+                                     reading, pythonLiteral(path))),
+                  "['Grüße', 'x, \"y\"']")
+            << file;
+        EXPECT_THAT(valuesOfRow(1), ElementsAre("0", "1", "Grüße", "1.5")) << file;
+    }
+    clearTrace();
+    loadDataset(writeHomeFile("broken.json", "{\"n\": [1,"));
+    EXPECT_THAT(traceErrors(), HasSubstr("Cannot read the JSON file"));
 }
 
 // Sheets named "a b" and "a-b" made one variable, and the later sheet took the place of the earlier without a word; a

@@ -8,6 +8,7 @@
 #include "documents/embedded.h"
 #include "documents/rtf_writer.h"
 #include "documents/sheet_tables.h"
+#include "documents/table_pieces.h"
 #include "documents/view/button_actions.h"
 #include "elements/attr_line.h"
 #include "elements/data_row.h"
@@ -66,7 +67,7 @@ TEST_F(Sheets, AFileBecomesATabAndADataFrameAndIsSavedUnchanged)
     const std::string csv = "a,b\n1,2\n3,x\n";
     drop({writeHomeFile("t.csv", csv)});
     pickTab("t");
-    EXPECT_EQ(python("t.values.tolist()"), "[[1, 2], [3, 'x']]");
+    EXPECT_EQ(python("t.values.tolist()"), "[[1, '2'], [3, 'x']]");
 
     expectFileDialog(homeFolder() + "/saved.csv");
     shell().command(Cmd::Save);
@@ -124,9 +125,9 @@ TEST_F(Sheets, CellsKeepTheirValuesAndNeverRun)
     EXPECT_EQ(python("list(t.columns), [str(d) for d in t.dtypes[:2]]"),
               "(['n', 'f', 'mixed', 'its', 'n.1'], ['int64', 'float64'])");
     EXPECT_EQ(python("t.values.tolist()"),
-              R"([[7, 0.1, 1, '"a"+str(6*7)+"b"', 'NA'], [-2, nan, 2.5, '007', 'True'], )"
-              R"([3, 100000.0, '1.2.3', 'x\ny\\n', 123456789012345678901234567890], [4, 2.0, nan, nan, nan], )"
-              R"([5, 0.30000000000000004, 'nan', '2020-10-11', 'é']])");
+              R"([[7, 0.1, '1', '"a"+str(6*7)+"b"', nan], [-2, nan, '2.5', '007', 'True'], )"
+              R"([3, 100000.0, '1.2.3', 'x\ny\\n', '123456789012345678901234567890'], [4, 2.0, nan, nan, nan], )"
+              R"([5, 0.30000000000000004, nan, '2020-10-11', 'é']])");
 }
 
 TEST_F(Sheets, QuotedFieldsKeepEveryByteAsPandasDoes)
@@ -136,7 +137,7 @@ TEST_F(Sheets, QuotedFieldsKeepEveryByteAsPandasDoes)
     drop({path});
     pickTab("cr");
     EXPECT_EQ(python("t = pd.read_csv(" + pythonLiteral(path) + ")\nprint(repr(cr.values.tolist()))"),
-              R"([['x\r\ny', 1], ['p\rq', 't\tu'], ['&#x0d;', 'e\r\n']])");
+              R"([['x\r\ny', '1'], ['p\rq', 't\tu'], ['&#x0d;', 'e\r\n']])");
     EXPECT_EQ(python("cr.a.tolist() == t.a.tolist(), t.b[2] == cr.b[2]"), "(True, True)");
 
     expectFileDialog(homeFolder() + "/cr-saved.csv");
@@ -159,11 +160,12 @@ TEST_F(Sheets, NegativeZeroKeepsItsSignAsPandasReadsIt)
                                       ")\nprint(repr(t.f.tolist()), repr(t.n.tolist()), t.n.dtype)");
     EXPECT_EQ(pandas, "[-0.0, 2.5, -0.0] [0, 3, 0] int64");
     EXPECT_EQ(python("print(repr(zero.f.tolist()), repr(zero.n.tolist()), zero.n.dtype)"), pandas);
-    EXPECT_EQ(python("print(repr(zero.t.tolist()))"), "[0, 'x', nan]") << "a number among texts, as other numbers";
+    EXPECT_EQ(python("print(repr(zero.t.tolist()))"), "['-0', 'x', nan]") << "a number among texts, as written";
 
     const NodeId tree = curSheetSlot().root;
     ASSERT_TRUE(buildPyTable(tree, PyTableKind::List, "l"));
-    EXPECT_EQ(python("print(repr(l))"), "[[0, 0, 0], [2.5, 3, 'x'], [-0.0, 0, nan]]") << "a list keeps whole numbers";
+    EXPECT_EQ(python("print(repr(l))"), "[[0, 0, '-0'], [2.5, 3, 'x'], [-0.0, 0, nan]]")
+        << "a list keeps whole numbers";
     curSheetSlot().columnMark[1] = ColumnMark::X;
     curSheetSlot().columnMark[2] = ColumnMark::Y;
     ASSERT_TRUE(buildPyTable(tree, PyTableKind::Array, "a"));
@@ -216,7 +218,7 @@ TEST_F(Sheets, MarksAndSelectionsChooseWhatIsStored)
 
     expectPopup({"Cut Column"});
     click(sheet, cell(1, -1), Qt::RightButton);
-    EXPECT_EQ(python("t.to_dict('list')"), "{'b': [2, 'x'], 'c': [0.5, 4.0]}");
+    EXPECT_EQ(python("t.to_dict('list')"), "{'b': ['2', 'x'], 'c': [0.5, 4.0]}");
 }
 
 TEST_F(Sheets, PythonValuesArriveAsTheirRealText)
@@ -251,7 +253,10 @@ TEST_F(Sheets, PythonValuesAreShownAsTables)
         Document document;
         showPyValueTable(document, name);
         const auto* table = qobject_cast<QTextTable*>(document.rootFrame()->childFrames().value(0));
-        EXPECT_EQ(table ? std::pair(table->rows(), table->columns()) : std::pair(0, 0), std::pair(rows, columns));
+        int shownRows = 0;
+        for (const QTextTable* piece = table; piece; piece = nextPiece(*piece))
+            shownRows += piece->rows();
+        EXPECT_EQ(table ? std::pair(shownRows, table->columns()) : std::pair(0, 0), std::pair(rows, columns));
     }
 }
 

@@ -9,6 +9,7 @@
 #include "data/sheet_rows.h"
 #include "elements/attr_line.h"
 #include "elements/element_rows.h"
+#include "frame/frame.h"
 #include "frame/toolbar.h"
 #include "frame/toolbar_context.h"
 #include "panels/panel_table.h"
@@ -16,6 +17,7 @@
 #include "panels/view/panel_view.h"
 #include "shell/operations.h"
 #include "shell/qt_text.h"
+#include "shell/shell.h"
 #include "ui/menus.h"
 #include "ui/views.h"
 
@@ -332,7 +334,7 @@ TEST_F(SilentCommands, EveryMenuItemAndButtonOfEveryView)
     for (const ToolbarMode mode : {ToolbarMode::Control, ToolbarMode::Resize}) {
         tryEveryCommand("mode " + std::to_string(static_cast<int>(mode)), [mode] {
             shell().showPane(Pane::Pad0);
-            if (toolbarMode != mode)
+            if (mainFrame().toolbar().contextMode() != mode)
                 shell().command(mode == ToolbarMode::Control ? Cmd::ControlMode : Cmd::ResizeMode);
         });
     }
@@ -433,7 +435,7 @@ TEST_F(SilentCommands, RecentFilesOpensOrSaysWhyNot)
     EXPECT_THAT(trace(), HasSubstr("\"" + notes + "\" is not opened: the spreadsheet opens"));
     openIn(script, "Depend");
     EXPECT_THAT(trace(), HasSubstr("\"" + script + "\" is not analysed from here"));
-    EXPECT_EQ(viewKind, ViewKind::Depend);
+    EXPECT_EQ(shownView(), ViewKind::Depend);
     openIn(index, "Automaton");
     EXPECT_THAT(trace(), HasSubstr("\"" + index + "\" is not opened"));
     EXPECT_EQ(traceErrors(), "");
@@ -521,7 +523,7 @@ TEST_F(SilentCommandsOnTheSample, EveryCommandOfAGrammarANetAndASheetOfData)
 TEST_F(SilentCommandsOnTheSample, EveryCommandOnSelectedText)
 {
     shell().showPane(Pane::Pad2);
-    ASSERT_EQ(viewKind, ViewKind::SqlPad) << "the sample's Pad 2 is an SQL Pad";
+    ASSERT_EQ(shownView(), ViewKind::SqlPad) << "the sample's Pad 2 is an SQL Pad";
     for (const Pane pane : {Pane::Pad0, Pane::Pad2, Pane::Formula, Pane::Trace, Pane::Report, Pane::Guide}) {
         const auto show = [pane] {
             shell().showPane(pane);

@@ -6,6 +6,7 @@
 #include "platform/text.h"
 #include "pylink/python_literal.h"
 #include "shell/flag_words.h"
+#include "shell/settings.h"
 #include "shell/state.h"
 #include "support/app_test.h"
 #include "ui/views.h"
@@ -174,6 +175,78 @@ TEST_F(SourceEncodings, OnlyALineThatPythonReadsNamesTheEncoding)
         const std::string copy = joinPath(dataRoot(), "copy.py");
         save(copy);
         EXPECT_EQ(readFile(copy), file.bytes);
+    }
+}
+
+TEST_F(SourceEncodings, UnicodeFilesAndEveryLineEndComeBackAsTheyWere)
+{
+    struct Case {
+        std::string name;
+        std::string form; ///< how Python's own codecs make the file of a text
+        std::string text;
+        std::string shown;
+        std::string red;    ///< empty when the file reads without a word
+        std::string edited; ///< the file's text once " é" is typed at the end of its last line
+    };
+    const std::string wave = "s = 'Grüße €'\nprint(s, len(s))\n# end";
+    const std::vector<Case> cases = {
+        {"le.py", "codecs.BOM_UTF16_LE + {}.encode('utf-16-le')", wave, wave, "UTF-16", wave + " é"},
+        {"be.py", "codecs.BOM_UTF16_BE + {}.encode('utf-16-be')", wave + "\n", wave + "\n", "UTF-16", wave + " é\n"},
+        {"cr.py", "{}.encode()", replaceAll(wave, "\n", "\r") + "\r", wave + "\n", "",
+         replaceAll(wave, "\n", "\r") + " é\r"},
+        {"mixed.py", "{}.encode()", "s = 1\r\nprint(s)\n# end\r", "s = 1\nprint(s)\n# end\n", "more than one way",
+         "s = 1\r\nprint(s)\r\n# end é\r\n"},
+        // Python reads a vertical tab as a blank: it stays in its line.
+        {"tab.py", "{}.encode()", "s = 1\v# x\nprint(s)\n# end\n", "s = 1\v# x\nprint(s)\n# end\n", "",
+         "s = 1\v# x\nprint(s)\n# end é\n"},
+    };
+    for (const Case& file : cases) {
+        SCOPED_TRACE(file.name);
+        clearTrace();
+        const std::string path = joinPath(dataRoot(), "DataSpace/" + file.name);
+        const std::string expected = joinPath(dataRoot(), "expected.py");
+        python(fmt::format("import codecs\nopen({}, 'wb').write({})\nopen({}, 'wb').write({})", pythonLiteral(path),
+                           fmt::format(fmt::runtime(file.form), pythonLiteral(file.text)), pythonLiteral(expected),
+                           fmt::format(fmt::runtime(file.form), pythonLiteral(file.edited))));
+        drop({path});
+        EXPECT_EQ(text(Pane::Pad1), file.shown);
+        if (file.red.empty())
+            EXPECT_EQ(traceErrors(), "");
+        else
+            EXPECT_THAT(traceErrors(), AllOf(HasSubstr(file.red), HasSubstr(path)));
+        const std::string copy = joinPath(dataRoot(), "copy.py");
+        save(copy);
+        EXPECT_EQ(readFile(copy), readFile(path));
+        clearTrace();
+        pad().command(Cmd::Run, static_cast<int>(RunMode::ToTrace));
+        EXPECT_THAT(trace(), HasSubstr(file.shown.starts_with("s = 1") ? "1" : "Grüße € 7"));
+        EXPECT_EQ(traceErrors(), "");
+
+        editor(Pane::Pad1).moveCursor(QTextCursor::End);
+        if (file.shown.ends_with('\n'))
+            editor(Pane::Pad1).moveCursor(QTextCursor::Left);
+        type(view(Pane::Pad1), " é");
+        save(copy);
+        EXPECT_EQ(readFile(copy), readFile(expected));
+    }
+}
+
+// The menu and Recent Files read a file as a drop does.
+TEST_F(SourceEncodings, EveryWayInReadsAFileAlike)
+{
+    const std::string path = joinPath(dataRoot(), "DataSpace/wide.py");
+    python(
+        fmt::format("import codecs\nopen({}, 'wb').write(codecs.BOM_UTF16_BE + 'print(\"Ж\")\\r'.encode('utf-16-be'))",
+                    pythonLiteral(path)));
+    expectFileDialog(path);
+    pickMenu({"FILE", "Load PAD from source file..."});
+    openRecentFile(path, "Pad 3");
+    for (const Pane pane : {Pane::Pad1, Pane::Pad3}) {
+        EXPECT_EQ(text(pane), "print(\"Ж\")\n");
+        const std::string copy = joinPath(dataRoot(), "copy.py");
+        expectFileDialog(copy);
+        views().pads[static_cast<int>(pane)]->command(Cmd::SaveText);
+        EXPECT_EQ(readFile(copy), readFile(path));
     }
 }
 

@@ -121,7 +121,7 @@ TEST_F(Signature, ComputesNumbersAndComplexNumbers)
         {"+num<7>+num<2>*lt", "0."},
         {"+num<7>+num<2>*ge", "1."},
         {"+num<2>+num<10>*up", "1024."},
-        {"+num<9>*neg*sqrt", "nan"},
+        {"+num<9>*sqrt", "3."},
         {"+num<1>+num<-1>*or", "1."},
         {"+num<1>+num<-1>*infixor", "1."},
         {"+num<1>+num<0>*infixand", "0."},
@@ -273,10 +273,10 @@ TEST_F(Variables, ManyAssignsInOrderAndKeepsSigns)
     EXPECT_EQ(registerText("x"), "-1.");
     EXPECT_EQ(registerText("y"), "2.5");
     // a value is what no name item pushed, whatever its text begins with
-    run("#0*many<(>+dest<x>+dest<y>+num<-1>*sqrt*pos+num<2.5>*pos*many");
-    EXPECT_EQ(registerText("x"), "nan");
+    run("#0*many<(>+dest<x>+dest<y>+num<1000>*exp*pos+num<2.5>*pos*many");
+    EXPECT_EQ(registerText("x"), "inf");
     EXPECT_EQ(registerText("y"), "2.5");
-    EXPECT_FALSE(getRegister("nan"));
+    EXPECT_FALSE(getRegister("inf"));
 }
 
 using Matrices = CalculatorTest;
@@ -352,7 +352,7 @@ TEST_F(Matrices, RefuseWhatDoesNotFit)
         {"(mat+num<1>+num<2>)mat*det", "Matrix must be square.\n"},
         {"(mat+num<1>+num<2>+num<2>*nl+num<4>)mat*inv", "Singular: can not resolve.\n"},
         {"(mat+num<1>+num<2>+num<2>*nl+num<4>)mat*lu", "Singular: can not resolve.\n"},
-        {"(mat+num<-1>*sqrt)mat*inv", "Matrix entries must be finite numbers.\n"},
+        {"(mat+num<1000>*exp)mat*inv", "Matrix entries must be finite numbers.\n"},
         // singular but for rounding: the last pivot is 1e-16 of the others
         {"(mat+num<1>+num<2>+num<3>+num<4>*nl+num<5>+num<6>+num<7>*nl+num<8>+num<9>)mat*inv",
          "Singular: can not resolve.\n"},

@@ -81,6 +81,7 @@ Expr call(std::string_view name, const std::vector<Expr>& arguments, std::string
 constexpr std::string_view evaluator = R"(import math, sys, numpy as np
 np.seterr(all='ignore')
 class DivideByZero(Exception): pass
+class NoRealValue(Exception): pass
 class Uncertain(Exception): pass
 shift = 0.0
 def mat(x): return isinstance(x, np.ndarray)
@@ -99,6 +100,7 @@ def DOTD(b, a):
 def POW(b, a):
     if np.any((np.asarray(b) == 0) & (np.asarray(a) < 0)): raise DivideByZero()
     r = np.power(np.float64(b) if not mat(b) else b, np.float64(a))
+    if not mat(r) and math.isnan(r) and not math.isnan(a) and not math.isnan(b): raise NoRealValue()
     return r if mat(r) else float(r)
 def NEG(a): return -a
 def EQ(b, a): return float(b == a)
@@ -110,10 +112,13 @@ def GE(b, a): return float(b >= a)
 def AND(b, a): return float(a != 0 and b != 0)
 def OR(b, a): return float(a != 0 or b != 0)
 def F(name, x):
+    if name == 'log' and x == 0: raise DivideByZero()
     try:
-        return float(getattr(math, name)(x))
+        r = float(getattr(math, name)(x))
     except (ValueError, OverflowError):
-        return float(getattr(np, {'fabs': 'abs'}.get(name, name))(np.float64(x)))
+        r = float(getattr(np, {'fabs': 'abs'}.get(name, name))(np.float64(x)))
+    if math.isnan(r) and not math.isnan(x): raise NoRealValue()
+    return r
 def IF(a, b, c): return b if c != 0 else a
 def SUM(*v):
     s = 0.0
@@ -154,6 +159,8 @@ def evaluate(program, by):
         exec(program, {**globals(), 'out': out})
     except DivideByZero:
         status = 'divide'
+    except NoRealValue:
+        status = 'noreal'
     except Uncertain:
         status = 'uncertain'
     except NotFinite:
@@ -725,7 +732,12 @@ TEST_F(FormulaValues, PrintWhatTheirTreesMean)
                                                             {"finite", "Matrix entries must be finite numbers.\n"}};
         const auto ending = endings.find(result[0]);
         const bool divides = result[0] == "divide";
-        bool same = ending != endings.end() && red == ending->second && printed.size() + 1 == result.size();
+        // a real function outside its domain names itself and its argument
+        const bool noRealValue = result[0] == "noreal" && red.starts_with("Runtime error: ") &&
+                                 red.find(" has no real value") != std::string::npos &&
+                                 red.find('\n') + 1 == red.size();
+        bool same =
+            (noRealValue || (ending != endings.end() && red == ending->second)) && printed.size() + 1 == result.size();
         for (std::size_t k = 0; same && k < printed.size(); ++k)
             same = sameValue(printedValue(printed[k]), writtenValue(result[k + 1]));
         if (!same) {

@@ -50,7 +50,7 @@ TEST_F(DocLoaders, AFailedLoadTakesNoSlot)
 
 TEST_F(DocLoaders, EachKeepsItsOwnHistory)
 {
-    canvasFlags.clear(CanvasFlag::SheetMode);
+    shell_.state.canvasFlags.clear(CanvasFlag::SheetMode);
     loadDiagram(elementFile("a.xml", ""));
     const int first = curDocSlot;
     insertNode("rl=\"1\" id=\"new\"", firstChild(documentRoot(first)), RelCode::OnlyChild);

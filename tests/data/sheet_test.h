@@ -27,7 +27,7 @@ protected:
         resetStore();
         initDataSlots();
         sys4Flags.raw = 0x86;
-        canvasFlags.set(CanvasFlag::SheetMode);
+        shell_.state.canvasFlags.set(CanvasFlag::SheetMode);
         firstDocTab = docSlotCount = 3;
         szDataRoot = homeFolder() + "/root";
         EXPECT_FALSE(makeFolders(szDataRoot));

@@ -21,7 +21,7 @@ protected:
     Passages()
     {
         resetStore();
-        viewKind = ViewKind::Report;
+        shell.state.viewKind = ViewKind::Report;
         report.load({});
     }
 
@@ -65,7 +65,7 @@ TEST_F(Passages, ExpandingRestoresTextAndInnerButtonsAfterASave)
     collapsePassage(MarkerDoc::Report);
     report.load(documentToRtf(report));
     EXPECT_THAT(lines(), ElementsAre("Collapsed\tProcess"));
-    viewKind = ViewKind::Trace;
+    shell.state.viewKind = ViewKind::Trace;
     expandAllMarkers(MarkerDoc::Report);
     EXPECT_EQ(flatText(report.wholeRange()), original);
     report.load(documentToRtf(report));

@@ -8,12 +8,14 @@
 #include "documents/rtf_reader.h"
 #include "documents/rtf_text.h"
 #include "documents/rtf_writer.h"
+#include "documents/table_pieces.h"
 #include "platform/files.h"
 #include "support/environment.h"
 #include "support/headless_shell.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
+#include <QPainter>
 #include <QPdfWriter>
 #include <QTextTable>
 #include <gmock/gmock.h>
@@ -265,6 +267,98 @@ TEST(RtfWriter, FormatsTablesLinksAndPicturesSurviveSaving)
     EXPECT_EQ(embeddedAt(loaded, loaded.characterCount() - 2)->picture.pixelColor(2, 1), QColor(Qt::red));
 }
 
+// A long table is held in pieces, which show, save and read as the one table they are: same columns, no gap and no
+// doubled border between them, no line of text between their rows, and a cell that spans rows stays whole.
+TEST(RtfReader, ALongTableIsOneTableInPieces)
+{
+    constexpr int rows = 700;
+    constexpr int spanning = 299; // spans the row where the first piece would end
+    std::string rtf = "{\\rtf1\\ansi before\\par\n";
+    for (int row = 0; row < rows; ++row)
+        rtf += row == spanning
+                   ? "\\trowd\\cellx1000\\cellx2000\\clvmgf\\cellx3000\\intbl x\\cell y\\cell z\\cell\\row\n"
+               : row == spanning + 1
+                   ? "\\trowd\\cellx1000\\cellx2000\\clvmrg\\cellx3000\\intbl x\\cell y\\cell\\cell\\row\n"
+                   : "\\trowd\\cellx1000\\cellx2000\\cellx3000\\intbl x\\cell y\\cell z\\cell\\row\n";
+    Document document;
+    document.load(rtf + "\\pard after}");
+
+    std::vector<const QTextTable*> pieces;
+    for (QTextFrame* frame : document.rootFrame()->childFrames())
+        pieces.push_back(qobject_cast<QTextTable*>(frame));
+    ASSERT_EQ(pieces.size(), 3U);
+    int held = 0;
+    int spans = 0;
+    for (const QTextTable* piece : pieces) {
+        ASSERT_TRUE(piece);
+        EXPECT_EQ(piece->columns(), 3);
+        EXPECT_EQ(piece->format().columnWidthConstraints(), pieces[0]->format().columnWidthConstraints());
+        if (const QTextTableCell merged = piece->cellAt(spanning - held, 2);
+            merged.isValid() && merged.rowSpan() == 2) {
+            EXPECT_EQ(merged.row(), spanning - held) << "the spanning cell is whole in one piece";
+            ++spans;
+        }
+        held += piece->rows();
+    }
+    EXPECT_EQ(held, rows);
+    EXPECT_EQ(spans, 1);
+
+    std::string flatRows;
+    std::string lines;
+    for (int row = 0; row < rows; ++row) {
+        flatRows += row == spanning + 1 ? "x\ry\r" : "x\ry\rz\r";
+        lines += row == spanning + 1 ? "x\ny\n" : "x\ny\nz\n";
+    }
+    EXPECT_TRUE(flat(document) == "before\r" + flatRows + "after");
+    EXPECT_TRUE(document.text() == "before\n" + lines + "after");
+
+    const std::string saved = documentToRtf(document);
+    EXPECT_EQ(QString::fromStdString(saved).count(u"\\row"_qs), rows);
+    EXPECT_FALSE(QString::fromStdString(saved).contains(QRegularExpression(uR"(\\row\s*\\par\b)"_qs)))
+        << "one table, not three";
+    Document reloaded;
+    reloaded.load(saved);
+    EXPECT_TRUE(documentToRtf(reloaded) == saved);
+
+    // Each row but the first and the last looks the same, and rows follow each other at the same distance.
+    document.setTextWidth(300);
+    const QAbstractTextDocumentLayout& layout = *document.documentLayout();
+    std::vector<int> tops;
+    for (const QTextTable* piece : pieces) {
+        for (int row = 0; row < piece->rows(); ++row)
+            tops.push_back(qRound(layout.blockBoundingRect(piece->cellAt(row, 0).firstCursorPosition().block()).top()));
+    }
+    QImage shown(300, int(layout.documentSize().height()), QImage::Format_RGB32);
+    shown.fill(Qt::white);
+    {
+        QPainter painter(&shown);
+        document.drawContents(&painter);
+    }
+    const int pitch = tops[2] - tops[1];
+    const QImage plainRow = shown.copy(0, tops[1], 300, pitch);
+    for (int row = 1; row + 2 < rows; ++row) {
+        if (row == spanning || row == spanning + 1)
+            continue;
+        ASSERT_EQ(tops[row + 1] - tops[row], pitch) << row;
+        ASSERT_EQ(shown.copy(0, tops[row], 300, pitch), plainRow) << row;
+    }
+
+    // Taken out from the text above into the second piece, what is left of the table stands on its own, and no
+    // paragraph is left without height to hide what is typed into it.
+    QTextCursor cut = document.range(0, pieces[1]->cellAt(0, 0).firstPosition());
+    cut.removeSelectedText();
+    QCoreApplication::processEvents();
+    const auto* rest = qobject_cast<QTextTable*>(document.rootFrame()->childFrames().value(0));
+    ASSERT_TRUE(rest);
+    EXPECT_EQ(rest, pieces.back());
+    EXPECT_FALSE(rest->format().hasProperty(tableContinuesProperty));
+    EXPECT_EQ(rest->format().topMargin(), 0);
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        EXPECT_TRUE(isJoint(block) || block.blockFormat().lineHeightType() == QTextBlockFormat::SingleHeight);
+    document.undo();
+    EXPECT_TRUE(documentToRtf(document) == saved);
+}
+
 TEST(RtfWriter, WhatCannotBeShownIsSavedBack)
 {
     constexpr std::string_view metafile = R"({\pict\wmetafile8\picw9 0102})";
@@ -496,6 +590,7 @@ TEST(Pictures, BadBitmapsAndFailedSavesAreReported)
 
 TEST(Printing, PrintsEveryPageOrOnlyTheSelection)
 {
+    test::HeadlessShell shell;
     Document document;
     for (int line = 0; line < 150; ++line)
         document.insertPlain("line\n");

@@ -28,6 +28,44 @@ TEST_F(Trees, TextsComeBackWholeAndTheirNodesAreReused)
     EXPECT_EQ(lineOf(0x0FFFFFF0), "");
 }
 
+// The store packs the references and attribute starts that lines hold most; what comes back must be what went in,
+// whatever the text holds besides, and a line of quoted fields must take fewer nodes.
+TEST_F(Trees, PackedTextsComeBackByteForByte)
+{
+    const std::string quotes = "&quot;a, &quot;&quot;b&quot;&quot;&quot;";
+    const std::string texts[] = {
+        R"(rl="55" id="0,)" + quotes + R"(,1.5")",
+        R"(rl="55" id="")",
+        "rl=\"",
+        R"(rl="1" id="&amp;&lt;&gt;&apos;&quot;" cp="x")",
+        "&quot", // cut short
+        "&&quot;&;&amp",
+        "&amp;quot;",     // a literal reference, escaped once more
+        "\x01&quot;\x06", // bytes that stand for parts in packed texts
+        "&quot;\x07",
+        "x&quot;" + std::string(11, 'y'), // packed to twelve bytes, one piece
+        "x&quot;" + std::string(12, 'y'), // and to thirteen
+        std::string("&amp;\0&gt;", 11),
+        std::string(20'000, '&') + "&quot;",
+        std::string(" id=\"") + "\" id=\"" + "\" id",
+    };
+    for (const std::string& text : texts) {
+        const TextId handle = storeText(text);
+        EXPECT_EQ(textOf(handle), text);
+        std::string reused = "a longer text that was there before";
+        fetchText(handle, reused);
+        EXPECT_EQ(reused, text);
+        freeText(handle);
+    }
+
+    const auto wordsInUse = [] { return nodeStore.size() - freeWordCount(); };
+    const size_t before = wordsInUse();
+    TextId handle = storeText(texts[0]);
+    EXPECT_LE(wordsInUse() - before, (texts[0].size() / 12 + 1) * wordsPerNode / 2);
+    replaceText(handle, texts[3]);
+    EXPECT_EQ(textOf(handle), texts[3]);
+}
+
 TEST_F(Trees, EveryRelationLinksANewNode)
 {
     const std::pair<RelCode, const char*> cases[] = {

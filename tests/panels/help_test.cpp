@@ -166,7 +166,8 @@ TEST_F(HelpDrafts, AClassPageBindsItsMethodsToOneInstance)
     clearSlot(methodPageSlot);
     sys2Flags.clear(Sys2::IncludeResultElements);
     const std::string address = "https://site/generated/statsmodels.tsa.ar_model.AR.html#statsmodels.tsa.ar_model.AR";
-    const int group = genPanelFromHelp(interaction, address, RelCode::None, classPage, 0);
+    NodeId classEnd = 0;
+    const int group = genPanelFromHelp(interaction, address, RelCode::None, classPage, 0, &classEnd);
     ASSERT_GT(group, 0);
     const std::vector<std::string> lines = records(group);
     ASSERT_EQ(lines.size(), 4u) << lines.front();
@@ -186,7 +187,6 @@ TEST_F(HelpDrafts, AClassPageBindsItsMethodsToOneInstance)
     const std::string instance = head.text("cp").substr(0, head.text("cp").find('='));
     constexpr std::string_view methodPage =
         R"x(<dt><code class="descclassname">statsmodels.tsa.ar_model.</code><code class="descname">AR.fit</code>(<em>maxlag=None</em>)</dt><dd><p>Fit the model</p></dd>)x";
-    const NodeId classEnd = lastGenNode;
     const int method = genPanelFromHelp(interaction, "fit", RelCode::After, methodPage, classEnd);
     ASSERT_GT(method, 0);
     EXPECT_EQ(attrOf(method, "cp"), instance + ".fit()");

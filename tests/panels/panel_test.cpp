@@ -6,7 +6,6 @@
 #include "panels/element_export.h"
 #include "panels/panel_hits.h"
 #include "panels/panel_layout.h"
-#include "panels/panel_state.h"
 #include "panels/panel_text.h"
 #include "shell/flag_words.h"
 
@@ -175,8 +174,7 @@ TEST_F(Panels, AnOperatorSurvivesTheTripThroughAButton)
     openPanel("p", operatorWithFields);
     const std::string typed = R"(x" cp="planted\{)";
     setFieldValue(row("1"), typed);
-    panelSelection.element = row("op");
-    const std::string payload = elementPayload();
+    const std::string payload = elementPayload(row("op"));
     EXPECT_THAT(payload, HasSubstr("cp=\"{&quot;a")) << "the program as it stands";
 
     appendPanel("interim", 0, 0);
@@ -194,10 +192,9 @@ TEST_F(Panels, CopiesFollowEachOtherInTheMimicDocument)
     initDocSlot(actorDocSlot, "actor", "");
     readElemText(R"(<vqzt rl="0" id=""><vqzt rl="3010" id="steps"/></vqzt>)");
     curDocSlot = actorDocSlot;
-    panelSelection.element = row("op");
-    copyElementsToRule();
-    copyElementsToRule("print(\"x\")");
-    copyElementsToRule(std::string(0x7000, 'x'));
+    copyElementsToRule(row("op"));
+    copyElementsToRule(row("op"), "print(\"x\")");
+    copyElementsToRule(row("op"), std::string(0x7000, 'x'));
 
     std::string outline;
     for (const auto [node, level] : descendants(firstChild(documentRoot(actorDocSlot))))

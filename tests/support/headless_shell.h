@@ -3,6 +3,7 @@
 #include "diagrams/geometry.h"
 #include "diagrams/interaction.h"
 #include "elements/messages.h"
+#include "shell/panel_view_state.h"
 #include "shell/shell.h"
 
 #include <deque>
@@ -29,6 +30,7 @@ public:
     /// What the canvas would hold of the mouse: a pick, a pending drop.
     Interaction interactionState;
     CanvasGeometry geometryState;
+    FrameState state; ///< what the frame would know of its views
     /// The user's answer while Python is busy.
     std::function<BusyAnswer(const BusyNotice&)> whileBusy;
 
@@ -37,6 +39,8 @@ public:
     Operations& operations() override { return *this; }
     Interaction& interaction() override { return interactionState; }
     CanvasGeometry& canvasGeometry() override { return geometryState; }
+    PanelViewState& panelState() override { return panelState_; }
+    FrameState& frameState() override { return state; }
     void redraw(Pane) override {}
     void layoutDiagram() override {}
     void showNotice(std::string_view) override {}
@@ -83,6 +87,7 @@ public:
     bool execElement(Flags<ExecFlag>, std::string_view text, const ProgramOptions&) override { return record(text); }
     void execInsertLines() override { record("inset lines"); }
     std::vector<std::string> genWords() override { return {}; }
+    void startNewResult() override {}
     void selectByName(std::string_view name, SelectMode) override { record(name); }
     std::optional<std::string> elementLabel(NodeId) override { return std::nullopt; }
     bool fireTimers(int) override { return false; }
@@ -92,6 +97,7 @@ private:
     std::optional<std::string> nextAnswer();
 
     MessageSink previousSink_;
+    PanelViewState panelState_;
 };
 
 } // namespace tavrik::test

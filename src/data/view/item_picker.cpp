@@ -9,11 +9,11 @@
 #include "elements/slot_table.h"
 #include "elements/variables.h"
 #include "elements/xml_text.h"
-#include "panels/panel_state.h"
 #include "panels/panel_values.h"
 #include "panels/view/panel_canvas.h"
 #include "panels/view/panel_view.h"
 #include "platform/text.h"
+#include "shell/panel_view_state.h"
 #include "shell/shell.h"
 #include "ui/picker.h"
 #include "ui/views.h"
@@ -69,7 +69,7 @@ class ItemPicker : public PickerDialog {
 public:
     ItemPicker(ItemPickerMode mode, QWidget* parent)
         : PickerDialog("ItemPickerDialog", parent), mode_(mode),
-          target_(mode == ItemPickerMode::Bitmap ? curElement : panelSelection.element)
+          target_(mode == ItemPickerMode::Bitmap ? curElement : shell().panelState().selection.element)
     {
         slotRow(itemValueSlot).clear();
         if (mode_ == ItemPickerMode::Bitmap) {

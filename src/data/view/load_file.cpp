@@ -112,9 +112,9 @@ void showDiagramAfter(bool isLoaded)
 void openPython(FileKind kind, const std::string& path)
 {
     if (kind != FileKind::Depend) {
-        isSqlPad(activeEditorNumber) ? loadSqlPad(path) : loadTextPad(path);
+        isSqlPad(shell().frameState().activeEditor) ? loadSqlPad(path) : loadTextPad(path);
     } else if (loadPyForDepend(path)) {
-        szDependTitle = path;
+        shell().frameState().dependTitle = path;
         shell().setFileMenu("Depend", true);
     }
 }
@@ -247,7 +247,7 @@ FileKind fileKindOf(ViewKind view)
 bool loadFile(FileKind kind, LoadFrom from, const std::string& path)
 {
     if (kind == FileKind::ActiveView)
-        kind = fileKindOf(viewKind);
+        kind = fileKindOf(shownView());
 
     std::string file = path;
     if (!contains(path, ".")) {

@@ -24,24 +24,32 @@
 #include "pylink/interpreters.h"
 #include "pylink/python_literal.h"
 #include "shell/commands.h"
+#include "shell/settings.h"
 #include "shell/shell.h"
 #include "shell/state.h"
 #include "ui/tab_strip.h"
 #include "ui/views.h"
 
+#include <algorithm>
 #include <set>
 
 namespace tavrik {
 namespace {
 
+/// Python would wait for ever on a named pipe, and read a device without end.
+bool isOrdinaryFile(const std::string& path, std::string_view what)
+{
+    if (fileExists(path))
+        return true;
+    printOutf("!Cannot read the %s \"%s\": %s.\n", what, path,
+              folderExists(path) ? "it is a folder" : "there is no ordinary file of that name");
+    return false;
+}
+
 void importWorkbook(const std::string& path)
 {
-    // Python would wait for ever on a named pipe, and read a device without end.
-    if (!fileExists(path)) {
-        printOutf("!Cannot read the workbook \"%s\": %s.\n", path,
-                  folderExists(path) ? "it is a folder" : "there is no ordinary file of that name");
+    if (!isOrdinaryFile(path, "workbook"))
         return;
-    }
     const auto names = fetchPythonCsv("write_table", fmt::format("tr_n_xls({})", pythonLiteral(path)));
     if (!names) {
         printOutf("!Cannot read the workbook \"%s\". It is damaged, or Python lacks pandas or xlrd.\n", path);
@@ -75,20 +83,50 @@ void importWorkbook(const std::string& path)
     addRecentFile(path);
 }
 
+/// Data files in a form of pandas' own, which pandas reads into the sheet of their name.
+struct PandasForm {
+    std::string_view extension;
+    std::string_view reader;
+    std::string_view name;
+};
+constexpr PandasForm pandasForms[] = {{".json", "read_json", "JSON file"}, {".dta", "read_stata", "Stata file"}};
+
+const PandasForm* pandasFormOf(std::string_view extension)
+{
+    const auto* form = std::ranges::find_if(
+        pandasForms, [extension](const PandasForm& form) { return equalsNoCase(form.extension, extension); });
+    return form == std::end(pandasForms) ? nullptr : form;
+}
+
+void importWithPandas(const std::string& path, const PandasForm& form)
+{
+    if (!isOrdinaryFile(path, form.name))
+        return;
+    const std::string variable = sheetIdentifier(sheetNameOf(path));
+    const std::string read = fmt::format("{}=__import__('pandas').{}({})", variable, form.reader, pythonLiteral(path));
+    if (!checkedQuery(read)) {
+        printOutf("!Cannot read the %s \"%s\": pandas.%s refuses it.\n", form.name, path, form.reader);
+        return;
+    }
+    loadPythonValue(variable);
+    addRecentFile(path);
+}
+
 bool loadIntoActiveEditor(const std::string& file)
 {
     const std::string path = normalPath(file);
-    if (!editorWindow(activeEditorNumber).loadSourceFile(path))
+    const int editor = shell().frameState().activeEditor;
+    if (!editorWindow(editor).loadSourceFile(path))
         return false;
-    padFileName.at(activeEditorNumber) = path;
-    editorWindow(activeEditorNumber).refreshCaption();
+    padFileName.at(editor) = path;
+    editorWindow(editor).refreshCaption();
     addRecentFile(path);
     return true;
 }
 
 std::optional<Pane> richTextPaneOfView()
 {
-    switch (viewKind) {
+    switch (shownView()) {
     case ViewKind::Report:
         return Pane::Report;
     case ViewKind::Trace:
@@ -99,7 +137,7 @@ std::optional<Pane> richTextPaneOfView()
         return Pane::Formula;
     case ViewKind::Pad:
     case ViewKind::SqlPad:
-        return editorPane(activeEditorNumber);
+        return editorPane(shell().frameState().activeEditor);
     default:
         return std::nullopt;
     }
@@ -111,6 +149,8 @@ void importSheet(const std::string& path, std::string_view extension)
 {
     if (equalsNoCase(extension, ".xls"))
         importWorkbook(path);
+    else if (const PandasForm* form = pandasFormOf(extension))
+        importWithPandas(path, *form);
     else
         openCsvFile(path);
 }
@@ -125,9 +165,10 @@ void loadRtfDoc(const std::string& file)
     const std::string path = normalPath(file);
     if (!documentWindow(*pane)->openRtfFile(path)) // which enters the file in the Recent Files list
         return;
-    if (isPadView(viewKind)) {
-        padFileName.at(activeEditorNumber) = path;
-        editorWindow(activeEditorNumber).refreshCaption();
+    if (isPadView(shownView())) {
+        const int editor = shell().frameState().activeEditor;
+        padFileName.at(editor) = path;
+        editorWindow(editor).refreshCaption();
     }
 }
 
@@ -138,24 +179,25 @@ bool loadTextPad(const std::string& path)
 
 bool loadSqlPad(const std::string& path)
 {
-    if (activeEditorNumber == formulaEditor) {
+    const int editor = shell().frameState().activeEditor;
+    if (editor == formulaEditor) {
         printOut("!An SQL file can only be loaded into a Pad.\n");
         return false;
     }
     // The Pad runs what its tab shows: the file makes it an SQL Pad, which the settings then keep.
-    const std::string language = std::exchange(padLang.at(activeEditorNumber), sqlLanguage);
+    const std::string language = std::exchange(padLang.at(editor), sqlLanguage);
     if (!loadIntoActiveEditor(path)) {
-        padLang.at(activeEditorNumber) = language;
+        padLang.at(editor) = language;
         return false;
     }
-    views().pads.at(activeEditorNumber)->setLanguage(sqlLanguage);
+    views().pads.at(editor)->setLanguage(sqlLanguage);
     return true;
 }
 
 bool loadPadSource(const std::string& path)
 {
-    return isSqlPad(activeEditorNumber) || equalsNoCase(extensionOf(path), ".sql") ? loadSqlPad(path)
-                                                                                   : loadTextPad(path);
+    return isSqlPad(shell().frameState().activeEditor) || equalsNoCase(extensionOf(path), ".sql") ? loadSqlPad(path)
+                                                                                                  : loadTextPad(path);
 }
 
 void insertElemFile(const std::string& path)

@@ -73,7 +73,7 @@ template <Pane pane, ViewKind kind>
 void openInDocument(const std::string& path)
 {
     shell().showPane(pane);
-    viewKind = kind;
+    shell().frameState().viewKind = kind;
     loadRtfDoc(path);
 }
 

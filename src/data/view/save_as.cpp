@@ -44,7 +44,7 @@ std::optional<std::string> askXmlFile(std::string start)
 /// The document's own file; for one that came with the program, its name in the current folder.
 std::string proposedDiagramFile()
 {
-    const std::string folder = viewKind == ViewKind::Mimic ? joinPath(szDataRoot, "Automatons") : szPath;
+    const std::string folder = shownView() == ViewKind::Mimic ? joinPath(szDataRoot, "Automatons") : szPath;
     std::string path = curDocSlot < webPageDocSlot ? currentDoc().path : "";
     if (path.empty())
         return folder;
@@ -68,7 +68,7 @@ void renameCurrentDocument(const std::string& path)
 
 void saveCurrentDocument()
 {
-    if (viewKind == ViewKind::Mimic)
+    if (shownView() == ViewKind::Mimic)
         saveRobotXml();
     else if (contains(currentDoc().path, ".vn."))
         saveVenueAs();
@@ -78,7 +78,7 @@ void saveCurrentDocument()
 
 void saveCurrentSheet()
 {
-    if (canvasFlags.has(CanvasFlag::SeriesSheet))
+    if (canvasView().has(CanvasFlag::SeriesSheet))
         refreshSheetFrame();
     savePyValueCsv(curSheetName());
 }
@@ -155,8 +155,8 @@ std::string sheetFileProposal()
 void followSavedFile(const std::string& path)
 {
     curSheetSlot().sourcePath = path;
-    if (isDatasetView(viewKind))
-        shell().setFileMenu(szViewName, true);
+    if (isDatasetView(shownView()))
+        shell().setFileMenu(shell().frameState().fileMenuView, true);
 }
 
 /// The question that exit asks about a changed document.
@@ -173,11 +173,11 @@ void saveAs(FileKind kind)
     if (editElement && endElementEdit())
         shell().redraw(Pane::Diagram);
 
-    switch (kind == FileKind::ActiveView ? fileKindOf(viewKind) : kind) {
+    switch (kind == FileKind::ActiveView ? fileKindOf(shownView()) : kind) {
     case FileKind::Pad:
     case FileKind::SqlPad:
-        if (activeEditorNumber != formulaEditor)
-            shell().commandTo(editorPane(activeEditorNumber), Cmd::SaveText);
+        if (shell().frameState().activeEditor != formulaEditor)
+            shell().commandTo(editorPane(shell().frameState().activeEditor), Cmd::SaveText);
         break;
     case FileKind::Dataset:
     case FileKind::DocDataset:

@@ -210,7 +210,7 @@ void dragInSheet()
 void hoverInSheet()
 {
     constexpr int hoverRowOffset = 2;
-    if (!isDatasetView(viewKind))
+    if (!isDatasetView(shownView()))
         return;
     const CellHit hit = hitTestCell();
     if (hoverColumn == hit.column && hoverRow == hit.row - hoverRowOffset)

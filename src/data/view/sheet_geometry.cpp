@@ -17,7 +17,7 @@ SheetLayout layoutSheet(QSize canvas)
     reloadColumnDigits();
 
     const bool marked = sheet.anyColumnMarked();
-    canvasFlags.set(CanvasFlag::SheetHasData, marked);
+    shell().frameState().canvasFlags.set(CanvasFlag::SheetHasData, marked);
     Flags<SheetFlag>& flags = sheetFlags[curSheet()];
     flags.set(SheetFlag::FillWholeRows, flags.has(SheetFlag::RowsSelected) && !marked);
 
@@ -25,7 +25,7 @@ SheetLayout layoutSheet(QSize canvas)
     sheet.frozenRows = std::min(sheet.frozenRows, visibleSheetRows);
     if (sheet.numberColumnWidth == 0)
         sheet.numberColumnWidth = defaultNumberColumnWidth;
-    if (!canvasFlags.has(CanvasFlag::SeriesSheet))
+    if (!canvasView().has(CanvasFlag::SeriesSheet))
         sheet.columnWidth[0] = static_cast<std::uint8_t>(sheet.numberColumnWidth);
 
     SheetLayout layout{.columnX = {columnOffset(0), columnOffset(1)}};

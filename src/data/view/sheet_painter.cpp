@@ -120,7 +120,7 @@ private:
 
     void paintGround()
     {
-        painter_.fill({0, 0, width_, height_}, viewFlags.has(ViewFlag::CanvasActive) ? colorWhite : brushBack.color);
+        painter_.fill({0, 0, width_, height_}, paintFlags().has(ViewFlag::CanvasActive) ? colorWhite : brushBack.color);
         painter_.fill({0, sheetTop, columnX_[0], height_}, colorBand);
         painter_.fill({0, sheetTop, width_, rowTop(1)}, colorBand);
         painter_.fill(cellRect(columnX_[0], width_, namesScreenRow()), colorHover);
@@ -336,7 +336,7 @@ void paintCanvasMarks(Painter& painter, bool noCursor)
     CanvasGeometry& geometry = shell().canvasGeometry();
     Interaction& interaction = shell().interaction();
     painter.setBrush(brushHollow);
-    if (!noCursor && viewFlags.has(ViewFlag::Overlays) && editElement <= firstDocumentRow &&
+    if (!noCursor && paintFlags().has(ViewFlag::Overlays) && editElement <= firstDocumentRow &&
         !sys1Flags.has(Sys1::NoViewportMarker)) {
         const Point diamond[] = {{geometry.thumbX - geometry.thumbHalfW, geometry.thumbY},
                                  {geometry.thumbX, geometry.thumbY - geometry.thumbHalfH},

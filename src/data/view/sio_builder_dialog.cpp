@@ -4,8 +4,8 @@
 #include "elements/element_rows.h"
 #include "elements/messages.h"
 #include "elements/xml_text.h"
-#include "panels/panel_state.h"
 #include "platform/text.h"
+#include "shell/panel_view_state.h"
 #include "shell/qt_text.h"
 #include "shell/shell.h"
 #include "ui/dialogs.h"
@@ -53,7 +53,7 @@ private:
 
     void addFile(const std::string& path)
     {
-        if (viewKind == ViewKind::Maps)
+        if (shownView() == ViewKind::Maps)
             printOutf("szFilename: \"%s\"\n", path);
         else if (const auto longer = addTransferLine(script(), path, TransferOrigin::Dropped))
             ui_.script->setPlainText(toQString(*longer));
@@ -73,7 +73,7 @@ private:
             return;
         setElemCode(builderRow, escapeText(script()));
         elem(builderRow).behaviourFlags = {};
-        panelSelection.element = builderRow;
+        shell().panelState().selection.element = builderRow;
         // Expanding the script would take the "$1" of an automaton image's name for a placeholder.
         shell().operations().execInsertLines();
     }
@@ -100,7 +100,7 @@ void showSioBuilder(QWidget* parent)
 
 void buildTransfer(QWidget*, const std::string& folder)
 {
-    const int row = panelSelection.element;
+    const int row = shell().panelState().selection.element;
     const auto path = shell().askOpenFile({"Select File for Transfer.", "All Files (*)", folder, {}});
     if (!path)
         return;

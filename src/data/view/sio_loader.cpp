@@ -20,6 +20,7 @@
 #include "platform/text.h"
 #include "shell/commands.h"
 #include "shell/folders.h"
+#include "shell/settings.h"
 #include "shell/shell.h"
 #include "shell/state.h"
 

@@ -9,7 +9,6 @@
 #include "elements/slot_table.h"
 #include "elements/xml_text.h"
 #include "panels/panel_layout.h"
-#include "panels/panel_state.h"
 #include "panels/subtypes.h"
 #include "panels/view/panel_canvas.h"
 #include "panels/view/panel_view.h"
@@ -17,6 +16,7 @@
 #include "pylink/client.h"
 #include "pylink/python_literal.h"
 #include "pylink/python_objects.h"
+#include "shell/panel_view_state.h"
 #include "shell/qt_text.h"
 #include "shell/shell.h"
 #include "ui/picker.h"
@@ -99,7 +99,7 @@ std::string describe(const WorkspaceName& name)
 class VariablePicker : public PickerDialog {
 public:
     VariablePicker(VarPickerMode mode, QWidget* parent)
-        : PickerDialog("VariablePickerDialog", parent), mode_(mode), target_(panelSelection.element)
+        : PickerDialog("VariablePickerDialog", parent), mode_(mode), target_(shell().panelState().selection.element)
     {
         list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
         auto* const buttons = new QHBoxLayout;
@@ -387,7 +387,7 @@ private:
             return;
         EditBuffer& editBuffer = shell().interaction().edit;
         (editBuffer.*operation)();
-        setElemPreset(panelSelection.element, escapeText(editBuffer.text));
+        setElemPreset(shell().panelState().selection.element, escapeText(editBuffer.text));
         shell().redraw(Pane::Panel);
         views().panel->setFocus();
     }

@@ -81,12 +81,12 @@ void expandDependencies(int row)
 
 void installFormula(int row)
 {
-    if (activeEditorNumber >= padCount) {
+    if (shell().frameState().activeEditor >= padCount) {
         printOut("?Install Formula from Pad takes the text selected in a Pad, and the Formula window is the active "
                  "editor: select the text in a Pad first.\n");
         return;
     }
-    setElemCode(row, escapeText(views().pads.at(activeEditorNumber)->selectedText()));
+    setElemCode(row, escapeText(views().pads.at(shell().frameState().activeEditor)->selectedText()));
     putElem(row);
     relayoutVenue();
 }

@@ -141,13 +141,13 @@ void showElementMenu(int row)
 {
     const Element& element = elem(row);
     QMenu menu(&canvas());
-    if (canvasFlags.has(CanvasFlag::MapsView) && element.level == 0 && element.is(ElemType::Database)) {
+    if (canvasView().has(CanvasFlag::MapsView) && element.level == 0 && element.is(ElemType::Database)) {
         addCommand(menu, canvas(), Cmd::ChooseElementFolder, "Add Directory");
         addCommand(menu, canvas(), Cmd::RemoveDirectory, "Remove Directory");
         addCommand(menu, canvas(), Cmd::BreakRightConnection, "Break Right Connection", "menu_break");
     } else {
         addTreeCommands(menu, true);
-        if (!canvasFlags.has(CanvasFlag::MapsView))
+        if (!canvasView().has(CanvasFlag::MapsView))
             addTypeItems(menu, row);
     }
     menu.addSeparator();
@@ -169,14 +169,14 @@ void showClipboardMenu()
 bool showViewMenu(int row)
 {
     QMenu menu(&canvas());
-    if (canvasFlags.has({CanvasFlag::MimicView, CanvasFlag::MapsView})) {
-        const bool mimic = canvasFlags.has(CanvasFlag::MimicView);
+    if (canvasView().has({CanvasFlag::MimicView, CanvasFlag::MapsView})) {
+        const bool mimic = canvasView().has(CanvasFlag::MimicView);
         addTreeCommands(menu, mimic);
         popUpFor(row, menu, mimic ? 0 : belowCursor);
         return true;
     }
     const Element& element = elem(row);
-    if (canvasFlags.has(CanvasFlag::DependView) && element.is(ElemType::Rule) &&
+    if (canvasView().has(CanvasFlag::DependView) && element.is(ElemType::Rule) &&
         element.subtype == ruleSubtype::dependency) {
         addCommand(menu, canvas(), Cmd::ExpandDependencies, "Expand");
         addOptionItems(menu, elementOptionMenu(row), row);
@@ -216,7 +216,7 @@ void addBackgroundItems(QMenu& menu)
         addNamedCommand(menu, "Elements: " + fontNames[group], group == chosenPanelGroup());
     if (!fontNames.empty())
         menu.addSeparator();
-    if (canvasFlags.has(CanvasFlag::MapsView)) {
+    if (canvasView().has(CanvasFlag::MapsView)) {
         addCommand(menu, canvas(), Cmd::RefreshMaps, "Refresh");
     } else {
         QAction* physical = addCommand(menu, canvas(), Cmd::TogglePanel, "Show Physical Dimensions");
@@ -262,8 +262,8 @@ void pressBackground()
         return;
     }
     QMenu menu(&canvas());
-    if (viewKind == ViewKind::Policy) {
-        if (canvasFlags.has(CanvasFlag::PolicyView))
+    if (shownView() == ViewKind::Policy) {
+        if (canvasView().has(CanvasFlag::PolicyView))
             addCommand(menu, canvas(), Cmd::RefreshMaps, "Refresh");
     } else if (sys2Flags.has({Sys2::ElementInFormula, Sys2::CellInFormula})) {
         discardOpenProperties();

@@ -200,7 +200,7 @@ void drawOffScreen(Painter& painter, CanvasGeometry& geometry, const Rect& area,
 
 void paintDiagram(Painter& painter, const Interaction& interaction, CanvasGeometry& geometry)
 {
-    painter.fill(geometry.canvasRect, viewFlags.has(ViewFlag::CanvasActive) ? colorWhite : brushBack.color);
+    painter.fill(geometry.canvasRect, paintFlags().has(ViewFlag::CanvasActive) ? colorWhite : brushBack.color);
     geometry.firstShown = geometry.shownEnd = 0;
     if (!canvasShowsDiagram())
         return;
@@ -214,7 +214,7 @@ void paintDiagram(Painter& painter, const Interaction& interaction, CanvasGeomet
                            geometry.viewOrgY + geometry.canvasRect.bottom + boxHeight(0));
     geometry.firstShown = band.first();
     geometry.shownEnd = band.end();
-    const bool overlays = viewFlags.has(ViewFlag::Overlays);
+    const bool overlays = paintFlags().has(ViewFlag::Overlays);
     if (editElement != fixedRow::cellEditor) {
         if (overlays)
             drawPageLines(painter, geometry);

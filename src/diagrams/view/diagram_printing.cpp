@@ -103,7 +103,8 @@ void printDiagramOn(QPrinter& printer, PrintedRules rules)
     const std::vector<int> hidden = onlyPicked ? hideUnpickedRules() : std::vector<int>();
     {
         CanvasGeometry& geometry = shell().canvasGeometry();
-        const ScopedValue noScreen(viewFlags, viewFlags.without({ViewFlag::ScreenLayout, ViewFlag::Overlays}));
+        const ScopedValue noScreen(shell().frameState().viewFlags,
+                                   paintFlags().without({ViewFlag::ScreenLayout, ViewFlag::Overlays}));
         const ScopedValue noRemarks(geometry.hideRemarks, geometry.hideRemarks || onlyPicked);
         geometry.pageHeight = pageSize.height();
         layoutElems();

@@ -14,6 +14,7 @@
 #include "elements/element_rows.h"
 #include "panels/view/edit_keys.h"
 #include "shell/flag_words.h"
+#include "shell/shell.h"
 
 #include <QMouseEvent>
 #include <QWheelEvent>
@@ -34,7 +35,7 @@ void noteMouse(Interaction& interaction, const QSinglePointEvent& event)
 
 bool inSheetMode()
 {
-    return canvasFlags.has(CanvasFlag::SheetMode);
+    return canvasView().has(CanvasFlag::SheetMode);
 }
 
 void redrawActiveCanvas()
@@ -65,7 +66,7 @@ EditBuffer& EditorCanvas::editBuffer()
 
 void EditorCanvas::redraw()
 {
-    if (viewFlags.hasAll({ViewFlag::ScreenLayout, ViewFlag::Overlays}))
+    if (paintFlags().hasAll({ViewFlag::ScreenLayout, ViewFlag::Overlays}))
         Canvas::redraw();
 }
 
@@ -125,7 +126,7 @@ bool EditorCanvas::handleCommonKey(int key)
         break;
     case Qt::Key_PageUp:
     case Qt::Key_PageDown:
-        if (isDatasetView(viewKind))
+        if (isDatasetView(shownView()))
             pageSheet(key == Qt::Key_PageUp ? -1 : 1);
         break;
     case Qt::Key_Home:
@@ -183,7 +184,7 @@ void EditorCanvas::goHome()
 {
     if (editBuffer().caret != 0)
         editBuffer().placeCaret(1);
-    if (isDatasetView(viewKind))
+    if (isDatasetView(shownView()))
         scrollSheetToRow(0);
 }
 

@@ -62,9 +62,10 @@ void clickIcon(int row, bool control)
     PropertyEdit& properties = shell().interaction().properties;
     Element& element = elem(row);
     properties.propElement = row;
-    if (diagramKind == "Grammar" && element.is(ElemType::Rule) && element.subtype == ruleSubtype::testSet)
+    if (shell().frameState().diagramKind == "Grammar" && element.is(ElemType::Rule) &&
+        element.subtype == ruleSubtype::testSet)
         element.flags.toggle(ElemFlag::Selected);
-    else if (diagramKind == "PetriNet" && isNetHead(element))
+    else if (shell().frameState().diagramKind == "PetriNet" && isNetHead(element))
         toggleNetSelection(row);
     else if (control)
         editInFormulaPane(row);
@@ -186,9 +187,9 @@ void clickElement(int row, bool control)
         beginWiring(interaction, row);
     else if (hitZone != HitZone::TitleIcon && hitZone != HitZone::Text)
         clickByType(row);
-    else if (canvasFlags.has(CanvasFlag::MapsView) && elem(row).is(ElemType::Url))
+    else if (canvasView().has(CanvasFlag::MapsView) && elem(row).is(ElemType::Url))
         followLink(row);
-    else if (canvasFlags.has(CanvasFlag::DependView))
+    else if (canvasView().has(CanvasFlag::DependView))
         return;
     else if (hitZone == HitZone::TitleIcon)
         clickIcon(row, control);
@@ -200,7 +201,7 @@ void doubleClickElement(int row)
 {
     EditBuffer& editBuffer = shell().interaction().edit;
     // The first of the two clicks has opened the label of a map's entry, but the entry itself is meant.
-    if (row == editElement && canvasFlags.has(CanvasFlag::MapsView) && isFolderTreeEntry(elem(row)) &&
+    if (row == editElement && canvasView().has(CanvasFlag::MapsView) && isFolderTreeEntry(elem(row)) &&
         editBuffer.text == editBuffer.original) {
         endElementEdit();
         relayoutVenue();

@@ -33,7 +33,7 @@ bool underMouse(Interaction& interaction, const Rect& rect)
 bool mouseInStrip(Interaction& interaction)
 {
     CanvasGeometry& geometry = shell().canvasGeometry();
-    return canvasFlags.has(CanvasFlag::SideStrip) && editElement == 0 && underMouse(interaction, geometry.strip.box);
+    return canvasView().has(CanvasFlag::SideStrip) && editElement == 0 && underMouse(interaction, geometry.strip.box);
 }
 
 /// The element drawn last under the mouse. The hovered one reaches further right, over its wiring handle.
@@ -115,7 +115,7 @@ bool hoverDropPlace(Interaction& interaction)
 {
     if (!interaction.dropPending())
         return false;
-    if (canvasFlags.has(CanvasFlag::SideStrip))
+    if (canvasView().has(CanvasFlag::SideStrip))
         chooseDropPlace(interaction.drop, interaction.mouse.x, interaction.mouse.y);
     if (interaction.drop.relation == DropRelation::None) {
         setCursorKind(CursorKind::NoDrop);

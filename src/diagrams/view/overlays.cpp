@@ -101,7 +101,7 @@ void drawHoverMark(Painter& painter)
             painter.line(back ? left + arrowLength : left, y, back ? right : right - arrowLength, y);
     } else if (hovered.is(ElemType::Jump)) {
         painter.fill({left, bottom - elemPad, right, bottom - elemPad + 2}, colorMark);
-    } else if (canvasFlags.has(CanvasFlag::MapsView) && !hovered.is(ElemType::Database) &&
+    } else if (canvasView().has(CanvasFlag::MapsView) && !hovered.is(ElemType::Database) &&
                !hovered.is(ElemType::FileFilter)) {
         painter.setBrush(brushHollow);
         painter.rectangle({left, top, right, bottom + 1});
@@ -160,7 +160,7 @@ void drawOverlays(Painter& painter, const Interaction& interaction)
     drawWireButtons(painter, interaction);
     if (!editing)
         drawHoverMark(painter);
-    if (!editing && !interaction.thumb.active && canvasFlags.has(CanvasFlag::SideStrip)) {
+    if (!editing && !interaction.thumb.active && canvasView().has(CanvasFlag::SideStrip)) {
         drawSideStrip(painter);
         if (interaction.stripButtons.shown)
             drawScrollButtons(painter, interaction);

@@ -70,7 +70,7 @@ QImage panelPicture()
 
 bool snapshotDiagram(RichEdit& target)
 {
-    const QImage picture = viewKind == ViewKind::Panel ? panelPicture() : diagramPicture();
+    const QImage picture = shownView() == ViewKind::Panel ? panelPicture() : diagramPicture();
     // The picture goes into the document only once its file is written.
     const std::string folder = joinPath(szDataRoot, "DataSpace/Bitmaps");
     if (const std::error_code error = makeFolders(folder)) {

@@ -13,6 +13,7 @@
 #include "panels/view/panel_commands.h"
 #include "shell/cursor_kind.h"
 #include "shell/flag_words.h"
+#include "shell/panel_view_state.h"
 #include "shell/shell.h"
 
 namespace tavrik {
@@ -49,19 +50,20 @@ void runAsButton(int button)
     sys3Flags.clear(Sys3::ResultsToReport);
     shell().operations().execElement({}, {}, {.output = RunOutput::Report});
     Flags<Behaviour>& behaviour = elem(button).behaviourFlags;
-    if (!elem(panelSelection.element).behaviourFlags.has(Behaviour::SelectionMissing) &&
-        behaviour.has(Behaviour::InInlineGroup)) {
+    int& selected = shell().panelState().selection.element;
+    if (!elem(selected).behaviourFlags.has(Behaviour::SelectionMissing) && behaviour.has(Behaviour::InInlineGroup)) {
         currentPanel().closeInlineGroup();
-        panelSelection.element = 0;
+        selected = 0;
         behaviour.clear(Behaviour::InInlineGroup);
     }
 }
 
 void runToList(int)
 {
-    seriesTop = 0;
+    SeriesList& series = shell().panelState().series;
+    series.top = 0;
+    series.listing = true;
     shell().setToolbarContext(true);
-    askFlags = (askFlags & ~askModeMask) | askListMode;
     shell().operations().execElement(ExecFlag::ListResult);
 }
 
@@ -106,7 +108,7 @@ void clickFixedRow(int row)
 int operatorButtonUnderMouse()
 {
     Interaction& interaction = shell().interaction();
-    if ((viewKind != ViewKind::Mimic && viewKind != ViewKind::Maps) || operatorToolbars.size() <= mimicToolbar)
+    if ((shownView() != ViewKind::Mimic && shownView() != ViewKind::Maps) || operatorToolbars.size() <= mimicToolbar)
         return 0;
     const int toolbar = operatorToolbars[mimicToolbar];
     int end = toolbar + 1;

@@ -13,6 +13,7 @@
 #include "pylink/python_literal.h"
 #include "shell/flag_words.h"
 #include "shell/qt_text.h"
+#include "shell/settings.h"
 #include "shell/shell.h"
 #include "shell/state.h"
 #include "ui/picker.h"
@@ -329,7 +330,7 @@ void CodeWindow::drivePickers(QChar typed, ScanState state)
 {
     const QTextCursor caret = textCursor();
     if (typed == u'$' && state == ScanState::Plain && caret.atBlockEnd()) {
-        if (dialogs().description && !(typeMode & typeModePlaceholders))
+        if (dialogs().description && !(shell().frameState().typeMode & typeModePlaceholders))
             return;
         closePicker();
         notePickerPlace();
@@ -350,7 +351,7 @@ void CodeWindow::drivePickers(QChar typed, ScanState state)
     if (dialogs().picker && isName && tellPicker(PickerKey::Refresh))
         return;
     closePicker();
-    if (viewKind != ViewKind::Trace && !sys3Flags.has(Sys3::NoCommandAssist)) {
+    if (shownView() != ViewKind::Trace && !sys3Flags.has(Sys3::NoCommandAssist)) {
         notePickerPlace();
         showMethodPicker();
     }
@@ -376,9 +377,9 @@ void CodeWindow::insertFileName()
 
 CodeWindow& activeEditor()
 {
-    if (activeEditorNumber == formulaEditor)
+    if (shell().frameState().activeEditor == formulaEditor)
         return *views().formula;
-    return *views().pads.at(activeEditorNumber);
+    return *views().pads.at(shell().frameState().activeEditor);
 }
 
 } // namespace tavrik

@@ -73,7 +73,7 @@ private:
     bool typingPending_ = false;
 };
 
-/// The Pad or the Formula window that `activeEditorNumber` names.
+/// The Pad or the Formula window that the frame has active.
 CodeWindow& activeEditor();
 
 } // namespace tavrik

@@ -4,7 +4,6 @@
 #include "documents/source_text.h"
 #include "documents/view/button_actions.h"
 #include "documents/view/speech.h"
-#include "panels/panel_state.h"
 #include "pylink/client.h"
 #include "shell/flag_words.h"
 #include "shell/qt_text.h"
@@ -20,13 +19,10 @@ namespace tavrik {
 namespace {
 
 /// The program learns the answer through `tr.ask`.
-void runWithAnswer(const std::string& program, Word answer)
+void runWithAnswer(const std::string& program, DialogAnswer answer)
 {
-    constexpr Word answers = askYesBit | askNoBit;
-    askFlags = (askFlags & ~answers) | answer;
     if (!program.empty())
-        runScript(program);
-    askFlags &= ~answers;
+        runScript(program, {.answer = answer});
 }
 
 class DescriptionDialog : public QDialog {
@@ -34,9 +30,9 @@ public:
     DescriptionDialog() : QDialog(views().frame)
     {
         ui_.setupUi(this);
-        connect(ui_.next, &QPushButton::clicked, this, [this] { answer({}); });
-        connect(ui_.yes, &QPushButton::clicked, this, [this] { answer(askYesBit); });
-        connect(ui_.no, &QPushButton::clicked, this, [this] { answer(askNoBit); });
+        connect(ui_.next, &QPushButton::clicked, this, [this] { answer(DialogAnswer::None); });
+        connect(ui_.yes, &QPushButton::clicked, this, [this] { answer(DialogAnswer::Yes); });
+        connect(ui_.no, &QPushButton::clicked, this, [this] { answer(DialogAnswer::No); });
         connect(ui_.speak, &QPushButton::clicked, this, [this] { toggleSpeaking(); });
         connect(this, &QDialog::finished, this, abandonMarkedText);
         ui_.next->setFocus();
@@ -49,13 +45,13 @@ public:
         ui_.description->setPlainText(toQString(description_));
         showSpeaking();
         if (description_.empty())
-            runWithAnswer(std::string(program_), {});
+            runWithAnswer(std::string(program_), DialogAnswer::None);
         else if (spoken)
             speak();
     }
 
 private:
-    void answer(Word answer)
+    void answer(DialogAnswer answer)
     {
         runWithAnswer(std::string(program_), answer);
         resumeMarkedText();

@@ -12,6 +12,7 @@
 #include "platform/paths.h"
 #include "platform/scope.h"
 #include "shell/folders.h"
+#include "shell/shell.h"
 #include "shell/state.h"
 #include "ui/menus.h"
 #include "ui/picker.h"
@@ -57,8 +58,8 @@ bool DocumentWindow::command(Cmd id, const CommandArgument& argument)
              window.deleteSelection();
          }},
         {Cmd::Print, [](auto& window, auto&) { printDocument(window); }},
-        {Cmd::Undo, [](auto& window, auto&) { window.undo(); }},
-        {Cmd::Redo, [](auto& window, auto&) { window.redo(); }},
+        {Cmd::Undo, [](auto& window, auto&) { window.undoEdit(); }},
+        {Cmd::Redo, [](auto& window, auto&) { window.redoEdit(); }},
         {Cmd::Cut, [](auto& window, auto&) { window.cut(); }},
         {Cmd::Copy, [](auto& window, auto&) { window.copy(); }},
         {Cmd::Paste, [](auto& window, auto&) { window.pasteClipboard(); }},
@@ -191,7 +192,7 @@ void DocumentWindow::mousePressEvent(QMouseEvent* event)
 void DocumentWindow::mouseReleaseEvent(QMouseEvent* event)
 {
     RichEdit::mouseReleaseEvent(event);
-    if (viewKind != ViewKind::Report && isActiveView())
+    if (shownView() != ViewKind::Report && isActiveView())
         shell().setToolbarContext(hasSelection());
 }
 

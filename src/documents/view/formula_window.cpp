@@ -11,6 +11,7 @@
 #include "platform/text.h"
 #include "shell/operations.h"
 #include "shell/qt_text.h"
+#include "shell/shell.h"
 #include "shell/state.h"
 
 #include <QKeyEvent>
@@ -109,7 +110,7 @@ void FormulaWindow::showElement(int row, FormulaLayout layout)
 
 bool FormulaWindow::isActiveView() const
 {
-    return viewKind == ViewKind::Formula;
+    return shownView() == ViewKind::Formula;
 }
 
 void FormulaWindow::fillContextMenu(QMenu& menu)

@@ -5,6 +5,7 @@
 #include "documents/view/button_actions.h"
 #include "documents/view/run_selection.h"
 #include "platform/scope.h"
+#include "shell/shell.h"
 #include "shell/state.h"
 
 #include <QMenu>
@@ -30,13 +31,13 @@ bool GuideWindow::openRtfFile(std::string path)
         return false;
     {
         // No passage is collapsed while the Trace is the active view.
-        const ScopedValue loading(viewKind, ViewKind::Guide);
+        const ScopedValue loading(shell().frameState().viewKind, ViewKind::Guide);
         collapsePassage(MarkerDoc::Guide);
     }
     doc().moveToStart();
     doc().markPristine();
     autoRunPending_ = true;
-    if (startupDone)
+    if (shell().frameState().startupDone)
         runPendingAutoRun();
     return true;
 }
@@ -62,7 +63,7 @@ bool GuideWindow::executeSio(const std::string& path)
 
 bool GuideWindow::isActiveView() const
 {
-    return viewKind == ViewKind::Guide;
+    return shownView() == ViewKind::Guide;
 }
 
 void GuideWindow::fillContextMenu(QMenu& menu)

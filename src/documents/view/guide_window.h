@@ -11,8 +11,8 @@ public:
 
     bool command(Cmd id, const CommandArgument& argument = {}) override;
 
-    /// Also collapses the guide's passages and runs its AutoRun passage. Before `startupDone`, that run waits for
-    /// runPendingAutoRun.
+    /// Also collapses the guide's passages and runs its AutoRun passage. Before the start-up is done, that run waits
+    /// for runPendingAutoRun.
     bool openRtfFile(std::string path = {}) override;
 
     /// The start-up calls this once Python is running.

@@ -11,6 +11,7 @@
 #include "platform/text.h"
 #include "pylink/client.h"
 #include "pylink/interpreters.h"
+#include "shell/settings.h"
 #include "shell/shell.h"
 #include "shell/state.h"
 #include "ui/menus.h"
@@ -76,7 +77,7 @@ void PadWindow::recolorPad()
 
 bool PadWindow::isActiveView() const
 {
-    return isPadView(viewKind) && activeEditorNumber == number_;
+    return isPadView(shownView()) && shell().frameState().activeEditor == number_;
 }
 
 Language PadWindow::language() const
@@ -137,7 +138,7 @@ void PadWindow::runStatement(const QTextBlock& lastLine)
 void PadWindow::mouseMoveEvent(QMouseEvent* event)
 {
     CodeWindow::mouseMoveEvent(event);
-    if (viewKind == ViewKind::Pad && isActiveView())
+    if (shownView() == ViewKind::Pad && isActiveView())
         shell().setToolbarContext(!doc().isEmpty());
 }
 

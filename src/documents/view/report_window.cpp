@@ -7,6 +7,7 @@
 #include "elements/fixed_rows.h"
 #include "elements/messages.h"
 #include "shell/flag_words.h"
+#include "shell/shell.h"
 #include "shell/state.h"
 #include "ui/icons.h"
 
@@ -73,25 +74,25 @@ bool ReportWindow::command(Cmd id, const CommandArgument& argument)
 
 bool ReportWindow::isActiveView() const
 {
-    return viewKind == ViewKind::Report;
+    return shownView() == ViewKind::Report;
 }
 
 void ReportWindow::fillContextMenu(QMenu& menu)
 {
     cancelElementEdit();
     if (curButton) {
-        addItem(menu, Cmd::EditButton, "Edit", startupDone);
+        addItem(menu, Cmd::EditButton, "Edit", shell().frameState().startupDone);
         menu.addSeparator();
         addClipboardItems(menu);
-        addItem(menu, Cmd::ExpandPassage, "Expand Passage", startupDone);
+        addItem(menu, Cmd::ExpandPassage, "Expand Passage", shell().frameState().startupDone);
         return;
     }
     addClipboardItems(menu);
-    addItem(menu, Cmd::CollapsePassage, "Collapse Passage", startupDone && hasSelection());
+    addItem(menu, Cmd::CollapsePassage, "Collapse Passage", shell().frameState().startupDone && hasSelection());
     addItem(menu, Cmd::SelectAll, "Select All");
     addItem(menu, Cmd::Vocalize, "Vocalize Selected Text", hasSelection());
     menu.addSeparator();
-    menuFromList(menu, startupDone ? "rtfmenu" : "rtfmenuQZ");
+    menuFromList(menu, shell().frameState().startupDone ? "rtfmenu" : "rtfmenuQZ");
     menu.addSeparator();
     addFormatItems(menu);
 }

@@ -3,15 +3,20 @@
 #include "documents/long_lines.h"
 #include "documents/rich_content.h"
 #include "documents/rtf_writer.h"
+#include "documents/table_pieces.h"
+#include "documents/view/load_notice.h"
 #include "shell/fonts.h"
 #include "shell/qt_text.h"
 #include "shell/state.h"
 
 #include "ui/painter.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QTextFrame>
+#include <QTextTable>
 
 namespace tavrik {
 
@@ -40,6 +45,7 @@ RichEdit::RichEdit(Document& document, QWidget* parent) : QTextEdit(parent), doc
     setActiveBackground(true);
     document.setEditor({[this] { return textCursor(); }, [this](const QTextCursor& range) { setTextCursor(range); },
                         [this] { buttonWritten(); }});
+    connect(this, &QTextEdit::cursorPositionChanged, this, &RichEdit::stepOverJoint);
 }
 
 RichEdit::~RichEdit()
@@ -78,20 +84,67 @@ void RichEdit::setLook(const Look& look)
     doc().markPristine();
 }
 
+void RichEdit::undoEdit()
+{
+    LoadNotice notice(*viewport(), "Undoing... ");
+    doc().undoEdit([&](double done) { notice(done); });
+}
+
+void RichEdit::redoEdit()
+{
+    LoadNotice notice(*viewport(), "Redoing... ");
+    doc().redoEdit([&](double done) { notice(done); });
+}
+
 void RichEdit::pasteText(const QMimeData& source)
 {
+    LoadNotice notice(*viewport(), "Pasting... ");
     if (source.hasFormat(rtfMimeType))
-        doc().insertRtf(source.data(rtfMimeType).toStdString());
+        doc().insertRtf(source.data(rtfMimeType).toStdString(), [&](double done) { notice(done); });
     else
         doc().insertPlain(source.text().toStdString());
 }
 
 void RichEdit::keyPressEvent(QKeyEvent* event)
 {
-    if (event->modifiers().testFlag(Qt::AltModifier) && !event->text().isEmpty() && event->text().front().isPrint())
+    if (event->modifiers().testFlag(Qt::AltModifier) && !event->text().isEmpty() && event->text().front().isPrint()) {
         event->ignore();
-    else
+    } else if (event->matches(QKeySequence::Undo) && !isReadOnly()) {
+        undoEdit();
+    } else if (event->matches(QKeySequence::Redo) && !isReadOnly()) {
+        redoEdit();
+    } else {
+        movingByLine_ = event->key() == Qt::Key_Up || event->key() == Qt::Key_Down;
         QTextEdit::keyPressEvent(event);
+        movingByLine_ = false;
+    }
+}
+
+void RichEdit::stepOverJoint()
+{
+    QTextCursor caret = textCursor();
+    const QTextBlock block = caret.block();
+    if (!isJoint(block)) {
+        caretBefore_ = caret.position();
+        return;
+    }
+    const bool forward = caretBefore_ <= block.position();
+    int target = forward ? block.position() + 1 : block.position() - 1;
+    // A line up or down goes to the nearest line of the cell in the same column, at the same place across.
+    QTextCursor before(document());
+    before.setPosition(std::min(caretBefore_, document()->characterCount() - 1));
+    if (const QTextTable* from = before.currentTable(); movingByLine_ && from) {
+        if (const QTextTable* to = forward ? nextPiece(*from) : previousPiece(*from)) {
+            const QTextTableCell cell = to->cellAt(forward ? 0 : to->rows() - 1, from->cellAt(before).column());
+            const QRectF line = document()->documentLayout()->blockBoundingRect(
+                document()->findBlock(forward ? cell.firstPosition() : cell.lastPosition()));
+            const QPoint across(cursorRect(before).center().x(),
+                                int(forward ? line.top() + 1 : line.bottom() - 1) - verticalScrollBar()->value());
+            target = std::clamp(cursorForPosition(across).position(), cell.firstPosition(), cell.lastPosition());
+        }
+    }
+    caret.setPosition(target, caret.hasSelection() ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
+    setTextCursor(caret);
 }
 
 QMimeData* RichEdit::createMimeDataFromSelection() const

@@ -25,6 +25,10 @@ public:
 
     void deleteSelection();
 
+    /// Undo and Redo; a large step says how far it has come while it is laid out again.
+    void undoEdit();
+    void redoEdit();
+
 protected:
     struct Look {
         int fontHeight;
@@ -46,6 +50,11 @@ protected:
 
 private:
     QPointer<Document> document_;
+    int caretBefore_ = 0;
+    bool movingByLine_ = false;
+
+    /// The caret passes over the joint between two pieces of a table, as it passes from row to row of one table.
+    void stepOverJoint();
 };
 
 } // namespace tavrik

@@ -9,6 +9,8 @@
 #include "platform/text.h"
 #include "pylink/client.h"
 #include "shell/flag_words.h"
+#include "shell/panel_view_state.h"
+#include "shell/shell.h"
 
 #include <algorithm>
 
@@ -19,7 +21,7 @@ namespace {
 void copyToMimicIfAsked(const std::string& source)
 {
     if (sys3Flags.has(Sys3::CopyToMimic))
-        copyElementsToRule(source);
+        copyElementsToRule(shell().panelState().selection.element, source);
 }
 
 /// A button holds the program as the user selected it, line ends made plain; a run takes its statements.

@@ -11,6 +11,7 @@
 #include "elements/messages.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "platform/scope.h"
 #include "platform/source_files.h"
 #include "platform/text.h"
 #include "pylink/client.h"
@@ -28,6 +29,40 @@
 namespace tavrik {
 
 namespace {
+
+constexpr std::string_view lineEnds[] = {"\r\n", "\n", "\r"};
+
+/// The line end at `position`, where one begins.
+std::string_view lineEndAt(std::string_view source, std::size_t position)
+{
+    return source.substr(position).starts_with("\r\n") ? lineEnds[0]
+           : source[position] == '\n'                  ? lineEnds[1]
+                                                       : lineEnds[2];
+}
+
+/// The line end that the source's first line has; nothing when it has none.
+std::optional<std::string_view> firstLineEnd(std::string_view source)
+{
+    const std::size_t end = source.find_first_of("\r\n");
+    return end == std::string_view::npos ? std::nullopt : std::optional(lineEndAt(source, end));
+}
+
+/// Whether the lines of the source end in more than one way.
+bool mixesLineEnds(std::string_view source)
+{
+    const auto first = firstLineEnd(source);
+    for (std::size_t end = source.find_first_of("\r\n"); end != std::string_view::npos;
+         end = source.find_first_of("\r\n", end + lineEndAt(source, end).size())) {
+        if (lineEndAt(source, end) != *first)
+            return true;
+    }
+    return false;
+}
+
+std::string_view lineEndName(std::string_view lineEnd)
+{
+    return lineEnd == "\r\n" ? "CR LF" : lineEnd == "\r" ? "CR" : "LF";
+}
 
 /// A kind of text file that a window can save.
 struct SourceFormat {
@@ -126,9 +161,14 @@ bool SourceWindow::command(Cmd id, const CommandArgument& argument)
 
 void SourceWindow::setSource(std::string_view source)
 {
-    crLfLines_ = contains(source, "\r\n");
+    lineEnd_ = firstLineEnd(source).value_or(lineEnds[1]);
     encoding_ = {};
     loaded_.reset();
+    // A long line or text brings the vertical scroll bar, whose narrower page would have Qt lay the text out a second
+    // time: the bar comes before the text.
+    const Qt::ScrollBarPolicy scrollBar = verticalScrollBarPolicy();
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    const ScopeExit restoreScrollBar([&] { setVerticalScrollBarPolicy(scrollBar); });
     // Nothing is laid out while the text goes in after the caret, which stays at the start; then the view lays out
     // what it shows, and the rest a piece at a time while it serves its events.
     const QSizeF page = doc().pageSize();
@@ -181,9 +221,13 @@ bool SourceWindow::loadSource(const std::string& path, std::string bytes)
     if (!file.doubt.empty())
         printOutf("!\"%s\" %s\n", path, file.doubt);
     setSource(file.text);
-    // The file is the window's now, and is saved as it was.
+    if (mixesLineEnds(file.text))
+        printOutf("!\"%s\" ends its lines in more than one way: saved after an edit, each line ends in %s, as its "
+                  "first line does.\n",
+                  path, lineEndName(lineEnd_));
+    // The file is the window's now, and is saved as it was while the text it shows is unchanged.
     encoding_ = file.encoding;
-    loaded_ = LoadedFile{std::move(file.text), std::move(bytes)};
+    loaded_ = LoadedFile{sourceToSave(), std::move(bytes)};
     return true;
 }
 
@@ -210,7 +254,11 @@ void SourceWindow::insertGivenText(std::string_view source)
     }
     if (!fitsPad(source, false))
         return;
-    crLfLines_ = (doc().isEmpty() ? false : crLfLines_) || contains(source, "\r\n");
+    const auto given = firstLineEnd(source);
+    if (doc().isEmpty())
+        lineEnd_ = given.value_or(lineEnds[1]);
+    else if (given && lineEnd_ == lineEnds[1])
+        lineEnd_ = *given;
     QTextCursor edit = textCursor();
     edit.beginEditBlock();
     // A text's first line begins a line of its own, and is not glued to the statement before it.
@@ -250,7 +298,7 @@ void SourceWindow::pasteText(const QMimeData& source)
 
 std::string SourceWindow::sourceToSave() const
 {
-    return crLfLines_ ? replaceAll(text(), "\n", "\r\n") : text();
+    return lineEnd_ == lineEnds[1] ? text() : replaceAll(text(), "\n", lineEnd_);
 }
 
 std::optional<std::string> SourceWindow::bytesToSave(const std::string& path)

@@ -57,8 +57,8 @@ private:
     void saveClipboardBitmap();
     void pasteHtml();
 
-    bool crLfLines_ = false;  ///< the source came with CR LF line ends, and is saved with them
-    SourceEncoding encoding_; ///< that of the file last loaded or saved
+    std::string_view lineEnd_ = "\n"; ///< the line end of the source's file, with which every line is saved
+    SourceEncoding encoding_;         ///< that of the file last loaded or saved
 
     /// A file as it was loaded or saved: where the text is the same, so are the bytes.
     struct LoadedFile {

@@ -1,6 +1,7 @@
 #include "documents/view/trace_window.h"
 
 #include "documents/output.h"
+#include "shell/shell.h"
 #include "shell/state.h"
 
 #include <QMenu>
@@ -54,7 +55,7 @@ void TraceWindow::showProgress()
 
 bool TraceWindow::isActiveView() const
 {
-    return viewKind == ViewKind::Trace;
+    return shownView() == ViewKind::Trace;
 }
 
 void TraceWindow::fillContextMenu(QMenu& menu)

@@ -15,6 +15,7 @@
 #include "platform/paths.h"
 #include "shell/commands.h"
 #include "shell/flag_words.h"
+#include "shell/settings.h"
 #include "shell/shell.h"
 #include "shell/state.h"
 #include "ui/prompts.h"
@@ -36,7 +37,7 @@ void closeCurrentPanel()
         return;
     removePanel(curPanel);
     shell().redraw(Pane::Panel);
-    shell().showPane(panelCount > 0 ? Pane::Panel : editorPane(activeEditorNumber));
+    shell().showPane(panelCount > 0 ? Pane::Panel : editorPane(shell().frameState().activeEditor));
 }
 
 /// The sheet whose tab takes the place of a closed one: the next, or else the one before. 0 when none is left.
@@ -76,12 +77,6 @@ std::optional<int> currentTabSlot()
     return std::nullopt;
 }
 
-void dropStandInSlot(int slot)
-{
-    std::shift_left(docSlots.begin() + slot, docSlots.begin() + docSlotCount, 1);
-    docSlot(--docSlotCount) = {};
-}
-
 /// The menus and named panels of a venue point into the tree that was open as a diagram.
 void reloadIfVenue(const std::string& path)
 {
@@ -103,12 +98,14 @@ struct Closing {
 
 Closing closingOfActiveView()
 {
-    if (isPadView(viewKind))
-        return {fmt::sprintf("Delete Pad %d Content", padFileSlot),
-                [] { clearDocument(editorPane(activeEditorNumber), padFileName.at(padFileSlot)); }};
-    if (isDatasetView(viewKind) && curSheetName() != seriesSheetName)
+    if (isPadView(shownView()))
+        return {fmt::sprintf("Delete Pad %d Content", shell().frameState().activeEditor), [] {
+                    clearDocument(editorPane(shell().frameState().activeEditor),
+                                  padFileName.at(shell().frameState().activeEditor));
+                }};
+    if (isDatasetView(shownView()) && curSheetName() != seriesSheetName)
         return {"Close Spreadsheet . DataFrame\n" + curSheetName(), closeCurrentSheet};
-    switch (viewKind) {
+    switch (shownView()) {
     case ViewKind::Trace:
         return {"Delete (RichEdit) Trace Content", [] { clearDocument(Pane::Trace, traceRtfPath); }};
     case ViewKind::Report:
@@ -128,7 +125,7 @@ Closing closingOfActiveView()
 
 void closeCurrent()
 {
-    if (viewKind == ViewKind::Diagram && !currentTabSlot()) {
+    if (shownView() == ViewKind::Diagram && !currentTabSlot()) {
         printOut("?No diagram is open, so there is none to close.\n");
         return;
     }
@@ -153,7 +150,7 @@ void closeDiagram()
         deleteDoc(std::string(slotName(*slot)));
         reloadIfVenue(path);
     } else {
-        dropStandInSlot(*slot);
+        removeUserSlot(*slot); // a stand-in holds no tree, only its slot goes
     }
     rebuildOpenDocList();
     curDocSlot = lastDocSlot = std::min(*slot, docSlotCount - 1);

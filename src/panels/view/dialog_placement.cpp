@@ -3,9 +3,9 @@
 #include "documents/view/report_window.h"
 #include "documents/view/trace_window.h"
 #include "elements/element.h"
-#include "panels/panel_state.h"
 #include "panels/view/panel_canvas.h"
 #include "panels/view/panel_view.h"
+#include "shell/shell.h"
 #include "shell/view_kind.h"
 #include "ui/placement.h"
 #include "ui/tab_strip.h"
@@ -30,7 +30,7 @@ std::pair<QWidget*, QPoint> confirmPlace()
     constexpr QPoint inDocument{15, 15};
     constexpr QPoint belowTabs{15, 40};
     const Views& all = views();
-    switch (viewKind) {
+    switch (shownView()) {
     case ViewKind::Panel:
         return {&all.panel->canvas(), inPanel};
     case ViewKind::Dataset:
@@ -58,11 +58,13 @@ void placeDialog(QWidget& dialog)
 {
     constexpr QPoint belowElement{2, 34};
     constexpr QPoint inFrame{20, 130};
-    if (viewKind == ViewKind::Panel)
-        moveWithinScreen(dialog, views().panel->canvas(),
-                         QPoint(elem(panelSelection.element).left, elem(panelSelection.element).top) + belowElement);
-    else
+    if (shownView() == ViewKind::Panel) {
+        PanelCanvas& canvas = views().panel->canvas();
+        const Element& selected = elem(canvas.state().selection.element);
+        moveWithinScreen(dialog, canvas, QPoint(selected.left, selected.top) + belowElement);
+    } else {
         moveWithinScreen(dialog, *views().frame, inFrame);
+    }
 }
 
 } // namespace tavrik

@@ -5,8 +5,8 @@
 #include "diagrams/interaction.h"
 #include "elements/documents.h"
 #include "elements/element_rows.h"
-#include "panels/panel_state.h"
 #include "shell/flag_words.h"
+#include "shell/panel_view_state.h"
 #include "shell/shell.h"
 #include "ui/icons.h"
 
@@ -78,7 +78,7 @@ void drawShadedBox(Painter& painter, const Rect& box, bool hasStateBrush, int ro
     if (row == editElement) {
         painter.setPen(penGrey);
         painter.rectangle({box.left, box.top, box.right + 1, box.bottom + 1});
-    } else if (row == hoverElement || row == panelSelection.element) {
+    } else if (row == hoverElement || row == shell().panelState().selection.element) {
         painter.rectangle(box);
         painter.gradient(insideOf(box), hoverTop, hoverBottom, Qt::Vertical);
         painter.setTextColor(colorLabel);
@@ -109,7 +109,7 @@ void drawElementState(Painter& painter, const Rect& box, const BoxStyle& style, 
     const bool disabled = isDiagramRow(row) && element.disabled() && row != editElement;
     const bool greyPen =
         disabled || element.flags.has(ElemFlag::Monospaced) || element.routeFlags.has(RouteFlag::Greyed);
-    const bool overSheet = canvasFlags.has(CanvasFlag::SheetMode) && isDiagramRow(row);
+    const bool overSheet = canvasView().has(CanvasFlag::SheetMode) && isDiagramRow(row);
     const bool onDark = ofState && ofState->color == brushMaroon.color && style.shape != BoxShape::None;
     painter.setPen(greyPen ? penGrey : style.pen);
     painter.setBrush(ofState.value_or(overSheet ? brushPale : style.brush));

@@ -48,7 +48,7 @@ bool belongsToSheet(const QKeyEvent& event)
 {
     const bool scrolls =
         event.key() == Qt::Key_PageUp || event.key() == Qt::Key_PageDown || event.key() == Qt::Key_Home;
-    return editElement == fixedRow::cellEditor || (scrolls && isDatasetView(viewKind) && !isEditingField());
+    return editElement == fixedRow::cellEditor || (scrolls && isDatasetView(shownView()) && !isEditingField());
 }
 
 void typeKeyText(const QKeyEvent& event)

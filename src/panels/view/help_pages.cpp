@@ -279,7 +279,9 @@ private:
             return;
         clearSlot(methodPageSlot);
         const std::optional<std::string> page = fetch(address);
-        if (!page || genPanelFromHelp(shell().interaction(), address, RelCode::None, *page, 0) == helpResult::overflow)
+        NodeId lastWritten = 0;
+        if (!page || genPanelFromHelp(shell().interaction(), address, RelCode::None, *page, 0, &lastWritten) ==
+                         helpResult::overflow)
             return;
         // The list grows while it is walked; each address is fetched once, so pages that link each other end.
         std::set<std::string> visited = {address};
@@ -289,14 +291,15 @@ private:
             const std::string entry = slotRow(methodPageSlot).text(index);
             if (entry.starts_with('$')) {
                 relation = RelCode::After;
-                parent = lastGenNode;
+                parent = lastWritten;
                 continue;
             }
             if (!visited.insert(entry).second)
                 continue;
             const std::optional<std::string> method = fetch(entry);
-            const int result = method ? genPanelFromHelp(shell().interaction(), entry, relation, *method, parent)
-                                      : helpResult::nothing;
+            const int result =
+                method ? genPanelFromHelp(shell().interaction(), entry, relation, *method, parent, &lastWritten)
+                       : helpResult::nothing;
             if (result == helpResult::overflow)
                 return;
             if (result != helpResult::nothing) {

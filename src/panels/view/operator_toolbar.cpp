@@ -13,7 +13,6 @@
 #include "elements/messages.h"
 #include "elements/xml_text.h"
 #include "panels/mimic_chain.h"
-#include "panels/panel_state.h"
 #include "panels/panel_values.h"
 #include "panels/view/panel_commands.h"
 #include "platform/files.h"
@@ -30,39 +29,38 @@
 namespace tavrik {
 namespace {
 
-void runWithOutputIn(RunOutput output)
+void runWithOutputIn(RunOutput output, std::string* xFrame = nullptr)
 {
     sys3Flags.clear(Sys3::EmbedAsButton);
     sys3Flags.set(Sys3::ResultsToReport);
     autoWaitState = WaitState::None;
-    shell().operations().execElement({}, {}, {.output = output});
+    shell().operations().execElement({}, {}, {.output = output, .xFrame = xFrame});
 }
 
-void runToReport()
+void runToReport(PanelViewState&)
 {
     runWithOutputIn(RunOutput::Report);
 }
 
-void runAndReloadSheet()
+void runAndReloadSheet(PanelViewState& panel)
 {
     CanvasGeometry& geometry = shell().canvasGeometry();
-    xFrameName.clear();
-    runWithOutputIn(RunOutput::Trace);
-    if (elem(panelSelection.element).behaviourFlags.has(Behaviour::SelectionMissing) || xFrameName.empty() ||
-        pyErrorFlag)
+    std::string xFrame;
+    runWithOutputIn(RunOutput::Trace, &xFrame);
+    if (elem(panel.selection.element).behaviourFlags.has(Behaviour::SelectionMissing) || xFrame.empty() || pyErrorFlag)
         return;
-    runScript(fmt::sprintf("tr.gen.load(%s)", xFrameName));
+    runScript(fmt::sprintf("tr.gen.load(%s)", xFrame));
     setPageExtents(geometry);
     shell().redraw(Pane::Sheet);
 }
 
-void runAndList()
+void runAndList(PanelViewState& panel)
 {
-    showSeriesList();
+    showSeriesList(panel.series);
     shell().operations().execElement(ExecFlag::ListResult);
 }
 
-void runAndKeep()
+void runAndKeep(PanelViewState&)
 {
     shell().operations().execElement(ExecFlag::KeepResult);
 }
@@ -79,19 +77,19 @@ std::string withoutEmptyLines(std::string_view code)
     return lines;
 }
 
-void embedCode()
+void embedCode(PanelViewState& panel)
 {
-    if (!startupDone)
+    if (!shell().frameState().startupDone)
         return;
     sys3Flags.set(Sys3::EmbedAsButton);
     sys3Flags.clear(Sys3::ResultsToReport);
     const RunScope toReport(RunOutput::Report);
-    const std::string code = withoutEmptyLines(plainText(getElemCode(panelSelection.element)));
+    const std::string code = withoutEmptyLines(plainText(getElemCode(panel.selection.element)));
     if (trim(code).empty())
         printOut("!No code available for insertion.\n");
     else
         copyElementXml(ButtonKind::Operator, code,
-                       elemTitle(panelSelection.element)); // two such buttons tell their Operators apart
+                       elemTitle(panel.selection.element)); // two such buttons tell their Operators apart
 }
 
 /// Applies the property panel, then lists the members of the package that its element's script describes.
@@ -106,13 +104,13 @@ void collectPackageMembers()
             shell().operations().execVqzt(line.substr(module.size()));
 }
 
-void buildPackage()
+void buildPackage(PanelViewState&)
 {
     collectPackageMembers();
     saveSioFile({});
 }
 
-void tryPackage()
+void tryPackage(PanelViewState&)
 {
     constexpr std::uint64_t largestKept = 256;
     const std::string folder = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation).toStdString();
@@ -131,7 +129,7 @@ void tryPackage()
 
 struct ToolbarAction {
     std::string_view label;
-    void (*run)();
+    void (*run)(PanelViewState&);
 };
 
 constexpr ToolbarAction actions[] = {
@@ -141,20 +139,20 @@ constexpr ToolbarAction actions[] = {
 
 } // namespace
 
-void pressToolbarButton(int button)
+void pressToolbarButton(int button, PanelViewState& panel)
 {
     sys2Flags.clear(Sys2::EchoProgram);
     const RunScope toTrace(RunOutput::Trace);
     const auto action = std::ranges::find(actions, getElemId(button), &ToolbarAction::label);
     if (action != std::end(actions) && recallPropertyTarget())
-        action->run();
+        action->run(panel);
 }
 
-void showSeriesList()
+void showSeriesList(SeriesList& list)
 {
-    seriesTop = 0;
+    list.top = 0;
+    list.listing = true;
     shell().setToolbarContext(true);
-    askFlags = (askFlags & ~askModeMask) | askListMode;
     shell().redraw(Pane::Panel);
 }
 

@@ -7,7 +7,6 @@
 #include "panels/panel_hits.h"
 #include "panels/panel_layout.h"
 #include "panels/panel_rows.h"
-#include "panels/panel_state.h"
 #include "panels/subtypes.h"
 #include "panels/view/field_editing.h"
 #include "panels/view/panel_clicks.h"
@@ -77,7 +76,7 @@ void PanelCanvas::draw(Painter& painter)
 {
     layoutPanel(width(), scroll_);
     updateScrollBars();
-    paintPanel(painter, {0, 0, vertical_->isHidden() ? width() : vertical_->x(), height()}, pointer_);
+    paintPanel(painter, {0, 0, vertical_->isHidden() ? width() : vertical_->x(), height()}, pointer_, state_);
 }
 
 void PanelCanvas::updateScrollBars()
@@ -103,9 +102,9 @@ void PanelCanvas::mousePressEvent(QMouseEvent* event)
     const ScopedValue busy(busy_, true);
     const Point point = trackMouse(*event);
     if (event->button() == Qt::LeftButton)
-        clickPanel(point);
+        clickPanel(point, state_);
     else if (event->button() == Qt::RightButton)
-        rightClickPanel(point);
+        rightClickPanel(point, state_);
     // The zone steers all output, so it must not outlast the click.
     hitZone = HitZone::Text;
     pointer_ = {};
@@ -114,7 +113,7 @@ void PanelCanvas::mousePressEvent(QMouseEvent* event)
 
 void PanelCanvas::mouseReleaseEvent(QMouseEvent*)
 {
-    if (elem(panelSelection.element).is(ElemType::FrameItem))
+    if (elem(state_.selection.element).is(ElemType::FrameItem))
         redraw();
 }
 
@@ -141,7 +140,7 @@ void PanelCanvas::mouseMoveEvent(QMouseEvent* event)
         redraw();
         return;
     }
-    const auto shown = [this] { return std::tuple(pointer_, panelSelection.element, hoverElement); };
+    const auto shown = [this] { return std::tuple(pointer_, state_.selection.element, hoverElement); };
     const auto before = shown();
     hover(point);
     if (shown() != before)
@@ -150,16 +149,16 @@ void PanelCanvas::mouseMoveEvent(QMouseEvent* event)
 
 void PanelCanvas::hover(Point point)
 {
-    if (const int button = toolbarButtonAt(point)) {
+    if (const int button = toolbarButtonAt(point, state_.selection.element)) {
         hoverButton(button);
         return;
     }
-    const PanelHit hit = seriesListHolds(point) ? PanelHit{} : panelHitAt(point);
+    const PanelHit hit = seriesListHolds(point, state_.series) ? PanelHit{} : panelHitAt(point);
     const bool clickable = hit.row != 0 && isClickable(elem(hit.row));
-    if (hit.row != 0 && hit.row != panelSelection.element)
-        elem(panelSelection.element).behaviourFlags.clear(Behaviour::SelectionMissing);
+    if (hit.row != 0 && hit.row != state_.selection.element)
+        elem(state_.selection.element).behaviourFlags.clear(Behaviour::SelectionMissing);
     if (clickable)
-        panelSelection.element = hoverElement = hit.row;
+        state_.selection.element = hoverElement = hit.row;
     pointer_ = {.zone = clickable ? hit.zone : HitZone::Text};
     setCursorKind(clickable ? CursorKind::Hand : CursorKind::Arrow);
 }
@@ -188,8 +187,8 @@ void PanelCanvas::wheelEvent(QWheelEvent* event)
     if (busy_ || event->angleDelta().y() == 0)
         return;
     const int direction = event->angleDelta().y() < 0 ? 1 : -1;
-    if (wheelStepsSeries(trackMouse(*event)))
-        seriesTop = std::max(seriesTop + direction, 0);
+    if (wheelStepsSeries(trackMouse(*event), state_.series))
+        state_.series.top = std::max(state_.series.top + direction, 0);
     else if (editElement == 0 || elem(editElement).subtype != fieldSubtype::text)
         scroll_.y += direction * wheelStep;
     redraw();

@@ -2,6 +2,7 @@
 
 #include "panels/panel_layout.h"
 #include "panels/view/panel_tips.h"
+#include "shell/panel_view_state.h"
 #include "ui/canvas.h"
 
 class QScrollBar;
@@ -15,6 +16,8 @@ public:
 
     /// Scrolls back to the top left, as for a panel newly shown.
     void scrollHome() { scroll_.x = scroll_.y = 0; }
+
+    PanelViewState& state() { return state_; }
 
 protected:
     void draw(Painter& painter) override;
@@ -39,6 +42,7 @@ private:
     QScrollBar* horizontal_;
     PanelPointer pointer_;
     PanelScroll scroll_;
+    PanelViewState state_;
     bool busy_ = false; ///< A click is being carried out, and what it runs reads the selection.
 };
 

@@ -10,7 +10,6 @@
 #include "panels/panel_hits.h"
 #include "panels/panel_layout.h"
 #include "panels/panel_rows.h"
-#include "panels/panel_state.h"
 #include "panels/panel_table.h"
 #include "panels/panel_values.h"
 #include "panels/program_traits.h"
@@ -49,13 +48,13 @@ void openReference(int row)
                            [url = QUrl(toQString(addresses[index]))] { QDesktopServices::openUrl(url); });
 }
 
-void pressStripButton(int row, Behaviour button)
+void pressStripButton(PanelViewState& panel, int row, Behaviour button)
 {
     sys2Flags.clear(Sys2::EchoProgram);
-    askFlags = 0;
+    panel.endAsking();
     switch (button) {
     case Behaviour::ListButton:
-        showSeriesList();
+        showSeriesList(panel.series);
         shell().operations().execElement();
         break;
     case Behaviour::FlipButton:
@@ -114,7 +113,7 @@ void openInlineGroup(int group)
         if (elem(row).is(ElemType::Frame) && elem(row).localParent == group) {
             panel.inlineGroup = group;
             panel.inlineFrame = row;
-            columnFieldDue = true;
+            panel.columnFieldDue = true;
             return;
         }
     }
@@ -123,10 +122,10 @@ void openInlineGroup(int group)
 // Programs
 
 /// A click on a row runs into Trace, and does not answer a waiting automaton.
-void prepareRun()
+void prepareRun(PanelViewState& panel)
 {
     chainMarkNode = 0;
-    askFlags = 0;
+    panel.endAsking();
     sys3Flags.clear({Sys3::EmbedAsButton, Sys3::ResultsToReport});
     sys2Flags.clear(Sys2::EchoProgram);
 }
@@ -139,32 +138,33 @@ void runLabelAsCommand(const std::string& label)
         shell().operations().runCommand(label);
 }
 
-void runOperator(int row)
+void runOperator(PanelViewState& panel, int row)
 {
     if (elem(row).flags.has(ElemFlag::Locked) || !recallPropertyTarget())
         return;
-    prepareRun();
+    prepareRun(panel);
     if (elem(row).cpText == 0) {
         runLabelAsCommand(elemTitle(row));
     } else if (elem(row).flags.has(ElemFlag::InsertsLines)) {
         shell().operations().execInsertLines();
     } else {
         shell().operations().execElement();
-        leaveInlineGroup();
+        leaveInlineGroup(panel.selection);
     }
 }
 
 /// The program of an Execute element runs with the parameters of the Operator or code line before it.
-void runExecuteElement(int row)
+void runExecuteElement(PanelViewState& panel, int row)
 {
-    prepareRun();
-    while (panelSelection.element > currentPanel().firstElem &&
-           !isOneOf(elem(panelSelection.element).type, {ElemType::Operator, ElemType::CodeLine}))
-        --panelSelection.element;
+    prepareRun(panel);
+    int& selected = panel.selection.element;
+    while (selected > currentPanel().firstElem &&
+           !isOneOf(elem(selected).type, {ElemType::Operator, ElemType::CodeLine}))
+        --selected;
     if (elem(row).cpText != 0) {
         shell().operations().execElement(ExecFlag::TextAsOwnProgram, getElemCode(row));
     } else {
-        printPiece(fmt::sprintf("The Operator \"%s\" ", elemTitle(panelSelection.element)));
+        printPiece(fmt::sprintf("The Operator \"%s\" ", elemTitle(selected)));
         printOut("!does not contain executable code.\n");
     }
 }
@@ -175,7 +175,7 @@ void openDataset(int row)
         shell().command(Cmd::ShowSheets);
 }
 
-void clickRow(int row, bool onIcon)
+void clickRow(PanelViewState& panel, int row, bool onIcon)
 {
     switch (elem(row).kind()) {
     case ElemType::CheckedBox:
@@ -188,9 +188,9 @@ void clickRow(int row, bool onIcon)
     case ElemType::Group:
         return openInlineGroup(row);
     case ElemType::Operator:
-        return onIcon ? toggleCollapsed(row) : runOperator(row);
+        return onIcon ? toggleCollapsed(row) : runOperator(panel, row);
     case ElemType::Execute:
-        return runExecuteElement(row);
+        return runExecuteElement(panel, row);
     case ElemType::Link:
         if (!onIcon)
             openDataset(row);
@@ -212,46 +212,46 @@ void endInput()
 
 } // namespace
 
-void clickPanel(Point point)
+void clickPanel(Point point, PanelViewState& panel)
 {
-    if (seriesListHolds(point))
+    if (seriesListHolds(point, panel.series))
         return;
-    if (const int button = toolbarButtonAt(point)) {
+    if (const int button = toolbarButtonAt(point, panel.selection.element)) {
         endInput();
-        return pressToolbarButton(button);
+        return pressToolbarButton(button, panel);
     }
     const PanelHit hit = panelHitAt(point);
     if (hit.row == 0)
-        return hit.frame != 0 ? endInput() : clickEmptySpace();
+        return hit.frame != 0 ? endInput() : clickEmptySpace(panel.selection);
 
     const std::optional<Behaviour> stripButton = stripButtonIn(hit.row, hit.zone);
     const bool edits = isField(elem(hit.row)) && !stripButton;
     if (!edits)
         endInput();
-    panelSelection.element = hoverElement = hit.row;
+    panel.selection.element = hoverElement = hit.row;
     hitZone = hit.zone;
     // What the click starts writes to the Report when it fell on the element's icon.
     const RunScope run(runOutputFor(hit.zone));
     if (edits)
         editField(hit.row, point);
     else if (!stripButton)
-        clickRow(hit.row, hit.zone == HitZone::TitleIcon);
+        clickRow(panel, hit.row, hit.zone == HitZone::TitleIcon);
     else if (!elem(hit.row).flags.has(ElemFlag::Locked))
-        pressStripButton(hit.row, *stripButton);
+        pressStripButton(panel, hit.row, *stripButton);
 }
 
-void clickEmptySpace()
+void clickEmptySpace(PanelSelection& selection)
 {
     endInput();
     currentPanel().closeInlineGroup();
-    panelSelection.element = hoverElement = 0;
+    selection.element = hoverElement = 0;
 }
 
-void leaveInlineGroup()
+void leaveInlineGroup(PanelSelection& selection)
 {
-    if (elem(panelSelection.element).behaviourFlags.has(Behaviour::InInlineGroup)) {
+    if (elem(selection.element).behaviourFlags.has(Behaviour::InInlineGroup)) {
         currentPanel().closeInlineGroup();
-        panelSelection.element = 0;
+        selection.element = 0;
     }
 }
 

@@ -17,6 +17,7 @@
 #include "panels/view/panel_view.h"
 #include "platform/text.h"
 #include "shell/operations.h"
+#include "shell/panel_view_state.h"
 #include "shell/settings.h"
 #include "shell/shell.h"
 #include "shell/state.h"
@@ -76,7 +77,7 @@ void makeRoomForFrames()
     if (needed <= views().panel->width() || panes.width() <= 0)
         return;
     const int share = (std::min(needed, panes.width()) + margin) * wholeShare / panes.width();
-    vistaWidthShare.at(activeVista) = std::min(share, largestShare);
+    vistaWidthShare.at(shell().frameState().activeVista) = std::min(share, largestShare);
     QResizeEvent layOutAgain(panes.size(), panes.size());
     QApplication::sendEvent(&panes, &layOutAgain);
 }
@@ -296,7 +297,7 @@ void stepChain()
 
 void copyElementXml(ButtonKind kind, std::string_view code, std::string_view caption)
 {
-    const std::string payload = elementPayload(code);
+    const std::string payload = elementPayload(shell().panelState().selection.element, code);
     if (autoWaitState == WaitState::Waiting || payload.empty())
         return;
     insertMarker(reportDocument(), payload, caption, {}, kind == ButtonKind::Unassigned0 ? ButtonKind::Operator : kind);

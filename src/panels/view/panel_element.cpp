@@ -3,10 +3,11 @@
 #include "diagrams/frame_items.h"
 #include "diagrams/geometry.h"
 #include "elements/element_rows.h"
-#include "panels/panel_state.h"
 #include "panels/view/element_label.h"
 #include "panels/view/element_pictures.h"
 #include "panels/view/element_state.h"
+#include "shell/panel_view_state.h"
+#include "shell/shell.h"
 
 #include <QGuiApplication>
 
@@ -35,10 +36,15 @@ Rect placeOf(int row, Point origin)
     return Rect{0, 0, size.x, size.y}.moved(x, element.y - origin.y + element.pnl4);
 }
 
+int pressedItem()
+{
+    return shell().panelState().selection.pressed;
+}
+
 Brush fillOf(int row)
 {
     const Element& element = elem(row);
-    if (row == panelSelection.pressed)
+    if (row == pressedItem())
         return brushGrey;
     if (element.pnl9 >= 0)
         return {static_cast<Color>(element.pnl9) & colorBits};
@@ -62,7 +68,7 @@ void drawBody(Painter& painter, int row, const Rect& box)
     painter.setBrush(fillOf(row));
     switch (itemKind(element)) {
     case ItemKind::Button: {
-        const bool held = row == panelSelection.pressed && QGuiApplication::mouseButtons().testFlag(Qt::LeftButton);
+        const bool held = row == pressedItem() && QGuiApplication::mouseButtons().testFlag(Qt::LeftButton);
         if (isGroupBox(element))
             painter.setPen(penGrey);
         draw3DBox(painter, held ? brushMauve : painter.brush(), box, row);
@@ -87,7 +93,7 @@ void drawToolButton(Painter& painter, int row, const Rect& box)
 {
     const Point corner{box.left + (box.width() - iconSize) / 2, box.top + (box.height() - iconSize) / 2};
     drawIconPixels(painter, elem(row).icon, corner);
-    if (row != panelSelection.pressed)
+    if (row != pressedItem())
         return;
     painter.setPen(penWhite);
     drawElbow(painter, {box.left, box.bottom}, {box.right, box.top}, Elbow::HorizontalFirst);
@@ -102,7 +108,7 @@ void drawContent(Painter& painter, int row, const Rect& box)
     if ((element.pnl8 & faceFillBits) != 0) {
         painter.fill({box.left + 1, box.top + 1, box.right, box.bottom}, colorFace);
     } else if (isGroupBox(element) && itemKind(element) == ItemKind::Button) {
-        if (isItem || row == panelSelection.pressed)
+        if (isItem || row == pressedItem())
             drawToolButton(painter, row, box);
     } else if (isItem || (isGroupBox(element) && row >= levelFirst[curLevel])) {
         drawPanelText(painter, row, box);

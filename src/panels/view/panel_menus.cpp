@@ -13,7 +13,6 @@
 #include "elements/xml_text.h"
 #include "panels/mimic_chain.h"
 #include "panels/panel_hits.h"
-#include "panels/panel_state.h"
 #include "panels/panel_table.h"
 #include "panels/panel_values.h"
 #include "panels/subtypes.h"
@@ -86,9 +85,9 @@ void rightClickField(const Element& field)
     }
 }
 
-void rightClickRow(const PanelHit& hit)
+void rightClickRow(PanelSelection& selection, const PanelHit& hit)
 {
-    panelSelection.element = hit.row;
+    selection.element = hit.row;
     closePicker();
     if (hit.zone == HitZone::TitleIcon) {
         offer({{Cmd::CopyElementTitle, "Copy Element Title to Clipboard"},
@@ -109,67 +108,70 @@ bool inCloseSquare(int frame, Point point)
 
 // Commands
 
-void runVerbosely()
+void runVerbosely(PanelViewState& panel)
 {
-    if (elem(panelSelection.element).flags.has(ElemFlag::Locked) || !recallPropertyTarget())
+    const int selected = panel.selection.element;
+    if (elem(selected).flags.has(ElemFlag::Locked) || !recallPropertyTarget())
         return;
-    if (elem(panelSelection.element).flags.has(ElemFlag::InsertsLines)) {
+    if (elem(selected).flags.has(ElemFlag::InsertsLines)) {
         shell().operations().execInsertLines();
-        resultCounter = noResultNumber;
+        shell().operations().startNewResult();
     } else {
         shell().operations().execElement({}, {}, {.output = RunOutput::Trace, .echo = true});
     }
 }
 
-void clearField()
+void clearField(PanelViewState& panel)
 {
-    if (!elem(panelSelection.element).is(ElemType::TextField))
+    const int selected = panel.selection.element;
+    if (!elem(selected).is(ElemType::TextField))
         return;
-    if (panelSelection.element == editElement)
+    if (selected == editElement)
         endElementEdit();
-    setFieldValue(panelSelection.element, {});
+    setFieldValue(selected, {});
 }
 
-void embedElement()
+void embedElement(PanelViewState& panel)
 {
     autoWaitState = WaitState::None;
-    copyElementXml(ButtonKind::Operator, {}, elemTitle(panelSelection.element));
-    leaveInlineGroup();
+    copyElementXml(ButtonKind::Operator, {}, elemTitle(panel.selection.element));
+    leaveInlineGroup(panel.selection);
 }
 
-void editInFormula()
+void editInFormula(PanelViewState& panel)
 {
     PropertyEdit& properties = shell().interaction().properties;
     endElementEdit();
     if (!views().formula->mayReplace())
         return;
     sys2Flags.set(Sys2::ElementInFormula);
-    views().formula->setSource(plainText(getElemPreset(panelSelection.element)));
+    views().formula->setSource(plainText(getElemPreset(panel.selection.element)));
     shell().showPane(Pane::Formula);
     properties.formulaElement = formulaHoldsProperty;
 }
 
 struct PanelCommand {
     Cmd id;
-    void (*run)();
+    void (*run)(PanelViewState&);
 };
 
 constexpr PanelCommand commands[] = {
     {Cmd::VerboseExecution, runVerbosely},
     {Cmd::NewResultRegister,
-     [] {
-         resultCounter = noResultNumber;
+     [](PanelViewState&) {
+         shell().operations().startNewResult();
          printOut("?The next result goes into a register of its own, a trN not used yet.\n");
      }},
-    {Cmd::CopyElementTitle, [] { setClipboardText(elemTitle(panelSelection.element)); }},
-    {Cmd::CopyElementCode, [] { setClipboardText(plainText(getElemCode(panelSelection.element))); }},
-    {Cmd::Cut, [] { changeField(&EditBuffer::cut); }},
-    {Cmd::Copy, [] { changeField(&EditBuffer::copy); }},
-    {Cmd::Paste, [] { changeField(&EditBuffer::paste); }},
-    {Cmd::Close, closeCurrent},
-    {Cmd::PageSeriesDown, [] { pageSeriesList(1); }},
-    {Cmd::PageSeriesUp, [] { pageSeriesList(-1); }},
-    {Cmd::ToggleSeries, [] { seriesTop = ~seriesTop; }},
+    {Cmd::CopyElementTitle, [](PanelViewState& panel) { setClipboardText(elemTitle(panel.selection.element)); }},
+    {Cmd::CopyElementCode,
+     [](PanelViewState& panel) { setClipboardText(plainText(getElemCode(panel.selection.element))); }},
+    {Cmd::Cut, [](PanelViewState&) { changeField(&EditBuffer::cut); }},
+    {Cmd::Copy, [](PanelViewState&) { changeField(&EditBuffer::copy); }},
+    {Cmd::Paste, [](PanelViewState&) { changeField(&EditBuffer::paste); }},
+    {Cmd::Close, [](PanelViewState&) { closeCurrent(); }},
+    {Cmd::PageSeriesDown, [](PanelViewState& panel) { pageSeriesList(panel.series, 1); }},
+    {Cmd::PageSeriesUp, [](PanelViewState& panel) { pageSeriesList(panel.series, -1); }},
+    {Cmd::ToggleSeries, [](PanelViewState& panel) { panel.series.top = ~panel.series.top; }},
     {Cmd::ClearField, clearField},
     {Cmd::EmbedElement, embedElement},
     {Cmd::EditInFormula, editInFormula},
@@ -177,10 +179,10 @@ constexpr PanelCommand commands[] = {
 
 } // namespace
 
-void rightClickPanel(Point point)
+void rightClickPanel(Point point, PanelViewState& panel)
 {
     hitZone = HitZone::Text;
-    if (seriesListHolds(point)) {
+    if (seriesListHolds(point, panel.series)) {
         return offer({{Cmd::PageSeriesDown, "Page Series Down"},
                       {Cmd::PageSeriesUp, "Page Series Up"},
                       {Cmd::LockSeries, "Lock Series to Spreadsheet", false},
@@ -190,18 +192,18 @@ void rightClickPanel(Point point)
     if (inCloseSquare(hit.frame, point))
         currentPanel().closeInlineGroup();
     else if (hit.row != 0)
-        rightClickRow(hit);
+        rightClickRow(panel.selection, hit);
     else if (dialogs().picker)
-        clickEmptySpace();
+        clickEmptySpace(panel.selection);
     else if (!endElementEdit())
         offer({{Cmd::Close, "Close Panel"}});
 }
 
-bool runPanelCommand(Cmd id)
+bool runPanelCommand(Cmd id, PanelViewState& panel)
 {
     const auto command = std::ranges::find(commands, id, &PanelCommand::id);
     if (command != std::end(commands))
-        command->run();
+        command->run(panel);
     return command != std::end(commands);
 }
 

@@ -5,13 +5,13 @@
 #include "elements/xml_text.h"
 #include "panels/panel_hits.h"
 #include "panels/panel_layout.h"
-#include "panels/panel_state.h"
 #include "panels/panel_table.h"
 #include "panels/view/element_state.h"
 #include "panels/view/panel_element.h"
 #include "panels/view/series_list.h"
 #include "shell/flag_words.h"
 #include "shell/qt_text.h"
+#include "shell/shell.h"
 #include "ui/paint_set.h"
 #include "ui/painter.h"
 
@@ -30,7 +30,7 @@ void drawInlineFrame(Painter& painter, int row)
     drawElementState(painter, paintedRect(elem(row)), {.shape = BoxShape::Face, .pen = penGrey}, row);
 }
 
-void drawRows(Painter& painter, Behaviour place, const Rect& view)
+void drawRows(Painter& painter, Behaviour place, const Rect& view, const PanelSelection& selection)
 {
     for (int row = currentPanel().firstElem; row < currentPanel().endElem; ++row) {
         const Element& element = elem(row);
@@ -39,17 +39,16 @@ void drawRows(Painter& painter, Behaviour place, const Rect& view)
         if (element.is(ElemType::Frame))
             drawInlineFrame(painter, row);
         else
-            drawPanelRow(painter, row, view);
+            drawPanelRow(painter, row, view, selection);
     }
 }
 
-void drawToolbar(Painter& painter)
+void drawToolbar(Painter& painter, int selected)
 {
-    const int toolbar = toolbarOf(panelSelection.element);
+    const int toolbar = toolbarOf(selected);
     if (toolbar == 0)
         return;
-    placeToolbar(toolbar, {elem(panelSelection.element).left + toolbarOffset.x,
-                           elem(panelSelection.element).top + toolbarOffset.y});
+    placeToolbar(toolbar, {elem(selected).left + toolbarOffset.x, elem(selected).top + toolbarOffset.y});
     for (int row = toolbar, end = toolbarEnd(toolbar); row < end; ++row)
         drawElement(painter, row);
 }
@@ -73,16 +72,16 @@ void drawBanner(Painter& painter, const Rect& view)
 
 } // namespace
 
-void paintPanel(Painter& painter, const Rect& view, const PanelPointer& pointer)
+void paintPanel(Painter& painter, const Rect& view, const PanelPointer& pointer, PanelViewState& state)
 {
-    painter.fill(view, viewFlags.has(ViewFlag::PanelActive) ? colorWhite : brushBack.color);
-    drawRows(painter, Behaviour::InBody, view);
-    drawRows(painter, Behaviour::InInlineGroup, view);
-    drawToolbar(painter);
+    painter.fill(view, paintFlags().has(ViewFlag::PanelActive) ? colorWhite : brushBack.color);
+    drawRows(painter, Behaviour::InBody, view, state.selection);
+    drawRows(painter, Behaviour::InInlineGroup, view, state.selection);
+    drawToolbar(painter, state.selection.element);
     drawBanner(painter, view);
-    drawSeriesList(painter, view);
-    drawPanelTips(painter, pointer);
-    drawAttentionMark(painter);
+    drawSeriesList(painter, view, state.series);
+    drawPanelTips(painter, pointer, state.selection.element);
+    drawAttentionMark(painter, state.question);
 }
 
 } // namespace tavrik

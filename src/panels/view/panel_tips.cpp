@@ -32,18 +32,18 @@ void drawTip(Painter& painter, std::string_view text, int x, int row)
 }
 
 /// The notes belong to the element that was selected when they first showed, and go when another one is.
-std::string runNotes()
+std::string runNotes(int selected)
 {
     Interaction& interaction = shell().interaction();
     SlotRow& notes = slotRow(elementInfoSlot);
     if (notes.empty())
         return {};
-    if (interaction.infoElement >= firstPanelRow && interaction.infoElement != panelSelection.element) {
+    if (interaction.infoElement >= firstPanelRow && interaction.infoElement != selected) {
         notes.clear();
         interaction.infoElement = 0;
         return {};
     }
-    interaction.infoElement = panelSelection.element;
+    interaction.infoElement = selected;
     std::vector<std::string> lines = notes.texts();
     std::ranges::reverse(lines);
     return join(lines, "\n");
@@ -104,24 +104,23 @@ std::string toolbarTip(int button)
     return tip == "Execute and save result" ? fmt::sprintf("%s in tr%d", tip, nextResultNumber()) : tip;
 }
 
-void drawPanelTips(Painter& painter, const PanelPointer& pointer)
+void drawPanelTips(Painter& painter, const PanelPointer& pointer, int selected)
 {
-    if (!currentPanel().holds(panelSelection.element) || editElement >= firstPanelRow ||
-        paintedRect(elem(panelSelection.element)).empty())
+    if (!currentPanel().holds(selected) || editElement >= firstPanelRow || paintedRect(elem(selected)).empty())
         return;
-    if (const std::string notes = runNotes(); !notes.empty() && pointer == PanelPointer{})
-        drawTip(painter, notes, elem(panelSelection.element).left, panelSelection.element);
+    if (const std::string notes = runNotes(selected); !notes.empty() && pointer == PanelPointer{})
+        drawTip(painter, notes, elem(selected).left, selected);
     else if (!sys3Flags.has(Sys3::NoTooltips))
-        drawPointerTip(painter, panelSelection.element, pointer);
+        drawPointerTip(painter, selected, pointer);
 }
 
-void drawAttentionMark(Painter& painter)
+void drawAttentionMark(Painter& painter, const PanelQuestion& question)
 {
-    const int row = static_cast<int>(askFlags & askElementMask);
+    const int row = question.row;
     if (!dialogs().description || !currentPanel().holds(row))
         return;
     painter.image(elem(row).left, elem(row).top - panelRowHeight + textInset, namedImage("attention"));
-    drawTip(painter, panelComment, elem(row).left + iconZoneWidth, row);
+    drawTip(painter, question.comment, elem(row).left + iconZoneWidth, row);
 }
 
 } // namespace tavrik

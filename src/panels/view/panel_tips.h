@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/hit_zone.h"
+#include "shell/panel_view_state.h"
 
 #include <string>
 
@@ -21,9 +22,9 @@ struct PanelPointer {
 std::string toolbarTip(int button);
 
 /// Draws the notes of the selected element's last run, or the tooltip of what the mouse rests on.
-void drawPanelTips(Painter& painter, const PanelPointer& pointer);
+void drawPanelTips(Painter& painter, const PanelPointer& pointer, int selected);
 
 /// Marks the element that Python is asking about, while the description dialog is open.
-void drawAttentionMark(Painter& painter);
+void drawAttentionMark(Painter& painter, const PanelQuestion& question);
 
 } // namespace tavrik

@@ -2,7 +2,6 @@
 
 #include "elements/element_rows.h"
 #include "panels/panel_layout.h"
-#include "panels/panel_state.h"
 #include "panels/panel_table.h"
 #include "panels/panel_values.h"
 #include "panels/view/dialog_placement.h"
@@ -54,7 +53,7 @@ void PanelView::selectPanel(int index)
 QImage PanelView::picture()
 {
     const ScopeExit restore([this] { redraw(); });
-    const ScopedValue noSelection(panelSelection.element, 0);
+    const ScopedValue noSelection(canvas_->state().selection.element, 0);
     const ScopedValue noHover(hoverElement, 0);
     redraw();
     return canvas_->image().copy();
@@ -62,7 +61,7 @@ QImage PanelView::picture()
 
 bool PanelView::command(Cmd id, const CommandArgument&)
 {
-    if (!runPanelCommand(id))
+    if (!runPanelCommand(id, canvas_->state()))
         return false;
     redraw();
     return true;

@@ -7,7 +7,6 @@
 #include "panels/panel_bitmaps.h"
 #include "panels/panel_hits.h"
 #include "panels/panel_rows.h"
-#include "panels/panel_state.h"
 #include "panels/panel_text.h"
 #include "panels/subtypes.h"
 #include "panels/view/element_label.h"
@@ -34,11 +33,6 @@ constexpr Color colorSelectedTabBottom = 0x99B9C9;
 constexpr int markerOverhang = 12;
 constexpr int noteGap = 6;
 
-bool isPointedAt(int row)
-{
-    return row == panelSelection.element || row == hoverElement;
-}
-
 bool isReadOnlyNumber(const Element& element)
 {
     return element.is(ElemType::TextField) && element.subtype == fieldSubtype::number &&
@@ -48,13 +42,13 @@ bool isReadOnlyNumber(const Element& element)
 // Boxes
 
 /// A section is a tab on a line that runs across the view.
-void drawSectionTab(Painter& painter, int row, const Rect& box, const Rect& view)
+void drawSectionTab(Painter& painter, bool selected, const Rect& box, const Rect& view)
 {
     constexpr int margin = 4;
     constexpr int bandHeight = 4;
     const int base = box.bottom - 1;
     painter.fill({view.left + margin, base + 1, view.right - margin, base + 1 + bandHeight}, brushLight.color);
-    if (row == panelSelection.element)
+    if (selected)
         painter.gradient(box, colorSelectedTabTop, colorSelectedTabBottom, Qt::Vertical);
     else
         painter.fill(box, brushLight.color);
@@ -64,9 +58,9 @@ void drawSectionTab(Painter& painter, int row, const Rect& box, const Rect& view
     painter.polyline(outline);
 }
 
-void drawPushButton(Painter& painter, int row, const Rect& box)
+void drawPushButton(Painter& painter, int row, bool selected, const Rect& box)
 {
-    const bool held = row == panelSelection.element && QGuiApplication::mouseButtons().testFlag(Qt::LeftButton);
+    const bool held = selected && QGuiApplication::mouseButtons().testFlag(Qt::LeftButton);
     draw3DBox(painter, held ? Brush{colorPressed} : brushLight, box, row);
 }
 
@@ -79,7 +73,7 @@ void drawBitmap(Painter& painter, const QImage& bitmap, Point corner)
 }
 
 /// Returns the colour of the text that goes on the box.
-Color drawBox(Painter& painter, int row, const Rect& view)
+Color drawBox(Painter& painter, int row, bool selected, const Rect& view)
 {
     const Element& element = elem(row);
     const Rect box = paintedRect(element);
@@ -98,11 +92,11 @@ Color drawBox(Painter& painter, int row, const Rect& view)
         painter.fill(box, brushLight.color);
         return colorBlack;
     case ElemType::Popup:
-        drawSectionTab(painter, row, box, view);
+        drawSectionTab(painter, selected, box, view);
         return colorLabel;
     case ElemType::FrameItem:
         if (element.subtype == itemSubtype::button)
-            drawPushButton(painter, row, box);
+            drawPushButton(painter, row, selected, box);
         return colorLabel;
     case ElemType::Group:
         if (presetBitmap(row).isNull())
@@ -155,24 +149,24 @@ void drawIcon(Painter& painter, int row, Point at)
         painter.image(at.x, at.y, namedImage(name));
 }
 
-Color textColorOf(int row, Color ordinary)
+Color textColorOf(int row, bool pointedAt, Color ordinary)
 {
     const Element& element = elem(row);
     const bool acts = isBox(element) || isOneOf(element.type, {ElemType::Operator, ElemType::Execute, ElemType::Link});
     if (element.routeFlags.has(RouteFlag::Disabled))
         return colorDisabled;
-    if (acts && isPointedAt(row) && !element.flags.has(ElemFlag::Locked))
+    if (acts && pointedAt && !element.flags.has(ElemFlag::Locked))
         return colorMark;
     return showsHint(row) ? colorHint : ordinary;
 }
 
-void drawRowText(Painter& painter, int row, Color color)
+void drawRowText(Painter& painter, int row, bool pointedAt, Color color)
 {
     const Point at{elem(row).left + elemPad, elem(row).top + textInset};
     const MeasuredText& text = wrappedText(row);
     if (rowIconRoom(row) != 0)
         drawIcon(painter, row, at);
-    painter.setTextColor(textColorOf(row, color));
+    painter.setTextColor(textColorOf(row, pointedAt, color));
     const int centring = (labelHeight() - slotMetrics(text.font).charHeight) / 2;
     drawLabelLines(painter, row, text, {at.x + rowIconRoom(row), at.y + centring});
 }
@@ -245,18 +239,19 @@ void drawNote(Painter& painter, int row, int x)
 
 } // namespace
 
-void drawPanelRow(Painter& painter, int row, const Rect& view)
+void drawPanelRow(Painter& painter, int row, const Rect& view, const PanelSelection& selection)
 {
     CanvasGeometry& geometry = shell().canvasGeometry();
     const Element& element = elem(row);
     if (element.is(ElemType::Remark) && geometry.hideRemarks)
         return;
-    const Color color = drawBox(painter, row, view);
+    const bool selected = row == selection.element;
+    const Color color = drawBox(painter, row, selected, view);
     if (const QImage& bitmap = presetBitmap(row); !bitmap.isNull())
         drawBitmap(painter, bitmap, {element.left, element.top});
-    drawRowText(painter, row, color);
+    drawRowText(painter, row, selected || row == hoverElement, color);
     drawNote(painter, row, drawStrip(painter, row));
-    if (row == panelSelection.element && editElement < firstPanelRow)
+    if (selected && editElement < firstPanelRow)
         painter.image(element.left - markerOverhang, element.top + textInset, namedImage("traffic"));
 }
 

@@ -7,7 +7,6 @@
 #include "data/view/sheet_geometry.h"
 #include "elements/attr_line.h"
 #include "elements/data_row.h"
-#include "panels/panel_state.h"
 #include "platform/text.h"
 #include "ui/paint_set.h"
 #include "ui/painter.h"
@@ -21,9 +20,6 @@ constexpr int bottomMargin = 40;
 constexpr int cellInset = 4;
 constexpr int textDrop = 2;
 constexpr int rowsKeptOnPaging = 2;
-
-Rect seriesRect;
-int rowsThatFit = 0;
 
 /// Numbers line up on their point.
 int pointShift(Painter& painter, const NumberFormat& number, int pointOffset)
@@ -52,12 +48,12 @@ void drawSeriesRow(Painter& painter, const DataSlot& sheet, NodeId row, Point at
 
 } // namespace
 
-void drawSeriesList(Painter& painter, const Rect& view)
+void drawSeriesList(Painter& painter, const Rect& view, SeriesList& list)
 {
-    seriesRect = {};
-    rowsThatFit = (view.height() - sheetTop - bottomMargin) / sheetRowPitch();
+    list.shown = {};
+    list.rowsThatFit = (view.height() - sheetTop - bottomMargin) / sheetRowPitch();
     const DataSlot& sheet = dataSlots.at(seriesSlot);
-    if (seriesTop < 0 || seriesSlot == 0 || sheet.root == 0)
+    if (list.top < 0 || seriesSlot == 0 || sheet.root == 0)
         return;
     const std::span<const NodeId> rows = sheetRows(sheet.root);
     if (rows.empty())
@@ -69,30 +65,30 @@ void drawSeriesList(Painter& painter, const Rect& view)
     const int width = (sheet.columnWidth[0] + sheet.columnWidth[1]) * sheetCharWidth();
     Point at{view.right - rightMargin - width, sheetTop + 2 * sheetRowPitch()};
     // The names row stays while the others scroll.
-    const int firstDataRow = std::max(seriesTop, 1);
-    for (int line = 0; line < rowsThatFit; ++line, at.y += sheetRowPitch()) {
+    const int firstDataRow = std::max(list.top, 1);
+    for (int line = 0; line < list.rowsThatFit; ++line, at.y += sheetRowPitch()) {
         const std::size_t index = line == 0 ? 0 : firstDataRow + line - 1;
         if (index >= rows.size())
             break;
         painter.setBrush(line == 0 ? brushLight : brushWhite);
         drawSeriesRow(painter, sheet, rows[index], at);
     }
-    seriesRect = {at.x, 0, view.right, at.y};
+    list.shown = {at.x, 0, view.right, at.y};
 }
 
-bool seriesListHolds(Point point)
+bool seriesListHolds(Point point, const SeriesList& list)
 {
-    return seriesRect.contains(point);
+    return list.shown.contains(point);
 }
 
-bool wheelStepsSeries(Point point)
+bool wheelStepsSeries(Point point, const SeriesList& list)
 {
-    return seriesRect.moved(0, (curSheetSlot().frozenRows + 1) * sheetRowPitch()).contains(point);
+    return list.shown.moved(0, (curSheetSlot().frozenRows + 1) * sheetRowPitch()).contains(point);
 }
 
-void pageSeriesList(int direction)
+void pageSeriesList(SeriesList& list, int direction)
 {
-    seriesTop = std::max(seriesTop + direction * std::max(rowsThatFit - rowsKeptOnPaging, 1), 0);
+    list.top = std::max(list.top + direction * std::max(list.rowsThatFit - rowsKeptOnPaging, 1), 0);
 }
 
 } // namespace tavrik

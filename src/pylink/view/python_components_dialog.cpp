@@ -129,9 +129,10 @@ void PythonComponentsDialog::chooseInterpreter(int index)
 {
     if (!wasStarted(index))
         return;
-    padInterp.at(activeEditorNumber) = index;
+    padInterp.at(shell().frameState().activeEditor) = index;
     // The Pad's tab names the interpreter it now runs on.
-    shell().commandTo(editorPane(activeEditorNumber), Cmd::ShowHistory, activeEditorNumber);
+    shell().commandTo(editorPane(shell().frameState().activeEditor), Cmd::ShowHistory,
+                      shell().frameState().activeEditor);
     listPyGlobals();
 }
 
