@@ -1,4 +1,5 @@
 #include "bench.h"
+#include "diagrams/interaction.h"
 #include "documents/document.h"
 #include "documents/output.h"
 #include "documents/text_search.h"
@@ -173,7 +174,7 @@ TEST_F(DocumentsBench, LongLinesElsewhere)
     report("the Pad coloured again, vs 10 x 100,000", colouring, 100, 10 * colouringTenth);
 
     shell().showPane(Pane::Report);
-    hitZone = HitZone::TitleIcon;
+    shell().interaction().hitZone = HitZone::TitleIcon;
     const auto printed = [](int length) {
         reportDocument().load({});
         return milliseconds([&] {

@@ -16,10 +16,13 @@
 #include "shell/folders.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <map>
+#include <optional>
 #include <set>
 #include <span>
+#include <string>
 
 namespace tavrik {
 namespace {
@@ -51,6 +54,64 @@ constexpr long largestByte = 0xFF;
 constexpr long numberCeiling = 1L << 48;
 
 enum class DataKind : int { Plain = 0, Set = 1, Get = 2, Put = 3, Job = 9 };
+
+constexpr int lastAscii = 0x7F;
+
+/// The bytes that a character class such as "[a-z_]", "[^<&]" or W3C's "[#x41-#x5A]" matches; nothing when the
+/// text is no such class, or names a character beyond ASCII, which no one byte is. A complement takes every byte but
+/// those named, as ".any" takes every byte.
+std::optional<std::vector<int>> classBytes(std::string_view regex)
+{
+    if (regex.size() < 3 || regex.front() != '[' || regex.back() != ']')
+        return std::nullopt;
+    std::string_view inside = regex.substr(1, regex.size() - 2);
+    const bool complement = inside.starts_with('^');
+    inside.remove_prefix(complement ? 1 : 0);
+    if (inside.empty())
+        return std::nullopt;
+    const auto next = [&inside]() -> std::optional<int> {
+        if (inside.size() > 2 && inside[0] == '#' && (inside[1] == 'x' || inside[1] == 'X') &&
+            std::isxdigit(static_cast<unsigned char>(inside[2]))) {
+            inside.remove_prefix(2);
+            int value = 0;
+            for (; !inside.empty() && std::isxdigit(static_cast<unsigned char>(inside.front()));
+                 inside.remove_prefix(1)) {
+                const int digit = std::isdigit(static_cast<unsigned char>(inside.front()))
+                                      ? inside.front() - '0'
+                                      : std::tolower(static_cast<unsigned char>(inside.front())) - 'a' + 10;
+                value = std::min(value * 16 + digit, lastAscii + 1);
+            }
+            return value;
+        }
+        const auto c = static_cast<unsigned char>(inside.front());
+        inside.remove_prefix(1);
+        return c;
+    };
+    std::array<bool, lastAscii + 1> members{};
+    while (!inside.empty()) {
+        const auto from = next();
+        auto to = from;
+        if (inside.size() > 1 && inside.front() == '-') {
+            inside.remove_prefix(1);
+            to = next();
+        }
+        if (!from || !to || *from > *to || *to > lastAscii)
+            return std::nullopt;
+        std::fill(members.begin() + *from, members.begin() + *to + 1, true);
+    }
+    std::vector<int> bytes;
+    for (int byte = 0; byte < (complement ? stateBytes : lastAscii + 1); ++byte) {
+        if ((byte <= lastAscii && members[static_cast<std::size_t>(byte)]) != complement)
+            bytes.push_back(byte);
+    }
+    return bytes;
+}
+
+/// Whether an automaton can be built from the regular expression.
+bool isCompiledRegex(std::string_view regex)
+{
+    return regex == "." || classBytes(regex).has_value();
+}
 
 /// Who sets a transition: a keyword; a filler, which takes only bytes that nothing else leads from; the end of a
 /// rule, which is the last alternative on every byte of its state; any other value is the element itself. Every
@@ -425,6 +486,8 @@ std::vector<int> Build::bytesOf(int row, std::string_view text)
         addRange('0', '9'), addRange('A', 'F'), addRange('a', 'f');
     } else if (means("[0-9]", ".digit")) {
         addRange('0', '9');
+    } else if (const auto chosen = element.is(ElemType::Regex) ? classBytes(id) : std::nullopt) {
+        bytes = *chosen;
     } else if (means(".", ".any") || means({}, ".sup") || means({}, ".act") || element.is(ElemType::Scan) ||
                element.is(actType) ||
                isOneOf(element.type, std::array{ElemType::Set, ElemType::Get, ElemType::Bios, ElemType::Job})) {
@@ -666,6 +729,11 @@ bool Build::verifyRuleSet()
             } else if (element.is(ElemType::Special)) {
                 printOutf("!Build Aborted: the special sequence [?%s?] of rule [%s] says in words what it matches, "
                           "and no automaton can be built from it.\n",
+                          elemTitle(row), elemTitle(rule));
+                return false;
+            } else if (element.is(ElemType::Regex) && !isCompiledRegex(plainId(row))) {
+                printOutf("!Build Aborted: the regular expression [%s] of rule [%s] is neither \".\" nor a class of "
+                          "ASCII characters such as [a-z_] or [^<&], the only ones an automaton is built from.\n",
                           elemTitle(row), elemTitle(rule));
                 return false;
             } else if (!isOneOf(element.type, compiledTypes)) {

@@ -68,27 +68,27 @@ int foldBoxAt(int x, int y)
     });
 }
 
-HitCode hitOnBox(HitKind kind, int row, int x)
+HitCode hitOnBox(Interaction& interaction, HitKind kind, int row, int x)
 {
     if (x >= elem(row).left && x < elem(row).left + iconZoneWidth)
-        hitZone = HitZone::TitleIcon;
+        interaction.hitZone = HitZone::TitleIcon;
     return {kind, row};
 }
 
 /// The hovered element takes the whole height of its box, from one side of the canvas to the other.
-HitCode hitOnElements(const Interaction& interaction, int x, int y)
+HitCode hitOnElements(Interaction& interaction, int x, int y)
 {
     const Element& hovered = elem(hoverElement);
     if (hoverElement >= levelFirst[curLevel] && hoverElement < levelEnd[curLevel] && y >= hovered.top &&
         y <= hovered.bottom) {
         if (x < hovered.right)
-            return hitOnBox(HitKind::Element, hoverElement, x);
+            return hitOnBox(interaction, HitKind::Element, hoverElement, x);
         if (x <= hovered.right + wireHandleWidth && interaction.state != UiState::Wiring)
-            hitZone = HitZone::WireHandle;
+            interaction.hitZone = HitZone::WireHandle;
         return {HitKind::Element, hoverElement};
     }
     const int row = topmostShown([=](int shown) { return rowTouches(shown, x, y); });
-    return row != 0 ? hitOnBox(HitKind::Element, row, x) : HitCode{};
+    return row != 0 ? hitOnBox(interaction, HitKind::Element, row, x) : HitCode{};
 }
 
 } // namespace
@@ -120,10 +120,10 @@ int groupMemberAt(int x, int y)
     return found;
 }
 
-HitCode hitTest(const Interaction& interaction, int x, int y)
+HitCode hitTest(Interaction& interaction, int x, int y)
 {
     CanvasGeometry& geometry = shell().canvasGeometry();
-    hitZone = HitZone::Text;
+    interaction.hitZone = HitZone::Text;
     if (interaction.thumb.active ||
         (std::abs(x - geometry.thumbX) < geometry.thumbHalfW && std::abs(y - geometry.thumbY) < geometry.thumbHalfH))
         return {HitKind::ViewportMarker};
@@ -132,7 +132,7 @@ HitCode hitTest(const Interaction& interaction, int x, int y)
     if (const int row = interaction.anchor == 0 ? groupMemberAt(x, y) : 0)
         return {HitKind::GroupMember, row};
     if (const int row = stripMemberAt(geometry.strip, x, y))
-        return hitOnBox(HitKind::PaletteEntry, row, x);
+        return hitOnBox(interaction, HitKind::PaletteEntry, row, x);
     if (canvasView().has(CanvasFlag::SheetMode))
         return {};
     if (const int row = geometry.panelsAsRules ? 0 : resizeHandleAt(x, y))

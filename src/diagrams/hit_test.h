@@ -27,8 +27,8 @@ struct HitCode {
     bool operator==(const HitCode&) const = default;
 };
 
-/// Tests a point against what the last paint drew, and sets `hitZone`.
-HitCode hitTest(const Interaction& interaction, int x, int y);
+/// Tests a point against what the last paint drew, and sets the interaction's `hitZone`.
+HitCode hitTest(Interaction& interaction, int x, int y);
 
 /// The frames of the panels that are open on the canvas, the frontmost last.
 std::vector<int> openFrames();

@@ -24,7 +24,7 @@ CursorKind cursorOver(const Interaction& interaction, int row)
     if (row == 0 || row == fixedRow::noHover)
         return CursorKind::Arrow;
     if (row == editElement)
-        return hitZone == HitZone::TitleIcon ? CursorKind::Hand : CursorKind::IBeam;
+        return interaction.hitZone == HitZone::TitleIcon ? CursorKind::Hand : CursorKind::IBeam;
     const bool takesWire = !elem(row).is(ElemType::Arc) && !elem(row).is(ElemType::Jump);
     return interaction.state == UiState::Wiring && takesWire && !mouseOnWiringButton(interaction.mouse)
                ? CursorKind::Cross
@@ -65,7 +65,7 @@ void setCurrentItem(Interaction& interaction, int row)
     if (row == 0 || !elem(row).is(ElemType::Connector))
         hoverOver(interaction, row);
 
-    const Hover::Shown shown{row, hoverElement, row ? hitZone : HitZone::Text};
+    const Hover::Shown shown{row, hoverElement, row ? interaction.hitZone : HitZone::Text};
     if (shown == hover.lastShown && buttonsWereShown == interaction.stripButtons.shown)
         return;
     hover.lastShown = shown;

@@ -115,7 +115,8 @@ struct PropertyEdit {
 /// view, negative left of and above it.
 struct Interaction {
     UiState state = UiState::None;
-    Point mouse; ///< The last move or press.
+    Point mouse;                     ///< The last move or press.
+    HitZone hitZone = HitZone::Text; ///< The part of the element that the last click or move fell on.
     Press press;
     Band band;
     PendingDrop drop;

@@ -70,7 +70,7 @@ Frame& mainFrame()
     return *static_cast<Frame*>(views().frame);
 }
 
-Frame::Frame()
+Frame::Frame() : siteIcons_(std::make_shared<SiteIcons>())
 {
     views().frame = this;
     setShell(this);
@@ -96,7 +96,7 @@ Frame::Frame()
 Frame::~Frame()
 {
     qApp->removeEventFilter(this);
-    stopSiteFetches();
+    siteIcons_.reset();
     // Dialogs and views may call the shell as they go, so they go while it is whole.
     while (auto* dialog = findChild<QDialog*>())
         delete dialog;
@@ -284,7 +284,7 @@ bool Frame::httpGetFile(std::string_view address, const std::string& path)
 
 void Frame::siteKey(int row)
 {
-    tavrik::siteKey(row);
+    siteIcons_->siteKey(row);
 }
 
 void Frame::showObjectBrowser(std::string_view path)

@@ -5,11 +5,14 @@
 #include <QDeadlineTimer>
 #include <QMainWindow>
 
+#include <memory>
+
 namespace tavrik {
 
 class BusyBar;
 class MenuBar;
 class PaneArea;
+class SiteIcons;
 class Toolbar;
 
 /// The main window, and the Shell of the running program.
@@ -21,6 +24,7 @@ public:
     MenuBar& menus() const { return *menus_; }
     Toolbar& toolbar() const { return *toolbar_; }
     PaneArea& panes() const { return *panes_; }
+    SiteIcons& siteIcons() const { return *siteIcons_; }
 
     /// Shows the frame at `frameRect`, or in the middle of the screen when that reaches beyond it.
     void restoreFramePlacement();
@@ -82,6 +86,8 @@ private:
     bool noticeShown_ = false;
     bool savesOnExit_ = false;
     FrameState state_;
+    /// Shared with the fetches under way, which drop their answers once the frame has let it go.
+    std::shared_ptr<SiteIcons> siteIcons_;
 };
 
 /// The one frame.

@@ -9,6 +9,7 @@
 #include "shell/commands.h"
 #include "shell/qt_text.h"
 #include "shell/shell.h"
+#include "ui/dialogs.h"
 
 #include <QDialog>
 #include <QLineEdit>
@@ -82,8 +83,6 @@ private:
     QTreeWidget* tree_;
 };
 
-QPointer<ObjectBrowser> browser;
-
 } // namespace
 
 std::vector<ObjectMember> parseMemberListing(std::string_view answer)
@@ -110,9 +109,11 @@ void showObjectBrowser(std::string_view path)
         printOutf("!\"%s\" is not the name of a Python object.\n", name);
         return;
     }
-    if (!browser) {
+    QPointer<QDialog>& slot = dialogs().objectBrowser;
+    if (!slot) {
         shell().command(Cmd::ShowResources);
-        browser = new ObjectBrowser;
+        auto* browser = new ObjectBrowser;
+        slot = browser;
         browser->setAttribute(Qt::WA_DeleteOnClose);
         // Over the left of the resources view, below its tabs, so that the diagram stays in sight beside it.
         const QWidget& canvas = paneWidget(Pane::Diagram);
@@ -120,13 +121,14 @@ void showObjectBrowser(std::string_view path)
         browser->setGeometry(corner.x(), corner.y(), browser->width(), std::max(200, canvas.height()));
         browser->show();
     }
-    browser->fill(name);
-    browser->raise();
+    auto& browser = static_cast<ObjectBrowser&>(*slot);
+    browser.fill(name);
+    browser.raise();
 }
 
 void closeObjectBrowser()
 {
-    if (browser)
+    if (QDialog* browser = dialogs().objectBrowser)
         browser->close();
 }
 

@@ -46,6 +46,7 @@ struct KnownFiles {
     /// Set while another workbench uses the data root, for which the settings files are.
     bool readOnly = false;
 };
+/// The process has one data root, whose settings files every save and read of them shares.
 KnownFiles knownFiles;
 
 void noteSeen(const std::string& path)

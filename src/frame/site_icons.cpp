@@ -29,12 +29,6 @@ constexpr std::size_t largestPageRead = 32758;
 constexpr int repaintEvery = 8;
 constexpr char sixteenBySixteen[] = {16, 16};
 
-std::deque<std::string> queue;
-bool fetching = false;
-/// Set when the frame goes, so that an answer that comes later is dropped.
-bool stopped = false;
-int fetchedCount = 0;
-
 std::string entryAndImageOf16(std::string_view file)
 {
     for (const std::string& image : splitIconFile(file))
@@ -62,37 +56,11 @@ std::vector<std::uint16_t> wordsOf(std::string_view bytes)
     return words;
 }
 
-void fetchNext();
-
 /// A site known from "www." alone is asked for over http.
 std::string addressOf(const std::string& site, std::string_view rest = {})
 {
     std::string address = site.starts_with("www.") ? "http://" + site : site;
     return address.append(rest);
-}
-
-void finishSite(const std::string& site, Word handle)
-{
-    if (stopped)
-        return;
-    remember(site, handle);
-    if (++fetchedCount % repaintEvery == 0 || queue.empty())
-        shell().redraw(Pane::Diagram);
-    fetchNext();
-}
-
-/// An icon that has no 16 x 16 image stores nothing, so that a later run tries again.
-void takeIcon(const std::string& site, std::string_view file)
-{
-    if (stopped)
-        return;
-    const std::string image = entryAndImageOf16(file);
-    if (image.empty()) {
-        fetchNext();
-        return;
-    }
-    putSymbol(site, packWords(wordsOf(image)), SymList::SiteIcons);
-    finishSite(site, storeIcon(site, image));
 }
 
 /// The icon that the page names as its shortcut icon; empty when none, or when that is an https address.
@@ -118,48 +86,6 @@ std::string iconLinkIn(const std::string& site, std::string page)
         return {};
     return link.starts_with('/') ? addressOf(site, link) : addressOf(site, "/" + link);
 }
-
-void fetchThroughPage(const std::string& site)
-{
-    if (stopped)
-        return;
-    httpGetLater(addressOf(site), agent, [site](std::optional<std::string> page) {
-        if (stopped)
-            return;
-        const std::string link = page ? iconLinkIn(site, *page) : std::string();
-        if (link.empty())
-            return finishSite(site, 0);
-        httpGetLater(link, agent, [site](std::optional<std::string> icon) {
-            if (icon && isIconFile(*icon))
-                return takeIcon(site, *icon);
-            finishSite(site, 0);
-        });
-    });
-}
-
-void fetchNext()
-{
-    fetching = false;
-    if (stopped)
-        return;
-    while (!queue.empty()) {
-        std::string site = std::move(queue.front());
-        queue.pop_front();
-        if (getSymbol(site, SymList::DecodedIcons))
-            continue;
-        const auto known = getSymbol(site, SymList::SiteIcons);
-        if (known && !known->starts_with(fetchAgain))
-            continue;
-        fetching = true;
-        httpGetLater(addressOf(site, "/favicon.ico"), agent, [site](std::optional<std::string> icon) {
-            if (icon && isIconFile(*icon))
-                return takeIcon(site, *icon);
-            fetchThroughPage(site);
-        });
-        return;
-    }
-}
-
 Word decodeKnown(const std::string& site, std::string_view packed)
 {
     const auto words = unpackWords(packed);
@@ -171,8 +97,71 @@ Word decodeKnown(const std::string& site, std::string_view packed)
     remember(site, handle);
     return handle;
 }
-
 } // namespace
+
+void SiteIcons::finishSite(const std::string& site, Word handle)
+{
+    remember(site, handle);
+    if (++fetchedCount % repaintEvery == 0 || queue.empty())
+        shell().redraw(Pane::Diagram);
+    fetchNext();
+}
+
+void SiteIcons::takeIcon(const std::string& site, std::string_view file)
+{
+    const std::string image = entryAndImageOf16(file);
+    if (image.empty()) {
+        fetchNext();
+        return;
+    }
+    putSymbol(site, packWords(wordsOf(image)), SymList::SiteIcons);
+    finishSite(site, storeIcon(site, image));
+}
+
+void SiteIcons::fetchThroughPage(const std::string& site)
+{
+    httpGetLater(addressOf(site), agent, [self = weak_from_this(), site](std::optional<std::string> page) {
+        const auto icons = self.lock();
+        if (!icons)
+            return;
+        const std::string link = page ? iconLinkIn(site, *page) : std::string();
+        if (link.empty())
+            return icons->finishSite(site, 0);
+        httpGetLater(link, agent, [self, site](std::optional<std::string> icon) {
+            const auto icons = self.lock();
+            if (!icons)
+                return;
+            if (icon && isIconFile(*icon))
+                return icons->takeIcon(site, *icon);
+            icons->finishSite(site, 0);
+        });
+    });
+}
+
+void SiteIcons::fetchNext()
+{
+    fetching = false;
+    while (!queue.empty()) {
+        std::string site = std::move(queue.front());
+        queue.pop_front();
+        if (getSymbol(site, SymList::DecodedIcons))
+            continue;
+        const auto known = getSymbol(site, SymList::SiteIcons);
+        if (known && !known->starts_with(fetchAgain))
+            continue;
+        fetching = true;
+        httpGetLater(addressOf(site, "/favicon.ico"), agent,
+                     [self = weak_from_this(), site](std::optional<std::string> icon) {
+                         const auto icons = self.lock();
+                         if (!icons)
+                             return;
+                         if (icon && isIconFile(*icon))
+                             return icons->takeIcon(site, *icon);
+                         icons->fetchThroughPage(site);
+                     });
+        return;
+    }
+}
 
 std::string siteKeyOf(std::string_view id)
 {
@@ -195,8 +184,7 @@ std::string siteKeyOf(std::string_view id)
         ++end;
     return end == host ? std::string() : plain.substr(start, end - start);
 }
-
-std::string siteKey(int row)
+std::string SiteIcons::siteKey(int row)
 {
     const std::string site = siteKeyOf(getElemId(row));
     if (site.empty())
@@ -221,16 +209,9 @@ std::string siteKey(int row)
         fetchNext();
     return site;
 }
-
-int pendingSiteCount()
+int SiteIcons::pendingCount() const
 {
     return static_cast<int>(queue.size()) + (fetching ? 1 : 0);
-}
-
-void stopSiteFetches()
-{
-    stopped = true;
-    queue.clear();
 }
 
 } // namespace tavrik

@@ -1,6 +1,10 @@
 /// The icons of the web sites that link elements point to.
 #pragma once
 
+#include "elements/types.h"
+
+#include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -10,14 +14,27 @@ namespace tavrik {
 /// the id holds no address.
 std::string siteKeyOf(std::string_view id);
 
-/// Gives a link row its site's icon when the icon is known. Otherwise returns the site, which is then queued: its
-/// icon is fetched in the background and shown from the next expansion on. Empty when there is nothing to fetch.
-std::string siteKey(int row);
+/// The fetches of site icons, one after the other. The frame holds it; an answer that comes after it has gone is
+/// dropped.
+class SiteIcons : public std::enable_shared_from_this<SiteIcons> {
+public:
+    /// Gives a link row its site's icon when the icon is known. Otherwise returns the site, which is then queued: its
+    /// icon is fetched in the background and shown from the next expansion on. Empty when there is nothing to fetch.
+    std::string siteKey(int row);
 
-/// The sites queued and not fetched yet.
-int pendingSiteCount();
+    /// The sites queued and not fetched yet.
+    int pendingCount() const;
 
-/// Drops the queue and every answer still to come; the frame calls it as it goes.
-void stopSiteFetches();
+private:
+    void fetchNext();
+    void fetchThroughPage(const std::string& site);
+    /// An icon that has no 16 x 16 image stores nothing, so that a later run tries again.
+    void takeIcon(const std::string& site, std::string_view file);
+    void finishSite(const std::string& site, Word handle);
+
+    std::deque<std::string> queue;
+    bool fetching = false;
+    int fetchedCount = 0;
+};
 
 } // namespace tavrik

@@ -7,6 +7,7 @@
 #include "data/sheet_to_python.h"
 #include "data/venue_files.h"
 #include "data/view/load_file.h"
+#include "documents/view/document_panes.h"
 #include "documents/view/guide_window.h"
 #include "documents/view/pad_window.h"
 #include "documents/view/report_window.h"
@@ -36,9 +37,34 @@
 #include <QCoreApplication>
 #include <QDir>
 
+#include <array>
+#include <ctime>
+
 namespace tavrik {
 
 namespace {
+
+/// Where an end that could not ask keeps what the user had not saved: a folder for each such end, named for its time,
+/// with the list of its files, which the next start names and then removes.
+constexpr std::string_view keptWorkFolder = "Recovered";
+constexpr std::string_view keptWorkList = "kept.txt";
+
+/// Names what an end that could not ask kept, once.
+void sayWhatWasKept()
+{
+    const std::string folder = joinPath(szDataRoot, keptWorkFolder);
+    for (const std::string& end : listFolders(folder)) {
+        const std::string list = joinPath(joinPath(folder, end), keptWorkList);
+        const auto kept = readFile(list);
+        if (!kept)
+            continue;
+        for (const std::string_view path : splitLines(*kept))
+            printOutf("!The session of %s ended when its display went away, and what it had not saved is kept in "
+                      "\"%s\".\n",
+                      end, path);
+        (void)removeFile(list);
+    }
+}
 
 constexpr std::string_view policyFileName = "~policy.vn.xml";
 /// A policy file of this size or less holds no element.
@@ -262,6 +288,7 @@ void runStartup(const std::string& package)
     reopenPads();
     loadPolicyVenue();
     shell().showNotice({});
+    sayWhatWasKept();
 
     if (isFirstStart()) {
         openSamples();
@@ -273,6 +300,22 @@ void runStartup(const std::string& package)
             views().guide->runPendingAutoRun();
     }
     guideDocument().moveToStart();
+}
+
+void keepWorkOfALostDisplay()
+{
+    // An orderly end has taken the frame down first.
+    if (!views().frame || szDataRoot.empty())
+        return;
+    const std::time_t now = std::time(nullptr);
+    std::array<char, 32> stamp{};
+    std::strftime(stamp.data(), stamp.size(), "%Y-%m-%d %H.%M.%S", std::localtime(&now));
+    const std::string folder = joinPath(joinPath(szDataRoot, keptWorkFolder), stamp.data());
+    if (makeFolders(folder))
+        return;
+    const std::vector<std::string> kept = keepChangedWork(folder);
+    if (!kept.empty())
+        (void)writeFileAtomic(joinPath(folder, keptWorkList), join(kept, "\n") + "\n");
 }
 
 } // namespace tavrik

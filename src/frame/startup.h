@@ -8,4 +8,8 @@ namespace tavrik {
 /// what was open at the last exit. `package` is run unless it is empty or this is the very first start.
 void runStartup(const std::string& package);
 
+/// Keeps what the user had not saved in files of the data root, for an end that comes while the frame stands, as
+/// when Qt ends the process because its display went away; the next start names them.
+void keepWorkOfALostDisplay();
+
 } // namespace tavrik

@@ -25,6 +25,7 @@ constexpr qint64 largestPage = 16 << 20;
 
 QNetworkAccessManager& network()
 {
+    // One for the process, made at the first fetch.
     static auto* manager = new QNetworkAccessManager;
     return *manager;
 }

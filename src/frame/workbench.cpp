@@ -17,6 +17,8 @@
 #include <QThreadPool>
 #include <QTimer>
 
+#include <cstdlib>
+
 namespace tavrik {
 
 Workbench::Workbench(std::vector<std::string> arguments)
@@ -35,6 +37,7 @@ Workbench::Workbench(std::vector<std::string> arguments)
 
     resetSharedState();
     frame_ = std::make_unique<Frame>();
+    std::atexit(keepWorkOfALostDisplay);
     rootClaim_ = std::make_unique<RootClaim>();
     // Python starts on a thread of its own while the window comes up, and is ready when the start-up primes it.
     szInstallDir = executableFolder();
@@ -52,6 +55,8 @@ Workbench::Workbench(std::vector<std::string> arguments)
         runStartup(package);
         started_ = true;
         frame_->setSavesOnExit(true);
+        if (stopPending_)
+            closeOnStopRequest();
     });
     closeOnStopRequests();
 }
@@ -65,12 +70,25 @@ void Workbench::closeOnStopRequests()
         return;
     auto* notifier = new QSocketNotifier(requests, QSocketNotifier::Read, frame_.get());
     QObject::connect(notifier, &QSocketNotifier::activated, frame_.get(), [this] {
-        if (!takeStopRequests() || closing_)
+        if (!takeStopRequests())
             return;
-        closing_ = true;
-        frame_->close();
-        closing_ = false;
+        // The start-up runs the event loop while it loads; a close then would hide a window that it goes on to show,
+        // and the request would be lost. It is taken once the start-up is done.
+        if (!started_)
+            stopPending_ = true;
+        else
+            closeOnStopRequest();
     });
+}
+
+void Workbench::closeOnStopRequest()
+{
+    stopPending_ = false;
+    if (closing_)
+        return;
+    closing_ = true;
+    frame_->close();
+    closing_ = false;
 }
 
 /// At the request of another workbench started on the same data root.

@@ -30,12 +30,14 @@ public:
 
 private:
     void closeOnStopRequests();
+    void closeOnStopRequest();
     void comeForward();
 
     std::unique_ptr<Frame> frame_;
     std::unique_ptr<RootClaim> rootClaim_;
     bool started_ = false;
-    bool closing_ = false; ///< while the close that a stop request began asks its questions
+    bool closing_ = false;     ///< while the close that a stop request began asks its questions
+    bool stopPending_ = false; ///< a stop request that came while the start-up ran
 };
 
 } // namespace tavrik

@@ -396,10 +396,10 @@ bool execElement(Flags<ExecFlag> flags, std::string_view text, const ProgramOpti
     return ProgramRun(flags, text, options, echoes, resultNumber).run();
 }
 
-void execInsertLines()
+void execInsertLines(std::string& parameters)
 {
     const int selected = shell().panelState().selection.element;
-    paramText = replaceAll(ownParameters(selected), "\r\n", "\n");
+    parameters = replaceAll(ownParameters(selected), "\r\n", "\n");
     const std::string program = plainText(getElemCode(selected));
     for (std::string_view line : splitLines(program))
         if (const std::size_t call = line.find(insetCall); call != std::string_view::npos)

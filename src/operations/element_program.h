@@ -9,7 +9,8 @@ namespace tavrik {
 /// `noResultNumber` has the run look for an unused one.
 bool execElement(Flags<ExecFlag> flags, std::string_view text, const ProgramOptions& options, int& resultNumber);
 
-/// Runs only the "tr.inset(" lines of the selected element's program, with its parameters in `paramText`.
-void execInsertLines();
+/// Runs only the "tr.inset(" lines of the selected element's program. `parameters` takes the element's parameters
+/// first, for the words that those lines run.
+void execInsertLines(std::string& parameters);
 
 } // namespace tavrik

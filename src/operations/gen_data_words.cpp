@@ -97,8 +97,8 @@ void openCsv(const WordCall& call)
     const std::string file = path.empty() ? std::string() : locateFile(path);
     if (path.empty()) {
         printOut("!Give the path of the CSV file to open.\n");
-    } else if (equalsNoCase(extensionOf(file), ".xls")) {
-        importSheet(file, ".xls"); // a workbook goes where FILE > Load Dataset takes it
+    } else if (isReadByPandas(extensionOf(file))) {
+        importSheet(file, extensionOf(file)); // as FILE > Load Dataset reads it
         showNewSheet();
     } else if (openCsvFile(file)) {
         showNewSheet();

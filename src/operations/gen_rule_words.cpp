@@ -29,9 +29,10 @@ constexpr std::string_view selectRuleMessage = "!Need to select a rule by clicki
 /// The net that "stepPN" goes on firing until another step rule is selected.
 std::string steppedNet;
 
-bool tracing()
+/// The parameters of the Operator that runs the word ask for a trace.
+bool tracing(const WordCall& call)
 {
-    return contains(paramText, ".trace");
+    return contains(call.parameters, ".trace");
 }
 
 int selectedNet()
@@ -63,10 +64,10 @@ void listAllAsEbnf(const WordCall&)
         printAs(MsgClass::Plain, genBnf(head) + "\n");
 }
 
-void formulateSelectedNet(const WordCall&)
+void formulateSelectedNet(const WordCall& call)
 {
     if (const int head = selectedNet())
-        formulatePN(head, tracing());
+        formulatePN(head, tracing(call));
 }
 
 template <NameTable table>
@@ -78,7 +79,7 @@ void defineNameDict(const WordCall& call)
     if (elemTitle(head).empty())
         return printOut("!Rule head element must have a name.\n");
     const auto statement = genNameDict(table, head, contains(valuePart(call.value, 0), "dton=True"));
-    if (statement && checkedQuery(*statement) && tracing())
+    if (statement && checkedQuery(*statement) && tracing(call))
         printAs(MsgClass::Plain, *statement);
 }
 
@@ -103,7 +104,7 @@ std::vector<double> matrixValues(const std::string& name)
 }
 
 /// A step rule leads to a call such as "net1(1, 0, 2)": the net and its first marking.
-bool startStepping(int stepRule)
+bool startStepping(int stepRule, bool traces)
 {
     const std::string call = elemTitle(elem(stepRule).pass);
     const std::string name(leadingRun(trimLeft(call), CharClass::Name));
@@ -118,7 +119,7 @@ bool startStepping(int stepRule)
         return false;
     }
     // The marking changes only once its net has become matrices, and it holds a number for each place.
-    if (const int head = netNamed(name); head && !formulatePN(head, tracing()))
+    if (const int head = netNamed(name); head && !formulatePN(head, traces))
         return false;
     const auto places =
         numbersIn(checkedQuery(fmt::format("print({}.shape[1])", netVariable(name, "_in"))).value_or(""));
@@ -162,9 +163,9 @@ void showMarking(int head, const std::vector<double>& marking)
     }
 }
 
-void stepNet(const WordCall&)
+void stepNet(const WordCall& call)
 {
-    if (const int stepRule = selectedRule(ruleSubtype::petriStep); stepRule && !startStepping(stepRule))
+    if (const int stepRule = selectedRule(ruleSubtype::petriStep); stepRule && !startStepping(stepRule, tracing(call)))
         return;
     if (steppedNet.empty())
         return printOut(selectRuleMessage);

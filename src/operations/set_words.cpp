@@ -66,10 +66,10 @@ struct Property {
     std::string value;
 };
 
-std::vector<Property> harvestedProperties()
+std::vector<Property> harvestedProperties(std::string_view parameters)
 {
     std::vector<Property> properties;
-    for (std::string_view line : splitLines(paramText)) {
+    for (std::string_view line : splitLines(parameters)) {
         if (const auto key = propertyKeyOf(line))
             properties.push_back({std::string(*key), std::string(line.substr(line.find(' ') + 1))});
         else if (!properties.empty())
@@ -79,10 +79,10 @@ std::vector<Property> harvestedProperties()
 }
 
 /// Stores those of the property panel's values whose keys begin with one of `keys` in the element that the panel edits.
-void storeProperties(std::initializer_list<std::string_view> keys)
+void storeProperties(const WordCall& call, std::initializer_list<std::string_view> keys)
 {
     PropertyEdit& properties = shell().interaction().properties;
-    for (const auto& [key, value] : harvestedProperties()) {
+    for (const auto& [key, value] : harvestedProperties(call.parameters)) {
         if (std::ranges::none_of(keys, [&key = key](std::string_view taken) { return key.starts_with(taken); }))
             continue;
         if (const TextProperty* text = findNamed(textProperties, key))
@@ -110,21 +110,21 @@ void showChangedElement()
     showPadOrPanel();
 }
 
-void applyToElement(const WordCall&)
+void applyToElement(const WordCall& call)
 {
-    storeProperties({"id", "sy", "im", "cp", "dt", "flg"});
+    storeProperties(call, {"id", "sy", "im", "cp", "dt", "flg"});
     showChangedElement();
 }
 
-void applyToPolicy(const WordCall&)
+void applyToPolicy(const WordCall& call)
 {
-    storeProperties({"id", "sy", "cp"});
+    storeProperties(call, {"id", "sy", "cp"});
     showChangedElement();
 }
 
-void applyToButton(const WordCall&)
+void applyToButton(const WordCall& call)
 {
-    storeProperties({"id", "cp"});
+    storeProperties(call, {"id", "cp"});
     execSetButton();
     showPadOrPanel();
 }
@@ -146,10 +146,10 @@ void endCellEdit()
     showPadOrPanel();
 }
 
-void applyToCell(const WordCall&)
+void applyToCell(const WordCall& call)
 {
     if (const NodeId node = editedCellNode()) {
-        storeProperties({"id", "cp", "dt"});
+        storeProperties(call, {"id", "cp", "dt"});
         putElemItem(fixedRow::documentCell, node, elem(fixedRow::documentCell).image);
     }
     endCellEdit();

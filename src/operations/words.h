@@ -21,6 +21,7 @@ struct WordCall {
     std::string_view value;
     int number = 0;
     std::string_view numberText{};
+    std::string_view parameters{}; ///< those of the panel element whose "tr.inset(" lines ran last
 };
 
 struct NamedWord {
@@ -60,9 +61,6 @@ WordResult execSet(std::string_view word, const WordCall& call);
 /// mark for the panel builder and does nothing when it runs.
 std::span<const NamedWord> genDataWords();
 std::span<const NamedWord> genRuleWords();
-
-/// The parameters of the panel element whose "tr.inset(" lines ran last.
-inline std::string paramText;
 
 /// Asks for a file and stores its path and its name in Python's tr_path and tr_file.
 void chooseFileForPython(std::string_view title, std::string_view folder, std::string_view filter);

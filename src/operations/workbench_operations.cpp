@@ -25,10 +25,10 @@ namespace {
 /// A mark for the panel builder, which gives an Operator its second toolbar; it does nothing when it runs.
 constexpr std::string_view toolbarMark = "toolbar2";
 
-bool execGen(std::string_view word, std::string_view value, std::string_view numberText)
+bool execGen(std::string_view word, std::string_view value, std::string_view numberText, std::string_view parameters)
 {
     std::string_view digits = numberText;
-    const WordCall call{value, static_cast<int>(scanHex(digits)), numberText};
+    const WordCall call{value, static_cast<int>(scanHex(digits)), numberText, parameters};
     if (runWord(genDataWords(), trimLeft(word), call) != WordResult::Unknown ||
         runWord(genRuleWords(), word, call) != WordResult::Unknown || word == toolbarMark)
         return true;
@@ -38,7 +38,7 @@ bool execGen(std::string_view word, std::string_view value, std::string_view num
 
 /// "gen:word,value,number", as a tr.gen call arrives: the word ends at the first comma and the number begins after
 /// the last, and the value is all that lies between, its commas, brackets and blanks included.
-bool execGenCall(std::string_view call)
+bool execGenCall(std::string_view call, std::string_view parameters)
 {
     // The words that type, show or speak their value keep its leading blanks; the others skip them, as in a line.
     constexpr std::string_view textWords[] = {"typepad", "comment", "vocalize"};
@@ -48,7 +48,8 @@ bool execGenCall(std::string_view call)
     const std::size_t valueEnd = std::min(rest.rfind(','), rest.size());
     const std::string_view value = rest.substr(0, valueEnd);
     const bool isText = std::ranges::find(textWords, trimLeft(word)) != std::end(textWords);
-    return execGen(word, isText ? value : trimLeft(value), trimLeft(rest.substr(std::min(valueEnd + 1, rest.size()))));
+    return execGen(word, isText ? value : trimLeft(value), trimLeft(rest.substr(std::min(valueEnd + 1, rest.size()))),
+                   parameters);
 }
 
 void showWaitingPicture()
@@ -68,9 +69,9 @@ public:
         if (line.word == "inset")
             return runNamedWord("tr.inset", line.argument(0), line.argument(1), line.number(2)) == WordResult::Done;
         if (line.word == "gen" && text.substr(line.word.size()).starts_with(':'))
-            return execGenCall(line.argument(0));
+            return execGenCall(line.argument(0), parameters_);
         if (line.word == "gen")
-            return execGen(line.argument(0), line.argument(1), line.argument(2));
+            return execGen(line.argument(0), line.argument(1), line.argument(2), parameters_);
         if (line.word == "setup")
             preparedValue_ = line.argument(0);
         else if (line.word == "set")
@@ -118,23 +119,23 @@ public:
     {
         return tavrik::execElement(flags, text, options, resultNumber_);
     }
-    void execInsertLines() override { tavrik::execInsertLines(); }
+    void execInsertLines() override { tavrik::execInsertLines(parameters_); }
     void startNewResult() override { resultNumber_ = noResultNumber; }
     void selectByName(std::string_view name, SelectMode mode) override { tavrik::selectByName(name, mode); }
     std::optional<std::string> elementLabel(NodeId node) override { return definitionLabel(node); }
     bool fireTimers(int row) override { return tavrik::fireTimers(row); }
 
 private:
-    static WordResult insetResult(std::string_view word, std::string_view value, int number)
+    WordResult insetResult(std::string_view word, std::string_view value, int number) const
     {
-        const WordCall call{value, number};
+        const WordCall call{value, number, {}, parameters_};
         const WordResult result = execProperty(word, call);
         return result == WordResult::Unknown ? execSet(word, call) : result;
     }
 
     /// A word that a program names and nothing knows is the program's error. A settings file may well hold keys of
     /// another version, and goes through `execInset`, which says nothing.
-    static WordResult runNamedWord(std::string_view caller, std::string_view word, std::string_view value, int number)
+    WordResult runNamedWord(std::string_view caller, std::string_view word, std::string_view value, int number) const
     {
         const WordResult result = insetResult(word, value, number);
         if (result == WordResult::Unknown)
@@ -144,6 +145,7 @@ private:
 
     std::string preparedValue_;         ///< left by "setup" for the "set" that follows
     int resultNumber_ = noResultNumber; ///< the N of the trN that the results of element programs go into
+    std::string parameters_;            ///< those of the panel element whose "tr.inset(" lines ran last
 };
 
 } // namespace

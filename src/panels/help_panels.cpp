@@ -62,20 +62,18 @@ private:
 };
 
 /// Text from a page keeps the character references that stand for what is not ASCII; help() text is plain.
-HelpSource recordSource = HelpSource::Text;
-
-std::string stored(std::string_view text)
+std::string stored(HelpSource source, std::string_view text)
 {
-    return recordSource == HelpSource::Page ? escapeXml(text) : escapeText(text);
+    return source == HelpSource::Page ? escapeXml(text) : escapeText(text);
 }
 
-AttrLine record(int type, Word flags, Word image, std::string_view id)
+AttrLine record(HelpSource source, int type, Word flags, Word image, std::string_view id)
 {
     return AttrLine(RlValues{.type = typeCode(type),
                              .flags = Flags<ElemFlag>::fromRaw(flags),
                              .image = static_cast<int>(image)},
                     {})
-        .setRaw("id", stored(id));
+        .setRaw("id", stored(source, id));
 }
 
 std::string upperFirst(std::string text)
@@ -146,7 +144,9 @@ bool writeParameter(const HelpTable& table, size_t i, GroupWriter& writer, Place
     const Word image = isPage ? 0 : line.flags;
     const std::string description = describeParameter(table, i, '\n', true);
     const auto field = [&](int type, std::string_view id, std::string_view cp) {
-        writer.add(record(type, flags, image, id).setRaw("cp", stored(cp)).setRaw("sy", stored(description)));
+        writer.add(record(table.source, type, flags, image, id)
+                       .setRaw("cp", stored(table.source, cp))
+                       .setRaw("sy", stored(table.source, description)));
     };
     const std::string keyword = line.text + "=";
 
@@ -164,20 +164,21 @@ bool writeParameter(const HelpTable& table, size_t i, GroupWriter& writer, Place
         field(fieldType::tuple, line.defaultValue, keyword);
     } else if ((line.flags & (hlf::textual | hlf::choices | hlf::alternatives)) != 0) {
         const std::string choices = line.choices.substr(0, maxChoiceList);
-        writer.add(record(fieldType::choice, flags, image, line.defaultValue)
-                       .setRaw("cp", stored(choices))
-                       .setRaw("sy", stored(line.prose)));
+        writer.add(record(table.source, fieldType::choice, flags, image, line.defaultValue)
+                       .setRaw("cp", stored(table.source, choices))
+                       .setRaw("sy", stored(table.source, line.prose)));
     } else if (kind == argKind::boolean) {
         const ElemType box = line.defaultValue == "True" ? ElemType::CheckedBox : ElemType::UncheckedBox;
-        writer.add(record(static_cast<int>(box), flags, image, upperFirst(describeParameter(table, i, ' ', false)))
-                       .setRaw("cp", stored(keyword)));
+        writer.add(record(table.source, static_cast<int>(box), flags, image,
+                          upperFirst(describeParameter(table, i, ' ', false)))
+                       .setRaw("cp", stored(table.source, keyword)));
     } else if (isPage) {
         return false;
     } else if (!line.defaultValue.empty()) {
         field(static_cast<int>(ElemType::Comment), line.defaultValue, line.text);
     } else {
-        writer.add(
-            record(static_cast<int>(ElemType::Comment), flags, image, description).setRaw("cp", stored(line.text)));
+        writer.add(record(table.source, static_cast<int>(ElemType::Comment), flags, image, description)
+                       .setRaw("cp", stored(table.source, line.text)));
     }
     return true;
 }
@@ -199,11 +200,11 @@ size_t writeParameters(const HelpTable& table, GroupWriter& writer, Placeholders
 void writeResults(const HelpTable& table, size_t i, GroupWriter& writer)
 {
     const bool isPage = table.source == HelpSource::Page;
-    const auto result = [](Word image, std::string_view id, std::string_view cp, std::string_view sy) {
+    const auto result = [&table](Word image, std::string_view id, std::string_view cp, std::string_view sy) {
         return AttrLine(RlValues{.type = ElemType::ResultField, .image = static_cast<int>(image)}, {})
-            .setRaw("id", stored(id))
-            .setRaw("cp", stored(cp))
-            .setRaw("sy", stored(sy));
+            .setRaw("id", stored(table.source, id))
+            .setRaw("cp", stored(table.source, cp))
+            .setRaw("sy", stored(table.source, sy));
     };
     if (table.returnCount < 1) {
         writer.add(result(argKind::array, "", "", "variable"));
@@ -263,9 +264,6 @@ constexpr std::string_view helpModuleTable[] = {
     ".arima_process", ".fftarma",       ".filters.bk_filter",   ".filters.cf_filter", ".filters.filtertools",
     ".tsatools",      ".varma_process", ".interp.denton",
 };
-
-std::string helpClassName;
-Word helpInstanceId = 0;
 
 /// The HTML entities and quote marks of a page as plain characters; other UTF-8 sequences go.
 std::string decodeEntities(std::string_view page)
@@ -369,7 +367,7 @@ std::string callableName(std::string_view name)
     return out;
 }
 
-void writePageHead(HelpTable& table, const Placeholders& placeholders, bool isMethodPage)
+void writePageHead(HelpTable& table, const Placeholders& placeholders, bool isMethodPage, HelpClass& helpClass)
 {
     std::vector<HelpLine>& lines = table.lines;
     std::string_view name = signatureName(lines[0].text);
@@ -378,18 +376,18 @@ void writePageHead(HelpTable& table, const Placeholders& placeholders, bool isMe
     Flags<ElemFlag> flags{};
     if (isMethodPage) {
         // The method is called on the instance: "statsmodels.tsa.ar_model.AR.fit" and "AR.fit" give "fit".
-        const std::string owner = helpClassName + ".";
-        if (const size_t at = name.find("." + owner); !helpClassName.empty() && at != std::string_view::npos)
+        const std::string owner = helpClass.name + ".";
+        if (const size_t at = name.find("." + owner); !helpClass.name.empty() && at != std::string_view::npos)
             name.remove_prefix(at + owner.size() + 1);
-        else if (!helpClassName.empty() && name.starts_with(owner))
+        else if (!helpClass.name.empty() && name.starts_with(owner))
             name.remove_prefix(owner.size());
-        command = fmt::format("TR_{:x}.", helpInstanceId);
+        command = fmt::format("TR_{:x}.", helpClass.instanceId);
         flags = methodHeadFlags;
     } else if (!slotRow(methodPageSlot).empty()) {
         const size_t dot = name.rfind('.');
-        helpClassName = std::string(dot == std::string_view::npos ? name : name.substr(dot + 1));
-        helpInstanceId = uniqueTimeId();
-        command = fmt::format("TR_{:x}=", helpInstanceId);
+        helpClass.name = std::string(dot == std::string_view::npos ? name : name.substr(dot + 1));
+        helpClass.instanceId = uniqueTimeId();
+        command = fmt::format("TR_{:x}=", helpClass.instanceId);
         secondLine = table.name;
     } else {
         command = "$r=";
@@ -402,9 +400,9 @@ void writePageHead(HelpTable& table, const Placeholders& placeholders, bool isMe
     const std::string signature = cutAtTag(lines[0].text);
     const std::string title = lines.size() > 1 ? upperFirst(lines[1].text) : "";
     setLine(table.group, AttrLine(RlValues{.type = ElemType::Operator, .flags = flags}, {})
-                             .setRaw("id", stored(title.empty() ? signature : title))
-                             .setRaw("cp", stored(command))
-                             .setRaw("sy", stored(signature + "\n" + secondLine))
+                             .setRaw("id", stored(table.source, title.empty() ? signature : title))
+                             .setRaw("cp", stored(table.source, command))
+                             .setRaw("sy", stored(table.source, signature + "\n" + secondLine))
                              .str());
 }
 
@@ -432,7 +430,6 @@ int genPanelFromHelpText(Interaction& interaction, std::string_view name, RelCod
         return helpResult::nothing;
     }
     HelpTable table{.source = HelpSource::Text, .name = std::string(name)};
-    recordSource = table.source;
     const NodeId group = newGroup(target, relation);
     table.group = group;
     if (!readHelpTable(table, text) || table.lines.empty()) {
@@ -458,7 +455,7 @@ int genPanelFromHelpText(Interaction& interaction, std::string_view name, RelCod
 }
 
 int genPanelFromHelp(Interaction& interaction, std::string_view address, RelCode relation, std::string_view page,
-                     NodeId target, NodeId* lastWritten)
+                     NodeId target, HelpClass& helpClass)
 {
     constexpr std::string_view classMark = "descclassname";
     const size_t mark = page.find(classMark);
@@ -469,7 +466,6 @@ int genPanelFromHelp(Interaction& interaction, std::string_view address, RelCode
 
     HelpTable table{
         .source = HelpSource::Page, .name = std::string(address), .verbose = sys2Flags.has(Sys2::VerboseBuild)};
-    recordSource = table.source;
     const NodeId group = newGroup(target, relation);
     table.group = group;
     if (!cutHelpLines(table, text)) {
@@ -488,9 +484,8 @@ int genPanelFromHelp(Interaction& interaction, std::string_view address, RelCode
     const size_t end = writeParameters(table, writer, placeholders);
     if (sys2Flags.has(Sys2::IncludeResultElements))
         writeResults(table, end, writer);
-    writePageHead(table, placeholders, target != 0);
-    if (lastWritten)
-        *lastWritten = writer.last() ? writer.last() : group;
+    writePageHead(table, placeholders, target != 0, helpClass);
+    helpClass.lastWritten = writer.last() ? writer.last() : group;
     if (target == 0)
         makePending(interaction, group);
     return static_cast<int>(group);

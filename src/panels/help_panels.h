@@ -25,11 +25,17 @@ constexpr int overflow = -1; ///< the text has too many lines
 int genPanelFromHelpText(Interaction& interaction, std::string_view name, RelCode relation, std::string_view text,
                          NodeId target);
 
+/// What the generation of a class page leaves for those of its method pages.
+struct HelpClass {
+    std::string name;       ///< the class, whose name the methods' names drop
+    Word instanceId = 0;    ///< the methods are called on the instance TR_ and this number in hex
+    NodeId lastWritten = 0; ///< the last record written; the groups of the methods are linked after it
+};
+
 /// Builds a group from an HTML reference page. A target marks the page as a method page of the class page built
-/// just before it, whose instance its calls then use. `lastWritten`, when given, learns the last record written, after
-/// which the groups of the class's methods are linked.
+/// before it with the same `helpClass`, whose instance its calls then use.
 int genPanelFromHelp(Interaction& interaction, std::string_view address, RelCode relation, std::string_view page,
-                     NodeId target, NodeId* lastWritten = nullptr);
+                     NodeId target, HelpClass& helpClass);
 
 /// Asks the interpreter for help() on a dotted name and makes the group of its text the pending one.
 void helpToPanel(Interaction& interaction, std::string_view name);

@@ -118,7 +118,8 @@ SourceFile guessed(std::string_view bytes, bool marked, std::string doubt)
         file.text = fromWindows1252(bytes);
         file.encoding = {"cp1252", marked, true, std::string(guessedName)};
         const std::string guess =
-            "it is read as Windows-1252, a guess: Python reads a file that is not UTF-8 only by its coding line.";
+            "it is read as Windows-1252, a guess. python3 refuses to run the file as it stands: Python reads a file "
+            "that is not UTF-8 only by its coding line.";
         doubt = doubt.empty() ? "is not UTF-8, and names no encoding in a coding line: " + guess
                               : doubt + " It is not UTF-8 either: " + guess;
     }

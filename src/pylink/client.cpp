@@ -21,8 +21,11 @@ struct RunsInProgress {
     int scripts = 0;                 ///< of them, the scripts
     std::optional<RunOutput> output; ///< where the innermost writes
     DialogAnswer answer = DialogAnswer::None;
+    /// Set when the scripts have started one another too deep, until the outermost ends.
+    bool chainStopped = false;
 };
 
+/// The GUI thread runs one chain of nested scripts at a time, whichever view or operation began it.
 RunsInProgress runs;
 
 void printTraceback(int index, std::string_view text)
@@ -132,14 +135,14 @@ RunStatus runScriptOn(int index, std::string_view script, const RunOptions& opti
     // A script's operations may run another script, such as an Operator that runs itself through tr.gen.panel.
     // Past this depth the whole chain stops, rather than filling the stack or branching on without end.
     constexpr int deepestScripts = 40;
-    if (runs.scripts == deepestScripts && !scriptChainStopped) {
+    if (runs.scripts == deepestScripts && !runs.chainStopped) {
         printOutf("!Scripts have started one another %d deep, as an Operator that runs itself does: the run stops "
                   "here.\n",
                   deepestScripts);
         lineQueue.clear();
-        scriptChainStopped = true;
+        runs.chainStopped = true;
     }
-    if (scriptChainStopped) {
+    if (runs.chainStopped) {
         pyErrorFlag = true;
         return RunStatus::PythonError;
     }
@@ -154,13 +157,18 @@ RunStatus runScriptOn(int index, std::string_view script, const RunOptions& opti
         if (const RunStatus stretch = runStretch(index, rest, output, options); stretch != RunStatus::Ok)
             status = stretch;
         runQueuedLines();
-    } while (!rest.empty() && status != RunStatus::NoAnswer && !scriptChainStopped);
-    if (scriptChainStopped)
+    } while (!rest.empty() && status != RunStatus::NoAnswer && !runs.chainStopped);
+    if (runs.chainStopped)
         status = RunStatus::PythonError;
     if (runs.scripts == 1)
-        scriptChainStopped = false;
+        runs.chainStopped = false;
     pyErrorFlag = status != RunStatus::Ok;
     return status;
+}
+
+bool scriptChainStopped()
+{
+    return runs.chainStopped;
 }
 
 std::optional<std::string> checkedQueryOn(int index, std::string_view statement)

@@ -1,5 +1,6 @@
 #include "pylink/line_queue.h"
 
+#include "pylink/link.h"
 #include "shell/shell.h"
 
 #include <utility>
@@ -9,9 +10,9 @@ namespace tavrik {
 void runQueuedLines()
 {
     // An operation may run a script of its own, which must not find the lines that come after that operation.
-    while (!lineQueue.empty() && !scriptChainStopped) {
+    while (!lineQueue.empty() && !scriptChainStopped()) {
         for (const std::string& line : std::exchange(lineQueue, {})) {
-            if (scriptChainStopped)
+            if (scriptChainStopped())
                 break;
             shell().operations().execVqzt(line);
         }

@@ -13,9 +13,6 @@ inline std::deque<std::string> lineQueue;
 /// The bytes of one BMP file for each queued "bitmap" line, oldest first.
 inline std::deque<std::string> bitmapRing;
 
-/// Set while a chain of scripts that started one another too deep comes to its end; no queued line runs then.
-inline bool scriptChainStopped = false;
-
 /// Runs the queued lines in order.
 void runQueuedLines();
 

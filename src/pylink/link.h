@@ -15,4 +15,7 @@ std::shared_ptr<Channel> primedChannel(int index);
 RunStatus runScriptOn(int index, std::string_view script, const RunOptions& options = {});
 std::optional<std::string> checkedQueryOn(int index, std::string_view statement);
 
+/// True while a chain of scripts that started one another too deep comes to its end; no queued line runs then.
+bool scriptChainStopped();
+
 } // namespace tavrik

@@ -19,6 +19,7 @@ struct RequestPipe {
     QSocketNotifier arrivals{server.descriptor(), QSocketNotifier::Read};
 };
 
+/// The process listens for `tr` on one socket, opened at the start of the Python link and closed at its end.
 std::unique_ptr<RequestPipe> requestPipe;
 
 /// The connection of the request being served.

@@ -258,7 +258,10 @@ void MapServer::handOver()
 {
     map_.set(MapFlag::More);
     map_.replyEvent.set();
-    map_.requestEvent.wait();
+    // The pipe is read meanwhile: while a statement runs, descriptor 2 of the workbench is the pipe too, and its
+    // window's thread, writing there as Qt does with a warning, would wait on this thread, which waits on it.
+    while (!map_.requestEvent.wait(forwardInterval))
+        output_.collect();
     map_.setText({});
     map_.set(MapFlag::Error, false);
     map_.set(MapFlag::Unfinished, false);

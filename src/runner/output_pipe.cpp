@@ -104,6 +104,16 @@ std::string OutputPipe::take(Cut cut)
     return text;
 }
 
+void OutputPipe::collect()
+{
+    // A flood of output waits on the pipe as before once this much is held.
+    constexpr std::size_t mostHeld = std::size_t{1} << 22;
+    const std::lock_guard lock(mutex_);
+    char bytes[65536];
+    for (ssize_t count = 0; pending_.size() < mostHeld && (count = read(readEnd_.get(), bytes, sizeof bytes)) > 0;)
+        pending_.append(bytes, static_cast<std::size_t>(count));
+}
+
 std::size_t OutputPipe::waiting(Cut cut)
 {
     const std::lock_guard lock(mutex_);

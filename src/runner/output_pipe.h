@@ -39,6 +39,8 @@ public:
     std::string take(Cut cut = Cut::WholeText);
     /// How many bytes `take` would give.
     std::size_t waiting(Cut cut);
+    /// Reads what the pipe holds into memory, up to a bound, so that a writer waiting on the pipe goes on.
+    void collect();
 
 private:
     void drain();

@@ -1,37 +1,29 @@
 #include "shell/cursor_kind.h"
 
-#include <array>
+#include "shell/shell.h"
+
 #include <utility>
 
 namespace tavrik {
-namespace {
 
-struct FamilyCursor {
-    CursorKind current = CursorKind::Default;
-    CursorKind saved = CursorKind::Default;
-};
-
-FamilyCursor& cursorOf(CursorFamily family)
+void CursorKinds::set(CursorKind kind, CursorFamily family)
 {
-    static std::array<FamilyCursor, 3> cursors;
-    return cursors.at(static_cast<std::size_t>(family));
-}
-
-} // namespace
-
-void setCursorKind(CursorKind kind, CursorFamily family)
-{
-    FamilyCursor& cursor = cursorOf(family);
+    FamilyCursor& cursor = of(family);
     if (kind == CursorKind::Busy && cursor.current != CursorKind::Busy)
         cursor.saved = cursor.current;
     cursor.current = kind == CursorKind::Restore ? std::exchange(cursor.saved, CursorKind::Default) : kind;
-    if (cursorKindChanged)
-        cursorKindChanged(family, cursor.current);
+    if (show)
+        show(family, cursor.current);
+}
+
+void setCursorKind(CursorKind kind, CursorFamily family)
+{
+    shell().frameState().cursors.set(kind, family);
 }
 
 CursorKind cursorKind(CursorFamily family)
 {
-    return cursorOf(family).current;
+    return shell().frameState().cursors.current(family);
 }
 
 } // namespace tavrik

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <functional>
 
 namespace tavrik {
@@ -25,13 +26,32 @@ enum class CursorFamily {
     Other,
 };
 
-/// Sets the cursor of a family of windows and shows it at once.
+/// The cursor kind of each family of windows. The frame's state holds them.
+class CursorKinds {
+public:
+    /// Busy saves the kind that it replaces, and Restore brings that back.
+    void set(CursorKind kind, CursorFamily family);
+    CursorKind current(CursorFamily family) const { return of(family).current; }
+
+    /// Shows a family's new cursor. The diagram canvas installs it; without windows it is empty.
+    std::function<void(CursorFamily, CursorKind)> show;
+
+private:
+    struct FamilyCursor {
+        CursorKind current = CursorKind::Default;
+        CursorKind saved = CursorKind::Default;
+    };
+
+    FamilyCursor& of(CursorFamily family) { return families_.at(static_cast<std::size_t>(family)); }
+    const FamilyCursor& of(CursorFamily family) const { return families_.at(static_cast<std::size_t>(family)); }
+
+    std::array<FamilyCursor, 3> families_;
+};
+
+/// Sets the cursor of a family of windows, in the frame's state, and shows it at once.
 void setCursorKind(CursorKind kind, CursorFamily family = CursorFamily::Canvas);
 
 CursorKind cursorKind(CursorFamily family = CursorFamily::Canvas);
-
-/// Shows a family's new cursor. The diagram canvas installs it; without windows it is empty.
-inline std::function<void(CursorFamily, CursorKind)> cursorKindChanged;
 
 /// Shows the busy cursor for the length of a scope.
 class BusyCursor {

@@ -11,6 +11,4 @@ enum class HitZone {
     TitleIcon = 153,  ///< The icon at the left of the box. A program run from here writes to the Report.
 };
 
-inline HitZone hitZone = HitZone::Text;
-
 } // namespace tavrik

@@ -2,6 +2,7 @@
 
 // What the frame knows of the views it shows, which the views and operations below it read through the shell.
 
+#include "shell/cursor_kind.h"
 #include "shell/flag_words.h"
 #include "shell/geometry.h"
 #include "shell/view_kind.h"
@@ -43,6 +44,8 @@ struct FrameState {
     Flags<CanvasFlag> canvasFlags;
     /// How the views paint now, and which is active.
     Flags<ViewFlag> viewFlags{ViewFlag::ScreenLayout, ViewFlag::Overlays};
+
+    CursorKinds cursors;
 
     /// The active editor: 0 to 3 a Pad, 4 the Formula window. It chooses the interpreter, and which entry of
     /// padFileName the caption shows and the loaders set.

@@ -13,6 +13,7 @@ struct Dialogs {
     QPointer<QDialog> columns;
     QPointer<QDialog> description;
     QPointer<QDialog> dgmManager;
+    QPointer<QDialog> objectBrowser;
 };
 
 inline Dialogs& dialogs()

@@ -40,7 +40,4 @@ inline constexpr Brush brushMaroon{colorMaroon};
 inline constexpr Brush brushMauve{colorMauve};
 inline constexpr Brush brushBack{0xF0F0F0};
 
-/// The ground of greyed boxes and of the gaps in bars. It is nearly white while a picture is painted.
-inline Brush brushPage{0xE7E7E7};
-
 } // namespace tavrik

@@ -28,6 +28,8 @@ struct Brush {
 
 inline constexpr Pen penNull{.style = Pen::Style::None};
 inline constexpr Brush brushHollow{.style = Brush::Style::Hollow};
+/// The ground of greyed boxes and of the gaps in bars on the screen; a painter of a picture may ground them lighter.
+inline constexpr Brush brushPage{0xE7E7E7};
 
 QColor toQColor(Color color);
 QRect toQRect(const Rect& rect);
@@ -45,6 +47,9 @@ public:
 
     Pen pen() const { return pen_; }
     Brush brush() const { return brush_; }
+    /// The ground of greyed boxes and of the gaps in bars.
+    Brush pageBrush() const { return pageBrush_; }
+    void setPageBrush(Brush brush) { pageBrush_ = brush; }
     Color textColor() const { return textColor_; }
     FontSlot font() const { return font_; }
     CharMetrics metrics() const { return slotMetrics(font_); }
@@ -83,6 +88,7 @@ private:
     QPainter painter_;
     Pen pen_;
     Brush brush_;
+    Brush pageBrush_ = brushPage;
     Color textColor_ = colorBlack;
     FontSlot font_ = FontSlot::Label;
     int ascent_ = 0;

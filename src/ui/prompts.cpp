@@ -16,13 +16,18 @@ namespace {
 
 constexpr std::string_view programName = "Tavrik";
 
+void placeNearWork(QWidget& prompt)
+{
+    if (views().placePrompt)
+        views().placePrompt(prompt);
+}
+
 int runMessageBox(QMessageBox::Icon icon, std::string_view title, std::string_view text,
                   QMessageBox::StandardButtons buttons)
 {
     QMessageBox box(icon, toQString(title), toQString(text), buttons, views().frame);
     box.setTextFormat(Qt::PlainText);
-    if (placePrompt)
-        placePrompt(box);
+    placeNearWork(box);
     return box.exec();
 }
 
@@ -41,8 +46,7 @@ std::optional<TextRange> runInputDialog(std::string_view prompt, const TextRange
         widget->setVisible(fields == Fields::Two);
     QObject::connect(ui.buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(ui.buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    if (placePrompt)
-        placePrompt(dialog);
+    placeNearWork(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return TextRange{ui.starting->text().toStdString(), ui.ending->text().toStdString()};
@@ -90,8 +94,7 @@ Answer askWithButtons(QMessageBox::Icon icon, std::string_view title, std::strin
     QPushButton* goOn = box.addButton(toQString(second), QMessageBox::DestructiveRole);
     box.setDefaultButton(first);
     box.setEscapeButton(box.addButton(QMessageBox::Cancel));
-    if (placePrompt)
-        placePrompt(box);
+    placeNearWork(box);
     box.exec();
     return box.clickedButton() == first ? Answer::Yes : box.clickedButton() == goOn ? Answer::No : Answer::Cancel;
 }

@@ -13,9 +13,6 @@ class QWidget;
 
 namespace tavrik {
 
-/// Moves a question or an input dialog to where the user is working. The panel view installs it.
-inline std::function<void(QWidget&)> placePrompt;
-
 enum class Answer { Yes, No, Cancel };
 
 /// OK or Cancel.

@@ -3,8 +3,10 @@
 #include "shell/view_kind.h"
 
 #include <array>
+#include <functional>
 
 class QMainWindow;
+class QWidget;
 
 namespace tavrik {
 
@@ -36,6 +38,9 @@ struct Views {
     TabStrip* docTabs = nullptr;   ///< Report, Guide, Trace
     TabStrip* venueTabs = nullptr; ///< the open diagrams
     TabStrip* viewTabs = nullptr;  ///< Mimic, Depend, Maps, POLICY
+
+    /// Moves a question or an input dialog to where the user is working. The panel view installs it.
+    std::function<void(QWidget&)> placePrompt;
 };
 
 inline Views& views()

@@ -205,6 +205,33 @@ TEST_F(Automatons, ACompiledRuleAcceptsWhatItsGrammarDerivesAndNothingElse)
     EXPECT_THAT(trace(), HasSubstr("+ux<-x+y--x>"));
 }
 
+// W3C's character classes read as regular expressions, which the compiler passed over: a rule of one matched nothing.
+TEST_F(Automatons, ACharacterClassMatchesTheCharactersItNames)
+{
+    openGrammar("name ::= [a-zA-Z_] [a-z0-9_]* \";\" ;\nt1 ::= <name (Ab_9;)> ;\nt2 ::= <name (9a;)> ;\n"
+                "t3 ::= <name (a-;)> ;\ntext ::= [^<&]* \";\" ;\nt4 ::= <text (a b;)> ;\nt5 ::= <text (a&b;)> ;\n"
+                "wide ::= [#x20-#xD7FF] ;\n");
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"t1", ""},
+        {"t2", "Does not conform to the syntax at position 0: '9'\n"},
+        {"t3", "Does not conform to the syntax at position 1: '-'\n"},
+        {"t4", ""},
+        {"t5", "Does not conform to the syntax at position 1: '&'\n"},
+    };
+    for (const auto& [rule, refusal] : cases) {
+        clearTrace();
+        chooseOn(rule == "t4" || rule == "t5" ? "text" : "name", "Compile Rule Set");
+        ASSERT_THAT(trace(), HasSubstr("Build Completed"));
+        clearTrace();
+        chooseOn(rule, "Run Emulation");
+        EXPECT_EQ(traceErrors(), refusal) << rule << trace();
+    }
+    clearTrace();
+    chooseOn("wide", "Compile Rule Set");
+    EXPECT_THAT(traceErrors(), HasSubstr("Build Aborted: the regular expression [[#x20-#xD7FF]] of rule [wide] is "
+                                         "neither \".\" nor a class of ASCII characters"));
+}
+
 TEST_F(Automatons, RemovingDirectRecursionGivesTheLoopThatEbnfReads)
 {
     const auto painted = [] {

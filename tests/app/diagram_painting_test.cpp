@@ -58,7 +58,7 @@ TEST_F(DiagramPainting, WhatIsPaintedCanBeHit)
     EXPECT_EQ(pixel(80, lineY + 15), Qt::black) << "the fork's bar";
 
     EXPECT_EQ(hitTest(interaction, a.left, a.top), (HitCode{HitKind::Element, head + 1}));
-    EXPECT_EQ(hitZone, HitZone::TitleIcon);
+    EXPECT_EQ(interaction.hitZone, HitZone::TitleIcon);
     EXPECT_EQ(hitTest(interaction, a.right + elemGap, lineY), (HitCode{HitKind::FoldBox, head + 1}));
     EXPECT_EQ(
         hitTest(interaction, views().diagram->canvasGeometry().thumbX, views().diagram->canvasGeometry().thumbY).kind,
@@ -74,10 +74,10 @@ TEST_F(DiagramPainting, WhatIsPaintedCanBeHit)
 
     hoverElement = head + 1;
     EXPECT_EQ(hitTest(interaction, a.right + elemGap, lineY), (HitCode{HitKind::Element, head + 1}));
-    EXPECT_EQ(hitZone, HitZone::WireHandle);
+    EXPECT_EQ(interaction.hitZone, HitZone::WireHandle);
     interaction.state = UiState::Wiring;
     hitTest(interaction, a.right + elemGap, lineY);
-    EXPECT_EQ(hitZone, HitZone::Text);
+    EXPECT_EQ(interaction.hitZone, HitZone::Text);
 }
 
 TEST_F(DiagramPainting, ARowHalfScrolledOutIsStillDrawn)

@@ -83,7 +83,7 @@ TEST_F(FrameWeb, ASiteKeepsTheSixteenPixelImageOfItsIcon)
     server.pages["/favicon.ico"] = {200, iconFileOf({32, 16})};
     setLink("news ^~" + server.address("/a/b"));
     shell().siteKey(linkRow);
-    ASSERT_TRUE(waitUntil([] { return pendingSiteCount() == 0; }));
+    ASSERT_TRUE(waitUntil([] { return mainFrame().siteIcons().pendingCount() == 0; }));
 
     const std::string site = server.address();
     EXPECT_TRUE(getSymbol(site, SymList::SiteIcons)) << "kept with the settings";
@@ -100,7 +100,7 @@ TEST_F(FrameWeb, AnIconThatThePageNamesIsFetchedAndASiteWithoutOneIsLeftAlone)
     server.pages["/img/i.ico"] = {200, iconFileOf({16})};
     setLink(server.address("/x"));
     shell().siteKey(linkRow);
-    ASSERT_TRUE(waitUntil([] { return pendingSiteCount() == 0; }));
+    ASSERT_TRUE(waitUntil([] { return mainFrame().siteIcons().pendingCount() == 0; }));
     shell().siteKey(linkRow);
     EXPECT_NE(elem(linkRow).icon, 0);
     EXPECT_EQ(server.requested, (std::vector<std::string>{"/favicon.ico", "/", "/img/i.ico"}));
@@ -109,7 +109,7 @@ TEST_F(FrameWeb, AnIconThatThePageNamesIsFetchedAndASiteWithoutOneIsLeftAlone)
     putSymbol(other, "_", SymList::SiteIcons);
     setLink(other + "/y");
     shell().siteKey(linkRow);
-    EXPECT_EQ(pendingSiteCount(), 0) << "a site known to have no icon";
+    EXPECT_EQ(mainFrame().siteIcons().pendingCount(), 0) << "a site known to have no icon";
     EXPECT_EQ(elem(linkRow).icon, 0);
 }
 

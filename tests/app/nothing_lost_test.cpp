@@ -1,7 +1,9 @@
 #include "busy_bar_presses.h"
+#include "documents/view/guide_window.h"
 #include "documents/view/pad_window.h"
 #include "documents/view/report_window.h"
 #include "frame/workbench.h"
+#include "paint_watch.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/scope.h"
@@ -214,6 +216,66 @@ TEST_F(NothingLost, APadThatEndsBlocksOrLoopsLeavesTheWorkbenchUsable)
     }
     EXPECT_EQ(python("print(6*7)"), "42");
     EXPECT_TRUE(savePadAs(joinPath(dataRoot(), "after loop.py")));
+}
+
+// While a statement runs, descriptor 2 of the workbench goes into Python's output pipe too, and a warning that Qt
+// wrote there from the window's thread, while a thread of the statement kept the pipe full, waited for ever on the
+// reader, which waited on the window.
+TEST_F(NothingLost, AWarningOfTheWindowWhileAThreadFloodsTheTraceDoesNotHangIt)
+{
+    // Longer than the pipe holds, so that it waits on the reader however the flood goes.
+    int warnings = 0;
+    const PaintWatch watch(window(), [&warnings](const QWidget&, std::size_t) {
+        if (warnings++ < 3)
+            qWarning("painted while Python printed %s", std::string(200'000, '.').c_str());
+    });
+    const std::string shown = python("import threading\n"
+                                     "def flood():\n"
+                                     "    for i in range(100000): print('line', i)\n"
+                                     "t = threading.Thread(target=flood); t.start(); t.join(); print('joined')");
+    EXPECT_GT(warnings, 0);
+    EXPECT_THAT(shown, EndsWith("line 99999\njoined"));
+    EXPECT_EQ(python("print(6*7)"), "42");
+}
+
+// Two windows of one file each saved over the other's save without a word, and what the first had saved was lost.
+TEST_F(NothingLost, TwoWindowsOfOneFileDoNotSaveOverEachOtherUnasked)
+{
+    PadWindow& first = *views().pads[0];
+    const std::string source = writeDataFile("shared.py", "print(1)\n");
+    ASSERT_TRUE(first.loadSourceFile(source));
+    expectButton("No"); // the Pad's own text, from SetUp
+    ASSERT_TRUE(pad().loadSourceFile(source));
+    type(first, "# first\n");
+    ASSERT_TRUE(first.saveSourceTo(source));
+    const std::string firstSaved = readFile(source).value();
+    type(pad(), "# second\n");
+
+    expectButton("No");
+    EXPECT_FALSE(pad().saveSourceTo(source));
+    EXPECT_EQ(readFile(source), firstSaved);
+    EXPECT_THAT(traceErrors(), HasSubstr("\"" + source +
+                                         "\" is not saved: another program or window has saved it "
+                                         "since this one read it."));
+    expectButton("Yes");
+    EXPECT_TRUE(pad().saveSourceTo(source));
+    EXPECT_EQ(readFile(source), pad().text());
+    // A window's own saves ask nothing.
+    type(pad(), "# again\n");
+    EXPECT_TRUE(pad().saveSourceTo(source));
+
+    // The Report and the Guide on one file.
+    const std::string document = writeDataFile("shared.rtf", "{\\rtf1 shared\\par}");
+    ReportWindow& report = *views().report;
+    DocumentWindow& guide = *views().guide;
+    ASSERT_TRUE(report.openRtfFile(document));
+    ASSERT_TRUE(guide.openRtfFile(document));
+    type(report, "report ");
+    ASSERT_TRUE(report.saveOwnFile());
+    type(guide, "guide ");
+    expectButton("No");
+    EXPECT_FALSE(guide.saveOwnFile());
+    EXPECT_THAT(readFile(document).value_or(""), HasSubstr("report shared"));
 }
 
 TEST_F(NothingLost, AKilledBridgeIsReportedAndCanBeRestarted)

@@ -81,6 +81,12 @@ TEST_F(SheetFiles, JsonAndStataFilesThatPandasWritesOpenAsPandasReadsThem)
             << file;
         EXPECT_THAT(valuesOfRow(1), ElementsAre("0", "1", "Grüße", "1.5")) << file;
     }
+    // tr.gen.csv takes such a file where the FILE menu does.
+    const std::string viaGen = homeFolder() + "/gen.json";
+    python(fmt::format("written.to_json({0})\ntr.gen.csv({0})", pythonLiteral(viaGen)));
+    EXPECT_EQ(python(fmt::format("pd.testing.assert_frame_equal(gen, pd.read_json({}))\nprint('same')",
+                                 pythonLiteral(viaGen))),
+              "same");
     clearTrace();
     loadDataset(writeHomeFile("broken.json", "{\"n\": [1,"));
     EXPECT_THAT(traceErrors(), HasSubstr("Cannot read the JSON file"));

@@ -153,7 +153,8 @@ TEST_F(SourceEncodings, OnlyALineThatPythonReadsNamesTheEncoding)
     };
     const std::vector<Case> cases = {
         // A coding line after a statement counts for nothing: the bytes are no UTF-8, and the guess is said.
-        {"x = 1\n# coding: cp1251\ns = '\xE9'\n", "x = 1\n# coding: cp1251\ns = 'é'\n", "Windows-1252"},
+        {"x = 1\n# coding: cp1251\ns = '\xE9'\n", "x = 1\n# coding: cp1251\ns = 'é'\n",
+         "Windows-1252, a guess. python3 refuses to run the file as it stands"},
         // The third line is too late.
         {"#\n#\n# coding: cp1251\ns = '\xE9'\n", "#\n#\n# coding: cp1251\ns = 'é'\n", "Windows-1252"},
         {"# vim: set fileencoding=iso-8859-7 :\ns = '\xE1'\n", "# vim: set fileencoding=iso-8859-7 :\ns = 'α'\n", ""},

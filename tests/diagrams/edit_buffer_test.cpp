@@ -95,6 +95,7 @@ TEST(MarkedSection, IsTheTrimmedTextUpToTheNextMark)
 
 TEST(CanvasCursor, ComesBackAfterBeingBusy)
 {
+    const test::HeadlessShell shell;
     setCursorKind(CursorKind::Hand);
     {
         const BusyCursor busy;

@@ -166,8 +166,8 @@ TEST_F(HelpDrafts, AClassPageBindsItsMethodsToOneInstance)
     clearSlot(methodPageSlot);
     sys2Flags.clear(Sys2::IncludeResultElements);
     const std::string address = "https://site/generated/statsmodels.tsa.ar_model.AR.html#statsmodels.tsa.ar_model.AR";
-    NodeId classEnd = 0;
-    const int group = genPanelFromHelp(interaction, address, RelCode::None, classPage, 0, &classEnd);
+    HelpClass helpClass;
+    const int group = genPanelFromHelp(interaction, address, RelCode::None, classPage, 0, helpClass);
     ASSERT_GT(group, 0);
     const std::vector<std::string> lines = records(group);
     ASSERT_EQ(lines.size(), 4u) << lines.front();
@@ -187,11 +187,13 @@ TEST_F(HelpDrafts, AClassPageBindsItsMethodsToOneInstance)
     const std::string instance = head.text("cp").substr(0, head.text("cp").find('='));
     constexpr std::string_view methodPage =
         R"x(<dt><code class="descclassname">statsmodels.tsa.ar_model.</code><code class="descname">AR.fit</code>(<em>maxlag=None</em>)</dt><dd><p>Fit the model</p></dd>)x";
-    const int method = genPanelFromHelp(interaction, "fit", RelCode::After, methodPage, classEnd);
+    const NodeId classEnd = helpClass.lastWritten;
+    const int method = genPanelFromHelp(interaction, "fit", RelCode::After, methodPage, classEnd, helpClass);
     ASSERT_GT(method, 0);
     EXPECT_EQ(attrOf(method, "cp"), instance + ".fit()");
     EXPECT_EQ(youngerSibling(classEnd), static_cast<NodeId>(method));
-    EXPECT_EQ(genPanelFromHelp(interaction, "", RelCode::None, "<p>no class name on this page at all</p>", 0), 0);
+    EXPECT_EQ(
+        genPanelFromHelp(interaction, "", RelCode::None, "<p>no class name on this page at all</p>", 0, helpClass), 0);
 }
 
 TEST_F(HelpDrafts, PageTextsAreMadeAscii)

@@ -27,11 +27,23 @@ TEST(Text, EveryFileIsWrittenBackInTheEncodingItWasReadIn)
     std::string everyByte;
     for (int byte = 1; byte < 256; ++byte)
         everyByte += static_cast<char>(byte);
+    using namespace std::string_view_literals;
+    constexpr std::string_view little = "\xFF\xFE"
+                                        "a\0\xE9\0\x3D\xD8\x00\xDE\n\0"sv;
+    // UTF-16 as Python writes "aé😀\n": each byte order after its mark, the last character as a surrogate pair
     for (const std::string_view bytes :
-         {std::string_view(everyByte), std::string_view("\xEF\xBB\xBFçà"), std::string_view("ç€")}) {
+         {std::string_view(everyByte), "\xEF\xBB\xBFçà"sv, "ç€"sv, little, "\xFE\xFF\0a\0\xE9\xD8\x3D\xDE\x00\0\n"sv}) {
         EXPECT_EQ(encodeText(decodeText(std::string(bytes)), encodingOf(bytes)), bytes);
     }
     EXPECT_EQ(encodeText("ж", TextEncoding::Windows1252), std::nullopt);
+    EXPECT_EQ(decodeText(std::string(little), TextEncoding::Utf16LittleEndian), "aé😀\n");
+    // an odd length or a lone surrogate is no UTF-16, whatever its first bytes
+    for (const std::string_view bytes : {"\xFF\xFE"
+                                         "a\0b"sv,
+                                         "\xFF\xFE\x3D\xD8"
+                                         "a\0"sv,
+                                         "\xFE\xFF\xDE\x00"sv})
+        EXPECT_EQ(encodingOf(bytes), TextEncoding::Windows1252);
 }
 
 TEST(Text, StepsByCharacterOverSequencesAndStrayBytes)

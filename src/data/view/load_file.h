@@ -57,8 +57,11 @@ bool loadFile(FileKind kind, LoadFrom from = LoadFrom::CurrentFolder, const std:
 /// The file dialog's filter for "rtf", "csv", "py", "ebnf" or "vn.xml"; any other word is asked from Python.
 std::string fileFilterFor(std::string_view word);
 
-/// Loads a workbook's sheets (".xls"), or any other file as CSV text.
+/// Loads a workbook's sheets (".xls"), a file in a form of pandas' own (".json", ".dta"), or any other file as CSV
+/// text.
 void importSheet(const std::string& path, std::string_view extension);
+/// Whether pandas, rather than the CSV reader, reads a file of this extension.
+bool isReadByPandas(std::string_view extension);
 void loadRtfDoc(const std::string& path);
 bool loadTextPad(const std::string& path);
 bool loadSqlPad(const std::string& path);

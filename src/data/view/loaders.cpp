@@ -145,6 +145,11 @@ std::optional<Pane> richTextPaneOfView()
 
 } // namespace
 
+bool isReadByPandas(std::string_view extension)
+{
+    return equalsNoCase(extension, ".xls") || pandasFormOf(extension);
+}
+
 void importSheet(const std::string& path, std::string_view extension)
 {
     if (equalsNoCase(extension, ".xls"))

@@ -62,7 +62,7 @@ void drawSucceed(Painter& painter, const ElementPlace& place)
     drawWholeLine(painter, place);
     drawArrow(painter, place, EndGlyph::ArrowRight);
     if (const Element& element = elem(place.row); element.pass == 0 && element.join < 0) {
-        painter.setBrush(brushPage);
+        painter.setBrush(painter.pageBrush());
         painter.rectangle(
             Rect{place.rightEnd, place.lineY, place.rightEnd + 1, place.lineY + 1}.grown(endMarkHalf, endMarkHalf));
     }

@@ -188,6 +188,7 @@ bool showViewMenu(int row)
 
 void pressElement(int row, bool control)
 {
+    Interaction& interaction = shell().interaction();
     if (row == editElement) {
         showClipboardMenu();
         return;
@@ -199,7 +200,7 @@ void pressElement(int row, bool control)
     const bool hasIcon = !element.is(ElemType::Arc) && !element.is(ElemType::Jump) && !element.is(ElemType::Succeed);
     if (endElementEdit()) {
         relayoutVenue();
-    } else if (hasIcon && hitZone == HitZone::TitleIcon) {
+    } else if (hasIcon && interaction.hitZone == HitZone::TitleIcon) {
         if (control) {
             editInFormulaPane(row);
             return;

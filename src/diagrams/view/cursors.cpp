@@ -4,6 +4,7 @@
 #include "diagrams/view/diagram_canvas.h"
 #include "documents/view/pad_window.h"
 #include "panels/view/panel_view.h"
+#include "shell/shell.h"
 #include "ui/icons.h"
 #include "ui/views.h"
 
@@ -70,7 +71,7 @@ void showCursorKind(CursorFamily family, CursorKind kind)
     }
 }
 
-CursorUpdate::CursorUpdate() : show_(std::exchange(cursorKindChanged, nullptr)), before_(cursorKind())
+CursorUpdate::CursorUpdate() : show_(std::exchange(shell().frameState().cursors.show, nullptr)), before_(cursorKind())
 {
     if (before_ != CursorKind::Busy)
         setCursorKind(CursorKind::Arrow);
@@ -78,7 +79,7 @@ CursorUpdate::CursorUpdate() : show_(std::exchange(cursorKindChanged, nullptr)),
 
 CursorUpdate::~CursorUpdate()
 {
-    cursorKindChanged = std::move(show_);
+    shell().frameState().cursors.show = std::move(show_);
     if (cursorKind() != before_)
         setCursorKind(cursorKind());
 }

@@ -17,7 +17,7 @@ public:
     CursorUpdate& operator=(const CursorUpdate&) = delete;
 
 private:
-    decltype(cursorKindChanged) show_;
+    decltype(CursorKinds::show) show_;
     CursorKind before_;
 };
 

@@ -15,6 +15,7 @@
 #include "elements/fixed_rows.h"
 #include "panels/venue_expansion.h"
 #include "shell/flag_words.h"
+#include "shell/shell.h"
 #include "ui/views.h"
 
 #include <QApplication>
@@ -63,14 +64,14 @@ void raiseWindowUnderCursor()
 
 DiagramCanvas::DiagramCanvas(QWidget* parent) : EditorCanvas(parent)
 {
-    cursorKindChanged = showCursorKind;
+    shell().frameState().cursors.show = showCursorKind;
     connect(&hoverTimer_, &QTimer::timeout, this, [this] { hoverTimerProc(); });
     hoverTimer_.start(hoverTick);
 }
 
 DiagramCanvas::~DiagramCanvas()
 {
-    cursorKindChanged = nullptr;
+    shell().frameState().cursors.show = nullptr;
 }
 
 bool DiagramCanvas::command(Cmd id, const CommandArgument& argument)

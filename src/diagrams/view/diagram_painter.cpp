@@ -230,10 +230,12 @@ void paintDiagram(Painter& painter, const Interaction& interaction, CanvasGeomet
 void paintDiagramPicture(Painter& painter, int width, int height)
 {
     CanvasGeometry& geometry = shell().canvasGeometry();
-    const ScopedValue page(brushPage, brushPicture);
+    const Brush screenPage = painter.pageBrush();
+    painter.setPageBrush(brushPicture);
     const Point origin{currentDoc().scrollX, currentDoc().scrollY};
     drawOffScreen(painter, geometry, {0, 0, width, height}, origin,
                   DiagramBand(shell().interaction(), geometry, origin.y, origin.y + height));
+    painter.setPageBrush(screenPage);
 }
 
 void paintDiagramPage(Painter& painter, int page, int width, int height)

@@ -183,15 +183,15 @@ void clickElement(int row, bool control)
         clickFixedRow(row);
     else if (isPhysicalFrame(row))
         clickPhysicalFrame(row);
-    else if (hitZone == HitZone::WireHandle)
+    else if (interaction.hitZone == HitZone::WireHandle)
         beginWiring(interaction, row);
-    else if (hitZone != HitZone::TitleIcon && hitZone != HitZone::Text)
+    else if (interaction.hitZone != HitZone::TitleIcon && interaction.hitZone != HitZone::Text)
         clickByType(row);
     else if (canvasView().has(CanvasFlag::MapsView) && elem(row).is(ElemType::Url))
         followLink(row);
     else if (canvasView().has(CanvasFlag::DependView))
         return;
-    else if (hitZone == HitZone::TitleIcon)
+    else if (interaction.hitZone == HitZone::TitleIcon)
         clickIcon(row, control);
     else
         clickText(row);

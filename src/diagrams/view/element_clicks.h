@@ -2,7 +2,7 @@
 
 #include "diagrams/hit_test.h"
 
-/// What a click does to an element of the diagram, by its type, the zone (`hitZone`) and the view.
+/// What a click does to an element of the diagram, by its type, the zone that the mouse hit and the view.
 namespace tavrik {
 
 void clickElement(int row, bool control);

@@ -54,7 +54,7 @@ int elementUnderMouse(Interaction& interaction, int hoverReach)
 
 void hoverWithZone(Interaction& interaction, int row)
 {
-    hitZone = interaction.mouse.x < elem(row).left + iconZoneWidth ? HitZone::TitleIcon : HitZone::Text;
+    interaction.hitZone = interaction.mouse.x < elem(row).left + iconZoneWidth ? HitZone::TitleIcon : HitZone::Text;
     setCurrentItem(interaction, row);
 }
 
@@ -142,7 +142,7 @@ bool hoverElements(Interaction& interaction)
     if (const int row = elementUnderMouse(interaction, wireHandleWidth)) {
         hoverWithZone(interaction, row);
     } else {
-        hitZone = HitZone::Text;
+        interaction.hitZone = HitZone::Text;
         setCurrentItem(interaction, fixedRow::noHover);
     }
     return true;

@@ -145,7 +145,7 @@ void drawHint(Painter& painter, const Interaction& interaction)
         return;
     const bool showsId = currentDoc().displayFlags.has(DisplayFlag::ShrinkElements);
     std::string hint = showsId ? getElemId(hoverElement) : getElemRef(hoverElement);
-    if (!showsId && hitZone == HitZone::TitleIcon)
+    if (!showsId && interaction.hitZone == HitZone::TitleIcon)
         hint = hovered.is(ElemType::Group) ? getElemPreset(hoverElement) : getElemCode(hoverElement);
     hint = std::string(trimRight(plainText(hint)));
     if (!hint.empty())

@@ -1,10 +1,14 @@
 #include "documents/view/document_panes.h"
 
+#include "documents/rtf_writer.h"
 #include "documents/view/formula_window.h"
 #include "documents/view/guide_window.h"
 #include "documents/view/pad_window.h"
 #include "documents/view/report_window.h"
+#include "documents/view/source_window.h"
 #include "documents/view/trace_window.h"
+#include "platform/files.h"
+#include "platform/paths.h"
 #include "platform/text.h"
 #include "shell/state.h"
 #include "ui/prompts.h"
@@ -76,6 +80,26 @@ std::optional<Pane> paneOf(const DocumentWindow& window)
 {
     const auto* pane = std::ranges::find(documentPanes, &window, documentWindow);
     return pane != std::end(documentPanes) ? std::optional(*pane) : std::nullopt;
+}
+
+std::vector<std::string> keepChangedWork(const std::string& folder)
+{
+    std::vector<std::string> kept;
+    for (const Pane pane : documentPanes) {
+        if (pane == Pane::Trace || !holdsChanges(pane))
+            continue;
+        const DocumentWindow& window = *documentWindow(pane);
+        const std::string named = window.captionFile().empty() ? "" : fileNameOf(window.captionFile());
+        const bool isRtf = equalsNoCase(extensionOf(named), ".rtf");
+        const bool isSource = dynamic_cast<const SourceWindow*>(&window) && !isRtf;
+        std::string name = nameOf(pane) + (named.empty() ? "" : " - " + named);
+        if (named.empty() || (!isSource && !isRtf))
+            name += isSource ? ".txt" : ".rtf";
+        const std::string path = joinPath(folder, name);
+        if (!writeFileAtomic(path, isSource ? window.doc().text() : documentToRtf(window.doc())))
+            kept.push_back(path);
+    }
+    return kept;
 }
 
 SourceWindow& editorWindow(int editor)

@@ -26,6 +26,11 @@ SourceWindow& editorWindow(int editor);
 /// not happen.
 bool offerToSave(Pane pane);
 
+/// Writes what each document that the user has changed holds into files of `folder`, named for the document and its
+/// file, for an end that can't ask: a source as its text, the rest as RTF. The Trace is no work of the user's. Returns
+/// the files written.
+std::vector<std::string> keepChangedWork(const std::string& folder);
+
 /// Something that the user has changed and a load would replace.
 struct ChangedWork {
     std::string name;                  ///< as a question lists it

@@ -119,7 +119,7 @@ bool DocumentWindow::saveRtfFile()
 
 bool DocumentWindow::writeRtfFile(const std::string& path)
 {
-    if (!writeSz(documentToRtf(doc()), path))
+    if (!mayWriteOver(path) || !writeSz(documentToRtf(doc()), path))
         return false;
     doc().setModified(false);
     rememberFile(path);
@@ -211,8 +211,30 @@ std::string DocumentWindow::offeredSaveName() const
     return paths_.file && !paths_.file->empty() ? *paths_.file : joinPath(szPath, "new.rtf");
 }
 
+void DocumentWindow::noteFileState(const std::string& path)
+{
+    const auto state = fileIdentity(path);
+    known_.reset();
+    if (state)
+        known_ = KnownFile{path, *state};
+}
+
+bool DocumentWindow::mayWriteOver(const std::string& path)
+{
+    if (!known_ || known_->path != path || fileIdentity(path).value_or(known_->state) == known_->state)
+        return true;
+    const std::string question = fmt::format("\"{}\" has been saved by another program or window since this one "
+                                             "read or saved it.\n\nSave this text over it?",
+                                             path);
+    if (askYesNoCancel(captionFile().empty() ? "Save" : fileNameOf(captionFile()), question) == Answer::Yes)
+        return true;
+    printOutf("!\"%s\" is not saved: another program or window has saved it since this one read it.\n", path);
+    return false;
+}
+
 void DocumentWindow::rememberFile(const std::string& path)
 {
+    noteFileState(path);
     for (std::string* remembered : {&offered_, paths_.file, paths_.title}) {
         if (remembered)
             *remembered = path;

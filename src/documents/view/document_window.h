@@ -1,8 +1,12 @@
 #pragma once
 
 #include "documents/view/rich_edit.h"
+#include "platform/files.h"
 #include "shell/commands.h"
 #include "shell/shell.h"
+
+#include <optional>
+#include <string>
 
 namespace tavrik {
 
@@ -66,6 +70,12 @@ protected:
     /// Writes the document as RTF to a file of its choice, which becomes its file.
     bool writeRtfFile(const std::string& path);
 
+    /// Notes the file as this window has just read or written it.
+    void noteFileState(const std::string& path);
+    /// Whether a save may write the file. One that another program or window has saved since this window read or
+    /// wrote it, as a second window of the same file does, is written over only when the user says so.
+    bool mayWriteOver(const std::string& path);
+
 private:
     std::optional<std::string> askRtfToOpen() const;
     std::string offeredSaveName() const;
@@ -74,6 +84,11 @@ private:
     void pasteClipboard();
 
     RtfPaths paths_;
+    struct KnownFile {
+        std::string path;
+        FileIdentity state;
+    };
+    std::optional<KnownFile> known_; ///< the file as this window last read or wrote it
     /// The folder that "Open RTF File" offers first: that of the file last opened or saved here.
     std::string offered_;
     std::string ownTitle_;

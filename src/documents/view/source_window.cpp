@@ -228,6 +228,7 @@ bool SourceWindow::loadSource(const std::string& path, std::string bytes)
     // The file is the window's now, and is saved as it was while the text it shows is unchanged.
     encoding_ = file.encoding;
     loaded_ = LoadedFile{sourceToSave(), std::move(bytes)};
+    noteFileState(path);
     return true;
 }
 
@@ -336,10 +337,13 @@ std::optional<std::string> SourceWindow::bytesToSave(const std::string& path)
 
 bool SourceWindow::saveSourceTo(const std::string& path)
 {
+    if (!mayWriteOver(path))
+        return false;
     const auto bytes = bytesToSave(path);
     if (!bytes || !writeSource(formatOf(language()), path, *bytes))
         return false;
     loaded_ = LoadedFile{sourceToSave(), *bytes};
+    noteFileState(path);
     doc().setModified(false);
     return true;
 }

@@ -31,8 +31,8 @@ bool isCarried(int row)
            interaction.pickTab == curDocSlot && (row == interaction.anchor || elem(row).flags.has(ElemFlag::Marked));
 }
 
-/// The brush of a state that has one of its own.
-std::optional<Brush> stateBrush(int row)
+/// The brush of a state that has one of its own. `page` grounds a greyed element.
+std::optional<Brush> stateBrush(int row, Brush page)
 {
     Interaction& interaction = shell().interaction();
     const Element& element = elem(row);
@@ -47,7 +47,7 @@ std::optional<Brush> stateBrush(int row)
     if (element.disabled())
         return brushLight;
     if (element.routeFlags.has(RouteFlag::Greyed))
-        return brushPage;
+        return page;
     if (interaction.state == UiState::Wiring && element.ruleHead != elem(interaction.anchor).ruleHead)
         return brushHollow;
     return std::nullopt;
@@ -104,7 +104,7 @@ void drawOutline(Painter& painter, const Rect& box, BoxShape shape)
 void drawElementState(Painter& painter, const Rect& box, const BoxStyle& style, int row)
 {
     const Element& element = elem(row);
-    const std::optional<Brush> ofState = stateBrush(row);
+    const std::optional<Brush> ofState = stateBrush(row, painter.pageBrush());
     // A disabled element keeps its light fill, and its border and text turn grey so that it shows at a glance.
     const bool disabled = isDiagramRow(row) && element.disabled() && row != editElement;
     const bool greyPen =
@@ -193,7 +193,7 @@ void drawSunkenBox(Painter& painter, const Rect& box, int row)
 
 void drawDot(Painter& painter, Point centre, int radius)
 {
-    painter.setBrush(brushPage);
+    painter.setBrush(painter.pageBrush());
     painter.rectangle(Rect{centre.x, centre.y, centre.x, centre.y}.grown(radius, radius));
 }
 

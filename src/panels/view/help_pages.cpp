@@ -279,8 +279,8 @@ private:
             return;
         clearSlot(methodPageSlot);
         const std::optional<std::string> page = fetch(address);
-        NodeId lastWritten = 0;
-        if (!page || genPanelFromHelp(shell().interaction(), address, RelCode::None, *page, 0, &lastWritten) ==
+        HelpClass helpClass;
+        if (!page || genPanelFromHelp(shell().interaction(), address, RelCode::None, *page, 0, helpClass) ==
                          helpResult::overflow)
             return;
         // The list grows while it is walked; each address is fetched once, so pages that link each other end.
@@ -291,14 +291,14 @@ private:
             const std::string entry = slotRow(methodPageSlot).text(index);
             if (entry.starts_with('$')) {
                 relation = RelCode::After;
-                parent = lastWritten;
+                parent = helpClass.lastWritten;
                 continue;
             }
             if (!visited.insert(entry).second)
                 continue;
             const std::optional<std::string> method = fetch(entry);
             const int result =
-                method ? genPanelFromHelp(shell().interaction(), entry, relation, *method, parent, &lastWritten)
+                method ? genPanelFromHelp(shell().interaction(), entry, relation, *method, parent, helpClass)
                        : helpResult::nothing;
             if (result == helpResult::overflow)
                 return;
@@ -327,7 +327,8 @@ private:
         const size_t end = html.find("<!--EndFragment-->");
         if (start != std::string::npos && end != std::string::npos && end > start)
             html = html.substr(start + 20, end - start - 20);
-        genPanelFromHelp(shell().interaction(), "", RelCode::None, utf8ToNcr(html), 0);
+        HelpClass helpClass;
+        genPanelFromHelp(shell().interaction(), "", RelCode::None, utf8ToNcr(html), 0, helpClass);
     }
 
     void openWebPage()

@@ -97,6 +97,7 @@ void PanelCanvas::resizeEvent(QResizeEvent* event)
 
 void PanelCanvas::mousePressEvent(QMouseEvent* event)
 {
+    Interaction& interaction = shell().interaction();
     if (busy_)
         return;
     const ScopedValue busy(busy_, true);
@@ -106,7 +107,7 @@ void PanelCanvas::mousePressEvent(QMouseEvent* event)
     else if (event->button() == Qt::RightButton)
         rightClickPanel(point, state_);
     // The zone steers all output, so it must not outlast the click.
-    hitZone = HitZone::Text;
+    interaction.hitZone = HitZone::Text;
     pointer_ = {};
     shell().redraw(Pane::Panel);
 }

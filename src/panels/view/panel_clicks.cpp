@@ -2,6 +2,7 @@
 
 #include "data/data_slots.h"
 #include "diagrams/element_edit.h"
+#include "diagrams/interaction.h"
 #include "documents/view/speech.h"
 #include "elements/element_rows.h"
 #include "elements/messages.h"
@@ -214,6 +215,7 @@ void endInput()
 
 void clickPanel(Point point, PanelViewState& panel)
 {
+    Interaction& interaction = shell().interaction();
     if (seriesListHolds(point, panel.series))
         return;
     if (const int button = toolbarButtonAt(point, panel.selection.element)) {
@@ -229,7 +231,7 @@ void clickPanel(Point point, PanelViewState& panel)
     if (!edits)
         endInput();
     panel.selection.element = hoverElement = hit.row;
-    hitZone = hit.zone;
+    interaction.hitZone = hit.zone;
     // What the click starts writes to the Report when it fell on the element's icon.
     const RunScope run(runOutputFor(hit.zone));
     if (edits)

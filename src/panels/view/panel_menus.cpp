@@ -181,7 +181,8 @@ constexpr PanelCommand commands[] = {
 
 void rightClickPanel(Point point, PanelViewState& panel)
 {
-    hitZone = HitZone::Text;
+    Interaction& interaction = shell().interaction();
+    interaction.hitZone = HitZone::Text;
     if (seriesListHolds(point, panel.series)) {
         return offer({{Cmd::PageSeriesDown, "Page Series Down"},
                       {Cmd::PageSeriesUp, "Page Series Up"},

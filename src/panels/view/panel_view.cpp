@@ -10,6 +10,7 @@
 #include "platform/scope.h"
 #include "ui/prompts.h"
 #include "ui/tab_strip.h"
+#include "ui/views.h"
 
 #include <QVBoxLayout>
 
@@ -26,7 +27,7 @@ PanelView::PanelView(QWidget* parent) : QWidget(parent), tabs_(new TabStrip(this
         shell().showPane(Pane::Panel);
     };
     setFocusProxy(canvas_);
-    placePrompt = placeConfirm;
+    views().placePrompt = placeConfirm;
 }
 
 void PanelView::redraw()
