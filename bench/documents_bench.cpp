@@ -1,4 +1,5 @@
 #include "bench.h"
+#include "diagrams/interaction.h"
 #include "documents/document.h"
 #include "documents/output.h"
 #include "documents/text_search.h"

@@ -3,6 +3,8 @@
 
 #include "automata/builtins.h"
 #include "automata/compiler.h"
+#include "diagrams/geometry.h"
+#include "diagrams/interaction.h"
 #include "elements/documents.h"
 #include "elements/element_rows.h"
 #include "elements/messages.h"
@@ -27,6 +29,8 @@ public:
     bool command(Cmd, const CommandArgument&) override { return false; }
     bool commandTo(Pane, Cmd, const CommandArgument&) override { return false; }
     Operations& operations() override { return *this; }
+    Interaction& interaction() override { return interaction_; }
+    CanvasGeometry& canvasGeometry() override { return geometry_; }
     PanelViewState& panelState() override { return panelState_; }
     FrameState& frameState() override { return state_; }
     void redraw(Pane) override {}
@@ -65,6 +69,8 @@ public:
     bool fireTimers(int) override { return false; }
 
 private:
+    Interaction interaction_;
+    CanvasGeometry geometry_;
     PanelViewState panelState_;
     FrameState state_;
 };

@@ -442,6 +442,7 @@ int runAutomaton(int start, std::string_view input)
 
 int callRuleByName(std::string_view name, std::string_view input)
 {
+    Interaction& interaction = shell().interaction();
     const auto rowOf = [name](int firstEntry) {
         const auto found = std::find_if(ruleIndex.begin() + firstEntry, ruleIndex.end(),
                                         [name](const RuleIndexEntry& entry) { return elemTitle(entry.elem) == name; });

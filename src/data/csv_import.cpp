@@ -5,6 +5,7 @@
 #include "data/recent_files.h"
 #include "data/sheet_rows.h"
 #include "data/sheet_to_python.h"
+#include "diagrams/geometry.h"
 #include "diagrams/page_extents.h"
 #include "elements/attr_line.h"
 #include "elements/data_row.h"
@@ -228,6 +229,7 @@ struct CsvImporter::Rows {
 
     NodeId finish()
     {
+        CanvasGeometry& geometry = shell().canvasGeometry();
         const bool madeLater = later_ && storeHasRoomForWords(wordsNeeded_);
         if (later_ && !madeLater && !makeLater())
             return 0;
@@ -256,7 +258,7 @@ struct CsvImporter::Rows {
         } else {
             sizeSheetColumns(curDataSlot);
         }
-        setPageExtents();
+        setPageExtents(geometry);
         if (work_ && frameCells_) {
             *frameCells_ = std::move(cells_);
             if (*frameCells_)

@@ -2,6 +2,7 @@
 
 #include "data/sheet_rows.h"
 #include "diagrams/element_edit.h"
+#include "diagrams/geometry.h"
 #include "diagrams/page_extents.h"
 #include "elements/attr_line.h"
 #include "elements/documents.h"
@@ -138,6 +139,7 @@ void initDataSlots()
 
 NodeId openDataSlot(std::string_view id, Flags<SlotOpen> flags)
 {
+    CanvasGeometry& geometry = shell().canvasGeometry();
     commitCellEdit();
     const int existing = findDataSlot(id);
     if (existing < 0) {
@@ -177,7 +179,7 @@ NodeId openDataSlot(std::string_view id, Flags<SlotOpen> flags)
         return slot.root;
     }
     if (existing < 0) {
-        setPageExtents();
+        setPageExtents(geometry);
         shell().setFileMenu("DataFrame");
     }
     return slot.root;

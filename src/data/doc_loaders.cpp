@@ -6,6 +6,7 @@
 #include "data/recent_files.h"
 #include "diagrams/edit_buffer.h"
 #include "diagrams/element_edit.h"
+#include "diagrams/geometry.h"
 #include "diagrams/interaction.h"
 #include "diagrams/page_extents.h"
 #include "diagrams/palette.h"
@@ -122,12 +123,13 @@ bool readDocument(int slot, ReaderKind kind)
 /// Shows a document that has just been read, from its top and without a history.
 void showFreshDocument(int slot)
 {
+    CanvasGeometry& geometry = shell().canvasGeometry();
     curDocSlot = switchDoc(slot);
     currentDoc().journal.clear();
     refreshUndoMenu();
     currentDoc().scrollX = currentDoc().scrollY = 0;
     refreshVenue();
-    setPageExtents();
+    setPageExtents(geometry);
 }
 
 /// Files carry the flag that the expansion gives to top-level elements.
@@ -142,6 +144,7 @@ void storeTopLevelFlags()
 /// An edit or a move that is under way points into the document on show, which is about to be left or replaced.
 void settleEditing()
 {
+    Interaction& interaction = shell().interaction();
     if (editElement)
         endElementEdit();
     interaction.cancelPending();
@@ -262,6 +265,8 @@ bool reloadDoc(int slot)
 
 int switchDoc(int slot)
 {
+    CanvasGeometry& geometry = shell().canvasGeometry();
+    EditBuffer& editBuffer = shell().interaction().edit;
     if (slot == liveDocSlot)
         return slot;
     editElement = editBuffer.caret = 0;
@@ -273,13 +278,14 @@ int switchDoc(int slot)
     choosePaletteGroup(document.fontName);
     refreshUndoMenu();
     if (document.pageWidth != unwrappedPageWidth)
-        pageWidth = document.pageWidth = canvasClient.width() - pageMargin;
+        pageWidth = document.pageWidth = geometry.canvasClient.width() - pageMargin;
     return slot;
 }
 
 void choosePaletteGroup(std::string_view name)
 {
-    stripGroup = findPanelGroup(name);
+    CanvasGeometry& geometry = shell().canvasGeometry();
+    geometry.strip.group = findPanelGroup(name);
     pickFontByName(name);
 }
 

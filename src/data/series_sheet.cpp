@@ -3,6 +3,7 @@
 #include "data/csv_records.h"
 #include "data/data_slots.h"
 #include "data/sheet_rows.h"
+#include "diagrams/geometry.h"
 #include "diagrams/page_extents.h"
 #include "elements/attr_line.h"
 #include "elements/data_row.h"
@@ -54,6 +55,7 @@ void putSeriesItem(std::string_view csv, std::string_view name)
 
 void loadParamFrame(std::string_view name, std::string_view list)
 {
+    CanvasGeometry& geometry = shell().canvasGeometry();
     const NodeId root = openDataSlot(name, SlotOpen::Replace);
     if (!root)
         return;
@@ -72,7 +74,7 @@ void loadParamFrame(std::string_view name, std::string_view list)
         ++sheet.rowCount;
     }
     printOutf("?Loaded %d x %d ParamFrame: %s\n", sheet.rowCount, sheet.columnCount, name);
-    setPageExtents();
+    setPageExtents(geometry);
     shell().setFileMenu("");
     shell().redraw(Pane::Sheet);
 }

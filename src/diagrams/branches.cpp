@@ -2,10 +2,12 @@
 
 #include "diagrams/edit_commands.h"
 #include "diagrams/frame_items.h"
+#include "diagrams/geometry.h"
 #include "diagrams/page_extents.h"
 #include "elements/documents.h"
 #include "elements/element_rows.h"
 #include "shell/flag_words.h"
+#include "shell/shell.h"
 
 #include <algorithm>
 
@@ -42,7 +44,7 @@ void unhideBranch(int top, int row)
         unhide(below);
 }
 
-void toggleFold(int row)
+void toggleFold(Interaction& interaction, int row)
 {
     interaction.clearSelection();
     if (!elem(row).flags.has(ElemFlag::Folded)) {
@@ -83,7 +85,8 @@ bool inPetriNet(int row)
 
 bool isPhysicalFrame(int row)
 {
-    return !panelsAsRules && isFrameOrItem(elem(row));
+    CanvasGeometry& geometry = shell().canvasGeometry();
+    return !geometry.panelsAsRules && isFrameOrItem(elem(row));
 }
 
 void showNextFoundElement(int& markCursor)

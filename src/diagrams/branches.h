@@ -4,11 +4,13 @@
 
 namespace tavrik {
 
+struct Interaction;
+
 /// Unhides `row`, its group parents below the level of `top`, and the deeper elements that follow it.
 void unhideBranch(int top, int row);
 
 /// Folds the branch after an element, or unfolds it, and shows the result.
-void toggleFold(int row);
+void toggleFold(Interaction& interaction, int row);
 
 /// Deselects the elements of a row's rule, or with 0 those of the whole level.
 void clearMarks(int row = 0);

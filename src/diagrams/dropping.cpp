@@ -178,9 +178,10 @@ void showDropResult(PendingDrop& drop)
 
 void chooseDropPlace(PendingDrop& drop, int x, int y)
 {
-    for (int row = shownEnd - 1; row >= firstShown; --row) {
+    CanvasGeometry& geometry = shell().canvasGeometry();
+    for (int row = geometry.shownEnd - 1; row >= geometry.firstShown; --row) {
         const Rect box = paintedRect(elem(row));
-        if (takesRow(elem(row)) && touches(box, x, y)) {
+        if (geometry.takesRow(elem(row)) && touches(box, x, y)) {
             drop.target = row;
             drop.relation = relationWithin(box, x, y);
             return;
@@ -214,6 +215,7 @@ void dropPicked(Interaction& interaction)
 
 void pickPaletteEntry(Interaction& interaction, int row)
 {
+    CanvasGeometry& geometry = shell().canvasGeometry();
     endElementEdit();
     interaction.palettePick = row;
     if (row < levelFirst[paletteLevel] || row >= levelEnd[paletteLevel])
@@ -223,7 +225,7 @@ void pickPaletteEntry(Interaction& interaction, int row)
     hoverElement = curElement = interaction.anchor = row;
     interaction.drop.node = elem(row).nodeAddress;
     if (isPhysicalFrame(row))
-        panelsAsRules = true;
+        geometry.panelsAsRules = true;
     relayoutVenue();
 }
 

@@ -22,9 +22,9 @@ struct Span {
     std::size_t to = 0;
 };
 
-std::size_t offsetOf(int boundary)
+std::size_t offsetOf(const EditBuffer& buffer, int boundary)
 {
-    return std::min<std::size_t>(std::max(boundary, 1) - 1, editBuffer.text.size());
+    return std::min<std::size_t>(std::max(boundary, 1) - 1, buffer.text.size());
 }
 
 int boundaryAt(std::size_t offset)
@@ -33,52 +33,52 @@ int boundaryAt(std::size_t offset)
 }
 
 /// The selection, or the empty span at the caret.
-Span selectedSpan()
+Span selectedSpan(const EditBuffer& buffer)
 {
-    const std::size_t caret = offsetOf(editBuffer.caret);
-    const std::size_t anchor = editHasSelection() ? offsetOf(editBuffer.anchor) : caret;
+    const std::size_t caret = offsetOf(buffer, buffer.caret);
+    const std::size_t anchor = buffer.hasSelection() ? offsetOf(buffer, buffer.anchor) : caret;
     return {std::min(caret, anchor), std::max(caret, anchor)};
 }
 
-void replaceSpan(Span span, std::string_view text)
+void replaceSpan(EditBuffer& buffer, Span span, std::string_view text)
 {
-    editBuffer.text.replace(span.from, span.to - span.from, text);
-    editPlaceCaret(boundaryAt(span.from + text.size()));
+    buffer.text.replace(span.from, span.to - span.from, text);
+    buffer.placeCaret(boundaryAt(span.from + text.size()));
 }
 
 /// What typing `text` replaces: the selection, or in overwrite mode as many characters as it has.
-Span spanReplacedBy(std::string_view text)
+Span spanReplacedBy(const EditBuffer& buffer, std::string_view text)
 {
-    Span span = selectedSpan();
-    if (editBuffer.overwrite && span.from == span.to)
-        span.to += firstCharacters(std::string_view(editBuffer.text).substr(span.to), characterCount(text)).size();
+    Span span = selectedSpan(buffer);
+    if (buffer.overwrite && span.from == span.to)
+        span.to += firstCharacters(std::string_view(buffer.text).substr(span.to), characterCount(text)).size();
     return span;
 }
 
-bool fitsInPlaceOf(Span span, std::string_view text)
+bool fitsInPlaceOf(const EditBuffer& buffer, Span span, std::string_view text)
 {
     const std::size_t length =
-        escapeText(std::string(editBuffer.text).replace(span.from, span.to - span.from, text)).size();
+        escapeText(std::string(buffer.text).replace(span.from, span.to - span.from, text)).size();
     if (length <= maxEditedValue)
         return true;
     printOutf("!The text would be too long: at most %d characters can be stored.\n", maxEditedValue);
     return false;
 }
 
-bool caretInsideQuotes()
+bool caretInsideQuotes(const EditBuffer& buffer)
 {
-    const std::string_view before = std::string_view(editBuffer.text).substr(0, offsetOf(editBuffer.caret));
+    const std::string_view before = std::string_view(buffer.text).substr(0, offsetOf(buffer, buffer.caret));
     const std::size_t opened = before.rfind(openQuote);
     return opened != std::string_view::npos && before.find(closeQuote, opened) == std::string_view::npos;
 }
 
 /// An attribute's value starts between a pair of curly quotes.
-void insertQuotePair()
+void insertQuotePair(EditBuffer& buffer)
 {
     const std::string pair = std::string(openQuote).append(closeQuote);
-    if (const Span caret = selectedSpan(); fitsInPlaceOf(caret, pair)) {
-        replaceSpan(caret, pair);
-        editCaretLeft();
+    if (const Span caret = selectedSpan(buffer); fitsInPlaceOf(buffer, caret, pair)) {
+        replaceSpan(buffer, caret, pair);
+        buffer.caretLeft();
     }
 }
 
@@ -90,147 +90,142 @@ bool isWordByte(char byte)
 
 } // namespace
 
-void startEditBuffer(std::string text)
+void EditBuffer::start(std::string begun)
 {
-    editBuffer.original = text;
-    editBuffer.text = std::move(text);
-    editPlaceCaret(1);
+    original = begun;
+    text = std::move(begun);
+    placeCaret(1);
 }
 
-const std::string& editOriginal()
+bool EditBuffer::insertText(std::string_view typed)
 {
-    return editBuffer.original;
-}
-
-bool editInsertText(std::string_view text)
-{
-    const Span span = spanReplacedBy(text);
-    if (!fitsInPlaceOf(span, text))
+    const Span span = spanReplacedBy(*this, typed);
+    if (!fitsInPlaceOf(*this, span, typed))
         return false;
-    replaceSpan(span, text);
+    replaceSpan(*this, span, typed);
     return true;
 }
 
-bool editInsertChar(char32_t character)
+bool EditBuffer::insertChar(char32_t character)
 {
-    std::string text;
-    appendUtf8(text, character);
-    if (!editInsertText(text))
+    std::string typed;
+    appendUtf8(typed, character);
+    if (!insertText(typed))
         return false;
-    if (character == '=' && editElement != 0 && elem(editElement).is(ElemType::Tag) && !caretInsideQuotes())
-        insertQuotePair();
+    if (character == '=' && editElement != 0 && elem(editElement).is(ElemType::Tag) && !caretInsideQuotes(*this))
+        insertQuotePair(*this);
     return true;
 }
 
-void editDeleteChar()
+void EditBuffer::deleteChar()
 {
-    if (const std::size_t caret = offsetOf(editBuffer.caret); caret < editBuffer.text.size())
-        replaceSpan({caret, nextCharacter(editBuffer.text, caret)}, {});
+    if (const std::size_t at = offsetOf(*this, caret); at < text.size())
+        replaceSpan(*this, {at, nextCharacter(text, at)}, {});
 }
 
-void editDeleteSelection()
+void EditBuffer::deleteSelection()
 {
-    if (editHasSelection())
-        replaceSpan(selectedSpan(), {});
-    editBuffer.anchor = 0;
+    if (hasSelection())
+        replaceSpan(*this, selectedSpan(*this), {});
+    anchor = 0;
 }
 
-void editDeleteForward()
+void EditBuffer::deleteForward()
 {
-    if (editHasSelection())
-        editDeleteSelection();
+    if (hasSelection())
+        deleteSelection();
     else
-        editDeleteChar();
+        deleteChar();
 }
 
-void editBackspace()
+void EditBuffer::backspace()
 {
-    if (editHasSelection())
-        editDeleteSelection();
-    else if (editCaretLeft())
-        editDeleteChar();
+    if (hasSelection())
+        deleteSelection();
+    else if (caretLeft())
+        deleteChar();
 }
 
-bool editHasSelection()
+bool EditBuffer::hasSelection() const
 {
-    return editBuffer.caret != 0 && editBuffer.anchor != 0 && editBuffer.anchor != editBuffer.caret;
+    return caret != 0 && anchor != 0 && anchor != caret;
 }
 
-std::string editSelectedText()
+std::string EditBuffer::selectedText() const
 {
-    const Span span = selectedSpan();
-    return editBuffer.text.substr(span.from, span.to - span.from);
+    const Span span = selectedSpan(*this);
+    return text.substr(span.from, span.to - span.from);
 }
 
-bool editCaretLeft()
+bool EditBuffer::caretLeft()
 {
-    const std::size_t caret = offsetOf(editBuffer.caret);
-    if (caret == 0)
+    const std::size_t at = offsetOf(*this, caret);
+    if (at == 0)
         return false;
-    editPlaceCaret(boundaryAt(previousCharacter(editBuffer.text, caret)));
+    placeCaret(boundaryAt(previousCharacter(text, at)));
     return true;
 }
 
-bool editCaretRight()
+bool EditBuffer::caretRight()
 {
-    const std::size_t caret = offsetOf(editBuffer.caret);
-    if (editBuffer.caret == 0 || caret == editBuffer.text.size())
+    const std::size_t at = offsetOf(*this, caret);
+    if (caret == 0 || at == text.size())
         return false;
-    editPlaceCaret(boundaryAt(nextCharacter(editBuffer.text, caret)));
+    placeCaret(boundaryAt(nextCharacter(text, at)));
     return true;
 }
 
-void editPlaceCaret(int boundary)
+void EditBuffer::placeCaret(int boundary)
 {
-    editBuffer.caret = editBuffer.anchor = boundary;
+    caret = anchor = boundary;
 }
 
-void editCaretToEnd()
+void EditBuffer::caretToEnd()
 {
-    if (editBuffer.caret != 0)
-        editPlaceCaret(boundaryAt(editBuffer.text.size()));
+    if (caret != 0)
+        placeCaret(boundaryAt(text.size()));
 }
 
-void editSelectWord()
+void EditBuffer::selectWord()
 {
-    Span word{offsetOf(editBuffer.caret), offsetOf(editBuffer.caret)};
-    while (word.from > 0 && isWordByte(editBuffer.text[word.from - 1]))
+    Span word{offsetOf(*this, caret), offsetOf(*this, caret)};
+    while (word.from > 0 && isWordByte(text[word.from - 1]))
         --word.from;
-    while (word.to < editBuffer.text.size() && isWordByte(editBuffer.text[word.to]))
+    while (word.to < text.size() && isWordByte(text[word.to]))
         ++word.to;
-    editBuffer.anchor = boundaryAt(word.from);
-    editBuffer.caret = boundaryAt(word.to);
+    anchor = boundaryAt(word.from);
+    caret = boundaryAt(word.to);
 }
 
-void editSelectAll()
+void EditBuffer::selectAll()
 {
-    if (editBuffer.caret == 0)
+    if (caret == 0)
         return;
-    editBuffer.anchor = 1;
-    editBuffer.caret = boundaryAt(editBuffer.text.size());
+    anchor = 1;
+    caret = boundaryAt(text.size());
 }
 
-void editCut()
+void EditBuffer::cut()
 {
-    if (editHasSelection())
-        setClipboardText(editSelectedText());
-    editDeleteSelection();
+    if (hasSelection())
+        setClipboardText(selectedText());
+    deleteSelection();
 }
 
-void editCopy()
+void EditBuffer::copy()
 {
-    if (editHasSelection())
-        setClipboardText(editSelectedText());
-    editBuffer.anchor = 0;
+    if (hasSelection())
+        setClipboardText(selectedText());
+    anchor = 0;
 }
 
-void editPaste()
+void EditBuffer::paste()
 {
-    std::string text = replaceAll(clipboardText(), "\r\n", "\n");
+    std::string pasted = replaceAll(clipboardText(), "\r\n", "\n");
     if (editElement == fixedRow::cellEditor)
-        std::erase(text, ','); // they would spill into the next cells
-    if (editBuffer.caret != 0 && !text.empty())
-        editInsertText(text);
+        std::erase(pasted, ','); // they would spill into the next cells
+    if (caret != 0 && !pasted.empty())
+        insertText(pasted);
 }
 
 } // namespace tavrik

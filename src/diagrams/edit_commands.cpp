@@ -4,6 +4,7 @@
 #include "data/sheet_edit.h"
 #include "diagrams/element_edit.h"
 #include "diagrams/hover.h"
+#include "diagrams/interaction.h"
 #include "elements/attr_line.h"
 #include "elements/documents.h"
 #include "elements/element_rows.h"
@@ -80,6 +81,7 @@ void placeSubtree(NodeId root, NodeId target, DropRelation relation)
 /// Places and transitions that come from the palette are numbered as they go in.
 CopyPurpose copyPurpose()
 {
+    Interaction& interaction = shell().interaction();
     return interaction.state == UiState::InsertPending ? CopyPurpose::LoopInsertion : CopyPurpose::Plain;
 }
 
@@ -104,6 +106,7 @@ void detachMenuElement()
 
 void stepJournal(bool (*step)(EditJournal*))
 {
+    Interaction& interaction = shell().interaction();
     endElementEdit();
     if (interaction.dropPending() && interaction.state != UiState::InsertPending)
         interaction.cancelPending(); // the picked node may be about to leave the tree
@@ -122,7 +125,8 @@ void stepJournal(bool (*step)(EditJournal*))
 
 void showEditedDiagram()
 {
-    forgetCurrentItem();
+    Interaction& interaction = shell().interaction();
+    forgetCurrentItem(interaction);
     refreshVenue(ExpandMode::Repeat);
 }
 
@@ -211,6 +215,7 @@ NodeId insertWrappedCopy(NodeId source, int target, DropRelation relation)
 
 NodeId dropCopyAtMouse(NodeId source, int target, DropRelation relation)
 {
+    Interaction& interaction = shell().interaction();
     constexpr int pnlX = 2, pnlY = 3;
     const NodeId place = nodeOf(target);
     if (!canPlace(source, place, relation))
@@ -253,6 +258,7 @@ void deleteElement(NodeId node)
 
 void deletePicked()
 {
+    Interaction& interaction = shell().interaction();
     std::vector<PickedElement> doomed = interaction.pickList;
     if (doomed.empty() && rowOfNode(interaction.drop.node) >= levelFirst[curLevel])
         doomed.push_back({interaction.drop.node, false});
@@ -318,6 +324,7 @@ void insertSucceed(int row, int passTarget)
 
 void insertLoop(int row, int target, LoopKind kind, DropRelation relation)
 {
+    Interaction& interaction = shell().interaction();
     const NodeId model = nodeOf(kind == LoopKind::Jump ? jumpTemplateRow : waitTemplateRow);
     const NodeId place = nodeOf(row);
     const NodeId continuation = nodeOf(target);

@@ -10,6 +10,7 @@
 #include "diagrams/frame_items.h"
 #include "diagrams/geometry.h"
 #include "diagrams/hover.h"
+#include "diagrams/interaction.h"
 #include "elements/attr_line.h"
 #include "elements/data_row.h"
 #include "elements/element_rows.h"
@@ -78,6 +79,7 @@ std::string withStraightQuotes(std::string_view text)
 
 void commitReference(int row)
 {
+    EditBuffer& editBuffer = shell().interaction().edit;
     setElemRef(row, escapeText(editBuffer.text));
     putElem(row);
     shell().redraw(Pane::Diagram);
@@ -85,6 +87,7 @@ void commitReference(int row)
 
 void commitLabel(int row)
 {
+    EditBuffer& editBuffer = shell().interaction().edit;
     if (isEditField(elem(row))) {
         setElemCode(row, escapeText(editBuffer.text));
         putElem(row);
@@ -97,7 +100,8 @@ void commitLabel(int row)
 /// The panel view stores what is typed into its own rows as it is typed.
 void commitText()
 {
-    if (editBuffer.caret == 0 || editBuffer.text == editOriginal())
+    EditBuffer& editBuffer = shell().interaction().edit;
+    if (editBuffer.caret == 0 || editBuffer.text == editBuffer.original)
         return;
     if (editElement == fixedRow::editBox) {
         commitReference(elem(fixedRow::editBox).image);
@@ -122,16 +126,19 @@ void deleteEditedItem()
 
 bool formulaPaneHoldsTexts()
 {
-    return formulaElement != 0 && formulaElement < firstPanelRow;
+    PropertyEdit& properties = shell().interaction().properties;
+    return properties.formulaElement != 0 && properties.formulaElement < firstPanelRow;
 }
 
 void closeEdit()
 {
+    EditBuffer& editBuffer = shell().interaction().edit;
+    Interaction& interaction = shell().interaction();
     const bool wasCell = editElement == fixedRow::cellEditor;
     elem(fixedRow::cellEditor).image = 0;
     curElement = editElement = interaction.runRuleElement = interaction.infoElement = 0;
-    editPlaceCaret(0);
-    forgetCurrentItem();
+    editBuffer.placeCaret(0);
+    forgetCurrentItem(interaction);
     if (wasCell)
         shell().redraw(Pane::Sheet);
 }
@@ -147,6 +154,8 @@ int iconRoomOf(int row)
 
 void beginElementEdit(int row)
 {
+    EditBuffer& editBuffer = shell().interaction().edit;
+    Interaction& interaction = shell().interaction();
     if (!isEditable(row))
         return;
     if (editElement != 0) {
@@ -158,11 +167,11 @@ void beginElementEdit(int row)
     }
 
     if (isPhysicalFrame(row))
-        caretClickElement = row;
+        interaction.caretClickElement = row;
     curElement = editElement = row;
     editedNode = elem(row).nodeAddress;
-    startEditBuffer(textToEdit(row));
-    editPlaceCaret(caretUnderMouse(interaction.mouse, row));
+    editBuffer.start(textToEdit(row));
+    editBuffer.placeCaret(caretUnderMouse(interaction.mouse, row));
     shell().setToolbarContext(true);
 
     if (row < firstDocumentRow)
@@ -174,12 +183,13 @@ void beginElementEdit(int row)
 
 bool endElementEdit(EditEnd mode)
 {
+    PropertyEdit& properties = shell().interaction().properties;
     switch (mode) {
     case EditEnd::Cancel:
-        cellEditMode = false;
+        properties.cellEditMode = false;
         if (formulaPaneHoldsTexts() || sys2Flags.has(Sys2::PropertyEdit))
             showPadOrPanel();
-        formulaElement = 0;
+        properties.formulaElement = 0;
         break;
     case EditEnd::CommitFormula:
         applyElementProperty();
@@ -203,6 +213,7 @@ bool endElementEdit(EditEnd mode)
 
 int caretUnderMouse(Point mouse, int row)
 {
+    EditBuffer& editBuffer = shell().interaction().edit;
     if (editElement == 0)
         return 0;
     const Element& element = elem(row);

@@ -23,26 +23,15 @@ enum class EditEnd {
 /// Returns false when asked to commit while nothing is being edited.
 bool endElementEdit(EditEnd mode = EditEnd::Commit);
 
-/// The boundary of `editBuffer.text` that lies under the mouse when the text is shown as that row's; 0 outside an edit.
+/// The boundary of the edited text that lies under the mouse when the text is shown as that row's; 0 outside an edit.
 int caretUnderMouse(Point mouse, int row);
 
-/// The panel or frame last opened for editing while panels are shown at their physical size.
-inline int caretClickElement = 0;
+// The properties of an element, edited as marked sections in the Formula pane (see `PropertyEdit`).
 
-// The properties of an element, edited as marked sections in the Formula pane.
-
-/// The element whose texts are open in the Formula pane: 0 for none, or `formulaHoldsProperty`.
-inline int formulaElement = 0;
 /// The Formula pane holds one field of the property panel.
 constexpr int formulaHoldsProperty = -1;
 
-/// The element whose properties the property panel edits.
-inline int propElement = 0;
-
-/// Whether the program of a spreadsheet cell is open.
-inline bool cellEditMode = false;
-
-/// Stores the Formula pane's text in the texts of `row`, or with 0 in those of `formulaElement`.
+/// Stores the Formula pane's text in the texts of `row`, or with 0 in those of the Formula pane's element.
 void applyElementProperty(int row = 0);
 
 /// What applyElementProperty does once it has the Formula pane's text. False when the text went nowhere.

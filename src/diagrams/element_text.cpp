@@ -3,11 +3,13 @@
 #include "diagrams/edit_buffer.h"
 #include "diagrams/frame_items.h"
 #include "diagrams/geometry.h"
+#include "diagrams/interaction.h"
 #include "elements/documents.h"
 #include "elements/element_rows.h"
 #include "elements/fixed_rows.h"
 #include "platform/text.h"
 #include "shell/flag_words.h"
+#include "shell/shell.h"
 
 #include <algorithm>
 #include <deque>
@@ -34,11 +36,12 @@ bool isBreakPoint(char32_t c)
 
 int lineLimit(int row)
 {
+    CanvasGeometry& geometry = shell().canvasGeometry();
     const Element& element = elem(row);
     if (isEditField(element))
         return element.pnl1;
     const bool inDiagram = row >= firstDocumentRow && row < firstPanelRow;
-    const int limit = (inDiagram ? laidOutViewWidth : panelViewWidth) - panelViewMargins;
+    const int limit = (inDiagram ? geometry.laidOutViewWidth : panelViewWidth) - panelViewMargins;
     return limit < narrowestLineLimit ? defaultLineLimit : limit;
 }
 
@@ -302,6 +305,7 @@ std::size_t MeasuredText::positionAt(int line, int x) const
 
 std::string elementLabel(int row)
 {
+    EditBuffer& editBuffer = shell().interaction().edit;
     return row == editElement ? editBuffer.text : elemTitle(row);
 }
 

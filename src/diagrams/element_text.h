@@ -11,10 +11,9 @@
 /// An element's label, broken into lines and measured.
 namespace tavrik {
 
-/// Labels wrap at the width of the panel view, which keeps this current; 0 until it has been shown.
+/// Labels wrap at the width of the panel view, which keeps this current; 0 until it has been shown. The diagram's
+/// labels keep to the width at its last layout (`CanvasGeometry::laidOutViewWidth`), or they would outgrow their boxes.
 inline int panelViewWidth = 0;
-/// That width at the diagram's last layout. The diagram's labels keep to it, or they would outgrow their boxes.
-inline int laidOutViewWidth = 0;
 
 /// Positions are byte offsets into `text`.
 struct MeasuredText {
@@ -41,7 +40,7 @@ struct MeasuredText {
     std::size_t positionAt(int line, int x) const;
 };
 
-/// The text that a row shows: `editBuffer.text` while it is edited, else its id with the entities decoded.
+/// The text that a row shows: the edit buffer's text while it is edited, else its id with the entities decoded.
 std::string elementLabel(int row);
 
 FontSlot labelFont(int row);

@@ -1,6 +1,7 @@
 // Takes an element's texts back from the Formula pane.
 
 #include "diagrams/element_edit.h"
+#include "diagrams/interaction.h"
 #include "elements/element_rows.h"
 #include "elements/fixed_rows.h"
 #include "elements/xml_text.h"
@@ -59,21 +60,23 @@ bool storeSections(int row, std::string_view text)
 /// The program of the property panel's field says which of the element's texts it stands for.
 void storeProperty(std::string_view text)
 {
+    PropertyEdit& properties = shell().interaction().properties;
     const std::string field = getElemCode(shell().panelState().selection.element);
     if (field.starts_with(".$cp"))
-        setElemCode(propElement, escapeText(text));
+        setElemCode(properties.propElement, escapeText(text));
     else if (field.starts_with(".$dt"))
-        setElemTime(propElement, escapeText(text));
-    putElem(propElement);
+        setElemTime(properties.propElement, escapeText(text));
+    putElem(properties.propElement);
     refreshPropertyPanel();
 }
 
 void storeCell()
 {
+    PropertyEdit& properties = shell().interaction().properties;
     const int row = editElement == fixedRow::cellEditor ? editElement : fixedRow::documentCell;
     if (const Element& cell = elem(row); cell.nodeAddress != 0)
         putElemItem(row, cell.nodeAddress, cell.image);
-    cellEditMode = false;
+    properties.cellEditMode = false;
     shell().redraw(Pane::Sheet);
 }
 
@@ -97,18 +100,20 @@ void applyElementProperty(int row)
 
 bool storeFormulaText(int row, std::string_view text)
 {
+    PropertyEdit& properties = shell().interaction().properties;
     setCursorKind(CursorKind::Arrow);
-    bool stored = cellEditMode;
-    if (formulaElement == formulaHoldsProperty) {
+    bool stored = properties.cellEditMode;
+    if (properties.formulaElement == formulaHoldsProperty) {
         storeProperty(text);
         stored = true;
-    } else if (shell().frameState().activeEditor == formulaEditor && (row != 0 || formulaElement >= firstDocumentRow)) {
-        stored = storeSections(row ? row : formulaElement, text) || stored;
+    } else if (shell().frameState().activeEditor == formulaEditor &&
+               (row != 0 || properties.formulaElement >= firstDocumentRow)) {
+        stored = storeSections(row ? row : properties.formulaElement, text) || stored;
     }
     showPadOrPanel();
-    if (cellEditMode)
+    if (properties.cellEditMode)
         storeCell();
-    formulaElement = 0;
+    properties.formulaElement = 0;
     return stored;
 }
 

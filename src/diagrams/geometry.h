@@ -1,12 +1,13 @@
 #pragma once
 
+#include "diagrams/palette.h"
 #include "elements/element.h"
 #include "shell/fonts.h"
 #include "shell/geometry.h"
 
 #include <vector>
 
-/// The measures of a diagram, and what the last layout and the last paint found. All in canvas pixels.
+/// The measures of a diagram's elements, and what a canvas knows of the diagram it shows. All in canvas pixels.
 namespace tavrik {
 
 /// Where a row was last painted.
@@ -74,37 +75,57 @@ inline Rect resizeHandleRect(const Element& element)
     return Rect{element.right, element.bottom, element.right, element.bottom}.grown(half, half);
 }
 
-// Layout.
+/// Half the side of the viewport marker while it is not being dragged.
+constexpr int thumbRestingHalf = 6;
 
-/// Panels are laid out like other rules; otherwise they show at their physical size.
-inline bool panelsAsRules = true;
-/// Remarks take no row.
-inline bool hideRemarks = false;
+/// What a canvas knows of the diagram or sheet it shows: how the last layout measured it, where the last paint put
+/// it, and the size of the document against the size of the view, with the viewport marker that stands in for scroll
+/// bars. The diagram canvas owns it; the sheet canvas shares its marker and its size.
+struct CanvasGeometry {
+    // Layout.
 
-/// Whether the layout gives an element a place.
-inline bool takesRow(const Element& element)
-{
-    return !element.flags.has(ElemFlag::Hidden) && !elem(element.ruleHead).flags.has(ElemFlag::Hidden) &&
-           !(hideRemarks && element.is(ElemType::Remark));
-}
+    /// Panels are laid out like other rules; otherwise they show at their physical size.
+    bool panelsAsRules = true;
+    /// Remarks take no row.
+    bool hideRemarks = false;
+    /// The right edge of the widest row, or of the sheet's last column.
+    int diagramRight = 0;
+    int pageHeight = 1100;
+    /// Where each printed page begins; the first is 0.
+    std::vector<int> pageBreaks{0};
+    /// The width of the panel view, at which labels wrap, when the diagram was laid out.
+    int laidOutViewWidth = 0;
 
-/// The right edge of the widest row.
-inline int diagramRight = 0;
-inline int pageHeight = 1100;
-/// Where each printed page begins; the first is 0.
-inline std::vector<int> pageBreaks{0};
-inline int pageBreakCount()
-{
-    return static_cast<int>(pageBreaks.size());
-}
+    // The last paint.
 
-// The last paint.
+    /// The drawing area.
+    Rect canvasRect;
+    /// The scroll origin of the diagram.
+    int viewOrgX = 0, viewOrgY = 0;
+    /// The rows that were drawn: the first, and one past the last.
+    int firstShown = 0, shownEnd = 0;
 
-/// The drawing area.
-inline Rect canvasRect;
-/// The scroll origin of the diagram.
-inline int viewOrgX = 0, viewOrgY = 0;
-/// The rows that were drawn: the first, and one past the last.
-inline int firstShown = 0, shownEnd = 0;
+    // The extents.
+
+    /// The client area of the canvas; the canvas keeps it current.
+    Rect canvasClient;
+    int docHeight = 0;
+    int viewWidth = 0, viewHeight = 0;
+    int thumbX = 0, thumbY = 0; ///< The marker's centre.
+    int thumbW = 0, thumbH = 0; ///< Its full size: the view as a share of the document.
+    int thumbHalfW = thumbRestingHalf, thumbHalfH = thumbRestingHalf; ///< Half its size as drawn.
+
+    /// The palette strip.
+    SideStrip strip;
+
+    int pageBreakCount() const { return static_cast<int>(pageBreaks.size()); }
+
+    /// Whether the layout gives an element a place.
+    bool takesRow(const Element& element) const
+    {
+        return !element.flags.has(ElemFlag::Hidden) && !elem(element.ruleHead).flags.has(ElemFlag::Hidden) &&
+               !(hideRemarks && element.is(ElemType::Remark));
+    }
+};
 
 } // namespace tavrik

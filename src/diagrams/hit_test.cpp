@@ -1,6 +1,7 @@
 #include "diagrams/hit_test.h"
 
 #include "diagrams/frame_items.h"
+#include "diagrams/geometry.h"
 #include "diagrams/interaction.h"
 #include "diagrams/page_extents.h"
 #include "diagrams/palette.h"
@@ -25,8 +26,10 @@ bool rowTouches(int row, int x, int y)
 template <typename Test>
 int topmostShown(Test test)
 {
-    for (int row = std::min(shownEnd, levelEnd[curLevel]) - 1; row >= std::max(firstShown, 1); --row) {
-        if (takesRow(elem(row)) && test(row))
+    CanvasGeometry& geometry = shell().canvasGeometry();
+    for (int row = std::min(geometry.shownEnd, levelEnd[curLevel]) - 1; row >= std::max(geometry.firstShown, 1);
+         --row) {
+        if (geometry.takesRow(elem(row)) && test(row))
             return row;
     }
     return 0;
@@ -119,18 +122,20 @@ int groupMemberAt(int x, int y)
 
 HitCode hitTest(Interaction& interaction, int x, int y)
 {
+    CanvasGeometry& geometry = shell().canvasGeometry();
     interaction.hitZone = HitZone::Text;
-    if (interaction.thumb.active || (std::abs(x - thumbX) < thumbHalfW && std::abs(y - thumbY) < thumbHalfH))
+    if (interaction.thumb.active ||
+        (std::abs(x - geometry.thumbX) < geometry.thumbHalfW && std::abs(y - geometry.thumbY) < geometry.thumbHalfH))
         return {HitKind::ViewportMarker};
     if (const int row = buttonAt(interaction, x, y))
         return {HitKind::Button, row};
     if (const int row = interaction.anchor == 0 ? groupMemberAt(x, y) : 0)
         return {HitKind::GroupMember, row};
-    if (const int row = stripMemberAt(x, y))
+    if (const int row = stripMemberAt(geometry.strip, x, y))
         return hitOnBox(interaction, HitKind::PaletteEntry, row, x);
     if (canvasView().has(CanvasFlag::SheetMode))
         return {};
-    if (const int row = panelsAsRules ? 0 : resizeHandleAt(x, y))
+    if (const int row = geometry.panelsAsRules ? 0 : resizeHandleAt(x, y))
         return {HitKind::ResizeHandle, row};
     if (interaction.drop.relation != DropRelation::None && interaction.drop.relation != DropRelation::Replace)
         return {HitKind::Element, interaction.drop.target};

@@ -10,22 +10,8 @@
 #include "shell/hit_zone.h"
 #include "shell/shell.h"
 
-#include <optional>
-
 namespace tavrik {
 namespace {
-
-/// What the picture of the hover depends on. The mouse moves far more often than this changes.
-struct ShownHover {
-    int row = 0;
-    int hovered = 0;
-    HitZone zone = HitZone::Text;
-
-    bool operator==(const ShownHover&) const = default;
-};
-
-std::optional<ShownHover> lastShown = ShownHover{};
-int curLibSlot = 0;
 
 bool mouseOnWiringButton(Point mouse)
 {
@@ -47,10 +33,11 @@ CursorKind cursorOver(const Interaction& interaction, int row)
 
 void hoverOver(Interaction& interaction, int row)
 {
+    Hover& hover = interaction.hover;
     if (row == 0)
-        hoverStage = HoverStage::None;
-    else if (!isScrollButton(row) && (!lastShown || lastShown->row != row))
-        hoverStage = HoverStage::Changed;
+        hover.stage = HoverStage::None;
+    else if (!isScrollButton(row) && (!hover.lastShown || hover.lastShown->row != row))
+        hover.stage = HoverStage::Changed;
 
     hoverElement = row;
     if (row == 0 || row != editElement)
@@ -61,11 +48,11 @@ void hoverOver(Interaction& interaction, int row)
         setCursorKind(cursorOver(interaction, row));
 }
 
-void markLink(int slot)
+void markLink(Hover& hover, int slot)
 {
-    libSlots.at(curLibSlot).mark = 0;
-    curLibSlot = slot;
-    libSlots.at(curLibSlot).mark = slot != 0;
+    libSlots.at(hover.linkSlot).mark = 0;
+    hover.linkSlot = slot;
+    libSlots.at(hover.linkSlot).mark = slot != 0;
 }
 
 } // namespace
@@ -73,27 +60,28 @@ void markLink(int slot)
 void setCurrentItem(Interaction& interaction, int row)
 {
     const bool buttonsWereShown = interaction.stripButtons.shown;
-    markLink(0);
+    Hover& hover = interaction.hover;
+    markLink(hover, 0);
     if (row == 0 || !elem(row).is(ElemType::Connector))
         hoverOver(interaction, row);
 
-    const ShownHover shown{row, hoverElement, row ? interaction.hitZone : HitZone::Text};
-    if (shown == lastShown && buttonsWereShown == interaction.stripButtons.shown)
+    const Hover::Shown shown{row, hoverElement, row ? interaction.hitZone : HitZone::Text};
+    if (shown == hover.lastShown && buttonsWereShown == interaction.stripButtons.shown)
         return;
-    lastShown = shown;
+    hover.lastShown = shown;
     shell().redraw(Pane::Diagram);
 }
 
-void setCurrentLink(int slot)
+void setCurrentLink(Interaction& interaction, int slot)
 {
-    markLink(slot);
-    forgetCurrentItem();
+    markLink(interaction.hover, slot);
+    forgetCurrentItem(interaction);
     shell().redraw(Pane::Diagram);
 }
 
-void forgetCurrentItem()
+void forgetCurrentItem(Interaction& interaction)
 {
-    lastShown.reset();
+    interaction.hover.lastShown.reset();
 }
 
 } // namespace tavrik

@@ -9,13 +9,9 @@ struct Interaction;
 void setCurrentItem(Interaction& interaction, int row);
 
 /// Marks a row of `libSlots` as the hovered link.
-void setCurrentLink(int slot);
+void setCurrentLink(Interaction& interaction, int slot);
 
 /// Lets the next `setCurrentItem` count as a change, whichever row it names.
-void forgetCurrentItem();
-
-/// The canvas is repainted once more two timer ticks after the hovered element changed.
-enum class HoverStage { None, Changed, Waiting, Settled };
-inline HoverStage hoverStage = HoverStage::None;
+void forgetCurrentItem(Interaction& interaction);
 
 } // namespace tavrik

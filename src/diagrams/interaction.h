@@ -1,9 +1,11 @@
 #pragma once
 
+#include "diagrams/edit_buffer.h"
 #include "elements/types.h"
 #include "shell/geometry.h"
 #include "shell/hit_zone.h"
 
+#include <optional>
 #include <vector>
 
 namespace tavrik {
@@ -79,6 +81,36 @@ struct StripButtons {
     Point at;
 };
 
+/// The canvas is repainted once more two timer ticks after the hovered element changed.
+enum class HoverStage { None, Changed, Waiting, Settled };
+
+/// The element under the mouse, as the canvas last showed it.
+struct Hover {
+    /// What the picture of the hover depends on. The mouse moves far more often than this changes.
+    struct Shown {
+        int row = 0;
+        int hovered = 0;
+        HitZone zone = HitZone::Text;
+
+        bool operator==(const Shown&) const = default;
+    };
+
+    HoverStage stage = HoverStage::None;
+    /// None after `forgetCurrentItem`, so that the next hover counts as a change.
+    std::optional<Shown> lastShown = Shown{};
+    int linkSlot = 0; ///< The row of `libSlots` marked as the hovered link.
+};
+
+/// What the Formula pane and the property panel have open.
+struct PropertyEdit {
+    /// The element whose texts are open in the Formula pane: 0 for none, or `formulaHoldsProperty`.
+    int formulaElement = 0;
+    /// The element whose properties the property panel edits.
+    int propElement = 0;
+    /// Whether the program of a spreadsheet cell is open.
+    bool cellEditMode = false;
+};
+
 /// What the user is in the middle of doing with the mouse. Coordinates are client coordinates of the canvas or panel
 /// view, negative left of and above it.
 struct Interaction {
@@ -103,6 +135,12 @@ struct Interaction {
     StripButtons stripButtons;
     int markCursor = 0; ///< The element that the F3 search reached last.
     LearnState learn = LearnState::Off;
+    Hover hover;
+    /// The label, field or cell being edited in place; the keys go to it while its caret is set.
+    EditBuffer edit;
+    /// The panel or frame last opened for editing while panels are shown at their physical size.
+    int caretClickElement = 0;
+    PropertyEdit properties;
 
     /// Whether a move, copy or insert waits for its place.
     bool dropPending() const
@@ -122,8 +160,6 @@ struct Interaction {
     /// Takes the pick marks off the elements of the pick list, in their rows and their nodes, and empties the list.
     void unpickAll();
 };
-
-inline Interaction interaction;
 
 /// Clears the dependency mark of every element of the current level, in the rows only.
 void clearDependencyMarks();

@@ -106,6 +106,7 @@ class RowPlacer {
 public:
     void place(int row)
     {
+        CanvasGeometry& geometry = shell().canvasGeometry();
         Element& element = elem(row);
         const bool isEntry = element.routeFlags.has(RouteFlag::Entry);
         // A panel inside a rule ends with its own items, or it would swallow the rest of the rule.
@@ -117,7 +118,7 @@ public:
         if (element.routeFlags.has(RouteFlag::BranchEnd))
             y_ += branchLabelRoom;
 
-        if (!panelsAsRules && (element.is(ElemType::Frame) || (isGroupBox(element) && isEntry))) {
+        if (!geometry.panelsAsRules && (element.is(ElemType::Frame) || (isGroupBox(element) && isEntry))) {
             frameHeight_ = element.pnl2 - frameOverlap;
             if (element.is(ElemType::Frame))
                 panelLevel_ = element.level;
@@ -147,10 +148,11 @@ private:
 
     void breakPageAt(const Element& element) const
     {
+        CanvasGeometry& geometry = shell().canvasGeometry();
         if (element.is(ElemType::PageBreak))
-            pageBreaks.push_back(y_ + rowHeight_);
-        else if (y_ - pageBreaks.back() > pageHeight / pageParts * filledPageParts)
-            pageBreaks.push_back(y_);
+            geometry.pageBreaks.push_back(y_ + rowHeight_);
+        else if (y_ - geometry.pageBreaks.back() > geometry.pageHeight / pageParts * filledPageParts)
+            geometry.pageBreaks.push_back(y_);
     }
 
     const CharMetrics metrics_ = slotMetrics(FontSlot::Label);
@@ -163,15 +165,16 @@ private:
 
 void placeRows()
 {
+    CanvasGeometry& geometry = shell().canvasGeometry();
     RowPlacer placer;
-    diagramRight = 0;
-    pageBreaks.assign(1, 0);
+    geometry.diagramRight = 0;
+    geometry.pageBreaks.assign(1, 0);
     for (int row = levelFirst[curLevel]; row < levelEnd[curLevel]; ++row) {
         const Element& element = elem(row);
-        if (!takesRow(element))
+        if (!geometry.takesRow(element))
             continue;
         placer.place(row);
-        diagramRight = std::max(diagramRight, element.x + element.width);
+        geometry.diagramRight = std::max(geometry.diagramRight, element.x + element.width);
     }
 }
 
@@ -179,19 +182,20 @@ void placeRows()
 
 void layoutElems(int row)
 {
+    CanvasGeometry& geometry = shell().canvasGeometry();
     if (libSlotsBuilt > libSlotCount) {
         printOut("!Error: Library crash.");
         return;
     }
     if (row <= 0)
-        laidOutViewWidth = panelViewWidth;
+        geometry.laidOutViewWidth = panelViewWidth;
     const int end = row > 0 ? row + 1 : levelEnd[curLevel];
     for (row = row > 0 ? row : levelFirst[curLevel]; row < end; ++row)
         measureElement(row);
     autoRoute();
     placeRows();
     if (paintFlags().has(ViewFlag::ScreenLayout))
-        setPageExtents();
+        setPageExtents(geometry);
 }
 
 } // namespace tavrik

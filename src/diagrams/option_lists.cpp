@@ -7,6 +7,7 @@
 #include "elements/documents.h"
 #include "elements/element_rows.h"
 #include "elements/fixed_rows.h"
+#include "shell/shell.h"
 
 namespace tavrik {
 namespace {
@@ -43,6 +44,7 @@ bool isGrammarItem(const Element& element)
 /// Empty for an element without a list.
 std::string_view listNameOf(const Element& element)
 {
+    CanvasGeometry& geometry = shell().canvasGeometry();
     switch (element.kind()) {
     case ElemType::Literal:
         return element.flags.has(ElemFlag::Picked) ? "" : "BK_ATOM";
@@ -60,9 +62,9 @@ std::string_view listNameOf(const Element& element)
     case ElemType::Doctype:
         return "BK_TAG";
     case ElemType::Frame:
-        return panelsAsRules ? "BK_PANEL" : "";
+        return geometry.panelsAsRules ? "BK_PANEL" : "";
     case ElemType::FrameItem:
-        return panelsAsRules && itemKind(element) == ItemKind::Button ? "IT_BUTTON" : "";
+        return geometry.panelsAsRules && itemKind(element) == ItemKind::Button ? "IT_BUTTON" : "";
     case ElemType::Formula:
     case ElemType::Call:
         return "";
@@ -93,8 +95,9 @@ std::vector<std::string> optionList(std::string_view name)
 
 std::vector<std::string> elementOptionMenu(int row)
 {
+    CanvasGeometry& geometry = shell().canvasGeometry();
     const Element& element = elem(row);
-    menuElement = isFrameOrItem(element) && !panelsAsRules ? 0 : row;
+    menuElement = isFrameOrItem(element) && !geometry.panelsAsRules ? 0 : row;
     if (element.is(ElemType::Rule) && element.subtype == ruleSubtype::dependency)
         clearDependencyMarks();
     const std::string_view name = row == fixedRow::rowMenu ? "xrowentry" : listNameOf(element);

@@ -17,15 +17,15 @@ namespace {
 constexpr int smallestThumb = 40;
 
 /// A document counts as at least as large as the view.
-void sizeMarker()
+void sizeMarker(CanvasGeometry& geometry)
 {
-    diagramRight = std::max(diagramRight, viewWidth);
-    docHeight = std::max(docHeight, viewHeight);
-    thumbW = std::max(scaled(viewWidth, viewWidth, diagramRight), smallestThumb);
-    thumbH = std::max(scaled(viewHeight, viewHeight, docHeight), smallestThumb);
+    geometry.diagramRight = std::max(geometry.diagramRight, geometry.viewWidth);
+    geometry.docHeight = std::max(geometry.docHeight, geometry.viewHeight);
+    geometry.thumbW = std::max(scaled(geometry.viewWidth, geometry.viewWidth, geometry.diagramRight), smallestThumb);
+    geometry.thumbH = std::max(scaled(geometry.viewHeight, geometry.viewHeight, geometry.docHeight), smallestThumb);
 }
 
-void setSheetExtents()
+void setSheetExtents(CanvasGeometry& geometry)
 {
     const DataSlot& sheet = curSheetSlot();
     const auto widthOf = [&](int columns) {
@@ -35,37 +35,37 @@ void setSheetExtents()
     const int gutter = sheetCharWidth() * gutterChars;
     const int pitch = sheetRowPitch();
 
-    diagramRight = gutter + widthOf(sheet.columnCount);
-    docHeight = pitch * sheet.rowCount;
-    sizeMarker();
-    thumbX = gutter + scaled(widthOf(sheet.firstColumn), viewWidth, diagramRight);
-    thumbY = pitch + pitch / 2 + scaled(pitch * sheet.firstRow, viewHeight, docHeight);
+    geometry.diagramRight = gutter + widthOf(sheet.columnCount);
+    geometry.docHeight = pitch * sheet.rowCount;
+    sizeMarker(geometry);
+    geometry.thumbX = gutter + scaled(widthOf(sheet.firstColumn), geometry.viewWidth, geometry.diagramRight);
+    geometry.thumbY = pitch + pitch / 2 + scaled(pitch * sheet.firstRow, geometry.viewHeight, geometry.docHeight);
 }
 
-void setDiagramExtents()
+void setDiagramExtents(CanvasGeometry& geometry)
 {
     const int last = levelEnd[curLevel] - 1;
-    docHeight = last >= levelFirst[curLevel] ? elem(last).y + boxHeight(elem(last).lineCount) : 0;
-    sizeMarker();
-    placeViewportMarker(currentDoc().scrollX, currentDoc().scrollY);
+    geometry.docHeight = last >= levelFirst[curLevel] ? elem(last).y + boxHeight(elem(last).lineCount) : 0;
+    sizeMarker(geometry);
+    placeViewportMarker(geometry, currentDoc().scrollX, currentDoc().scrollY);
 }
 
 } // namespace
 
-void setPageExtents()
+void setPageExtents(CanvasGeometry& geometry)
 {
-    viewWidth = canvasClient.width();
-    viewHeight = canvasClient.height();
+    geometry.viewWidth = geometry.canvasClient.width();
+    geometry.viewHeight = geometry.canvasClient.height();
     if (canvasView().has(CanvasFlag::SheetMode))
-        setSheetExtents();
+        setSheetExtents(geometry);
     else
-        setDiagramExtents();
+        setDiagramExtents(geometry);
 }
 
-void placeViewportMarker(int orgX, int orgY)
+void placeViewportMarker(CanvasGeometry& geometry, int orgX, int orgY)
 {
-    thumbX = thumbW / 2 + scaled(orgX, viewWidth, diagramRight);
-    thumbY = thumbH / 2 + scaled(orgY, viewHeight, docHeight);
+    geometry.thumbX = geometry.thumbW / 2 + scaled(orgX, geometry.viewWidth, geometry.diagramRight);
+    geometry.thumbY = geometry.thumbH / 2 + scaled(orgY, geometry.viewHeight, geometry.docHeight);
 }
 
 bool canvasShowsDiagram()

@@ -2,6 +2,7 @@
 
 #include "data/font_names.h"
 #include "diagrams/element_text.h"
+#include "diagrams/geometry.h"
 #include "elements/element_rows.h"
 #include "panels/venue_expansion.h"
 #include "platform/text.h"
@@ -75,23 +76,22 @@ std::string paletteCaption(int row)
     }
 }
 
-int stripMemberAt(int x, int y)
+int stripMemberAt(const SideStrip& strip, int x, int y)
 {
-    const Rect& box = sideStrip.box;
+    const Rect& box = strip.box;
     if (!canvasView().has(CanvasFlag::SideStrip) || x <= box.left || x >= box.right ||
         y <= box.top + SideStrip::headerHeight || y >= box.bottom - SideStrip::footerHeight)
         return 0;
-    for (int row = stripGroup.first; row < stripGroup.first + stripGroup.count; ++row) {
+    for (int row = strip.group.first; row < strip.group.first + strip.group.count; ++row) {
         if (touches(paintedRect(elem(row)), x, y))
             return row;
     }
     return 0;
 }
 
-void scrollSideStrip(int members)
+void scrollSideStrip(SideStrip& strip, int members)
 {
-    sideStrip.firstListed =
-        std::clamp(sideStrip.firstListed + members, 0, std::max(stripGroup.count - sideStrip.rows, 0));
+    strip.firstListed = std::clamp(strip.firstListed + members, 0, std::max(strip.group.count - strip.rows, 0));
 }
 
 } // namespace tavrik

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "diagrams/geometry.h"
+#include "shell/geometry.h"
 
 #include <string>
 #include <string_view>
@@ -16,9 +16,6 @@ struct PanelGroup {
     explicit operator bool() const { return first != 0; }
 };
 
-/// The group that the strip lists.
-inline PanelGroup stripGroup;
-
 /// Finds the group whose name begins with `name`, in any case, measures its members and records it as the chosen one.
 PanelGroup findPanelGroup(std::string_view name);
 
@@ -31,7 +28,7 @@ int chosenPanelGroup();
 /// What the strip calls a member. Templates whose copies must start without a text go by the name of their type.
 std::string paletteCaption(int row);
 
-/// The strip as it was last painted.
+/// The strip as it was last painted, and the group that it lists.
 struct SideStrip {
     static constexpr int headerHeight = 24;
     static constexpr int footerHeight = 20;
@@ -41,13 +38,13 @@ struct SideStrip {
     int rows = 13;       ///< How many members it has room for.
     /// Where "Capture Element Images As..." has the strip write its members as tiles; empty for the private folder.
     std::string tileFolder;
+    PanelGroup group;
 };
-inline SideStrip sideStrip;
 
 /// The listed member at a point; 0 for none.
-int stripMemberAt(int x, int y);
+int stripMemberAt(const SideStrip& strip, int x, int y);
 
 /// Scrolls the strip by a number of members, as far as it goes.
-void scrollSideStrip(int members);
+void scrollSideStrip(SideStrip& strip, int members);
 
 } // namespace tavrik

@@ -4,6 +4,7 @@
 #include "elements/documents.h"
 #include "elements/element_rows.h"
 #include "panels/lib_slots.h"
+#include "shell/shell.h"
 
 #include <algorithm>
 #include <numeric>
@@ -97,7 +98,8 @@ void routeRule(const RuleSpan& rule)
 
 bool isRouted(const Element& head)
 {
-    return !head.flags.has(ElemFlag::Hidden) && (panelsAsRules || !head.is(ElemType::Frame));
+    CanvasGeometry& geometry = shell().canvasGeometry();
+    return !head.flags.has(ElemFlag::Hidden) && (geometry.panelsAsRules || !head.is(ElemType::Frame));
 }
 
 } // namespace

@@ -1,11 +1,13 @@
 #include "diagrams/scrolling.h"
 
+#include "diagrams/geometry.h"
 #include "diagrams/interaction.h"
 #include "diagrams/page_extents.h"
 #include "elements/documents.h"
 #include "elements/element_rows.h"
 #include "elements/fixed_rows.h"
 #include "shell/cursor_kind.h"
+#include "shell/shell.h"
 
 #include <fmt/format.h>
 
@@ -17,9 +19,10 @@ namespace {
 
 void scrollTo(int x, int y)
 {
+    CanvasGeometry& geometry = shell().canvasGeometry();
     currentDoc().scrollX = x;
     currentDoc().scrollY = y;
-    placeViewportMarker(x, y);
+    placeViewportMarker(geometry, x, y);
 }
 
 /// The list of fetched pages remembers in its first element how far it has been read.
@@ -49,9 +52,11 @@ void dragBackground(const Interaction& interaction)
 
 void scrollDiagramByNotches(int notches)
 {
+    CanvasGeometry& geometry = shell().canvasGeometry();
     const int notchHeight = 2 * labelHeight() + 20;
     const int y = currentDoc().scrollY + notches * notchHeight;
-    scrollTo(currentDoc().scrollX, std::max(std::min(y, docHeight), docOriginY - canvasClient.height()));
+    scrollTo(currentDoc().scrollX,
+             std::max(std::min(y, geometry.docHeight), docOriginY - geometry.canvasClient.height()));
 }
 
 bool isScrollButton(int row)
@@ -61,8 +66,9 @@ bool isScrollButton(int row)
 
 void pressScrollButton(int row)
 {
-    const int step = canvasRect.height() * 2 / 3;
-    const int lastY = std::max(docOriginY, docHeight - step - docOriginY);
+    CanvasGeometry& geometry = shell().canvasGeometry();
+    const int step = geometry.canvasRect.height() * 2 / 3;
+    const int lastY = std::max(docOriginY, geometry.docHeight - step - docOriginY);
     const DocSlot& doc = currentDoc();
     switch (row) {
     case fixedRow::scrollTop:
@@ -82,38 +88,46 @@ void pressScrollButton(int row)
 
 void showWholeMarker()
 {
-    thumbHalfW = thumbW / 2;
-    thumbHalfH = thumbH / 2;
+    CanvasGeometry& geometry = shell().canvasGeometry();
+    geometry.thumbHalfW = geometry.thumbW / 2;
+    geometry.thumbHalfH = geometry.thumbH / 2;
 }
 
 void grabMarker(ThumbDrag& thumb)
 {
+    CanvasGeometry& geometry = shell().canvasGeometry();
     showWholeMarker();
-    thumb.grabbed.x = thumbX;
-    thumb.grabbed.y = thumbY;
+    thumb.grabbed.x = geometry.thumbX;
+    thumb.grabbed.y = geometry.thumbY;
     thumb.active = true;
 }
 
 void followMarkerDrag(const Interaction& interaction)
 {
-    thumbX = interaction.thumb.grabbed.x + interaction.mouse.x - interaction.band.from.x;
-    thumbY = interaction.thumb.grabbed.y + interaction.mouse.y - interaction.band.from.y;
+    CanvasGeometry& geometry = shell().canvasGeometry();
+    geometry.thumbX = interaction.thumb.grabbed.x + interaction.mouse.x - interaction.band.from.x;
+    geometry.thumbY = interaction.thumb.grabbed.y + interaction.mouse.y - interaction.band.from.y;
 }
 
 void scrollDiagramToMarker()
 {
-    currentDoc().scrollX = std::max(0, scaled(thumbX - thumbHalfW, diagramRight, viewWidth));
-    currentDoc().scrollY = std::max(docOriginY, scaled(thumbY + docOriginY - thumbHalfH, docHeight, viewHeight));
+    CanvasGeometry& geometry = shell().canvasGeometry();
+    currentDoc().scrollX =
+        std::max(0, scaled(geometry.thumbX - geometry.thumbHalfW, geometry.diagramRight, geometry.viewWidth));
+    currentDoc().scrollY = std::max(docOriginY, scaled(geometry.thumbY + docOriginY - geometry.thumbHalfH,
+                                                       geometry.docHeight, geometry.viewHeight));
 }
 
 bool restMarker(ThumbDrag& thumb)
 {
-    const bool changed = thumb.active || thumbHalfW > thumbRestingHalf || thumbHalfH > thumbRestingHalf;
-    thumbHalfW = thumbHalfH = thumbRestingHalf;
+    CanvasGeometry& geometry = shell().canvasGeometry();
+    const bool changed =
+        thumb.active || geometry.thumbHalfW > thumbRestingHalf || geometry.thumbHalfH > thumbRestingHalf;
+    geometry.thumbHalfW = geometry.thumbHalfH = thumbRestingHalf;
     if (thumb.active) {
         thumb.active = false;
         setCursorKind(CursorKind::Arrow);
-        setPageExtents(); // brings back a marker that was let go outside the view
+        setPageExtents(geometry); // brings back a marker that was let go outside the view
     }
     return changed;
 }

@@ -4,20 +4,17 @@
 
 namespace tavrik {
 
-Element attrScratch;
-
 namespace {
 
+/// Row 0 is the record that attribute lines are parsed into when no row is wanted.
 std::vector<Element> elemTable(elemTableSize);
 
 } // namespace
 
 Element& elem(int row)
 {
-    if (isElemRow(row)) [[likely]]
+    if (isElemRow(row) || row == 0) [[likely]]
         return elemTable[static_cast<std::size_t>(row)];
-    if (row == 0)
-        return attrScratch;
     // Row numbers also come from files.
     static Element nowhere;
     return nowhere = Element();

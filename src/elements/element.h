@@ -209,10 +209,8 @@ constexpr bool isElemRow(int row)
     return row > 0 && row < elemTableSize;
 }
 
-/// A row of the element table; row 0 is attrScratch. Any other number yields a blank record that belongs to no row.
+/// A row of the element table. Row 0 is the record that attribute lines are parsed into when no row is wanted; any
+/// other number yields a blank record that belongs to no row.
 Element& elem(int row);
-
-/// The record that attribute lines are parsed into when no row is wanted.
-extern Element attrScratch;
 
 } // namespace tavrik

@@ -99,11 +99,11 @@ std::optional<int> matchPathStep(std::string_view segment, std::string_view line
     return 0;
 }
 
-std::optional<std::vector<NodeId>> selectPath(std::string_view path)
+std::optional<std::vector<NodeId>> selectPath(std::string_view path, NodeId from)
 {
     if (path.size() > 1 && path[path.size() - 2] == '$' && hasClass(path.back(), CharClass::Digit))
         path.remove_suffix(2);
-    const NodeId start = path.starts_with('/') ? takeDocument(path) : pathResult;
+    const NodeId start = path.starts_with('/') ? takeDocument(path) : from;
     if (!isNode(start))
         return std::nullopt;
 
@@ -131,7 +131,6 @@ bool findPath(SlotContent content, std::string_view path, int row)
     SlotRow& slot = slotRow(row);
     slot.clear();
     for (const NodeId node : *nodes) {
-        pathResult = node;
         if (content == SlotContent::Lines)
             slot.appendText(lineOf(node));
         else

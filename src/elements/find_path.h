@@ -11,16 +11,14 @@ namespace tavrik {
 /// What a search puts into a slot row.
 enum class SlotContent { Nodes, Lines };
 
-/// The last node that a path selected. A path without a leading "/" starts here.
-inline NodeId pathResult = 0;
-
-/// The nodes that a path selects, in document order; none when it names no loaded document.
+/// The nodes that a path selects, in document order; none when it names no loaded document. A path without a
+/// leading "/" starts at `from`.
 ///     /doc/a/b      the nodes titled b under the top-level nodes titled a
 ///     /doc/a/*      all children of a
 ///     /doc//b       b at any depth
 ///     /doc/a/b[2]   only the second of them
 ///     /doc/a/b[x]   those whose id contains x
-std::optional<std::vector<NodeId>> selectPath(std::string_view path);
+std::optional<std::vector<NodeId>> selectPath(std::string_view path, NodeId from = 0);
 
 /// Fills a slot row with what a path selects; false when it names no loaded document.
 bool findPath(SlotContent content, std::string_view path, int row);

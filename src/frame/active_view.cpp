@@ -2,6 +2,7 @@
 
 #include "data/data_slots.h"
 #include "data/view/sheet_geometry.h"
+#include "diagrams/geometry.h"
 #include "diagrams/page_extents.h"
 #include "diagrams/palette.h"
 #include "documents/view/document_window.h"
@@ -23,6 +24,7 @@
 #include "shell/folders.h"
 #include "shell/qt_text.h"
 #include "shell/settings.h"
+#include "shell/shell.h"
 #include "shell/state.h"
 #include "ui/views.h"
 
@@ -176,17 +178,18 @@ void enableEditCommands()
 
 void choosePalette(std::string_view name)
 {
+    CanvasGeometry& geometry = shell().canvasGeometry();
     switch (shownView()) {
     case ViewKind::Diagram:
         classifyDiagram();
-        stripGroup = findPanelGroup(mainFrame().state().diagramKind);
-        setPageExtents();
+        geometry.strip.group = findPanelGroup(mainFrame().state().diagramKind);
+        setPageExtents(geometry);
         break;
     case ViewKind::Mimic:
     case ViewKind::Maps:
     case ViewKind::Policy:
     case ViewKind::Depend:
-        stripGroup = findPanelGroup(name);
+        geometry.strip.group = findPanelGroup(name);
         break;
     default:
         break;

@@ -3,6 +3,7 @@
 #include "automata/interpreter.h"
 #include "data/view/column_management.h"
 #include "diagrams/element_edit.h"
+#include "diagrams/interaction.h"
 #include "diagrams/view/manager_dialog.h"
 #include "documents/view/marker_dialogs.h"
 #include "elements/element_rows.h"
@@ -105,7 +106,8 @@ void showPythonComponents()
 
 void applyFormula()
 {
-    if (!cellEditMode) {
+    PropertyEdit& properties = shell().interaction().properties;
+    if (!properties.cellEditMode) {
         shell().commandTo(Pane::Report, Cmd::ApplyFormulaToButton);
         return;
     }

@@ -3,6 +3,7 @@
 #include "automata/compiler.h"
 #include "data/doc_loaders.h"
 #include "data/line_ring.h"
+#include "diagrams/geometry.h"
 #include "diagrams/interaction.h"
 #include "diagrams/page_extents.h"
 #include "diagrams/palette.h"
@@ -21,6 +22,7 @@
 #include "shell/flag_words.h"
 #include "shell/folders.h"
 #include "shell/not_built.h"
+#include "shell/shell.h"
 #include "shell/state.h"
 #include "shell/view_kind.h"
 #include "ui/prompts.h"
@@ -43,6 +45,7 @@ void forEachShownRow(Visit visit)
 
 void clearShownFlags(Flags<ElemFlag> flags)
 {
+    Interaction& interaction = shell().interaction();
     forEachShownRow([flags](int row, Element& element) {
         if (element.flags.has(flags)) {
             element.flags.clear(flags);
@@ -54,6 +57,7 @@ void clearShownFlags(Flags<ElemFlag> flags)
 
 void pickBranch(int row)
 {
+    Interaction& interaction = shell().interaction();
     elem(row).flags.set(pickMarks);
     putElem(row);
     interaction.pickList.push_back({elem(row).nodeAddress, true});
@@ -61,6 +65,7 @@ void pickBranch(int row)
 
 void showPicks()
 {
+    Interaction& interaction = shell().interaction();
     interaction.pickTab = curDocSlot;
     interaction.clearSelection();
     shell().redraw(Pane::Diagram);
@@ -68,6 +73,7 @@ void showPicks()
 
 void toggleAllRules()
 {
+    Interaction& interaction = shell().interaction();
     if (interaction.pickList.empty()) {
         forEachShownRow([](int row, const Element& element) {
             if (element.is(ElemType::Rule))
@@ -81,6 +87,7 @@ void toggleAllRules()
 
 void toggleElementMark()
 {
+    Interaction& interaction = shell().interaction();
     if (!isElemRow(menuElement))
         return;
     Element& element = elem(menuElement);
@@ -129,10 +136,11 @@ void compileTopRule()
 
 void captureElementImages()
 {
+    CanvasGeometry& geometry = shell().canvasGeometry();
     const auto folder = askFolder("Capture Element Images", joinPath(szDataRoot, "Temp"));
     if (!folder)
         return;
-    sideStrip.tileFolder = *folder;
+    geometry.strip.tileFolder = *folder;
     sys3Flags.set(Sys3::CaptureTiles);
     shell().redraw(Pane::Diagram);
 }
@@ -194,6 +202,7 @@ bool sayNoDiagramOpen()
 
 void toggleWrapRouting()
 {
+    CanvasGeometry& geometry = shell().canvasGeometry();
     if (sayNoDiagramOpen())
         return;
     int& width = currentDoc().pageWidth;
@@ -205,7 +214,7 @@ void toggleWrapRouting()
     else
         printOutf("?Wrap routing is on: the rules wrap at %d pixels, the width of the window.\n", width);
     relayoutVenue();
-    setPageExtents();
+    setPageExtents(geometry);
     shell().redraw(Pane::Diagram);
 }
 

@@ -138,6 +138,16 @@ Operations& Frame::operations()
     return workbenchOperations();
 }
 
+Interaction& Frame::interaction()
+{
+    return views().diagram->interaction();
+}
+
+CanvasGeometry& Frame::canvasGeometry()
+{
+    return views().diagram->canvasGeometry();
+}
+
 void Frame::redraw(Pane pane)
 {
     switch (pane) {

@@ -36,6 +36,8 @@ public:
     bool command(Cmd id, const CommandArgument& argument = {}) override;
     bool commandTo(Pane pane, Cmd id, const CommandArgument& argument = {}) override;
     Operations& operations() override;
+    Interaction& interaction() override;
+    CanvasGeometry& canvasGeometry() override;
     PanelViewState& panelState() override;
     FrameState& frameState() override { return state_; }
     FrameState& state() { return state_; }

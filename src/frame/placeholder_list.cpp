@@ -3,6 +3,7 @@
 #include "diagrams/interaction.h"
 #include "documents/view/code_window.h"
 #include "shell/qt_text.h"
+#include "shell/shell.h"
 #include "ui/picker.h"
 #include "ui/placement.h"
 
@@ -194,6 +195,7 @@ std::vector<std::string> placeholderEntries(std::string_view typed)
 
 void openPlaceholderList()
 {
+    Interaction& interaction = shell().interaction();
     closePicker();
     auto* list = new PlaceholderList;
     if (placeholderEntries(typedBeforeCaret()).empty()) {

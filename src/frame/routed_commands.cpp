@@ -6,6 +6,7 @@
 #include "diagrams/edit_buffer.h"
 #include "diagrams/edit_commands.h"
 #include "diagrams/element_edit.h"
+#include "diagrams/interaction.h"
 #include "documents/view/document_window.h"
 #include "elements/element_rows.h"
 #include "elements/messages.h"
@@ -77,7 +78,7 @@ std::string_view verbOf(Cmd id)
 }
 
 /// Outside the documents, the clipboard commands work on the text being edited in place.
-void useClipboard(Cmd id, void (*editInPlace)())
+void useClipboard(Cmd id, void (EditBuffer::*editInPlace)())
 {
     if (const auto pane = activeDocumentPane(); pane && id != Cmd::Paste && !documentWindow(*pane)->hasSelection()) {
         printOutf("?Nothing is selected to %s.\n", verbOf(id));
@@ -98,7 +99,7 @@ void useClipboard(Cmd id, void (*editInPlace)())
         shell().commandTo(Pane::Panel, id);
         return;
     }
-    editInPlace();
+    (shell().interaction().edit.*editInPlace)();
     if (id == Cmd::Cut)
         endElementEdit();
     const Pane canvas = inDiagramEditor() ? Pane::Diagram : Pane::Sheet;
@@ -108,17 +109,17 @@ void useClipboard(Cmd id, void (*editInPlace)())
 
 void cut()
 {
-    useClipboard(Cmd::Cut, editCut);
+    useClipboard(Cmd::Cut, &EditBuffer::cut);
 }
 
 void copy()
 {
-    useClipboard(Cmd::Copy, editCopy);
+    useClipboard(Cmd::Copy, &EditBuffer::copy);
 }
 
 void paste()
 {
-    useClipboard(Cmd::Paste, editPaste);
+    useClipboard(Cmd::Paste, &EditBuffer::paste);
 }
 
 void deleteSelection()

@@ -109,7 +109,7 @@ std::vector<Symbol> currentSettings()
         {"user.szPath", szPath},
         {"user.editor", "[" + join(padLang, ",") + "]"},
         {"user.pyver", std::apply([](auto... indexes) { return hexWords(indexes...); }, padInterp)},
-        {"user.values", hexWords(attrScratch.x, attrScratch.y)},
+        {"user.values", hexWords(elem(0).x, elem(0).y)},
         {"lrect.rect", rectValue(savedFrameRect)},
         {"strect.rect", rectValue(strectRect)},
         {"tavrik.rect", rectValue(frameRect)},

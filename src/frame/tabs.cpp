@@ -2,6 +2,8 @@
 
 #include "data/data_slots.h"
 #include "diagrams/element_edit.h"
+#include "diagrams/geometry.h"
+#include "diagrams/interaction.h"
 #include "diagrams/page_extents.h"
 #include "elements/documents.h"
 #include "frame/active_view.h"
@@ -41,8 +43,9 @@ void showTabs(TabStrip& strip, const std::vector<std::string>& captions, TabKind
 
 void chooseSheet(int position)
 {
+    CanvasGeometry& geometry = shell().canvasGeometry();
     openDataSlot(views().sheetTabs->caption(position));
-    setPageExtents();
+    setPageExtents(geometry);
     setFileMenu("DataFrame", true);
     if (auto* columns = dynamic_cast<CommandTarget*>(dialogs().columns.data()))
         columns->command(Cmd::Refresh);
@@ -50,9 +53,10 @@ void chooseSheet(int position)
 
 void chooseDocument(int position)
 {
-    if (formulaElement != 0) {
+    PropertyEdit& properties = shell().interaction().properties;
+    if (properties.formulaElement != 0) {
         applyElementProperty();
-        formulaElement = 0;
+        properties.formulaElement = 0;
     }
     showDocument(slotShownBy(firstDocTab + position));
 }

@@ -1,6 +1,7 @@
 #include "frame/toolbar_context.h"
 
 #include "diagrams/element_edit.h"
+#include "diagrams/interaction.h"
 #include "documents/document.h"
 #include "elements/element_rows.h"
 #include "elements/fixed_rows.h"
@@ -10,6 +11,7 @@
 #include "panels/view/panel_canvas.h"
 #include "panels/view/panel_view.h"
 #include "shell/flag_words.h"
+#include "shell/shell.h"
 #include "shell/state.h"
 #include "ui/views.h"
 
@@ -82,7 +84,8 @@ Context padContext(bool canRun)
 
 Context formulaContext()
 {
-    const bool holdsElement = formulaElement == fixedRow::button || cellEditMode;
+    PropertyEdit& properties = shell().interaction().properties;
+    const bool holdsElement = properties.formulaElement == fixedRow::button || properties.cellEditMode;
     return {.methods = runToTrace(true),
             .protocol = holdsElement ? updateElement : ButtonLook{},
             .perform = {editElement == 0, "Display Execution History", "tool_history"},

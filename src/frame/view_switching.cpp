@@ -2,6 +2,7 @@
 
 #include "data/doc_loaders.h"
 #include "diagrams/element_edit.h"
+#include "diagrams/geometry.h"
 #include "diagrams/layout.h"
 #include "diagrams/page_extents.h"
 #include "documents/view/guide_window.h"
@@ -14,6 +15,7 @@
 #include "panels/venue_expansion.h"
 #include "platform/scope.h"
 #include "shell/flag_words.h"
+#include "shell/shell.h"
 #include "shell/state.h"
 #include "ui/picker.h"
 #include "ui/tab_strip.h"
@@ -74,11 +76,12 @@ void showSideDocument(Pane pane)
 
 void showSheets()
 {
+    CanvasGeometry& geometry = shell().canvasGeometry();
     endElementEdit();
     mainFrame().state().canvasFlags.clear({CanvasFlag::SideStrip, CanvasFlag::SeriesSheet});
     mainFrame().state().canvasFlags.set(CanvasFlag::SheetMode);
     showRight(RightStrip::Sheets, Cmd::ShowSheets);
-    setPageExtents();
+    setPageExtents(geometry);
     focusAndActivate(Pane::Sheet);
 }
 
@@ -95,6 +98,7 @@ int diagramToShow()
 
 void showInDiagramCanvas(int slot, RightStrip strip, Flags<CanvasFlag> view)
 {
+    CanvasGeometry& geometry = shell().canvasGeometry();
     endElementEdit();
     mainFrame().state().canvasFlags.clear({CanvasFlag::SheetMode, CanvasFlag::SeriesSheet, CanvasFlag::MimicView,
                                            CanvasFlag::DependView, CanvasFlag::MapsView, CanvasFlag::PolicyView});
@@ -103,7 +107,7 @@ void showInDiagramCanvas(int slot, RightStrip strip, Flags<CanvasFlag> view)
     expandVenue();
     showRight(strip, Cmd::ShowDiagram);
     layoutElems();
-    setPageExtents();
+    setPageExtents(geometry);
     focusAndActivate(Pane::Diagram);
 }
 

@@ -7,6 +7,7 @@
 #include "data/line_ring.h"
 #include "data/maps_index.h"
 #include "diagrams/edit_buffer.h"
+#include "diagrams/interaction.h"
 #include "elements/attr_line.h"
 #include "elements/documents.h"
 #include "elements/element_rows.h"
@@ -38,6 +39,7 @@
 #include <fmt/printf.h>
 
 #include <algorithm>
+#include <charconv>
 #include <map>
 
 namespace tavrik {
@@ -196,14 +198,16 @@ void showFolderTree(std::string folder)
 void listStorePath(std::string text)
 {
     std::string path = text;
-    if (text.size() < 2 || !isDigit(text[1]))
+    NodeId from = 0; // a number that names no node leaves the path nowhere to start
+    if (text.size() < 2 || !isDigit(text[1])) {
         path = fmt::format("/{}{}", currentDoc().name, text);
-    else {
-        const std::size_t end = text.find_first_not_of("0123456789abcdefABCDEF", 1);
-        pathResult = static_cast<NodeId>(std::stoul(text.substr(1, end - 1), nullptr, 16));
-        path = end == std::string::npos ? "" : text.substr(end);
+    } else {
+        const std::size_t end = std::min(text.find_first_not_of("0123456789abcdefABCDEF", 1), text.size());
+        if (std::from_chars(text.data() + 1, text.data() + end, from, 16).ec != std::errc())
+            from = 0;
+        path = text.substr(end);
     }
-    const auto nodes = selectPath(path);
+    const auto nodes = selectPath(path, from);
     if (!nodes) {
         printOutf("!No document holds \"%s\".\n", path);
         return;
@@ -216,6 +220,7 @@ void listStorePath(std::string text)
 
 void indexText(const std::string& text)
 {
+    EditBuffer& editBuffer = shell().interaction().edit;
     editBuffer.text = text;
     addHistoryEntry(slotName(textHistoryDocSlot), text, true);
     SlotRow& listing = slotRow(frequencyRow);

@@ -183,6 +183,7 @@ void generateXPath()
 
 void showElementParameters()
 {
+    Interaction& interaction = shell().interaction();
     interaction.infoElement = curElement;
     shell().commandTo(Pane::Diagram, Cmd::ElementParameters);
 }
@@ -229,6 +230,7 @@ void assignPetriNumbers()
 /// Picks the palette's "Code" element for insertion, with the editor's selection as its program.
 void createRule()
 {
+    Interaction& interaction = shell().interaction();
     const std::string code = activeEditor().selectedText();
     if (code.empty()) {
         printOut("?Nothing is selected: select the code in the editor that the new rule is to hold.\n");
@@ -247,6 +249,7 @@ void createRule()
 
 void pickMenuElementAlone()
 {
+    Interaction& interaction = shell().interaction();
     const NodeId node = elem(menuElement).nodeAddress;
     interaction.unpickAll();
     interaction.pickElement(menuElement, false, UiState::Idle);

@@ -1,6 +1,7 @@
 #include "operations/named_commands.h"
 
 #include "data/sio_package.h"
+#include "diagrams/geometry.h"
 #include "diagrams/page_extents.h"
 #include "diagrams/palette.h"
 #include "elements/element_rows.h"
@@ -32,11 +33,12 @@ void renameToRule(std::string_view rest)
 
 void choosePalette(std::string_view group)
 {
+    CanvasGeometry& geometry = shell().canvasGeometry();
     if (!canvasShowsDiagram()) {
         printOutf("?No diagram is open: the elements of \"%s\" are offered beside a diagram.\n", group);
         return;
     }
-    stripGroup = findPanelGroup(group);
+    geometry.strip.group = findPanelGroup(group);
     pickFontByName(group);
     shell().redraw(Pane::Diagram);
 }

@@ -3,6 +3,7 @@
 #include "diagrams/interaction.h"
 #include "elements/element_rows.h"
 #include "panels/rule_index.h"
+#include "shell/shell.h"
 
 namespace tavrik {
 
@@ -20,6 +21,7 @@ std::vector<int> ruleHeadRows(Flags<ElemFlag> marks)
 
 std::vector<int> pickedRules(int otherwise)
 {
+    Interaction& interaction = shell().interaction();
     if (!interaction.pickList.empty())
         return ruleHeadRows(ElemFlag::Picked);
     return otherwise ? std::vector{otherwise} : std::vector<int>();

@@ -4,6 +4,7 @@
 #include "data/sheet_rows.h"
 #include "data/sio_package.h"
 #include "diagrams/element_edit.h"
+#include "diagrams/interaction.h"
 #include "documents/buttons.h"
 #include "elements/char_class.h"
 #include "elements/element_rows.h"
@@ -77,30 +78,32 @@ std::vector<Property> harvestedProperties(std::string_view parameters)
     return properties;
 }
 
-/// Stores those of the property panel's values whose keys begin with one of `keys` in `propElement`.
+/// Stores those of the property panel's values whose keys begin with one of `keys` in the element that the panel edits.
 void storeProperties(const WordCall& call, std::initializer_list<std::string_view> keys)
 {
+    PropertyEdit& properties = shell().interaction().properties;
     for (const auto& [key, value] : harvestedProperties(call.parameters)) {
         if (std::ranges::none_of(keys, [&key = key](std::string_view taken) { return key.starts_with(taken); }))
             continue;
         if (const TextProperty* text = findNamed(textProperties, key))
-            text->store(propElement, escapeText(trimRight(value, "\r\n\t")));
+            text->store(properties.propElement, escapeText(trimRight(value, "\r\n\t")));
         else if (const FlagProperty* flag = findNamed(flagProperties, key))
-            elem(propElement).flags.set(flag->bit, value.starts_with("True"));
+            elem(properties.propElement).flags.set(flag->bit, value.starts_with("True"));
     }
 }
 
 /// Writes the element back as one step of Undo, after which the venue menus and the open panels follow.
 void showChangedElement()
 {
-    Element& element = elem(propElement);
+    PropertyEdit& properties = shell().interaction().properties;
+    Element& element = elem(properties.propElement);
     const NodeId node = element.nodeAddress;
     const std::string before = isNode(node) ? lineOf(node) : std::string();
-    putElem(propElement);
+    putElem(properties.propElement);
     if (isNode(node) && lineOf(node) != before)
         element.undo = recordTextUndo(editedJournal(), node, before);
     // The panel's heading names the element as it now is.
-    if (panelCount > 0 && currentPanel().targetRow == propElement)
+    if (panelCount > 0 && currentPanel().targetRow == properties.propElement)
         refreshPropertyPanel();
     relayoutVenue();
     refreshUndoMenu();
@@ -136,8 +139,9 @@ NodeId editedCellNode()
 
 void endCellEdit()
 {
-    cellEditMode = false;
-    formulaElement = 0;
+    PropertyEdit& properties = shell().interaction().properties;
+    properties.cellEditMode = false;
+    properties.formulaElement = 0;
     shell().redraw(Pane::Sheet);
     showPadOrPanel();
 }

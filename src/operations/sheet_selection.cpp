@@ -4,6 +4,7 @@
 #include "data/python_to_sheet.h"
 #include "data/sheet_rows.h"
 #include "diagrams/element_edit.h"
+#include "diagrams/geometry.h"
 #include "diagrams/page_extents.h"
 #include "elements/char_class.h"
 #include "elements/messages.h"
@@ -59,6 +60,7 @@ std::string_view takeColumnName(std::string_view& text)
 
 void selectInSheet(const WordCall& call)
 {
+    CanvasGeometry& geometry = shell().canvasGeometry();
     endElementEdit();
     std::string_view rest = trimLeft(trimLeft(call.value), "@");
     // A sheet named after a file with blanks is reached by its variable, as "my data" by my_data.
@@ -67,7 +69,7 @@ void selectInSheet(const WordCall& call)
         return;
     shell().showPane(Pane::Sheet);
     shell().setFileMenu("DataFrame", true);
-    setPageExtents();
+    setPageExtents(geometry);
     if (call.number == clearEverything)
         clearSheetSelections();
 

@@ -5,6 +5,7 @@
 #include "diagrams/view/diagram_canvas.h"
 #include "elements/element_rows.h"
 #include "operations/written_time.h"
+#include "shell/shell.h"
 #include "ui/views.h"
 
 #include <QPointer>
@@ -85,6 +86,7 @@ bool fireElement(int row)
 
 bool fireDueElements()
 {
+    Interaction& interaction = shell().interaction();
     const Word now = packTime(localTimeNow());
     bool keepsRunning = interaction.learn == LearnState::Started;
     bool fired = false;

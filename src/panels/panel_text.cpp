@@ -2,10 +2,12 @@
 
 #include "diagrams/edit_buffer.h"
 #include "diagrams/geometry.h"
+#include "diagrams/interaction.h"
 #include "elements/element_rows.h"
 #include "elements/xml_text.h"
 #include "panels/panel_rows.h"
 #include "platform/text.h"
+#include "shell/shell.h"
 
 #include <unordered_map>
 
@@ -26,6 +28,7 @@ std::unordered_map<int, Wrapped> wrappedRows;
 
 std::string shownText(int row)
 {
+    EditBuffer& editBuffer = shell().interaction().edit;
     if (row == editElement)
         return editBuffer.text;
     if (!isField(elem(row)))

@@ -1,6 +1,7 @@
 #include "panels/panel_values.h"
 
 #include "diagrams/element_edit.h"
+#include "diagrams/interaction.h"
 #include "elements/element_rows.h"
 #include "elements/fixed_rows.h"
 #include "elements/messages.h"
@@ -14,6 +15,7 @@
 #include "platform/text.h"
 #include "shell/flag_words.h"
 #include "shell/settings.h"
+#include "shell/shell.h"
 #include "shell/state.h"
 
 #include <fmt/printf.h>
@@ -199,17 +201,18 @@ void syncPanelStates()
 
 void refreshPropertyPanel()
 {
-    currentPanel().targetRow = propElement;
-    currentPanel().targetNode = elem(propElement).nodeAddress;
-    currentPanel().targetValues = propertyValues(propElement);
+    PropertyEdit& properties = shell().interaction().properties;
+    currentPanel().targetRow = properties.propElement;
+    currentPanel().targetNode = elem(properties.propElement).nodeAddress;
+    currentPanel().targetValues = propertyValues(properties.propElement);
     settleOptionGroups();
     for (int row = currentPanel().firstElem; row < currentPanel().endElem; ++row) {
         if (elem(row).is(ElemType::Panel))
-            setElemId(row, propertyTitle(propElement));
+            setElemId(row, propertyTitle(properties.propElement));
         else if (isField(elem(row)))
-            showProperty(row, propElement);
+            showProperty(row, properties.propElement);
         else if (const auto* flag = valueFor(propertyFlags, getElemCode(row)); flag && isBox(elem(row)))
-            showBox(row, elem(propElement).flags.has(*flag));
+            showBox(row, elem(properties.propElement).flags.has(*flag));
     }
 }
 
@@ -227,16 +230,18 @@ int propertyTargetRow(const Panel& panel)
 
 void followPropertyTarget()
 {
+    PropertyEdit& properties = shell().interaction().properties;
     const Panel& panel = currentPanel();
     const int target = panelCount > 0 && panel.targetRow != 0 ? propertyTargetRow(panel) : 0;
     if (target == 0 || propertyValues(target) == panel.targetValues)
         return;
-    propElement = target;
+    properties.propElement = target;
     refreshPropertyPanel();
 }
 
 bool recallPropertyTarget()
 {
+    PropertyEdit& properties = shell().interaction().properties;
     const Panel& panel = currentPanel();
     if (panel.targetRow == 0)
         return true;
@@ -244,7 +249,7 @@ bool recallPropertyTarget()
     if (row == 0)
         printOut("!The element of this panel is not in the current diagram.\n");
     else
-        propElement = row;
+        properties.propElement = row;
     return row != 0;
 }
 

@@ -7,11 +7,11 @@ namespace tavrik {
 /// Brings the current panel's boxes, option groups and fields in line with the program's state.
 void syncPanelStates();
 
-/// Fills the current panel's fields and boxes with the properties of `propElement`.
+/// Fills the current panel's fields and boxes with the properties of the property panel's element.
 void refreshPropertyPanel();
 
-/// Points `propElement` at the element that the current panel was filled from, wherever its row is by now. False,
-/// with a message, when that element is no longer shown.
+/// Points the property panel's element at the element that the current panel was filled from, wherever its row is by
+/// now. False, with a message, when that element is no longer shown.
 bool recallPropertyTarget();
 
 /// Fills a property panel again when its element was changed elsewhere since, as by Undo or an edit in the diagram;

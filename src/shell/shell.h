@@ -12,6 +12,8 @@
 namespace tavrik {
 
 enum class Cmd : int;  // shell/commands.h
+struct CanvasGeometry; // diagrams/geometry.h
+struct Interaction;    // diagrams/interaction.h
 struct PanelViewState; // shell/panel_view_state.h
 
 /// What may travel with a command.
@@ -58,6 +60,11 @@ public:
 
     virtual Operations& operations() = 0;
 
+    /// What the user is in the middle of doing with the mouse, which the diagram canvas owns and lends to the sheet
+    /// canvas and the panel view. The routines below the views that act on a pick or a pending drop reach it here.
+    virtual Interaction& interaction() = 0;
+    /// What the diagram canvas knows of the diagram it shows: its layout, its last paint and its extents.
+    virtual CanvasGeometry& canvasGeometry() = 0;
     /// The panel view's selection, series list and question, which the panel's runs and words read and set.
     virtual PanelViewState& panelState() = 0;
     /// What the frame knows of its views: the active editor, the view of the FILE menu, the start-up.

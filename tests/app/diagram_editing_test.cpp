@@ -4,6 +4,7 @@
 #include "diagrams/interaction.h"
 #include "diagrams/page_extents.h"
 #include "diagrams/palette.h"
+#include "diagrams/view/diagram_canvas.h"
 #include "diagrams/view/diagram_printing.h"
 #include "elements/fixed_rows.h"
 #include "elements/writers.h"
@@ -14,6 +15,7 @@
 #include "shell/commands.h"
 #include "shell/shell.h"
 #include "support/canvas_test.h"
+#include "ui/views.h"
 
 #include <QLineEdit>
 #include <QPrintDialog>
@@ -46,14 +48,17 @@ protected:
     {
         hover(diagram(), textEnd(from));
         click(diagram(), {boxOf(from).right() + 5, boxOf(from).center().y()});
-        ASSERT_EQ(interaction.state, UiState::Wiring);
+        ASSERT_EQ(views().diagram->interaction().state, UiState::Wiring);
         hover(diagram(), textEnd(to));
         click(diagram(), boxOf(button).center());
     }
 
     static void pickFromPalette(ElemType type)
     {
-        for (int row = stripGroup.first; row < stripGroup.first + stripGroup.count; ++row) {
+        for (int row = views().diagram->canvasGeometry().strip.group.first;
+             row <
+             views().diagram->canvasGeometry().strip.group.first + views().diagram->canvasGeometry().strip.group.count;
+             ++row) {
             if (elem(row).is(type))
                 return click(diagram(), boxOf(row).center());
         }
@@ -137,7 +142,7 @@ TEST_F(DiagramEditing, KeepsOrDropsAnEditAsTheHintSays)
     EXPECT_EQ(outline(), "r(aé(b1) c)");
 
     doubleClick(diagram(), textEnd("b1"));
-    EXPECT_EQ(editSelectedText(), "b1");
+    EXPECT_EQ(views().diagram->interaction().edit.selectedText(), "b1");
     QTest::keyClick(&diagram(), Qt::Key_Shift);
     type(diagram(), "\t\n");
     EXPECT_EQ(editElement, 0);
@@ -207,7 +212,7 @@ TEST_F(DiagramEditing, AnIconOpensThePropertiesOfItsElement)
 {
     click(diagram(), boxOf("c").topLeft() + QPoint(10, 10));
     EXPECT_TRUE(view(Pane::Panel).isVisible());
-    EXPECT_EQ(propElement, rowOf("c"));
+    EXPECT_EQ(views().diagram->interaction().properties.propElement, rowOf("c"));
 
     expectPopup({"Delete Element"});
     click(diagram(), boxOf("b").topLeft() + QPoint(10, 10), Qt::RightButton);
@@ -258,6 +263,7 @@ TEST_F(DiagramEditing, DeletesAndUndoes)
 
 TEST_F(DiagramEditing, MovesAndCopies)
 {
+    Interaction& interaction = views().diagram->interaction();
     const std::string before = saved();
     chooseOn("a", "Move Branch");
     click(diagram(), rightEdge("b"));
@@ -294,6 +300,7 @@ TEST_F(DiagramEditing, MovesAndCopies)
 // and once saved it could not be opened again.
 TEST_F(DiagramEditing, ACopyBeyondWhatADocumentHoldsIsRefusedWhole)
 {
+    Interaction& interaction = views().diagram->interaction();
     std::string branch;
     for (int element = 0; element < 17000; ++element)
         branch += R"(<vqzt rl="1" id="x"/>)";
@@ -370,7 +377,7 @@ TEST_F(DiagramEditing, RedoesAChangeOfTypeAndTheEditAfterIt)
 TEST_F(DiagramEditing, InsertsIntoAnEmptiedDiagram)
 {
     chooseOn("r", "Delete Branch");
-    pickFromPalette(elem(stripGroup.first).kind());
+    pickFromPalette(elem(views().diagram->canvasGeometry().strip.group.first).kind());
     click(diagram(), background());
     EXPECT_EQ(levelEnd[curLevel] - levelFirst[curLevel], 1);
 }
@@ -387,15 +394,15 @@ TEST_F(DiagramEditing, ScrollsByDragWheelMarkerAndButtons)
     turnWheel(diagram(), free, -60);
     EXPECT_EQ(currentDoc().scrollY, 120 + 2 * labelHeight());
 
-    const QPoint marker(thumbX, thumbY);
-    drag(diagram(), marker, marker + QPoint(0, viewHeight / 2));
-    EXPECT_NEAR(currentDoc().scrollY, docHeight / 2 + 150, 50);
+    const QPoint marker(views().diagram->canvasGeometry().thumbX, views().diagram->canvasGeometry().thumbY);
+    drag(diagram(), marker, marker + QPoint(0, views().diagram->canvasGeometry().viewHeight / 2));
+    EXPECT_NEAR(currentDoc().scrollY, views().diagram->canvasGeometry().docHeight / 2 + 150, 50);
 
     doubleClick(diagram(), free);
     click(diagram(), boxOf(fixedRow::scrollTop).center());
     EXPECT_EQ(currentDoc().scrollY, 0);
     click(diagram(), boxOf(fixedRow::scrollEnd).center());
-    EXPECT_EQ(shownEnd, levelEnd[curLevel]);
+    EXPECT_EQ(views().diagram->canvasGeometry().shownEnd, levelEnd[curLevel]);
 }
 
 TEST_F(DiagramEditing, DragsAndResizesAControlOnTheGrid)
@@ -415,7 +422,7 @@ TEST_F(DiagramEditing, APanelInsideARuleLeavesTheRestOfTheRuleInItsRows)
                 R"(<vqzt rl="1d" id="inside"/></vqzt></vqzt><vqzt rl="1" id="after"/><vqzt rl="1" id="last"/></vqzt>)");
     expectPopup({"Show Physical Dimensions"});
     click(diagram(), background(), Qt::RightButton);
-    ASSERT_FALSE(panelsAsRules);
+    ASSERT_FALSE(views().diagram->canvasGeometry().panelsAsRules);
 
     const Element& panel = elem(rowOf("g") + 1);
     EXPECT_GE(boxOf("after").top(), panel.bottom) << "below the panel";

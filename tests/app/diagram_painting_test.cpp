@@ -5,6 +5,7 @@
 #include "diagrams/option_lists.h"
 #include "diagrams/page_extents.h"
 #include "diagrams/palette.h"
+#include "diagrams/view/diagram_canvas.h"
 #include "diagrams/view/diagram_painter.h"
 #include "diagrams/view/manager_dialog.h"
 #include "diagrams/view/snapshot.h"
@@ -50,6 +51,7 @@ protected:
 TEST_F(DiagramPainting, WhatIsPaintedCanBeHit)
 {
     open(smallGrammar);
+    Interaction& interaction = views().diagram->interaction();
     const Element& a = elem(head + 1);
     const int lineY = a.top + connectorOffset();
     EXPECT_EQ(a.bottom - a.top, labelHeight() + 8);
@@ -58,12 +60,17 @@ TEST_F(DiagramPainting, WhatIsPaintedCanBeHit)
     EXPECT_EQ(hitTest(interaction, a.left, a.top), (HitCode{HitKind::Element, head + 1}));
     EXPECT_EQ(interaction.hitZone, HitZone::TitleIcon);
     EXPECT_EQ(hitTest(interaction, a.right + elemGap, lineY), (HitCode{HitKind::FoldBox, head + 1}));
-    EXPECT_EQ(hitTest(interaction, thumbX, thumbY).kind, HitKind::ViewportMarker);
-    EXPECT_EQ(hitTest(interaction, thumbX + thumbHalfW, thumbY), HitCode{});
+    EXPECT_EQ(
+        hitTest(interaction, views().diagram->canvasGeometry().thumbX, views().diagram->canvasGeometry().thumbY).kind,
+        HitKind::ViewportMarker);
+    EXPECT_EQ(hitTest(interaction,
+                      views().diagram->canvasGeometry().thumbX + views().diagram->canvasGeometry().thumbHalfW,
+                      views().diagram->canvasGeometry().thumbY),
+              HitCode{});
 
-    const Element& member = elem(stripGroup.first + 1);
+    const Element& member = elem(views().diagram->canvasGeometry().strip.group.first + 1);
     EXPECT_EQ(hitTest(interaction, member.right, member.bottom),
-              (HitCode{HitKind::PaletteEntry, stripGroup.first + 1}));
+              (HitCode{HitKind::PaletteEntry, views().diagram->canvasGeometry().strip.group.first + 1}));
 
     hoverElement = head + 1;
     EXPECT_EQ(hitTest(interaction, a.right + elemGap, lineY), (HitCode{HitKind::Element, head + 1}));
@@ -76,6 +83,7 @@ TEST_F(DiagramPainting, WhatIsPaintedCanBeHit)
 TEST_F(DiagramPainting, ARowHalfScrolledOutIsStillDrawn)
 {
     open(smallGrammar);
+    Interaction& interaction = views().diagram->interaction();
     currentDoc().scrollY = elem(head).y + 10;
     shell().redraw(Pane::Diagram);
     EXPECT_EQ(hitTest(interaction, 40, 5), (HitCode{HitKind::Element, head}));
@@ -105,12 +113,13 @@ TEST_F(DiagramPainting, ASnapshotReachesTheReportAndItsFile)
     EXPECT_EQ(QImage(path.c_str()).width(), elem(head + 2).right + elemGap);
     EXPECT_EQ(readFile(path).value().at(28), 24);
 
-    sideStrip.tileFolder = homeFolder();
+    views().diagram->canvasGeometry().strip.tileFolder = homeFolder();
     sys3Flags.set(Sys3::CaptureTiles);
     shell().redraw(Pane::Diagram);
-    const auto tiles = listFiles(sideStrip.tileFolder, ".bmp");
-    ASSERT_EQ(std::ssize(tiles), stripGroup.count);
-    EXPECT_EQ(QImage((sideStrip.tileFolder + "/" + tiles[0]).c_str()).height(), boxHeight(0) + 1);
+    const auto tiles = listFiles(views().diagram->canvasGeometry().strip.tileFolder, ".bmp");
+    ASSERT_EQ(std::ssize(tiles), views().diagram->canvasGeometry().strip.group.count);
+    EXPECT_EQ(QImage((views().diagram->canvasGeometry().strip.tileFolder + "/" + tiles[0]).c_str()).height(),
+              boxHeight(0) + 1);
 }
 
 TEST_F(DiagramPainting, APetriNetBecomesMatrices)

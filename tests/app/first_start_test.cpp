@@ -4,6 +4,7 @@
 #include "diagrams/element_edit.h"
 #include "diagrams/option_lists.h"
 #include "diagrams/palette.h"
+#include "diagrams/view/diagram_canvas.h"
 #include "diagrams/view/element_clicks.h"
 #include "documents/buttons.h"
 #include "documents/view/guide_window.h"
@@ -229,7 +230,8 @@ TEST_F(FirstStart, EveryPaletteElementDropsAndTakesProperties)
             EXPECT_TRUE(drawnAsArrow || elem(member).icon != 0) << "no icon";
             expectPopup({"Elements: " + name});
             click(diagram(), background, Qt::RightButton);
-            scrollSideStrip(member - group.first - sideStrip.firstListed);
+            scrollSideStrip(views().diagram->canvasGeometry().strip,
+                            member - group.first - views().diagram->canvasGeometry().strip.firstListed);
             shell().redraw(Pane::Diagram);
             click(diagram(), boxOf(member).center());
             click(diagram(), {boxOf("a").right() - 2, boxOf("a").center().y()});

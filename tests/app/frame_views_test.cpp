@@ -4,6 +4,7 @@
 
 #include "data/recent_files.h"
 #include "diagrams/palette.h"
+#include "diagrams/view/diagram_canvas.h"
 #include "elements/documents.h"
 #include "frame/pane_area.h"
 #include "frame/toolbar.h"
@@ -216,7 +217,7 @@ TEST_F(FrameViews, RecentFilesGiveADiagramThePaletteOfItsKind)
         openRecentFile(file, "Diagram");
     };
     drop({writeHomeFile("rules.xml", R"(<vqzt rl="0"><vqzt rl="10" id="r"/></vqzt>)")});
-    const int grammarPalette = stripGroup.first;
+    const int grammarPalette = views().diagram->canvasGeometry().strip.group.first;
     ASSERT_NE(grammarPalette, 0);
 
     // A file that is gone leaves the diagram on show with its own palette.
@@ -226,7 +227,7 @@ TEST_F(FrameViews, RecentFilesGiveADiagramThePaletteOfItsKind)
         reopen(gone);
         EXPECT_THAT(traceErrors(), HasSubstr(gone));
         EXPECT_THAT(title(), StartsWith("Grammar ( " + joinPath(homeFolder(), "rules.xml")));
-        EXPECT_EQ(stripGroup.first, grammarPalette) << name;
+        EXPECT_EQ(views().diagram->canvasGeometry().strip.group.first, grammarPalette) << name;
     }
 
     // A venue gets the palette that FILE > Load gives it, not an empty one.
@@ -234,13 +235,13 @@ TEST_F(FrameViews, RecentFilesGiveADiagramThePaletteOfItsKind)
         writeHomeFile("v.vn.xml", readFile(sourcePath("share/seed/Venues/sample.vn.xml")).value());
     reopen(venue);
     EXPECT_THAT(title(), StartsWith("Panel ( " + venue));
-    const int reopenedPalette = stripGroup.first;
+    const int reopenedPalette = views().diagram->canvasGeometry().strip.group.first;
     EXPECT_NE(reopenedPalette, 0);
     pickTab("rules");
     expectFileDialog(writeHomeFile("loaded.vn.xml", readFile(venue).value()));
     pickMenu({"FILE", "Load Diagram from XML File..."});
     EXPECT_THAT(title(), StartsWith("Panel ( " + joinPath(homeFolder(), "loaded.vn.xml")));
-    EXPECT_EQ(stripGroup.first, reopenedPalette);
+    EXPECT_EQ(views().diagram->canvasGeometry().strip.group.first, reopenedPalette);
 }
 
 TEST_F(FrameViews, NewDiagramsNeverReplaceAFile)

@@ -16,6 +16,7 @@
 namespace tavrik::test {
 
 using testing::HasSubstr;
+using testing::Not;
 
 /// A work row that nothing else uses.
 constexpr int linkRow = 78;
@@ -145,6 +146,20 @@ TEST_F(FrameWeb, AWebAddressOpensInTheBrowserAndIsRemembered)
     }
     for (const char* scheme : {"http", "https"})
         QDesktopServices::unsetUrlHandler(scheme);
+}
+
+// A number beyond what a node number holds ended the program.
+TEST_F(FrameWeb, AStorePathStartsAtTheNodeItNumbers)
+{
+    setLink("path", fmt::format("/{:x}*", documentRoot(curDocSlot)));
+    clearTrace();
+    shell().openWebLink(linkRow);
+    EXPECT_THAT(trace(), Not(HasSubstr("No document holds")));
+
+    setLink("path", "/1" + std::string(20, 'f') + "/a");
+    clearTrace();
+    shell().openWebLink(linkRow);
+    EXPECT_THAT(trace(), HasSubstr("No document holds"));
 }
 
 TEST_F(FrameWeb, ATextLinkIsIndexedByItsWords)

@@ -1,11 +1,13 @@
 // Panel drafts from Python's help, made in the Manager and dropped into a diagram.
 
 #include "diagrams/interaction.h"
+#include "diagrams/view/diagram_canvas.h"
 #include "elements/attr_line.h"
 #include "elements/slot_table.h"
 #include "panels/panel_table.h"
 #include "support/canvas_test.h"
 #include "ui/dialogs.h"
+#include "ui/views.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -92,6 +94,7 @@ protected:
 
 TEST_F(HelpDrafting, AFunctionsHelpBecomesAnOperatorInTheDiagram)
 {
+    Interaction& interaction = views().diagram->interaction();
     auto& generate = control<QPushButton>("generate");
     choose("np");
     EXPECT_EQ(control<QLineEdit>("helpSubject").text(), "np.") << "a module is entered";
@@ -128,6 +131,7 @@ TEST_F(HelpDrafting, EveryPageOfTheManagerHasACaption)
 
 TEST_F(HelpDrafting, OnlyANameIsPutIntoHelp)
 {
+    Interaction& interaction = views().diagram->interaction();
     QApplication::clipboard()->setText("__import__('os').system('touch pwned')");
     QTest::mouseClick(&control<QPushButton>("fromHtml"), Qt::LeftButton);
     EXPECT_THAT(traceErrors(), HasSubstr("Not a Python name"));
@@ -136,6 +140,7 @@ TEST_F(HelpDrafting, OnlyANameIsPutIntoHelp)
 
 TEST_F(HelpDrafting, AnHtmlFragmentOnTheClipboardBecomesADraft)
 {
+    Interaction& interaction = views().diagram->interaction();
     EXPECT_EQ(control<QListWidget>("htmlTopics").count(), 2) << "the help pages of a new data root";
     auto* data = new QMimeData;
     data->setText("numpy.mean(a)");
@@ -172,6 +177,7 @@ TEST_F(HelpDrafting, APageOfTopicsListsItsReferencePagesAndHeadings)
 
 TEST_F(HelpDrafting, ADraftDroppedOnAPanelAsksFirstAndTheVenueMenusFollowEveryEdit)
 {
+    Interaction& interaction = views().diagram->interaction();
     pickMenu({"VENUE", "sample"});
     pickMenu({"ANALYSIS", "Plots"});
     pickTab("sample");
@@ -181,7 +187,8 @@ TEST_F(HelpDrafting, ADraftDroppedOnAPanelAsksFirstAndTheVenueMenusFollowEveryEd
     ASSERT_EQ(interaction.state, UiState::MovePending);
     const std::string before = outline();
 
-    for (int notch = 0; notch < 40 && (rowOf("Plots") >= shownEnd - 1 || boxOf("Plots").y() > diagram().height() / 2);
+    for (int notch = 0; notch < 40 && (rowOf("Plots") >= views().diagram->canvasGeometry().shownEnd - 1 ||
+                                       boxOf("Plots").y() > diagram().height() / 2);
          ++notch)
         turnWheel(diagram(), {10, 10}, -120);
     expectButton("Cancel");

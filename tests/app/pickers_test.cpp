@@ -4,6 +4,7 @@
 #include "data/view/load_file.h"
 #include "data/view/python_pickers.h"
 #include "diagrams/edit_buffer.h"
+#include "diagrams/view/diagram_canvas.h"
 #include "documents/buttons.h"
 #include "documents/document.h"
 #include "documents/view/code_window.h"
@@ -215,10 +216,10 @@ TEST_F(Pickers, TheVariablePickerFillsAPanelField)
 
     click(canvas, textOf(field));
     click(canvas, textOf(field), Qt::RightButton);
-    const std::string before = editBuffer.text;
+    const std::string before = views().diagram->interaction().edit.text;
     type(lines("VariablePickerDialog"), "7");
-    EXPECT_EQ(editBuffer.text.size(), before.size() + 1);
-    EXPECT_NE(editBuffer.text.find('7'), std::string::npos);
+    EXPECT_EQ(views().diagram->interaction().edit.text.size(), before.size() + 1);
+    EXPECT_NE(views().diagram->interaction().edit.text.find('7'), std::string::npos);
 }
 
 TEST_F(Pickers, TheDatasetListStoresTheSheetAndEmbedsSheets)

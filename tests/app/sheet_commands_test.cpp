@@ -3,6 +3,7 @@
 #include "data/sheet_metrics.h"
 #include "data/view/column_management.h"
 #include "diagrams/edit_buffer.h"
+#include "diagrams/view/diagram_canvas.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "pylink/python_literal.h"
@@ -10,6 +11,7 @@
 #include "shell/qt_text.h"
 #include "support/canvas_test.h"
 #include "ui/dialogs.h"
+#include "ui/views.h"
 
 #include <QFileDialog>
 #include <QLineEdit>
@@ -523,7 +525,7 @@ TEST_F(SheetMenus, TextTypedBehindAQuotedCellStaysInThatCell)
 {
     const std::string name = openFixture();
     doubleClick(sheet(), cellAt(2, 1));
-    EXPECT_EQ(editBuffer.text, "\"a, b\"");
+    EXPECT_EQ(views().diagram->interaction().edit.text, "\"a, b\"");
     QTest::keyClick(&sheet(), Qt::Key_End);
     type(sheet(), "z\n");
     doubleClick(sheet(), cellAt(3, 1));

@@ -4,6 +4,7 @@
 #include "ui/dialogs.h"
 
 #include "diagrams/edit_buffer.h"
+#include "diagrams/view/diagram_canvas.h"
 #include "panels/view/panel_canvas.h"
 #include "panels/view/panel_view.h"
 #include "platform/files.h"
@@ -55,7 +56,7 @@ TEST_F(SheetEditing, MarksAColumnAndEditsACell)
     doubleClick(sheet(), cellAt(2, 1));
     press(Qt::Key_Home);
     type(sheet(), "9\t");
-    EXPECT_EQ(editBuffer.text, "2");
+    EXPECT_EQ(views().diagram->interaction().edit.text, "2");
     type(sheet(), "\n");
     EXPECT_EQ(sheetRow(2), "0,91,2");
     undo();
@@ -222,7 +223,7 @@ TEST_F(SheetEditing, StepsFromCellToCell)
 {
     openSheet("x,y\n\"a,b\",2\n");
     doubleClick(sheet(), cellAt(2, 1));
-    EXPECT_EQ(editBuffer.text, "\"a,b\"");
+    EXPECT_EQ(views().diagram->interaction().edit.text, "\"a,b\"");
     press(Qt::Key_Down);
     type(sheet(), "5,6\n");
     EXPECT_EQ(sheetRow(3), ",5,6") << "a row is appended, and a typed comma spills into the next cell";
@@ -245,9 +246,9 @@ TEST_F(SheetEditing, EditsWhatIsShownWhileScrolled)
     turnWheel(sheet(), cellAt(5, 1), -120 * 100);
     doubleClick(sheet(), cellAt(1, 1));
     type(sheet(), "\t");
-    EXPECT_EQ(editBuffer.text, "y") << "the names row stays put";
+    EXPECT_EQ(views().diagram->interaction().edit.text, "y") << "the names row stays put";
     click(sheet(), cellAt(14, 3));
-    EXPECT_EQ(editBuffer.text, "1133");
+    EXPECT_EQ(views().diagram->interaction().edit.text, "1133");
 
     for (int step = 0; step < 100; ++step)
         press(Qt::Key_Down);

@@ -1,5 +1,6 @@
 // What is open from a venue follows the edits of that venue in the diagram.
 
+#include "diagrams/view/diagram_canvas.h"
 #include "elements/slot_table.h"
 #include "frame/frame.h"
 #include "panels/panel_table.h"
@@ -39,7 +40,8 @@ protected:
     /// Scrolls the diagram until the element is in its upper half.
     static void scrollTo(std::string_view title)
     {
-        for (int notch = 0; notch < 40 && (rowOf(title) >= shownEnd - 1 || boxOf(title).y() > diagram().height() / 2);
+        for (int notch = 0; notch < 40 && (rowOf(title) >= views().diagram->canvasGeometry().shownEnd - 1 ||
+                                           boxOf(title).y() > diagram().height() / 2);
              ++notch)
             turnWheel(diagram(), {10, 10}, -120);
     }

@@ -18,31 +18,33 @@ protected:
         editBuffer.overwrite = false;
     }
 
-    static void open(std::string text, int anchor, int caret)
+    void open(std::string text, int anchor, int caret)
     {
-        startEditBuffer(std::move(text));
+        editBuffer.start(std::move(text));
         editBuffer.anchor = anchor;
         editBuffer.caret = caret;
     }
 
     test::HeadlessShell shell_;
+    /// The canvas's, which the shell stands in for.
+    tavrik::EditBuffer& editBuffer = shell_.interactionState.edit;
 };
 
 TEST_F(EditBuffer, WorksByCodePoint)
 {
-    startEditBuffer("é€z");
+    editBuffer.start("é€z");
     editBuffer.overwrite = true;
-    editInsertChar(U'ü');
+    editBuffer.insertChar(U'ü');
     EXPECT_EQ(editBuffer.text, "ü€z");
-    editDeleteForward();
+    editBuffer.deleteForward();
     EXPECT_EQ(editBuffer.text, "üz");
-    editCaretRight();
-    editInsertChar('!'); // nothing is left to overwrite
+    editBuffer.caretRight();
+    editBuffer.insertChar('!'); // nothing is left to overwrite
     EXPECT_EQ(editBuffer.text, "üz!");
-    editCaretLeft();
-    editCaretLeft();
-    editBackspace();
-    editBackspace();
+    editBuffer.caretLeft();
+    editBuffer.caretLeft();
+    editBuffer.backspace();
+    editBuffer.backspace();
     EXPECT_EQ(editBuffer.text, "z!");
 }
 
@@ -50,7 +52,7 @@ TEST_F(EditBuffer, BackspaceRemovesOnlyTheSelectionWhicheverWayItWasMade)
 {
     for (const auto& [anchor, caret] : {std::pair(2, 4), std::pair(4, 2)}) {
         open("abcd", anchor, caret);
-        editBackspace();
+        editBuffer.backspace();
         EXPECT_EQ(editBuffer.text, "ad");
         EXPECT_EQ(editBuffer.caret, 2);
     }
@@ -59,27 +61,27 @@ TEST_F(EditBuffer, BackspaceRemovesOnlyTheSelectionWhicheverWayItWasMade)
 TEST_F(EditBuffer, SelectsTheWordAroundTheCaret)
 {
     open("my_var.x2 + 1", 5, 5);
-    editSelectWord();
-    EXPECT_EQ(editSelectedText(), "my_var.x2");
+    editBuffer.selectWord();
+    EXPECT_EQ(editBuffer.selectedText(), "my_var.x2");
 }
 
 TEST_F(EditBuffer, RefusesTextThatWouldNotFitOnceEscaped)
 {
     const std::string nearlyFull(maxEditedValue - 2, 'a');
     open(nearlyFull, 1, 2);
-    EXPECT_FALSE(editInsertChar('<'));
+    EXPECT_FALSE(editBuffer.insertChar('<'));
     EXPECT_EQ(editBuffer.text, nearlyFull);
     EXPECT_FALSE(shell_.errors.empty());
-    EXPECT_TRUE(editInsertText("bcd"));
+    EXPECT_TRUE(editBuffer.insertText("bcd"));
 }
 
 TEST_F(EditBuffer, AnEqualsSignOpensQuotesInATagButNotInsideThem)
 {
     editElement = firstDocumentRow;
     elem(editElement).type = ElemType::Tag;
-    startEditBuffer("");
+    editBuffer.start("");
     for (const char character : std::string("a b=c=d"))
-        editInsertChar(character);
+        editBuffer.insertChar(character);
     EXPECT_EQ(editBuffer.text, "a b=“c=d”");
 }
 

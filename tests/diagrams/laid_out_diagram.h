@@ -48,6 +48,8 @@ protected:
     static int rowHeight() { return labelHeight() + 14; }
 
     HeadlessShell shell_;
+    /// The canvas's, which the shell stands in for.
+    CanvasGeometry& geometry = shell_.geometryState;
 };
 
 } // namespace tavrik::test

@@ -126,18 +126,18 @@ TEST_F(Layout, PagesBreakWhenFullAndWhereAsked)
         outline += "10:r\n";
     load(outline);
     const int asked = 3 * rowHeight();
-    EXPECT_THAT(pageBreaks, ElementsAre(0, asked, asked + (952 / rowHeight() + 1) * rowHeight()));
+    EXPECT_THAT(geometry.pageBreaks, ElementsAre(0, asked, asked + (952 / rowHeight() + 1) * rowHeight()));
 }
 
 TEST_F(Layout, TheMarkerRestsMidViewForASmallDiagram)
 {
-    canvasClient = {0, 0, 600, 400};
+    geometry.canvasClient = {0, 0, 600, 400};
     load("10:r\n 1:a");
-    EXPECT_EQ((Point{thumbX, thumbY}), (Point{300, 200}));
+    EXPECT_EQ((Point{geometry.thumbX, geometry.thumbY}), (Point{300, 200}));
 
-    canvasClient = {};
+    geometry.canvasClient = {};
     layoutElems();
-    EXPECT_EQ(thumbH, 40);
+    EXPECT_EQ(geometry.thumbH, 40);
 }
 
 TEST_F(Layout, LabelsBreakAtSeparatorsOrElseMidWord)

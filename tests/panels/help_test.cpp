@@ -11,7 +11,10 @@ namespace tavrik::test {
 namespace {
 
 using testing::ElementsAre;
-using HelpDrafts = VenueTest;
+class HelpDrafts : public VenueTest {
+protected:
+    Interaction interaction; ///< the canvas's, where a draft waits for its place
+};
 
 /// The group's head and then each record below it, in preorder.
 std::vector<std::string> records(NodeId group)

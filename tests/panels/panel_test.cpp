@@ -88,7 +88,7 @@ TEST_F(Panels, BoxesStartFromTheirGroupAndTheSettings)
 TEST_F(Panels, APropertyPanelShowsItsElement)
 {
     expand(R"(<vqzt rl="1e 0 0 800 7" id="w" cp="a&lt;b"/>)");
-    propElement = row("w");
+    shell_.interactionState.properties.propElement = row("w");
     openPanel(
         "p",
         R"(<vqzt rl="222" id="code" cp=".$cp"/><vqzt rl="d22" id="join" cp=".$rps8"/><vqzt rl="25" id="box" cp=".$flg3"/>)");
@@ -98,9 +98,9 @@ TEST_F(Panels, APropertyPanelShowsItsElement)
     EXPECT_EQ(getElemPreset(row("join")), "None");
     EXPECT_TRUE(at("box").is(ElemType::CheckedBox));
 
-    propElement = 0;
+    shell_.interactionState.properties.propElement = 0;
     EXPECT_TRUE(recallPropertyTarget());
-    EXPECT_EQ(propElement, row("w"));
+    EXPECT_EQ(shell_.interactionState.properties.propElement, row("w"));
     expand(R"(<vqzt rl="10" id="another document"/>)");
     EXPECT_FALSE(recallPropertyTarget()) << "its row now shows something else";
 }

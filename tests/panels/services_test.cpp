@@ -37,7 +37,7 @@ TEST_F(Services, TheCalledNameFollowsTheLeadingArguments)
 
     const auto statement = splitStatement("one  two three", 0);
     EXPECT_EQ(statement->name + "|" + statement->rest, "one|two three");
-    EXPECT_EQ(attrScratch.argOffset, 5);
+    EXPECT_EQ(elem(0).argOffset, 5);
 }
 
 TEST_F(Services, AShortcutGivesItsTargetAndACutOneNothing)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "diagrams/geometry.h"
+#include "diagrams/interaction.h"
 #include "elements/messages.h"
 #include "shell/panel_view_state.h"
 #include "shell/shell.h"
@@ -25,13 +27,18 @@ public:
     std::vector<std::string> operationLines; ///< operation lines, words and named commands, in order
     std::deque<std::string> answers;         ///< one for each question; with none left, the user cancels
     bool refusesPanels = false;              ///< as the frame does for a panel that does not fit
-    FrameState state;                        ///< what the frame would know of its views
+    /// What the canvas would hold of the mouse: a pick, a pending drop.
+    Interaction interactionState;
+    CanvasGeometry geometryState;
+    FrameState state; ///< what the frame would know of its views
     /// The user's answer while Python is busy.
     std::function<BusyAnswer(const BusyNotice&)> whileBusy;
 
     bool command(Cmd id, const CommandArgument& argument = {}) override;
     bool commandTo(Pane, Cmd id, const CommandArgument& argument) override { return command(id, argument); }
     Operations& operations() override { return *this; }
+    Interaction& interaction() override { return interactionState; }
+    CanvasGeometry& canvasGeometry() override { return geometryState; }
     PanelViewState& panelState() override { return panelState_; }
     FrameState& frameState() override { return state; }
     void redraw(Pane) override {}

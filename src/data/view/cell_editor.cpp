@@ -71,6 +71,7 @@ std::optional<Cell> editedCell()
 
 void openCellEditor(Cell cell)
 {
+    PropertyEdit& properties = shell().interaction().properties;
     endElementEdit();
     if (cell.position > lastPosition) {
         printOutf("!Only the first %d rows of a sheet can be edited in place.\n", lastPosition - 1);
@@ -82,7 +83,7 @@ void openCellEditor(Cell cell)
         Element& editor = elem(fixedRow::cellEditor);
         editor.image = keyOf(cell);
         editor.left = columnOffset(cell.column == 1 ? 0 : cell.column - 1 - sheet.firstColumn);
-        cellEditMode = false;
+        properties.cellEditMode = false;
         cellSpan = 0;
         beginElementEdit(fixedRow::cellEditor);
     }
@@ -101,6 +102,8 @@ void stepCellEditor(CellStep step)
 
 void editCell()
 {
+    PropertyEdit& properties = shell().interaction().properties;
+    Interaction& interaction = shell().interaction();
     endElementEdit();
     const NodeId header = documentDatasetHeader();
     if (header == 0)
@@ -116,7 +119,7 @@ void editCell()
     if (node == 0)
         node = appendChild(header, AttrLine(RlValues{.type = ElemType::Formula, .image = key}, "").str());
     loadElem(node, fixedRow::documentCell, key);
-    cellEditMode = true;
+    properties.cellEditMode = true;
     curElement = editElement = fixedRow::documentCell;
     sys2Flags.set({Sys2::CellInFormula, Sys2::PropertyEdit});
     shell().setToolbarContext(true);
@@ -126,6 +129,7 @@ void editCell()
 
 void dropFormulaOnCell()
 {
+    Interaction& interaction = shell().interaction();
     const CellHit hit = hitTestCell();
     const NodeId header = datasetHeader(curSheetSlot().root);
     const Cell cell{hit.row, hit.column};

@@ -316,7 +316,7 @@ private:
             return;
         case Use::Load:
             runScript(fmt::format("tr.gen.load({})\n", sheetIdentifier(text)));
-            setPageExtents();
+            setPageExtents(shell().canvasGeometry());
             shell().redraw(Pane::Sheet);
             shell().redraw(Pane::Panel);
             break;

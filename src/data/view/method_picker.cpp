@@ -165,6 +165,7 @@ private:
 
 void showMethodPicker()
 {
+    Interaction& interaction = shell().interaction();
     if (curWord.empty())
         return;
     auto* const picker = new MethodPicker(views().frame);

@@ -9,10 +9,12 @@
 #include "data/view/sheet_painter.h"
 #include "diagrams/edit_buffer.h"
 #include "diagrams/element_edit.h"
+#include "diagrams/interaction.h"
 #include "elements/element_rows.h"
 #include "elements/fixed_rows.h"
 #include "panels/view/close_commands.h"
 #include "shell/commands.h"
+#include "shell/shell.h"
 
 #include <QKeyEvent>
 
@@ -22,7 +24,7 @@ namespace tavrik {
 namespace {
 
 /// Left and Right leave a cell only from the ends of its text.
-std::optional<CellStep> cellStepOf(int key)
+std::optional<CellStep> cellStepOf(const EditBuffer& editBuffer, int key)
 {
     switch (key) {
     case Qt::Key_Up:
@@ -58,13 +60,13 @@ bool SheetCanvas::command(Cmd id, const CommandArgument&)
         closeCurrent();
         return true;
     case Cmd::CutButton:
-        editCut();
+        editBuffer().cut();
         break;
     case Cmd::CopyButton:
-        editCopy();
+        editBuffer().copy();
         break;
     case Cmd::PasteButton:
-        editPaste();
+        editBuffer().paste();
         break;
     default:
         return false;
@@ -82,13 +84,13 @@ void SheetCanvas::draw(Painter& painter)
 
 bool SheetCanvas::handleKey(const QKeyEvent& event)
 {
-    if (const auto step = editElement == fixedRow::cellEditor ? cellStepOf(event.key()) : std::nullopt) {
+    if (const auto step = editElement == fixedRow::cellEditor ? cellStepOf(editBuffer(), event.key()) : std::nullopt) {
         stepCellEditor(*step);
         return true;
     }
     const bool breaksLine =
         editElement == fixedRow::editBox || event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier);
-    return isEnterKey(event) && editBuffer.caret != 0 && !breaksLine && endElementEdit();
+    return isEnterKey(event) && editBuffer().caret != 0 && !breaksLine && endElementEdit();
 }
 
 void SheetCanvas::showEditedText()

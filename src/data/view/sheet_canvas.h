@@ -11,6 +11,11 @@ public:
 
     bool command(Cmd id, const CommandArgument& argument = {}) override;
 
+    /// The diagram canvas's, since a formula picked there is dropped on a cell here.
+    Interaction& interaction() override { return shell().interaction(); }
+    /// The diagram canvas's too: both show the one viewport marker.
+    CanvasGeometry& canvasGeometry() override { return shell().canvasGeometry(); }
+
 protected:
     void draw(Painter& painter) override;
     bool handleKey(const QKeyEvent& event) override;

@@ -77,6 +77,7 @@ void dragOverRows(int from, int to)
 
 void dragOverColumns(int from, int to)
 {
+    Interaction& interaction = shell().interaction();
     if (std::abs(interaction.mouse.x - interaction.press.at.x) <= columnDragThreshold)
         return;
     for (int column = std::min(from, to); column <= std::max(from, to); ++column) {
@@ -109,8 +110,10 @@ bool onEditedCell(const SheetHit& hit)
 
 void pressWhileEditing(const SheetHit& hit)
 {
+    EditBuffer& editBuffer = shell().interaction().edit;
+    Interaction& interaction = shell().interaction();
     if (onEditedCell(hit))
-        editPlaceCaret(caretUnderMouse(interaction.mouse, editElement));
+        editBuffer.placeCaret(caretUnderMouse(interaction.mouse, editElement));
     else if (hit.onRow())
         openCellEditor(hit.cell);
     else
@@ -119,6 +122,8 @@ void pressWhileEditing(const SheetHit& hit)
 
 void dragOverCells(const SheetHit& hit)
 {
+    EditBuffer& editBuffer = shell().interaction().edit;
+    Interaction& interaction = shell().interaction();
     if (editedCell()) {
         editBuffer.caret = caretUnderMouse(interaction.mouse, editElement);
     } else if (interaction.state == UiState::SheetRange || hit.cell != pressed->cell) {
@@ -150,6 +155,7 @@ SheetHit hitSheet(int x, int y)
 
 void pressSheet()
 {
+    Interaction& interaction = shell().interaction();
     const SheetHit hit = hitSheet(interaction.mouse.x, interaction.mouse.y);
     pressed = hit;
     shell().setFileMenu(cellNear(interaction.mouse.x, interaction.mouse.y).row > 0 ? "DataFrame" : "Spreadsheet");
@@ -168,10 +174,12 @@ void pressSheet()
 
 void doubleClickSheet()
 {
+    EditBuffer& editBuffer = shell().interaction().edit;
+    Interaction& interaction = shell().interaction();
     const SheetHit hit = hitSheet(interaction.mouse.x, interaction.mouse.y);
     pressed.reset();
     if (onEditedCell(hit))
-        editSelectWord();
+        editBuffer.selectWord();
     else if (hit.inGutter())
         endElementEdit();
     else if (hit.band == SheetBand::Header)
@@ -185,6 +193,7 @@ void doubleClickSheet()
 
 void dragInSheet()
 {
+    Interaction& interaction = shell().interaction();
     if (!pressed)
         return;
     const SheetHit hit = hitSheet(interaction.mouse.x, interaction.mouse.y);
@@ -213,6 +222,7 @@ void hoverInSheet()
 
 void releaseSheet()
 {
+    Interaction& interaction = shell().interaction();
     pressed.reset();
     if (interaction.state != UiState::SheetRange)
         return;

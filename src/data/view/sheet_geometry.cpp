@@ -51,6 +51,7 @@ CellHit hitTestCell(QPoint point, HitColumns columns)
 
 CellHit hitTestCell(HitColumns columns)
 {
+    Interaction& interaction = shell().interaction();
     return hitTestCell(QPoint(interaction.mouse.x, interaction.mouse.y), columns);
 }
 

@@ -12,6 +12,7 @@
 #include "elements/element_rows.h"
 #include "shell/commands.h"
 #include "shell/flag_words.h"
+#include "shell/shell.h"
 #include "ui/menus.h"
 #include "ui/views.h"
 
@@ -37,9 +38,10 @@ void addDatasetItems(QMenu& menu)
 
 void addEditItems(QMenu& menu)
 {
+    EditBuffer& editBuffer = shell().interaction().edit;
     addClipboardItems(menu, canvas(), " ");
     for (const Cmd id : {Cmd::CutButton, Cmd::CopyButton})
-        findCommand(menu, id)->setEnabled(editHasSelection());
+        findCommand(menu, id)->setEnabled(editBuffer.hasSelection());
 }
 
 bool isMarked(int column)
@@ -84,6 +86,7 @@ void addItemsFor(QMenu& menu, const SheetHit& hit)
 
 void showSheetMenu()
 {
+    Interaction& interaction = shell().interaction();
     const QPoint at(interaction.mouse.x, interaction.mouse.y);
     const SheetHit hit = hitSheet(at.x(), at.y());
     QMenu menu(&canvas());
@@ -100,7 +103,7 @@ void showSheetMenu()
     canvas().redraw();
 
     // The chosen command looks for the cell that was clicked.
-    runPopup(menu, [at] {
+    runPopup(menu, [&interaction, at] {
         interaction.mouse.x = at.x();
         interaction.mouse.y = at.y();
         hitTestCell(HitColumns::All);

@@ -5,6 +5,7 @@
 #include "data/sheet_rows.h"
 #include "data/view/sheet_geometry.h"
 #include "diagrams/edit_buffer.h"
+#include "diagrams/geometry.h"
 #include "diagrams/interaction.h"
 #include "diagrams/page_extents.h"
 #include "diagrams/palette.h"
@@ -165,7 +166,8 @@ private:
 
     void paintDocumentCells()
     {
-        if (sheet_.frozenRows == 0 || !stripGroup)
+        CanvasGeometry& geometry = shell().canvasGeometry();
+        if (sheet_.frozenRows == 0 || !geometry.strip.group)
             return;
         for (const NodeId cell : documentCells()) {
             const RlValues rl = rlOf(cell);
@@ -275,6 +277,7 @@ private:
 
     void paintEditor()
     {
+        EditBuffer& editBuffer = shell().interaction().edit;
         Element& editor = elem(fixedRow::cellEditor);
         const auto position = positionOf((editor.image & itemMask) - 1);
         if (!editorScreenRow_ || !position || !editBuffer.caret)
@@ -293,7 +296,7 @@ private:
         const int bottom = y + painter_.metrics().charHeight;
         painter_.setPen(penMark);
         painter_.line(xOf(editBuffer.caret), y - textTop, xOf(editBuffer.caret), bottom + textTop);
-        if (editHasSelection()) {
+        if (editBuffer.hasSelection()) {
             painter_.setPen(penBlack);
             painter_.line(xOf(editBuffer.anchor), bottom, xOf(editBuffer.caret), bottom);
         }
@@ -330,13 +333,15 @@ private:
 
 void paintCanvasMarks(Painter& painter, bool noCursor)
 {
+    CanvasGeometry& geometry = shell().canvasGeometry();
+    Interaction& interaction = shell().interaction();
     painter.setBrush(brushHollow);
     if (!noCursor && paintFlags().has(ViewFlag::Overlays) && editElement <= firstDocumentRow &&
         !sys1Flags.has(Sys1::NoViewportMarker)) {
-        const Point diamond[] = {{thumbX - thumbHalfW, thumbY},
-                                 {thumbX, thumbY - thumbHalfH},
-                                 {thumbX + thumbHalfW, thumbY},
-                                 {thumbX, thumbY + thumbHalfH}};
+        const Point diamond[] = {{geometry.thumbX - geometry.thumbHalfW, geometry.thumbY},
+                                 {geometry.thumbX, geometry.thumbY - geometry.thumbHalfH},
+                                 {geometry.thumbX + geometry.thumbHalfW, geometry.thumbY},
+                                 {geometry.thumbX, geometry.thumbY + geometry.thumbHalfH}};
         painter.setPen(penMark);
         painter.polygon(diamond);
     }

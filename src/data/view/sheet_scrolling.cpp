@@ -3,8 +3,10 @@
 #include "data/data_slots.h"
 #include "data/view/sheet_canvas.h"
 #include "data/view/sheet_geometry.h"
+#include "diagrams/geometry.h"
 #include "diagrams/page_extents.h"
 #include "diagrams/scrolling.h"
+#include "shell/shell.h"
 #include "ui/views.h"
 
 #include <algorithm>
@@ -19,8 +21,9 @@ constexpr int lastFirstRow = 100'000'000; ///< Keeps the row's y within an int.
 
 void scrollSheetToColumn(int firstColumn)
 {
+    CanvasGeometry& geometry = shell().canvasGeometry();
     curSheetSlot().firstColumn = std::clamp(firstColumn, 0, lastFirstColumn);
-    setPageExtents();
+    setPageExtents(geometry);
 }
 
 /// How many fields lie wholly left of an x of the whole sheet.
@@ -51,20 +54,23 @@ void widenColumn(int field, int characters)
 
 void scrollSheetToRow(int firstRow)
 {
+    CanvasGeometry& geometry = shell().canvasGeometry();
     curSheetSlot().firstRow = std::clamp(firstRow, 0, lastFirstRow);
-    setPageExtents();
+    setPageExtents(geometry);
 }
 
 void pageSheet(int pages)
 {
-    scrollSheetToRow(curSheetSlot().firstRow + pages * (viewHeight / pixelsPerPagedRow));
+    CanvasGeometry& geometry = shell().canvasGeometry();
+    scrollSheetToRow(curSheetSlot().firstRow + pages * (geometry.viewHeight / pixelsPerPagedRow));
 }
 
 void scrollSheetToMarker()
 {
+    CanvasGeometry& geometry = shell().canvasGeometry();
     // The marker rests one and a half rows down, and at the gutter's edge, while nothing is scrolled.
-    const int x = scaled(thumbX - gutterChars * sheetCharWidth(), diagramRight, viewWidth);
-    const int y = scaled(thumbY - sheetRowPitch() * 3 / 2, docHeight, viewHeight);
+    const int x = scaled(geometry.thumbX - gutterChars * sheetCharWidth(), geometry.diagramRight, geometry.viewWidth);
+    const int y = scaled(geometry.thumbY - sheetRowPitch() * 3 / 2, geometry.docHeight, geometry.viewHeight);
     DataSlot& sheet = curSheetSlot();
     sheet.firstColumn = fieldsLeftOf(x);
     sheet.firstRow = std::clamp(y / sheetRowPitch(), 0, lastFirstRow);
@@ -89,6 +95,7 @@ void revealCell(int position, int column)
 
 void turnWheelInSheet(int notches)
 {
+    CanvasGeometry& geometry = shell().canvasGeometry();
     DataSlot& sheet = curSheetSlot();
     const CellHit hit = hitTestCell();
     const int namesLine = sheet.firstRow + 1;
@@ -98,7 +105,7 @@ void turnWheelInSheet(int notches)
         scrollSheetToColumn(sheet.firstColumn + notches);
     } else if (hit.row == namesLine) {
         widenColumn(hit.column - 1, notches);
-        setPageExtents();
+        setPageExtents(geometry);
     } else if (hit.row > namesLine) {
         scrollSheetToRow(sheet.firstRow + notches);
     } else { // the frozen band counts its scrolled rows negative

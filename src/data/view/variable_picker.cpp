@@ -2,6 +2,7 @@
 #include "data/view/python_pickers.h"
 
 #include "diagrams/edit_buffer.h"
+#include "diagrams/interaction.h"
 #include "documents/view/code_window.h"
 #include "elements/element_rows.h"
 #include "elements/messages.h"
@@ -109,9 +110,9 @@ public:
         layout_->addLayout(buttons);
         if (mode_ == VarPickerMode::Panel && isPanelRow(editElement)) {
             auto* const edits = new QHBoxLayout;
-            addButton(*edits, "Cut", [this] { editClipboard(editCut); });
-            addButton(*edits, "Copy", [this] { editClipboard(editCopy); });
-            addButton(*edits, "Paste", [this] { editClipboard(editPaste); });
+            addButton(*edits, "Cut", [this] { editClipboard(&EditBuffer::cut); });
+            addButton(*edits, "Copy", [this] { editClipboard(&EditBuffer::copy); });
+            addButton(*edits, "Paste", [this] { editClipboard(&EditBuffer::paste); });
             layout_->addLayout(edits);
         }
         // The special operations write into a panel field.
@@ -303,6 +304,7 @@ private:
     /// While the field is edited in place, the names are typed into its text; the picker stays for more.
     void insertInEdit(const std::string& frame, const std::vector<QListWidgetItem*>& lines)
     {
+        EditBuffer& editBuffer = shell().interaction().edit;
         editBuffer.anchor = 0;
         std::string usedFrame = frame;
         if (const auto at = editBuffer.text.find('@'); at != std::string::npos) {
@@ -310,11 +312,11 @@ private:
                 "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_", at + 1);
             usedFrame = editBuffer.text.substr(at + 1, end == std::string::npos ? std::string::npos : end - at - 1);
         } else if (!frame.empty()) {
-            editInsertText("@" + frame + " ");
+            editBuffer.insertText("@" + frame + " ");
         }
         for (const QListWidgetItem* line : lines) {
             if (!(nameOf(*line) == frame && !isColumn(*line)))
-                editInsertText(nameOf(*line) + " ");
+                editBuffer.insertText(nameOf(*line) + " ");
         }
         setElemPreset(target_, escapeText(editBuffer.text));
         if (elem(target_).subtype == fieldSubtype::path && !usedFrame.empty())
@@ -379,11 +381,12 @@ private:
         closePicker();
     }
 
-    void editClipboard(void (*operation)())
+    void editClipboard(void (EditBuffer::*operation)())
     {
         if (!isPanelRow(editElement))
             return;
-        operation();
+        EditBuffer& editBuffer = shell().interaction().edit;
+        (editBuffer.*operation)();
         setElemPreset(shell().panelState().selection.element, escapeText(editBuffer.text));
         shell().redraw(Pane::Panel);
         views().panel->setFocus();

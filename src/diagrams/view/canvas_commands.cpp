@@ -10,6 +10,7 @@
 #include "diagrams/element_edit.h"
 #include "diagrams/element_report.h"
 #include "diagrams/geometry.h"
+#include "diagrams/interaction.h"
 #include "diagrams/view/diagram_printing.h"
 #include "diagrams/view/editor_canvas.h"
 #include "diagrams/view/folder_clicks.h"
@@ -40,6 +41,7 @@ void markBranch(int row)
 
 void pickBranch(int row, UiState pending)
 {
+    Interaction& interaction = shell().interaction();
     interaction.pickElement(row, true, pending);
     markBranch(row);
     redrawActiveCanvas();
@@ -47,6 +49,7 @@ void pickBranch(int row, UiState pending)
 
 void copyElement(int row)
 {
+    Interaction& interaction = shell().interaction();
     if (elem(row).is(ElemType::Rule))
         pickBranch(row, UiState::CopyPending);
     else
@@ -56,6 +59,7 @@ void copyElement(int row)
 
 void removeElement(int row, void (*remove)(NodeId))
 {
+    Interaction& interaction = shell().interaction();
     interaction.cancelPending();
     remove(elem(row).nodeAddress);
     curElement = hoverElement = 0;
@@ -115,26 +119,30 @@ void refreshMaps()
 
 void togglePhysicalPanels()
 {
-    panelsAsRules = !panelsAsRules;
+    CanvasGeometry& geometry = shell().canvasGeometry();
+    geometry.panelsAsRules = !geometry.panelsAsRules;
     refreshVenue();
 }
 
 void cutText()
 {
-    editCut();
+    EditBuffer& editBuffer = shell().interaction().edit;
+    editBuffer.cut();
     endElementEdit();
     relayoutVenue();
 }
 
 void copyText()
 {
-    editCopy();
+    EditBuffer& editBuffer = shell().interaction().edit;
+    editBuffer.copy();
     redrawActiveCanvas();
 }
 
 void pasteText()
 {
-    editPaste();
+    EditBuffer& editBuffer = shell().interaction().edit;
+    editBuffer.paste();
     relayoutVenue();
 }
 
@@ -149,7 +157,7 @@ constexpr PlainCommand plainCommands[] = {
     {Cmd::ChooseElementFolder, addDirectory},
     {Cmd::RefreshMaps, refreshMaps},
     {Cmd::TogglePanel, togglePhysicalPanels},
-    {Cmd::ElementParameters, [] { reportElement(interaction.infoElement); }},
+    {Cmd::ElementParameters, [] { reportElement(shell().interaction().infoElement); }},
     {Cmd::PickMethod, [] { showItemPicker(ItemPickerMode::Bitmap); }},
     {Cmd::CutButton, cutText},
     {Cmd::CopyButton, copyText},

@@ -7,6 +7,7 @@
 #include "elements/xml_text.h"
 #include "panels/lib_slots.h"
 #include "panels/view/element_state.h"
+#include "shell/shell.h"
 
 #include <algorithm>
 
@@ -135,9 +136,10 @@ void drawOutgoingStub(Painter& painter, const ElementPlace& place)
 
 ElementPlace::ElementPlace(int elementRow) : row(elementRow)
 {
+    CanvasGeometry& geometry = shell().canvasGeometry();
     const Element& element = elem(row);
-    const int top = element.y - viewOrgY;
-    leftEnd = element.x - viewOrgX;
+    const int top = element.y - geometry.viewOrgY;
+    leftEnd = element.x - geometry.viewOrgX;
     rightEnd = leftEnd + element.width + elemSpacing + element.advance;
     lineY = top + connectorOffset();
     const int left = leftEnd + elemGap + (element.routeFlags.has(RouteFlag::JumpDirection) ? element.advance : 0);
@@ -187,7 +189,8 @@ void drawStubs(Painter& painter, const ElementPlace& place)
 
 void drawBars(Painter& painter, int top, int bottom)
 {
-    const int offset = connectorOffset() - viewOrgY;
+    CanvasGeometry& geometry = shell().canvasGeometry();
+    const int offset = connectorOffset() - geometry.viewOrgY;
     for (int slot = 1; slot < libSlotCount; ++slot) {
         const LibSlot& bar = libSlots[slot];
         const Element& first = elem(bar.first);
@@ -196,7 +199,7 @@ void drawBars(Painter& painter, int top, int bottom)
             isGroupBox(elem(first.ruleHead)))
             continue;
 
-        const int x = bar.barX - viewOrgX;
+        const int x = bar.barX - geometry.viewOrgX;
         const Rect line{x, first.y + offset, x + 1, std::min(last.y, bottom) + 1 + offset};
         const bool isFork = slot >= libSlotsBuilt;
         if (isFork && (last.is(ElemType::Place) || last.is(ElemType::Transition)))

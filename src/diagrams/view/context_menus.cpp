@@ -188,6 +188,7 @@ bool showViewMenu(int row)
 
 void pressElement(int row, bool control)
 {
+    Interaction& interaction = shell().interaction();
     if (row == editElement) {
         showClipboardMenu();
         return;
@@ -211,6 +212,7 @@ void pressElement(int row, bool control)
 
 void addBackgroundItems(QMenu& menu)
 {
+    CanvasGeometry& geometry = shell().canvasGeometry();
     for (int group = 0; group < std::ssize(fontNames); ++group)
         addNamedCommand(menu, "Elements: " + fontNames[group], group == chosenPanelGroup());
     if (!fontNames.empty())
@@ -220,7 +222,7 @@ void addBackgroundItems(QMenu& menu)
     } else {
         QAction* physical = addCommand(menu, canvas(), Cmd::TogglePanel, "Show Physical Dimensions");
         physical->setCheckable(true);
-        physical->setChecked(!panelsAsRules);
+        physical->setChecked(!geometry.panelsAsRules);
     }
     menu.addSeparator();
     addCommand(menu, canvas(), Cmd::Close, "Close Diagram");
@@ -228,6 +230,7 @@ void addBackgroundItems(QMenu& menu)
 
 void resetAfterBackgroundMenu()
 {
+    Interaction& interaction = shell().interaction();
     closePicker();
     endElementEdit();
     interaction.clearSelection();
@@ -286,6 +289,7 @@ void addClipboardItems(QMenu& menu, CommandTarget& owner, std::string_view inden
 
 void showDiagramMenu(HitCode hit, bool control)
 {
+    Interaction& interaction = shell().interaction();
     if (editElement == 0 && hit.row >= levelFirst[curLevel] && showViewMenu(hit.row))
         return;
     if ((hit.row != 0 && elem(hit.row).flags.has(ElemFlag::Fixed)) || hit.kind == HitKind::ViewportMarker)

@@ -36,12 +36,12 @@ bool enterCommits(const QKeyEvent& event)
            !edited.is(ElemType::Operator);
 }
 
-void advanceHoverStage()
+void advanceHoverStage(Hover& hover)
 {
-    if (hoverStage == HoverStage::Changed) {
-        hoverStage = HoverStage::Waiting;
-    } else if (hoverStage == HoverStage::Waiting) {
-        hoverStage = HoverStage::Settled;
+    if (hover.stage == HoverStage::Changed) {
+        hover.stage = HoverStage::Waiting;
+    } else if (hover.stage == HoverStage::Waiting) {
+        hover.stage = HoverStage::Settled;
         views().diagram->redraw();
     }
 }
@@ -83,7 +83,7 @@ void DiagramCanvas::draw(Painter& painter)
 {
     if (!inSheetMode()) {
         publishSize();
-        paintDiagram(painter);
+        paintDiagram(painter, interaction_, geometry_);
     } else if (isVisible()) {
         publishSize();
         paintSheet(painter, size());
@@ -92,7 +92,7 @@ void DiagramCanvas::draw(Painter& painter)
 
 bool DiagramCanvas::handleKey(const QKeyEvent& event)
 {
-    if (isEnterKey(event) && editBuffer.caret != 0 && enterCommits(event)) {
+    if (isEnterKey(event) && interaction_.edit.caret != 0 && enterCommits(event)) {
         endElementEdit();
         relayoutVenue();
     } else if (isTabKey(event) && editElement == fixedRow::cellEditor) {
@@ -117,15 +117,15 @@ void DiagramCanvas::hoverTimerProc()
     if (sys1Flags.has(Sys1::RaiseUnderCursor))
         raiseWindowUnderCursor();
     if (underMouse()) {
-        advanceHoverStage();
+        advanceHoverStage(interaction_.hover);
         return;
     }
     if (editElement == fixedRow::overlayBox) {
         endElementEdit();
         redraw();
     }
-    if (interaction.learn == LearnState::Started)
-        interaction.learn = LearnState::Recording;
+    if (interaction_.learn == LearnState::Started)
+        interaction_.learn = LearnState::Recording;
 }
 
 } // namespace tavrik

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "diagrams/geometry.h"
+#include "diagrams/interaction.h"
 #include "diagrams/view/editor_canvas.h"
 
 #include <QTimer>
@@ -14,6 +16,10 @@ public:
 
     bool command(Cmd id, const CommandArgument& argument = {}) override;
 
+    /// The sheet canvas and the panel view work with this one too: what is picked in one is dropped in another.
+    Interaction& interaction() override { return interaction_; }
+    CanvasGeometry& canvasGeometry() override { return geometry_; }
+
 protected:
     void draw(Painter& painter) override;
     bool handleKey(const QKeyEvent& event) override;
@@ -23,6 +29,8 @@ private:
     void hoverTimerProc();
 
     QTimer hoverTimer_;
+    Interaction interaction_;
+    CanvasGeometry geometry_;
 };
 
 } // namespace tavrik

@@ -33,12 +33,14 @@ constexpr int pageLineInset = 96, pageLabelInset = 146, printedLabelInset = 120,
 /// The rows of the current level that reach into a band of the page.
 class DiagramBand {
 public:
-    DiagramBand(int top, int bottom) : top_(top), bottom_(bottom), first_(levelFirst[curLevel]), end_(first_)
+    DiagramBand(const Interaction& interaction, const CanvasGeometry& geometry, int top, int bottom)
+        : interaction_(interaction), geometry_(geometry), top_(top), bottom_(bottom), first_(levelFirst[curLevel]),
+          end_(first_)
     {
         const int levelStop = levelEnd[curLevel];
-        while (first_ < levelStop && (!takesRow(elem(first_)) || bottomOf(first_) < top))
+        while (first_ < levelStop && (!geometry.takesRow(elem(first_)) || bottomOf(first_) < top))
             ++first_;
-        for (end_ = first_; end_ < levelStop && (!takesRow(elem(end_)) || elem(end_).y <= bottom);)
+        for (end_ = first_; end_ < levelStop && (!geometry.takesRow(elem(end_)) || elem(end_).y <= bottom);)
             ++end_;
     }
 
@@ -66,43 +68,43 @@ public:
 
 private:
     /// A frame inside a rule holds only its own members; what follows it is drawn as usual.
-    static bool hasPhysicalSize(int row)
+    bool hasPhysicalSize(int row) const
     {
         const Element& element = elem(row);
         const Element& head = elem(element.ruleHead);
-        return !panelsAsRules &&
+        return !geometry_.panelsAsRules &&
                (element.is(ElemType::Frame) || (head.is(ElemType::Frame) && element.level > head.level));
     }
 
-    static int bottomOf(int row)
+    int bottomOf(int row) const
     {
         const Element& element = elem(row);
         return element.y + (hasPhysicalSize(row) ? element.pnl2 + element.pnl4 : boxHeight(element.lineCount));
     }
 
-    static bool liesOnTop(int row)
+    bool liesOnTop(int row) const
     {
         if (hasPhysicalSize(row))
             return !elem(row).is(ElemType::Frame) && (row == curElement || elem(row).flags.has(ElemFlag::Selected));
-        return row == editElement || row == hoverElement || row == curElement || row == interaction.dragElement ||
-               row == interaction.anchor;
+        return row == editElement || row == hoverElement || row == curElement || row == interaction_.dragElement ||
+               row == interaction_.anchor;
     }
 
-    static void drawRow(Painter& painter, int row)
+    void drawRow(Painter& painter, int row) const
     {
         if (hasPhysicalSize(row))
-            drawElement(painter, row, {viewOrgX, viewOrgY});
+            drawElement(painter, row, {geometry_.viewOrgX, geometry_.viewOrgY});
         else if (!elem(row).is(ElemType::PageBreak) || !sys1Flags.has(Sys1::PagePainting))
             drawElementBox(painter, row);
     }
 
     /// The hovered element shows the wire icon in its place.
-    static void drawFoldBox(Painter& painter, int row)
+    void drawFoldBox(Painter& painter, int row) const
     {
         const Element& element = elem(row);
         const bool folded = element.flags.has(ElemFlag::Folded);
         const bool hasBranch = !element.routeFlags.has(RouteFlag::Leaf) && element.pass == row + 1;
-        const bool hidesWireIcon = row == hoverElement && interaction.state != UiState::Wiring && editElement == 0;
+        const bool hidesWireIcon = row == hoverElement && interaction_.state != UiState::Wiring && editElement == 0;
         if (!(folded || hasBranch) || hasPhysicalSize(row) || hidesWireIcon ||
             (element.is(ElemType::Jump) && row != editElement) ||
             (element.pass > 0 && elem(element.pass).flags.has(ElemFlag::Hidden)) ||
@@ -135,57 +137,59 @@ private:
     void forEachRow(Action action) const
     {
         for (int row = first_; row < end_; ++row) {
-            if (takesRow(elem(row)) && !isGroupBox(elem(elem(row).ruleHead)))
+            if (geometry_.takesRow(elem(row)) && !isGroupBox(elem(elem(row).ruleHead)))
                 action(row);
         }
     }
 
+    const Interaction& interaction_;
+    const CanvasGeometry& geometry_;
     int top_;
     int bottom_;
     int first_;
     int end_;
 };
 
-void drawWiringBanner(Painter& painter)
+void drawWiringBanner(Painter& painter, const CanvasGeometry& geometry)
 {
     constexpr int indent = 50, pitch = 50, lines = 30;
     painter.setFont(FontSlot::Tilted);
     painter.setTextColor(penSilver.color);
     for (int line = 0; line < lines; ++line)
-        painter.text(canvasRect.left + indent, line * pitch, "WIRING MODE - right click to clear");
+        painter.text(geometry.canvasRect.left + indent, line * pitch, "WIRING MODE - right click to clear");
 }
 
-void drawHintLine(Painter& painter)
+void drawHintLine(Painter& painter, const CanvasGeometry& geometry)
 {
     const bool editing =
         editElement >= levelFirst[curLevel] || sys2Flags.has({Sys2::ElementInFormula, Sys2::CellInFormula});
     painter.setFont(FontSlot::Label);
     painter.setTextColor(hintLineColor);
-    painter.text(canvasRect.left + hintLineAt.x, hintLineAt.y,
+    painter.text(geometry.canvasRect.left + hintLineAt.x, hintLineAt.y,
                  editing ? "Left click on background to KEEP changes.      Right click to CANCEL changes."
                          : "Left or right click icons to edit element contents.");
 }
 
-void drawPageLines(Painter& painter)
+void drawPageLines(Painter& painter, const CanvasGeometry& geometry)
 {
     painter.setFont(FontSlot::Label);
     painter.setPen(penPageLine);
     painter.setTextColor(colorDim);
-    for (int page = 1; page < pageBreakCount(); ++page) {
-        const int y = pageBreaks[page] - viewOrgY - pageLineRise;
-        if (y < canvasRect.top || y > canvasRect.bottom + labelHeight())
+    for (int page = 1; page < geometry.pageBreakCount(); ++page) {
+        const int y = geometry.pageBreaks[page] - geometry.viewOrgY - pageLineRise;
+        if (y < geometry.canvasRect.top || y > geometry.canvasRect.bottom + labelHeight())
             continue;
-        painter.line(hintLineAt.x, y, canvasRect.right - pageLineInset, y);
-        painter.text(canvasRect.right - pageLabelInset, y - labelHeight(), "Page " + std::to_string(page));
+        painter.line(hintLineAt.x, y, geometry.canvasRect.right - pageLineInset, y);
+        painter.text(geometry.canvasRect.right - pageLabelInset, y - labelHeight(), "Page " + std::to_string(page));
     }
 }
 
 /// Draws a band of the diagram on white, and leaves alone what the hit test knows of the screen's origin.
-void drawOffScreen(Painter& painter, const Rect& area, Point origin, const DiagramBand& band)
+void drawOffScreen(Painter& painter, CanvasGeometry& geometry, const Rect& area, Point origin, const DiagramBand& band)
 {
-    const ScopedValue rect(canvasRect, area);
-    const ScopedValue originX(viewOrgX, origin.x);
-    const ScopedValue originY(viewOrgY, origin.y);
+    const ScopedValue rect(geometry.canvasRect, area);
+    const ScopedValue originX(geometry.viewOrgX, origin.x);
+    const ScopedValue originY(geometry.viewOrgY, origin.y);
     const ScopedValue hover(hoverElement, 0);
     painter.fill(area, colorWhite);
     if (canvasShowsDiagram())
@@ -194,50 +198,55 @@ void drawOffScreen(Painter& painter, const Rect& area, Point origin, const Diagr
 
 } // namespace
 
-void paintDiagram(Painter& painter)
+void paintDiagram(Painter& painter, const Interaction& interaction, CanvasGeometry& geometry)
 {
-    painter.fill(canvasRect, paintFlags().has(ViewFlag::CanvasActive) ? colorWhite : brushBack.color);
-    firstShown = shownEnd = 0;
+    painter.fill(geometry.canvasRect, paintFlags().has(ViewFlag::CanvasActive) ? colorWhite : brushBack.color);
+    geometry.firstShown = geometry.shownEnd = 0;
     if (!canvasShowsDiagram())
         return;
-    viewOrgX = currentDoc().scrollX;
-    viewOrgY = currentDoc().scrollY;
+    geometry.viewOrgX = currentDoc().scrollX;
+    geometry.viewOrgY = currentDoc().scrollY;
     if (interaction.state == UiState::Wiring)
-        drawWiringBanner(painter);
-    drawHintLine(painter);
+        drawWiringBanner(painter, geometry);
+    drawHintLine(painter, geometry);
 
-    const DiagramBand band(viewOrgY, viewOrgY + canvasRect.bottom + boxHeight(0));
-    firstShown = band.first();
-    shownEnd = band.end();
+    const DiagramBand band(interaction, geometry, geometry.viewOrgY,
+                           geometry.viewOrgY + geometry.canvasRect.bottom + boxHeight(0));
+    geometry.firstShown = band.first();
+    geometry.shownEnd = band.end();
     const bool overlays = paintFlags().has(ViewFlag::Overlays);
     if (editElement != fixedRow::cellEditor) {
         if (overlays)
-            drawPageLines(painter);
+            drawPageLines(painter, geometry);
         band.draw(painter);
     }
     if (editElement == fixedRow::editBox)
         drawOpenEditBox(painter);
     if (overlays)
-        drawOverlays(painter);
-    drawRubberBand(painter);
+        drawOverlays(painter, interaction);
+    drawRubberBand(painter, interaction);
 }
 
 void paintDiagramPicture(Painter& painter, int width, int height)
 {
+    CanvasGeometry& geometry = shell().canvasGeometry();
     const Brush screenPage = painter.pageBrush();
     painter.setPageBrush(brushPicture);
     const Point origin{currentDoc().scrollX, currentDoc().scrollY};
-    drawOffScreen(painter, {0, 0, width, height}, origin, DiagramBand(origin.y, origin.y + height));
+    drawOffScreen(painter, geometry, {0, 0, width, height}, origin,
+                  DiagramBand(shell().interaction(), geometry, origin.y, origin.y + height));
     painter.setPageBrush(screenPage);
 }
 
 void paintDiagramPage(Painter& painter, int page, int width, int height)
 {
+    CanvasGeometry& geometry = shell().canvasGeometry();
     const ScopedValue printing(sys1Flags, sys1Flags | Sys1::PagePainting);
-    const int index = std::clamp(page, 1, pageBreakCount());
-    const int top = pageBreaks[index - 1];
-    const int bottom = index < pageBreakCount() ? pageBreaks[index] - 1 : top + height;
-    drawOffScreen(painter, {0, 0, width, height}, {0, top}, DiagramBand(top, bottom));
+    const int index = std::clamp(page, 1, geometry.pageBreakCount());
+    const int top = geometry.pageBreaks[index - 1];
+    const int bottom = index < geometry.pageBreakCount() ? geometry.pageBreaks[index] - 1 : top + height;
+    drawOffScreen(painter, geometry, {0, 0, width, height}, {0, top},
+                  DiagramBand(shell().interaction(), geometry, top, bottom));
 
     painter.setFont(FontSlot::Label);
     painter.setTextColor(hintLineColor);

@@ -4,9 +4,12 @@
 
 namespace tavrik {
 
-/// Paints the current display level into `canvasRect`, with the palette strip, the hints and the viewport marker.
-/// Records the rectangles that `hitTest` reads.
-void paintDiagram(Painter& painter);
+struct CanvasGeometry;
+struct Interaction;
+
+/// Paints the current display level into the canvas's drawing area, with the palette strip, the hints and the viewport
+/// marker. Records the rectangles that `hitTest` reads.
+void paintDiagram(Painter& painter, const Interaction& interaction, CanvasGeometry& geometry);
 
 /// Paints the elements alone on white, at the current scroll origin.
 void paintDiagramPicture(Painter& painter, int width, int height);

@@ -27,6 +27,7 @@ constexpr int oversampling = 3; ///< Printed dots to the canvas pixel, so that t
 /// Hides, in the rows only, the rules that are not picked, and returns their heads.
 std::vector<int> hideUnpickedRules()
 {
+    Interaction& interaction = shell().interaction();
     std::vector<int> hidden;
     std::vector<int> pickedHeads;
     for (const PickedElement& picked : interaction.pickList)
@@ -54,13 +55,15 @@ QImage pageImage(int page, QSize size)
 
 void printPages(QPrinter& printer, QSize pageSize)
 {
+    CanvasGeometry& geometry = shell().canvasGeometry();
     QPainter paper;
     if (!paper.begin(&printer)) {
         printOut("!Cannot start the print job.\n");
         return;
     }
     const int first = std::max(1, printer.fromPage());
-    const int last = printer.toPage() ? std::min(printer.toPage(), pageBreakCount()) : pageBreakCount();
+    const int last =
+        printer.toPage() ? std::min(printer.toPage(), geometry.pageBreakCount()) : geometry.pageBreakCount();
     for (int page = first; page <= last; ++page) {
         if (page > first)
             printer.newPage();
@@ -72,6 +75,8 @@ void printPages(QPrinter& printer, QSize pageSize)
 
 void printDiagram()
 {
+    CanvasGeometry& geometry = shell().canvasGeometry();
+    Interaction& interaction = shell().interaction();
     // Picked rules are offered, and chosen, as the selection; the dialog prints what is chosen there.
     const bool picked = !interaction.pickList.empty();
     QPrinter printer(QPrinter::HighResolution);
@@ -80,8 +85,8 @@ void printDiagram()
         printer.setPrintRange(QPrinter::Selection);
     QPrintDialog dialog(&printer, views().diagram);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, picked);
-    dialog.setMinMax(1, pageBreakCount());
-    dialog.setFromTo(1, pageBreakCount());
+    dialog.setMinMax(1, geometry.pageBreakCount());
+    dialog.setFromTo(1, geometry.pageBreakCount());
     if (dialog.exec() != QDialog::Accepted)
         return;
     const bool selection = printer.printRange() == QPrinter::Selection;
@@ -92,14 +97,16 @@ void printDiagram()
 
 void printDiagramOn(QPrinter& printer, PrintedRules rules)
 {
+    Interaction& interaction = shell().interaction();
     const QSize pageSize = (printer.pageLayout().paintRect(QPageLayout::Millimeter).size() * printScale).toSize();
     const bool onlyPicked = rules == PrintedRules::PickedIfAny && !interaction.pickList.empty();
     const std::vector<int> hidden = onlyPicked ? hideUnpickedRules() : std::vector<int>();
     {
+        CanvasGeometry& geometry = shell().canvasGeometry();
         const ScopedValue noScreen(shell().frameState().viewFlags,
                                    paintFlags().without({ViewFlag::ScreenLayout, ViewFlag::Overlays}));
-        const ScopedValue noRemarks(hideRemarks, hideRemarks || onlyPicked);
-        pageHeight = pageSize.height();
+        const ScopedValue noRemarks(geometry.hideRemarks, geometry.hideRemarks || onlyPicked);
+        geometry.pageHeight = pageSize.height();
         layoutElems();
         printPages(printer, pageSize);
     }

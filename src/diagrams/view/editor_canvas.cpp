@@ -5,6 +5,7 @@
 #include "diagrams/edit_buffer.h"
 #include "diagrams/edit_commands.h"
 #include "diagrams/element_edit.h"
+#include "diagrams/interaction.h"
 #include "diagrams/layout.h"
 #include "diagrams/page_extents.h"
 #include "diagrams/view/cursors.h"
@@ -23,7 +24,7 @@ namespace {
 
 constexpr int linesLeftInView = 2; ///< The end of a scrolled text never leaves its box.
 
-void noteMouse(const QSinglePointEvent& event)
+void noteMouse(Interaction& interaction, const QSinglePointEvent& event)
 {
     const QPoint at = event.position().toPoint();
     interaction.mouse.x = at.x();
@@ -58,21 +59,27 @@ EditorCanvas::EditorCanvas(QWidget* parent) : Canvas(parent)
     setContextMenuPolicy(Qt::PreventContextMenu);
 }
 
+EditBuffer& EditorCanvas::editBuffer()
+{
+    return interaction().edit;
+}
+
 void EditorCanvas::redraw()
 {
     if (paintFlags().hasAll({ViewFlag::ScreenLayout, ViewFlag::Overlays}))
         Canvas::redraw();
 }
 
-void EditorCanvas::publishSize() const
+void EditorCanvas::publishSize()
 {
-    canvasClient = canvasRect = clientRect();
+    CanvasGeometry& shown = canvasGeometry();
+    shown.canvasClient = shown.canvasRect = clientRect();
 }
 
 void EditorCanvas::fitExtents()
 {
     publishSize();
-    setPageExtents();
+    setPageExtents(canvasGeometry());
     redraw();
 }
 
@@ -89,14 +96,14 @@ void EditorCanvas::showEvent(QShowEvent*)
 
 void EditorCanvas::keyPressEvent(QKeyEvent* event)
 {
-    if (!handleKey(*event) && !handleCommonKey(event->key()) && !(editBuffer.caret != 0 && handleEditingKey(*event)))
+    if (!handleKey(*event) && !handleCommonKey(event->key()) && !(editBuffer().caret != 0 && handleEditingKey(*event)))
         event->ignore();
 }
 
 void EditorCanvas::inputMethodEvent(QInputMethodEvent* event)
 {
-    if (editBuffer.caret != 0 && !event->commitString().isEmpty() &&
-        editInsertText(event->commitString().toStdString()))
+    if (editBuffer().caret != 0 && !event->commitString().isEmpty() &&
+        editBuffer().insertText(event->commitString().toStdString()))
         showEditedText();
 }
 
@@ -107,10 +114,10 @@ bool EditorCanvas::handleCommonKey(int key)
         escape();
         break;
     case Qt::Key_Insert:
-        editBuffer.overwrite = !editBuffer.overwrite;
+        editBuffer().overwrite = !editBuffer().overwrite;
         break;
     case Qt::Key_F3:
-        showNextFoundElement(interaction.markCursor);
+        showNextFoundElement(interaction().markCursor);
         layoutElems();
         break;
     case Qt::Key_Up:
@@ -126,13 +133,13 @@ bool EditorCanvas::handleCommonKey(int key)
         goHome();
         break;
     case Qt::Key_End:
-        editCaretToEnd();
+        editBuffer().caretToEnd();
         break;
     case Qt::Key_Left:
-        editCaretLeft();
+        editBuffer().caretLeft();
         break;
     case Qt::Key_Right:
-        editCaretRight();
+        editBuffer().caretRight();
         break;
     default:
         return false;
@@ -144,19 +151,19 @@ bool EditorCanvas::handleCommonKey(int key)
 bool EditorCanvas::handleEditingKey(const QKeyEvent& event)
 {
     const std::u32string typed = typedCharacters(event);
-    if (runEditShortcut(event)) {
+    if (runEditShortcut(interaction().edit, event)) {
         showEditedText();
         return true;
     }
     if (event.key() == Qt::Key_Delete) {
-        editDeleteForward();
+        editBuffer().deleteForward();
     } else if (event.key() == Qt::Key_Backspace) {
-        editBackspace();
+        editBuffer().backspace();
     } else if (isEnterKey(event)) {
-        editInsertChar('\n');
+        editBuffer().insertChar('\n');
     } else if (!typed.empty()) {
         for (const char32_t character : typed)
-            editInsertChar(character);
+            editBuffer().insertChar(character);
     } else {
         return false;
     }
@@ -167,7 +174,7 @@ bool EditorCanvas::handleEditingKey(const QKeyEvent& event)
 void EditorCanvas::escape()
 {
     if (!endElementEdit())
-        interaction.cancelPending();
+        interaction().cancelPending();
     curElement = 0;
     if (!inSheetMode())
         layoutElems();
@@ -175,8 +182,8 @@ void EditorCanvas::escape()
 
 void EditorCanvas::goHome()
 {
-    if (editBuffer.caret != 0)
-        editPlaceCaret(1);
+    if (editBuffer().caret != 0)
+        editBuffer().placeCaret(1);
     if (isDatasetView(shownView()))
         scrollSheetToRow(0);
 }
@@ -191,7 +198,7 @@ void EditorCanvas::scrollTextLines(int lines)
 
 void EditorCanvas::mousePressEvent(QMouseEvent* event)
 {
-    noteMouse(*event);
+    noteMouse(interaction(), *event);
     setFocus();
     const Click click{*this, event->modifiers().testFlag(Qt::ControlModifier)};
     if (event->button() == Qt::LeftButton)
@@ -203,10 +210,10 @@ void EditorCanvas::mousePressEvent(QMouseEvent* event)
 void EditorCanvas::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton) {
-        leftRelease();
+        leftRelease(interaction());
         refreshUndoControls();
     } else if (event->button() == Qt::RightButton) {
-        rightRelease();
+        rightRelease(interaction());
     }
 }
 
@@ -216,25 +223,25 @@ void EditorCanvas::mouseDoubleClickEvent(QMouseEvent* event)
         mousePressEvent(event);
         return;
     }
-    noteMouse(*event);
-    doubleClick();
+    noteMouse(interaction(), *event);
+    doubleClick(interaction());
 }
 
 void EditorCanvas::mouseMoveEvent(QMouseEvent* event)
 {
-    noteMouse(*event);
+    noteMouse(interaction(), *event);
     const CursorUpdate update;
-    mouseMoved(event->buttons().testFlag(Qt::LeftButton));
+    mouseMoved(interaction(), event->buttons().testFlag(Qt::LeftButton));
 }
 
 void EditorCanvas::wheelEvent(QWheelEvent* event)
 {
-    noteMouse(*event);
+    noteMouse(interaction(), *event);
     wheelRest_ += event->angleDelta().y();
     const int notchesUp = wheelRest_ / QWheelEvent::DefaultDeltasPerStep;
     wheelRest_ %= QWheelEvent::DefaultDeltasPerStep;
     if (notchesUp != 0)
-        wheelTurned(-notchesUp);
+        wheelTurned(interaction(), -notchesUp);
 }
 
 } // namespace tavrik

@@ -5,6 +5,10 @@
 
 namespace tavrik {
 
+struct CanvasGeometry;
+struct EditBuffer;
+struct Interaction;
+
 /// What the diagram canvas and the spreadsheet canvas have in common: the mouse, and the keys of the in-place editor.
 class EditorCanvas : public Canvas, public CommandTarget {
 public:
@@ -12,6 +16,13 @@ public:
 
     /// Draws at once, unless painting is switched off; then the canvas keeps its last picture.
     void redraw();
+
+    /// What the user is in the middle of doing with the mouse on this canvas.
+    virtual Interaction& interaction() = 0;
+    /// What the canvas knows of the diagram or sheet that it shows.
+    virtual CanvasGeometry& canvasGeometry() = 0;
+    /// The text that the keys edit in place.
+    EditBuffer& editBuffer();
 
 protected:
     /// A key that means something of its own in this canvas. False leaves it to the in-place editor.
@@ -21,7 +32,7 @@ protected:
     virtual void showEditedText() = 0;
 
     /// Tells the painters and the page extents how large the canvas is.
-    void publishSize() const;
+    void publishSize();
 
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;

@@ -9,6 +9,7 @@
 #include "panels/view/element_label.h"
 #include "panels/view/element_state.h"
 #include "shell/flag_words.h"
+#include "shell/shell.h"
 
 namespace tavrik {
 namespace {
@@ -142,12 +143,13 @@ void drawBoxAndText(Painter& painter, const ElementPlace& place)
 
 void drawElementBox(Painter& painter, int row)
 {
+    CanvasGeometry& geometry = shell().canvasGeometry();
     Element& element = elem(row);
-    if (!takesRow(element))
+    if (!geometry.takesRow(element))
         return;
     const ElementPlace place(row);
     setPaintedRect(element, place.box);
-    if (place.leftEnd > canvasRect.right + overhang || place.rightEnd < canvasRect.left - overhang ||
+    if (place.leftEnd > geometry.canvasRect.right + overhang || place.rightEnd < geometry.canvasRect.left - overhang ||
         drawBoxlessElement(painter, place))
         return;
 

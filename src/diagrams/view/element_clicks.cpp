@@ -59,8 +59,9 @@ void toggleNetSelection(int head)
 
 void clickIcon(int row, bool control)
 {
+    PropertyEdit& properties = shell().interaction().properties;
     Element& element = elem(row);
-    propElement = row;
+    properties.propElement = row;
     if (shell().frameState().diagramKind == "Grammar" && element.is(ElemType::Rule) &&
         element.subtype == ruleSubtype::testSet)
         element.flags.toggle(ElemFlag::Selected);
@@ -83,6 +84,7 @@ void clickText(int row)
 
 void clickPhysicalFrame(int row)
 {
+    Interaction& interaction = shell().interaction();
     if (elem(row).flags.has(ElemFlag::Picked))
         beginElementEdit(row);
     else if (elem(row).is(ElemType::Frame))
@@ -174,6 +176,7 @@ void openElementProperties(int row)
 
 void clickElement(int row, bool control)
 {
+    Interaction& interaction = shell().interaction();
     if (ignoresClicks(elem(row)))
         return;
     if (row < firstDocumentRow)
@@ -196,14 +199,15 @@ void clickElement(int row, bool control)
 
 void doubleClickElement(int row)
 {
+    EditBuffer& editBuffer = shell().interaction().edit;
     // The first of the two clicks has opened the label of a map's entry, but the entry itself is meant.
     if (row == editElement && canvasView().has(CanvasFlag::MapsView) && isFolderTreeEntry(elem(row)) &&
-        editBuffer.text == editOriginal()) {
+        editBuffer.text == editBuffer.original) {
         endElementEdit();
         relayoutVenue();
     }
     if (row == editElement) {
-        editSelectWord();
+        editBuffer.selectWord();
         shell().redraw(Pane::Diagram);
     } else if (editElement != 0 || (isPhysicalFrame(row) && elem(row).is(ElemType::FrameItem))) {
         clearMarks();
@@ -215,9 +219,11 @@ void doubleClickElement(int row)
 
 void clickWhileEditing(HitCode hit)
 {
+    EditBuffer& editBuffer = shell().interaction().edit;
+    Interaction& interaction = shell().interaction();
     const bool onElement = hit.kind == HitKind::Element;
     if (onElement && hit.row == editElement) {
-        editPlaceCaret(caretUnderMouse(interaction.mouse, editElement));
+        editBuffer.placeCaret(caretUnderMouse(interaction.mouse, editElement));
         shell().redraw(Pane::Diagram);
         return;
     }

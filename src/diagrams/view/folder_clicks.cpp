@@ -4,12 +4,14 @@
 #include "data/maps_index.h"
 #include "data/view/load_file.h"
 #include "diagrams/edit_commands.h"
+#include "diagrams/interaction.h"
 #include "elements/attr_line.h"
 #include "elements/element_rows.h"
 #include "elements/messages.h"
 #include "platform/text.h"
 #include "shell/commands.h"
 #include "shell/folders.h"
+#include "shell/shell.h"
 #include "ui/prompts.h"
 
 #include <filesystem>
@@ -104,6 +106,7 @@ void enterFolder(int row)
 
 void addDirectory()
 {
+    Interaction& interaction = shell().interaction();
     // Mouse moves choose the place anew, and the dialog lets some through.
     const bool placeChosen = interaction.drop.relation != DropRelation::None;
     const int target = placeChosen ? interaction.drop.target : menuElement;

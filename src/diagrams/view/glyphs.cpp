@@ -6,6 +6,7 @@
 #include "panels/view/element_pictures.h"
 #include "panels/view/element_state.h"
 #include "shell/flag_words.h"
+#include "shell/shell.h"
 
 #include <array>
 
@@ -85,6 +86,7 @@ void drawJumpMark(Painter& painter, int left, int right, int y)
 
 void drawLinkMarks(Painter& painter, int left, int right, int y)
 {
+    CanvasGeometry& geometry = shell().canvasGeometry();
     constexpr int gapRadius = 4;
     if (!sys1Flags.has(Sys1::LinkMarks))
         return;
@@ -92,9 +94,9 @@ void drawLinkMarks(Painter& painter, int left, int right, int y)
     painter.setPen(penNull);
     for (int slot = 1; slot < libSlotCount; ++slot) {
         const LibSlot& bar = libSlots[slot];
-        const int x = bar.barX - viewOrgX;
-        if (x >= left + gapRadius - 1 && x < right && y + viewOrgY > elem(bar.first).y + connectorOffset() &&
-            y + viewOrgY < elem(bar.last).y)
+        const int x = bar.barX - geometry.viewOrgX;
+        if (x >= left + gapRadius - 1 && x < right && y + geometry.viewOrgY > elem(bar.first).y + connectorOffset() &&
+            y + geometry.viewOrgY < elem(bar.last).y)
             drawDot(painter, {x, y + 1}, gapRadius);
     }
     painter.setPen(pen);

@@ -24,6 +24,7 @@
 #include "elements/fixed_rows.h"
 #include "panels/venue_expansion.h"
 #include "shell/flag_words.h"
+#include "shell/shell.h"
 #include "ui/picker.h"
 
 namespace tavrik {
@@ -33,7 +34,7 @@ namespace {
 constexpr Point scrollButtonsOffset{30, 60};
 
 /// Notes where a press began, and finds what it fell on.
-HitCode beginPress()
+HitCode beginPress(Interaction& interaction)
 {
     interaction.band.from.x = interaction.mouse.x;
     interaction.band.from.y = interaction.mouse.y;
@@ -47,7 +48,7 @@ HitCode beginPress()
     return hit;
 }
 
-void pressGroup(HitCode hit)
+void pressGroup(Interaction& interaction, HitCode hit)
 {
     interaction.drop.relation = DropRelation::None;
     interaction.runRuleElement = hit.row;
@@ -62,7 +63,7 @@ void pressGroup(HitCode hit)
 }
 
 /// The click that a move, copy, insert or wiring waits for. False when the press is an ordinary one after all.
-bool completePending(HitCode hit)
+bool completePending(Interaction& interaction, HitCode hit)
 {
     if (interaction.state == UiState::Wiring) {
         if (hit.row != fixedRow::wireLeft && hit.row != fixedRow::wireRight)
@@ -99,12 +100,12 @@ void commitOpenProperties(EditorCanvas& canvas)
     sys2Flags.clear({Sys2::ElementInFormula, Sys2::CellInFormula});
 }
 
-void pressBackground(EditorCanvas& canvas)
+void pressBackground(Interaction& interaction, EditorCanvas& canvas)
 {
     endElementEdit();
     commitOpenProperties(canvas);
     shell().setToolbarContext(true);
-    curElement = formulaElement = interaction.dragElement = 0;
+    curElement = interaction.properties.formulaElement = interaction.dragElement = 0;
     closePicker();
     if (interaction.state != UiState::Wiring) {
         showWholeMarker();
@@ -113,22 +114,22 @@ void pressBackground(EditorCanvas& canvas)
     }
 }
 
-void pressWhileIdle(HitCode hit, const Click& click)
+void pressWhileIdle(Interaction& interaction, HitCode hit, const Click& click)
 {
     if (hit.kind == HitKind::FoldBox && !inPetriNet(hit.row))
-        toggleFold(hit.row);
+        toggleFold(interaction, hit.row);
     else if (hit.kind == HitKind::ResizeHandle)
         beginResize(interaction, hit.row);
     else if (hit.kind == HitKind::Element)
         clickElement(hit.row, click.control);
     else
-        pressBackground(click.canvas);
+        pressBackground(interaction, click.canvas);
 }
 
-void pressDiagram(HitCode hit, const Click& click)
+void pressDiagram(Interaction& interaction, HitCode hit, const Click& click)
 {
     if (hit.kind == HitKind::GroupMember || (hit.row != 0 && isGroupBox(elem(hit.row)))) {
-        pressGroup(hit);
+        pressGroup(interaction, hit);
         return;
     }
     interaction.runRuleElement = 0;
@@ -136,16 +137,16 @@ void pressDiagram(HitCode hit, const Click& click)
         clickWhileEditing(hit);
         return;
     }
-    if (completePending(hit))
+    if (completePending(interaction, hit))
         return;
 
     if (hit.row == 0 || !elem(hit.row).is(ElemType::Inert))
-        pressWhileIdle(hit, click);
+        pressWhileIdle(interaction, hit, click);
     closePanelsWaitingFor(PanelClosing::OnClick);
 }
 
 /// A press on anything but one of the buttons puts them away.
-bool pressScrollButtons(HitCode hit)
+bool pressScrollButtons(Interaction& interaction, HitCode hit)
 {
     const bool onButton = hit.kind == HitKind::Button && isScrollButton(hit.row);
     if (onButton && !(hit.row == fixedRow::scrollDown && fetchNextPage()))
@@ -156,7 +157,7 @@ bool pressScrollButtons(HitCode hit)
 }
 
 /// True when the marker was being dragged, which leaves nothing else to release.
-bool releaseMarker()
+bool releaseMarker(Interaction& interaction)
 {
     const bool wasDragged = interaction.thumb.active;
     if (restMarker(interaction.thumb))
@@ -168,13 +169,14 @@ bool releaseMarker()
 
 void leftPress(const Click& click)
 {
+    Interaction& interaction = click.canvas.interaction();
     interaction.press.at.x = interaction.mouse.x;
     interaction.press.at.y = interaction.mouse.y;
     if (editElement >= firstPanelRow) // a field of the panel view, which has lost the keyboard
         endElementEdit(EditEnd::CommitTextOnly);
-    const HitCode hit = beginPress();
+    const HitCode hit = beginPress(interaction);
     const bool buttonsWereShown = interaction.stripButtons.shown;
-    if (buttonsWereShown && pressScrollButtons(hit))
+    if (buttonsWereShown && pressScrollButtons(interaction, hit))
         return;
 
     if (hit.kind == HitKind::ViewportMarker) {
@@ -187,20 +189,20 @@ void leftPress(const Click& click)
     } else if (hit.kind == HitKind::PaletteEntry) {
         pickPaletteEntry(interaction, hit.row);
     } else if (!pressOperatorButton()) {
-        pressDiagram(hit, click);
+        pressDiagram(interaction, hit, click);
     }
 }
 
-void leftRelease()
+void leftRelease(Interaction& interaction)
 {
-    if (releaseMarker())
+    if (releaseMarker(interaction))
         return;
     releaseSheet();
     finishDrag(interaction);
     interaction.runRuleElement = 0;
 }
 
-void doubleClick()
+void doubleClick(Interaction& interaction)
 {
     const HitCode hit = hitTest(interaction, interaction.mouse.x, interaction.mouse.y);
     if (inSheetMode()) {
@@ -211,7 +213,7 @@ void doubleClick()
     if (hit.kind == HitKind::Element) {
         doubleClickElement(hit.row);
     } else if (hit.kind == HitKind::Button && isScrollButton(hit.row)) { // the second of two quick presses
-        pressScrollButtons(hit);
+        pressScrollButtons(interaction, hit);
     } else if (hit.kind == HitKind::Nothing) {
         interaction.stripButtons.shown = true;
         interaction.stripButtons.at.x = interaction.mouse.x - scrollButtonsOffset.x;
@@ -223,19 +225,20 @@ void doubleClick()
 
 void rightPress(const Click& click)
 {
+    Interaction& interaction = click.canvas.interaction();
     closePicker();
     if (editElement >= firstPanelRow)
         endElementEdit(EditEnd::CommitTextOnly);
-    const HitCode hit = beginPress();
+    const HitCode hit = beginPress(interaction);
     if (inSheetMode())
         showSheetMenu();
     else
         showDiagramMenu(hit, click.control);
 }
 
-void rightRelease()
+void rightRelease(Interaction& interaction)
 {
-    releaseMarker();
+    releaseMarker(interaction);
     redrawActiveCanvas();
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 
-/// The mouse buttons of both canvases. The point is `Interaction::mouse`.
+/// The mouse buttons of both canvases. The point is the canvas's `Interaction::mouse`.
 namespace tavrik {
 
 class EditorCanvas;
+struct Interaction;
 
 struct Click {
     EditorCanvas& canvas;
@@ -11,9 +12,9 @@ struct Click {
 };
 
 void leftPress(const Click& click);
-void leftRelease();
-void doubleClick();
+void leftRelease(Interaction& interaction);
+void doubleClick(Interaction& interaction);
 void rightPress(const Click& click);
-void rightRelease();
+void rightRelease(Interaction& interaction);
 
 } // namespace tavrik

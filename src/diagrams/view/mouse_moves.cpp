@@ -7,6 +7,7 @@
 #include "diagrams/edit_buffer.h"
 #include "diagrams/element_edit.h"
 #include "diagrams/frame_items.h"
+#include "diagrams/geometry.h"
 #include "diagrams/hit_test.h"
 #include "diagrams/hover.h"
 #include "diagrams/interaction.h"
@@ -24,32 +25,34 @@
 namespace tavrik {
 namespace {
 
-bool underMouse(const Rect& rect)
+bool underMouse(Interaction& interaction, const Rect& rect)
 {
     return touches(rect, interaction.mouse.x, interaction.mouse.y);
 }
 
-bool mouseInStrip()
+bool mouseInStrip(Interaction& interaction)
 {
-    return canvasView().has(CanvasFlag::SideStrip) && editElement == 0 && underMouse(sideStrip.box);
+    CanvasGeometry& geometry = shell().canvasGeometry();
+    return canvasView().has(CanvasFlag::SideStrip) && editElement == 0 && underMouse(interaction, geometry.strip.box);
 }
 
 /// The element drawn last under the mouse. The hovered one reaches further right, over its wiring handle.
-int elementUnderMouse(int hoverReach)
+int elementUnderMouse(Interaction& interaction, int hoverReach)
 {
-    for (int row = shownEnd - 1; row >= firstShown; --row) {
+    CanvasGeometry& geometry = shell().canvasGeometry();
+    for (int row = geometry.shownEnd - 1; row >= geometry.firstShown; --row) {
         const Element& element = elem(row);
-        if (isGroupBox(element) || !takesRow(element))
+        if (isGroupBox(element) || !geometry.takesRow(element))
             continue;
         Rect box = paintedRect(element);
         box.right += row == hoverElement ? hoverReach : 0;
-        if (underMouse(box))
+        if (underMouse(interaction, box))
             return row;
     }
     return 0;
 }
 
-void hoverWithZone(int row)
+void hoverWithZone(Interaction& interaction, int row)
 {
     interaction.hitZone = interaction.mouse.x < elem(row).left + iconZoneWidth ? HitZone::TitleIcon : HitZone::Text;
     setCurrentItem(interaction, row);
@@ -57,22 +60,22 @@ void hoverWithZone(int row)
 
 // Each of these returns whether it has dealt with the move.
 
-bool hoverScrollButtons()
+bool hoverScrollButtons(Interaction& interaction)
 {
     if (!interaction.stripButtons.shown)
         return false;
     for (int row = fixedRow::scrollTop; row <= fixedRow::scrollEnd; ++row) {
-        if (underMouse(paintedRect(elem(row)))) {
+        if (underMouse(interaction, paintedRect(elem(row)))) {
             setCurrentItem(interaction, row);
             return true;
         }
     }
     Rect column = paintedRect(elem(fixedRow::scrollEnd));
     column.top = elem(fixedRow::scrollTop).top;
-    return underMouse(column);
+    return underMouse(interaction, column);
 }
 
-bool hoverOpenPanels()
+bool hoverOpenPanels(Interaction& interaction)
 {
     if (const int member = interaction.anchor == 0 ? groupMemberAt(interaction.mouse.x, interaction.mouse.y) : 0) {
         curElement = member;
@@ -83,22 +86,23 @@ bool hoverOpenPanels()
     return false;
 }
 
-bool hoverWhileWiring()
+bool hoverWhileWiring(Interaction& interaction)
 {
     if (interaction.state != UiState::Wiring)
         return false;
-    if (const int row = elementUnderMouse(0))
+    if (const int row = elementUnderMouse(interaction, 0))
         setCurrentItem(interaction, row);
     return true;
 }
 
-bool hoverPalette()
+bool hoverPalette(Interaction& interaction)
 {
-    if (mouseInStrip()) {
+    CanvasGeometry& geometry = shell().canvasGeometry();
+    if (mouseInStrip(interaction)) {
         if (const int member = interaction.state == UiState::InsertPending
                                    ? 0
-                                   : stripMemberAt(interaction.mouse.x, interaction.mouse.y))
-            hoverWithZone(member);
+                                   : stripMemberAt(geometry.strip, interaction.mouse.x, interaction.mouse.y))
+            hoverWithZone(interaction, member);
         return true;
     }
     const int button = interaction.state == UiState::InsertPending ? 0 : operatorButtonUnderMouse();
@@ -107,7 +111,7 @@ bool hoverPalette()
     return button != 0;
 }
 
-bool hoverDropPlace()
+bool hoverDropPlace(Interaction& interaction)
 {
     if (!interaction.dropPending())
         return false;
@@ -122,21 +126,21 @@ bool hoverDropPlace()
     return true;
 }
 
-bool hoverWhileEditing()
+bool hoverWhileEditing(Interaction& interaction)
 {
     if (editElement == 0 || editElement >= firstPanelRow)
         return false;
-    if (underMouse(paintedRect(elem(fixedRow::editBox))))
+    if (underMouse(interaction, paintedRect(elem(fixedRow::editBox))))
         setCurrentItem(interaction, fixedRow::editBox);
-    else if (underMouse(paintedRect(elem(editElement))))
+    else if (underMouse(interaction, paintedRect(elem(editElement))))
         setCursorKind(CursorKind::IBeam);
     return true;
 }
 
-bool hoverElements()
+bool hoverElements(Interaction& interaction)
 {
-    if (const int row = elementUnderMouse(wireHandleWidth)) {
-        hoverWithZone(row);
+    if (const int row = elementUnderMouse(interaction, wireHandleWidth)) {
+        hoverWithZone(interaction, row);
     } else {
         interaction.hitZone = HitZone::Text;
         setCurrentItem(interaction, fixedRow::noHover);
@@ -144,16 +148,16 @@ bool hoverElements()
     return true;
 }
 
-void hover()
+void hover(Interaction& interaction)
 {
     for (const auto step : {hoverScrollButtons, hoverOpenPanels, hoverWhileWiring, hoverPalette, hoverDropPlace,
                             hoverWhileEditing, hoverElements}) {
-        if (step())
+        if (step(interaction))
             return;
     }
 }
 
-bool drag()
+bool drag(Interaction& interaction)
 {
     if (interaction.thumb.active) {
         followMarkerDrag(interaction);
@@ -168,8 +172,8 @@ bool drag()
     } else if (curElement == 0) {
         interaction.stripButtons.shown = false;
         dragBackground(interaction);
-    } else if (editBuffer.caret != 0) {
-        editBuffer.caret = caretUnderMouse(interaction.mouse, editElement);
+    } else if (interaction.edit.caret != 0) {
+        interaction.edit.caret = caretUnderMouse(interaction.mouse, editElement);
     } else {
         return false;
     }
@@ -179,24 +183,25 @@ bool drag()
 
 } // namespace
 
-void mouseMoved(bool leftButtonDown)
+void mouseMoved(Interaction& interaction, bool leftButtonDown)
 {
     interaction.drop.relation = DropRelation::None;
-    if (leftButtonDown && drag())
+    if (leftButtonDown && drag(interaction))
         return;
     if (inSheetMode())
         hoverInSheet();
     else
-        hover();
+        hover(interaction);
 }
 
-void wheelTurned(int notches)
+void wheelTurned(Interaction& interaction, int notches)
 {
+    CanvasGeometry& geometry = shell().canvasGeometry();
     interaction.stripButtons.shown = false;
     if (inSheetMode())
         turnWheelInSheet(notches);
-    else if (mouseInStrip())
-        scrollSideStrip(notches);
+    else if (mouseInStrip(interaction))
+        scrollSideStrip(geometry.strip, notches);
     else
         scrollDiagramByNotches(notches);
     redrawActiveCanvas();

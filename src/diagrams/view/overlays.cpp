@@ -1,6 +1,7 @@
 #include "diagrams/view/overlays.h"
 
 #include "diagrams/frame_items.h"
+#include "diagrams/geometry.h"
 #include "diagrams/hit_test.h"
 #include "diagrams/interaction.h"
 #include "diagrams/page_extents.h"
@@ -26,7 +27,8 @@ constexpr int idHintIndent = 12;
 
 bool hoversShownElement()
 {
-    return hoverElement >= firstShown && hoverElement < shownEnd;
+    CanvasGeometry& geometry = shell().canvasGeometry();
+    return hoverElement >= geometry.firstShown && hoverElement < geometry.shownEnd;
 }
 
 /// Whether the deeper of two elements lies in the branch of the other.
@@ -49,7 +51,7 @@ void drawWireButton(Painter& painter, int button, int row, int inset = -elemPad)
 }
 
 /// The right button joins the ends of two elements; the left one leads back to the start of the hovered element.
-void drawHoveredWireButton(Painter& painter)
+void drawHoveredWireButton(Painter& painter, const Interaction& interaction)
 {
     using namespace fixedRow;
     const Element& anchor = elem(interaction.anchor);
@@ -69,24 +71,26 @@ void drawHoveredWireButton(Painter& painter)
         drawWireButton(painter, hoverElement > interaction.anchor ? wireRight : wireLeft, hoverElement);
 }
 
-void drawWireButtons(Painter& painter)
+void drawWireButtons(Painter& painter, const Interaction& interaction)
 {
+    CanvasGeometry& geometry = shell().canvasGeometry();
     constexpr Rect nowhere{0, 0, -1, -1};
     setPaintedRect(elem(fixedRow::wireLeft), nowhere);
     setPaintedRect(elem(fixedRow::wireRight), nowhere);
     if (interaction.state != UiState::Wiring || editElement >= firstDocumentRow || !hoversShownElement())
         return;
-    if (interaction.anchor >= firstShown && interaction.anchor < shownEnd)
+    if (interaction.anchor >= geometry.firstShown && interaction.anchor < geometry.shownEnd)
         drawWireButton(painter, fixedRow::wireRight, interaction.anchor);
-    drawHoveredWireButton(painter);
+    drawHoveredWireButton(painter, interaction);
 }
 
 /// Elements without a box cannot turn tan, so they are underlined or framed.
 void drawHoverMark(Painter& painter)
 {
+    CanvasGeometry& geometry = shell().canvasGeometry();
     constexpr int arrowLength = 5;
     const Element& hovered = elem(hoverElement);
-    if (!hoversShownElement() || isGroupBox(hovered) || (isFrameOrItem(hovered) && !panelsAsRules))
+    if (!hoversShownElement() || isGroupBox(hovered) || (isFrameOrItem(hovered) && !geometry.panelsAsRules))
         return;
     const auto [left, top, right, bottom] = paintedRect(hovered);
     const int lineY = top + connectorOffset();
@@ -104,7 +108,7 @@ void drawHoverMark(Painter& painter)
     }
 }
 
-void drawScrollButtons(Painter& painter)
+void drawScrollButtons(Painter& painter, const Interaction& interaction)
 {
     for (int row = fixedRow::scrollTop; row <= fixedRow::scrollEnd; ++row)
         drawElementFrame(painter, row,
@@ -126,12 +130,14 @@ void drawOpenPanels(Painter& painter)
 
 void drawViewportMarker(Painter& painter)
 {
+    CanvasGeometry& geometry = shell().canvasGeometry();
     painter.setPen(penMark);
     painter.setBrush(brushHollow);
-    painter.rectangle(Rect{thumbX, thumbY, thumbX + 1, thumbY + 1}.grown(thumbHalfW, thumbHalfH));
+    painter.rectangle(Rect{geometry.thumbX, geometry.thumbY, geometry.thumbX + 1, geometry.thumbY + 1}.grown(
+        geometry.thumbHalfW, geometry.thumbHalfH));
 }
 
-void drawHint(Painter& painter)
+void drawHint(Painter& painter, const Interaction& interaction)
 {
     const Element& hovered = elem(hoverElement);
     if (interaction.dropPending() || interaction.state == UiState::Wiring || !hoversShownElement() ||
@@ -148,25 +154,25 @@ void drawHint(Painter& painter)
 
 } // namespace
 
-void drawOverlays(Painter& painter)
+void drawOverlays(Painter& painter, const Interaction& interaction)
 {
     const bool editing = editElement != 0;
-    drawWireButtons(painter);
+    drawWireButtons(painter, interaction);
     if (!editing)
         drawHoverMark(painter);
     if (!editing && !interaction.thumb.active && canvasView().has(CanvasFlag::SideStrip)) {
         drawSideStrip(painter);
         if (interaction.stripButtons.shown)
-            drawScrollButtons(painter);
+            drawScrollButtons(painter, interaction);
     }
     drawOpenPanels(painter);
     if (editElement <= firstDocumentRow)
         drawViewportMarker(painter);
     if (!editing)
-        drawHint(painter);
+        drawHint(painter, interaction);
 }
 
-void drawRubberBand(Painter& painter)
+void drawRubberBand(Painter& painter, const Interaction& interaction)
 {
     if (interaction.state != UiState::SheetRange || interaction.band.from.x == interaction.band.to.x)
         return;

@@ -7,6 +7,7 @@
 #include "elements/element_rows.h"
 #include "panels/view/panel_element.h"
 #include "platform/text.h"
+#include "shell/shell.h"
 #include "ui/paint_set.h"
 
 #include <algorithm>
@@ -69,17 +70,20 @@ int lineX(const Element& element, const Rect& box, int width)
 /// Where a line lies is known only while it is drawn, so the click that opened the row waits until then.
 void takeClick(int row, const PanelLine& line, int number, int x)
 {
-    caretClickElement = 0;
+    EditBuffer& editBuffer = shell().interaction().edit;
+    Interaction& interaction = shell().interaction();
+    interaction.caretClickElement = 0;
     if (itemFlags(elem(row)).has(ItemFlag::List) && row < levelFirst[curLevel]) {
         elem(row).pnl6 = number;
     } else if (row == editElement) {
         const MeasuredText measured{.text = std::string(line.text), .font = panelFont};
-        editPlaceCaret(static_cast<int>(line.start + measured.positionAt(0, interaction.mouse.x - x)) + 1);
+        editBuffer.placeCaret(static_cast<int>(line.start + measured.positionAt(0, interaction.mouse.x - x)) + 1);
     }
 }
 
 void drawEditedLine(Painter& painter, const PanelLine& line, Point at)
 {
+    EditBuffer& editBuffer = shell().interaction().edit;
     const int height = painter.metrics().charHeight;
     painter.fill({at.x - 2, at.y - 1, at.x + painter.textWidth(line.text) + textInset, at.y + height + 1}, colorWhite);
     painter.text(at.x, at.y, line.text);
@@ -106,6 +110,8 @@ Point panelTextSize(int row)
 
 void drawPanelText(Painter& painter, int row, const Rect& box)
 {
+    EditBuffer& editBuffer = shell().interaction().edit;
+    Interaction& interaction = shell().interaction();
     Element& element = elem(row);
     const std::string text = elementLabel(row);
     const std::vector<PanelLine> lines = panelLines(text);
@@ -123,7 +129,8 @@ void drawPanelText(Painter& painter, int row, const Rect& box)
     for (int number = 0; number < element.lineCount; ++number) {
         const PanelLine& line = lines[number];
         const Point at{lineX(element, box, painter.textWidth(line.text)), top + number * lineHeight};
-        if (row == caretClickElement && interaction.mouse.y >= at.y && interaction.mouse.y < at.y + lineHeight)
+        if (row == interaction.caretClickElement && interaction.mouse.y >= at.y &&
+            interaction.mouse.y < at.y + lineHeight)
             takeClick(row, line, number, at.x);
         if (at.y <= box.top || at.y >= box.bottom)
             continue;

@@ -1,5 +1,6 @@
 #include "diagrams/view/side_strip.h"
 
+#include "diagrams/geometry.h"
 #include "diagrams/interaction.h"
 #include "diagrams/palette.h"
 #include "diagrams/view/glyphs.h"
@@ -11,6 +12,7 @@
 #include "panels/view/floating_boxes.h"
 #include "platform/paths.h"
 #include "shell/flag_words.h"
+#include "shell/shell.h"
 #include "shell/state.h"
 
 #include <fmt/printf.h>
@@ -34,28 +36,33 @@ std::string counter(std::string_view direction, int members)
 
 void placeStrip()
 {
-    sideStrip.rows = std::clamp((canvasRect.height() - emptyHeight - roomBelow) / memberPitch, 0, stripGroup.count);
-    scrollSideStrip(0);
-    const int width = std::max(stripGroup.widest + elemSpacing,
-                               textWidth(FontSlot::Label, counter("Dn", stripGroup.count)) + 2 * counterIndent);
-    const Rect size{0, 0, width, sideStrip.rows * memberPitch + emptyHeight};
-    sideStrip.box = size.moved(canvasRect.right - width - margin, margin);
+    CanvasGeometry& geometry = shell().canvasGeometry();
+    geometry.strip.rows = std::clamp((geometry.canvasRect.height() - emptyHeight - roomBelow) / memberPitch, 0,
+                                     geometry.strip.group.count);
+    scrollSideStrip(geometry.strip, 0);
+    const int width =
+        std::max(geometry.strip.group.widest + elemSpacing,
+                 textWidth(FontSlot::Label, counter("Dn", geometry.strip.group.count)) + 2 * counterIndent);
+    const Rect size{0, 0, width, geometry.strip.rows * memberPitch + emptyHeight};
+    geometry.strip.box = size.moved(geometry.canvasRect.right - width - margin, margin);
 }
 
 void drawBackground(Painter& painter)
 {
-    const Rect& box = sideStrip.box;
+    CanvasGeometry& geometry = shell().canvasGeometry();
+    const Rect& box = geometry.strip.box;
     drawElementState(painter, {box.left, box.top - 2, box.right + 1, box.bottom + 2}, {.shape = BoxShape::Face},
-                     stripGroup.first);
+                     geometry.strip.group.first);
     painter.setFont(FontSlot::Label);
     painter.setTextColor(colorDim);
-    painter.text(box.left + counterIndent, box.top + margin, counter("Up", sideStrip.firstListed));
+    painter.text(box.left + counterIndent, box.top + margin, counter("Up", geometry.strip.firstListed));
     painter.text(box.left + counterIndent, box.bottom - SideStrip::footerHeight,
-                 counter("Dn", stripGroup.count - sideStrip.rows - sideStrip.firstListed));
+                 counter("Dn", geometry.strip.group.count - geometry.strip.rows - geometry.strip.firstListed));
 }
 
 void drawMember(Painter& painter, int row, const Rect& box)
 {
+    Interaction& interaction = shell().interaction();
     const Element& member = elem(row);
     drawElementState(painter, box, {}, row);
     if (interaction.state == UiState::InsertPending && row == interaction.palettePick) {
@@ -83,8 +90,9 @@ Rect memberSize(int row)
 
 void captureTiles()
 {
+    CanvasGeometry& geometry = shell().canvasGeometry();
     static int tileNumber = 0;
-    for (int row = stripGroup.first; row < stripGroup.first + stripGroup.count; ++row) {
+    for (int row = geometry.strip.group.first; row < geometry.strip.group.first + geometry.strip.group.count; ++row) {
         const Rect box = memberSize(row);
         QImage tile(box.width() + 1, box.height() + 1, QImage::Format_RGB32);
         tile.fill(Qt::white);
@@ -92,7 +100,7 @@ void captureTiles()
             Painter painter(tile);
             drawMember(painter, row, box);
         }
-        const std::string& folder = sideStrip.tileFolder.empty() ? privateFolder() : sideStrip.tileFolder;
+        const std::string& folder = geometry.strip.tileFolder.empty() ? privateFolder() : geometry.strip.tileFolder;
         if (!writeTileBmp(tile, joinPath(folder, fmt::sprintf("B%08d.bmp", ++tileNumber))))
             return;
     }
@@ -100,10 +108,11 @@ void captureTiles()
 
 void drawMemberHint(Painter& painter, int row)
 {
+    CanvasGeometry& geometry = shell().canvasGeometry();
     std::string hint = plainText(getElemRef(row));
     if (hint.empty())
         return;
-    const int x = sideStrip.box.left - textWidth(FontSlot::SmallItalic, hint) - elemSpacing;
+    const int x = geometry.strip.box.left - textWidth(FontSlot::SmallItalic, hint) - elemSpacing;
     drawHintBox(painter, std::move(hint), {x, elem(row).bottom - elemGap - 1});
 }
 
@@ -111,19 +120,22 @@ void drawMemberHint(Painter& painter, int row)
 
 void drawSideStrip(Painter& painter)
 {
-    if (!stripGroup) {
-        sideStrip.box = {};
+    CanvasGeometry& geometry = shell().canvasGeometry();
+    Interaction& interaction = shell().interaction();
+    if (!geometry.strip.group) {
+        geometry.strip.box = {};
         return;
     }
     placeStrip();
     drawBackground(painter);
-    for (int index = 0; index < stripGroup.count; ++index) {
-        const int row = stripGroup.first + index;
-        const int position = index - sideStrip.firstListed;
-        const Rect box = memberSize(row).moved(sideStrip.box.left + elemGap,
-                                               sideStrip.box.top + SideStrip::headerHeight + position * memberPitch);
+    for (int index = 0; index < geometry.strip.group.count; ++index) {
+        const int row = geometry.strip.group.first + index;
+        const int position = index - geometry.strip.firstListed;
+        const Rect box =
+            memberSize(row).moved(geometry.strip.box.left + elemGap,
+                                  geometry.strip.box.top + SideStrip::headerHeight + position * memberPitch);
         setPaintedRect(elem(row), box);
-        if (position < 0 || position >= sideStrip.rows)
+        if (position < 0 || position >= geometry.strip.rows)
             continue;
         drawMember(painter, row, box);
         if (row == hoverElement && interaction.state != UiState::InsertPending)

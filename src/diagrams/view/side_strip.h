@@ -4,7 +4,7 @@
 
 namespace tavrik {
 
-/// Draws the members of `stripGroup` at the top right of the canvas, and records their places.
+/// Draws the members of the strip's group at the top right of the canvas, and records their places.
 void drawSideStrip(Painter& painter);
 
 } // namespace tavrik

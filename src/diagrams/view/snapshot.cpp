@@ -1,5 +1,6 @@
 #include "diagrams/view/snapshot.h"
 
+#include "diagrams/geometry.h"
 #include "diagrams/page_extents.h"
 #include "diagrams/view/diagram_painter.h"
 #include "documents/pictures.h"
@@ -45,13 +46,15 @@ QImage cutToRows(const QImage& picture, int first, int end, int bottomMargin)
 
 QImage diagramPicture()
 {
-    QImage picture(std::max(canvasClient.width(), 1), std::max(canvasClient.height(), 1), QImage::Format_RGB32);
+    CanvasGeometry& geometry = shell().canvasGeometry();
+    QImage picture(std::max(geometry.canvasClient.width(), 1), std::max(geometry.canvasClient.height(), 1),
+                   QImage::Format_RGB32);
     shell().redraw(Pane::Diagram);
     {
         Painter painter(picture);
         paintDiagramPicture(painter, picture.width(), picture.height());
     }
-    return cutToRows(picture, firstShown, shownEnd, borderRow);
+    return cutToRows(picture, geometry.firstShown, geometry.shownEnd, borderRow);
 }
 
 QImage panelPicture()

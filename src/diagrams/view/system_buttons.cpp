@@ -23,6 +23,7 @@ constexpr std::size_t mimicToolbar = 5; ///< Its place among the palette's toolb
 
 void pressLearn()
 {
+    Interaction& interaction = shell().interaction();
     if (interaction.learn == LearnState::Off) {
         printOut("!Learning needs the browser helper, which is not available on this system.\n");
         return;
@@ -92,12 +93,13 @@ constexpr OperatorButton operatorButtons[] = {
 
 void clickFixedRow(int row)
 {
+    EditBuffer& editBuffer = shell().interaction().edit;
     if (row == fixedRow::overlayBox || row == fixedRow::editBox) {
         beginElementEdit(row);
     } else if (row == fixedRow::learnButton) {
         pressLearn();
     } else if (row == fixedRow::cutButton) {
-        editCut();
+        editBuffer.cut();
         endElementEdit();
     }
     shell().redraw(Pane::Diagram);
@@ -105,6 +107,7 @@ void clickFixedRow(int row)
 
 int operatorButtonUnderMouse()
 {
+    Interaction& interaction = shell().interaction();
     if ((shownView() != ViewKind::Mimic && shownView() != ViewKind::Maps) || operatorToolbars.size() <= mimicToolbar)
         return 0;
     const int toolbar = operatorToolbars[mimicToolbar];
@@ -136,6 +139,7 @@ bool pressOperatorButton()
 
 bool fetchNextPage()
 {
+    CanvasGeometry& geometry = shell().canvasGeometry();
     constexpr int pageListSubtype = 0x42;
     constexpr int closingRows = 4; ///< The list counts as read once these are in view.
     constexpr int entriesPerPage = 100;
@@ -144,7 +148,7 @@ bool fetchNextPage()
     const int first = levelFirst[curLevel];
     Element& list = elem(first);
     if (first == levelEnd[curLevel] || !list.is(ElemType::Url) || list.subtype != pageListSubtype ||
-        shownEnd <= levelEnd[curLevel] - closingRows)
+        geometry.shownEnd <= levelEnd[curLevel] - closingRows)
         return false;
     const std::string id = getElemId(first);
     const std::size_t mark = id.find(addressMark);

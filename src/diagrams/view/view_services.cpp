@@ -9,6 +9,7 @@
 #include "panels/view/panel_view.h"
 #include "shell/fonts.h"
 #include "shell/qt_text.h"
+#include "shell/shell.h"
 #include "ui/painter.h"
 #include "ui/placement.h"
 #include "ui/views.h"
@@ -64,6 +65,7 @@ void showNotice(std::string_view text)
 
 void placeNearView(QWidget& dialog)
 {
+    Interaction& interaction = shell().interaction();
     constexpr QPoint inset{6, 38};
     const QPoint corner = views().panel->mapToGlobal(inset);
     moveOnScreen(dialog, corner + QPoint(0, std::max(interaction.mouse.y - dialog.frameSize().height() / 2, 0)));
@@ -71,7 +73,8 @@ void placeNearView(QWidget& dialog)
 
 void openElementInFormula(int row)
 {
-    formulaElement = row;
+    PropertyEdit& properties = shell().interaction().properties;
+    properties.formulaElement = row;
     views().formula->showElement(row, FormulaLayout::Element);
     shell().showPane(Pane::Formula);
 }

@@ -360,6 +360,7 @@ void CodeWindow::drivePickers(QChar typed, ScanState state)
 /// The pickers open next to this screen position.
 void CodeWindow::notePickerPlace()
 {
+    Interaction& interaction = shell().interaction();
     const QPoint place = viewport()->mapToGlobal(cursorRect().topLeft());
     interaction.mouse.x = place.x();
     interaction.mouse.y = place.y();

@@ -136,6 +136,7 @@ void closeCurrent()
 
 void closeDiagram()
 {
+    Interaction& interaction = shell().interaction();
     const std::optional<int> slot = currentTabSlot();
     if (!slot || (sys1Flags.has(Sys1::AskBeforeClosing) &&
                   askYesNoCancel("Save File", "Do you need to save this file before closing?") != Answer::No))

@@ -8,19 +8,19 @@
 
 namespace tavrik {
 
-bool runEditShortcut(const QKeyEvent& event)
+bool runEditShortcut(EditBuffer& buffer, const QKeyEvent& event)
 {
-    constexpr std::pair<Qt::Key, void (*)()> shortcuts[] = {
-        {Qt::Key_A, editSelectAll},
-        {Qt::Key_C, editCopy},
-        {Qt::Key_X, editCut},
-        {Qt::Key_V, editPaste},
+    constexpr std::pair<Qt::Key, void (EditBuffer::*)()> shortcuts[] = {
+        {Qt::Key_A, &EditBuffer::selectAll},
+        {Qt::Key_C, &EditBuffer::copy},
+        {Qt::Key_X, &EditBuffer::cut},
+        {Qt::Key_V, &EditBuffer::paste},
     };
     if ((event.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) != Qt::ControlModifier)
         return false;
     for (const auto& [key, run] : shortcuts) {
         if (event.key() == key) {
-            run();
+            (buffer.*run)();
             return true;
         }
     }

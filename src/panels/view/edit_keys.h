@@ -8,8 +8,10 @@ class QKeyEvent;
 
 namespace tavrik {
 
+struct EditBuffer;
+
 /// Ctrl+A, Ctrl+C, Ctrl+X and Ctrl+V select, copy, cut and paste in the edited text; false for any other key.
-bool runEditShortcut(const QKeyEvent& event);
+bool runEditShortcut(EditBuffer& buffer, const QKeyEvent& event);
 
 /// What a key types into the edited text: nothing while Alt is held, and a control character only while Ctrl is.
 std::u32string typedCharacters(const QKeyEvent& event);

@@ -3,10 +3,12 @@
 #include "diagrams/edit_buffer.h"
 #include "diagrams/frame_items.h"
 #include "diagrams/geometry.h"
+#include "diagrams/interaction.h"
 #include "elements/element_rows.h"
 #include "elements/fixed_rows.h"
 #include "panels/view/element_pictures.h"
 #include "shell/flag_words.h"
+#include "shell/shell.h"
 #include "ui/paint_set.h"
 
 #include <algorithm>
@@ -73,6 +75,7 @@ void drawTagLine(Painter& painter, const MeasuredText& text, const std::vector<T
 
 void drawCaretAndSelection(Painter& painter, const MeasuredText& text, Point at)
 {
+    EditBuffer& editBuffer = shell().interaction().edit;
     const CharMetrics metrics = slotMetrics(text.font);
     const auto position = [&](int boundary) { return std::min<std::size_t>(boundary - 1, text.text.size()); };
     const auto xOf = [&](int line, std::size_t byte) { return at.x + text.extent(text.lineStarts[line], byte); };
@@ -105,6 +108,7 @@ void drawElementText(Painter& painter, int row, const MeasuredText& text, Point 
 
 void drawLabelLines(Painter& painter, int row, const MeasuredText& text, Point at)
 {
+    EditBuffer& editBuffer = shell().interaction().edit;
     const Element& element = elem(row);
     const bool isMarkup = element.is(ElemType::Tag) || element.is(ElemType::TestText);
     const std::vector<TagPart> parts = isMarkup ? classifyTagText(text.text) : std::vector<TagPart>();

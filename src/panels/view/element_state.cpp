@@ -26,6 +26,7 @@ bool isDiagramRow(int row)
 /// Whether a row belongs to what a pending move or copy has picked up.
 bool isCarried(int row)
 {
+    Interaction& interaction = shell().interaction();
     return (interaction.state == UiState::MovePending || interaction.state == UiState::CopyPending) &&
            interaction.pickTab == curDocSlot && (row == interaction.anchor || elem(row).flags.has(ElemFlag::Marked));
 }
@@ -33,6 +34,7 @@ bool isCarried(int row)
 /// The brush of a state that has one of its own. `page` grounds a greyed element.
 std::optional<Brush> stateBrush(int row, Brush page)
 {
+    Interaction& interaction = shell().interaction();
     const Element& element = elem(row);
     if (row == editElement)
         return brushInfo;
@@ -54,6 +56,7 @@ std::optional<Brush> stateBrush(int row, Brush page)
 /// The icon right of the hovered box invites the click that starts wiring.
 void drawWireIcon(Painter& painter, const Rect& box, int row)
 {
+    Interaction& interaction = shell().interaction();
     if (row == hoverElement && isDiagramRow(row) && interaction.state != UiState::Wiring &&
         editElement < firstDocumentRow)
         painter.image(Rect{0, 0, iconSize, iconSize}.moved(box.right + 1, box.top + textInset), namedImage("wire"));

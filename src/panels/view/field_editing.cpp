@@ -38,6 +38,7 @@ void stepLine(PickerKey key)
 
 void leaveEdit()
 {
+    Interaction& interaction = shell().interaction();
     if (!endElementEdit())
         interaction.clearSelection();
     curElement = 0;
@@ -61,6 +62,7 @@ void typeKeyText(const QKeyEvent& event)
 /// one; every other field takes one line, which Return ends.
 bool takesLineBreaks(int row)
 {
+    EditBuffer& editBuffer = shell().interaction().edit;
     constexpr std::string_view textsOfLines[] = {".$cp", ".$im", ".$sy", ".$dt"};
     const std::string code = plainText(getElemCode(row));
     return editBuffer.text.find('\n') != std::string::npos ||
@@ -69,31 +71,32 @@ bool takesLineBreaks(int row)
 
 void handleEditKey(const QKeyEvent& event)
 {
-    if (runEditShortcut(event)) {
+    EditBuffer& editBuffer = shell().interaction().edit;
+    if (runEditShortcut(editBuffer, event)) {
         setFieldValue(editElement, editBuffer.text); // after a cut or a paste
         return;
     }
     if (event.matches(QKeySequence::Cut))
-        return changeField(editCut);
+        return changeField(&EditBuffer::cut);
     if (event.matches(QKeySequence::Copy))
-        return editCopy();
+        return editBuffer.copy();
     if (event.matches(QKeySequence::Paste))
-        return changeField(editPaste);
+        return changeField(&EditBuffer::paste);
 
     switch (event.key()) {
     case Qt::Key_Delete:
-        return changeField(editDeleteForward);
+        return changeField(&EditBuffer::deleteForward);
     case Qt::Key_Backspace:
-        return changeField(editBackspace);
+        return changeField(&EditBuffer::backspace);
     case Qt::Key_Home:
-        return editPlaceCaret(1);
+        return editBuffer.placeCaret(1);
     case Qt::Key_End:
-        return editCaretToEnd();
+        return editBuffer.caretToEnd();
     case Qt::Key_Left:
-        editCaretLeft();
+        editBuffer.caretLeft();
         return;
     case Qt::Key_Right:
-        editCaretRight();
+        editBuffer.caretRight();
         return;
     case Qt::Key_Tab:
         tellPicker(PickerKey::Tab);
@@ -112,24 +115,28 @@ void handleEditKey(const QKeyEvent& event)
 
 bool isEditingField()
 {
+    EditBuffer& editBuffer = shell().interaction().edit;
     return editElement >= firstPanelRow && editBuffer.caret != 0;
 }
 
 void beginEdit(int row, Point point)
 {
+    PropertyEdit& properties = shell().interaction().properties;
+    EditBuffer& editBuffer = shell().interaction().edit;
     const int current = curElement;
     endElementEdit(EditEnd::CommitTextOnly);
     curElement = current;
 
     // The caret is placed in the text as it showed when it was clicked.
     const bool empty = showsHint(row);
-    editElement = formulaElement = row;
-    startEditBuffer(plainText(getElemPreset(row)));
-    editPlaceCaret(empty ? 1 : caretFromX(row, point));
+    editElement = properties.formulaElement = row;
+    editBuffer.start(plainText(getElemPreset(row)));
+    editBuffer.placeCaret(empty ? 1 : caretFromX(row, point));
 }
 
 int caretFromX(int row, Point point)
 {
+    EditBuffer& editBuffer = shell().interaction().edit;
     const MeasuredText& text = wrappedText(row);
     const int line = (point.y - elem(row).top - textInset) / slotMetrics(text.font).lineHeight;
     const int x = point.x - elem(row).left - elemPad - rowIconRoom(row);
@@ -138,21 +145,23 @@ int caretFromX(int row, Point point)
            1;
 }
 
-void changeField(void (*edit)())
+void changeField(void (EditBuffer::*edit)())
 {
+    EditBuffer& editBuffer = shell().interaction().edit;
     if (!isEditingField())
         return;
-    edit();
+    (editBuffer.*edit)();
     setFieldValue(editElement, editBuffer.text);
 }
 
 void typeIntoField(std::string_view text)
 {
+    EditBuffer& editBuffer = shell().interaction().edit;
     if (!isEditingField())
         return;
-    editDeleteSelection();
+    editBuffer.deleteSelection();
     for (const char32_t character : toCodePoints(text))
-        editInsertChar(character);
+        editBuffer.insertChar(character);
     setFieldValue(editElement, editBuffer.text);
     curWord = editBuffer.text;
     tellPicker(PickerKey::Refresh);
@@ -160,6 +169,7 @@ void typeIntoField(std::string_view text)
 
 void handlePanelKey(QKeyEvent& event)
 {
+    EditBuffer& editBuffer = shell().interaction().edit;
     if (belongsToSheet(event))
         QApplication::sendEvent(views().sheet, &event);
     else if (event.key() == Qt::Key_Escape)

@@ -8,6 +8,8 @@ class QKeyEvent;
 
 namespace tavrik {
 
+struct EditBuffer;
+
 // A field of a panel is edited in the canvases' edit buffer. Every change is stored in the field at once.
 
 bool isEditingField();
@@ -19,7 +21,7 @@ void beginEdit(int row, Point point);
 int caretFromX(int row, Point point);
 
 /// Runs one of the edit buffer's operations on the edited field, if there is one.
-void changeField(void (*edit)());
+void changeField(void (EditBuffer::*edit)());
 
 void typeIntoField(std::string_view text);
 

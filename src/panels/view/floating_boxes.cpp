@@ -2,11 +2,13 @@
 
 #include "diagrams/edit_buffer.h"
 #include "diagrams/geometry.h"
+#include "diagrams/interaction.h"
 #include "elements/element_rows.h"
 #include "elements/fixed_rows.h"
 #include "panels/view/element_label.h"
 #include "panels/view/element_pictures.h"
 #include "panels/view/element_state.h"
+#include "shell/shell.h"
 
 #include <algorithm>
 
@@ -102,6 +104,7 @@ void drawElementFrame(Painter& painter, int row, Point at)
 
 void drawOpenEditBox(Painter& painter)
 {
+    EditBuffer& editBuffer = shell().interaction().edit;
     const Element& element = elem(fixedRow::editBox);
     drawEditBox(painter, editBuffer.text, {element.left, element.top}, brushInfo);
 }

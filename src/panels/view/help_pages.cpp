@@ -82,7 +82,8 @@ public:
             assistState_ = fill(assistState_);
         });
         connect(child<QPushButton>(page, "reset"), &QPushButton::clicked, this, [this] { reset(); });
-        connect(generate_, &QPushButton::clicked, this, [this] { helpToPanel(interaction, trimRight(word_, ".")); });
+        connect(generate_, &QPushButton::clicked, this,
+                [this] { helpToPanel(shell().interaction(), trimRight(word_, ".")); });
         assistState_ = fill(-1);
     }
 
@@ -279,7 +280,8 @@ private:
         clearSlot(methodPageSlot);
         const std::optional<std::string> page = fetch(address);
         HelpClass helpClass;
-        if (!page || genPanelFromHelp(interaction, address, RelCode::None, *page, 0, helpClass) == helpResult::overflow)
+        if (!page || genPanelFromHelp(shell().interaction(), address, RelCode::None, *page, 0, helpClass) ==
+                         helpResult::overflow)
             return;
         // The list grows while it is walked; each address is fetched once, so pages that link each other end.
         std::set<std::string> visited = {address};
@@ -295,8 +297,9 @@ private:
             if (!visited.insert(entry).second)
                 continue;
             const std::optional<std::string> method = fetch(entry);
-            const int result = method ? genPanelFromHelp(interaction, entry, relation, *method, parent, helpClass)
-                                      : helpResult::nothing;
+            const int result =
+                method ? genPanelFromHelp(shell().interaction(), entry, relation, *method, parent, helpClass)
+                       : helpResult::nothing;
             if (result == helpResult::overflow)
                 return;
             if (result != helpResult::nothing) {
@@ -313,7 +316,7 @@ private:
             return;
         const std::string text(trim(data->text().toStdString()));
         if (isDottedName(text))
-            helpToPanel(interaction, text);
+            helpToPanel(shell().interaction(), text);
         else if (!data->hasHtml())
             printOutf("!Not a Python name: %s\n", text);
         if (!data->hasHtml())
@@ -325,7 +328,7 @@ private:
         if (start != std::string::npos && end != std::string::npos && end > start)
             html = html.substr(start + 20, end - start - 20);
         HelpClass helpClass;
-        genPanelFromHelp(interaction, "", RelCode::None, utf8ToNcr(html), 0, helpClass);
+        genPanelFromHelp(shell().interaction(), "", RelCode::None, utf8ToNcr(html), 0, helpClass);
     }
 
     void openWebPage()

@@ -3,6 +3,8 @@
 #include "data/sio_package.h"
 #include "data/view/sio_loader.h"
 #include "diagrams/element_edit.h"
+#include "diagrams/geometry.h"
+#include "diagrams/interaction.h"
 #include "diagrams/page_extents.h"
 #include "documents/document.h"
 #include "documents/marker.h"
@@ -42,12 +44,13 @@ void runToReport(PanelViewState&)
 
 void runAndReloadSheet(PanelViewState& panel)
 {
+    CanvasGeometry& geometry = shell().canvasGeometry();
     std::string xFrame;
     runWithOutputIn(RunOutput::Trace, &xFrame);
     if (elem(panel.selection.element).behaviourFlags.has(Behaviour::SelectionMissing) || xFrame.empty() || pyErrorFlag)
         return;
     runScript(fmt::sprintf("tr.gen.load(%s)", xFrame));
-    setPageExtents();
+    setPageExtents(geometry);
     shell().redraw(Pane::Sheet);
 }
 
@@ -92,9 +95,10 @@ void embedCode(PanelViewState& panel)
 /// Applies the property panel, then lists the members of the package that its element's script describes.
 void collectPackageMembers()
 {
+    PropertyEdit& properties = shell().interaction().properties;
     constexpr std::string_view module = "tr.";
     shell().operations().execInsertLines();
-    const std::string script = plainText(getElemCode(propElement));
+    const std::string script = plainText(getElemCode(properties.propElement));
     for (const std::string_view line : splitLines(script))
         if (line.starts_with("tr.inset(") && !contains(line, "buildSIO"))
             shell().operations().execVqzt(line.substr(module.size()));

@@ -31,6 +31,7 @@ constexpr int scrollSlack = 200;
 
 Point trackMouse(const QSinglePointEvent& event)
 {
+    Interaction& interaction = shell().interaction();
     const QPoint position = event.position().toPoint();
     interaction.mouse.x = position.x();
     interaction.mouse.y = position.y();
@@ -96,6 +97,7 @@ void PanelCanvas::resizeEvent(QResizeEvent* event)
 
 void PanelCanvas::mousePressEvent(QMouseEvent* event)
 {
+    Interaction& interaction = shell().interaction();
     if (busy_)
         return;
     const ScopedValue busy(busy_, true);
@@ -118,9 +120,10 @@ void PanelCanvas::mouseReleaseEvent(QMouseEvent*)
 
 void PanelCanvas::mouseDoubleClickEvent(QMouseEvent* event)
 {
+    EditBuffer& editBuffer = shell().interaction().edit;
     const PanelHit hit = panelHitAt(trackMouse(*event));
     if (hit.row != 0 && hit.row == editElement) {
-        editSelectWord();
+        editBuffer.selectWord();
         redraw();
     } else if (isBox(elem(hit.row))) {
         mousePressEvent(event);
@@ -129,6 +132,7 @@ void PanelCanvas::mouseDoubleClickEvent(QMouseEvent* event)
 
 void PanelCanvas::mouseMoveEvent(QMouseEvent* event)
 {
+    EditBuffer& editBuffer = shell().interaction().edit;
     if (busy_ || dialogs().picker)
         return;
     const Point point = trackMouse(*event);

@@ -215,6 +215,7 @@ void endInput()
 
 void clickPanel(Point point, PanelViewState& panel)
 {
+    Interaction& interaction = shell().interaction();
     if (seriesListHolds(point, panel.series))
         return;
     if (const int button = toolbarButtonAt(point, panel.selection.element)) {

@@ -1,6 +1,7 @@
 #include "panels/view/panel_commands.h"
 
 #include "diagrams/element_edit.h"
+#include "diagrams/interaction.h"
 #include "documents/buttons.h"
 #include "documents/document.h"
 #include "elements/attr_line.h"
@@ -265,7 +266,8 @@ void openPanelByName(std::string_view name)
 
 void openPropertyPanel(std::string_view name, int row)
 {
-    propElement = row;
+    PropertyEdit& properties = shell().interaction().properties;
+    properties.propElement = row;
     showPropertyPanel(requireNamedPanel(name));
 }
 

@@ -12,13 +12,14 @@ enum class ButtonKind : int; // documents/marker.h
 /// False, after a message, when the panel is refused; the view then stays as it was.
 bool showMenu(NodeId definition, int menuEntry = 0);
 
-/// Opens the panel of a definition with the properties of `propElement`.
+/// Opens the panel of a definition with the properties of the property panel's element.
 void showPropertyPanel(NodeId definition);
 
 /// Opens the named panel ".About", ".Munge"...
 void openPanelByName(std::string_view name);
 
-/// Makes `row` the `propElement` and opens the named panel ".Element", ".Cell", ".Passage", "Gate"... for it.
+/// Makes `row` the property panel's element and opens the named panel ".Element", ".Cell", ".Passage", "Gate"...
+/// for it.
 void openPropertyPanel(std::string_view name, int row);
 
 /// Shows elements that travel as element-file text in the tab "Interim", under a row "Embedded" or without it.

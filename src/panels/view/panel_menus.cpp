@@ -30,6 +30,7 @@
 #include "shell/folders.h"
 #include "shell/not_built.h"
 #include "shell/operations.h"
+#include "shell/shell.h"
 #include "ui/menus.h"
 #include "ui/picker.h"
 #include "ui/views.h"
@@ -69,12 +70,13 @@ std::string transferFolder()
 
 void rightClickField(const Element& field)
 {
+    EditBuffer& editBuffer = shell().interaction().edit;
     const bool holdsScript = field.flags.has(ElemFlag::InsertsLines);
     if (field.subtype == fieldSubtype::choice) {
         showItemPicker(ItemPickerMode::Choice);
     } else if (editElement != 0 && holdsScript) {
-        offer({{Cmd::Cut, "Cut", editHasSelection(), "menu_cut"},
-               {Cmd::Copy, "Copy", editHasSelection(), "menu_copy"},
+        offer({{Cmd::Cut, "Cut", editBuffer.hasSelection(), "menu_cut"},
+               {Cmd::Copy, "Copy", editBuffer.hasSelection(), "menu_copy"},
                {Cmd::Paste, "Paste", true, "menu_paste"}});
     } else if (editElement != 0) {
         showVariablePicker(VarPickerMode::Panel);
@@ -138,13 +140,14 @@ void embedElement(PanelViewState& panel)
 
 void editInFormula(PanelViewState& panel)
 {
+    PropertyEdit& properties = shell().interaction().properties;
     endElementEdit();
     if (!views().formula->mayReplace())
         return;
     sys2Flags.set(Sys2::ElementInFormula);
     views().formula->setSource(plainText(getElemPreset(panel.selection.element)));
     shell().showPane(Pane::Formula);
-    formulaElement = formulaHoldsProperty;
+    properties.formulaElement = formulaHoldsProperty;
 }
 
 struct PanelCommand {
@@ -162,9 +165,9 @@ constexpr PanelCommand commands[] = {
     {Cmd::CopyElementTitle, [](PanelViewState& panel) { setClipboardText(elemTitle(panel.selection.element)); }},
     {Cmd::CopyElementCode,
      [](PanelViewState& panel) { setClipboardText(plainText(getElemCode(panel.selection.element))); }},
-    {Cmd::Cut, [](PanelViewState&) { changeField(editCut); }},
-    {Cmd::Copy, [](PanelViewState&) { changeField(editCopy); }},
-    {Cmd::Paste, [](PanelViewState&) { changeField(editPaste); }},
+    {Cmd::Cut, [](PanelViewState&) { changeField(&EditBuffer::cut); }},
+    {Cmd::Copy, [](PanelViewState&) { changeField(&EditBuffer::copy); }},
+    {Cmd::Paste, [](PanelViewState&) { changeField(&EditBuffer::paste); }},
     {Cmd::Close, [](PanelViewState&) { closeCurrent(); }},
     {Cmd::PageSeriesDown, [](PanelViewState& panel) { pageSeriesList(panel.series, 1); }},
     {Cmd::PageSeriesUp, [](PanelViewState& panel) { pageSeriesList(panel.series, -1); }},
@@ -178,6 +181,7 @@ constexpr PanelCommand commands[] = {
 
 void rightClickPanel(Point point, PanelViewState& panel)
 {
+    Interaction& interaction = shell().interaction();
     interaction.hitZone = HitZone::Text;
     if (seriesListHolds(point, panel.series)) {
         return offer({{Cmd::PageSeriesDown, "Page Series Down"},

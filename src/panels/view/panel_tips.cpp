@@ -12,6 +12,7 @@
 #include "panels/view/floating_boxes.h"
 #include "platform/text.h"
 #include "shell/flag_words.h"
+#include "shell/shell.h"
 #include "ui/dialogs.h"
 #include "ui/icons.h"
 #include "ui/painter.h"
@@ -33,6 +34,7 @@ void drawTip(Painter& painter, std::string_view text, int x, int row)
 /// The notes belong to the element that was selected when they first showed, and go when another one is.
 std::string runNotes(int selected)
 {
+    Interaction& interaction = shell().interaction();
     SlotRow& notes = slotRow(elementInfoSlot);
     if (notes.empty())
         return {};

@@ -12,6 +12,7 @@
 #include "panels/view/element_label.h"
 #include "panels/view/element_pictures.h"
 #include "panels/view/element_state.h"
+#include "shell/shell.h"
 #include "ui/icons.h"
 #include "ui/paint_set.h"
 #include "ui/painter.h"
@@ -240,8 +241,9 @@ void drawNote(Painter& painter, int row, int x)
 
 void drawPanelRow(Painter& painter, int row, const Rect& view, const PanelSelection& selection)
 {
+    CanvasGeometry& geometry = shell().canvasGeometry();
     const Element& element = elem(row);
-    if (element.is(ElemType::Remark) && hideRemarks)
+    if (element.is(ElemType::Remark) && geometry.hideRemarks)
         return;
     const bool selected = row == selection.element;
     const Color color = drawBox(painter, row, selected, view);
