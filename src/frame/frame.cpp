@@ -47,7 +47,6 @@
 #include <QScreen>
 #include <QTimer>
 
-#include <utility>
 
 namespace tavrik {
 
@@ -198,14 +197,11 @@ BusyAnswer Frame::serveWhileBusy(const BusyNotice& notice)
 void Frame::showNotice(std::string_view text)
 {
     // A notice comes from work that holds the window, which paints along with it now and then; a view whose content
-    // is half built keeps its updates off meanwhile. Work that ends sooner than that paints nothing on the way.
+    // is half built keeps its updates off meanwhile. The first notice of a load paints at once, so that a load that
+    // goes on while the machine is busy is seen to be under way.
     constexpr std::chrono::milliseconds paintInterval{100};
-    if (text.empty()) {
+    if (text.empty())
         busyBar_->end();
-        noticeShown_ = false;
-    } else if (!std::exchange(noticeShown_, true)) {
-        nextNoticePaint_.setRemainingTime(paintInterval);
-    }
     if (views().trace)
         views().trace->showProgress();
     tavrik::showNotice(text);

@@ -82,9 +82,8 @@ private:
     Toolbar* toolbar_ = nullptr;
     PaneArea* panes_ = nullptr;
     BusyBar* busyBar_ = nullptr;
-    /// When a notice may paint the window again, and whether one is shown.
+    /// When a notice may paint the window again.
     QDeadlineTimer nextNoticePaint_;
-    bool noticeShown_ = false;
     bool savesOnExit_ = false;
     FrameState state_;
     /// Shared with the fetches under way, which drop their answers once the frame has let it go.
