@@ -32,6 +32,10 @@ public:
             printOutf("!%s holds %s, which %s left out.\n", capitalised(where()),
                       nuls == 1 ? "a NUL character" : fmt::format("{} NUL characters", nuls), nuls == 1 ? "is" : "are");
         spellBrackets(text_);
+        if (const auto numbers = blankProductionNumbers(text_); numbers.count > 0)
+            printOutf("!%s numbers its productions as W3C's specifications do (%s to %s, %d in all): the numbers "
+                      "are left out.\n",
+                      capitalised(where()), numbers.first, numbers.last, numbers.count);
         commaMode_ = concatenatesWithCommas(text_);
         partners_ = pairEbnfBrackets(text_);
         spans_ = EbnfSpans(text_);
@@ -71,6 +75,47 @@ private:
             return;
         shell().showNotice(fmt::format("Loading '{}'  {} bytes", source_, position_));
         nextNotice_ = position_ + bytesBetweenNotices;
+    }
+
+    struct ProductionNumbers {
+        int count = 0;
+        std::string first;
+        std::string last;
+    };
+
+    /// W3C's specifications number each production at the start of its line ("[1] document ::= ..."), which is no
+    /// part of the grammar. The numbers become blanks, so that every position and line stays where it was.
+    static ProductionNumbers blankProductionNumbers(std::string& text)
+    {
+        ProductionNumbers numbers;
+        for (std::size_t line = 0; line < text.size();) {
+            const std::size_t lineEnd = std::min(text.find('\n', line), text.size());
+            const std::size_t open = text.find_first_not_of(" \t", line);
+            const std::size_t close = open < lineEnd ? text.find_first_not_of("0123456789", open + 1) : npos;
+            if (close < lineEnd && text[open] == '[' && close > open + 1 && text[close] == ']' &&
+                (at(text, close + 1) == ' ' || at(text, close + 1) == '\t') &&
+                assignmentFollows(std::string_view(text).substr(close + 1, lineEnd - close - 1))) {
+                numbers.last = text.substr(open, close + 1 - open);
+                if (numbers.count++ == 0)
+                    numbers.first = numbers.last;
+                std::fill(text.begin() + static_cast<std::ptrdiff_t>(open),
+                          text.begin() + static_cast<std::ptrdiff_t>(close + 1), ' ');
+            }
+            line = lineEnd + 1;
+        }
+        return numbers;
+    }
+
+    static char at(std::string_view text, std::size_t position)
+    {
+        return position < text.size() ? text[position] : '\0';
+    }
+
+    /// Whether the rest of a line holds a name and an assignment.
+    static bool assignmentFollows(std::string_view line)
+    {
+        const std::size_t assignment = line.find("::=");
+        return assignment != std::string_view::npos && !trim(line.substr(0, assignment)).empty();
     }
 
     /// "(/ a /)" is "[ a ]" and "(: a :)" is "{ a }", in the same number of characters.

@@ -47,7 +47,6 @@
 #include <QScreen>
 #include <QTimer>
 
-
 namespace tavrik {
 
 namespace {

@@ -202,6 +202,12 @@ TEST_F(GrammarFiles, OtherNotationsAndEncodingsKeepWhatTheyMean)
         EXPECT_EQ(traceErrors(), "") << grammar;
         EXPECT_EQ(readSaveAndClose(saved), saved);
     }
+
+    // W3C's specifications number their productions, which gave no rule at all.
+    const std::string numbered = readSaveAndClose("[1] document ::= prolog Misc*\n[2]\tChar ::= #x9 | [#x20-#xD7FF]\n");
+    EXPECT_EQ(numbered, "document ::= prolog { Misc }* ;\r\nChar ::= 0x9 | RE[#x20-#xD7FF] ;\r\n");
+    EXPECT_THAT(traceErrors(), testing::HasSubstr("numbers its productions as W3C's specifications do ([1] to [2], 2 "
+                                                  "in all): the numbers are left out."));
 }
 
 } // namespace
