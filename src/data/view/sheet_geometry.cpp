@@ -10,6 +10,11 @@
 
 namespace tavrik {
 
+int rowsThatFit(int canvasHeight)
+{
+    return std::max(0, (canvasHeight - sheetTop) / sheetRowPitch());
+}
+
 SheetLayout layoutSheet(QSize canvas)
 {
     constexpr int defaultNumberColumnWidth = 8;
@@ -21,8 +26,7 @@ SheetLayout layoutSheet(QSize canvas)
     Flags<SheetFlag>& flags = sheetFlags[curSheet()];
     flags.set(SheetFlag::FillWholeRows, flags.has(SheetFlag::RowsSelected) && !marked);
 
-    visibleSheetRows = std::max(0, (canvas.height() - sheetTop) / sheetRowPitch());
-    sheet.frozenRows = std::min(sheet.frozenRows, visibleSheetRows);
+    sheet.frozenRows = std::min(sheet.frozenRows, rowsThatFit(canvas.height()));
     if (sheet.numberColumnWidth == 0)
         sheet.numberColumnWidth = defaultNumberColumnWidth;
     if (!canvasView().has(CanvasFlag::SeriesSheet))

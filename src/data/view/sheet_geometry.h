@@ -17,8 +17,8 @@ inline int hoverColumn = noHoverCell; ///< Hit column under the pointer.
 inline int hoverRow = noHoverCell;    ///< Hit row under the pointer, less 2.
 inline int cellSpan = 0;              ///< Columns that the cell editor covers.
 
-/// Rows that fit under the header band of the canvas that painted the sheet last.
-inline int visibleSheetRows = 0;
+/// Rows that fit under the header band of a canvas of that height.
+int rowsThatFit(int canvasHeight);
 
 /// Where the columns of the current sheet fall on a canvas.
 struct SheetLayout {

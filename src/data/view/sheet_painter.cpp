@@ -128,7 +128,7 @@ private:
 
     void paintGutter()
     {
-        for (int row = 0; row <= visibleSheetRows; ++row) {
+        for (int row = 0; row <= rowsThatFit(height_); ++row) {
             const bool isFrozen = row > 0 && row < namesScreenRow();
             if (isHovered(row) && (row > namesScreenRow() || (row < namesScreenRow() && hoverColumn == 0)))
                 painter_.fill(gutterRect(row), colorHover);
@@ -158,7 +158,7 @@ private:
     void paintGrid()
     {
         painter_.setPen(penGrid);
-        for (int row = 0; row <= visibleSheetRows; ++row)
+        for (int row = 0; row <= rowsThatFit(height_); ++row)
             painter_.line(0, rowTop(row), width_, rowTop(row));
         for (const int x : columnX_)
             painter_.line(x, sheetTop, x, height_);
@@ -189,7 +189,7 @@ private:
     /// The datasets of a slot follow one another, and only the very first row stays in place.
     void paintRows()
     {
-        const int lastIndex = sheet_.firstRow + visibleSheetRows - namesScreenRow();
+        const int lastIndex = sheet_.firstRow + rowsThatFit(height_) - namesScreenRow();
         int start = 0;
         for (const NodeId tree : siblingsFrom(sheet_.root)) {
             const auto rows = sheetRows(tree);

@@ -81,7 +81,7 @@ void revealCell(int position, int column)
     DataSlot& sheet = curSheetSlot();
     const int firstDataPosition = 2; // the names row and field 0 never scroll
     if (position >= firstDataPosition) {
-        const int shownRows = std::max(1, visibleSheetRows - sheet.frozenRows - firstDataPosition);
+        const int shownRows = std::max(1, rowsThatFit(views().sheet->height()) - sheet.frozenRows - firstDataPosition);
         const int atTop = position - firstDataPosition;
         scrollSheetToRow(std::clamp(sheet.firstRow, atTop - shownRows + 1, atTop));
     }
