@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/settings.h"
+
 #include <QImage>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -107,10 +109,5 @@ Document& traceDocument();
 Document& reportDocument();
 Document& guideDocument();
 Document& markerDocument(MarkerDoc which);
-
-/// The files last opened or saved in the Report, the Guide and the Trace; the settings keep them.
-inline std::string szReportFile;
-inline std::string guideRtfPath;
-inline std::string traceRtfPath;
 
 } // namespace tavrik

@@ -28,6 +28,11 @@ inline int closeState = 0;
 /// The file that each editor shows, the Formula window's last; the caption shows the active editor's.
 inline std::array<std::string, padCount + 1> padFileName;
 
+/// The files last opened or saved in the Report, the Guide and the Trace; the settings keep them.
+inline std::string szReportFile;
+inline std::string guideRtfPath;
+inline std::string traceRtfPath;
+
 /// The language of each Pad; "SQL" selects the SQL mode.
 inline std::array<std::string, padCount> padLang;
 inline constexpr std::string_view sqlLanguage = "SQL";
