@@ -372,7 +372,10 @@ bool Document::insertPlain(std::string_view text)
     if (!fitsLayout(screenLines(*this) + screenLines(text), insertedText))
         return false;
     QTextCursor cursor = selection();
-    insertLines(cursor, toQString(text), textFormatOf(cursor.charFormat()), Break::Paragraph);
+    if (holdsSource_)
+        insertSourceLines(cursor, toQString(text), textFormatOf(cursor.charFormat()));
+    else
+        insertLines(cursor, toQString(text), textFormatOf(cursor.charFormat()), Break::Paragraph);
     select(cursor);
     return true;
 }
@@ -478,12 +481,12 @@ void Document::markPristine()
 
 std::string Document::text() const
 {
-    return visibleText(wholeRange());
+    return visibleText(wholeRange(), holdsSource_);
 }
 
 std::string Document::selectedText() const
 {
-    return visibleText(selection());
+    return visibleText(selection(), holdsSource_);
 }
 
 void Document::announceButton()

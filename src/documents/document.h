@@ -82,6 +82,10 @@ public:
     void undoEdit(const std::function<void(double)>& progress = {});
     void redoEdit(const std::function<void(double)>& progress = {});
 
+    /// The document holds program source from now on: its text keeps the characters that a document of prose makes line
+    /// ends of, the vertical tab and the Unicode separators, which Python reads as blanks or letters of a line.
+    void holdSource() { holdsSource_ = true; }
+
     /// Plain text with line feeds for line ends; pictures and buttons are left out.
     std::string text() const;
     std::string selectedText() const;
@@ -101,6 +105,7 @@ private:
     int latestCharacters_ = 0;
     std::set<int> largeSteps_; ///< the undo steps, by their number, that changed much of the document
     bool replaying_ = false;   ///< while a step is undone or redone
+    bool holdsSource_ = false;
 
     void dropOldestOutput();
     /// Removes everything before `cut`, and counts it, with `alsoDropped`, in the notice that takes its place.
