@@ -155,6 +155,14 @@ TEST_F(LongOutputs, AStatementTooLongToRunIsNamedWithItsSizeAndTheLimit)
                   "holds 40006 bytes once its tr calls are written out, and a statement holds at most "
                   "32667. It and the statements after it did not run: split it into shorter statements, or "
                   "read a long value from a file.\n");
+
+    // So is a call of tr whose arguments are more than one call carries.
+    clearTrace();
+    python("getattr(tr, 'job')('x' * 40000)");
+    EXPECT_THAT(traceErrors(),
+                testing::ContainsRegex("tavrik.error: The argument is too long: the call of tr.job takes "
+                                       "400[0-9][0-9] bytes, and one call carries at most 32767; pass a "
+                                       "long text in a file\n"));
 }
 
 } // namespace
