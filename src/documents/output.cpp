@@ -36,8 +36,7 @@ OutputDoc showRunOutput(OutputDoc target, std::string_view text, bool continues,
     if (target == OutputDoc::Report) {
         if (std::ranges::any_of(plotEchoes, [&](std::string_view echo) { return text.starts_with(echo); }))
             return target;
-        // The line end closes the output's last line, where it has none of its own.
-        const std::string whole = std::string(text) + (continues || text.ends_with('\n') ? "" : "\n");
+        const std::string whole = std::string(text) + (continues ? "" : "\n");
         const std::size_t taken = reportDocument().insertPlainWithin(whole, tell(OutputDoc::Report));
         if (taken == whole.size())
             return target;
