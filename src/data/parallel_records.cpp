@@ -2,6 +2,7 @@
 
 #include "data/data_slots.h"
 #include "elements/data_row.h"
+#include "elements/node_store.h"
 
 #include <algorithm>
 #include <condition_variable>
@@ -50,6 +51,7 @@ StretchRows readStretch(std::string_view stretch, bool moreFollows, const Record
     // The records before the stretch's are never fewer than one: the names row is read first.
     CsvRecords records(stretch, work.dialect, 1, moreFollows);
     std::vector<std::string_view> fields;
+    CellTextReader texts;
     while (records.next()) {
         ++rows.records;
         if (records.isTooLong()) {
@@ -72,16 +74,22 @@ StretchRows readStretch(std::string_view stretch, bool moreFollows, const Record
                 break;
             }
         }
+        // Each field is decoded once, for its column's measure and its cell alike.
+        const auto values = surveys ? texts.texts(fields) : std::span<const std::string_view>();
         if (work.measure && !isProgram)
-            rows.extents.include(fields, work.numbered ? 1 : 0);
+            rows.extents.includeTexts(values, work.numbered ? 1 : 0);
         if (rows.cells)
-            rows.cells->add(fields, isProgram);
+            rows.cells->add(fields, values, isProgram);
         ++rows.rowCount;
         rows.rowBytes += list.size();
         if (work.keepRows) {
-            rows.lists += list;
+            // The store's thread then only copies a row's line into its nodes.
+            const bool packed = !isProgram && appendPacked(rows.lists, list);
+            if (!packed)
+                rows.lists += list;
             rows.ends.push_back(rows.lists.size());
             rows.programs.push_back(isProgram);
+            rows.packed.push_back(packed);
         }
     }
     rows.bytesRead = records.bytesRead();

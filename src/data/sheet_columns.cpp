@@ -114,6 +114,14 @@ void ColumnExtents::include(std::span<const std::string_view> fields, std::size_
         extents_[field].include(numberFormatInfo(cellText(fields[field], storage_)), field == 0);
 }
 
+void ColumnExtents::includeTexts(std::span<const std::string_view> texts, std::size_t first)
+{
+    if (texts.size() > extents_.size())
+        extents_.resize(texts.size());
+    for (std::size_t field = first; field < texts.size(); ++field)
+        extents_[field].include(numberFormatInfo(texts[field]), field == 0);
+}
+
 void ColumnExtents::merge(const ColumnExtents& other)
 {
     if (other.extents_.size() > extents_.size())

@@ -55,10 +55,10 @@ std::string dataRowLine(std::string_view storedRow)
 
 void setDataRowLine(std::string& line, std::initializer_list<std::string_view> storedRow)
 {
-    line.assign("rl=\"55\" id=\"");
+    line.assign(dataRowLineStart);
     for (const std::string_view part : storedRow)
         line.append(part);
-    line.push_back('"');
+    line.append(dataRowLineEnd);
 }
 
 NodeId appendSheetRow(NodeId header, NodeId last, std::string_view storedRow)
@@ -121,11 +121,45 @@ std::span<const std::string_view> RowReader::fields(std::string_view list, RowQu
     return fields_;
 }
 
+namespace {
+
+bool needsDecoding(std::string_view field)
+{
+    return std::any_of(field.begin(), field.end(), [](char c) { return c == '&' || c == '\''; });
+}
+
+} // namespace
+
 std::string_view cellText(std::string_view field, std::string& storage)
 {
-    if (std::none_of(field.begin(), field.end(), [](char c) { return c == '&' || c == '\''; }))
+    if (!needsDecoding(field))
         return field;
     return storage = fieldValue(field);
+}
+
+std::span<const std::string_view> CellTextReader::texts(std::span<const std::string_view> fields)
+{
+    // The decoded values are viewed only once all are there, since the memory may move meanwhile.
+    constexpr std::size_t asStored = SIZE_MAX;
+    decoded_.clear();
+    ends_.clear();
+    for (const std::string_view field : fields) {
+        const bool decodes = needsDecoding(field);
+        if (decodes)
+            appendFieldValue(decoded_, field);
+        ends_.push_back(decodes ? decoded_.size() : asStored);
+    }
+    texts_.clear();
+    std::size_t start = 0;
+    for (std::size_t field = 0; field < fields.size(); ++field) {
+        if (ends_[field] == asStored) {
+            texts_.push_back(fields[field]);
+            continue;
+        }
+        texts_.push_back(std::string_view(decoded_).substr(start, ends_[field] - start));
+        start = ends_[field];
+    }
+    return texts_;
 }
 
 NodeId getSheetRowN(NodeId tree, MissingRows missing, int position)

@@ -269,22 +269,22 @@ FrameCells::FrameCells(std::vector<std::string> names, std::vector<std::size_t> 
 
 void FrameCells::add(std::span<const std::string_view> row, bool isProgram)
 {
+    add(row, texts_.texts(row), isProgram);
+}
+
+void FrameCells::add(std::span<const std::string_view> row, std::span<const std::string_view> texts, bool isProgram)
+{
     for (std::size_t column = 0; column < fields_.size(); ++column) {
         const std::string_view field = fieldAt(row, fields_[column]);
+        const std::string_view text = fieldAt(texts, fields_[column]);
         if (isProgram && column == 0 && marksPrograms_)
             file_.addText(column, std::string(programMark) + fieldValue(field));
         else
-            file_.addField(column, field);
+            file_.addField(column, field, text);
     }
     const auto extra = row.subspan(std::min(row.size(), names_));
     longRows_ += std::any_of(extra.begin(), extra.end(), [](std::string_view field) { return !field.empty(); });
     ++rows_;
-}
-
-void FrameCells::append(FrameCells&& other)
-{
-    fields_.insert(fields_.end(), other.fields_.begin(), other.fields_.end());
-    file_.append(std::move(other.file_));
 }
 
 void FrameCells::appendRows(FrameCells&& other)
