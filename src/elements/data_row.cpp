@@ -24,7 +24,13 @@ struct Quote {
             return 0;
         if (text[position] == character)
             return 1;
-        return text[position] == '&' && text.substr(position).starts_with(reference) ? reference.size() : 0;
+        if (text[position] != '&' || text.size() - position < reference.size())
+            return 0;
+        // Compared here, rather than by a call for each quote of a field.
+        for (size_t at = 1; at < reference.size(); ++at)
+            if (text[position + at] != reference[at])
+                return 0;
+        return reference.size();
     }
 };
 

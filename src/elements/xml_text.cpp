@@ -4,6 +4,7 @@
 #include "platform/text.h"
 
 #include <algorithm>
+#include <array>
 
 namespace tavrik {
 
@@ -216,17 +217,24 @@ bool beginsAnyReference(std::string_view text)
 
 void appendEscapedText(std::string& out, std::string_view plain)
 {
-    const auto isPlain = [](char c) {
-        return c != '&' && c != '<' && c != '>' && c != '"' && static_cast<unsigned char>(c) >= ' ';
-    };
+    static constexpr auto isPlain = [] {
+        std::array<bool, 256> plainBytes{};
+        for (std::size_t byte = ' '; byte < plainBytes.size(); ++byte)
+            plainBytes[byte] = byte != '&' && byte != '<' && byte != '>' && byte != '"';
+        return plainBytes;
+    }();
     while (!plain.empty()) {
         std::size_t run = 0;
-        while (run < plain.size() && isPlain(plain[run]))
+        while (run < plain.size() && isPlain[static_cast<unsigned char>(plain[run])])
             ++run;
         out.append(plain.substr(0, run)); // most text goes in runs
-        if (run < plain.size())
-            appendEscaped(out, plain[run++]);
-        plain.remove_prefix(run);
+        if (run == plain.size())
+            return;
+        if (plain[run] == '"')
+            out.append("&quot;"); // the most common by far, in quoted fields
+        else
+            appendEscaped(out, plain[run]);
+        plain.remove_prefix(run + 1);
     }
 }
 
