@@ -16,6 +16,9 @@ namespace tavrik {
 namespace {
 
 constexpr std::size_t recentTextCount = 1024;
+/// The texts that a column remembers at first. A file of many columns is gathered in many small parts, whose columns
+/// would otherwise each clear room for all the texts that they never hold.
+constexpr std::size_t firstRecentTextCount = 64;
 constexpr std::string_view blanks = " \t\v";
 
 /// The words that pandas reads as booleans, in any of their cases.
@@ -193,8 +196,10 @@ bool ColumnFile::Column::addNumber(std::string_view text)
 
 std::uint64_t ColumnFile::Column::numberOfText(std::string_view text)
 {
-    recent.resize(recentTextCount);
-    KnownText& known = recent[std::hash<std::string_view>{}(text) % recentTextCount];
+    // Room for more is made, forgetting the texts remembered so far, as the column's texts outgrow it.
+    if (recent.size() < recentTextCount && textCount >= recent.size())
+        recent.assign(std::clamp(2 * recent.size(), firstRecentTextCount, recentTextCount), KnownText{});
+    KnownText& known = recent[std::hash<std::string_view>{}(text) % recent.size()];
     if (std::string_view(texts).substr(known.offset, known.length) != text) {
         known = {texts.size(), text.size(), textCount++};
         texts.append(text).push_back('\0');
