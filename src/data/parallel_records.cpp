@@ -19,7 +19,7 @@ constexpr std::size_t shortestStretch = 128 * 1024;
 constexpr std::size_t longestStretch = 512 * 1024;
 /// The stretches that each thread may read ahead of those taken, so that the rows read wait in few of them.
 constexpr std::size_t stretchesAheadPerThread = 2;
-constexpr unsigned mostThreads = 8;
+constexpr unsigned mostThreads = 12;
 
 unsigned threadCount()
 {
