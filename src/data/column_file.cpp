@@ -225,7 +225,8 @@ bool ColumnFile::write(const std::string& path) const
     for (std::size_t column = 0; column < columns_.size(); ++column) {
         parts[column].push_back(&columns_[column]);
         for (const std::vector<Column>& later : laterRows_)
-            parts[column].push_back(&later.at(column));
+            if (column < later.size())
+                parts[column].push_back(&later[column]);
     }
     std::size_t rows = 0;
     for (const Column* part : parts.empty() ? std::vector<const Column*>() : parts.front())

@@ -3,6 +3,7 @@
 #include "data/data_slots.h"
 #include "elements/data_row.h"
 #include "elements/node_store.h"
+#include "elements/xml_text.h"
 
 #include <algorithm>
 #include <condition_variable>
@@ -50,18 +51,29 @@ StretchRows readStretch(std::string_view stretch, bool moreFollows, const Record
     const bool surveys = work.measure || rows.cells;
     // The records before the stretch's are never fewer than one: the names row is read first.
     CsvRecords records(stretch, work.dialect, 1, moreFollows);
+    // A reading that only sees whether the records can be rows needs no row's stored form but that of a long one.
+    const bool unescaped = !surveys && !work.keepRows;
+    if (unescaped)
+        records.leaveUnescaped();
     std::vector<std::string_view> fields;
     CellTextReader texts;
+    std::string escaped;
     while (records.next()) {
         ++rows.records;
         if (records.isTooLong()) {
             rows.tooLong = true;
             break;
         }
-        const std::string_view list = records.fields();
+        std::string_view list = records.fields();
         const bool isProgram = records.isProgram();
         // Only a long record can have more fields than a sheet has columns, since each takes a comma.
-        const bool mayBeTooWide = work.wholeRecords && !isProgram && list.size() + 2 > std::size_t(maxSheetColumns);
+        const bool mayBeTooWide =
+            work.wholeRecords && !isProgram && records.storedSize() + 2 > std::size_t(maxSheetColumns);
+        if (mayBeTooWide && unescaped) {
+            escaped.clear();
+            appendEscapedText(escaped, list);
+            list = escaped;
+        }
         if (surveys || mayBeTooWide) {
             fields.clear();
             if (work.numbered)
@@ -81,7 +93,7 @@ StretchRows readStretch(std::string_view stretch, bool moreFollows, const Record
         if (rows.cells)
             rows.cells->add(fields, values, isProgram);
         ++rows.rowCount;
-        rows.rowBytes += list.size();
+        rows.rowBytes += records.storedSize();
         if (work.keepRows) {
             // The store's thread then only copies a row's line into its nodes.
             const bool packed = !isProgram && appendPacked(rows.lists, list);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 namespace tavrik {
 
@@ -213,6 +214,23 @@ bool beginsAnyReference(std::string_view text)
 {
     const size_t nameLength = leadingRun(text.substr(1), CharClass::Name).size();
     return text.starts_with("&#") || (nameLength > 0 && text.substr(1 + nameLength).starts_with(';'));
+}
+
+std::size_t escapedSize(std::string_view plain)
+{
+    static constexpr auto added = [] {
+        std::array<std::uint8_t, 256> bytes{};
+        for (std::size_t byte = 0; byte < ' '; ++byte)
+            bytes[byte] = std::string_view("&#x00;").size() - 1;
+        bytes['&'] = std::string_view("&amp;").size() - 1;
+        bytes['<'] = bytes['>'] = std::string_view("&lt;").size() - 1;
+        bytes['"'] = std::string_view("&quot;").size() - 1;
+        return bytes;
+    }();
+    std::size_t size = plain.size();
+    for (const char c : plain)
+        size += added[static_cast<unsigned char>(c)];
+    return size;
 }
 
 void appendEscapedText(std::string& out, std::string_view plain)
