@@ -5,6 +5,9 @@
 #include "elements/data_row.h"
 #include "elements/tree_edit.h"
 #include "platform/text.h"
+#include "shell/shell.h"
+
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <utility>
@@ -218,6 +221,17 @@ int findFreeRow(NodeId tree)
     if (removed > 0 && tree == dataSlots[curDataSlot].root)
         endSheetHistory();
     return removed;
+}
+
+RowsNotice::~RowsNotice()
+{
+    if (done_ >= rowsBetweenNotices)
+        shell().showNotice({});
+}
+
+void RowsNotice::show()
+{
+    shell().showNotice(fmt::format("{}: {} of {} rows", doing_, done_, rows_));
 }
 
 } // namespace tavrik
