@@ -166,7 +166,10 @@ void insertEmptyRows()
     const std::string line = dataRowLine(emptyFields());
     NodeId runStart = 0;
     NodeId previous = 0;
-    for (const NodeId row : selectedRows(false)) {
+    const std::vector<NodeId> selected = selectedRows(false);
+    RowsNotice notice("Inserting rows", selected.size());
+    for (const NodeId row : selected) {
+        notice.step();
         if (youngerSibling(previous) != row)
             runStart = row;
         insertNode(line, runStart, RelCode::Before);
@@ -182,7 +185,10 @@ void insertProgramRow(int position, int subtype)
 
 void deleteRows()
 {
-    for (const NodeId row : selectedRows(false)) {
+    const std::vector<NodeId> selected = selectedRows(false);
+    RowsNotice notice("Deleting the rows", selected.size());
+    for (const NodeId row : selected) {
+        notice.step();
         setRowSelected(row, false);
         hangNode(row);
     }
@@ -192,8 +198,12 @@ void deleteRows()
 bool copyRows()
 {
     std::vector<std::string> lists;
-    for (const NodeId row : selectedRows(true))
+    const std::vector<NodeId> selected = selectedRows(true);
+    RowsNotice notice("Copying the rows", selected.size());
+    for (const NodeId row : selected) {
+        notice.step();
         lists.push_back("[" + attrOf(row, "id") + "]");
+    }
     if (!lists.empty())
         setOwnClipboardText("[" + join(lists, ",") + "]", rowsFormat);
     return !lists.empty();
@@ -234,8 +244,12 @@ void pasteRows(int position)
     if (!list)
         return;
     NodeId last = rowAbove(position);
-    for (const std::string_view row : splitRowLists(*list))
+    const std::vector<std::string_view> rows = splitRowLists(*list);
+    RowsNotice notice("Pasting the rows", rows.size());
+    for (const std::string_view row : rows) {
+        notice.step();
         last = insertNode(dataRowLine(row), last, RelCode::After);
+    }
 }
 
 /// The row count, the rows-selected bit and the DataFrame follow the rows as they now stand.

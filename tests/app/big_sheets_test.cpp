@@ -63,10 +63,17 @@ protected:
         expectPopup({std::move(item)});
         click(sheet(), cellAt(line, -1), Qt::RightButton);
     }
+
+    void onCorner(std::string item)
+    {
+        expectPopup({std::move(item)});
+        click(sheet(), cellAt(0, -1), Qt::RightButton);
+    }
 };
 
 // A column command went through all the rows of the sheet without a word, and held the window unpainted for two
-// seconds of a million rows; it says how far it has come, and the window paints meanwhile.
+// seconds of a million rows, as Copy Rows, Paste Rows and Cleanup Dataset did for some tenths; each says how far it
+// has come, and the window paints meanwhile.
 TEST_F(BigSheets, EachCommandOfAMillionRowsDoesWhatItSaysWhileTheWindowPaints)
 {
     constexpr int rows = 1'000'000;
@@ -79,38 +86,42 @@ TEST_F(BigSheets, EachCommandOfAMillionRowsDoesWhatItSaysWhileTheWindowPaints)
     const auto frame = [](std::string_view expression) { return python(fmt::format("print({})", expression)); };
 
     std::string column;
-    // Each command over all the rows says which it is; those that change the sheet give Python its new frame.
+    // Each command over all the rows, or over many, says which it is; those that change the sheet give Python its
+    // new frame.
     struct Case {
         std::string_view notice;
+        int over;
         std::function<void()> command;
         std::string_view expression;
         std::string_view result;
     };
-    const Case cases[] = {
-        {"Copying the column",
+    const auto run = [this, &frame](std::span<const Case> cases) {
+        for (const auto& [notice, over, command, expression, result] : cases) {
+            SCOPED_TRACE(notice);
+            const NoticeWatch watch(window());
+            command();
+            EXPECT_TRUE(watch.saw(fmt::format("{}: 8192 of {} rows", notice, over)));
+            EXPECT_TRUE(watch.menuPaintedMeanwhile);
+            if (!expression.empty()) {
+                EXPECT_EQ(frame(expression), result);
+            }
+        }
+    };
+    const Case columnCases[] = {
+        {"Copying the column", rows + 1,
          [this, &column] {
              onColumn(2, "Copy Column");
              column = clipboardText();
          },
          "", ""},
-        {"Pasting the column", [this] { onColumn(1, "Paste Column"); }, "list(big.columns), big.iloc[-1].tolist()",
-         "['b', 'a', 'b.1', 'c'] [993, 999999, 993, 't999999']"},
-        {"Cutting the column", [this] { onColumn(3, "Cut Column"); }, "list(big.columns), big.iloc[-1].tolist()",
-         "['b', 'a', 'c'] [993, 999999, 't999999']"},
-        {"Inserting a column", [this] { onColumn(1, "Insert Column with an Index"); },
+        {"Pasting the column", rows + 1, [this] { onColumn(1, "Paste Column"); },
+         "list(big.columns), big.iloc[-1].tolist()", "['b', 'a', 'b.1', 'c'] [993, 999999, 993, 't999999']"},
+        {"Cutting the column", rows + 1, [this] { onColumn(3, "Cut Column"); },
+         "list(big.columns), big.iloc[-1].tolist()", "['b', 'a', 'c'] [993, 999999, 't999999']"},
+        {"Inserting a column", rows + 1, [this] { onColumn(1, "Insert Column with an Index"); },
          "list(big.columns), big.iloc[-1].tolist()", "['Unnamed: 0', 'b', 'a', 'c'] [999999, 993, 999999, 't999999']"},
     };
-    for (const auto& [notice, command, expression, result] : cases) {
-        SCOPED_TRACE(notice);
-        const NoticeWatch watch(window());
-        command();
-        EXPECT_TRUE(watch.saw(fmt::format("{}: 8192 of {} rows", notice, rows + 1)));
-        EXPECT_TRUE(watch.menuPaintedMeanwhile);
-        if (!expression.empty()) {
-            EXPECT_EQ(frame(expression), result);
-        }
-    }
-
+    run(columnCases);
     EXPECT_EQ(std::ranges::count(column, ','), rows);
     EXPECT_TRUE(column.starts_with("[b,0,7,14,") && column.ends_with(",993]"));
 
@@ -120,6 +131,16 @@ TEST_F(BigSheets, EachCommandOfAMillionRowsDoesWhatItSaysWhileTheWindowPaints)
     EXPECT_EQ(frame("big.shape, big.a.iloc[:3].tolist()"), "(999997, 4) [0, 2, 4]");
     undo();
     EXPECT_EQ(frame("big.shape, big.a.iloc[:3].tolist()"), "(1000000, 4) [0, 1, 2]");
+
+    python("tr.gen.sheet('@big [c 2:500002]')");
+    const Case rowCases[] = {
+        {"Copying the rows", rows / 2, [this] { onRow(2, "Copy Rows"); }, "", ""},
+        {"Pasting the rows", rows / 2, [this] { onRow(2, "Paste Rows"); },
+         "big.shape, big.a.iloc[[0, 500000]].tolist()", "(1500000, 4) [1, 0]"},
+        {"Inserting rows", rows / 2, [this] { onRow(2, "Insert Rows"); }, "big.shape", "(2000000, 4)"},
+        {"Looking for empty rows", 2 * rows + 1, [this] { onCorner("Cleanup Dataset"); }, "big.shape", "(1500000, 4)"},
+    };
+    run(rowCases);
     EXPECT_EQ(traceErrors(), "");
 }
 
