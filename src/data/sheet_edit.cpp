@@ -13,8 +13,6 @@
 #include "shell/clipboard.h"
 #include "shell/shell.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <functional>
 #include <numeric>

@@ -48,7 +48,7 @@ public:
     RowsNotice(const RowsNotice&) = delete;
     RowsNotice& operator=(const RowsNotice&) = delete;
 
-    /// After each row.
+    /// Before each row.
     void step()
     {
         if (++done_ % rowsBetweenNotices == 0)
