@@ -6,6 +6,7 @@
 #include "pylink/python_literal.h"
 #include "shell/clipboard.h"
 #include "support/canvas_test.h"
+#include "support/peak_memory.h"
 
 #include <QLabel>
 #include <QMenuBar>
@@ -76,7 +77,9 @@ protected:
 // has come, and the window paints meanwhile.
 TEST_F(BigSheets, EachCommandOfAMillionRowsDoesWhatItSaysWhileTheWindowPaints)
 {
-    constexpr int rows = 1'000'000;
+    // The sanitizer build takes a tenth, as it is many times slower; a notice comes every 8192 rows in both.
+    constexpr int rows = peaksAreTheProgramsOwn ? 1'000'000 : 100'000;
+    constexpr int last = rows - 1;
     const std::string path = joinPath(dataRoot(), "big.csv");
     python(fmt::format("pd.DataFrame({{'a': range({0}), 'b': [i * 7 % 1000 for i in range({0})], "
                        "'c': ['t%d' % i for i in range({0})]}}).to_csv({1}, index=False)",
@@ -92,8 +95,8 @@ TEST_F(BigSheets, EachCommandOfAMillionRowsDoesWhatItSaysWhileTheWindowPaints)
         std::string_view notice;
         int over;
         std::function<void()> command;
-        std::string_view expression;
-        std::string_view result;
+        std::string expression;
+        std::string result;
     };
     const auto run = [this, &frame](std::span<const Case> cases) {
         for (const auto& [notice, over, command, expression, result] : cases) {
@@ -115,30 +118,34 @@ TEST_F(BigSheets, EachCommandOfAMillionRowsDoesWhatItSaysWhileTheWindowPaints)
          },
          "", ""},
         {"Pasting the column", rows + 1, [this] { onColumn(1, "Paste Column"); },
-         "list(big.columns), big.iloc[-1].tolist()", "['b', 'a', 'b.1', 'c'] [993, 999999, 993, 't999999']"},
+         "list(big.columns), big.iloc[-1].tolist()",
+         fmt::format("['b', 'a', 'b.1', 'c'] [993, {0}, 993, 't{0}']", last)},
         {"Cutting the column", rows + 1, [this] { onColumn(3, "Cut Column"); },
-         "list(big.columns), big.iloc[-1].tolist()", "['b', 'a', 'c'] [993, 999999, 't999999']"},
+         "list(big.columns), big.iloc[-1].tolist()", fmt::format("['b', 'a', 'c'] [993, {0}, 't{0}']", last)},
         {"Inserting a column", rows + 1, [this] { onColumn(1, "Insert Column with an Index"); },
-         "list(big.columns), big.iloc[-1].tolist()", "['Unnamed: 0', 'b', 'a', 'c'] [999999, 993, 999999, 't999999']"},
+         "list(big.columns), big.iloc[-1].tolist()",
+         fmt::format("['Unnamed: 0', 'b', 'a', 'c'] [{0}, 993, {0}, 't{0}']", last)},
     };
     run(columnCases);
     EXPECT_EQ(std::ranges::count(column, ','), rows);
     EXPECT_TRUE(column.starts_with("[b,0,7,14,") && column.ends_with(",993]"));
 
     // Rows are selected from Python, as the first under the names is row 1, deleted and brought back.
-    python("tr.gen.sheet('@big [2, 4, 999999]')");
+    python(fmt::format("tr.gen.sheet('@big [2, 4, {}]')", last));
     onRow(2, "Delete Rows");
-    EXPECT_EQ(frame("big.shape, big.a.iloc[:3].tolist()"), "(999997, 4) [0, 2, 4]");
+    EXPECT_EQ(frame("big.shape, big.a.iloc[:3].tolist()"), fmt::format("({}, 4) [0, 2, 4]", rows - 3));
     undo();
-    EXPECT_EQ(frame("big.shape, big.a.iloc[:3].tolist()"), "(1000000, 4) [0, 1, 2]");
+    EXPECT_EQ(frame("big.shape, big.a.iloc[:3].tolist()"), fmt::format("({}, 4) [0, 1, 2]", rows));
 
-    python("tr.gen.sheet('@big [c 2:500002]')");
+    python(fmt::format("tr.gen.sheet('@big [c 2:{}]')", rows / 2 + 2));
     const Case rowCases[] = {
         {"Copying the rows", rows / 2, [this] { onRow(2, "Copy Rows"); }, "", ""},
         {"Pasting the rows", rows / 2, [this] { onRow(2, "Paste Rows"); },
-         "big.shape, big.a.iloc[[0, 500000]].tolist()", "(1500000, 4) [1, 0]"},
-        {"Inserting rows", rows / 2, [this] { onRow(2, "Insert Rows"); }, "big.shape", "(2000000, 4)"},
-        {"Looking for empty rows", 2 * rows + 1, [this] { onCorner("Cleanup Dataset"); }, "big.shape", "(1500000, 4)"},
+         fmt::format("big.shape, big.a.iloc[[0, {}]].tolist()", rows / 2), fmt::format("({}, 4) [1, 0]", rows * 3 / 2)},
+        {"Inserting rows", rows / 2, [this] { onRow(2, "Insert Rows"); }, "big.shape",
+         fmt::format("({}, 4)", 2 * rows)},
+        {"Looking for empty rows", 2 * rows + 1, [this] { onCorner("Cleanup Dataset"); }, "big.shape",
+         fmt::format("({}, 4)", rows * 3 / 2)},
     };
     run(rowCases);
     EXPECT_EQ(traceErrors(), "");
