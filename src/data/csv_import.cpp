@@ -139,11 +139,11 @@ bool isWithinCsvLimit(const std::string& path, std::int64_t size)
     return size <= maxCsvBytes;
 }
 
-std::optional<std::string> readCsvFile(const std::string& path)
+std::optional<TextFile> readCsvFile(const std::string& path)
 {
     if (!isWithinCsvLimit(path, fileSize(path).value_or(0)))
         return std::nullopt;
-    auto text = readTextFile(path);
+    auto text = readEncodedTextFile(path);
     if (!text)
         printOutf("!  Notice: Cannot open file for read \"%s\": %s\n", path, readFailureReason());
     return text;
@@ -496,8 +496,11 @@ NodeId loadCsvToSheet(const std::string& path, std::optional<FrameCells>* frameC
 {
     if (!canNameSheet(path))
         return 0;
-    const auto text = readCsvFile(path);
-    return text ? importCsvText(*text, fileImport(path), frameCells) : 0;
+    const auto file = readCsvFile(path);
+    const NodeId root = file ? importCsvText(file->text, fileImport(path), frameCells) : 0;
+    if (root)
+        curSheetSlot().fileForm = {file->encoding, firstLineEnd(file->text).value_or("\n")};
+    return root;
 }
 
 bool reopenCsvFile(const std::string& path)
@@ -596,6 +599,10 @@ bool openCsvFile(const std::string& path, std::string_view bytes, const std::fun
     if (arriving && arriving->isWhole(bytes)) {
         if (!written() || !arriving->importer_->finish())
             return false;
+        // Each part was UTF-8.
+        const bool marked = bytes.starts_with(utf8ByteOrderMark);
+        curSheetSlot().fileForm = {marked ? TextEncoding::Utf8WithMark : TextEncoding::Utf8,
+                                   firstLineEnd(bytes).value_or("\n")};
         settleFileSheet(path, arriving->frameCells_, bytes.size());
         return true;
     }
@@ -614,6 +621,7 @@ bool openCsvFile(const std::string& path, std::string_view bytes, const std::fun
     CsvImporter importer(fileImport(path), &frameCells);
     if (!importer.addWhole(text) || !written() || !importer.finish())
         return false;
+    curSheetSlot().fileForm = {encoding, firstLineEnd(text).value_or("\n")};
     settleFileSheet(path, frameCells, bytes.size());
     return true;
 }

@@ -151,7 +151,9 @@ int sizeSheetColumns(int slotIndex)
 {
     DataSlot& slot = dataSlots[slotIndex];
     forgetSheetRows(slot.root);
-    const auto rows = sheetRows(slot.root);
+    // The window paints the sheet now and then meanwhile, which may rebuild the index of its rows.
+    const auto index = sheetRows(slot.root);
+    const std::vector<NodeId> rows(index.begin(), index.end());
     slot.rowCount = static_cast<int>(rows.size());
     if (rows.empty())
         return 0;
@@ -159,7 +161,9 @@ int sizeSheetColumns(int slotIndex)
     reloadColumnDigits();
     RowReader reader;
     ColumnExtents extents(reader.fields(rows.front()));
-    for (const NodeId row : rows.subspan(1)) {
+    RowsNotice notice("Measuring the columns", rows.size());
+    for (const NodeId row : std::span(rows).subspan(1)) {
+        notice.step();
         if (!isProgramRow(row)) // its boxes spread over as many columns as they need
             extents.include(reader.fields(row));
     }

@@ -5,6 +5,9 @@
 #include "elements/data_row.h"
 #include "elements/tree_edit.h"
 #include "platform/text.h"
+#include "shell/shell.h"
+
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <utility>
@@ -236,22 +239,37 @@ int findFreeRow(NodeId tree)
 {
     if (!tree)
         tree = curSheetSlot().root;
-    int removed = 0;
+    // The window paints now and then while the rows are looked at, so that none goes before all are.
+    std::vector<NodeId> empty;
     const NodeId names = firstChild(datasetHeader(tree));
+    RowsNotice notice("Looking for empty rows", sheetRows(tree).size());
     for (const NodeId row : children(datasetHeader(tree))) {
+        notice.step();
         const AttrLine line = parseNodeAttrs(row);
         // A row that Insert Rows made holds one empty field a column, its number included.
         const auto fields = splitRow(line.raw("id"));
         if (row != names && line.has("id") && line.raw("cp").empty() &&
-            std::ranges::all_of(fields, [](std::string_view field) { return field.empty(); })) {
-            freeSubtree(row);
-            ++removed;
-        }
+            std::ranges::all_of(fields, [](std::string_view field) { return field.empty(); }))
+            empty.push_back(row);
     }
+    for (const NodeId row : empty)
+        freeSubtree(row);
+    const int removed = static_cast<int>(empty.size());
     forgetSheetRows(tree);
     if (removed > 0 && tree == dataSlots[curDataSlot].root)
         endSheetHistory();
     return removed;
+}
+
+RowsNotice::~RowsNotice()
+{
+    if (done_ >= rowsBetweenNotices)
+        shell().showNotice({});
+}
+
+void RowsNotice::show()
+{
+    shell().showNotice(fmt::format("{}: {} of {} rows", doing_, done_, rows_));
 }
 
 } // namespace tavrik

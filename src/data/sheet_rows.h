@@ -42,6 +42,31 @@ void forgetSheetRows(NodeId tree);
 
 bool isProgramRow(NodeId row);
 
+/// While a command goes through the rows of a large sheet, says now and then how far it has come, as "Cutting the
+/// column: 8192 of 1000000 rows", each time a chance for the window to paint; the notice goes with it.
+class RowsNotice {
+public:
+    RowsNotice(std::string_view doing, std::size_t rows) : doing_(doing), rows_(rows) {}
+    ~RowsNotice();
+    RowsNotice(const RowsNotice&) = delete;
+    RowsNotice& operator=(const RowsNotice&) = delete;
+
+    /// Before each row.
+    void step()
+    {
+        if (++done_ % rowsBetweenNotices == 0)
+            show();
+    }
+
+private:
+    static constexpr std::size_t rowsBetweenNotices = 8192;
+    void show();
+
+    std::string_view doing_;
+    std::size_t rows_;
+    std::size_t done_ = 0;
+};
+
 /// Reads the fields of one row after another into memory that it reuses.
 class RowReader {
 public:

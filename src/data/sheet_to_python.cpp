@@ -193,7 +193,7 @@ std::string csvField(std::string_view field)
 
 /// Fields beyond the named ones are written too when no column is marked, so that saving loses nothing.
 void appendCsvRecord(std::string& csv, std::span<const std::string_view> fields, std::span<const std::size_t> chosen,
-                     bool isProgram)
+                     bool isProgram, std::string_view lineEnd)
 {
     const std::size_t start = csv.size();
     if (isProgram)
@@ -204,7 +204,9 @@ void appendCsvRecord(std::string& csv, std::span<const std::string_view> fields,
         if (field < fields.size())
             csv += isProgram ? xmlUnescape(fields[field]) : csvField(fields[field]);
     }
-    csv += csv.size() == start ? "\"\"\n" : "\n";
+    if (csv.size() == start)
+        csv += "\"\"";
+    csv += lineEnd;
 }
 
 } // namespace
@@ -368,28 +370,32 @@ bool exportSheetCsv(const std::string& path, bool whole)
     const std::size_t first = curSheetName() == seriesSheetName || hasRowLabels(sheetRows(tree)) ? 0 : 1;
     const bool marked = !whole && curSheetSlot().anyColumnMarked();
     const std::vector<std::size_t> chosen = chooseFields(named, extent, first);
+    // Records end as those of the file that the sheet was read from; a line end inside a value is the value's own.
+    const std::string_view lineEnd = curSheetSlot().fileForm.lineEnd;
     RowReader reader;
     std::string csv;
     for (const NodeId row : rows) {
         const auto fields = reader.fields(row);
         if (!marked && (fields.size() > named || isProgramRow(row)))
-            appendCsvRecord(csv, fields, chooseFields(fields.size(), Extent::Whole, first), isProgramRow(row));
+            appendCsvRecord(csv, fields, chooseFields(fields.size(), Extent::Whole, first), isProgramRow(row), lineEnd);
         else
-            appendCsvRecord(csv, fields, chosen, isProgramRow(row));
+            appendCsvRecord(csv, fields, chosen, isProgramRow(row), lineEnd);
     }
     for (const NodeId block : siblingsFrom(tree)) {
         if (block == tree)
             continue;
         for (const NodeId row : sheetRows(block)) {
             const auto fields = reader.fields(row);
-            appendCsvRecord(csv, fields, chooseFields(fields.size(), Extent::Whole, 0), isProgramRow(row));
+            appendCsvRecord(csv, fields, chooseFields(fields.size(), Extent::Whole, 0), isProgramRow(row), lineEnd);
         }
     }
-    if (!writeSz(csv, path))
+    if (!writeInForm(csv, path, curSheetSlot().fileForm, "the sheet"))
         return false;
     if (allRows && (rows.size() < allRows || chosen.size() + first < named))
         printOutf("?Saved only the marked and selected part: %d of %d rows, %d of %d columns.\n", rows.size() - 1,
                   allRows - 1, chosen.size(), named - first);
+    else
+        markSheetSaved(curSheet());
     return true;
 }
 
