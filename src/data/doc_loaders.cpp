@@ -145,7 +145,7 @@ void storeTopLevelFlags()
 void settleEditing()
 {
     Interaction& interaction = shell().interaction();
-    if (editElement)
+    if (interaction.edit.row)
         endElementEdit();
     interaction.cancelPending();
 }
@@ -269,7 +269,7 @@ int switchDoc(int slot)
     EditBuffer& editBuffer = shell().interaction().edit;
     if (slot == liveDocSlot)
         return slot;
-    editElement = editBuffer.caret = 0;
+    editBuffer.row = editBuffer.caret = 0;
     if (liveDocSlot >= 0 && chosenPanelGroup() < std::ssize(fontNames))
         docSlot(liveDocSlot).fontName = fontNames[chosenPanelGroup()];
     liveDocSlot = slot;

@@ -100,7 +100,7 @@ void detachElement(NodeId node)
 
 void detachMenuElement()
 {
-    if (const NodeId node = nodeOf(menuElement))
+    if (const NodeId node = nodeOf(shell().interaction().menuElement))
         detachNode(node);
 }
 
@@ -263,7 +263,7 @@ void deletePicked()
     if (doomed.empty() && rowOfNode(interaction.drop.node) >= levelFirst[curLevel])
         doomed.push_back({interaction.drop.node, false});
     interaction.cancelPending();
-    curElement = 0;
+    interaction.curElement = 0;
     if (!doomed.empty()) {
         undoable([&] {
             for (const auto [node, withBranch] : doomed) {

@@ -47,7 +47,7 @@ int lineLimit(int row)
 
 bool textIsHidden(int row)
 {
-    return currentDoc().displayFlags.has(DisplayFlag::ShrinkElements) && row != editElement &&
+    return currentDoc().displayFlags.has(DisplayFlag::ShrinkElements) && row != shell().interaction().edit.row &&
            row >= levelFirst[curLevel] && row < firstPanelRow && !isEditField(elem(row));
 }
 
@@ -306,7 +306,7 @@ std::size_t MeasuredText::positionAt(int line, int x) const
 std::string elementLabel(int row)
 {
     EditBuffer& editBuffer = shell().interaction().edit;
-    return row == editElement ? editBuffer.text : elemTitle(row);
+    return row == editBuffer.row ? editBuffer.text : elemTitle(row);
 }
 
 bool hasIconRoom(const Element& element)
@@ -326,7 +326,7 @@ MeasuredText sizeElementText(FontSlot font, std::string text, int row)
     const Element& element = elem(row);
     MeasuredText measured;
     measured.font = font;
-    measured.showsControls = row != 0 && row == editElement;
+    measured.showsControls = row != 0 && row == shell().interaction().edit.row;
     measured.showsBlanks = element.is(ElemType::Literal);
     if (!textIsHidden(row))
         measured.text = std::move(text);

@@ -141,7 +141,7 @@ HitCode hitTest(Interaction& interaction, int x, int y)
         return {HitKind::Element, interaction.drop.target};
     if (const int row = foldBoxAt(x, y))
         return {HitKind::FoldBox, row};
-    if (editElement == fixedRow::editBox && rowTouches(fixedRow::editBox, x, y))
+    if (interaction.edit.row == fixedRow::editBox && rowTouches(fixedRow::editBox, x, y))
         return {HitKind::Element, fixedRow::editBox};
     return hitOnElements(interaction, x, y);
 }

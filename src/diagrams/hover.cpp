@@ -23,7 +23,7 @@ CursorKind cursorOver(const Interaction& interaction, int row)
 {
     if (row == 0 || row == fixedRow::noHover)
         return CursorKind::Arrow;
-    if (row == editElement)
+    if (row == interaction.edit.row)
         return interaction.hitZone == HitZone::TitleIcon ? CursorKind::Hand : CursorKind::IBeam;
     const bool takesWire = !elem(row).is(ElemType::Arc) && !elem(row).is(ElemType::Jump);
     return interaction.state == UiState::Wiring && takesWire && !mouseOnWiringButton(interaction.mouse)
@@ -40,7 +40,7 @@ void hoverOver(Interaction& interaction, int row)
         hover.stage = HoverStage::Changed;
 
     hoverElement = row;
-    if (row == 0 || row != editElement)
+    if (row == 0 || row != interaction.edit.row)
         interaction.infoElement = row;
     if (!isScrollButton(row))
         interaction.stripButtons.shown = false;

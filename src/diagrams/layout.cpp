@@ -3,6 +3,7 @@
 #include "diagrams/element_text.h"
 #include "diagrams/frame_items.h"
 #include "diagrams/geometry.h"
+#include "diagrams/interaction.h"
 #include "diagrams/page_extents.h"
 #include "diagrams/router.h"
 #include "diagrams/side_labels.h"
@@ -45,7 +46,7 @@ std::optional<int> boxlessWidth(int row, const std::string& text)
     case ElemType::Succeed:
         return text.empty() ? std::optional(0) : std::nullopt;
     case ElemType::Arc:
-        if (row == editElement && !text.empty())
+        if (row == shell().interaction().edit.row && !text.empty())
             return std::nullopt;
         return std::max(smallWidth(text, 0), shortestArc);
     case ElemType::Inert:
@@ -66,13 +67,14 @@ int measureLabel(int row, std::string text)
     if (element.pnl1 != 0 && !elem(element.ruleHead).is(ElemType::Frame))
         return std::max(element.pnl1 - elemPad, measured.width + caretRoom);
     const bool isPetriNode = element.is(ElemType::Place) || element.is(ElemType::Transition);
-    return isPetriNode && measured.text.empty() && row != editElement ? namelessNodeWidth : measured.width + caretRoom;
+    return isPetriNode && measured.text.empty() && row != shell().interaction().edit.row ? namelessNodeWidth
+                                                                                         : measured.width + caretRoom;
 }
 
 void addRoomForSideLabels(int row, bool showsProgram)
 {
     Element& element = elem(row);
-    if (row == editElement)
+    if (row == shell().interaction().edit.row)
         return;
     if (showsProgram || sys1Flags.has(Sys1::RunOnDll) || element.is(ElemType::Jump) || row < levelFirst[curLevel]) {
         element.width = std::max(element.width, smallWidth(plainText(getElemRef(row)), sideTextMargin));
@@ -89,7 +91,7 @@ void addRoomForSideLabels(int row, bool showsProgram)
 void measureElement(int row)
 {
     Element& element = elem(row);
-    if (isGroupBox(element) && !(isEditField(element) && row == editElement))
+    if (isGroupBox(element) && !(isEditField(element) && row == shell().interaction().edit.row))
         return;
     element.x = element.advance = 0;
     element.routeFlags.clear(RouteFlag::LinkElbow);

@@ -1,3 +1,4 @@
+#include "diagrams/interaction.h"
 #include "operations/words.h"
 
 #include "automata/bnf_writer.h"
@@ -190,7 +191,7 @@ void emulate(const WordCall&)
 
 void compile(const WordCall&)
 {
-    if (!editElement)
+    if (!shell().interaction().edit.row)
         shell().command(Cmd::CompileTopRule);
 }
 

@@ -145,7 +145,7 @@ TEST_F(DiagramEditing, KeepsOrDropsAnEditAsTheHintSays)
     EXPECT_EQ(views().diagram->interaction().edit.selectedText(), "b1");
     QTest::keyClick(&diagram(), Qt::Key_Shift);
     type(diagram(), "\t\n");
-    EXPECT_EQ(editElement, 0);
+    EXPECT_EQ(shell().interaction().edit.row, 0);
     EXPECT_EQ(outline(), "r(aé(b1) c)") << "neither Tab nor Enter deletes the selection";
 }
 

@@ -175,7 +175,7 @@ void EditorCanvas::escape()
 {
     if (!endElementEdit())
         interaction().cancelPending();
-    curElement = 0;
+    shell().interaction().curElement = 0;
     if (!inSheetMode())
         layoutElems();
 }
@@ -190,9 +190,10 @@ void EditorCanvas::goHome()
 
 void EditorCanvas::scrollTextLines(int lines)
 {
-    Element& element = elem(curElement);
+    Element& element = elem(shell().interaction().curElement);
     int& firstLine = element.pnl6;
-    if (curElement != 0 && (lines < 0 ? firstLine > 0 : firstLine < element.lineCount - linesLeftInView))
+    if (shell().interaction().curElement != 0 &&
+        (lines < 0 ? firstLine > 0 : firstLine < element.lineCount - linesLeftInView))
         firstLine += lines;
 }
 

@@ -2,6 +2,7 @@
 
 #include "diagrams/frame_items.h"
 #include "diagrams/geometry.h"
+#include "diagrams/interaction.h"
 #include "diagrams/side_labels.h"
 #include "diagrams/view/connectors.h"
 #include "elements/element_rows.h"
@@ -128,7 +129,7 @@ void drawBoxAndText(Painter& painter, const ElementPlace& place)
         drawElementState(painter, place.box, styleOf(element), row);
     }
 
-    const bool edited = row == editElement;
+    const bool edited = row == shell().interaction().edit.row;
     const bool showsProgram = !edited && element.is(ElemType::Literal) && sys1Flags.has(Sys1::ShowProgramText);
     std::string text = showsProgram ? plainText(getElemCode(row)) : elementLabel(row);
     drawElementText(painter, row, sizeElementText(labelFont(row), std::move(text), row),

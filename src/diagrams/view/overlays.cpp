@@ -77,7 +77,7 @@ void drawWireButtons(Painter& painter, const Interaction& interaction)
     constexpr Rect nowhere{0, 0, -1, -1};
     setPaintedRect(elem(fixedRow::wireLeft), nowhere);
     setPaintedRect(elem(fixedRow::wireRight), nowhere);
-    if (interaction.state != UiState::Wiring || editElement >= firstDocumentRow || !hoversShownElement())
+    if (interaction.state != UiState::Wiring || interaction.edit.row >= firstDocumentRow || !hoversShownElement())
         return;
     if (interaction.anchor >= geometry.firstShown && interaction.anchor < geometry.shownEnd)
         drawWireButton(painter, fixedRow::wireRight, interaction.anchor);
@@ -156,7 +156,7 @@ void drawHint(Painter& painter, const Interaction& interaction)
 
 void drawOverlays(Painter& painter, const Interaction& interaction)
 {
-    const bool editing = editElement != 0;
+    const bool editing = interaction.edit.row != 0;
     drawWireButtons(painter, interaction);
     if (!editing)
         drawHoverMark(painter);
@@ -166,7 +166,7 @@ void drawOverlays(Painter& painter, const Interaction& interaction)
             drawScrollButtons(painter, interaction);
     }
     drawOpenPanels(painter);
-    if (editElement <= firstDocumentRow)
+    if (interaction.edit.row <= firstDocumentRow)
         drawViewportMarker(painter);
     if (!editing)
         drawHint(painter, interaction);

@@ -143,7 +143,7 @@ void closeDiagram()
         return;
     endElementEdit();
     interaction.cancelPending();
-    curElement = hoverElement = menuElement = 0;
+    interaction.curElement = hoverElement = interaction.menuElement = 0;
 
     if (*slot == curDocSlot) {
         const std::string path = currentDoc().path;

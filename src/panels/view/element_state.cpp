@@ -36,7 +36,7 @@ std::optional<Brush> stateBrush(int row, Brush page)
 {
     Interaction& interaction = shell().interaction();
     const Element& element = elem(row);
-    if (row == editElement)
+    if (row == interaction.edit.row)
         return brushInfo;
     if (!isDiagramRow(row))
         return std::nullopt;
@@ -58,7 +58,7 @@ void drawWireIcon(Painter& painter, const Rect& box, int row)
 {
     Interaction& interaction = shell().interaction();
     if (row == hoverElement && isDiagramRow(row) && interaction.state != UiState::Wiring &&
-        editElement < firstDocumentRow)
+        interaction.edit.row < firstDocumentRow)
         painter.image(Rect{0, 0, iconSize, iconSize}.moved(box.right + 1, box.top + textInset), namedImage("wire"));
 }
 
@@ -75,7 +75,7 @@ void drawShadow(Painter& painter, const Rect& box)
 
 void drawShadedBox(Painter& painter, const Rect& box, bool hasStateBrush, int row)
 {
-    if (row == editElement) {
+    if (row == shell().interaction().edit.row) {
         painter.setPen(penGrey);
         painter.rectangle({box.left, box.top, box.right + 1, box.bottom + 1});
     } else if (row == hoverElement || row == shell().panelState().selection.element) {
@@ -106,7 +106,7 @@ void drawElementState(Painter& painter, const Rect& box, const BoxStyle& style, 
     const Element& element = elem(row);
     const std::optional<Brush> ofState = stateBrush(row, painter.pageBrush());
     // A disabled element keeps its light fill, and its border and text turn grey so that it shows at a glance.
-    const bool disabled = isDiagramRow(row) && element.disabled() && row != editElement;
+    const bool disabled = isDiagramRow(row) && element.disabled() && row != shell().interaction().edit.row;
     const bool greyPen =
         disabled || element.flags.has(ElemFlag::Monospaced) || element.routeFlags.has(RouteFlag::Greyed);
     const bool overSheet = canvasView().has(CanvasFlag::SheetMode) && isDiagramRow(row);
@@ -136,7 +136,7 @@ void drawElementState(Painter& painter, const Rect& box, const BoxStyle& style, 
         drawWireIcon(painter, box, row);
         break;
     case BoxShape::Button:
-        row == editElement ? painter.rectangle(box) : draw3DBox(painter, style.brush, box, row);
+        row == shell().interaction().edit.row ? painter.rectangle(box) : draw3DBox(painter, style.brush, box, row);
         break;
     case BoxShape::Field:
         painter.rectangle(box);

@@ -122,7 +122,7 @@ void PanelCanvas::mouseDoubleClickEvent(QMouseEvent* event)
 {
     EditBuffer& editBuffer = shell().interaction().edit;
     const PanelHit hit = panelHitAt(trackMouse(*event));
-    if (hit.row != 0 && hit.row == editElement) {
+    if (hit.row != 0 && hit.row == editBuffer.row) {
         editBuffer.selectWord();
         redraw();
     } else if (isBox(elem(hit.row))) {
@@ -137,7 +137,7 @@ void PanelCanvas::mouseMoveEvent(QMouseEvent* event)
         return;
     const Point point = trackMouse(*event);
     if (event->buttons().testFlag(Qt::LeftButton) && isEditingField()) {
-        editBuffer.caret = caretFromX(editElement, point);
+        editBuffer.caret = caretFromX(editBuffer.row, point);
         redraw();
         return;
     }
@@ -190,7 +190,7 @@ void PanelCanvas::wheelEvent(QWheelEvent* event)
     const int direction = event->angleDelta().y() < 0 ? 1 : -1;
     if (wheelStepsSeries(trackMouse(*event), state_.series))
         state_.series.top = std::max(state_.series.top + direction, 0);
-    else if (editElement == 0 || elem(editElement).subtype != fieldSubtype::text)
+    else if (shell().interaction().edit.row == 0 || elem(shell().interaction().edit.row).subtype != fieldSubtype::text)
         scroll_.y += direction * wheelStep;
     redraw();
 }

@@ -80,7 +80,7 @@ void editField(int row, Point point)
     if (field.is(ElemType::TextField) &&
         (field.routeFlags.has(RouteFlag::Disabled) || field.flags.has(ElemFlag::ReadOnly)))
         return;
-    if (row != editElement)
+    if (row != shell().interaction().edit.row)
         closePicker();
     beginEdit(row, point);
 }

@@ -1,3 +1,4 @@
+#include "diagrams/interaction.h"
 #include "panels/view/panel_painter.h"
 
 #include "diagrams/geometry.h"
@@ -251,7 +252,7 @@ void drawPanelRow(Painter& painter, int row, const Rect& view, const PanelSelect
         drawBitmap(painter, bitmap, {element.left, element.top});
     drawRowText(painter, row, selected || row == hoverElement, color);
     drawNote(painter, row, drawStrip(painter, row));
-    if (selected && editElement < firstPanelRow)
+    if (selected && shell().interaction().edit.row < firstPanelRow)
         painter.image(element.left - markerOverhang, element.top + textInset, namedImage("traffic"));
 }
 
