@@ -83,7 +83,7 @@ void beginGroupDrag(Interaction& interaction, int row)
         element.mouseWorkA = element.x;
         element.mouseWorkB = element.y;
     });
-    hoverElement = 0;
+    interaction.hover.element = 0;
     interaction.state = UiState::GroupDrag;
 }
 
@@ -135,7 +135,7 @@ void finishDrag(Interaction& interaction)
     const int draggedRow = interaction.draggedRow;
     switch (interaction.state) {
     case UiState::GroupDrag:
-        interaction.curElement = hoverElement;
+        interaction.curElement = interaction.hover.element;
         setListEntry(draggedRow, elem(draggedRow).x, elem(draggedRow).y);
         break;
     case UiState::FrameDrag:

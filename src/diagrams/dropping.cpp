@@ -222,7 +222,7 @@ void pickPaletteEntry(Interaction& interaction, int row)
         return;
     interaction.cancelPending();
     interaction.state = UiState::InsertPending;
-    hoverElement = interaction.curElement = interaction.anchor = row;
+    interaction.hover.element = interaction.curElement = interaction.anchor = row;
     interaction.drop.node = elem(row).nodeAddress;
     if (isPhysicalFrame(row))
         geometry.panelsAsRules = true;

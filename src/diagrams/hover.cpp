@@ -39,7 +39,7 @@ void hoverOver(Interaction& interaction, int row)
     else if (!isScrollButton(row) && (!hover.lastShown || hover.lastShown->row != row))
         hover.stage = HoverStage::Changed;
 
-    hoverElement = row;
+    interaction.hover.element = row;
     if (row == 0 || row != interaction.edit.row)
         interaction.infoElement = row;
     if (!isScrollButton(row))
@@ -65,7 +65,7 @@ void setCurrentItem(Interaction& interaction, int row)
     if (row == 0 || !elem(row).is(ElemType::Connector))
         hoverOver(interaction, row);
 
-    const Hover::Shown shown{row, hoverElement, row ? interaction.hitZone : HitZone::Text};
+    const Hover::Shown shown{row, interaction.hover.element, row ? interaction.hitZone : HitZone::Text};
     if (shown == hover.lastShown && buttonsWereShown == interaction.stripButtons.shown)
         return;
     hover.lastShown = shown;

@@ -86,6 +86,8 @@ enum class HoverStage { None, Changed, Waiting, Settled };
 
 /// The element under the mouse, as the canvas last showed it.
 struct Hover {
+    /// The element under the mouse; 0 for none, and 0 again once the mouse has left the canvas.
+    int element = 0;
     /// What the picture of the hover depends on. The mouse moves far more often than this changes.
     struct Shown {
         int row = 0;

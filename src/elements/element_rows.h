@@ -23,10 +23,6 @@ inline int curLevel = 0;
 inline std::array<int, displayLevelCount> levelFirst = emptyLevels;
 inline std::array<int, displayLevelCount> levelEnd = emptyLevels;
 
-// The row that the user is working on; 0 for none.
-
-inline int hoverElement = 0;
-
 // Built-in functions
 
 constexpr int firstBuiltinSlot = 32;

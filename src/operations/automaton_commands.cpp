@@ -1,4 +1,3 @@
-#include "diagrams/interaction.h"
 #include "operations/named_commands.h"
 
 #include "automata/bnf_writer.h"
@@ -9,6 +8,7 @@
 #include "automata/run_image.h"
 #include "automata/run_state.h"
 #include "data/view/python_pickers.h"
+#include "diagrams/interaction.h"
 #include "diagrams/open_panels.h"
 #include "elements/element_rows.h"
 #include "elements/messages.h"

@@ -1,4 +1,3 @@
-#include "diagrams/interaction.h"
 #include "operations/words.h"
 
 #include "automata/bnf_writer.h"
@@ -6,6 +5,7 @@
 #include "automata/petri_export.h"
 #include "automata/recursion.h"
 #include "data/sheet_rows.h"
+#include "diagrams/interaction.h"
 #include "elements/char_class.h"
 #include "elements/element_rows.h"
 #include "elements/messages.h"

@@ -42,7 +42,7 @@ bool parsePanelConf(std::string_view line)
 
     sys1Flags = Flags<Sys1>::fromRaw(values[SystemFlags]);
     shell().interaction().curElement = documentRowOrNone(values[CurrentRow]);
-    hoverElement = documentRowOrNone(values[HoveredRow]);
+    shell().interaction().hover.element = documentRowOrNone(values[HoveredRow]);
     if (const auto folder = getAttrValue(line, "dir"))
         szPath = normalPath(*folder);
     if (const Word height = values[FontHeight]; height >= smallestFont && height <= largestFont) {

@@ -147,7 +147,7 @@ void releasePanelRows()
     if (shell().interaction().edit.row >= firstPanelRow)
         endElementEdit();
     PanelViewState& view = shell().panelState();
-    view.selection.element = hoverElement = 0;
+    view.selection.element = view.selection.hovered = 0;
     view.question.row = 0;
 }
 

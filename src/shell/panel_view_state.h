@@ -10,6 +10,7 @@ namespace tavrik {
 struct PanelSelection {
     int element = 0; ///< The selected panel element. It follows the mouse, and every run acts on it.
     int pressed = 0; ///< The frame item under the pressed mouse button.
+    int hovered = 0; ///< The element under the mouse, as the view last showed it.
 };
 
 /// The list of the SERIES sheet's first two columns at the panel's right edge.

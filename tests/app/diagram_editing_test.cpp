@@ -81,7 +81,7 @@ TEST_F(DiagramEditing, FoldsABranch)
     click(diagram(), minus);
     EXPECT_THAT(saved(), HasSubstr(R"(rl="1 0 0 20" id="a")"));
     hover(diagram(), boxOf("a").center() + QPoint(80, 0));
-    EXPECT_EQ(hoverElement, fixedRow::noHover) << "b is gone";
+    EXPECT_EQ(shell().interaction().hover.element, fixedRow::noHover) << "b is gone";
 
     click(diagram(), minus);
     EXPECT_THAT(saved(), HasSubstr(R"(rl="1" id="a")"));

@@ -15,6 +15,7 @@
 #include "panels/view/panel_element.h"
 #include "platform/scope.h"
 #include "shell/flag_words.h"
+#include "shell/panel_view_state.h"
 #include "shell/shell.h"
 #include "ui/paint_set.h"
 
@@ -87,7 +88,7 @@ private:
         if (hasPhysicalSize(row))
             return !elem(row).is(ElemType::Frame) &&
                    (row == interaction_.curElement || elem(row).flags.has(ElemFlag::Selected));
-        return row == interaction_.edit.row || row == hoverElement || row == interaction_.curElement ||
+        return row == interaction_.edit.row || row == interaction_.hover.element || row == interaction_.curElement ||
                row == interaction_.dragElement || row == interaction_.anchor;
     }
 
@@ -106,7 +107,7 @@ private:
         const bool folded = element.flags.has(ElemFlag::Folded);
         const bool hasBranch = !element.routeFlags.has(RouteFlag::Leaf) && element.pass == row + 1;
         const bool hidesWireIcon =
-            row == hoverElement && interaction_.state != UiState::Wiring && interaction_.edit.row == 0;
+            row == interaction_.hover.element && interaction_.state != UiState::Wiring && interaction_.edit.row == 0;
         if (!(folded || hasBranch) || hasPhysicalSize(row) || hidesWireIcon ||
             (element.is(ElemType::Jump) && row != interaction_.edit.row) ||
             (element.pass > 0 && elem(element.pass).flags.has(ElemFlag::Hidden)) ||
@@ -192,7 +193,8 @@ void drawOffScreen(Painter& painter, CanvasGeometry& geometry, const Rect& area,
     const ScopedValue rect(geometry.canvasRect, area);
     const ScopedValue originX(geometry.viewOrgX, origin.x);
     const ScopedValue originY(geometry.viewOrgY, origin.y);
-    const ScopedValue hover(hoverElement, 0);
+    const ScopedValue hover(shell().interaction().hover.element, 0);
+    const ScopedValue panelHover(shell().panelState().selection.hovered, 0);
     painter.fill(area, colorWhite);
     if (canvasShowsDiagram())
         band.draw(painter);

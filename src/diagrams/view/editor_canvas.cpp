@@ -16,6 +16,7 @@
 #include "shell/flag_words.h"
 #include "shell/shell.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QWheelEvent>
 
@@ -233,6 +234,14 @@ void EditorCanvas::mouseMoveEvent(QMouseEvent* event)
     noteMouse(interaction(), *event);
     const CursorUpdate update;
     mouseMoved(interaction(), event->buttons().testFlag(Qt::LeftButton));
+}
+
+/// The mouse has gone to another view, which keeps a hover of its own. A menu that opens over the canvas leaves the
+/// hover as it was.
+void EditorCanvas::leaveEvent(QEvent*)
+{
+    if (QApplication::activePopupWidget() == nullptr)
+        interaction().hover.element = 0;
 }
 
 void EditorCanvas::wheelEvent(QWheelEvent* event)

@@ -135,7 +135,7 @@ void drawBoxAndText(Painter& painter, const ElementPlace& place)
     drawElementText(painter, row, sizeElementText(labelFont(row), std::move(text), row),
                     {place.textLeft(), place.textTop()});
 
-    const bool quiet = element.is(ElemType::FileEntry) && row != hoverElement;
+    const bool quiet = element.is(ElemType::FileEntry) && row != shell().interaction().hover.element;
     if (!edited && !showsProgram && !quiet && !sys1Flags.has(Sys1::RunOnDll))
         drawCornerLabels(painter, place);
 }

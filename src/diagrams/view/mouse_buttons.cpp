@@ -42,8 +42,8 @@ HitCode beginPress(Interaction& interaction)
     interaction.press.origin.y = currentDoc().scrollY;
     // The hovered element answers for its whole row, but the hover stands still during an edit.
     if (interaction.edit.row != 0 &&
-        !touches(paintedRect(elem(hoverElement)), interaction.mouse.x, interaction.mouse.y))
-        hoverElement = fixedRow::noHover;
+        !touches(paintedRect(elem(interaction.hover.element)), interaction.mouse.x, interaction.mouse.y))
+        interaction.hover.element = fixedRow::noHover;
     const HitCode hit = hitTest(interaction, interaction.mouse.x, interaction.mouse.y);
     interaction.curElement = hit.row;
     return hit;
@@ -69,7 +69,8 @@ bool completePending(Interaction& interaction, HitCode hit)
     if (interaction.state == UiState::Wiring) {
         if (hit.row != fixedRow::wireLeft && hit.row != fixedRow::wireRight)
             return false;
-        finishWiring(interaction, hoverElement, hit.row == fixedRow::wireLeft ? WireSide::Left : WireSide::Right);
+        finishWiring(interaction, interaction.hover.element,
+                     hit.row == fixedRow::wireLeft ? WireSide::Left : WireSide::Right);
         return true;
     }
     if (!interaction.dropPending())
@@ -219,7 +220,7 @@ void doubleClick(Interaction& interaction)
         interaction.stripButtons.shown = true;
         interaction.stripButtons.at.x = interaction.mouse.x - scrollButtonsOffset.x;
         interaction.stripButtons.at.y = interaction.mouse.y - scrollButtonsOffset.y;
-        hoverElement = fixedRow::scrollDown;
+        interaction.hover.element = fixedRow::scrollDown;
         redrawActiveCanvas();
     }
 }

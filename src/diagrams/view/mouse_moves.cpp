@@ -46,7 +46,7 @@ int elementUnderMouse(Interaction& interaction, int hoverReach)
         if (isGroupBox(element) || !geometry.takesRow(element))
             continue;
         Rect box = paintedRect(element);
-        box.right += row == hoverElement ? hoverReach : 0;
+        box.right += row == interaction.hover.element ? hoverReach : 0;
         if (underMouse(interaction, box))
             return row;
     }

@@ -5,6 +5,7 @@
 #include "diagrams/geometry.h"
 #include "diagrams/interaction.h"
 #include "elements/element_rows.h"
+#include "panels/view/element_state.h"
 #include "panels/view/panel_element.h"
 #include "platform/text.h"
 #include "shell/shell.h"
@@ -117,7 +118,7 @@ void drawPanelText(Painter& painter, int row, const Rect& box)
     const std::vector<PanelLine> lines = panelLines(text);
     element.lineCount = static_cast<int>(lines.size());
 
-    const bool hovered = row == hoverElement;
+    const bool hovered = isHovered(row);
     if (hovered && itemKind(element) == ItemKind::Button && touches(box, interaction.mouse.x, interaction.mouse.y)) {
         painter.setPen(penGreen);
         painter.setBrush(brushGrey);

@@ -138,7 +138,7 @@ void drawSideStrip(Painter& painter)
         if (position < 0 || position >= geometry.strip.rows)
             continue;
         drawMember(painter, row, box);
-        if (row == hoverElement && interaction.state != UiState::InsertPending)
+        if (row == interaction.hover.element && interaction.state != UiState::InsertPending)
             drawMemberHint(painter, row);
     }
     if (sys3Flags.has(Sys3::CaptureTiles)) {

@@ -57,7 +57,7 @@ std::optional<Brush> stateBrush(int row, Brush page)
 void drawWireIcon(Painter& painter, const Rect& box, int row)
 {
     Interaction& interaction = shell().interaction();
-    if (row == hoverElement && isDiagramRow(row) && interaction.state != UiState::Wiring &&
+    if (row == interaction.hover.element && isDiagramRow(row) && interaction.state != UiState::Wiring &&
         interaction.edit.row < firstDocumentRow)
         painter.image(Rect{0, 0, iconSize, iconSize}.moved(box.right + 1, box.top + textInset), namedImage("wire"));
 }
@@ -78,7 +78,7 @@ void drawShadedBox(Painter& painter, const Rect& box, bool hasStateBrush, int ro
     if (row == shell().interaction().edit.row) {
         painter.setPen(penGrey);
         painter.rectangle({box.left, box.top, box.right + 1, box.bottom + 1});
-    } else if (row == hoverElement || row == shell().panelState().selection.element) {
+    } else if (isHovered(row) || row == shell().panelState().selection.element) {
         painter.rectangle(box);
         painter.gradient(insideOf(box), hoverTop, hoverBottom, Qt::Vertical);
         painter.setTextColor(colorLabel);
@@ -100,6 +100,11 @@ void drawOutline(Painter& painter, const Rect& box, BoxShape shape)
 }
 
 } // namespace
+
+bool isHovered(int row)
+{
+    return row != 0 && (row == shell().interaction().hover.element || row == shell().panelState().selection.hovered);
+}
 
 void drawElementState(Painter& painter, const Rect& box, const BoxStyle& style, int row)
 {
@@ -157,7 +162,7 @@ void draw3DBox(Painter& painter, Brush brush, const Rect& box, int row)
     painter.rectangle(box);
 
     if (flags.has(ItemFlag::Pressed)) {
-        if (row != hoverElement && !flags.has(ItemFlag::Sticky))
+        if (!isHovered(row) && !flags.has(ItemFlag::Sticky))
             element.pnl10 = static_cast<int>(flags.without(ItemFlag::Pressed).raw());
         painter.setPen(penGrey);
         drawElbow(painter, {left + 1, bottom - 2}, {right - 1, top + 1}, Elbow::VerticalFirst);
@@ -187,7 +192,7 @@ void drawSunkenFrame(Painter& painter, const Rect& box)
 
 void drawSunkenBox(Painter& painter, const Rect& box, int row)
 {
-    painter.setBrush(row == hoverElement ? brushInfo : brushWhite);
+    painter.setBrush(isHovered(row) ? brushInfo : brushWhite);
     drawSunkenFrame(painter, box);
 }
 

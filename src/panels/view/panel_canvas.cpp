@@ -141,7 +141,7 @@ void PanelCanvas::mouseMoveEvent(QMouseEvent* event)
         redraw();
         return;
     }
-    const auto shown = [this] { return std::tuple(pointer_, state_.selection.element, hoverElement); };
+    const auto shown = [this] { return std::tuple(pointer_, state_.selection.element, state_.selection.hovered); };
     const auto before = shown();
     hover(point);
     if (shown() != before)
@@ -159,7 +159,7 @@ void PanelCanvas::hover(Point point)
     if (hit.row != 0 && hit.row != state_.selection.element)
         elem(state_.selection.element).behaviourFlags.clear(Behaviour::SelectionMissing);
     if (clickable)
-        state_.selection.element = hoverElement = hit.row;
+        state_.selection.element = state_.selection.hovered = hit.row;
     pointer_ = {.zone = clickable ? hit.zone : HitZone::Text};
     setCursorKind(clickable ? CursorKind::Hand : CursorKind::Arrow);
 }
