@@ -103,13 +103,13 @@ bool readDocument(int slot, ReaderKind kind)
     DocSlot& document = docSlot(slot);
     document.readerKind = kind;
     buildSlot = slot;
-    elemsRead = 0;
-    const ScopedValue countOnly(readNodeLimit, lastDocumentRow);
+    document.nodesRead = 0;
+    const ScopedValue countOnly(document.readLimit, lastDocumentRow);
 
     bool isRead = runReader(kind, document.path);
-    if (isRead && elemsRead > lastDocumentRow) {
+    if (isRead && document.nodesRead > lastDocumentRow) {
         printOutf("!Cannot show \"%s\": it has %d elements, and a document holds at most %d.\n", document.path,
-                  elemsRead, lastDocumentRow);
+                  document.nodesRead, lastDocumentRow);
         isRead = false;
     }
     if (!isRead)
