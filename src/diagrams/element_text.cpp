@@ -9,6 +9,7 @@
 #include "elements/fixed_rows.h"
 #include "platform/text.h"
 #include "shell/flag_words.h"
+#include "shell/panel_view_state.h"
 #include "shell/shell.h"
 
 #include <algorithm>
@@ -41,7 +42,7 @@ int lineLimit(int row)
     if (isEditField(element))
         return element.pnl1;
     const bool inDiagram = row >= firstDocumentRow && row < firstPanelRow;
-    const int limit = (inDiagram ? geometry.laidOutViewWidth : panelViewWidth) - panelViewMargins;
+    const int limit = (inDiagram ? geometry.laidOutViewWidth : shell().panelState().width) - panelViewMargins;
     return limit < narrowestLineLimit ? defaultLineLimit : limit;
 }
 
@@ -177,7 +178,7 @@ struct LabelMeasure {
 };
 
 /// A long label has thousands of lines, each shaped to be measured, and the layout and the painters measure it several
-/// times over for one change of the diagram. The last few long ones are kept, with what they were measured for.
+/// times over for one change of the diagram. A cache keeps the last few long ones, with what they were measured for.
 constexpr std::size_t shortestRememberedLabel = 1 << 16;
 constexpr std::size_t rememberedLabels = 4;
 

@@ -12,6 +12,7 @@
 #include "elements/xml_text.h"
 #include "panels/lib_slots.h"
 #include "shell/flag_words.h"
+#include "shell/panel_view_state.h"
 #include "shell/shell.h"
 
 #include <algorithm>
@@ -190,7 +191,7 @@ void layoutElems(int row)
         return;
     }
     if (row <= 0)
-        geometry.laidOutViewWidth = panelViewWidth;
+        geometry.laidOutViewWidth = shell().panelState().width;
     const int end = row > 0 ? row + 1 : levelEnd[curLevel];
     for (row = row > 0 ? row : levelFirst[curLevel]; row < end; ++row)
         measureElement(row);

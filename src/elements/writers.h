@@ -7,8 +7,8 @@
 
 namespace tavrik {
 
-/// While it is not 0, every element file that is saved is reported.
-inline int verboseLevel = 10;
+/// While it is not 0, every element file that is saved is reported; nothing lowers it.
+constexpr int verboseLevel = 10;
 
 enum class SaveScope {
     Everything,

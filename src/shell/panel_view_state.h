@@ -29,6 +29,9 @@ struct PanelQuestion {
 
 /// What the panel view shows and holds beyond the rows of its panel.
 struct PanelViewState {
+    /// The width of the view, at which labels wrap; 0 until it has been shown. The diagram's labels keep to the width
+    /// at its last layout (`CanvasGeometry::laidOutViewWidth`), or they would outgrow their boxes.
+    int width = 0;
     PanelSelection selection;
     SeriesList series;
     PanelQuestion question;

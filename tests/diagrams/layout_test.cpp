@@ -7,6 +7,7 @@
 #include "diagrams/side_labels.h"
 #include "panels/lib_slots.h"
 #include "platform/text.h"
+#include "shell/panel_view_state.h"
 #include "shell/shell.h"
 
 namespace tavrik::test {
@@ -218,7 +219,7 @@ TEST_F(Layout, ALabelFitsItsBoxAfterThePanelViewIsResized)
 {
     const std::string label = "a label that is too long for one line of the usual width";
     load("4:" + label);
-    panelViewWidth = 2000;
+    shell().panelState().width = 2000;
     EXPECT_LE(sizeElementText(FontSlot::Label, label, row(label)).width, at(label).width);
     layoutElems();
     EXPECT_EQ(at(label).lineCount, 0);

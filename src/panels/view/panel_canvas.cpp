@@ -87,7 +87,7 @@ void PanelCanvas::updateScrollBars()
 
 void PanelCanvas::resizeEvent(QResizeEvent* event)
 {
-    panelViewWidth = width();
+    state_.width = width();
     const int thickness = vertical_->sizeHint().width();
     vertical_->setGeometry(width() - thickness, 0, thickness, height());
     vertical_->setPageStep(std::max(height() - panelPageTop, 1));
