@@ -30,9 +30,6 @@ namespace {
 constexpr int itemMask = 0xFFF;
 constexpr int cellTextInset = 4;
 
-/// The node that the edited row showed when the edit began. An expansion may give the row to another one.
-NodeId editedNode = 0;
-
 bool isDocumentRow(int row)
 {
     return row >= firstDocumentRow && row < firstPanelRow;
@@ -106,10 +103,11 @@ void commitText()
     if (editBuffer.row == fixedRow::editBox) {
         commitReference(elem(fixedRow::editBox).image);
     } else if (editBuffer.row == fixedRow::cellEditor) {
-        if (isNode(editedNode) && commitTitle(editedJournal(), editBuffer.row, editBuffer.text))
+        if (isNode(editBuffer.node) && commitTitle(editedJournal(), editBuffer.row, editBuffer.text))
             sheetCellWritten();
     } else if (isDocumentRow(editBuffer.row)) {
-        if (const int row = elem(editBuffer.row).nodeAddress == editedNode ? editBuffer.row : rowOfNode(editedNode))
+        if (const int row =
+                elem(editBuffer.row).nodeAddress == editBuffer.node ? editBuffer.row : rowOfNode(editBuffer.node))
             commitLabel(row);
     }
     refreshUndoControls();
@@ -169,7 +167,7 @@ void beginElementEdit(int row)
     if (isPhysicalFrame(row))
         interaction.caretClickElement = row;
     interaction.curElement = editBuffer.row = row;
-    editedNode = elem(row).nodeAddress;
+    editBuffer.node = elem(row).nodeAddress;
     editBuffer.start(textToEdit(row));
     editBuffer.placeCaret(caretUnderMouse(interaction.mouse, row));
     shell().setToolbarContext(true);
