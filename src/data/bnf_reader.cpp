@@ -262,7 +262,8 @@ bool readBnfText(std::string_view grammar, std::string_view source)
     Production production;
     int lastLabel = 0;
     bool alternativeFollows = false;
-    const int readBefore = elemsRead;
+    const int& nodesRead = docSlot(buildSlot).nodesRead;
+    const int readBefore = nodesRead;
     bool fits = true;
     const auto take = [&](EbnfToken&& token) {
         if (token.kind == EbnfKind::Comment && production.size() == 0) {
@@ -280,13 +281,13 @@ bool readBnfText(std::string_view grammar, std::string_view source)
             if (production.hasTooManyGroups())
                 printOutf("!Rule [%s] has more than %d groups and is left out.\n", production.name(), labelMask);
             else
-                fits = !production.isCounted() && elemsRead - readBefore + production.elements() <= lastDocumentRow;
+                fits = !production.isCounted() && nodesRead - readBefore + production.elements() <= lastDocumentRow;
             if (fits && !production.hasTooManyGroups())
                 addProduction(production.take(), lastLabel);
         }
         if (token.kind == EbnfKind::EndOfProduction)
             production.take();
-        fits = fits && elemsRead - readBefore <= lastDocumentRow;
+        fits = fits && nodesRead - readBefore <= lastDocumentRow;
         return fits;
     };
     scanEbnf(grammar, take, source);

@@ -3,6 +3,7 @@
 #include "data/sheet_rows.h"
 #include "diagrams/element_edit.h"
 #include "diagrams/geometry.h"
+#include "diagrams/interaction.h"
 #include "diagrams/page_extents.h"
 #include "elements/attr_line.h"
 #include "elements/documents.h"
@@ -284,7 +285,7 @@ std::string curSheetName()
 
 void commitCellEdit()
 {
-    if (editElement == fixedRow::cellEditor)
+    if (shell().interaction().edit.row == fixedRow::cellEditor)
         endElementEdit();
 }
 

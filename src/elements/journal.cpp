@@ -26,6 +26,8 @@ struct OpenStep {
     EditJournal* into = nullptr; ///< the journal that the outermost bracket named
 };
 
+// The node store is one for the run, and so is its journalling: every write of the store goes into the one open step,
+// from routines that name no document, and an undo id is unique among the lines of all its trees.
 OpenStep openStep;
 std::bitset<undoIdLimit> undoIds;
 int nextUndoId = firstUndoId;

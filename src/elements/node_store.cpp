@@ -69,6 +69,7 @@ constexpr auto packingLooks = [] {
 constexpr Word freeMark = 0xF0000000;
 constexpr size_t initialCapacity = 0x10000;
 
+// The free list of the node store, which is one for the run: its head and its length.
 NodeId firstFree = 0;
 std::size_t freeCount = 0;
 

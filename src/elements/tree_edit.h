@@ -64,7 +64,8 @@ enum class CopyPurpose { Plain, LoopInsertion };
 
 /// A copy of a node and its descendants that is in no tree. Copies have no undo id.
 NodeId copySubtree(NodeId node, CopyPurpose purpose = CopyPurpose::Plain);
-/// A copy of one node, without its label, that is in no tree.
-NodeId copyNodeLine(NodeId node, CopyPurpose purpose = CopyPurpose::Plain);
+/// A copy of one node, without its label, that is in no tree. A loop insertion numbers it for the rule of the row
+/// `numberedFor`.
+NodeId copyNodeLine(NodeId node, CopyPurpose purpose = CopyPurpose::Plain, int numberedFor = 0);
 
 } // namespace tavrik
