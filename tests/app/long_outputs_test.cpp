@@ -129,7 +129,13 @@ TEST_F(LongOutputs, TheWindowPaintsWhileALongOutputGoesIn)
     for (const Pane pane : {Pane::Trace, Pane::Report}) {
         shell().showPane(pane);
         const QTextDocument& document = pane == Pane::Trace ? traceDocument() : reportDocument();
-        const auto lastShown = [&] { return std::atol(document.lastBlock().previous().text().toStdString().c_str()); };
+        // the number on the last line that holds text
+        const auto lastShown = [&] {
+            QTextBlock line = document.lastBlock();
+            while (line.isValid() && line.text().isEmpty())
+                line = line.previous();
+            return line.isValid() ? std::atol(line.text().toStdString().c_str()) : 0L;
+        };
         int paintsHalfway = 0;
         {
             const PaintWatch watch(window(), [&](const QWidget&, std::size_t) {
@@ -138,6 +144,7 @@ TEST_F(LongOutputs, TheWindowPaintsWhileALongOutputGoesIn)
             runScript(fmt::format("print('\\n'.join(str(i) for i in range({})))\n", printed),
                       {.output = pane == Pane::Report ? RunOutput::Report : RunOutput::Trace});
         }
+        QCoreApplication::processEvents();
         EXPECT_GT(paintsHalfway, 0) << "the window paints between the pieces of the output";
         EXPECT_EQ(lastShown(), printed - 1);
     }
