@@ -299,10 +299,13 @@ bool readBnfText(std::string_view grammar, std::string_view source)
 
 bool loadBnf(const std::string& path)
 {
-    const auto grammar = readTextFile(path);
-    if (!grammar)
+    const auto grammar = readEncodedTextFile(path);
+    if (!grammar) {
         printOutf("!Cannot locate BNF file: %s (%s)\n", path, readFailureReason());
-    return grammar && readBnfText(*grammar, path);
+        return false;
+    }
+    docSlot(buildSlot).fileForm.encoding = grammar->encoding;
+    return readBnfText(grammar->text, path);
 }
 
 } // namespace tavrik

@@ -191,7 +191,13 @@ bool isSheetEdited(int slot)
     const std::string& name = dataSlots[slot].name;
     if (name == seriesSheetName || name == tableSheetName)
         return false;
-    return dataSlots[slot].changedPastHistory || dataSlots[slot].journal.canUndo();
+    return dataSlots[slot].changedPastHistory || !dataSlots[slot].journal.isAtSaved();
+}
+
+void markSheetSaved(int slot)
+{
+    dataSlots[slot].changedPastHistory = false;
+    dataSlots[slot].journal.markSaved();
 }
 
 int findDataSlot(std::string_view path)

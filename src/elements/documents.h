@@ -2,6 +2,7 @@
 
 #include "elements/journal.h"
 #include "elements/tree.h"
+#include "platform/text.h"
 
 #include <array>
 #include <cstdint>
@@ -28,6 +29,7 @@ struct DocSlot {
     int rows = 0;     ///< the size of the matrix that the document carries
     int columns = 0;
     ReaderKind readerKind = ReaderKind::None;
+    TextForm fileForm; ///< the encoding of a grammar's file, which its saves keep; its lines end in CR LF
     int scrollX = 0;
     int scrollY = 0;
     int pageWidth = unwrappedPageWidth;

@@ -63,6 +63,7 @@ void renameCurrentDocument(const std::string& path)
         document.name = path;
     }
     document.path = path;
+    document.journal.markSaved();
     rebuildOpenDocList();
     shell().redraw(Pane::Diagram);
 }
