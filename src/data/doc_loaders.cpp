@@ -269,7 +269,8 @@ int switchDoc(int slot)
     EditBuffer& editBuffer = shell().interaction().edit;
     if (slot == liveDocSlot)
         return slot;
-    editBuffer.row = editBuffer.caret = 0;
+    editBuffer.caret = 0;
+    editBuffer.row = noRow;
     if (liveDocSlot >= 0 && chosenPanelGroup() < std::ssize(fontNames))
         docSlot(liveDocSlot).fontName = fontNames[chosenPanelGroup()];
     liveDocSlot = slot;

@@ -56,7 +56,7 @@ void toggleFold(Interaction& interaction, int row)
     }
     elem(row).flags.toggle(ElemFlag::Folded);
     putElem(row);
-    interaction.curElement = 0;
+    interaction.curElement = noRow;
     showEditedDiagram();
 }
 

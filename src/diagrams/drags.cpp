@@ -65,7 +65,7 @@ void finishResize(int draggedRow)
     element.pnl1 = snapToGrid(element.pnl1);
     element.pnl2 = snapToGrid(element.pnl2);
     putElem(draggedRow);
-    shell().interaction().curElement = 0;
+    shell().interaction().curElement = noRow;
 }
 
 } // namespace
@@ -83,7 +83,7 @@ void beginGroupDrag(Interaction& interaction, int row)
         element.mouseWorkA = element.x;
         element.mouseWorkB = element.y;
     });
-    interaction.hover.element = 0;
+    interaction.hover.element = noRow;
     interaction.state = UiState::GroupDrag;
 }
 
@@ -91,7 +91,7 @@ void beginFrameDrag(Interaction& interaction, int row)
 {
     endElementEdit();
     clearMarks(row);
-    interaction.draggedRow = interaction.curElement = row;
+    interaction.draggedRow = interaction.curElement = ElementRow{row};
     Element& element = elem(row);
     element.flags.set(ElemFlag::Selected);
     element.mouseWorkA = element.pnl3;

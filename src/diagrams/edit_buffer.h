@@ -15,8 +15,8 @@ namespace tavrik {
 /// An edit in place: its text, its caret and selection, and the text it began with. Clipboard commands leave the
 /// repaint to the caller.
 struct EditBuffer {
-    /// The element whose text is being edited; 0 when none is.
-    int row = 0;
+    /// The element whose text is being edited; none when no edit is open.
+    ElementRow row;
     /// The node that the row showed when the edit began. An expansion may give the row to another one.
     NodeId node = 0;
     /// The text, in UTF-8 and with its entities decoded.

@@ -263,7 +263,7 @@ void deletePicked()
     if (doomed.empty() && rowOfNode(interaction.drop.node) >= levelFirst[curLevel])
         doomed.push_back({interaction.drop.node, false});
     interaction.cancelPending();
-    interaction.curElement = 0;
+    interaction.curElement = noRow;
     if (!doomed.empty()) {
         undoable([&] {
             for (const auto [node, withBranch] : doomed) {

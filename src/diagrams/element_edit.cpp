@@ -134,7 +134,8 @@ void closeEdit()
     Interaction& interaction = shell().interaction();
     const bool wasCell = editBuffer.row == fixedRow::cellEditor;
     elem(fixedRow::cellEditor).image = 0;
-    interaction.curElement = editBuffer.row = interaction.runRuleElement = interaction.infoElement = 0;
+    interaction.runRuleElement = interaction.infoElement = 0;
+    interaction.curElement = editBuffer.row = noRow;
     editBuffer.placeCaret(0);
     forgetCurrentItem(interaction);
     if (wasCell)
@@ -166,7 +167,7 @@ void beginElementEdit(int row)
 
     if (isPhysicalFrame(row))
         interaction.caretClickElement = row;
-    interaction.curElement = editBuffer.row = row;
+    interaction.curElement = editBuffer.row = ElementRow{row};
     editBuffer.node = elem(row).nodeAddress;
     editBuffer.start(textToEdit(row));
     editBuffer.placeCaret(caretUnderMouse(interaction.mouse, row));

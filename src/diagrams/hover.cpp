@@ -39,7 +39,7 @@ void hoverOver(Interaction& interaction, int row)
     else if (!isScrollButton(row) && (!hover.lastShown || hover.lastShown->row != row))
         hover.stage = HoverStage::Changed;
 
-    interaction.hover.element = row;
+    interaction.hover.element = ElementRow{row};
     if (row == 0 || row != interaction.edit.row)
         interaction.infoElement = row;
     if (!isScrollButton(row))

@@ -78,7 +78,7 @@ void classifyByRule(int row)
     switch (rule.subtype) {
     case ruleSubtype::menu:
         setDiagramKind(rule.flags.has(ElemFlag::Repeat) ? "Policy" : "Panel", "Panel");
-        shell().interaction().menuElement = row;
+        shell().interaction().menuElement = ElementRow{row};
         break;
     case ruleSubtype::procedure:
         setDiagramKind("Mimic", "Automaton");

@@ -99,7 +99,7 @@ void toggleElementMark()
     } else {
         pickBranch(interaction.menuElement);
     }
-    interaction.curElement = 0;
+    interaction.curElement = noRow;
     showPicks();
 }
 

@@ -155,7 +155,8 @@ void setOperatorCaption(const WordCall& call)
     if (!row)
         printOutf("!No element of the panel \"%s\" has the key \"%s\".\n", currentPanel().name, key);
     PanelSelection& selection = shell().panelState().selection;
-    selection.element = selection.hovered = 0;
+    selection.element = 0;
+    selection.hovered = noRow;
     for (std::string_view caption : split(rest, ',')) {
         if (!row || trim(caption).empty())
             continue;

@@ -115,11 +115,12 @@ void actOnOperator(int row, SelectMode mode)
 bool selectNamed(std::string_view name, SelectMode mode)
 {
     PanelSelection& selection = shell().panelState().selection;
-    selection.element = selection.hovered = 0;
+    selection.element = 0;
+    selection.hovered = noRow;
     for (int row = currentPanel().firstElem; row < currentPanel().endElem; ++row) {
         if (!answersTo(row, name))
             continue;
-        selection.element = selection.hovered = row;
+        selection.element = selection.hovered = ElementRow{row};
         elem(row).is(ElemType::Operator) ? actOnOperator(row, mode) : askAbout(row);
         return true;
     }

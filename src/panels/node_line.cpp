@@ -41,8 +41,8 @@ bool parsePanelConf(std::string_view line)
         value = scanHex(*conf);
 
     sys1Flags = Flags<Sys1>::fromRaw(values[SystemFlags]);
-    shell().interaction().curElement = documentRowOrNone(values[CurrentRow]);
-    shell().interaction().hover.element = documentRowOrNone(values[HoveredRow]);
+    shell().interaction().curElement = ElementRow{documentRowOrNone(values[CurrentRow])};
+    shell().interaction().hover.element = ElementRow{documentRowOrNone(values[HoveredRow])};
     if (const auto folder = getAttrValue(line, "dir"))
         szPath = normalPath(*folder);
     if (const Word height = values[FontHeight]; height >= smallestFont && height <= largestFont) {

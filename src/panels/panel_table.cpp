@@ -147,7 +147,8 @@ void releasePanelRows()
     if (shell().interaction().edit.row >= firstPanelRow)
         endElementEdit();
     PanelViewState& view = shell().panelState();
-    view.selection.element = view.selection.hovered = 0;
+    view.selection.element = 0;
+    view.selection.hovered = noRow;
     view.question.row = 0;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "elements/types.h"
 #include "shell/geometry.h"
 
 #include <string>
@@ -8,9 +9,9 @@ namespace tavrik {
 
 /// What the panel view has selected, and what the mouse holds down in it.
 struct PanelSelection {
-    int element = 0; ///< The selected panel element. It follows the mouse, and every run acts on it.
-    int pressed = 0; ///< The frame item under the pressed mouse button.
-    int hovered = 0; ///< The element under the mouse, as the view last showed it.
+    int element = 0;    ///< The selected panel element. It follows the mouse, and every run acts on it.
+    int pressed = 0;    ///< The frame item under the pressed mouse button.
+    ElementRow hovered; ///< The element under the mouse, as the view last showed it.
 };
 
 /// The list of the SERIES sheet's first two columns at the panel's right edge.

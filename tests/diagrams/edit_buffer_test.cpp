@@ -16,7 +16,7 @@ class EditBuffer : public testing::Test {
 protected:
     EditBuffer()
     {
-        shell().interaction().edit.row = 0;
+        shell().interaction().edit.row = noRow;
         editBuffer.overwrite = false;
     }
 
@@ -79,7 +79,7 @@ TEST_F(EditBuffer, RefusesTextThatWouldNotFitOnceEscaped)
 
 TEST_F(EditBuffer, AnEqualsSignOpensQuotesInATagButNotInsideThem)
 {
-    shell().interaction().edit.row = firstDocumentRow;
+    shell().interaction().edit.row = ElementRow{firstDocumentRow};
     elem(shell().interaction().edit.row).type = ElemType::Tag;
     editBuffer.start("");
     for (const char character : std::string("a b=c=d"))

@@ -280,7 +280,7 @@ TEST_F(Layout, AnEditedLabelShowsItsLineEnds)
     load("4:note");
     EXPECT_EQ(sizeElementText(FontSlot::Label, "a\r\nb", row("note")).shown(0, 4), "ab");
 
-    shell().interaction().edit.row = row("note");
+    shell().interaction().edit.row = ElementRow{row("note")};
     const MeasuredText text = sizeElementText(FontSlot::Label, "a\r\nb", shell().interaction().edit.row);
     EXPECT_EQ(text.shown(0, 4), "a¶·b");
     EXPECT_EQ(text.lineBreaks(), 1);

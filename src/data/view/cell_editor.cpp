@@ -122,7 +122,7 @@ void editCell()
         node = appendChild(header, AttrLine(RlValues{.type = ElemType::Formula, .image = key}, "").str());
     loadElem(node, fixedRow::documentCell, key);
     properties.cellEditMode = true;
-    interaction.curElement = interaction.edit.row = fixedRow::documentCell;
+    interaction.curElement = interaction.edit.row = ElementRow{fixedRow::documentCell};
     sys2Flags.set({Sys2::CellInFormula, Sys2::PropertyEdit});
     shell().setToolbarContext(true);
     openPropertyPanel(".Cell", fixedRow::documentCell);

@@ -62,7 +62,7 @@ void removeElement(int row, void (*remove)(NodeId))
     Interaction& interaction = shell().interaction();
     interaction.cancelPending();
     remove(elem(row).nodeAddress);
-    interaction.curElement = interaction.hover.element = 0;
+    interaction.curElement = interaction.hover.element = noRow;
     showEditedDiagram();
 }
 

@@ -41,7 +41,7 @@ void addNamedCommand(QMenu& menu, const std::string& name, bool ticked, int row 
     action->setCheckable(ticked);
     action->setChecked(ticked);
     QObject::connect(action, &QAction::triggered, action, [name, row] {
-        const ScopedValue fromMenu(shell().interaction().menuCommandElement, row);
+        const ScopedValue fromMenu(shell().interaction().menuCommandElement, ElementRow{row});
         shell().operations().runCommand(name);
     });
 }
@@ -134,7 +134,8 @@ void popUpFor(int row, QMenu& menu, int offset = 0)
 {
     setCursorKind(CursorKind::Arrow);
     runPopup(
-        menu, [row] { shell().interaction().curElement = shell().interaction().menuElement = row; }, offset);
+        menu, [row] { shell().interaction().curElement = shell().interaction().menuElement = ElementRow{row}; },
+        offset);
 }
 
 void showElementMenu(int row)
@@ -234,7 +235,7 @@ void resetAfterBackgroundMenu()
     closePicker();
     endElementEdit();
     interaction.clearSelection();
-    interaction.curElement = 0;
+    interaction.curElement = noRow;
     canvas().setFocus();
 }
 
@@ -310,7 +311,7 @@ void showDiagramMenu(HitCode hit, bool control)
     } else if (hit.kind == HitKind::Element) {
         pressElement(hit.row, control);
     } else if (hit.kind == HitKind::GroupMember) {
-        interaction.menuElement = hit.row;
+        interaction.menuElement = ElementRow{hit.row};
         showClipboardMenu();
     } else if (hit.kind == HitKind::FoldBox) {
         return;

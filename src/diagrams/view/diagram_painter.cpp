@@ -193,8 +193,8 @@ void drawOffScreen(Painter& painter, CanvasGeometry& geometry, const Rect& area,
     const ScopedValue rect(geometry.canvasRect, area);
     const ScopedValue originX(geometry.viewOrgX, origin.x);
     const ScopedValue originY(geometry.viewOrgY, origin.y);
-    const ScopedValue hover(shell().interaction().hover.element, 0);
-    const ScopedValue panelHover(shell().panelState().selection.hovered, 0);
+    const ScopedValue hover(shell().interaction().hover.element, noRow);
+    const ScopedValue panelHover(shell().panelState().selection.hovered, noRow);
     painter.fill(area, colorWhite);
     if (canvasShowsDiagram())
         band.draw(painter);

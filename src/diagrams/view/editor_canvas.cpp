@@ -176,7 +176,7 @@ void EditorCanvas::escape()
 {
     if (!endElementEdit())
         interaction().cancelPending();
-    shell().interaction().curElement = 0;
+    shell().interaction().curElement = noRow;
     if (!inSheetMode())
         layoutElems();
 }
@@ -241,7 +241,7 @@ void EditorCanvas::mouseMoveEvent(QMouseEvent* event)
 void EditorCanvas::leaveEvent(QEvent*)
 {
     if (QApplication::activePopupWidget() == nullptr)
-        interaction().hover.element = 0;
+        interaction().hover.element = noRow;
 }
 
 void EditorCanvas::wheelEvent(QWheelEvent* event)

@@ -227,7 +227,7 @@ void clickWhileEditing(HitCode hit)
         shell().redraw(Pane::Diagram);
         return;
     }
-    interaction.menuElement = 0;
+    interaction.menuElement = noRow;
     closePicker();
     if (onElement && hit.row == fixedRow::editBox) {
         beginElementEdit(hit.row);

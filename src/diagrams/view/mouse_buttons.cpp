@@ -43,9 +43,9 @@ HitCode beginPress(Interaction& interaction)
     // The hovered element answers for its whole row, but the hover stands still during an edit.
     if (interaction.edit.row != 0 &&
         !touches(paintedRect(elem(interaction.hover.element)), interaction.mouse.x, interaction.mouse.y))
-        interaction.hover.element = fixedRow::noHover;
+        interaction.hover.element = ElementRow{fixedRow::noHover};
     const HitCode hit = hitTest(interaction, interaction.mouse.x, interaction.mouse.y);
-    interaction.curElement = hit.row;
+    interaction.curElement = ElementRow{hit.row};
     return hit;
 }
 
@@ -83,7 +83,7 @@ bool completePending(Interaction& interaction, HitCode hit)
     } else if (interaction.drop.target != 0) {
         dropPicked(interaction);
     } else { // the background can still be dragged to reach the place
-        interaction.curElement = 0;
+        interaction.curElement = noRow;
         showWholeMarker();
     }
     return true;
@@ -107,7 +107,8 @@ void pressBackground(Interaction& interaction, EditorCanvas& canvas)
     endElementEdit();
     commitOpenProperties(canvas);
     shell().setToolbarContext(true);
-    interaction.curElement = interaction.properties.formulaElement = interaction.dragElement = 0;
+    interaction.properties.formulaElement = interaction.dragElement = 0;
+    interaction.curElement = noRow;
     closePicker();
     if (interaction.state != UiState::Wiring) {
         showWholeMarker();
@@ -211,7 +212,7 @@ void doubleClick(Interaction& interaction)
         doubleClickSheet();
         return;
     }
-    interaction.curElement = hit.row;
+    interaction.curElement = ElementRow{hit.row};
     if (hit.kind == HitKind::Element) {
         doubleClickElement(hit.row);
     } else if (hit.kind == HitKind::Button && isScrollButton(hit.row)) { // the second of two quick presses
@@ -220,7 +221,7 @@ void doubleClick(Interaction& interaction)
         interaction.stripButtons.shown = true;
         interaction.stripButtons.at.x = interaction.mouse.x - scrollButtonsOffset.x;
         interaction.stripButtons.at.y = interaction.mouse.y - scrollButtonsOffset.y;
-        interaction.hover.element = fixedRow::scrollDown;
+        interaction.hover.element = ElementRow{fixedRow::scrollDown};
         redrawActiveCanvas();
     }
 }

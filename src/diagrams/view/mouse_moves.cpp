@@ -79,7 +79,7 @@ bool hoverScrollButtons(Interaction& interaction)
 bool hoverOpenPanels(Interaction& interaction)
 {
     if (const int member = interaction.anchor == 0 ? groupMemberAt(interaction.mouse.x, interaction.mouse.y) : 0) {
-        interaction.curElement = member;
+        interaction.curElement = ElementRow{member};
         setCurrentItem(interaction, member);
         return true;
     }

@@ -191,7 +191,7 @@ void loadButtonElement()
     loadButtonRow(curButton->marker->payload());
     sys2Flags.set(Sys2::ElementInFormula);
     shell().setToolbarContext(true);
-    shell().interaction().curElement = fixedRow::button;
+    shell().interaction().curElement = ElementRow{fixedRow::button};
     openPropertyPanel(".Passage", fixedRow::button);
 }
 

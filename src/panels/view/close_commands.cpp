@@ -144,8 +144,8 @@ void closeDiagram()
         return;
     endElementEdit();
     interaction.cancelPending();
-    interaction.curElement = interaction.hover.element = interaction.menuElement = 0;
-    shell().panelState().selection.hovered = 0;
+    interaction.curElement = interaction.hover.element = interaction.menuElement = noRow;
+    shell().panelState().selection.hovered = noRow;
 
     if (*slot == curDocSlot) {
         const std::string path = currentDoc().path;

@@ -41,7 +41,7 @@ void leaveEdit()
     Interaction& interaction = shell().interaction();
     if (!endElementEdit())
         interaction.clearSelection();
-    interaction.curElement = 0;
+    interaction.curElement = noRow;
 }
 
 bool belongsToSheet(const QKeyEvent& event)
@@ -126,11 +126,11 @@ void beginEdit(int row, Point point)
     EditBuffer& editBuffer = shell().interaction().edit;
     const int current = shell().interaction().curElement;
     endElementEdit(EditEnd::CommitTextOnly);
-    shell().interaction().curElement = current;
+    shell().interaction().curElement = ElementRow{current};
 
     // The caret is placed in the text as it showed when it was clicked.
     const bool empty = showsHint(row);
-    editBuffer.row = properties.formulaElement = row;
+    properties.formulaElement = editBuffer.row = ElementRow{row};
     editBuffer.start(plainText(getElemPreset(row)));
     editBuffer.placeCaret(empty ? 1 : caretFromX(row, point));
 }

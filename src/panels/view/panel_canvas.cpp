@@ -159,7 +159,7 @@ void PanelCanvas::hover(Point point)
     if (hit.row != 0 && hit.row != state_.selection.element)
         elem(state_.selection.element).behaviourFlags.clear(Behaviour::SelectionMissing);
     if (clickable)
-        state_.selection.element = state_.selection.hovered = hit.row;
+        state_.selection.element = state_.selection.hovered = ElementRow{hit.row};
     pointer_ = {.zone = clickable ? hit.zone : HitZone::Text};
     setCursorKind(clickable ? CursorKind::Hand : CursorKind::Arrow);
 }

@@ -230,7 +230,7 @@ void clickPanel(Point point, PanelViewState& panel)
     const bool edits = isField(elem(hit.row)) && !stripButton;
     if (!edits)
         endInput();
-    panel.selection.element = panel.selection.hovered = hit.row;
+    panel.selection.element = panel.selection.hovered = ElementRow{hit.row};
     interaction.hitZone = hit.zone;
     // What the click starts writes to the Report when it fell on the element's icon.
     const RunScope run(runOutputFor(hit.zone));
@@ -246,7 +246,8 @@ void clickEmptySpace(PanelSelection& selection)
 {
     endInput();
     currentPanel().closeInlineGroup();
-    selection.element = selection.hovered = 0;
+    selection.element = 0;
+    selection.hovered = noRow;
 }
 
 void leaveInlineGroup(PanelSelection& selection)

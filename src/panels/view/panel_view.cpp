@@ -57,8 +57,8 @@ QImage PanelView::picture()
 {
     const ScopeExit restore([this] { redraw(); });
     const ScopedValue noSelection(canvas_->state().selection.element, 0);
-    const ScopedValue noHover(canvas_->state().selection.hovered, 0);
-    const ScopedValue noDiagramHover(shell().interaction().hover.element, 0);
+    const ScopedValue noHover(canvas_->state().selection.hovered, noRow);
+    const ScopedValue noDiagramHover(shell().interaction().hover.element, noRow);
     redraw();
     return canvas_->image().copy();
 }
