@@ -14,6 +14,7 @@
 #include "shell/folders.h"
 #include "shell/operations.h"
 #include "shell/panel_view_state.h"
+#include "shell/settings.h"
 #include "shell/shell.h"
 
 #include <cstdio>
@@ -33,6 +34,7 @@ public:
     CanvasGeometry& canvasGeometry() override { return geometry_; }
     PanelViewState& panelState() override { return panelState_; }
     FrameState& frameState() override { return state_; }
+    Settings& settings() override { return settings_; }
     void redraw(Pane) override {}
     void layoutDiagram() override {}
     void showNotice(std::string_view) override {}
@@ -73,6 +75,7 @@ private:
     CanvasGeometry geometry_;
     PanelViewState panelState_;
     FrameState state_;
+    Settings settings_;
 };
 
 } // namespace
@@ -90,7 +93,7 @@ int main(int argc, char** argv)
         errors += text;
         (void)msgClass;
     });
-    szDataRoot = argv[3];
+    folders().szDataRoot = argv[3];
     initBuiltins();
     firstDocTab = curDocSlot = 1;
     docSlotCount = 2;

@@ -6,6 +6,7 @@
 #include "elements/char_class.h"
 #include "elements/messages.h"
 #include "shell/flag_words.h"
+#include "shell/settings.h"
 
 #include <QCoreApplication>
 
@@ -42,7 +43,7 @@ constexpr bool continuesWord(std::uint8_t c)
 
 bool tracing()
 {
-    return sys2Flags.has(Sys2::Trace) && traceFlags.has(TraceFlag::Output);
+    return settings().sys2Flags.has(Sys2::Trace) && traceFlags.has(TraceFlag::Output);
 }
 
 /// Where a frame's "(" item stands: a bracket keyword leaves it pending until the frame's rule goes on.
@@ -565,7 +566,7 @@ Engine::StepResult Engine::dataAccess(int z)
 
 void Engine::traceStep(std::uint8_t character, std::size_t at, bool consume, int op)
 {
-    if (!tracing() || (!consume && !sys1Flags.has(Sys1::TraceDetail)))
+    if (!tracing() || (!consume && !settings().sys1Flags.has(Sys1::TraceDetail)))
         return;
     std::string states;
     for (auto frame = frames_.rbegin(); frame != frames_.rend(); ++frame)

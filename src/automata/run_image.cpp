@@ -13,6 +13,7 @@
 #include "platform/scope.h"
 #include "shell/flag_words.h"
 #include "shell/folders.h"
+#include "shell/settings.h"
 
 #include <fmt/format.h>
 
@@ -27,7 +28,7 @@ constexpr std::string_view signatureRegister = "__a";
 
 bool tracing()
 {
-    return sys2Flags.has(Sys2::Trace) && traceFlags.has(TraceFlag::Output);
+    return settings().sys2Flags.has(Sys2::Trace) && traceFlags.has(TraceFlag::Output);
 }
 
 /// Each "#" item of the signature on a line of its own; a "#" inside braces belongs to its item. A long signature
@@ -152,7 +153,7 @@ bool runImage(std::string_view text, std::string_view imageName, AutoInput* rule
         printOutf("!\"%s\" cannot name an automaton image.\n", imageName);
         return false;
     }
-    const std::string path = joinPath(szDataRoot, fmt::format("Automatons/AutoImages/{}.$1.c", imageName));
+    const std::string path = joinPath(folders().szDataRoot, fmt::format("Automatons/AutoImages/{}.$1.c", imageName));
     const std::optional<std::string> file = readFile(path);
     if (!file) {
         printOutf("!Automaton image \"%s\" was not found; build it with \"Compile Rule Set\".\n", imageName);

@@ -13,6 +13,7 @@
 #include "elements/variables.h"
 #include "platform/text.h"
 #include "shell/flag_words.h"
+#include "shell/settings.h"
 
 #include <algorithm>
 #include <optional>
@@ -129,7 +130,7 @@ struct WorkItem {
 
 bool tracesCalls()
 {
-    return sys2Flags.has(Sys2::CompilerDetail) && traceFlags.has(TraceFlag::Output);
+    return settings().sys2Flags.has(Sys2::CompilerDetail) && traceFlags.has(TraceFlag::Output);
 }
 
 /// One item of a signature, read from its first character on.
@@ -549,7 +550,7 @@ std::string escapeItemText(std::string_view text)
 
 bool tracesCalculator()
 {
-    return sys2Flags.has(Sys2::Trace) && traceFlags.has(TraceFlag::Output);
+    return settings().sys2Flags.has(Sys2::Trace) && traceFlags.has(TraceFlag::Output);
 }
 
 Calculator& programCalculator()

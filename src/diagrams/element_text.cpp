@@ -9,6 +9,7 @@
 #include "elements/fixed_rows.h"
 #include "platform/text.h"
 #include "shell/flag_words.h"
+#include "shell/settings.h"
 #include "shell/shell.h"
 
 #include <algorithm>
@@ -54,7 +55,7 @@ bool textIsHidden(int row)
 int roomForIcon(int row)
 {
     const Element& element = elem(row);
-    if (sys1Flags.has(Sys1::RunOnDll))
+    if (settings().sys1Flags.has(Sys1::RunOnDll))
         return roomWithoutIcons;
     if (!hasIconRoom(element) || isGroupBox(element) || row == fixedRow::hintBox)
         return 0;

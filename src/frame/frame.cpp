@@ -17,6 +17,7 @@
 #include "frame/dropped_files.h"
 #include "frame/exit.h"
 #include "frame/gate_dialog.h"
+#include "frame/init_app.h"
 #include "frame/menu_bar.h"
 #include "frame/object_browser.h"
 #include "frame/pane_area.h"
@@ -72,6 +73,7 @@ Frame& mainFrame()
 Frame::Frame() : siteIcons_(std::make_shared<SiteIcons>())
 {
     views().frame = this;
+    setStartingFlags(settings_);
     setShell(this);
     confirmReplaceDiagram = offerToSaveDiagram;
     setWindowTitle("Tavrik® 3");
@@ -109,7 +111,8 @@ Frame::~Frame()
 void Frame::restoreFramePlacement()
 {
     const QRect desktop = screen()->virtualGeometry();
-    QRect place(frameRect.left, frameRect.top, frameRect.width(), frameRect.height());
+    QRect place(settings().frameRect.left, settings().frameRect.top, settings().frameRect.width(),
+                settings().frameRect.height());
     if (place.right() > desktop.right() || place.bottom() > desktop.bottom() || !place.intersects(desktop))
         place = screen()->geometry().adjusted(screenMargin, screenMargin, -screenMargin, -screenMargin);
     setGeometry(place);
@@ -306,7 +309,7 @@ void Frame::showGateConfiguration()
 void Frame::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::WindowStateChange && isMaximized()) {
-        sys1Flags.set(Sys1::Maximized);
+        settings().sys1Flags.set(Sys1::Maximized);
         docSlot(curDocSlot).pageWidth = pageWidth;
     }
     QMainWindow::changeEvent(event);
@@ -368,7 +371,7 @@ void Frame::noteFrameRect()
     if (!isVisible())
         return;
     const QRect place = geometry();
-    frameRect = {place.x(), place.y(), place.x() + place.width(), place.y() + place.height()};
+    settings().frameRect = {place.x(), place.y(), place.x() + place.width(), place.y() + place.height()};
 }
 
 } // namespace tavrik

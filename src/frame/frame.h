@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/settings.h"
 #include "shell/shell.h"
 
 #include <QDeadlineTimer>
@@ -41,6 +42,7 @@ public:
     PanelViewState& panelState() override;
     FrameState& frameState() override { return state_; }
     FrameState& state() { return state_; }
+    Settings& settings() override { return settings_; }
     void redraw(Pane pane) override;
     void layoutDiagram() override;
     void showNotice(std::string_view text) override;
@@ -85,6 +87,7 @@ private:
     /// When a notice may paint the window again.
     QDeadlineTimer nextNoticePaint_;
     bool savesOnExit_ = false;
+    Settings settings_;
     FrameState state_;
     /// Shared with the fetches under way, which drop their answers once the frame has let it go.
     std::shared_ptr<SiteIcons> siteIcons_;

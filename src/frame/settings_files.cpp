@@ -90,7 +90,7 @@ std::string renderLists(std::span<const SymList> lists, std::string_view record,
 
 void writeDataFile(std::string_view name, std::string_view text, std::vector<SaveFailure>& failures)
 {
-    const std::string path = joinPath(szDataRoot, name);
+    const std::string path = joinPath(folders().szDataRoot, name);
     const auto seen = knownFiles.lastSeen.find(path);
     const auto refuse = [&](std::string reason) {
         failures.push_back({path, std::move(reason)});
@@ -303,7 +303,7 @@ std::optional<std::string> settingsDamage(std::string_view text)
 
 void readSymbolFile()
 {
-    const std::string path = joinPath(szDataRoot, symbolFileName);
+    const std::string path = joinPath(folders().szDataRoot, symbolFileName);
     const std::string installed = installedPath(symbolFileName);
     const std::string instead = fmt::format(", and the installed \"{}\" is read in its place", installed);
     // A missing file was reported when it could not be copied into the data root.
@@ -314,12 +314,12 @@ void readSymbolFile()
 
 void loadSettingsFiles()
 {
-    const std::string main = joinPath(szDataRoot, settingsFileName);
+    const std::string main = joinPath(folders().szDataRoot, settingsFileName);
     const bool mainWasThere = fileExists(main);
     std::vector<SettingsCopy> copies;
     bool damaged = false;
     for (const std::string_view name : {settingsFileName, settingsCopyName}) {
-        const std::string path = joinPath(szDataRoot, name);
+        const std::string path = joinPath(folders().szDataRoot, name);
         const bool exists = fileExists(path);
         if (auto copy = readUsable(path, settingRecord, "settings"))
             copies.push_back(std::move(*copy));

@@ -10,6 +10,7 @@
 #include "shell/flag_words.h"
 #include "shell/folders.h"
 #include "shell/fonts.h"
+#include "shell/settings.h"
 
 #include <ctime>
 
@@ -38,11 +39,11 @@ bool parsePanelConf(std::string_view line)
     for (Word& value : values)
         value = scanHex(*conf);
 
-    sys1Flags = Flags<Sys1>::fromRaw(values[SystemFlags]);
+    settings().sys1Flags = Flags<Sys1>::fromRaw(values[SystemFlags]);
     curElement = documentRowOrNone(values[CurrentRow]);
     hoverElement = documentRowOrNone(values[HoveredRow]);
     if (const auto folder = getAttrValue(line, "dir"))
-        szPath = normalPath(*folder);
+        folders().szPath = normalPath(*folder);
     if (const Word height = values[FontHeight]; height >= smallestFont && height <= largestFont) {
         const std::string face = getAttrValue(line, "font").value_or(std::string(monoFace));
         setSlotFont(FontSlot::Mono, fontOfCellHeight(substituteFace(face), static_cast<int>(height)));

@@ -1,6 +1,7 @@
 #include "shell/shell.h"
 
 #include "platform/check.h"
+#include "shell/settings.h"
 
 namespace tavrik {
 
@@ -14,6 +15,16 @@ Shell& shell()
 {
     check(installedShell != nullptr, "a shell is installed");
     return *installedShell;
+}
+
+Settings& settings()
+{
+    return shell().settings();
+}
+
+Folders& folders()
+{
+    return shell().settings().folders;
 }
 
 void setShell(Shell* shell)

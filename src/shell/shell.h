@@ -15,6 +15,7 @@ enum class Cmd : int;  // shell/commands.h
 struct CanvasGeometry; // diagrams/geometry.h
 struct Interaction;    // diagrams/interaction.h
 struct PanelViewState; // shell/panel_view_state.h
+struct Settings;       // shell/settings.h
 
 /// What may travel with a command.
 struct CommandArgument {
@@ -69,6 +70,8 @@ public:
     virtual PanelViewState& panelState() = 0;
     /// What the frame knows of its views: the active editor, the view of the FILE menu, the start-up.
     virtual FrameState& frameState() = 0;
+    /// The values that the settings files hold, with the folders of the run.
+    virtual Settings& settings() = 0;
 
     /// Draws the panel view or a canvas at once.
     virtual void redraw(Pane pane) = 0;

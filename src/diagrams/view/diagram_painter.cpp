@@ -15,6 +15,7 @@
 #include "panels/view/panel_element.h"
 #include "platform/scope.h"
 #include "shell/flag_words.h"
+#include "shell/settings.h"
 #include "shell/shell.h"
 #include "ui/paint_set.h"
 
@@ -94,7 +95,7 @@ private:
     {
         if (hasPhysicalSize(row))
             drawElement(painter, row, {geometry_.viewOrgX, geometry_.viewOrgY});
-        else if (!elem(row).is(ElemType::PageBreak) || !sys1Flags.has(Sys1::PagePainting))
+        else if (!elem(row).is(ElemType::PageBreak) || !settings().sys1Flags.has(Sys1::PagePainting))
             drawElementBox(painter, row);
     }
 
@@ -162,7 +163,7 @@ void drawWiringBanner(Painter& painter, const CanvasGeometry& geometry)
 void drawHintLine(Painter& painter, const CanvasGeometry& geometry)
 {
     const bool editing =
-        editElement >= levelFirst[curLevel] || sys2Flags.has({Sys2::ElementInFormula, Sys2::CellInFormula});
+        editElement >= levelFirst[curLevel] || settings().sys2Flags.has({Sys2::ElementInFormula, Sys2::CellInFormula});
     painter.setFont(FontSlot::Label);
     painter.setTextColor(hintLineColor);
     painter.text(geometry.canvasRect.left + hintLineAt.x, hintLineAt.y,
@@ -241,7 +242,7 @@ void paintDiagramPicture(Painter& painter, int width, int height)
 void paintDiagramPage(Painter& painter, int page, int width, int height)
 {
     CanvasGeometry& geometry = shell().canvasGeometry();
-    const ScopedValue printing(sys1Flags, sys1Flags | Sys1::PagePainting);
+    const ScopedValue printing(settings().sys1Flags, settings().sys1Flags | Sys1::PagePainting);
     const int index = std::clamp(page, 1, geometry.pageBreakCount());
     const int top = geometry.pageBreaks[index - 1];
     const int bottom = index < geometry.pageBreakCount() ? geometry.pageBreaks[index] - 1 : top + height;

@@ -17,6 +17,7 @@
 #include "shell/flag_words.h"
 #include "shell/folders.h"
 #include "shell/operations.h"
+#include "shell/settings.h"
 #include "shell/shell.h"
 #include "ui/picker.h"
 
@@ -37,7 +38,8 @@ void saveVenue(const std::string& payload, Trigger trigger)
     // The id comes from the document, so only its last part may name a file.
     const std::string title = fileNameOf(payloadText(payload, "id"));
     const bool systemVenue = trigger == Trigger::Click && title.starts_with('~');
-    const std::string proposal = joinPath(joinPath(systemVenue ? szInstallDir : szDataRoot, "Venues"), title);
+    const std::string proposal =
+        joinPath(joinPath(systemVenue ? folders().szInstallDir : folders().szDataRoot, "Venues"), title);
 
     if (trigger == Trigger::SilentRun) {
         if (!isPlainFileName(title))
@@ -188,7 +190,7 @@ void loadButtonElement()
     if (!curButton)
         return;
     loadButtonRow(curButton->marker->payload());
-    sys2Flags.set(Sys2::ElementInFormula);
+    settings().sys2Flags.set(Sys2::ElementInFormula);
     shell().setToolbarContext(true);
     curElement = fixedRow::button;
     openPropertyPanel(".Passage", fixedRow::button);

@@ -74,7 +74,7 @@ QString wordBefore(const QTextCursor& caret)
 } // namespace
 
 CodeWindow::CodeWindow(int editor, QWidget* parent)
-    : SourceWindow(*new Document, parent, {.title = &padFileName.at(editor)})
+    : SourceWindow(*new Document, parent, {.title = &settings().padFileName.at(editor)})
 {
     doc().setParent(this);
     setLook({.fontHeight = 16, .leftMargin = 8, .tabColumns = indentStep});
@@ -351,7 +351,7 @@ void CodeWindow::drivePickers(QChar typed, ScanState state)
     if (dialogs().picker && isName && tellPicker(PickerKey::Refresh))
         return;
     closePicker();
-    if (shownView() != ViewKind::Trace && !sys3Flags.has(Sys3::NoCommandAssist)) {
+    if (shownView() != ViewKind::Trace && !settings().sys3Flags.has(Sys3::NoCommandAssist)) {
         notePickerPlace();
         showMethodPicker();
     }

@@ -41,7 +41,7 @@ PadWindow::PadWindow(int number, QWidget* parent) : CodeWindow(number, parent), 
 
 bool PadWindow::saveOwnFile()
 {
-    const std::string& file = padFileName.at(number_);
+    const std::string& file = settings().padFileName.at(number_);
     if (file.empty())
         return saveText();
     if (equalsNoCase(extensionOf(file), ".rtf"))
@@ -144,7 +144,7 @@ void PadWindow::mouseMoveEvent(QMouseEvent* event)
 
 void PadWindow::setLanguage(std::string_view name)
 {
-    padLang.at(number_) = name;
+    settings().padLang.at(number_) = name;
     recolorPad();
     shell().showPane(editorPane(number_));
     refreshCaption();
