@@ -26,11 +26,6 @@ std::size_t recordSize(std::string_view text)
     return text.size() + 2;
 }
 
-bool tracesStack()
-{
-    return settings().sys2Flags.has(Sys2::PushPop) && traceFlags.has(TraceFlag::Output);
-}
-
 /// A name that no register holds may name a cell of the current sheet; an empty cell holds no value.
 std::optional<std::string> namedCellText(std::string_view name)
 {

@@ -128,9 +128,9 @@ struct WorkItem {
     std::string argument;
 };
 
-bool tracesCalls()
+bool tracesCalls(const CalcRun& run)
 {
-    return settings().sys2Flags.has(Sys2::CompilerDetail) && traceFlags.has(TraceFlag::Output);
+    return tracesDetail(run.args.traceOutput(), Sys2::CompilerDetail);
 }
 
 /// One item of a signature, read from its first character on.
@@ -243,7 +243,7 @@ int dispatchProcess(CalcRun& run, const WorkItem& item)
         printOutf(";No process assigned to: %s\n", item.name);
         return proc_result::stop;
     }
-    if (tracesCalls())
+    if (tracesCalls(run))
         printOutf("?%s  %s\n", item.name, item.argument);
     return found->second(run, item.argument);
 }
@@ -548,9 +548,9 @@ std::string escapeItemText(std::string_view text)
     return escaped;
 }
 
-bool tracesCalculator()
+bool tracesCalculator(const CalcRun& run)
 {
-    return settings().sys2Flags.has(Sys2::Trace) && traceFlags.has(TraceFlag::Output);
+    return tracesDetail(run.args.traceOutput(), Sys2::Trace);
 }
 
 Calculator& programCalculator()
@@ -584,7 +584,7 @@ int callProcess(CalcRun& run, std::string_view name, std::string_view argument)
         printLinef("?No process assigned to: %s", name);
         return proc_result::stop;
     }
-    if (tracesCalls())
+    if (tracesCalls(run))
         printLinef("?%s  %s", name, argument);
     return found->second(run, argument);
 }

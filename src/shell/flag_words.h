@@ -108,10 +108,4 @@ enum class ViewFlag : std::uint32_t {
     CanvasActive = 0x4000, ///< the canvas is white rather than grey
 };
 
-enum class TraceFlag : std::uint32_t {
-    Output = 0x2000,
-};
-
-inline Flags<TraceFlag> traceFlags{TraceFlag::Output};
-
 } // namespace tavrik
