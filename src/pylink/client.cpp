@@ -112,8 +112,6 @@ Answer ask(int index, MapOp op, std::string_view statement)
         !channel || !exchangeOrRestart(index, *channel, {op, statement}, collect) || !answer.traceback.empty();
     if (answer.failed)
         answer.text.clear();
-    if (op == MapOp::Query)
-        pyErrorFlag = answer.failed;
     return answer;
 }
 
@@ -143,10 +141,8 @@ RunStatus runScriptOn(int index, std::string_view script, const RunOptions& opti
         lineQueue.clear();
         runs.chainStopped = true;
     }
-    if (runs.chainStopped) {
-        pyErrorFlag = true;
+    if (runs.chainStopped)
         return RunStatus::PythonError;
-    }
     const ScopedValue depth(runs.scripts, runs.scripts + 1);
     const RunOutput output = options.output.value_or(runOutput());
     const RunScope running(output);
@@ -163,7 +159,6 @@ RunStatus runScriptOn(int index, std::string_view script, const RunOptions& opti
         status = RunStatus::PythonError;
     if (runs.scripts == 1)
         runs.chainStopped = false;
-    pyErrorFlag = status != RunStatus::Ok;
     return status;
 }
 

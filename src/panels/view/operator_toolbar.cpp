@@ -30,12 +30,13 @@
 namespace tavrik {
 namespace {
 
-void runWithOutputIn(RunOutput output, std::string* xFrame = nullptr)
+/// False when the run failed.
+bool runWithOutputIn(RunOutput output, std::string* xFrame = nullptr)
 {
     settings().sys3Flags.clear(Sys3::EmbedAsButton);
     settings().sys3Flags.set(Sys3::ResultsToReport);
     autoWaitState = WaitState::None;
-    shell().operations().execElement({}, {}, {.output = output, .xFrame = xFrame});
+    return shell().operations().execElement({}, {}, {.output = output, .xFrame = xFrame});
 }
 
 void runToReport(PanelViewState&)
@@ -47,8 +48,8 @@ void runAndReloadSheet(PanelViewState& panel)
 {
     CanvasGeometry& geometry = shell().canvasGeometry();
     std::string xFrame;
-    runWithOutputIn(RunOutput::Trace, &xFrame);
-    if (elem(panel.selection.element).behaviourFlags.has(Behaviour::SelectionMissing) || xFrame.empty() || pyErrorFlag)
+    const bool ran = runWithOutputIn(RunOutput::Trace, &xFrame);
+    if (elem(panel.selection.element).behaviourFlags.has(Behaviour::SelectionMissing) || xFrame.empty() || !ran)
         return;
     runScript(fmt::sprintf("tr.gen.load(%s)", xFrame));
     setPageExtents(geometry);
