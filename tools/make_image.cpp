@@ -2,6 +2,7 @@
 //   make_image <element file> <rule> <data root>
 
 #include "automata/builtins.h"
+#include "automata/calc_state.h"
 #include "automata/compiler.h"
 #include "diagrams/geometry.h"
 #include "diagrams/interaction.h"
@@ -35,6 +36,7 @@ public:
     PanelViewState& panelState() override { return panelState_; }
     FrameState& frameState() override { return state_; }
     Settings& settings() override { return settings_; }
+    Calculator& calculator() override { return calculator_; }
     void redraw(Pane) override {}
     void layoutDiagram() override {}
     void showNotice(std::string_view) override {}
@@ -76,6 +78,7 @@ private:
     PanelViewState panelState_;
     FrameState state_;
     Settings settings_;
+    Calculator calculator_;
 };
 
 } // namespace

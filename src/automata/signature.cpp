@@ -14,6 +14,7 @@
 #include "platform/text.h"
 #include "shell/flag_words.h"
 #include "shell/settings.h"
+#include "shell/shell.h"
 
 #include <algorithm>
 #include <optional>
@@ -555,9 +556,9 @@ bool tracesCalculator(const CalcRun& run)
 
 Calculator& programCalculator()
 {
-    // One for the program: the name that one formula showed titles the block that the next one shows.
-    static Calculator calculator;
-    return calculator;
+    // One for the program, which the frame keeps: the name that one formula showed titles the block that the next one
+    // shows.
+    return shell().calculator();
 }
 
 CalcRun::~CalcRun()

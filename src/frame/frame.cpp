@@ -1,5 +1,6 @@
 #include "frame/frame.h"
 
+#include "automata/calc_state.h"
 #include "data/doc_loaders.h"
 #include "data/sheet_edit.h"
 #include "data/view/load_file.h"
@@ -70,7 +71,9 @@ Frame& mainFrame()
     return *static_cast<Frame*>(views().frame);
 }
 
-Frame::Frame() : siteIcons_(std::make_shared<SiteIcons>())
+Frame::Frame()
+    : operations_(makeWorkbenchOperations()), calculator_(std::make_unique<Calculator>()),
+      web_(std::make_unique<WebAccess>()), siteIcons_(std::make_shared<SiteIcons>(*web_))
 {
     views().frame = this;
     setStartingFlags(settings_);
@@ -136,7 +139,7 @@ bool Frame::commandTo(Pane pane, Cmd id, const CommandArgument& argument)
 
 Operations& Frame::operations()
 {
-    return workbenchOperations();
+    return *operations_;
 }
 
 Interaction& Frame::interaction()
@@ -283,7 +286,7 @@ void Frame::openWebLink(int row)
 
 bool Frame::httpGetFile(std::string_view address, const std::string& path)
 {
-    return tavrik::httpGetFile(address, path);
+    return tavrik::httpGetFile(*web_, address, path);
 }
 
 void Frame::siteKey(int row)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame/settings_files.h"
 #include "shell/settings.h"
 #include "shell/shell.h"
 
@@ -11,9 +12,11 @@
 namespace tavrik {
 
 class BusyBar;
+struct Calculator;
 class MenuBar;
 class PaneArea;
 class SiteIcons;
+class WebAccess;
 class Toolbar;
 
 /// The main window, and the Shell of the running program.
@@ -26,6 +29,9 @@ public:
     Toolbar& toolbar() const { return *toolbar_; }
     PaneArea& panes() const { return *panes_; }
     SiteIcons& siteIcons() const { return *siteIcons_; }
+    WebAccess& webAccess() const { return *web_; }
+    /// What the frame knows of the settings files that it reads and writes.
+    KnownFiles& knownFiles() { return knownFiles_; }
 
     /// Shows the frame at `frameRect`, or in the middle of the screen when that reaches beyond it.
     void restoreFramePlacement();
@@ -43,6 +49,7 @@ public:
     FrameState& frameState() override { return state_; }
     FrameState& state() { return state_; }
     Settings& settings() override { return settings_; }
+    Calculator& calculator() override { return *calculator_; }
     void redraw(Pane pane) override;
     void layoutDiagram() override;
     void showNotice(std::string_view text) override;
@@ -88,7 +95,11 @@ private:
     QDeadlineTimer nextNoticePaint_;
     bool savesOnExit_ = false;
     Settings settings_;
+    KnownFiles knownFiles_;
+    std::unique_ptr<Operations> operations_;
+    std::unique_ptr<Calculator> calculator_;
     FrameState state_;
+    std::unique_ptr<WebAccess> web_;
     /// Shared with the fetches under way, which drop their answers once the frame has let it go.
     std::shared_ptr<SiteIcons> siteIcons_;
 };

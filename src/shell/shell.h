@@ -12,6 +12,7 @@
 namespace tavrik {
 
 enum class Cmd : int;  // shell/commands.h
+struct Calculator;     // automata/calc_state.h
 struct CanvasGeometry; // diagrams/geometry.h
 struct Interaction;    // diagrams/interaction.h
 struct PanelViewState; // shell/panel_view_state.h
@@ -72,6 +73,8 @@ public:
     virtual FrameState& frameState() = 0;
     /// The values that the settings files hold, with the folders of the run.
     virtual Settings& settings() = 0;
+    /// The program's calculator, whose shown name, registers and random numbers go on from one formula to the next.
+    virtual Calculator& calculator() = 0;
 
     /// Draws the panel view or a canvas at once.
     virtual void redraw(Pane pane) = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "automata/calc_state.h"
 #include "diagrams/geometry.h"
 #include "diagrams/interaction.h"
 #include "elements/messages.h"
@@ -33,6 +34,7 @@ public:
     CanvasGeometry geometryState;
     FrameState state; ///< what the frame would know of its views
     Settings values;  ///< what the settings files would hold
+    Calculator calculatorState;
     /// The user's answer while Python is busy.
     std::function<BusyAnswer(const BusyNotice&)> whileBusy;
 
@@ -44,6 +46,7 @@ public:
     PanelViewState& panelState() override { return panelState_; }
     FrameState& frameState() override { return state; }
     Settings& settings() override { return values; }
+    Calculator& calculator() override { return calculatorState; }
     void redraw(Pane) override {}
     void layoutDiagram() override {}
     void showNotice(std::string_view) override {}
