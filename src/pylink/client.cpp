@@ -100,7 +100,7 @@ struct Answer {
     bool failed = false;
 };
 
-Answer ask(int index, MapOp op, std::string_view statement)
+Answer ask(int index, MapOp op, std::string_view statement, const std::function<void()>* whileWaiting = nullptr)
 {
     catchUp();
     Answer answer;
@@ -109,7 +109,9 @@ Answer ask(int index, MapOp op, std::string_view statement)
     };
     const auto channel = primedChannel(index);
     answer.failed =
-        !channel || !exchangeOrRestart(index, *channel, {op, statement}, collect) || !answer.traceback.empty();
+        !channel ||
+        !exchangeOrRestart(index, *channel, {.op = op, .text = statement, .whileWaiting = whileWaiting}, collect) ||
+        !answer.traceback.empty();
     if (answer.failed)
         answer.text.clear();
     return answer;
@@ -167,9 +169,10 @@ bool scriptChainStopped()
     return runs.chainStopped;
 }
 
-std::optional<std::string> checkedQueryOn(int index, std::string_view statement)
+std::optional<std::string> checkedQueryOn(int index, std::string_view statement,
+                                          const std::function<void()>* whileWaiting)
 {
-    Answer answer = ask(index, MapOp::Query, statement);
+    Answer answer = ask(index, MapOp::Query, statement, whileWaiting);
     if (!answer.failed)
         return std::move(answer.text);
     if (!answer.traceback.empty())
@@ -222,8 +225,7 @@ std::optional<std::string> checkedQuery(std::string_view statement)
 
 std::optional<std::string> checkedQueryWhile(std::string_view statement, const std::function<void()>& work)
 {
-    const ScopedValue waiting(replyWaitWork, work);
-    return checkedQuery(statement);
+    return checkedQueryOn(currentInterpreter(), statement, &work);
 }
 
 void runScriptFile(int index, const std::string& path)
