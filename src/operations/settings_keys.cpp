@@ -53,21 +53,16 @@ std::string& currentFolder()
     return folders().szPath;
 }
 
-std::string& interpreterList()
-{
-    return interpList;
-}
-
 std::string& mapsFile()
 {
     return mapsPath;
 }
 
 constexpr TextKey textKeys[] = {
-    {"pydir=", interpreterList, Take::Always},
+    {"pydir=", saved<&Settings::interpList>, Take::Always},
     {"user.szDiagFiles", saved<&Settings::szDiagFiles>, Take::Always},
     {"user.szDataFiles", saved<&Settings::szDataFiles>, Take::Always},
-    {"user.python", interpreterList, Take::UnlessEmpty},
+    {"user.python", saved<&Settings::interpList>, Take::UnlessEmpty},
     {"user.szPath", currentFolder, Take::UnlessEmpty},
     {"user.szVQZT", saved<&Settings::szVQZT>, Take::UnlessEmpty},
     {"user.szRTF", saved<&Settings::szRTF>, Take::UnlessEmpty},
@@ -149,7 +144,7 @@ void readVista(const WordCall& call)
 
 void readInterpreters(const WordCall& call)
 {
-    auto& all = padInterp;
+    auto& all = settings().padInterp;
     readNumbers(call.value, hexadecimal, {&all[0], &all[1], &all[2], &all[3], &all[4], &all[5]});
 }
 

@@ -13,6 +13,7 @@
 #include "runner/builds.h"
 #include "runner/map_server.h"
 #include "shell/folders.h"
+#include "shell/settings.h"
 #include "shell/shell.h"
 #include "shell/state.h"
 
@@ -155,10 +156,11 @@ bool restartEmbedded()
 void fillInterpreterTable()
 {
     interpTable = findInterpreters();
-    interpList.clear();
+    Settings& saved = settings();
+    saved.interpList.clear();
     for (const InterpreterRec& record : interpTable)
-        interpList += fmt::sprintf("%d;%s;%s;%s;", record.type, record.path, record.bridge, record.module);
-    padInterp.fill(embeddedInterpreter);
+        saved.interpList += fmt::sprintf("%d;%s;%s;%s;", record.type, record.path, record.bridge, record.module);
+    saved.padInterp.fill(embeddedInterpreter);
 }
 
 /// An installation may bring support files as packed bundles, which are unpacked once.
@@ -191,7 +193,7 @@ void unpackSupportFiles()
 
 int currentInterpreter()
 {
-    const int index = padInterp.at(shell().frameState().activeEditor);
+    const int index = settings().padInterp.at(shell().frameState().activeEditor);
     return isInterpreter(index) ? index : embeddedInterpreter;
 }
 

@@ -49,6 +49,11 @@ struct Settings {
     std::string guideRtfPath;
     std::string traceRtfPath;
 
+    /// The table of interpreters as the settings keep it: "type;path;bridge;module;" for each record.
+    std::string interpList;
+    /// The interpreter of Pads 0 to 3, of the Formula window, and one spare entry.
+    std::array<int, 6> padInterp{};
+
     /// The language of each Pad; "SQL" selects the SQL mode.
     std::array<std::string, padCount> padLang;
 

@@ -35,7 +35,7 @@ protected:
     {
         start();
         ASSERT_GT(interpTable.size(), 1U) << "a bridge was built";
-        padInterp.fill(GetParam());
+        settings().padInterp.fill(GetParam());
         // A bridge is primed by its first statement and then imports the libraries in the background, as the
         // embedded interpreter did during start().
         evalText("__import__('pytavrik').await_preloads()");

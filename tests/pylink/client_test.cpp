@@ -3,6 +3,7 @@
 #include "platform/text.h"
 #include "pylink/line_queue.h"
 #include "pylink/python_literal.h"
+#include "shell/settings.h"
 
 #include <QTest>
 
@@ -20,7 +21,7 @@ protected:
     {
         LinkTest::SetUp();
         ASSERT_TRUE(wasStarted(GetParam()));
-        padInterp[0] = GetParam();
+        settings().padInterp[0] = GetParam();
         ASSERT_EQ(evalText("1"), "1\n");
     }
 

@@ -65,8 +65,8 @@ bool PadWindow::command(Cmd id, const CommandArgument& argument)
 void PadWindow::recolorPad()
 {
     std::string caption = language() == Language::Sql ? "SQL" : "Python";
-    if (padInterp.at(number_) >= firstNumberedInterpreter)
-        caption += fmt::format(" {}", padInterp.at(number_));
+    if (settings().padInterp.at(number_) >= firstNumberedInterpreter)
+        caption += fmt::format(" {}", settings().padInterp.at(number_));
     views().padTabs->setCaption(number_, caption);
 
     const bool modified = doc().isModified();

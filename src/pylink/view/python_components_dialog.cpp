@@ -130,7 +130,7 @@ void PythonComponentsDialog::chooseInterpreter(int index)
 {
     if (!wasStarted(index))
         return;
-    padInterp.at(shell().frameState().activeEditor) = index;
+    settings().padInterp.at(shell().frameState().activeEditor) = index;
     // The Pad's tab names the interpreter it now runs on.
     shell().commandTo(editorPane(shell().frameState().activeEditor), Cmd::ShowHistory,
                       shell().frameState().activeEditor);
