@@ -71,16 +71,16 @@ void loadDataset(const std::string& payload, Trigger trigger)
         shell().redraw(Pane::Sheet);
 }
 
+/// The program of an Execute button writes to the Trace, also when a run into the Report presses it.
 void execute(const std::string& payload, Trigger trigger)
 {
-    const RunScope toTrace(RunOutput::Trace);
     const std::string program = runnableSource(payloadText(payload, "cp"));
     if (program.empty())
         return;
     if (trigger == Trigger::Click)
-        shell().operations().execElement({}, program);
+        shell().operations().execElement({}, program, {.output = RunOutput::Trace});
     else
-        runScript(program);
+        runScript(program, {.output = RunOutput::Trace});
 }
 
 void performButton(const ButtonMarker& marker, Trigger trigger)
