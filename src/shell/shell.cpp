@@ -7,6 +7,7 @@ namespace tavrik {
 
 namespace {
 
+// The frame, or a test's or a tool's stand-in, for as long as it lives: set at its start and cleared at its end.
 Shell* installedShell = nullptr;
 
 } // namespace

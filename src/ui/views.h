@@ -43,6 +43,8 @@ struct Views {
     std::function<void(QWidget&)> placePrompt;
 };
 
+/// The frame's children. The process has one frame, which fills the table as it makes its views and empties it as it
+/// goes; in between the entries stay as they are.
 inline Views& views()
 {
     static Views instance;
