@@ -124,7 +124,7 @@ void showColumnManagement()
 template <Action Run>
 void unlessEditing()
 {
-    if (editElement == 0)
+    if (shell().interaction().edit.row == 0)
         Run();
 }
 
@@ -139,7 +139,7 @@ void buildOrSimulate()
         openProcessorPanel();
         return;
     }
-    runAutomaton(menuElement);
+    runAutomaton(shell().interaction().menuElement);
 }
 
 void flipSeriesDisplay()

@@ -1,5 +1,6 @@
 #include "panels/node_line.h"
 
+#include "diagrams/interaction.h"
 #include "elements/attr_line.h"
 #include "elements/element.h"
 #include "elements/element_rows.h"
@@ -11,6 +12,7 @@
 #include "shell/folders.h"
 #include "shell/fonts.h"
 #include "shell/settings.h"
+#include "shell/shell.h"
 
 #include <ctime>
 
@@ -40,8 +42,8 @@ bool parsePanelConf(std::string_view line)
         value = scanHex(*conf);
 
     settings().sys1Flags = Flags<Sys1>::fromRaw(values[SystemFlags]);
-    curElement = documentRowOrNone(values[CurrentRow]);
-    hoverElement = documentRowOrNone(values[HoveredRow]);
+    shell().interaction().curElement = documentRowOrNone(values[CurrentRow]);
+    shell().interaction().hover.element = documentRowOrNone(values[HoveredRow]);
     if (const auto folder = getAttrValue(line, "dir"))
         folders().szPath = normalPath(*folder);
     if (const Word height = values[FontHeight]; height >= smallestFont && height <= largestFont) {

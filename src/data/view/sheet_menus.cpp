@@ -93,7 +93,7 @@ void showSheetMenu()
     QMenu menu(&canvas());
     if (hit.onRow() && editedCell() == hit.cell) {
         addEditItems(menu);
-    } else if (editElement != 0) {
+    } else if (interaction.edit.row != 0) {
         const bool propertiesOpen = settings().sys2Flags.has({Sys2::ElementInFormula, Sys2::CellInFormula});
         endElementEdit(propertiesOpen ? EditEnd::Cancel : EditEnd::Commit);
         settings().sys2Flags.clear({Sys2::ElementInFormula, Sys2::CellInFormula});

@@ -42,10 +42,11 @@ HitCode beginPress(Interaction& interaction)
     interaction.press.origin.x = currentDoc().scrollX;
     interaction.press.origin.y = currentDoc().scrollY;
     // The hovered element answers for its whole row, but the hover stands still during an edit.
-    if (editElement != 0 && !touches(paintedRect(elem(hoverElement)), interaction.mouse.x, interaction.mouse.y))
-        hoverElement = fixedRow::noHover;
+    if (interaction.edit.row != 0 &&
+        !touches(paintedRect(elem(interaction.hover.element)), interaction.mouse.x, interaction.mouse.y))
+        interaction.hover.element = fixedRow::noHover;
     const HitCode hit = hitTest(interaction, interaction.mouse.x, interaction.mouse.y);
-    curElement = hit.row;
+    interaction.curElement = hit.row;
     return hit;
 }
 
@@ -69,7 +70,8 @@ bool completePending(Interaction& interaction, HitCode hit)
     if (interaction.state == UiState::Wiring) {
         if (hit.row != fixedRow::wireLeft && hit.row != fixedRow::wireRight)
             return false;
-        finishWiring(interaction, hoverElement, hit.row == fixedRow::wireLeft ? WireSide::Left : WireSide::Right);
+        finishWiring(interaction, interaction.hover.element,
+                     hit.row == fixedRow::wireLeft ? WireSide::Left : WireSide::Right);
         return true;
     }
     if (!interaction.dropPending())
@@ -82,7 +84,7 @@ bool completePending(Interaction& interaction, HitCode hit)
     } else if (interaction.drop.target != 0) {
         dropPicked(interaction);
     } else { // the background can still be dragged to reach the place
-        curElement = 0;
+        interaction.curElement = 0;
         showWholeMarker();
     }
     return true;
@@ -106,7 +108,7 @@ void pressBackground(Interaction& interaction, EditorCanvas& canvas)
     endElementEdit();
     commitOpenProperties(canvas);
     shell().setToolbarContext(true);
-    curElement = interaction.properties.formulaElement = interaction.dragElement = 0;
+    interaction.curElement = interaction.properties.formulaElement = interaction.dragElement = 0;
     closePicker();
     if (interaction.state != UiState::Wiring) {
         showWholeMarker();
@@ -134,7 +136,7 @@ void pressDiagram(Interaction& interaction, HitCode hit, const Click& click)
         return;
     }
     interaction.runRuleElement = 0;
-    if (editElement != 0 && editElement < firstPanelRow) {
+    if (interaction.edit.row != 0 && interaction.edit.row < firstPanelRow) {
         clickWhileEditing(hit);
         return;
     }
@@ -173,7 +175,7 @@ void leftPress(const Click& click)
     Interaction& interaction = click.canvas.interaction();
     interaction.press.at.x = interaction.mouse.x;
     interaction.press.at.y = interaction.mouse.y;
-    if (editElement >= firstPanelRow) // a field of the panel view, which has lost the keyboard
+    if (interaction.edit.row >= firstPanelRow) // a field of the panel view, which has lost the keyboard
         endElementEdit(EditEnd::CommitTextOnly);
     const HitCode hit = beginPress(interaction);
     const bool buttonsWereShown = interaction.stripButtons.shown;
@@ -210,7 +212,7 @@ void doubleClick(Interaction& interaction)
         doubleClickSheet();
         return;
     }
-    curElement = hit.row;
+    interaction.curElement = hit.row;
     if (hit.kind == HitKind::Element) {
         doubleClickElement(hit.row);
     } else if (hit.kind == HitKind::Button && isScrollButton(hit.row)) { // the second of two quick presses
@@ -219,7 +221,7 @@ void doubleClick(Interaction& interaction)
         interaction.stripButtons.shown = true;
         interaction.stripButtons.at.x = interaction.mouse.x - scrollButtonsOffset.x;
         interaction.stripButtons.at.y = interaction.mouse.y - scrollButtonsOffset.y;
-        hoverElement = fixedRow::scrollDown;
+        interaction.hover.element = fixedRow::scrollDown;
         redrawActiveCanvas();
     }
 }
@@ -228,7 +230,7 @@ void rightPress(const Click& click)
 {
     Interaction& interaction = click.canvas.interaction();
     closePicker();
-    if (editElement >= firstPanelRow)
+    if (interaction.edit.row >= firstPanelRow)
         endElementEdit(EditEnd::CommitTextOnly);
     const HitCode hit = beginPress(interaction);
     if (inSheetMode())
