@@ -11,6 +11,7 @@
 #include "paint_gaps.h"
 #include "pylink/client.h"
 #include "shell/flag_words.h"
+#include "shell/settings.h"
 #include "support/app_test.h"
 #include "support/peak_memory.h"
 #include "ui/views.h"
@@ -162,7 +163,7 @@ TEST_F(DocumentsBench, ManyLines)
 
 TEST_F(DocumentsBench, LongLinesElsewhere)
 {
-    sys3Flags.set(Sys3::NoCommandAssist);
+    settings().sys3Flags.set(Sys3::NoCommandAssist);
     shell().showPane(Pane::Pad0);
     PadWindow& pad = *views().pads[0];
     const auto padTimes = [&](int length) {
@@ -209,7 +210,7 @@ TEST_F(DocumentsBench, LongLinesElsewhere)
 
 TEST_F(DocumentsBench, Keystroke)
 {
-    sys3Flags.set(Sys3::NoCommandAssist);
+    settings().sys3Flags.set(Sys3::NoCommandAssist);
     shell().showPane(Pane::Pad0);
     PadWindow& pad = *views().pads[0];
     std::string source;
@@ -397,7 +398,7 @@ TEST_F(DocumentsBench, ManyPiecesInOneParagraph)
     report("a guide of 20,000 passages in one paragraph opened",
            milliseconds([&] { views().guide->command(Cmd::OpenRtf, path); }), 5000);
 
-    sys3Flags.set(Sys3::NoCommandAssist);
+    settings().sys3Flags.set(Sys3::NoCommandAssist);
     shell().showPane(Pane::Pad3);
     views().pads[3]->setSource("");
     const std::string letters(28'000, 'a');
@@ -416,7 +417,7 @@ TEST_F(DocumentsBench, ManyPiecesInOneParagraph)
 
 TEST_F(DocumentsBench, LargeSourceFile)
 {
-    sys3Flags.set(Sys3::NoCommandAssist);
+    settings().sys3Flags.set(Sys3::NoCommandAssist);
     const std::string path = standardLibrarySource();
     const double reference =
         milliseconds([&] { runScript(fmt::format("compile(open('{0}', 'rb').read(), '{0}', 'exec')\n", path)); });

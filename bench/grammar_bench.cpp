@@ -162,7 +162,7 @@ TEST_F(GrammarBench, ACompiledAutomatonReadsInLinearTime)
     start();
     drop({path});
     ASSERT_TRUE(buildAutomaton(findRuleHead("r")));
-    const auto image = parseAutoImage(*readFile(joinPath(szDataRoot, "Automatons/AutoImages/r.$1.c")), "r");
+    const auto image = parseAutoImage(*readFile(joinPath(folders().szDataRoot, "Automatons/AutoImages/r.$1.c")), "r");
     ASSERT_TRUE(image);
     const auto inputOf = [](std::size_t repeats) {
         std::string input;

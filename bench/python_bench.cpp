@@ -5,6 +5,7 @@
 #include "pylink/interpreters.h"
 #include "pylink/python_literal.h"
 #include "runner/scanner.h"
+#include "shell/settings.h"
 #include "support/app_test.h"
 
 #include <QMainWindow>
@@ -19,7 +20,7 @@ TEST_F(PythonSpeed, StatementsAndCalls)
     constexpr int runs = 501;
     start();
     for (const auto& [index, name] : {std::pair{0, "embedded"}, {1, "bridge"}}) {
-        padInterp.fill(index);
+        settings().padInterp.fill(index);
         ASSERT_EQ(python("6*7"), "42");
         report(fmt::format("Python, {}: a statement printed into Trace", name),
                milliseconds([] { runScript("print(6*7)\n"); }, runs), 1);
@@ -34,7 +35,7 @@ TEST_F(PythonSpeed, StopEndsALoop)
     constexpr int runs = 5;
     start();
     for (int index = 0; index < std::ssize(interpTable); ++index) {
-        padInterp.fill(index);
+        settings().padInterp.fill(index);
         if (python("print(6*7)") != "42")
             continue; // an installation without the packages the start-up needs
         std::vector<double> times;

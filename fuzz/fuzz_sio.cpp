@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::freshDocument();
     if (!writeBuf(bytes, packageFile))
         return 0;
-    const std::filesystem::path root = std::filesystem::weakly_canonical(szDataRoot);
+    const std::filesystem::path root = std::filesystem::weakly_canonical(folders().szDataRoot);
     for (const SioFile& written : unpackSioFile(packageFile).value_or(std::vector<SioFile>())) {
         const std::filesystem::path where = std::filesystem::weakly_canonical(written.path);
         const auto [rootEnd, whereAt] = std::mismatch(root.begin(), root.end(), where.begin(), where.end());

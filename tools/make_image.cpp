@@ -2,6 +2,7 @@
 //   make_image <element file> <rule> <data root>
 
 #include "automata/builtins.h"
+#include "automata/calc_state.h"
 #include "automata/compiler.h"
 #include "diagrams/geometry.h"
 #include "diagrams/interaction.h"
@@ -14,6 +15,7 @@
 #include "shell/folders.h"
 #include "shell/operations.h"
 #include "shell/panel_view_state.h"
+#include "shell/settings.h"
 #include "shell/shell.h"
 
 #include <cstdio>
@@ -33,6 +35,8 @@ public:
     CanvasGeometry& canvasGeometry() override { return geometry_; }
     PanelViewState& panelState() override { return panelState_; }
     FrameState& frameState() override { return state_; }
+    Settings& settings() override { return settings_; }
+    Calculator& calculator() override { return calculator_; }
     void redraw(Pane) override {}
     void layoutDiagram() override {}
     void showNotice(std::string_view) override {}
@@ -73,6 +77,8 @@ private:
     CanvasGeometry geometry_;
     PanelViewState panelState_;
     FrameState state_;
+    Settings settings_;
+    Calculator calculator_;
 };
 
 } // namespace
@@ -90,7 +96,7 @@ int main(int argc, char** argv)
         errors += text;
         (void)msgClass;
     });
-    szDataRoot = argv[3];
+    folders().szDataRoot = argv[3];
     initBuiltins();
     firstDocTab = curDocSlot = 1;
     docSlotCount = 2;

@@ -216,7 +216,8 @@ std::string productionLine(int head)
     if (rows.size() > 1)
         printOutf("!Rule [%s] cannot be written as EBNF in full: some of its terms are left out.\n", title);
     const std::string name = writing.name(contains(title, " ") ? title.substr(findExprName(title)) : title);
-    return name + " " + szEbnfAssign + " " + (rows.empty() ? "" : rows.front().text) + szEbnfTermin;
+    return name + " " + settings().szEbnfAssign + " " + (rows.empty() ? "" : rows.front().text) +
+           settings().szEbnfTermin;
 }
 
 /// Breaks a long line before its bars, except those in literals, names and comments.

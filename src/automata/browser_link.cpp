@@ -71,9 +71,9 @@ bool sendOutPipe(std::string_view text, std::string_view loggedAs)
 {
     auto helper = LocalConnection::connect(browserSocketPath(outPipeName));
     const bool sent = helper && helper->send(text);
-    if (debugMode && sent)
+    if (settings().debugMode && sent)
         printOutf("Debug: fpwrite: %8x [%s]\n", browserWindow, loggedAs.empty() ? text : loggedAs);
-    else if (debugMode)
+    else if (settings().debugMode)
         printOutf("Debug: Data OutPipe Not Available: %x [%x]\n", browserWindow, errno);
     return sent;
 }

@@ -49,7 +49,7 @@ struct Calculator {
 
 /// One signature walk: the processes read and change it as they run.
 struct CalcRun {
-    explicit CalcRun(Calculator& owner) : calculator(owner) {}
+    explicit CalcRun(Calculator& owner, TraceOutput output = TraceOutput::Shown) : calculator(owner), args(output) {}
     CalcRun(const CalcRun&) = delete;
     CalcRun& operator=(const CalcRun&) = delete;
     /// Frees the tables of the matrix literals that the walk left open.
@@ -82,8 +82,8 @@ struct CalcRun {
 /// What the calculator of the program keeps between walks; a walk of the running program starts from it.
 Calculator& programCalculator();
 
-/// Whether the run traces its details: values that tbl, mat, ident and clearTable pass.
-bool tracesCalculator();
+/// Whether the walk traces its details: values that tbl, mat, ident and clearTable pass.
+bool tracesCalculator(const CalcRun& run);
 
 /// Calls a process by name from another process. 51, after a notice, when there is none.
 int callProcess(CalcRun& run, std::string_view name, std::string_view argument);

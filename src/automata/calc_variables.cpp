@@ -58,7 +58,7 @@ bool storeValue(ProcArgs& args, std::string_view name, ArgType type, std::string
     if (type == ArgType::Matrix && isMatrixTable(static_cast<Word>(leadingInt(text))))
         stored = std::to_string(copyTable(static_cast<NodeId>(leadingInt(text))));
     if (const NodeId old = setRegister(name, stored, static_cast<int>(type)))
-        clearTable(old);
+        clearTable(old, args.traceOutput());
     return true;
 }
 
@@ -128,13 +128,13 @@ void showValue(Calculator& calculator, std::string_view text)
         block.addRow(escapeText(text));
 }
 
-void clearTable(NodeId table)
+void clearTable(NodeId table, TraceOutput output)
 {
     if (!isMatrixTable(table))
         return;
     const NodeId header = firstChild(table);
     for (const NodeId row : children(header)) {
-        if (tracesCalculator())
+        if (tracesDetail(output, Sys2::Trace))
             printLinef("?....clear.: %8d [%s]", youngerSibling(row), lineOf(row));
     }
     freeSubtree(header);
@@ -146,7 +146,7 @@ int procIdent(CalcRun& run, std::string_view text)
         const std::string_view rest = text.substr(1);
         if (!rest.empty() && hasClass(rest.front(), CharClass::Digit)) {
             run.args.push(ArgType::Number, rest);
-            if (tracesCalculator())
+            if (tracesCalculator(run))
                 printOutf("!......code != S_NUM.: %d\n", 0);
         } else {
             run.args.push(ArgType::Code, rest);

@@ -1090,7 +1090,7 @@ bool Build::writeImage()
         printOutf("!Build Aborted: \"%s\" cannot name an image file.\n", name);
         return false;
     }
-    const std::string folder = joinPath(szDataRoot, "Automatons/AutoImages");
+    const std::string folder = joinPath(folders().szDataRoot, "Automatons/AutoImages");
     const std::string path = joinPath(folder, name + ".$1.c");
     const std::string text = renderAutoImage(tables_);
     std::error_code error = makeFolders(folder);

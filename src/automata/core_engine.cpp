@@ -6,6 +6,7 @@
 #include "elements/char_class.h"
 #include "elements/messages.h"
 #include "shell/flag_words.h"
+#include "shell/settings.h"
 
 #include <QCoreApplication>
 
@@ -38,11 +39,6 @@ enum class DataKind : int { Set = 1, Get = 2, Put = 3, Job = 9 };
 constexpr bool continuesWord(std::uint8_t c)
 {
     return hasClass(static_cast<char>(c), CharClass::Name) || c == ':';
-}
-
-bool tracing()
-{
-    return sys2Flags.has(Sys2::Trace) && traceFlags.has(TraceFlag::Output);
 }
 
 /// Where a frame's "(" item stands: a bracket keyword leaves it pending until the frame's rule goes on.
@@ -109,9 +105,10 @@ struct Choice {
 class Engine {
 public:
     Engine(const std::vector<std::uint16_t>& image, std::string_view input, CoreRegisters& registers,
-           long long maxCycles)
-        : maxCycles_(maxCycles), image_(image), input_(input), registers_(registers), indexOffset_(image[2]),
-          sequenceOffset_(image[4]), flags_(image[6]), stateCount_(static_cast<int>(sequenceOffset_ - indexOffset_) - 1)
+           long long maxCycles, TraceOutput output)
+        : maxCycles_(maxCycles), output_(output), image_(image), input_(input), registers_(registers),
+          indexOffset_(image[2]), sequenceOffset_(image[4]), flags_(image[6]),
+          stateCount_(static_cast<int>(sequenceOffset_ - indexOffset_) - 1)
     {
     }
 
@@ -126,6 +123,8 @@ public:
     std::size_t refusedAt = 0;
 
 private:
+    bool tracing() const { return tracesDetail(output_, Sys2::Trace); }
+
     std::uint16_t seqWord(long index) const
     {
         const auto at = static_cast<std::size_t>(sequenceOffset_) + static_cast<std::size_t>(index);
@@ -270,6 +269,7 @@ private:
     std::optional<int> goBack(std::size_t at, CoreOutcome outcome);
 
     long long maxCycles_;
+    TraceOutput output_;
     const std::vector<std::uint16_t>& image_;
     std::string_view input_;
     CoreRegisters& registers_;
@@ -565,7 +565,7 @@ Engine::StepResult Engine::dataAccess(int z)
 
 void Engine::traceStep(std::uint8_t character, std::size_t at, bool consume, int op)
 {
-    if (!tracing() || (!consume && !sys1Flags.has(Sys1::TraceDetail)))
+    if (!tracing() || (!consume && !settings().sys1Flags.has(Sys1::TraceDetail)))
         return;
     std::string states;
     for (auto frame = frames_.rbegin(); frame != frames_.rend(); ++frame)
@@ -870,9 +870,9 @@ std::string_view coreOutcomeMessage(int outcome)
 }
 
 CoreResult runCoreEngine(const std::vector<std::uint16_t>& image, std::string_view input, CoreRegisters& registers,
-                         long long maxCycles)
+                         long long maxCycles, TraceOutput output)
 {
-    Engine engine(image, input, registers, maxCycles);
+    Engine engine(image, input, registers, maxCycles, output);
     CoreResult result;
     int label = 0;
     std::size_t lastOffset = 0;

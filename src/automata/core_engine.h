@@ -1,6 +1,8 @@
 /// The table-driven engine that runs an automaton image over a text and writes its signature.
 #pragma once
 
+#include "automata/trace_output.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -54,7 +56,7 @@ constexpr long long coreCycleLimit = 2'000'000'000;
 /// Runs the engine over the input until it is used up, one engine call after another. The image words must have
 /// passed parseAutoImage.
 CoreResult runCoreEngine(const std::vector<std::uint16_t>& image, std::string_view input, CoreRegisters& registers,
-                         long long maxCycles = coreCycleLimit);
+                         long long maxCycles = coreCycleLimit, TraceOutput output = TraceOutput::Shown);
 
 /// The message of an outcome, with its class character first.
 std::string_view coreOutcomeMessage(int outcome);

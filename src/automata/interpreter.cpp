@@ -249,9 +249,7 @@ private:
         case ElemType::Literal:
             return conclude(matchedIf(matchLiteral(run_.input, element, literalText(row))));
         case ElemType::Formula:
-            traceFlags.clear(TraceFlag::Output);
-            runElementFormula(run_, row);
-            traceFlags.set(TraceFlag::Output);
+            runElementFormula(run_, row, TraceOutput::Hidden);
             return conclude(resultByPass(row));
         case ElemType::Url:
             shell().openWebLink(row);

@@ -37,7 +37,7 @@ bool isWebAddress(std::string_view text)
 std::optional<std::string> resolveLocalPath(std::string_view text)
 {
     if (text.starts_with("_:"))
-        return joinPath(szPath, normalPath(expandPathText(text.substr(2))));
+        return joinPath(folders().szPath, normalPath(expandPathText(text.substr(2))));
     if (text.size() > 1 && text[1] == ':' && hasClass(text[0], CharClass::Letter))
         return normalPath(expandPathText(text));
     return std::nullopt;

@@ -92,7 +92,7 @@ bool isExcluded(std::string_view address)
 {
     const auto isNamed = [address](NodeId entry) { return contains(address, titleOf(entry)); };
     return std::ranges::any_of(slotRow(anchorExclusionSlot).words(), isNamed) ||
-           (!searchEngineDomain.empty() && contains(address, searchEngineDomain));
+           (!settings().searchEngineDomain.empty() && contains(address, settings().searchEngineDomain));
 }
 
 } // namespace
@@ -120,11 +120,11 @@ AutoResult biMatch(RuleRun& run, int row, const std::string& name)
 {
     const std::string link = dbLookup(name).value_or("");
     AutoResult result = AutoResult::Failed;
-    if (!contains(link, marketplaceDomain)) {
+    if (!contains(link, settings().marketplaceDomain)) {
         run.input.rewind();
     } else if (const auto address = markedAddress(link)) {
         run.input.write(*address);
-        if (debugMode)
+        if (settings().debugMode)
             printLinef("Debug: raw: %s", *address);
         result = resultByPass(row);
     }

@@ -10,6 +10,7 @@
 #include "elements/variables.h"
 #include "platform/text.h"
 #include "shell/flag_words.h"
+#include "shell/settings.h"
 
 #include <fmt/format.h>
 
@@ -23,11 +24,6 @@ namespace {
 std::size_t recordSize(std::string_view text)
 {
     return text.size() + 2;
-}
-
-bool tracesStack()
-{
-    return sys2Flags.has(Sys2::PushPop) && traceFlags.has(TraceFlag::Output);
 }
 
 /// A name that no register holds may name a cell of the current sheet; an empty cell holds no value.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "automata/number_text.h"
+#include "automata/trace_output.h"
 #include "elements/types.h"
 
 #include <cstdint>
@@ -59,6 +60,11 @@ constexpr std::size_t procArgTextFull = 0x7F80;
 /// argument area is, and whether the walk was refused.
 class ProcArgs {
 public:
+    /// A stack that traces its pushes and pops when the user has turned that on, unless its walk hides its trace.
+    explicit ProcArgs(TraceOutput output = TraceOutput::Shown) : output_(output) {}
+
+    TraceOutput traceOutput() const { return output_; }
+
     /// Empties the stack, which also clears a refusal.
     void clear();
     int count() const { return static_cast<int>(entries_.size()); }
@@ -90,6 +96,9 @@ public:
     bool refused() const { return refused_; }
 
 private:
+    bool tracesStack() const { return tracesDetail(output_, Sys2::PushPop); }
+
+    TraceOutput output_;
     std::vector<ProcArg> entries_;
     std::size_t fill_ = 0;
     bool refused_ = false;

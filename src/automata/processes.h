@@ -122,6 +122,6 @@ void showValue(Calculator& calculator, std::string_view text);
 void dropOpenLiterals(CalcRun& run);
 
 /// Releases the header and the rows of a matrix table that a register held.
-void clearTable(NodeId table);
+void clearTable(NodeId table, TraceOutput output);
 
 } // namespace tavrik

@@ -100,7 +100,7 @@ int procTbl(CalcRun& run, std::string_view)
     const ProcArg b = run.args.popText();
     const std::string entry = b.text + ":" + a.text;
     run.args.push(ArgType::TableEntry, entry);
-    if (tracesCalculator())
+    if (tracesCalculator(run))
         printLinef("?================= tbl: [%s]", entry);
     return goOn;
 }
@@ -175,7 +175,7 @@ int procClose(CalcRun& run, std::string_view)
 {
     if (!run.names.empty()) {
         if (const NodeId matrix = setRegister(run.names.back(), run.signature, static_cast<int>(ArgType::Signature)))
-            clearTable(matrix);
+            clearTable(matrix, run.args.traceOutput());
         if (run.names.size() > 1)
             run.names.pop_back();
     }

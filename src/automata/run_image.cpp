@@ -13,6 +13,7 @@
 #include "platform/scope.h"
 #include "shell/flag_words.h"
 #include "shell/folders.h"
+#include "shell/settings.h"
 
 #include <fmt/format.h>
 
@@ -24,11 +25,6 @@ constexpr std::size_t maxFileInput = 32767;
 constexpr std::size_t maxEcho = 32000;
 constexpr int signatureType = 10;
 constexpr std::string_view signatureRegister = "__a";
-
-bool tracing()
-{
-    return sys2Flags.has(Sys2::Trace) && traceFlags.has(TraceFlag::Output);
-}
 
 /// Each "#" item of the signature on a line of its own; a "#" inside braces belongs to its item. A long signature
 /// shows its start, as its echo does.
@@ -141,7 +137,7 @@ std::string refusalMessage(std::string_view text, std::size_t at)
     return fmt::format("!Does not conform to the syntax at position {}: {}\n", at, shown);
 }
 
-bool runImage(std::string_view text, std::string_view imageName, AutoInput* ruleInput)
+bool runImage(std::string_view text, std::string_view imageName, AutoInput* ruleInput, TraceOutput output)
 {
     Calculator& calculator = programCalculator();
     if (calculator.busy) {
@@ -152,7 +148,7 @@ bool runImage(std::string_view text, std::string_view imageName, AutoInput* rule
         printOutf("!\"%s\" cannot name an automaton image.\n", imageName);
         return false;
     }
-    const std::string path = joinPath(szDataRoot, fmt::format("Automatons/AutoImages/{}.$1.c", imageName));
+    const std::string path = joinPath(folders().szDataRoot, fmt::format("Automatons/AutoImages/{}.$1.c", imageName));
     const std::optional<std::string> file = readFile(path);
     if (!file) {
         printOutf("!Automaton image \"%s\" was not found; build it with \"Compile Rule Set\".\n", imageName);
@@ -172,7 +168,7 @@ bool runImage(std::string_view text, std::string_view imageName, AutoInput* rule
         unmarked = "   " + std::string(text.substr(3));
         text = unmarked;
     }
-    const CoreResult result = runCoreEngine(*image, text, calculator.registers);
+    const CoreResult result = runCoreEngine(*image, text, calculator.registers, coreCycleLimit, output);
     coreHalt = false;
     auto stray = refusesText(result.outcome) ? strayTerminator(text, result.refusedAt) : std::nullopt;
     if (!stray && refusesText(result.outcome))
@@ -189,7 +185,8 @@ bool runImage(std::string_view text, std::string_view imageName, AutoInput* rule
     if (tooLong)
         printOut("!The formula is too long for the calculator: its items would take more than 1048576 bytes. A "
                  "matrix this large is read from the sheet, as a range of cells such as [a1:sf500].\n");
-    if ((result.outcome < 0 && !refusesText(result.outcome) && !tooDeep && !tooLong) || tracing()) {
+    if ((result.outcome < 0 && !refusesText(result.outcome) && !tooDeep && !tooLong) ||
+        tracesDetail(output, Sys2::Trace)) {
         printOut(coreOutcomeMessage(result.outcome));
         if (!result.signature.empty())
             printSignatureLines(result.signature);
@@ -204,7 +201,7 @@ bool runImage(std::string_view text, std::string_view imageName, AutoInput* rule
         printOut(fault);
         return true;
     }
-    CalcRun walk(calculator);
+    CalcRun walk(calculator, output);
     walk.ruleInput = ruleInput;
     runSignature(walk, signatureRegister);
     return true;

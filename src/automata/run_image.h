@@ -1,6 +1,8 @@
 /// Runs a compiled automaton over a text and executes the signature that it produces.
 #pragma once
 
+#include "automata/trace_output.h"
+
 #include <string>
 #include <string_view>
 
@@ -16,8 +18,9 @@ constexpr std::string_view formulaImage = "_formula";
 inline bool coreHalt = false;
 
 /// Loads the named image and runs it. False, after a message, when the image cannot be loaded. `ruleInput` is the input
-/// of the rule run that runs the text, which the calculator may set.
-bool runImage(std::string_view text, std::string_view imageName, AutoInput* ruleInput = nullptr);
+/// of the rule run that runs the text, which the calculator may set; `output` says whether the run shows its trace.
+bool runImage(std::string_view text, std::string_view imageName, AutoInput* ruleInput = nullptr,
+              TraceOutput output = TraceOutput::Shown);
 
 /// The one line that tells where a text stopped conforming: the offset from 0 and the character that stands there.
 std::string refusalMessage(std::string_view text, std::size_t at);

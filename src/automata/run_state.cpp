@@ -21,10 +21,10 @@ void setTextRegister(std::string_view name, std::string_view text)
         freeSubtree(matrix);
 }
 
-void runElementFormula(RuleRun& run, int row)
+void runElementFormula(RuleRun& run, int row, TraceOutput output)
 {
     if (const std::string formula = plainText(getElemCode(row)); !formula.empty())
-        runImage(formula, formulaImage, &run.input);
+        runImage(formula, formulaImage, &run.input, output);
 }
 
 PauseEnd pauseRun(RuleRun& run, std::chrono::milliseconds duration, int descriptor)

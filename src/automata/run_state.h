@@ -2,6 +2,7 @@
 #pragma once
 
 #include "automata/auto_input.h"
+#include "automata/trace_output.h"
 #include "elements/element.h"
 #include "platform/flags.h"
 
@@ -50,8 +51,9 @@ inline AutoResult resultByPass(int row)
 
 void setTextRegister(std::string_view name, std::string_view text);
 
-/// Hands an element's cp text, if it has one, to the calculator, which may set the run's input.
-void runElementFormula(RuleRun& run, int row);
+/// Hands an element's cp text, if it has one, to the calculator, which may set the run's input; `output` says
+/// whether the calculator shows its trace.
+void runElementFormula(RuleRun& run, int row, TraceOutput output = TraceOutput::Shown);
 
 enum class PauseEnd { TimeUp, Readable, Halted };
 

@@ -13,6 +13,8 @@
 #include "elements/variables.h"
 #include "platform/text.h"
 #include "shell/flag_words.h"
+#include "shell/settings.h"
+#include "shell/shell.h"
 
 #include <algorithm>
 #include <optional>
@@ -127,9 +129,9 @@ struct WorkItem {
     std::string argument;
 };
 
-bool tracesCalls()
+bool tracesCalls(const CalcRun& run)
 {
-    return sys2Flags.has(Sys2::CompilerDetail) && traceFlags.has(TraceFlag::Output);
+    return tracesDetail(run.args.traceOutput(), Sys2::CompilerDetail);
 }
 
 /// One item of a signature, read from its first character on.
@@ -242,7 +244,7 @@ int dispatchProcess(CalcRun& run, const WorkItem& item)
         printOutf(";No process assigned to: %s\n", item.name);
         return proc_result::stop;
     }
-    if (tracesCalls())
+    if (tracesCalls(run))
         printOutf("?%s  %s\n", item.name, item.argument);
     return found->second(run, item.argument);
 }
@@ -547,16 +549,16 @@ std::string escapeItemText(std::string_view text)
     return escaped;
 }
 
-bool tracesCalculator()
+bool tracesCalculator(const CalcRun& run)
 {
-    return sys2Flags.has(Sys2::Trace) && traceFlags.has(TraceFlag::Output);
+    return tracesDetail(run.args.traceOutput(), Sys2::Trace);
 }
 
 Calculator& programCalculator()
 {
-    // One for the program: the name that one formula showed titles the block that the next one shows.
-    static Calculator calculator;
-    return calculator;
+    // One for the program, which the frame keeps: the name that one formula showed titles the block that the next one
+    // shows.
+    return shell().calculator();
 }
 
 CalcRun::~CalcRun()
@@ -583,7 +585,7 @@ int callProcess(CalcRun& run, std::string_view name, std::string_view argument)
         printLinef("?No process assigned to: %s", name);
         return proc_result::stop;
     }
-    if (tracesCalls())
+    if (tracesCalls(run))
         printLinef("?%s  %s", name, argument);
     return found->second(run, argument);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/text.h"
 #include "shell/flag_words.h"
+#include "shell/settings.h"
 
 namespace tavrik {
 namespace {
@@ -50,7 +51,7 @@ std::optional<NumberFormat> plainDecimalFormat(std::string_view text)
 
 void reloadColumnDigits()
 {
-    columnDigits = sys4Flags.get(Sys4Word::columnDigits);
+    columnDigits = settings().sys4Flags.get(Sys4Word::columnDigits);
 }
 
 NumberFormat numberFormatInfo(std::string_view text)

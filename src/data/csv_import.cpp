@@ -17,6 +17,7 @@
 #include "platform/system_info.h"
 #include "platform/text.h"
 #include "shell/flag_words.h"
+#include "shell/settings.h"
 #include "shell/shell.h"
 
 #include <array>
@@ -166,8 +167,9 @@ bool canNameSheet(const std::string& path)
 
 CsvImport fileImport(const std::string& path)
 {
-    const CsvDialect dialect{
-        .dropQuotes = sys2Flags.has(Sys2::DropCsvQuotes), .programRows = true, .longestRecord = longestCsvRecord};
+    const CsvDialect dialect{.dropQuotes = settings().sys2Flags.has(Sys2::DropCsvQuotes),
+                             .programRows = true,
+                             .longestRecord = longestCsvRecord};
     return {.source = path, .dialect = dialect, .wholeRecords = true, .notice = fmt::sprintf("Loading '%s'", path)};
 }
 
@@ -551,7 +553,7 @@ bool openCsvFile(const std::string& path)
 }
 
 ArrivingCsvFile::ArrivingCsvFile(const std::string& path, std::size_t size)
-    : size_(size), how_(fileImport(path)), digits_(sys4Flags.get(Sys4Word::columnDigits))
+    : size_(size), how_(fileImport(path)), digits_(settings().sys4Flags.get(Sys4Word::columnDigits))
 {
     if (!namesASheet(sheetNameOf(path)) || size > std::size_t(maxCsvBytes))
         return; // refused with a message when the file opens
@@ -590,7 +592,7 @@ bool ArrivingCsvFile::isWhole(std::string_view bytes) const
 {
     const CsvImport how = fileImport(how_.source);
     return importer_ && taken_ == size_ && bytes.size() == size_ && how.dialect.dropQuotes == how_.dialect.dropQuotes &&
-           digits_ == sys4Flags.get(Sys4Word::columnDigits);
+           digits_ == settings().sys4Flags.get(Sys4Word::columnDigits);
 }
 
 bool openCsvFile(const std::string& path, std::string_view bytes, const std::function<bool()>& written,

@@ -18,9 +18,9 @@ void addRingLine(std::string line)
 
 bool saveTrace(const std::string& name)
 {
-    const FileRequest request{"Trace/Event File", "Text Files (*.txt);;All files (*)", joinPath(szPath, "trace.txt"),
-                              "txt"};
-    const auto path = name.empty() ? shell().askSaveFile(request) : joinPath(szPath, name);
+    const FileRequest request{"Trace/Event File", "Text Files (*.txt);;All files (*)",
+                              joinPath(folders().szPath, "trace.txt"), "txt"};
+    const auto path = name.empty() ? shell().askSaveFile(request) : joinPath(folders().szPath, name);
     if (!path)
         return false;
 

@@ -56,7 +56,7 @@ public:
     void addDesktop() const { listDesktopFolder(anchor_); }
 
 private:
-    static std::string dataSpaceFolder() { return joinPath(szDataRoot, "DataSpace"); }
+    static std::string dataSpaceFolder() { return joinPath(folders().szDataRoot, "DataSpace"); }
 
     /// A saved index holds the two entries that every Maps tree starts with.
     NodeId addFolder(NodeId entry)
@@ -112,7 +112,7 @@ std::string keptIndexEntries;
 std::string resolveFolder(const std::string& id)
 {
     const std::string folder = normalPath(id);
-    return folder.starts_with('/') ? folder : joinPath(szDataRoot, folder);
+    return folder.starts_with('/') ? folder : joinPath(folders().szDataRoot, folder);
 }
 
 void loadMaps(const std::string& path)
@@ -160,7 +160,7 @@ void rebuildIndexDoc()
     const NodeId maps = findDocument(mapsName);
     if (!firstChild(maps))
         return;
-    const NodeId top = startDocument(indexDocSlot, indexName, joinPath(szDataRoot, "Automatons/maps.xml"));
+    const NodeId top = startDocument(indexDocSlot, indexName, joinPath(folders().szDataRoot, "Automatons/maps.xml"));
     std::vector<WalkStep> ancestors; // the copies above the walk, with the levels of their originals
     for (const auto [node, level] : descendants(maps)) {
         std::erase_if(ancestors, [level](const WalkStep& copy) { return copy.level >= level; });
@@ -172,7 +172,7 @@ void rebuildIndexDoc()
 bool saveIndexAs()
 {
     const auto path = shell().askSaveFile(
-        {"Save Index File", "Venue Files (*.xml);;All (*)", joinPath(szDataRoot, "Automatons"), "xml"});
+        {"Save Index File", "Venue Files (*.xml);;All (*)", joinPath(folders().szDataRoot, "Automatons"), "xml"});
     if (!path)
         return false;
     rebuildIndexDoc();

@@ -10,6 +10,7 @@
 #include "pylink/client.h"
 #include "pylink/python_literal.h"
 #include "shell/flag_words.h"
+#include "shell/settings.h"
 #include "shell/shell.h"
 
 #include <algorithm>
@@ -266,7 +267,7 @@ NodeId fillSheetFromFrame(std::string_view value)
         return 0;
     }
     const CsvImport how{.source = sheetNameFor(name),
-                        .dialect = {.dropQuotes = sys2Flags.has(Sys2::DropCsvQuotes), .programRows = true},
+                        .dialect = {.dropQuotes = settings().sys2Flags.has(Sys2::DropCsvQuotes), .programRows = true},
                         .keepMarks = true,
                         .notice = std::string(copyingNotice)};
     return importFrame(how, variable, ", index=False", [&](const TakeText& take) {

@@ -7,6 +7,7 @@
 #include "elements/data_row.h"
 #include "platform/text.h"
 #include "shell/flag_words.h"
+#include "shell/settings.h"
 
 #include <fmt/format.h>
 
@@ -23,7 +24,7 @@ constexpr int columnPadding = 2;
 int widestColumn()
 {
     constexpr int base = 8, step = 4;
-    return base + step * sys4Flags.get(Sys4Word::columnWidth);
+    return base + step * settings().sys4Flags.get(Sys4Word::columnWidth);
 }
 
 constexpr std::string_view unnamedPrefix = "Unnamed: ";

@@ -92,9 +92,10 @@ std::optional<std::string> destinationOf(const SioEntry& entry)
     const std::string name = entry.path.substr(entry.path.find_last_of("\\/:") + 1);
     if (!isPlainFileName(name) || (entry.kind == SioKind::Pad && !namesAPad(entry.argument)))
         return std::nullopt;
-    const auto path = safeJoin(szDataRoot, entry.folder.empty() ? name : localFolder(entry.folder) + "/" + name);
+    const auto path =
+        safeJoin(folders().szDataRoot, entry.folder.empty() ? name : localFolder(entry.folder) + "/" + name);
     const auto isTarget = [&path](std::string_view file) {
-        return equalsNoCase(normalPath(*path), normalPath(joinPath(szDataRoot, file)));
+        return equalsNoCase(normalPath(*path), normalPath(joinPath(folders().szDataRoot, file)));
     };
     return !path || std::any_of(std::begin(settingsFiles), std::end(settingsFiles), isTarget) ? std::nullopt : path;
 }
@@ -285,7 +286,8 @@ bool saveSioFile(const std::string& path)
     const auto package = assemblePackage();
     if (!package)
         return false;
-    const FileRequest request{"Save SIO File", std::string(sioFileFilter), joinPath(szDataRoot, "SIO"), "sio"};
+    const FileRequest request{"Save SIO File", std::string(sioFileFilter), joinPath(folders().szDataRoot, "SIO"),
+                              "sio"};
     const auto target = path.empty() ? shell().askSaveFile(request) : normalPath(path);
     if (!target)
         return false;

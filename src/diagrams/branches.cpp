@@ -8,6 +8,7 @@
 #include "elements/documents.h"
 #include "elements/element_rows.h"
 #include "shell/flag_words.h"
+#include "shell/settings.h"
 #include "shell/shell.h"
 
 #include <algorithm>
@@ -67,7 +68,7 @@ void clearMarks(int row)
     for (int member = first; member < end; ++member)
         elem(member).flags.clear(ElemFlag::Selected);
     if (end >= levelEnd[curLevel])
-        sys1Flags.clear(Sys1::MarksShown);
+        settings().sys1Flags.clear(Sys1::MarksShown);
 }
 
 int findElementByName(std::string_view name)

@@ -8,6 +8,7 @@
 #include "elements/element_rows.h"
 #include "panels/venue_expansion.h"
 #include "shell/flag_words.h"
+#include "shell/settings.h"
 #include "shell/shell.h"
 
 #include <algorithm>
@@ -96,7 +97,7 @@ void beginFrameDrag(Interaction& interaction, int row)
     element.flags.set(ElemFlag::Selected);
     element.mouseWorkA = element.pnl3;
     element.mouseWorkB = element.pnl4;
-    sys1Flags.set(Sys1::MarksShown);
+    settings().sys1Flags.set(Sys1::MarksShown);
     interaction.state = UiState::FrameDrag;
 }
 

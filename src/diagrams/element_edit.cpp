@@ -20,6 +20,7 @@
 #include "platform/text.h"
 #include "shell/commands.h"
 #include "shell/flag_words.h"
+#include "shell/settings.h"
 #include "shell/shell.h"
 
 #include <algorithm>
@@ -145,7 +146,8 @@ void closeEdit()
 int iconRoomOf(int row)
 {
     const Element& element = elem(row);
-    const bool showsIcon = row != fixedRow::hintBox && !isGroupBox(element) && !sys1Flags.has(Sys1::RunOnDll);
+    const bool showsIcon =
+        row != fixedRow::hintBox && !isGroupBox(element) && !settings().sys1Flags.has(Sys1::RunOnDll);
     return hasIconRoom(element) && showsIcon ? iconRoom : 0;
 }
 
@@ -186,7 +188,7 @@ bool endElementEdit(EditEnd mode)
     switch (mode) {
     case EditEnd::Cancel:
         properties.cellEditMode = false;
-        if (formulaPaneHoldsTexts() || sys2Flags.has(Sys2::PropertyEdit))
+        if (formulaPaneHoldsTexts() || settings().sys2Flags.has(Sys2::PropertyEdit))
             showPadOrPanel();
         properties.formulaElement = 0;
         break;

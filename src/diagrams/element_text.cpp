@@ -10,6 +10,7 @@
 #include "platform/text.h"
 #include "shell/flag_words.h"
 #include "shell/panel_view_state.h"
+#include "shell/settings.h"
 #include "shell/shell.h"
 
 #include <algorithm>
@@ -55,7 +56,7 @@ bool textIsHidden(int row)
 int roomForIcon(int row)
 {
     const Element& element = elem(row);
-    if (sys1Flags.has(Sys1::RunOnDll))
+    if (settings().sys1Flags.has(Sys1::RunOnDll))
         return roomWithoutIcons;
     if (!hasIconRoom(element) || isGroupBox(element) || row == fixedRow::hintBox)
         return 0;

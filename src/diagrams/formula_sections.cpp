@@ -12,6 +12,7 @@
 #include "shell/cursor_kind.h"
 #include "shell/flag_words.h"
 #include "shell/panel_view_state.h"
+#include "shell/settings.h"
 #include "shell/shell.h"
 #include "shell/state.h"
 
@@ -120,7 +121,7 @@ bool storeFormulaText(int row, std::string_view text)
 
 void showPadOrPanel()
 {
-    sys2Flags.clear(Sys2::PropertyEdit);
+    settings().sys2Flags.clear(Sys2::PropertyEdit);
     const LastTool& last = shell().frameState().lastTool;
     if (last.name == "Panel" && panelCount > 0) {
         curPanel = std::clamp(last.panel, 0, panelCount - 1);

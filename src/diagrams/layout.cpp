@@ -13,6 +13,7 @@
 #include "panels/lib_slots.h"
 #include "shell/flag_words.h"
 #include "shell/panel_view_state.h"
+#include "shell/settings.h"
 #include "shell/shell.h"
 
 #include <algorithm>
@@ -77,7 +78,8 @@ void addRoomForSideLabels(int row, bool showsProgram)
     Element& element = elem(row);
     if (row == shell().interaction().edit.row)
         return;
-    if (showsProgram || sys1Flags.has(Sys1::RunOnDll) || element.is(ElemType::Jump) || row < levelFirst[curLevel]) {
+    if (showsProgram || settings().sys1Flags.has(Sys1::RunOnDll) || element.is(ElemType::Jump) ||
+        row < levelFirst[curLevel]) {
         element.width = std::max(element.width, smallWidth(plainText(getElemRef(row)), sideTextMargin));
         return;
     }
@@ -97,7 +99,7 @@ void measureElement(int row)
     element.x = element.advance = 0;
     element.routeFlags.clear(RouteFlag::LinkElbow);
 
-    const bool showsProgram = element.is(ElemType::Literal) && sys1Flags.has(Sys1::ShowProgramText);
+    const bool showsProgram = element.is(ElemType::Literal) && settings().sys1Flags.has(Sys1::ShowProgramText);
     std::string text = elementLabel(row);
     const std::optional<int> width = boxlessWidth(row, text);
     element.width = width ? *width : measureLabel(row, std::move(text));

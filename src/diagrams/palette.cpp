@@ -7,6 +7,7 @@
 #include "panels/venue_expansion.h"
 #include "platform/text.h"
 #include "shell/flag_words.h"
+#include "shell/settings.h"
 #include "shell/shell.h"
 
 #include <algorithm>
@@ -37,7 +38,7 @@ PanelGroup findPanelGroup(std::string_view name)
         if (!elem(row).is(ElemType::PanelGroup))
             continue;
         if (startsWithNoCase(elemTitle(row), name)) {
-            sys4Flags.set(Sys4Word::paletteGroup, position);
+            settings().sys4Flags.set(Sys4Word::paletteGroup, position);
             return measureGroup(row);
         }
         ++position;
@@ -48,12 +49,12 @@ PanelGroup findPanelGroup(std::string_view name)
 void pickFontByName(std::string_view name)
 {
     if (const auto found = std::ranges::find(fontNames, name); found != fontNames.end())
-        sys4Flags.set(Sys4Word::paletteGroup, static_cast<int>(found - fontNames.begin()));
+        settings().sys4Flags.set(Sys4Word::paletteGroup, static_cast<int>(found - fontNames.begin()));
 }
 
 int chosenPanelGroup()
 {
-    return sys4Flags.get(Sys4Word::paletteGroup);
+    return settings().sys4Flags.get(Sys4Word::paletteGroup);
 }
 
 std::string paletteCaption(int row)

@@ -48,8 +48,8 @@ void sheetToMarkerAlt(std::string_view name, int slot)
 
 void embedVenue(std::string_view dataTime)
 {
-    const auto path =
-        shell().askOpenFile({"embed Venue File", "Venues (*.xml);;All (*)", joinPath(szDataRoot, "Venues"), {}});
+    const auto path = shell().askOpenFile(
+        {"embed Venue File", "Venues (*.xml);;All (*)", joinPath(folders().szDataRoot, "Venues"), {}});
     if (!path)
         return;
     const NodeId top = firstChild(findDocument(normalPath(*path)));

@@ -88,8 +88,8 @@ void addScripts(std::vector<std::string>& scripts, SqlClass sqlClass, std::strin
         break;
     case SqlClass::Connect:
         scripts.emplace_back("import sqlite3\n");
-        scripts.push_back(
-            fmt::format("tr_conn = sqlite3.connect({})\n", pythonLiteral(joinPath(szDataRoot, "DataSpace/test.db"))));
+        scripts.push_back(fmt::format("tr_conn = sqlite3.connect({})\n",
+                                      pythonLiteral(joinPath(folders().szDataRoot, "DataSpace/test.db"))));
         scripts.emplace_back("tr_cur = tr_conn.cursor()\n");
         break;
     case SqlClass::Commit:

@@ -115,7 +115,7 @@ std::string viewSubject(std::string_view name)
     switch (shownView()) {
     case ViewKind::Pad:
     case ViewKind::SqlPad:
-        return padFileName.at(mainFrame().state().activeEditor);
+        return settings().padFileName.at(mainFrame().state().activeEditor);
     case ViewKind::Trace:
         return views().trace->captionFile();
     case ViewKind::Report:
@@ -126,7 +126,7 @@ std::string viewSubject(std::string_view name)
         return panelCount > 0 ? elemTitle(currentPanel().firstElem) : "";
     case ViewKind::Maps:
     case ViewKind::Policy:
-        return szPath;
+        return folders().szPath;
     case ViewKind::Depend:
         return mainFrame().state().dependTitle;
     case ViewKind::Dataset:
@@ -199,7 +199,7 @@ void choosePalette(std::string_view name)
 
 void rememberLeftView(std::string_view name)
 {
-    if (sys2Flags.has(Sys2::PropertyEdit))
+    if (settings().sys2Flags.has(Sys2::PropertyEdit))
         return;
     LastTool& last = mainFrame().state().lastTool;
     if (shownView() == ViewKind::Panel) {

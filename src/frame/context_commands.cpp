@@ -22,6 +22,7 @@
 #include "pylink/view/python_components_dialog.h"
 #include "shell/flag_words.h"
 #include "shell/not_built.h"
+#include "shell/settings.h"
 #include "shell/shell.h"
 #include "shell/state.h"
 #include "ui/dialogs.h"
@@ -64,8 +65,8 @@ void runToTrace()
 
 void runToReport()
 {
-    sys3Flags.set(Sys3::ResultsToReport);
-    sys3Flags.clear(Sys3::EmbedAsButton);
+    settings().sys3Flags.set(Sys3::ResultsToReport);
+    settings().sys3Flags.clear(Sys3::EmbedAsButton);
     const RunScope toReport(RunOutput::Report);
     shell().commandTo(runningEditor(), Cmd::Run);
 }
@@ -73,7 +74,7 @@ void runToReport()
 template <Sys3 Switch>
 void toggle()
 {
-    sys3Flags.toggle(Switch);
+    settings().sys3Flags.toggle(Switch);
     setToolbarContext(true);
 }
 
@@ -188,7 +189,7 @@ Actions viewActions()
 
 Actions currentActions()
 {
-    if (sys2Flags.has(Sys2::ElementInFormula)) {
+    if (settings().sys2Flags.has(Sys2::ElementInFormula)) {
         return {.methods =
                     [] {
                         const RunScope toTrace(RunOutput::Trace);
@@ -210,7 +211,8 @@ void press()
 {
     if (const Action action = currentActions().*Button)
         action();
-    else if (mainFrame().toolbar().contextMode() == ToolbarMode::Control && !sys2Flags.has(Sys2::ElementInFormula))
+    else if (mainFrame().toolbar().contextMode() == ToolbarMode::Control &&
+             !settings().sys2Flags.has(Sys2::ElementInFormula))
         printOut("?This button has no use in Control and Communications mode.\n");
     else
         printOutf("?This button has no use in the %s view.\n", activeViewName());
@@ -221,7 +223,7 @@ void pressVista()
     if (mainFrame().toolbar().contextMode() == ToolbarMode::Resize) {
         mainFrame().state().activeVista = (mainFrame().state().activeVista + 1) % padCount;
         mainFrame().panes().layoutPanes();
-    } else if (sys2Flags.has({Sys2::ElementInFormula, Sys2::CellInFormula})) {
+    } else if (settings().sys2Flags.has({Sys2::ElementInFormula, Sys2::CellInFormula})) {
         endElementEdit(EditEnd::Cancel);
         shell().redraw(Pane::Sheet);
         return;

@@ -88,27 +88,28 @@ void reportUnfinishedWrite(const UnfinishedWrite& write)
 
 std::optional<std::string> prepareFolders()
 {
-    szInstallDir = executableFolder();
+    folders().szInstallDir = executableFolder();
     const std::string documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString();
     if (documents.empty())
         return "Unable to locate application directory.\n\nThere is no folder for documents.";
-    szDataRoot = normalPath(joinPath(documents, dataRootName));
-    if (const std::error_code error = makeFolders(szDataRoot)) {
-        std::string existing = folderOf(szDataRoot);
+    folders().szDataRoot = normalPath(joinPath(documents, dataRootName));
+    if (const std::error_code error = makeFolders(folders().szDataRoot)) {
+        std::string existing = folderOf(folders().szDataRoot);
         while (!existing.empty() && !folderExists(existing) && folderOf(existing) != existing)
             existing = folderOf(existing);
-        return "Cannot create the data folder \"" + szDataRoot + "\" in \"" + existing + "\": " + error.message() + '.';
+        return "Cannot create the data folder \"" + folders().szDataRoot + "\" in \"" + existing +
+               "\": " + error.message() + '.';
     }
 
-    szPath = szDataRoot;
-    szXML = szRTF = szVQZT = joinPath(szDataRoot, "DataSpace");
-    seedDataRoot(seedFolder(), szDataRoot);
+    folders().szPath = folders().szDataRoot;
+    settings().szXML = settings().szRTF = settings().szVQZT = joinPath(folders().szDataRoot, "DataSpace");
+    seedDataRoot(seedFolder(), folders().szDataRoot);
     return std::nullopt;
 }
 
 std::string seedFolder()
 {
-    return joinPath(szInstallDir, "seed");
+    return joinPath(folders().szInstallDir, "seed");
 }
 
 void seedDataRoot(const std::string& seed, const std::string& dataRoot)
@@ -145,13 +146,14 @@ void removeUnfinishedSavesInDataRoot()
 {
     // The program's own folders, two deep, such as DataSpace/Bitmaps, and where a file is written first whose folder
     // takes no new file.
-    std::vector<std::string> folders{szDataRoot, spareTemporaryFolder()};
-    for (const std::string& folder : listFolders(szDataRoot)) {
-        folders.push_back(joinPath(szDataRoot, folder));
-        for (const std::string& inner : listFolders(folders.back()))
-            folders.push_back(joinPath(joinPath(szDataRoot, folder), inner));
+    const std::string& root = folders().szDataRoot;
+    std::vector<std::string> swept{root, spareTemporaryFolder()};
+    for (const std::string& folder : listFolders(root)) {
+        swept.push_back(joinPath(root, folder));
+        for (const std::string& inner : listFolders(swept.back()))
+            swept.push_back(joinPath(joinPath(root, folder), inner));
     }
-    removeUnfinishedSaves(std::move(folders));
+    removeUnfinishedSaves(std::move(swept));
 }
 
 } // namespace tavrik

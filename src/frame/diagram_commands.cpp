@@ -22,6 +22,7 @@
 #include "shell/flag_words.h"
 #include "shell/folders.h"
 #include "shell/not_built.h"
+#include "shell/settings.h"
 #include "shell/shell.h"
 #include "shell/state.h"
 #include "shell/view_kind.h"
@@ -137,11 +138,11 @@ void compileTopRule()
 void captureElementImages()
 {
     CanvasGeometry& geometry = shell().canvasGeometry();
-    const auto folder = askFolder("Capture Element Images", joinPath(szDataRoot, "Temp"));
+    const auto folder = askFolder("Capture Element Images", joinPath(folders().szDataRoot, "Temp"));
     if (!folder)
         return;
     geometry.strip.tileFolder = *folder;
-    sys3Flags.set(Sys3::CaptureTiles);
+    settings().sys3Flags.set(Sys3::CaptureTiles);
     shell().redraw(Pane::Diagram);
 }
 

@@ -41,7 +41,7 @@ std::string secondExtension(std::string_view path)
 /// replaced only when the user agrees.
 std::optional<std::string> copyInto(std::string_view folder, const std::string& path)
 {
-    const std::string target = joinPath(joinPath(szDataRoot, folder), fileNameOf(path));
+    const std::string target = joinPath(joinPath(folders().szDataRoot, folder), fileNameOf(path));
     if (fileExists(target) && readFile(target) != readFile(path) &&
         !confirm(fmt::format("The dropped file replaces your file of that name, whose contents differ:\n\n{}", target)))
         return std::nullopt;

@@ -103,7 +103,7 @@ bool confirmUnsavedWork()
 /// Temp only stands in for a damaged settings file, so when the copy alone fails nothing is lost.
 bool saveSettingsForExit()
 {
-    const std::string copy = joinPath(szDataRoot, settingsCopyName);
+    const std::string copy = joinPath(folders().szDataRoot, settingsCopyName);
     for (;;) {
         const std::vector<SaveFailure> failures = saveSettings();
         if (std::ranges::all_of(failures, [&copy](const SaveFailure& failure) { return failure.path == copy; }))
@@ -130,7 +130,7 @@ void rememberOpenView()
                            : pressed(Cmd::ShowDocuments) ? Doc
                            : pressed(Cmd::ShowDiagram)   ? Diag
                                                          : NoRight;
-    closeState = Recorded + left + right;
+    settings().closeState = Recorded + left + right;
 }
 
 bool prepareExit()

@@ -34,7 +34,7 @@ constexpr char venueFilter[] = "Venue (*.vn.xml)";
 
 std::string venueFolder()
 {
-    return joinPath(szDataRoot, "Venues");
+    return joinPath(folders().szDataRoot, "Venues");
 }
 
 /// Nothing when the user cancels, gives no name, or gives one that no file can have.
@@ -59,7 +59,7 @@ void createDiagram(std::string_view templateName, const std::string& path)
     if (!roomForDocument())
         return;
     // The copy is written anew, since the install folder's files may be read-only.
-    const std::string templatePath = joinPath(szInstallDir, templateName);
+    const std::string templatePath = joinPath(folders().szInstallDir, templateName);
     const auto content = readFile(templatePath);
     if (!content)
         printOutf("!Cannot read \"%s\": %s.\n", templatePath, readFailureReason());
@@ -76,7 +76,7 @@ void newVenueDiagram()
 void newOtherDiagram()
 {
     if (const auto name = askFileName("Enter a name for the new Diagram."))
-        createDiagram("new.tr.xml", joinPath(szPath, *name + ".xml"));
+        createDiagram("new.tr.xml", joinPath(folders().szPath, *name + ".xml"));
 }
 
 void newDataset()
@@ -92,8 +92,8 @@ void saveVenue()
     const auto path = askSaveFile({"Save Venue", venueFilter, start, "xml"});
     if (!path)
         return;
-    szPath = folderOf(*path);
-    QDir::setCurrent(toQString(szPath));
+    folders().szPath = folderOf(*path);
+    QDir::setCurrent(toQString(folders().szPath));
     if (!saveXml(*path, curDocSlot) || *path == document.path)
         return;
     setLine(documentRoot(curDocSlot), *path);
@@ -145,7 +145,7 @@ void loadVenueDiagram()
 void loadVenueSource()
 {
     if (askOpenFile({"Load Venue Source from HTML", "Plugin Files (*.html);;All (*)",
-                     joinPath(szInstallDir, "Venue Source"), ""}))
+                     joinPath(folders().szInstallDir, "Venue Source"), ""}))
         shell().redraw(Pane::Diagram);
 }
 
@@ -171,7 +171,7 @@ constexpr CommandHandler handlers[] = {
     {Cmd::SaveClipboardBitmap, [] { shell().commandTo(Pane::Trace, Cmd::SaveClipboardBitmap); }},
     {Cmd::DeleteVenueFile, deleteVenueFile},
     {Cmd::ChooseDllPath, [] { chooseDllPath(); }},
-    {Cmd::DefaultDllPath, [] { szDllPath = joinPath(szInstallDir, "core.dll"); }},
+    {Cmd::DefaultDllPath, [] { settings().szDllPath = joinPath(folders().szInstallDir, "core.dll"); }},
     {Cmd::Close, closeCurrent},
 };
 
@@ -185,7 +185,7 @@ std::span<const CommandHandler> fileCommands()
 void chooseElementFolder(NodeId node)
 {
     // The current folder may be written in angle brackets.
-    const std::string start = replaceAll(szPath.substr(0, szPath.find('>')), "<", "");
+    const std::string start = replaceAll(folders().szPath.substr(0, folders().szPath.find('>')), "<", "");
     const auto folder = askFolder("Select a directory and displayable subdirectory levels.", start);
     if (folder && isNode(node))
         setAttr(node, "id", *folder);

@@ -1,5 +1,6 @@
 #include "frame/frame.h"
 
+#include "automata/calc_state.h"
 #include "data/doc_loaders.h"
 #include "data/sheet_edit.h"
 #include "data/view/load_file.h"
@@ -18,6 +19,7 @@
 #include "frame/dropped_files.h"
 #include "frame/exit.h"
 #include "frame/gate_dialog.h"
+#include "frame/init_app.h"
 #include "frame/menu_bar.h"
 #include "frame/object_browser.h"
 #include "frame/pane_area.h"
@@ -70,9 +72,12 @@ Frame& mainFrame()
     return *static_cast<Frame*>(views().frame);
 }
 
-Frame::Frame() : siteIcons_(std::make_shared<SiteIcons>())
+Frame::Frame()
+    : operations_(makeWorkbenchOperations()), calculator_(std::make_unique<Calculator>()),
+      web_(std::make_unique<WebAccess>()), siteIcons_(std::make_shared<SiteIcons>(*web_))
 {
     views().frame = this;
+    setStartingFlags(settings_);
     setShell(this);
     confirmReplaceDiagram = offerToSaveDiagram;
     setWindowTitle("Tavrik® 3");
@@ -110,7 +115,8 @@ Frame::~Frame()
 void Frame::restoreFramePlacement()
 {
     const QRect desktop = screen()->virtualGeometry();
-    QRect place(frameRect.left, frameRect.top, frameRect.width(), frameRect.height());
+    QRect place(settings().frameRect.left, settings().frameRect.top, settings().frameRect.width(),
+                settings().frameRect.height());
     if (place.right() > desktop.right() || place.bottom() > desktop.bottom() || !place.intersects(desktop))
         place = screen()->geometry().adjusted(screenMargin, screenMargin, -screenMargin, -screenMargin);
     setGeometry(place);
@@ -134,7 +140,7 @@ bool Frame::commandTo(Pane pane, Cmd id, const CommandArgument& argument)
 
 Operations& Frame::operations()
 {
-    return workbenchOperations();
+    return *operations_;
 }
 
 Interaction& Frame::interaction()
@@ -284,7 +290,7 @@ void Frame::openWebLink(int row)
 
 bool Frame::httpGetFile(std::string_view address, const std::string& path)
 {
-    return tavrik::httpGetFile(address, path);
+    return tavrik::httpGetFile(*web_, address, path);
 }
 
 void Frame::siteKey(int row)
@@ -310,7 +316,7 @@ void Frame::showGateConfiguration()
 void Frame::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::WindowStateChange && isMaximized()) {
-        sys1Flags.set(Sys1::Maximized);
+        settings().sys1Flags.set(Sys1::Maximized);
         docSlot(curDocSlot).pageWidth = pageWidth;
     }
     QMainWindow::changeEvent(event);
@@ -372,7 +378,7 @@ void Frame::noteFrameRect()
     if (!isVisible())
         return;
     const QRect place = geometry();
-    frameRect = {place.x(), place.y(), place.x() + place.width(), place.y() + place.height()};
+    settings().frameRect = {place.x(), place.y(), place.x() + place.width(), place.y() + place.height()};
 }
 
 } // namespace tavrik

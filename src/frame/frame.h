@@ -1,5 +1,7 @@
 #pragma once
 
+#include "frame/settings_files.h"
+#include "shell/settings.h"
 #include "shell/shell.h"
 
 #include <QDeadlineTimer>
@@ -10,9 +12,11 @@
 namespace tavrik {
 
 class BusyBar;
+struct Calculator;
 class MenuBar;
 class PaneArea;
 class SiteIcons;
+class WebAccess;
 class Toolbar;
 
 /// The main window, and the Shell of the running program.
@@ -25,6 +29,9 @@ public:
     Toolbar& toolbar() const { return *toolbar_; }
     PaneArea& panes() const { return *panes_; }
     SiteIcons& siteIcons() const { return *siteIcons_; }
+    WebAccess& webAccess() const { return *web_; }
+    /// What the frame knows of the settings files that it reads and writes.
+    KnownFiles& knownFiles() { return knownFiles_; }
 
     /// Shows the frame at `frameRect`, or in the middle of the screen when that reaches beyond it.
     void restoreFramePlacement();
@@ -41,6 +48,8 @@ public:
     PanelViewState& panelState() override;
     FrameState& frameState() override { return state_; }
     FrameState& state() { return state_; }
+    Settings& settings() override { return settings_; }
+    Calculator& calculator() override { return *calculator_; }
     void redraw(Pane pane) override;
     void layoutDiagram() override;
     void showNotice(std::string_view text) override;
@@ -85,7 +94,12 @@ private:
     /// When a notice may paint the window again.
     QDeadlineTimer nextNoticePaint_;
     bool savesOnExit_ = false;
+    Settings settings_;
+    KnownFiles knownFiles_;
+    std::unique_ptr<Operations> operations_;
+    std::unique_ptr<Calculator> calculator_;
     FrameState state_;
+    std::unique_ptr<WebAccess> web_;
     /// Shared with the fetches under way, which drop their answers once the frame has let it go.
     std::shared_ptr<SiteIcons> siteIcons_;
 };

@@ -40,10 +40,11 @@ constexpr int largestFontPoints = 12;
 
 void restoreFrameRect()
 {
-    if (savedFrameRect.empty())
+    if (settings().savedFrameRect.empty())
         return;
     mainFrame().showNormal();
-    mainFrame().setGeometry(savedFrameRect.left, savedFrameRect.top, savedFrameRect.width(), savedFrameRect.height());
+    mainFrame().setGeometry(settings().savedFrameRect.left, settings().savedFrameRect.top,
+                            settings().savedFrameRect.width(), settings().savedFrameRect.height());
 }
 
 void chooseFont()
@@ -65,17 +66,17 @@ void saveConfiguration()
 {
     rememberOpenView();
     if (saveSettings().empty())
-        printOutf("?The configuration is saved in %s.\n", joinPath(szDataRoot, settingsFileName));
+        printOutf("?The configuration is saved in %s.\n", joinPath(folders().szDataRoot, settingsFileName));
 }
 
 /// Opens one of the addresses that the installation keeps in TOS/addresses.ini.
 void openAddress(const char* key)
 {
-    const std::string file = joinPath(szInstallDir, "TOS/addresses.ini");
+    const std::string file = joinPath(folders().szInstallDir, "TOS/addresses.ini");
     const QString address = QSettings(toQString(file), QSettings::IniFormat).value(key).toString();
     if (address.isEmpty())
         printOutf("?This installation has no address for that page; set \"%s\" in %s.\n", key, file);
-    else if (!QDesktopServices::openUrl(QUrl::fromUserInput(address, toQString(szInstallDir))))
+    else if (!QDesktopServices::openUrl(QUrl::fromUserInput(address, toQString(folders().szInstallDir))))
         printOutf("!Cannot open \"%s\".\n", address.toStdString());
 }
 
@@ -119,7 +120,7 @@ constexpr CommandHandler handlers[] = {
      }},
     {Cmd::ShowResources, showLastDiagramView},
     {Cmd::ShowPolicy, [] { showDiagramView(DiagramView::Policy); }},
-    {Cmd::RememberFrameRect, [] { savedFrameRect = frameRect; }},
+    {Cmd::RememberFrameRect, [] { settings().savedFrameRect = settings().frameRect; }},
     {Cmd::RestoreFrameRect, restoreFrameRect},
 
     {Cmd::RecentFiles, [] { showRecentFiles(&mainFrame()); }},
@@ -134,8 +135,8 @@ constexpr CommandHandler handlers[] = {
     {Cmd::FormulaAction, [] { shell().commandTo(Pane::Formula, Cmd::FormulaAction); }},
 
     {Cmd::SaveConfiguration, saveConfiguration},
-    {Cmd::ToggleEncryptCode, [] { sys3Flags.toggle(Sys3::EncryptCode); }},
-    {Cmd::ShowElementParameters, [] { sys1Flags.toggle(Sys1::ShowElementParameters); }},
+    {Cmd::ToggleEncryptCode, [] { settings().sys3Flags.toggle(Sys3::EncryptCode); }},
+    {Cmd::ShowElementParameters, [] { settings().sys1Flags.toggle(Sys1::ShowElementParameters); }},
 
     {Cmd::ManualVolume1, [] { openAddress("manual1"); }},
     {Cmd::ManualVolume2, [] { openAddress("manual2"); }},

@@ -18,6 +18,7 @@
 #include "platform/paths.h"
 #include "shell/flag_words.h"
 #include "shell/folders.h"
+#include "shell/settings.h"
 #include "shell/state.h"
 
 namespace tavrik {
@@ -83,7 +84,7 @@ void openSystemDocument(std::string_view name, const std::string& path)
 
 std::string tablePath(std::string_view name)
 {
-    return joinPath(joinPath(szInstallDir, "TOS"), name);
+    return joinPath(joinPath(folders().szInstallDir, "TOS"), name);
 }
 
 } // namespace
@@ -94,31 +95,35 @@ void resetSharedState()
     resetSymbols();
     initRegHeap();
     initDataSlots();
-    sys1Flags = Flags<Sys1>::fromRaw(initialSys1);
-    sys2Flags = Flags<Sys2>::fromRaw(initialSys2);
+}
+
+void setStartingFlags(Settings& settings)
+{
+    settings.sys1Flags = Flags<Sys1>::fromRaw(initialSys1);
+    settings.sys2Flags = Flags<Sys2>::fromRaw(initialSys2);
 }
 
 void initApp()
 {
     initBuiltins();
     initProcesses();
-    openSystemDocument("config", joinPath(szDataRoot, symbolFileName));
+    openSystemDocument("config", joinPath(folders().szDataRoot, symbolFileName));
     readSymbolFile();
     expandVenue(ExpandMode::Settings);
 
     loadSettingsFiles();
     // The flag words were saved whole, with the bits of whatever was under way.
-    sys1Flags.clear({Sys1::HasWhitespaceRule, Sys1::PagePainting});
-    sys2Flags.clear({Sys2::CellInFormula, Sys2::ElementInFormula, Sys2::PropertyEdit});
-    sys3Flags.clear(Sys3::CaptureTiles);
-    sys1Flags.set(Sys1::ReopenPads);
+    settings().sys1Flags.clear({Sys1::HasWhitespaceRule, Sys1::PagePainting});
+    settings().sys2Flags.clear({Sys2::CellInFormula, Sys2::ElementInFormula, Sys2::PropertyEdit});
+    settings().sys3Flags.clear(Sys3::CaptureTiles);
+    settings().sys1Flags.set(Sys1::ReopenPads);
 
     setUpReservedRows();
 }
 
 void loadSystemDocuments()
 {
-    sys1Flags.set(Sys1::NoWebLinkIcons); // the palette's links lead nowhere
+    settings().sys1Flags.set(Sys1::NoWebLinkIcons); // the palette's links lead nowhere
     openSystemDocument("tavrik", "tavrik");
     readElemFile(tablePath("html4.xml"));
     readElemFile(tablePath("ops.xml"));
@@ -132,7 +137,7 @@ void loadSystemDocuments()
     firstDocTab = docSlotCount;
 
     loadXmlDoc(palette);
-    sys1Flags.clear(Sys1::NoWebLinkIcons);
+    settings().sys1Flags.clear(Sys1::NoWebLinkIcons);
 }
 
 } // namespace tavrik

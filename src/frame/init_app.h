@@ -2,8 +2,13 @@
 
 namespace tavrik {
 
-/// Gives the stores and the flag words their first values, before any view exists.
+struct Settings;
+
+/// Gives the stores their first values, before any view exists.
 void resetSharedState();
+
+/// The flag words as a first start finds them, before the settings files are read.
+void setStartingFlags(Settings& settings);
 
 /// Reads the symbol file and the settings, and sets up the reserved element rows.
 void initApp();

@@ -8,6 +8,7 @@
 #include "platform/text.h"
 #include "shell/flag_words.h"
 #include "shell/folders.h"
+#include "shell/settings.h"
 
 namespace tavrik {
 
@@ -64,7 +65,7 @@ std::vector<std::string> listFolderIn(QMenu& menu, CommandTarget& target, CmdRan
 {
     menu.clear();
     std::vector<std::string> paths;
-    const std::string folderPath = joinPath(szDataRoot, folder);
+    const std::string folderPath = joinPath(folders().szDataRoot, folder);
     for (const std::string& name : listFiles(folderPath, suffix)) {
         const int index = static_cast<int>(paths.size());
         if (index == commands.size())
@@ -153,7 +154,7 @@ void MenuBar::addEditMenu()
     QAction& parameters = item(Cmd::ShowElementParameters);
     parameters.setCheckable(true);
     connect(editMenu_, &QMenu::aboutToShow, this,
-            [&parameters] { parameters.setChecked(sys1Flags.has(Sys1::ShowElementParameters)); });
+            [&parameters] { parameters.setChecked(settings().sys1Flags.has(Sys1::ShowElementParameters)); });
 }
 
 void MenuBar::addHelpMenu()

@@ -113,10 +113,10 @@ void PaneArea::createRightColumn()
 void PaneArea::layoutPanes(int widthSteps, int heightSteps)
 {
     const int vista = mainFrame().state().activeVista;
-    changeShare(vistaWidthShare.at(vista), widthSteps);
-    changeShare(vistaHeightShare.at(vista), heightSteps);
-    const int padWidth = std::max(width() * vistaWidthShare.at(vista) / wholeShare, minPadWidth);
-    const int lowerHeight = std::max(height() * vistaHeightShare.at(vista) / wholeShare, minLowerHeight);
+    changeShare(settings().vistaWidthShare.at(vista), widthSteps);
+    changeShare(settings().vistaHeightShare.at(vista), heightSteps);
+    const int padWidth = std::max(width() * settings().vistaWidthShare.at(vista) / wholeShare, minPadWidth);
+    const int lowerHeight = std::max(height() * settings().vistaHeightShare.at(vista) / wholeShare, minLowerHeight);
     const int columnHeight = height() - lowerHeight;
 
     place(*views().padTabs, {0, 0, padWidth, columnHeight});

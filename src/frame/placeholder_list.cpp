@@ -113,7 +113,7 @@ public:
         });
     }
 
-    void editorKey(PickerKey key) override
+    void editorKey(PickerKey key, std::string_view) override
     {
         switch (key) {
         case PickerKey::Up:

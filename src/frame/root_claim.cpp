@@ -38,7 +38,7 @@ std::string inUseQuestion(const Holder& holder)
     return fmt::format("The data folder \"{}\" is in use by {} which is still running.\n\nBring that window forward, "
                        "or start this one read-only for settings: it saves what you save, but not its own "
                        "settings, so that it does not write over those of the other.",
-                       szDataRoot, who);
+                       folders().szDataRoot, who);
 }
 
 bool askToComeForward(const Holder& holder)
@@ -54,7 +54,7 @@ RootClaim::~RootClaim() = default;
 
 RootClaim::Outcome RootClaim::claim(std::function<void()> comeForward)
 {
-    const std::string path = joinPath(szDataRoot, lockFileName);
+    const std::string path = joinPath(folders().szDataRoot, lockFileName);
     const std::string socket = joinPath(privateFolder(), "frame");
     std::string note;
     // A holder that has just ended leaves the lock free, and no note.

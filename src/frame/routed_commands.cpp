@@ -171,7 +171,7 @@ void loadIntoActiveView()
         loadFile(FileKind::ActiveView);
         break;
     case ViewKind::Policy:
-        if (const auto path = shell().askOpenFile({"Load File", fileFilterFor("vn.xml"), szPath, {}}))
+        if (const auto path = shell().askOpenFile({"Load File", fileFilterFor("vn.xml"), folders().szPath, {}}))
             loadPolicy(*path);
         break;
     default:

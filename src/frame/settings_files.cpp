@@ -5,6 +5,7 @@
 #include "elements/readers.h"
 #include "elements/xml_text.h"
 #include "frame/data_root.h"
+#include "frame/frame.h"
 #include "frame/settings_values.h"
 #include "platform/files.h"
 #include "platform/paths.h"
@@ -36,22 +37,15 @@ constexpr SymList settingLists[] = {SymList::Settings};
 constexpr SymList storedLists[] = {SymList::Keywords,     SymList::NamedValues, SymList::Spare4, SymList::PackedIcons,
                                    SymList::WebAddresses, SymList::SiteIcons,   SymList::Spare15};
 
-/// What this process knows of the files of the data root that it reads and writes.
-struct KnownFiles {
-    /// Damaged files that could not be renamed. They stay as they are, so that what they still hold can be rescued.
-    std::vector<std::string> damagedInPlace;
-    /// Each file as this process read or wrote it last; nothing for one that was missing. A file that is there but no
-    /// longer so was written by another process since, and is not written over.
-    std::map<std::string, std::optional<FileIdentity>> lastSeen;
-    /// Set while another workbench uses the data root, for which the settings files are.
-    bool readOnly = false;
-};
-/// The process has one data root, whose settings files every save and read of them shares.
-KnownFiles knownFiles;
+/// The frame's, which every save and read of the settings files shares.
+KnownFiles& known()
+{
+    return mainFrame().knownFiles();
+}
 
 void noteSeen(const std::string& path)
 {
-    knownFiles.lastSeen[path] = fileIdentity(path);
+    known().lastSeen[path] = fileIdentity(path);
 }
 
 /// In a settings file the line break after the ";" that ends an item stays as it is, so that a list has one item to a
@@ -90,17 +84,17 @@ std::string renderLists(std::span<const SymList> lists, std::string_view record,
 
 void writeDataFile(std::string_view name, std::string_view text, std::vector<SaveFailure>& failures)
 {
-    const std::string path = joinPath(szDataRoot, name);
-    const auto seen = knownFiles.lastSeen.find(path);
+    const std::string path = joinPath(folders().szDataRoot, name);
+    const auto seen = known().lastSeen.find(path);
     const auto refuse = [&](std::string reason) {
         failures.push_back({path, std::move(reason)});
         printOutf("!\"%s\" is not saved: %s.\n", path, failures.back().reason);
     };
-    if (knownFiles.readOnly)
+    if (known().readOnly)
         refuse("this window started read-only for settings, while another used the data folder");
-    else if (std::ranges::find(knownFiles.damagedInPlace, path) != knownFiles.damagedInPlace.end())
+    else if (std::ranges::find(known().damagedInPlace, path) != known().damagedInPlace.end())
         refuse("it could not be read at the start, and is kept as it was");
-    else if (const auto now = fileIdentity(path); now && seen != knownFiles.lastSeen.end() && seen->second != now)
+    else if (const auto now = fileIdentity(path); now && seen != known().lastSeen.end() && seen->second != now)
         refuse("another program changed it after this one read it, and is not written over");
     else if (const std::error_code error = writeFileAtomic(path, text)) {
         failures.push_back({path, writeFailureReason(path, error)});
@@ -191,7 +185,7 @@ void setAside(const std::string& path, const std::string& reason, std::string_vi
         if (error != std::errc::file_exists)
             break;
     }
-    knownFiles.damagedInPlace.push_back(path);
+    known().damagedInPlace.push_back(path);
     printOutf("!\"%s\" could not be read (%s), nor renamed (%s); it is left as it is, and not written over%s.\n", path,
               reason, error.message(), instead);
 }
@@ -239,7 +233,7 @@ void applySettings(std::string_view text)
 
 void keepSettingsFiles()
 {
-    knownFiles.readOnly = true;
+    known().readOnly = true;
 }
 
 std::vector<SaveFailure> saveSettings()
@@ -303,7 +297,7 @@ std::optional<std::string> settingsDamage(std::string_view text)
 
 void readSymbolFile()
 {
-    const std::string path = joinPath(szDataRoot, symbolFileName);
+    const std::string path = joinPath(folders().szDataRoot, symbolFileName);
     const std::string installed = installedPath(symbolFileName);
     const std::string instead = fmt::format(", and the installed \"{}\" is read in its place", installed);
     // A missing file was reported when it could not be copied into the data root.
@@ -314,12 +308,12 @@ void readSymbolFile()
 
 void loadSettingsFiles()
 {
-    const std::string main = joinPath(szDataRoot, settingsFileName);
+    const std::string main = joinPath(folders().szDataRoot, settingsFileName);
     const bool mainWasThere = fileExists(main);
     std::vector<SettingsCopy> copies;
     bool damaged = false;
     for (const std::string_view name : {settingsFileName, settingsCopyName}) {
-        const std::string path = joinPath(szDataRoot, name);
+        const std::string path = joinPath(folders().szDataRoot, name);
         const bool exists = fileExists(path);
         if (auto copy = readUsable(path, settingRecord, "settings"))
             copies.push_back(std::move(*copy));

@@ -3,7 +3,9 @@
 // The settings are keyed texts. They are applied by running each key as a word of the operation language.
 
 #include "elements/symbols.h"
+#include "platform/files.h"
 
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +17,17 @@ namespace tavrik {
 inline constexpr std::string_view settingsFileName = "vqzt_set.xml";
 inline constexpr std::string_view settingsCopyName = "Temp/vqzt_set.xml";
 inline constexpr std::string_view symbolFileName = "vqztset.xml";
+
+/// What the frame knows of the files of the data root that it reads and writes.
+struct KnownFiles {
+    /// Damaged files that could not be renamed. They stay as they are, so that what they still hold can be rescued.
+    std::vector<std::string> damagedInPlace;
+    /// Each file as this process read or wrote it last; nothing for one that was missing. A file that is there but no
+    /// longer so was written by another process since, and is not written over.
+    std::map<std::string, std::optional<FileIdentity>> lastSeen;
+    /// Set while another workbench uses the data root, for which the settings files are.
+    bool readOnly = false;
+};
 
 /// A file that could not be written, and why.
 struct SaveFailure {

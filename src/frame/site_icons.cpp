@@ -120,14 +120,14 @@ void SiteIcons::takeIcon(const std::string& site, std::string_view file)
 
 void SiteIcons::fetchThroughPage(const std::string& site)
 {
-    httpGetLater(addressOf(site), agent, [self = weak_from_this(), site](std::optional<std::string> page) {
+    httpGetLater(web_, addressOf(site), agent, [self = weak_from_this(), site](std::optional<std::string> page) {
         const auto icons = self.lock();
         if (!icons)
             return;
         const std::string link = page ? iconLinkIn(site, *page) : std::string();
         if (link.empty())
             return icons->finishSite(site, 0);
-        httpGetLater(link, agent, [self, site](std::optional<std::string> icon) {
+        httpGetLater(icons->web_, link, agent, [self, site](std::optional<std::string> icon) {
             const auto icons = self.lock();
             if (!icons)
                 return;
@@ -150,7 +150,7 @@ void SiteIcons::fetchNext()
         if (known && !known->starts_with(fetchAgain))
             continue;
         fetching = true;
-        httpGetLater(addressOf(site, "/favicon.ico"), agent,
+        httpGetLater(web_, addressOf(site, "/favicon.ico"), agent,
                      [self = weak_from_this(), site](std::optional<std::string> icon) {
                          const auto icons = self.lock();
                          if (!icons)

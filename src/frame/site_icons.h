@@ -2,6 +2,7 @@
 #pragma once
 
 #include "elements/types.h"
+#include "frame/web_access.h"
 
 #include <deque>
 #include <memory>
@@ -18,6 +19,9 @@ std::string siteKeyOf(std::string_view id);
 /// dropped.
 class SiteIcons : public std::enable_shared_from_this<SiteIcons> {
 public:
+    /// The icons are fetched through `web`, which outlives the fetcher.
+    explicit SiteIcons(WebAccess& web) : web_(web) {}
+
     /// Gives a link row its site's icon when the icon is known. Otherwise returns the site, which is then queued: its
     /// icon is fetched in the background and shown from the next expansion on. Empty when there is nothing to fetch.
     std::string siteKey(int row);
@@ -32,6 +36,7 @@ private:
     void takeIcon(const std::string& site, std::string_view file);
     void finishSite(const std::string& site, Word handle);
 
+    WebAccess& web_;
     std::deque<std::string> queue;
     bool fetching = false;
     int fetchedCount = 0;

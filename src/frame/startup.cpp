@@ -52,7 +52,7 @@ constexpr std::string_view keptWorkList = "kept.txt";
 /// Names what an end that could not ask kept, once.
 void sayWhatWasKept()
 {
-    const std::string folder = joinPath(szDataRoot, keptWorkFolder);
+    const std::string folder = joinPath(folders().szDataRoot, keptWorkFolder);
     for (const std::string& end : listFolders(folder)) {
         const std::string list = joinPath(joinPath(folder, end), keptWorkList);
         const auto kept = readFile(list);
@@ -75,12 +75,12 @@ constexpr int firstSqlPad = 2;
 
 bool isFirstStart()
 {
-    return closeState == 0;
+    return settings().closeState == 0;
 }
 
 std::string dataPath(std::string_view folder, std::string_view name)
 {
-    return joinPath(joinPath(szDataRoot, folder), name);
+    return joinPath(joinPath(folders().szDataRoot, folder), name);
 }
 
 /// The files of a reopen list that still exist.
@@ -95,9 +95,9 @@ std::vector<std::string> existingFiles(std::string_view list)
 
 void enterCurrentFolder()
 {
-    if (!QDir::setCurrent(toQString(szPath))) {
-        szPath = szDataRoot;
-        QDir::setCurrent(toQString(szPath));
+    if (!QDir::setCurrent(toQString(folders().szPath))) {
+        folders().szPath = folders().szDataRoot;
+        QDir::setCurrent(toQString(folders().szPath));
     }
 }
 
@@ -125,7 +125,7 @@ void reopenSheets()
 {
     openDataSlot(tableSheetName);
     openDataSlot(seriesSheetName);
-    for (const std::string& path : existingFiles(szDataFiles))
+    for (const std::string& path : existingFiles(settings().szDataFiles))
         reopenCsvFile(path);
     showPane(Pane::Sheet);
 }
@@ -141,24 +141,24 @@ void reopenDocument(DocumentWindow& window, ViewKind kind, std::string& path)
 
 void loadSystemVenues()
 {
-    fillVenueMenu(szInstallDir);
-    fillVenueMenu(szDataRoot);
+    fillVenueMenu(folders().szInstallDir);
+    fillVenueMenu(folders().szDataRoot);
     mainFrame().menus().buildVenueMenu();
-    loadVenueFolder(szInstallDir, VenueSet::System);
-    for (const std::string& path : listVenueFiles(szInstallDir, VenueSet::System))
-        loadVenueList(szInstallDir, stemOf(path));
+    loadVenueFolder(folders().szInstallDir, VenueSet::System);
+    for (const std::string& path : listVenueFiles(folders().szInstallDir, VenueSet::System))
+        loadVenueList(folders().szInstallDir, stemOf(path));
 }
 
 void reopenPanels()
 {
-    for (const std::string& menuPath : std::exchange(panelsToReopen, {}))
+    for (const std::string& menuPath : std::exchange(settings().panelsToReopen, {}))
         if (!menuPath.empty())
             shell().operations().selectByName("@" + menuPath);
 }
 
 void reopenDiagrams()
 {
-    for (const std::string& path : existingFiles(szDiagFiles))
+    for (const std::string& path : existingFiles(settings().szDiagFiles))
         if (!contains(path, policyFileName))
             loadFile(FileKind::Diagram, LoadFrom::CurrentFolder, path);
 }
@@ -185,11 +185,11 @@ void loadPad(int pad, const std::string& path)
 void reopenPads()
 {
     for (int pad = padCount - 1; pad >= 0; --pad) {
-        std::string path = padFilePath.at(pad);
+        std::string path = settings().padFilePath.at(pad);
         if (path.empty() && isFirstStart() && pad < std::ssize(firstPadFiles)) {
             path = dataPath("DataSpace", firstPadFiles.at(pad));
             if (pad == firstSqlPad)
-                padLang.at(pad) = "SQL";
+                settings().padLang.at(pad) = "SQL";
         }
         views().pads.at(pad)->recolorPad();
         if (!path.empty() && fileExists(normalPath(path)))
@@ -201,17 +201,17 @@ void loadPolicyVenue()
 {
     const std::string path = dataPath("Venues", policyFileName);
     if (fileSize(path).value_or(0) == 0)
-        if (const std::error_code error = copyFile(joinPath(szDataRoot, policyFileName), path))
+        if (const std::error_code error = copyFile(joinPath(folders().szDataRoot, policyFileName), path))
             printOutf("!Cannot create \"%s\": %s\n", path, error.message());
     if (fileSize(path).value_or(0) > emptyPolicySize)
         loadPolicy(path);
-    loadVenueFolder(szDataRoot, VenueSet::System);
-    loadVenueList(szDataRoot, stemOf(policyFileName));
+    loadVenueFolder(folders().szDataRoot, VenueSet::System);
+    loadVenueList(folders().szDataRoot, stemOf(policyFileName));
 }
 
 void openSamples()
 {
-    szPAD = szCSV = szXML = szRTF = szPath;
+    settings().szPAD = settings().szCSV = settings().szXML = settings().szRTF = folders().szPath;
     if (const std::string venue = dataPath("Venues", "sample.vn.xml"); fileExists(venue))
         loadFile(FileKind::Diagram, LoadFrom::CurrentFolder, venue);
     if (const std::string package = dataPath("SIO", "new.sio"); fileExists(package))
@@ -221,13 +221,13 @@ void openSamples()
 
 void restoreViews()
 {
-    if (!existingFiles(szDataFiles).empty())
+    if (!existingFiles(settings().szDataFiles).empty())
         showPane(Pane::Sheet);
-    else if (!szReportFile.empty())
+    else if (!settings().szReportFile.empty())
         showPane(Pane::Report);
     else if (firstDocTab < docSlotCount)
         showPane(Pane::Diagram);
-    else if (!guideRtfPath.empty())
+    else if (!settings().guideRtfPath.empty())
         showPane(Pane::Guide);
     showPane(panelCount > 0 ? Pane::Panel : editorPane(mainFrame().state().lastTool.editor));
 }
@@ -236,22 +236,24 @@ void restoreViews()
 /// that of the system venues, which the settings name.
 void sweepUnfinishedSaves()
 {
-    std::vector<std::string> folders{szPath, szPAD,  szCSV,  szXML,
-                                     szRTF,  szVQZT, szPsst, joinPath(szInstallDir, "Venues")};
-    const auto addFolderOf = [&folders](std::string_view file) {
+    const Settings& saved = settings();
+    std::vector<std::string> swept{
+        saved.folders.szPath, saved.szPAD,  saved.szCSV,  saved.szXML,
+        saved.szRTF,          saved.szVQZT, saved.szPsst, joinPath(saved.folders.szInstallDir, "Venues")};
+    const auto addFolderOf = [&swept](std::string_view file) {
         if (!file.empty())
-            folders.push_back(folderOf(normalPath(file)));
+            swept.push_back(folderOf(normalPath(file)));
     };
-    for (const std::string& path : padFilePath)
+    for (const std::string& path : saved.padFilePath)
         addFolderOf(path);
-    for (const std::string_view list : {szDiagFiles, szDataFiles})
+    for (const std::string_view list : {saved.szDiagFiles, saved.szDataFiles})
         for (const std::string_view path : splitItems(list, ';'))
             addFolderOf(path);
-    for (const std::string_view path : {szReportFile, guideRtfPath, traceRtfPath})
+    for (const std::string_view path : {saved.szReportFile, saved.guideRtfPath, saved.traceRtfPath})
         addFolderOf(path);
     for (const RecentFile& recent : recentList)
         addFolderOf(recent.path);
-    removeUnfinishedSaves(std::move(folders));
+    removeUnfinishedSaves(std::move(swept));
 }
 
 } // namespace
@@ -267,8 +269,8 @@ void runStartup(const std::string& package)
 
     listBitmaps();
     reopenSheets();
-    reopenDocument(*views().report, ViewKind::Report, szReportFile);
-    reopenDocument(*views().guide, ViewKind::Guide, guideRtfPath);
+    reopenDocument(*views().report, ViewKind::Report, settings().szReportFile);
+    reopenDocument(*views().guide, ViewKind::Guide, settings().guideRtfPath);
 
     // Without Python the files are reopened all the same, or the next exit would forget them.
     mainFrame().state().startupDone = true;
@@ -305,12 +307,12 @@ void runStartup(const std::string& package)
 void keepWorkOfALostDisplay()
 {
     // An orderly end has taken the frame down first.
-    if (!views().frame || szDataRoot.empty())
+    if (!views().frame || folders().szDataRoot.empty())
         return;
     const std::time_t now = std::time(nullptr);
     std::array<char, 32> stamp{};
     std::strftime(stamp.data(), stamp.size(), "%Y-%m-%d %H.%M.%S", std::localtime(&now));
-    const std::string folder = joinPath(joinPath(szDataRoot, keptWorkFolder), stamp.data());
+    const std::string folder = joinPath(joinPath(folders().szDataRoot, keptWorkFolder), stamp.data());
     if (makeFolders(folder))
         return;
     const std::vector<std::string> kept = keepChangedWork(folder);

@@ -11,6 +11,7 @@
 #include "panels/view/panel_canvas.h"
 #include "panels/view/panel_view.h"
 #include "shell/flag_words.h"
+#include "shell/settings.h"
 #include "shell/shell.h"
 #include "shell/state.h"
 #include "ui/views.h"
@@ -70,7 +71,7 @@ constexpr ButtonLook runToReport(bool enabled)
 
 ButtonLook mimicRecorder()
 {
-    const bool on = sys3Flags.has(Sys3::CopyToMimic);
+    const bool on = settings().sys3Flags.has(Sys3::CopyToMimic);
     return {true, on ? "Record in Mimic" : "Do Not Record in Mimic", "tool_record", on};
 }
 
@@ -103,7 +104,7 @@ Context reportContext()
 
 Context guideContext()
 {
-    const bool toReport = sys3Flags.has(Sys3::ResultsToReport);
+    const bool toReport = settings().sys3Flags.has(Sys3::ResultsToReport);
     const auto* tip = toReport ? "Direct Document Results to Report" : "Direct Document Results to Trace";
     return {.perform = {true, tip, "tool_direct", toReport}};
 }
@@ -196,12 +197,12 @@ void show(const Context& context, std::string_view vistaIcon)
 
 void setToolbarContext(bool hasSelection)
 {
-    if (sys2Flags.has(Sys2::ElementInFormula)) {
+    if (settings().sys2Flags.has(Sys2::ElementInFormula)) {
         if (const auto context = elementUpdateContext(hasSelection)) {
             show(*context, "tool_editing");
             return;
         }
-        sys2Flags.clear(Sys2::ElementInFormula);
+        settings().sys2Flags.clear(Sys2::ElementInFormula);
         mainFrame().toolbar().setContextMode(ToolbarMode::View);
     }
 

@@ -23,23 +23,16 @@ using namespace std::chrono_literals;
 
 constexpr qint64 largestPage = 16 << 20;
 
-QNetworkAccessManager& network()
-{
-    // One for the process, made at the first fetch.
-    static auto* manager = new QNetworkAccessManager;
-    return *manager;
-}
-
 /// Starts a fetch that gives up when the page grows too large or takes too long. The reply deletes itself.
-QNetworkReply* startFetch(std::string_view address, std::string_view agent)
+QNetworkReply* startFetch(WebAccess& web, std::string_view address, std::string_view agent)
 {
     QNetworkRequest request(QUrl(toQString(address)));
     request.setHeader(QNetworkRequest::UserAgentHeader, toQString(agent));
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    QNetworkReply* reply = network().get(request);
-    QTimer::singleShot(slowestPage, reply, [reply] { reply->abort(); });
+    QNetworkReply* reply = web.network().get(request);
+    QTimer::singleShot(web.slowestPage, reply, [reply] { reply->abort(); });
     QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64 total) {
         if (received > largestPage || total > largestPage)
             reply->abort();
@@ -60,17 +53,28 @@ std::optional<std::string> bodyOf(QNetworkReply& reply)
 
 } // namespace
 
+WebAccess::WebAccess() = default;
+
+WebAccess::~WebAccess() = default;
+
+QNetworkAccessManager& WebAccess::network()
+{
+    if (!manager_)
+        manager_ = std::make_unique<QNetworkAccessManager>();
+    return *manager_;
+}
+
 bool isWebAddress(std::string_view address)
 {
     const QUrl url(toQString(address), QUrl::StrictMode);
     return url.isValid() && (url.scheme() == u"http" || url.scheme() == u"https") && !url.host().isEmpty();
 }
 
-std::optional<std::string> httpGet(std::string_view address, std::string_view agent)
+std::optional<std::string> httpGet(WebAccess& web, std::string_view address, std::string_view agent)
 {
     if (!isWebAddress(address))
         return std::nullopt;
-    QPointer<QNetworkReply> reply = startFetch(address, agent);
+    QPointer<QNetworkReply> reply = startFetch(web, address, agent);
     if (!reply->isFinished()) {
         QEventLoop loop;
         QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
@@ -81,7 +85,7 @@ std::optional<std::string> httpGet(std::string_view address, std::string_view ag
                 std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start);
             shell().showNotice(fmt::format("Waiting for {} to answer: {} of at most {} seconds", address,
                                            waited.count(),
-                                           std::chrono::duration_cast<std::chrono::seconds>(slowestPage).count()));
+                                           std::chrono::duration_cast<std::chrono::seconds>(web.slowestPage).count()));
         };
         QTimer renewal;
         QObject::connect(&renewal, &QTimer::timeout, tell);
@@ -94,28 +98,28 @@ std::optional<std::string> httpGet(std::string_view address, std::string_view ag
     return reply ? bodyOf(*reply) : std::nullopt;
 }
 
-void httpGetLater(std::string_view address, std::string_view agent,
+void httpGetLater(WebAccess& web, std::string_view address, std::string_view agent,
                   std::function<void(std::optional<std::string>)> done)
 {
     if (!isWebAddress(address)) {
         QTimer::singleShot(0, [done = std::move(done)] { done(std::nullopt); });
         return;
     }
-    QNetworkReply* reply = startFetch(address, agent);
+    QNetworkReply* reply = startFetch(web, address, agent);
     QObject::connect(reply, &QNetworkReply::finished, reply, [reply, done = std::move(done)] { done(bodyOf(*reply)); });
 }
 
-std::optional<std::string> httpGetText(std::string_view address)
+std::optional<std::string> httpGetText(WebAccess& web, std::string_view address)
 {
-    auto body = httpGet(address, "TavRIKhttp");
+    auto body = httpGet(web, address, "TavRIKhttp");
     if (!body)
         printOutf("!  Notice: Unable to make server connection \"%s\".\n", address);
     return body;
 }
 
-bool httpGetFile(std::string_view address, const std::string& path)
+bool httpGetFile(WebAccess& web, std::string_view address, const std::string& path)
 {
-    const auto body = httpGet(address, "TavRIKhttp");
+    const auto body = httpGet(web, address, "TavRIKhttp");
     if (!body) {
         printOutf("!  Notice: Unable to make server connection \"%s\".\n", address);
         return false;

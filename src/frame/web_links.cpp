@@ -326,7 +326,7 @@ void addLinkPage(std::string_view marker, std::string_view text)
         return;
     }
     const std::string path = privateFilePath(".html");
-    if (!httpGetFile(address, path))
+    if (!shell().httpGetFile(address, path))
         return;
     const int slot = docSlotCount++;
     initDocSlot(slot, address, path);

@@ -40,7 +40,7 @@ Workbench::Workbench(std::vector<std::string> arguments)
     std::atexit(keepWorkOfALostDisplay);
     rootClaim_ = std::make_unique<RootClaim>();
     // Python starts on a thread of its own while the window comes up, and is ready when the start-up primes it.
-    szInstallDir = executableFolder();
+    folders().szInstallDir = executableFolder();
     beginPythonLink();
     QTimer::singleShot(0, frame_.get(), [this, package] {
         if (const auto failure = prepareFolders()) {

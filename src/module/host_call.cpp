@@ -13,6 +13,8 @@
 namespace tavrik {
 namespace {
 
+// The module of a Python process has one link to the workbench that started it, which all its threads share: these
+// belong to that link for as long as the process lives.
 std::recursive_mutex oneCallAtATime;
 std::uint32_t lastReplyNumber = 0;
 std::size_t lastBitmapSize = 0;

@@ -12,6 +12,7 @@ namespace {
 constexpr char noText[] = "tr_none";
 constexpr char seeManual[] = "Refer to Volume 1 of User Manual for details.";
 
+/// The module's exception type, made once as Python imports the module and constant after.
 PyObject* moduleError = nullptr;
 
 PyObject* invalidArgument()
@@ -126,6 +127,7 @@ PyObject* run(PyObject*, PyObject* arguments)
     return textResult(requestWithName("run", arguments));
 }
 
+/// The table that Python reads as it makes the module; it keeps a pointer to it, so it cannot be const.
 PyMethodDef methods[] = {
     {"show", show, METH_VARARGS, seeManual},         {"bitmap", bitmap, METH_VARARGS, "For internal use only."},
     {"set", set, METH_VARARGS, seeManual},           {"job", job, METH_VARARGS, seeManual},

@@ -122,8 +122,8 @@ void addToDataParsers()
     const std::string name(scanExprName(title, menuRow()));
     if (!isPlainFileName(name))
         return printOutf("!\"%s\" cannot name a parser file.\n", name);
-    const std::string folder = joinPath(szInstallDir, "Parsers/textdata");
-    const std::string image = joinPath(szDataRoot, "Automatons/AutoImages/" + name + ".$1.c");
+    const std::string folder = joinPath(folders().szInstallDir, "Parsers/textdata");
+    const std::string image = joinPath(folders().szDataRoot, "Automatons/AutoImages/" + name + ".$1.c");
     if (!fileExists(image))
         return printOutf("!The rule \"%s\" has no automaton yet: Compile Rule Set builds it.\n", name);
     const std::string parser = joinPath(folder, name + ".c");

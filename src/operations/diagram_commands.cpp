@@ -24,6 +24,7 @@
 #include "shell/clipboard.h"
 #include "shell/commands.h"
 #include "shell/flag_words.h"
+#include "shell/settings.h"
 #include "shell/shell.h"
 #include "shell/state.h"
 
@@ -213,8 +214,8 @@ void showElementParameters()
 
 void runMimic()
 {
-    const bool recording = sys3Flags.has(Sys3::CopyToMimic);
-    sys3Flags.clear(Sys3::CopyToMimic);
+    const bool recording = settings().sys3Flags.has(Sys3::CopyToMimic);
+    settings().sys3Flags.clear(Sys3::CopyToMimic);
     shell().setToolbarContext(true);
     // The procedure whose menu runs the command, else the first of the diagram.
     int procedure = isRuleOfSubtype(elem(menuCommandRow()), ruleSubtype::procedure) ? menuCommandRow() : 0;
@@ -225,7 +226,7 @@ void runMimic()
         startChain(elem(procedure).nodeAddress);
         stepChain();
     }
-    sys3Flags.set(Sys3::CopyToMimic, recording);
+    settings().sys3Flags.set(Sys3::CopyToMimic, recording);
 }
 
 /// The net whose menu runs the command; run from elsewhere, such as a panel, the selected net.

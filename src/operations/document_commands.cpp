@@ -14,6 +14,7 @@
 #include "shell/flag_words.h"
 #include "shell/not_built.h"
 #include "shell/panel_view_state.h"
+#include "shell/settings.h"
 #include "shell/shell.h"
 #include "shell/state.h"
 
@@ -31,8 +32,8 @@ void load()
 template <ButtonKind kind>
 void embedEditorText()
 {
-    sys3Flags.set(Sys3::EmbedAsButton);
-    sys3Flags.set(Sys3::ResultsToReport, kind == ButtonKind::Execute);
+    settings().sys3Flags.set(Sys3::EmbedAsButton);
+    settings().sys3Flags.set(Sys3::ResultsToReport, kind == ButtonKind::Execute);
     const RunScope toReport(RunOutput::Report);
     shell().commandTo(editorPane(shell().frameState().activeEditor), Cmd::Run);
 }

@@ -30,6 +30,7 @@
 #include "pylink/python_literal.h"
 #include "shell/flag_words.h"
 #include "shell/panel_view_state.h"
+#include "shell/settings.h"
 #include "shell/shell.h"
 
 namespace tavrik {
@@ -182,7 +183,7 @@ public:
             return true;
         if (echoes_)
             echo(*python);
-        sys2Flags.clear(Sys2::EchoProgram);
+        settings().sys2Flags.clear(Sys2::EchoProgram);
         if (!deliver(*python))
             return false;
         advanceMimic();
@@ -316,13 +317,13 @@ private:
     bool deliver(const std::string& python) const
     {
         const bool toReport = output_ == RunOutput::Report;
-        const bool embeds = row_ && toReport && !isStepping() && sys3Flags.has(Sys3::EmbedAsButton);
-        const bool runs = toReport ? !embeds && sys3Flags.has(Sys3::ResultsToReport) : !isStepping();
+        const bool embeds = row_ && toReport && !isStepping() && settings().sys3Flags.has(Sys3::EmbedAsButton);
+        const bool runs = toReport ? !embeds && settings().sys3Flags.has(Sys3::ResultsToReport) : !isStepping();
         if (embeds)
             withSurroundingsAsPreset([this] { copyElementXml(ButtonKind::Operator, {}, elemTitle(row_)); });
         if (runs && runScript(python, {.output = output_}) != RunStatus::Ok)
             return false;
-        if (row_ && !isStepping() && sys3Flags.has(Sys3::CopyToMimic))
+        if (row_ && !isStepping() && settings().sys3Flags.has(Sys3::CopyToMimic))
             withSurroundingsAsPreset([this] { copyElementsToRule(row_); });
         return !runs || handleResult();
     }
@@ -392,7 +393,7 @@ private:
 bool execElement(Flags<ExecFlag> flags, std::string_view text, const ProgramOptions& options, int& resultNumber)
 {
     // A settings word may also ask that the next run echo its program.
-    const bool echoes = options.echo || sys2Flags.has(Sys2::EchoProgram);
+    const bool echoes = options.echo || settings().sys2Flags.has(Sys2::EchoProgram);
     return ProgramRun(flags, text, options, echoes, resultNumber).run();
 }
 

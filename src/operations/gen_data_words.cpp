@@ -86,7 +86,7 @@ void openDatasetDialog(const WordCall& call)
 std::string locateFile(std::string_view name)
 {
     const std::string path = absolutePath(name);
-    const auto delivered = safeJoin(szDataRoot, name);
+    const auto delivered = safeJoin(folders().szDataRoot, name);
     return !fileExists(path) && delivered && fileExists(*delivered) ? *delivered : path;
 }
 

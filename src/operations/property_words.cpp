@@ -34,36 +34,36 @@ struct Switch {
     void (*turn)(bool on);
 };
 
-template <auto& flags, auto bit>
+template <auto word, auto bit>
 void turn(bool on)
 {
-    flags.set(bit, on);
+    (settings().*word).set(bit, on);
 }
 
 constexpr Switch options[] = {
-    {"Show Descriptions", turn<sys5Flags, Sys5::ShowDescriptions>},
-    {"Show Examples", turn<sys5Flags, Sys5::ShowExamples>},
-    {"Action Recorder", turn<sys5Flags, Sys5::ActionRecorder>},
-    {"Copy to Mimic", turn<sys3Flags, Sys3::CopyToMimic>},
-    {"Show Robots", turn<sys3Flags, Sys3::CopyToMimic>},
-    {"Encrypt Code", turn<sys3Flags, Sys3::EncryptCode>},
-    {"Enable text to voice", turn<sys3Flags, Sys3::TextToVoice>},
-    {"Disable Python Command Assist", turn<sys3Flags, Sys3::NoCommandAssist>},
-    {"Create DataFrame when Loading Spreadsheet", turn<sys3Flags, Sys3::CreateDataFrame>},
-    {"Hide startup printout", turn<sys3Flags, Sys3::HideStartupOutput>},
-    {"Disable Tavrik tooltips", turn<sys3Flags, Sys3::NoTooltips>},
+    {"Show Descriptions", turn<&Settings::sys5Flags, Sys5::ShowDescriptions>},
+    {"Show Examples", turn<&Settings::sys5Flags, Sys5::ShowExamples>},
+    {"Action Recorder", turn<&Settings::sys5Flags, Sys5::ActionRecorder>},
+    {"Copy to Mimic", turn<&Settings::sys3Flags, Sys3::CopyToMimic>},
+    {"Show Robots", turn<&Settings::sys3Flags, Sys3::CopyToMimic>},
+    {"Encrypt Code", turn<&Settings::sys3Flags, Sys3::EncryptCode>},
+    {"Enable text to voice", turn<&Settings::sys3Flags, Sys3::TextToVoice>},
+    {"Disable Python Command Assist", turn<&Settings::sys3Flags, Sys3::NoCommandAssist>},
+    {"Create DataFrame when Loading Spreadsheet", turn<&Settings::sys3Flags, Sys3::CreateDataFrame>},
+    {"Hide startup printout", turn<&Settings::sys3Flags, Sys3::HideStartupOutput>},
+    {"Disable Tavrik tooltips", turn<&Settings::sys3Flags, Sys3::NoTooltips>},
 };
 
 constexpr Switch namedFlags[] = {
-    {"SF1_TDETAIL", turn<sys1Flags, Sys1::TraceDetail>},
-    {"SF2_TRACE", turn<sys2Flags, Sys2::Trace>},
-    {"SF2_CDETAIL", turn<sys2Flags, Sys2::CompilerDetail>},
-    {"SF2_PUSHPOP", turn<sys2Flags, Sys2::PushPop>},
-    {"SF3_TEXTVOICE", turn<sys3Flags, Sys3::TextToVoice>},
-    {"SF3_NOCMDHELP", turn<sys3Flags, Sys3::NoCommandAssist>},
-    {"SF3_CREATEDF", turn<sys3Flags, Sys3::CreateDataFrame>},
-    {"SF3_HIDESTARTPTR", turn<sys3Flags, Sys3::HideStartupOutput>},
-    {"SF3_TOOLTIPS", turn<sys3Flags, Sys3::NoTooltips>},
+    {"SF1_TDETAIL", turn<&Settings::sys1Flags, Sys1::TraceDetail>},
+    {"SF2_TRACE", turn<&Settings::sys2Flags, Sys2::Trace>},
+    {"SF2_CDETAIL", turn<&Settings::sys2Flags, Sys2::CompilerDetail>},
+    {"SF2_PUSHPOP", turn<&Settings::sys2Flags, Sys2::PushPop>},
+    {"SF3_TEXTVOICE", turn<&Settings::sys3Flags, Sys3::TextToVoice>},
+    {"SF3_NOCMDHELP", turn<&Settings::sys3Flags, Sys3::NoCommandAssist>},
+    {"SF3_CREATEDF", turn<&Settings::sys3Flags, Sys3::CreateDataFrame>},
+    {"SF3_HIDESTARTPTR", turn<&Settings::sys3Flags, Sys3::HideStartupOutput>},
+    {"SF3_TOOLTIPS", turn<&Settings::sys3Flags, Sys3::NoTooltips>},
 };
 
 /// Words that older settings files and panels carry.
@@ -97,7 +97,7 @@ void setNamedFlag(const WordCall& call)
 
 void setDisplayField(Sys4Word::Field field, int value)
 {
-    sys4Flags.set(field, std::clamp(value, 0, static_cast<int>(field.mask)));
+    settings().sys4Flags.set(field, std::clamp(value, 0, static_cast<int>(field.mask)));
     reloadColumnDigits();
 }
 
@@ -142,10 +142,10 @@ void configureGates(const WordCall&)
 void editGates(const WordCall& call)
 {
     constexpr int gatesEdited = 3;
-    gateClearance.clear();
+    settings().gateClearance.clear();
     for (int gate = 0; gate < gatesEdited; ++gate)
         if (contains(slotRow(gateListSlot).text(gate), "\t"))
-            gateClearance += fmt::sprintf("%d;A;B;C;", gate);
+            settings().gateClearance += fmt::sprintf("%d;A;B;C;", gate);
     printOutf("?edit gates: %s\n", call.value);
 }
 
@@ -181,7 +181,7 @@ constexpr NamedWord commandWords[] = {
     {"show", [](const WordCall& call) { printOutf("show: %s\n", call.value); }},
     {"open", openFile},
     {"file", openFile},
-    {"crypttype", [](const WordCall& call) { sys3Flags.set(Sys3::PublicKeyCrypt, call.value == "pkey"); }},
+    {"crypttype", [](const WordCall& call) { settings().sys3Flags.set(Sys3::PublicKeyCrypt, call.value == "pkey"); }},
     {"setflag", setNamedFlag},
     {"columndigits=", [](const WordCall& call) { setDisplayField(Sys4Word::columnDigits, leadingInt(call.value)); }},
     {"mindigits=", [](const WordCall& call) { setDisplayField(Sys4Word::minimumDigits, leadingInt(call.value)); }},

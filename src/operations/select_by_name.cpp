@@ -17,6 +17,7 @@
 #include "platform/text.h"
 #include "shell/flag_words.h"
 #include "shell/panel_view_state.h"
+#include "shell/settings.h"
 #include "shell/shell.h"
 #include "ui/views.h"
 
@@ -87,12 +88,12 @@ bool hasFoldableFollower(int row)
 
 void actOnOperator(int row, SelectMode mode)
 {
-    sys3Flags.clear({Sys3::EmbedAsButton, Sys3::ResultsToReport});
+    settings().sys3Flags.clear({Sys3::EmbedAsButton, Sys3::ResultsToReport});
     switch (mode) {
     case SelectMode::Run:
     case SelectMode::RunToReport: {
         // The rest of the script that asked for this prints where it did before.
-        sys3Flags.set(Sys3::ResultsToReport, mode == SelectMode::RunToReport);
+        settings().sys3Flags.set(Sys3::ResultsToReport, mode == SelectMode::RunToReport);
         shell().operations().execElement({}, {},
                                          {.output = mode == SelectMode::Run ? RunOutput::Trace : RunOutput::Report});
         break;

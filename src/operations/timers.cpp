@@ -8,7 +8,7 @@
 #include "shell/shell.h"
 #include "ui/views.h"
 
-#include <QPointer>
+#include <QCoreApplication>
 #include <QTimer>
 
 namespace tavrik {
@@ -49,12 +49,17 @@ void setClock()
 {
     using namespace std::chrono_literals;
     constexpr std::chrono::seconds longestWait = 24h;
-    static QPointer<QTimer> clock;
+    // The clock belongs to the diagram view, or without a window to the application, which makes it on the first
+    // timer and keeps it.
+    const QString clockName = QStringLiteral("elementTimers");
+    QObject* const owner = views().diagram ? static_cast<QObject*>(views().diagram) : QCoreApplication::instance();
+    auto* clock = owner ? owner->findChild<QTimer*>(clockName, Qt::FindDirectChildrenOnly) : nullptr;
     if (!clock) {
-        clock = new QTimer(views().diagram);
+        clock = new QTimer(owner);
+        clock->setObjectName(clockName);
         clock->setSingleShot(true);
         clock->setTimerType(Qt::PreciseTimer);
-        QObject::connect(clock, &QTimer::timeout, [] {
+        QObject::connect(clock, &QTimer::timeout, [clock] {
             // A rule that waits keeps the window alive, and with it this clock.
             if (programRuleRun().flags.has(AutoRunFlag::Running))
                 clock->start(1s);

@@ -150,10 +150,9 @@ private:
 
 } // namespace
 
-Operations& workbenchOperations()
+std::unique_ptr<Operations> makeWorkbenchOperations()
 {
-    static WorkbenchOperations operations;
-    return operations;
+    return std::make_unique<WorkbenchOperations>();
 }
 
 } // namespace tavrik

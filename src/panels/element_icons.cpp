@@ -9,6 +9,7 @@
 #include "platform/paths.h"
 #include "shell/flag_words.h"
 #include "shell/qt_text.h"
+#include "shell/settings.h"
 #include "shell/shell.h"
 
 #include <QAbstractFileIconProvider>
@@ -71,11 +72,11 @@ void assignFileIcon(int row)
 
 void assignWebLinkIcon(int row)
 {
-    if (sys1Flags.has(Sys1::NoWebLinkIcons))
+    if (settings().sys1Flags.has(Sys1::NoWebLinkIcons))
         return;
     loadElemIcon(row, iconFor(linkIcons, elem(row).subtype, "error"));
     const bool isTemplate = curLevel < documentLevel;
-    if (sys1Flags.has(Sys1::FetchSiteIcons) && !isTemplate)
+    if (settings().sys1Flags.has(Sys1::FetchSiteIcons) && !isTemplate)
         shell().siteKey(row);
 }
 

@@ -10,6 +10,7 @@
 #include "platform/text.h"
 #include "pylink/client.h"
 #include "shell/flag_words.h"
+#include "shell/settings.h"
 
 #include <fmt/format.h>
 
@@ -464,8 +465,9 @@ int genPanelFromHelp(Interaction& interaction, std::string_view address, RelCode
     // The text starts after the attribute's closing quote and ">".
     const std::string text = stripTags(decodeEntities(page.substr(std::min(page.size(), mark + classMark.size() + 2))));
 
-    HelpTable table{
-        .source = HelpSource::Page, .name = std::string(address), .verbose = sys2Flags.has(Sys2::VerboseBuild)};
+    HelpTable table{.source = HelpSource::Page,
+                    .name = std::string(address),
+                    .verbose = settings().sys2Flags.has(Sys2::VerboseBuild)};
     const NodeId group = newGroup(target, relation);
     table.group = group;
     if (!cutHelpLines(table, text)) {
@@ -482,7 +484,7 @@ int genPanelFromHelp(Interaction& interaction, std::string_view address, RelCode
     GroupWriter writer(group);
     Placeholders placeholders;
     const size_t end = writeParameters(table, writer, placeholders);
-    if (sys2Flags.has(Sys2::IncludeResultElements))
+    if (settings().sys2Flags.has(Sys2::IncludeResultElements))
         writeResults(table, end, writer);
     writePageHead(table, placeholders, target != 0, helpClass);
     helpClass.lastWritten = writer.last() ? writer.last() : group;

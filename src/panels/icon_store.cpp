@@ -58,7 +58,7 @@ Word loadFromFile(const std::string& name)
 {
     if (!isPlainFileName(name))
         return 0;
-    const auto data = firstImageOf(readFile(joinPath(szInstallDir, "icon/" + name + ".ico")).value_or(""));
+    const auto data = firstImageOf(readFile(joinPath(folders().szInstallDir, "icon/" + name + ".ico")).value_or(""));
     const Word handle = data ? storeIcon(name, *data) : 0;
     if (handle != 0)
         putSymbol(name, packText(*data), SymList::PackedIcons);

@@ -11,6 +11,7 @@
 #include "shell/flag_words.h"
 #include "shell/folders.h"
 #include "shell/fonts.h"
+#include "shell/settings.h"
 #include "shell/shell.h"
 
 #include <ctime>
@@ -40,11 +41,11 @@ bool parsePanelConf(std::string_view line)
     for (Word& value : values)
         value = scanHex(*conf);
 
-    sys1Flags = Flags<Sys1>::fromRaw(values[SystemFlags]);
+    settings().sys1Flags = Flags<Sys1>::fromRaw(values[SystemFlags]);
     shell().interaction().curElement = ElementRow{documentRowOrNone(values[CurrentRow])};
     shell().interaction().hover.element = ElementRow{documentRowOrNone(values[HoveredRow])};
     if (const auto folder = getAttrValue(line, "dir"))
-        szPath = normalPath(*folder);
+        folders().szPath = normalPath(*folder);
     if (const Word height = values[FontHeight]; height >= smallestFont && height <= largestFont) {
         const std::string face = getAttrValue(line, "font").value_or(std::string(monoFace));
         setSlotFont(FontSlot::Mono, fontOfCellHeight(substituteFace(face), static_cast<int>(height)));

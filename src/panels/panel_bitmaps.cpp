@@ -26,7 +26,7 @@ const QImage& presetBitmap(int row)
     const std::string name = preset.substr(0, dot + extension.size());
     if (slotRow(bitmapNameSlot).indexOfText(name) < 0)
         return none;
-    const std::string path = joinPath(szDataRoot, "DataSpace/Bitmaps/" + name);
+    const std::string path = joinPath(folders().szDataRoot, "DataSpace/Bitmaps/" + name);
     const auto [picture, isNew] = pictures.try_emplace(path);
     if (isNew)
         picture->second.load(toQString(path));

@@ -9,6 +9,7 @@
 #include "panels/program_traits.h"
 #include "panels/row_filler.h"
 #include "shell/flag_words.h"
+#include "shell/settings.h"
 
 #include <QImage>
 
@@ -69,7 +70,7 @@ std::vector<PlannedRow> planRows(NodeId definition)
 bool startsCollapsed(const Element& codeLine, ElemType firstChild)
 {
     using enum ElemType;
-    return codeLine.flags.has(ElemFlag::ReadOnly) && !sys1Flags.has(Sys1::ShowElementParameters) &&
+    return codeLine.flags.has(ElemFlag::ReadOnly) && !settings().sys1Flags.has(Sys1::ShowElementParameters) &&
            isOneOf(firstChild, {CheckedBox, UncheckedBox, TextField, CodeLine, OptionGroup, FrameItem, Comment});
 }
 

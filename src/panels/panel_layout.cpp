@@ -10,6 +10,7 @@
 #include "panels/subtypes.h"
 #include "pylink/python_literal.h"
 #include "shell/flag_words.h"
+#include "shell/settings.h"
 
 namespace tavrik {
 namespace {
@@ -154,7 +155,7 @@ private:
                                                   ElemType::OptionGroup, ElemType::Operator});
         foldLevel_ = folds ? std::optional(element.level) : std::nullopt;
         return !element.is(ElemType::CodeLine) || !element.flags.has(ElemFlag::ReadOnly) ||
-               sys1Flags.has(Sys1::ShowElementParameters);
+               settings().sys1Flags.has(Sys1::ShowElementParameters);
     }
 
     int placeInBody(int row)

@@ -69,7 +69,7 @@ void syncFlagBox(int row)
         return;
     for (const auto& [name, flag] : settingFlags)
         if (trim(code.substr(blank)) == name)
-            showBox(row, sys3Flags.has(flag));
+            showBox(row, settings().sys3Flags.has(flag));
 }
 
 /// A field starts with its id, but a choice whose program is `padWord` and a Pad's number with that Pad's language.
@@ -77,7 +77,7 @@ void showInitialValue(int row, std::string_view padWord)
 {
     const std::string code(trimLeft(getElemCode(row)));
     if (elem(row).subtype == fieldSubtype::choice && code.starts_with(padWord))
-        setFieldValue(row, padLang.at((code[padWord.size()] - '0') & (padCount - 1)));
+        setFieldValue(row, settings().padLang.at((code[padWord.size()] - '0') & (padCount - 1)));
     else if (elem(row).is(ElemType::TextField) || elem(row).imText == 0)
         setElemPreset(row, getElemId(row));
 }

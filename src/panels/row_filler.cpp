@@ -10,6 +10,7 @@
 #include "panels/rule_index.h"
 #include "panels/statement_names.h"
 #include "shell/flag_words.h"
+#include "shell/settings.h"
 
 #include <unordered_set>
 
@@ -52,7 +53,7 @@ void applyCallRules(int row, const std::string& builtinName)
         setElemId(row, {});
         return;
     }
-    if (title == ".ws" && sys1Flags.has(Sys1::IgnoreWhitespace))
+    if (title == ".ws" && settings().sys1Flags.has(Sys1::IgnoreWhitespace))
         call.flags.set(ElemFlag::Hidden);
     call.routeFlags.set(RouteFlag::Paragraph, title == ".p");
 
@@ -205,7 +206,7 @@ void RowFiller::enterRuleHead(int row)
     if (whitespace) {
         linkRuleEntry(entry, name);
         head.routeFlags.set(RouteFlag::Whitespace);
-        sys1Flags.set(Sys1::HasWhitespaceRule);
+        settings().sys1Flags.set(Sys1::HasWhitespaceRule);
     } else if (hasFindableName(head) && mode_ != ExpandMode::Palette) {
         const int earlier = linkRuleEntry(entry, name);
         if (earlier >= ruleIndexBase && head.is(ElemType::Rule) && head.subtype == 0)

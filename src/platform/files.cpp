@@ -45,6 +45,7 @@ constexpr std::string_view temporaryPrefix = ".tavrik-";
 
 std::string temporaryIn(const fs::path& folder)
 {
+    // Counts for the whole process, so that no two temporaries of its threads share a name.
     static std::atomic<unsigned> count = 0;
     return folder / (std::string(temporaryPrefix) + std::to_string(getpid()) + '-' + std::to_string(++count));
 }

@@ -44,6 +44,7 @@ bool staysInside(const fs::path& folder, const fs::path& path)
 std::string& executableFolderSetting()
 {
     std::error_code error;
+    // Found once; a test may put its stage in its place before anything reads it, and it is constant after.
     static std::string folder = fs::read_symlink("/proc/self/exe", error).parent_path();
     return folder;
 }
@@ -142,6 +143,7 @@ const std::string& privateFolder()
 
 std::string privateFilePath(std::string_view suffix)
 {
+    // Counts for the whole process, so that no two files of the private folder share a name.
     static std::atomic<unsigned> count = 0;
     return joinPath(privateFolder(), std::to_string(++count).append(suffix));
 }

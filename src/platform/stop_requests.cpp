@@ -21,6 +21,8 @@ constexpr int harmlessSignals[] = {SIGUSR1, SIGALRM, SIGVTALRM, SIGPROF, SIGIO, 
 // breakpoint with no debugger or a call that a sandbox forbids, which ends it as before.
 constexpr int faultSignals[] = {SIGTRAP, SIGSYS};
 
+// A signal handler can reach nothing but the process's own variables: the pipe that it writes the request into is
+// made once, when the process starts to catch them.
 int pipeEnds[2] = {-1, -1};
 // A child forked without exec inherits the handler; it must not ask this process's window to close.
 std::atomic<pid_t> owner = 0;

@@ -72,6 +72,7 @@ bool Channel::exchange(const Request& request, const TextHandler& onText)
     // An operation that Python has called for may itself ask Python, which is still waiting for it.
     if (isReady()) {
         const ScopedValue busy(exchanging_, true);
+        const ScopedValue work(waitWork_, request.whileWaiting);
         unfinished_.clear();
         stopAsked_.reset();
         const bool answered = send(request) && receive(request.op, onText);
@@ -153,18 +154,12 @@ bool Channel::awaitReply(MapOp op)
     const Clock::time_point begun = Clock::now();
     for (;;) {
         waitReadable({map_.replyEvent.descriptor(), requestPipeDescriptor(), processEnd},
-                     replyWaitWork ? std::min(windowStep, replyWaitStep) : windowStep);
+                     waitWork_ ? std::min(windowStep, replyWaitStep) : windowStep);
         if (map_.replyEvent.wait({}))
             return true;
-        if (replyWaitWork) {
-            // A `tr` call served now may ask another interpreter; the work is this wait's own.
-            std::function<void()> work = std::exchange(replyWaitWork, {});
-            servePipeRequests();
-            work();
-            replyWaitWork = std::move(work);
-        } else {
-            servePipeRequests();
-        }
+        servePipeRequests();
+        if (waitWork_)
+            (*waitWork_)();
         const Clock::duration waited = Clock::now() - begun;
         if (!alive() || !serveWindow(op, waited))
             return false;

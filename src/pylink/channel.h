@@ -24,8 +24,7 @@ struct ExchangeLimits {
 
 inline ExchangeLimits exchangeLimits;
 
-/// Work that the GUI thread does while it waits for a reply, at least every `replyWaitStep`.
-inline std::function<void()> replyWaitWork;
+/// How often the GUI thread does the work that a request gives it while it waits for the reply.
 constexpr std::chrono::milliseconds replyWaitStep{15};
 
 /// The client's side of one interpreter's Command Map.
@@ -42,6 +41,8 @@ public:
         std::string_view text;
         bool echo = true;
         std::string_view source; ///< how tracebacks name the script
+        /// Done on the GUI thread while the reply is awaited, at least every `replyWaitStep`.
+        const std::function<void()>* whileWaiting = nullptr;
     };
 
     /// Without a process, the server is the embedded interpreter's thread. `name` names the interpreter in messages.
@@ -101,6 +102,9 @@ private:
     bool overdue_ = false;
     bool quitting_ = false;
     bool windowServed_ = false; ///< the busy bar has been served, and keys may wait for its end
+    /// The work of the request being exchanged. A `tr` call served meanwhile may ask another interpreter, whose wait
+    /// does not do it.
+    const std::function<void()>* waitWork_ = nullptr;
 };
 
 } // namespace tavrik

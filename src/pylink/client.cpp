@@ -100,7 +100,7 @@ struct Answer {
     bool failed = false;
 };
 
-Answer ask(int index, MapOp op, std::string_view statement)
+Answer ask(int index, MapOp op, std::string_view statement, const std::function<void()>* whileWaiting = nullptr)
 {
     catchUp();
     Answer answer;
@@ -109,11 +109,11 @@ Answer ask(int index, MapOp op, std::string_view statement)
     };
     const auto channel = primedChannel(index);
     answer.failed =
-        !channel || !exchangeOrRestart(index, *channel, {op, statement}, collect) || !answer.traceback.empty();
+        !channel ||
+        !exchangeOrRestart(index, *channel, {.op = op, .text = statement, .whileWaiting = whileWaiting}, collect) ||
+        !answer.traceback.empty();
     if (answer.failed)
         answer.text.clear();
-    if (op == MapOp::Query)
-        pyErrorFlag = answer.failed;
     return answer;
 }
 
@@ -144,10 +144,8 @@ RunStatus runScriptOn(int index, std::string_view script, const RunOptions& opti
         lineQueue.clear();
         runs.chainStopped = true;
     }
-    if (runs.chainStopped) {
-        pyErrorFlag = true;
+    if (runs.chainStopped)
         return RunStatus::PythonError;
-    }
     const ScopedValue depth(runs.scripts, runs.scripts + 1);
     const RunOutput output = options.output.value_or(runOutput());
     const RunScope running(output);
@@ -164,7 +162,6 @@ RunStatus runScriptOn(int index, std::string_view script, const RunOptions& opti
         status = RunStatus::PythonError;
     if (runs.scripts == 1)
         runs.chainStopped = false;
-    pyErrorFlag = status != RunStatus::Ok;
     return status;
 }
 
@@ -173,9 +170,10 @@ bool scriptChainStopped()
     return runs.chainStopped;
 }
 
-std::optional<std::string> checkedQueryOn(int index, std::string_view statement)
+std::optional<std::string> checkedQueryOn(int index, std::string_view statement,
+                                          const std::function<void()>* whileWaiting)
 {
-    Answer answer = ask(index, MapOp::Query, statement);
+    Answer answer = ask(index, MapOp::Query, statement, whileWaiting);
     if (!answer.failed)
         return std::move(answer.text);
     if (!answer.traceback.empty())
@@ -228,8 +226,7 @@ std::optional<std::string> checkedQuery(std::string_view statement)
 
 std::optional<std::string> checkedQueryWhile(std::string_view statement, const std::function<void()>& work)
 {
-    const ScopedValue waiting(replyWaitWork, work);
-    return checkedQuery(statement);
+    return checkedQueryOn(currentInterpreter(), statement, &work);
 }
 
 void runScriptFile(int index, const std::string& path)

@@ -22,9 +22,6 @@ enum class RunStatus {
     NoAnswer,    ///< the interpreter is dead or still busy, which has been reported
 };
 
-/// Whether the last `runScript` or query failed.
-inline bool pyErrorFlag = false;
-
 /// What a run of a script carries from whoever starts it.
 struct RunOptions {
     std::optional<RunOutput> output; ///< none: where the run in progress writes, or the Trace while none runs
@@ -66,7 +63,7 @@ bool isPythonReady();
 /// An error shows nothing and gives the empty text.
 std::string evalText(std::string_view statement);
 
-/// Like `evalText`, with comments removed first. An error shows nothing, sets `pyErrorFlag` and gives the empty text.
+/// Like `evalText`, with comments removed first. An error shows nothing and gives the empty text.
 std::string evalQuery(std::string_view statement);
 
 /// Like `evalQuery`, but an error prints its traceback and gives nothing.

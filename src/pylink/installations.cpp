@@ -39,7 +39,7 @@ InterpreterRec recordFor(const std::string& version, const std::string& folder)
 std::vector<std::string> bridgedVersions()
 {
     std::vector<std::string> versions;
-    for (const std::string& name : listFiles(joinPath(szInstallDir, bridgeFolder))) {
+    for (const std::string& name : listFiles(joinPath(folders().szInstallDir, bridgeFolder))) {
         if (name.starts_with(bridgePrefix) && name.size() > bridgePrefix.size())
             versions.push_back(name.substr(bridgePrefix.size()).insert(1, "."));
     }

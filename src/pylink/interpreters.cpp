@@ -13,6 +13,7 @@
 #include "runner/builds.h"
 #include "runner/map_server.h"
 #include "shell/folders.h"
+#include "shell/settings.h"
 #include "shell/shell.h"
 #include "shell/state.h"
 
@@ -86,7 +87,7 @@ bool startEmbeddedServer(bool reportsFailure = true)
         return reportsFailure && reportNoMap();
 
     const InterpreterRec& record = interpTable[embeddedInterpreter];
-    const std::string moduleFolder = joinPath(joinPath(szInstallDir, packageFolder), record.module);
+    const std::string moduleFolder = joinPath(joinPath(folders().szInstallDir, packageFolder), record.module);
     embeddedServer = new MapServer(std::move(*serverMap), {captureScript(record.type), moduleFolder});
     channels[embeddedInterpreter] =
         std::make_shared<Channel>(std::move(*clientMap), std::nullopt, interpreterName(embeddedInterpreter));
@@ -119,7 +120,7 @@ bool startBridge(int index)
         return reportNoMap();
 
     const InterpreterRec& record = interpTable[index];
-    const std::string program = joinPath(joinPath(szInstallDir, bridgeFolder), record.bridge);
+    const std::string program = joinPath(joinPath(folders().szInstallDir, bridgeFolder), record.bridge);
     auto process = ChildProcess::start({program, names.mapping, names.requestEvent, names.replyEvent,
                                         packText(captureScript(record.type)), record.bridge},
                                        bridgeEnvironment(record));
@@ -155,17 +156,18 @@ bool restartEmbedded()
 void fillInterpreterTable()
 {
     interpTable = findInterpreters();
-    interpList.clear();
+    Settings& saved = settings();
+    saved.interpList.clear();
     for (const InterpreterRec& record : interpTable)
-        interpList += fmt::sprintf("%d;%s;%s;%s;", record.type, record.path, record.bridge, record.module);
-    padInterp.fill(embeddedInterpreter);
+        saved.interpList += fmt::sprintf("%d;%s;%s;%s;", record.type, record.path, record.bridge, record.module);
+    saved.padInterp.fill(embeddedInterpreter);
 }
 
 /// An installation may bring support files as packed bundles, which are unpacked once.
 std::vector<std::string> supportBundles()
 {
     constexpr std::uint64_t emptyBundleSize = 100;
-    const std::string folder = joinPath(szInstallDir, "Temp");
+    const std::string folder = joinPath(folders().szInstallDir, "Temp");
     const std::vector<std::string> names = listFiles(folder, ".c");
     const auto first =
         std::ranges::find_if(names, [](const std::string& name) { return equalsNoCase(name, "dat0.c"); });
@@ -182,7 +184,7 @@ void unpackSupportFiles()
 {
     for (const std::string& path : supportBundles()) {
         const auto showNotice = [](const std::string& text) { shell().showNotice(text); };
-        if (unpackFiles(path, szInstallDir, showNotice))
+        if (unpackFiles(path, folders().szInstallDir, showNotice))
             removeFile(path);
     }
 }
@@ -191,7 +193,7 @@ void unpackSupportFiles()
 
 int currentInterpreter()
 {
-    const int index = padInterp.at(shell().frameState().activeEditor);
+    const int index = settings().padInterp.at(shell().frameState().activeEditor);
     return isInterpreter(index) ? index : embeddedInterpreter;
 }
 

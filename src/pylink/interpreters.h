@@ -22,12 +22,6 @@ constexpr int maxInterpreters = 32;
 /// Record 0 is the embedded interpreter, the others are bridges. Filled by `beginPythonLink`.
 inline std::vector<InterpreterRec> interpTable;
 
-/// The table as the settings keep it: "type;path;bridge;module;" for each record.
-inline std::string interpList;
-
-/// The interpreter of Pads 0 to 3, of the Formula window, and one spare entry.
-inline std::array<int, 6> padInterp{};
-
 /// The interpreter of the current Pad; the embedded one when the Pad names one that doesn't exist.
 int currentInterpreter();
 

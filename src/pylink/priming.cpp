@@ -21,14 +21,15 @@ std::string startupStatements(int index)
     if (index == embeddedInterpreter)
         script =
             "__import__('pytavrik').clear_main()\npydir = " + pythonLiteral(interpTable[index].path) + "\n" + script;
-    if (const std::string& folder = folderExists(szPath) ? szPath : szInstallDir; !folder.empty())
+    if (const std::string& folder = folderExists(folders().szPath) ? folders().szPath : folders().szInstallDir;
+        !folder.empty())
         script += "os.chdir(" + pythonLiteral(folder) + ")\n";
     return script;
 }
 
 void runPrimeScriptsOn(int index)
 {
-    const std::string folder = joinPath(szInstallDir, "PrimePy");
+    const std::string folder = joinPath(folders().szInstallDir, "PrimePy");
     int number = 0;
     for (const std::string& distribution : installedDistributions(index).value_or(std::vector<std::string>())) {
         ++number;

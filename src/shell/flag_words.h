@@ -1,7 +1,7 @@
 #pragma once
 
-// The user's choices and the debug switches, and the flags of the views. sys1Flags to sys5Flags are saved as the
-// settings sys1flg to sys5flg.
+// The user's choices and the debug switches, and the flags of the views. The settings hold the five system words,
+// which they save as sys1flg to sys5flg.
 
 #include "platform/flags.h"
 
@@ -107,16 +107,5 @@ enum class ViewFlag : std::uint32_t {
     PanelActive = 0x10,
     CanvasActive = 0x4000, ///< the canvas is white rather than grey
 };
-
-enum class TraceFlag : std::uint32_t {
-    Output = 0x2000,
-};
-
-inline Flags<Sys1> sys1Flags;
-inline Flags<Sys2> sys2Flags;
-inline Flags<Sys3> sys3Flags;
-inline Sys4Word sys4Flags;
-inline Flags<Sys5> sys5Flags;
-inline Flags<TraceFlag> traceFlags{TraceFlag::Output};
 
 } // namespace tavrik

@@ -52,7 +52,8 @@ struct LoadedFont {
 
 std::optional<LoadedFont>& slotEntry(FontSlot slot)
 {
-    // Never destroyed: a font must not outlive the application object.
+    // A cache of the fonts loaded so far, one for each slot. Never destroyed: a font must not outlive the application
+    // object.
     static auto& entries = *new std::array<std::optional<LoadedFont>, slotDesigns.size()>;
     return entries[static_cast<std::size_t>(slot)];
 }

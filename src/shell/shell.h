@@ -12,9 +12,11 @@
 namespace tavrik {
 
 enum class Cmd : int;  // shell/commands.h
+struct Calculator;     // automata/calc_state.h
 struct CanvasGeometry; // diagrams/geometry.h
 struct Interaction;    // diagrams/interaction.h
 struct PanelViewState; // shell/panel_view_state.h
+struct Settings;       // shell/settings.h
 
 /// What may travel with a command.
 struct CommandArgument {
@@ -69,6 +71,10 @@ public:
     virtual PanelViewState& panelState() = 0;
     /// What the frame knows of its views: the active editor, the view of the FILE menu, the start-up.
     virtual FrameState& frameState() = 0;
+    /// The values that the settings files hold, with the folders of the run.
+    virtual Settings& settings() = 0;
+    /// The program's calculator, whose shown name, registers and random numbers go on from one formula to the next.
+    virtual Calculator& calculator() = 0;
 
     /// Draws the panel view or a canvas at once.
     virtual void redraw(Pane pane) = 0;

@@ -16,6 +16,7 @@ struct Dialogs {
     QPointer<QDialog> objectBrowser;
 };
 
+/// The frame's modeless dialogs, one of each at most; an entry goes null by itself when its dialog is deleted.
 inline Dialogs& dialogs()
 {
     static Dialogs instance;

@@ -19,6 +19,7 @@ constexpr int maxInkSaturation = 60;
 /// The images of an icon file, the nominal size first. A missing file has one null image.
 const QList<QImage>& iconImages(std::string_view name)
 {
+    // A cache: each icon file is read once, and its images do not change while the program runs.
     static std::map<std::string, QList<QImage>, std::less<>> cache;
     if (const auto found = cache.find(name); found != cache.end())
         return found->second;

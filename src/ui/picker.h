@@ -3,11 +3,9 @@
 #include "ui/dialogs.h"
 
 #include <string>
+#include <string_view>
 
 namespace tavrik {
-
-/// The word being typed in a Pad or the Formula window, or a name handed to or returned by a picker.
-inline std::string curWord;
 
 /// At most one picker is open, as `dialogs().picker`.
 inline void closePicker()
@@ -18,27 +16,28 @@ inline void closePicker()
 
 /// What an editor tells the open picker. The editor keeps the keyboard, and has not acted on the key.
 enum class PickerKey {
-    Refresh, ///< `curWord` has grown by a name character
+    Refresh, ///< the word being typed has grown by a name character
     Up,
     Down,
     Tab,
-    Return, ///< sent only while `curWord` holds a dot
+    Return, ///< sent only while the word being typed holds a dot
 };
 
-/// A picker dialog that also derives from this receives the editor's keys. It answers through
+/// A picker dialog that also derives from this receives the editor's keys, each with the word being typed: the word
+/// before the caret of a Pad or the Formula window, or the text of a panel's field. It answers through
 /// `activeEditor().typeChar` and `typeText`.
 class EditorPicker {
 public:
     virtual ~EditorPicker() = default;
-    virtual void editorKey(PickerKey key) = 0;
+    virtual void editorKey(PickerKey key, std::string_view word) = 0;
 };
 
 /// Hands the key to the open picker; false when no picker that takes keys is open.
-inline bool tellPicker(PickerKey key)
+inline bool tellPicker(PickerKey key, std::string_view word)
 {
     auto* picker = dynamic_cast<EditorPicker*>(dialogs().picker.data());
     if (picker)
-        picker->editorKey(key);
+        picker->editorKey(key, word);
     return picker != nullptr;
 }
 

@@ -48,6 +48,8 @@ struct Views {
     QPointer<QLabel> notice;
 };
 
+/// The frame's children. The process has one frame, which fills the table as it makes its views and empties it as it
+/// goes; in between the entries stay as they are.
 inline Views& views()
 {
     static Views instance;

@@ -1,5 +1,6 @@
 #include "automata/browser_link.h"
 #include "elements/element_rows.h"
+#include "frame/frame.h"
 #include "frame/web_access.h"
 #include "platform/local_socket.h"
 #include "platform/scope.h"
@@ -118,12 +119,12 @@ TEST_F(BusyPeers, ABrowserActionSaysAtOnceWhatItWaitsFor)
 
 TEST_F(BusyPeers, AFetchFromASilentServerSaysWhatItWaitsFor)
 {
-    const ScopedValue patient(slowestPage, std::chrono::milliseconds(1500));
+    const ScopedValue patient(mainFrame().webAccess().slowestPage, std::chrono::milliseconds(1500));
     QTcpServer silent;
     ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
     const std::string address = fmt::format("http://127.0.0.1:{}/page", silent.serverPort());
     clearTrace();
-    const std::string shown = shownWhile([&] { EXPECT_FALSE(httpGetText(address)); });
+    const std::string shown = shownWhile([&] { EXPECT_FALSE(httpGetText(mainFrame().webAccess(), address)); });
     EXPECT_THAT(shown, HasSubstr(fmt::format("[Waiting for {} to answer: 0 of at most 1 seconds]", address)));
     EXPECT_THAT(traceErrors(), HasSubstr("Unable to make server connection"));
 }

@@ -17,6 +17,7 @@
 #include "elements/tree_edit.h"
 #include "platform/files.h"
 #include "shell/flag_words.h"
+#include "shell/settings.h"
 #include "shell/state.h"
 #include "support/app_test.h"
 #include "support/diagram_text.h"
@@ -114,7 +115,7 @@ TEST_F(DiagramPainting, ASnapshotReachesTheReportAndItsFile)
     EXPECT_EQ(readFile(path).value().at(28), 24);
 
     views().diagram->canvasGeometry().strip.tileFolder = homeFolder();
-    sys3Flags.set(Sys3::CaptureTiles);
+    settings().sys3Flags.set(Sys3::CaptureTiles);
     shell().redraw(Pane::Diagram);
     const auto tiles = listFiles(views().diagram->canvasGeometry().strip.tileFolder, ".bmp");
     ASSERT_EQ(std::ssize(tiles), views().diagram->canvasGeometry().strip.group.count);
@@ -166,10 +167,10 @@ TEST_F(DiagramPainting, TheManagerChangesOnlyTheTickedBit)
 {
     start();
     openDgmManager();
-    sys2Flags.set(Sys2::VerboseBuild);
-    const auto before = sys2Flags;
+    settings().sys2Flags.set(Sys2::VerboseBuild);
+    const auto before = settings().sys2Flags;
     dialogs().dgmManager->findChild<QCheckBox*>("listBrowserTraps")->click();
-    EXPECT_EQ(sys2Flags, before | Sys2::ListBrowserTraps);
+    EXPECT_EQ(settings().sys2Flags, before | Sys2::ListBrowserTraps);
     pressButton(*dialogs().dgmManager, "Close");
     EXPECT_FALSE(dialogs().dgmManager);
 

@@ -18,6 +18,7 @@
 #include "shell/clipboard.h"
 #include "shell/flag_words.h"
 #include "shell/qt_text.h"
+#include "shell/settings.h"
 #include "shell/shell.h"
 #include "support/app_test.h"
 #include "ui/dialogs.h"
@@ -47,7 +48,7 @@ protected:
     void SetUp() override
     {
         start();
-        sys3Flags.set(Sys3::NoCommandAssist);
+        settings().sys3Flags.set(Sys3::NoCommandAssist);
         shell().showPane(Pane::Pad3);
         clearTrace();
     }
@@ -447,13 +448,13 @@ TEST_F(Documents, NothingIsLostToACancelledSaveOrAFailedLoad)
 {
     ReportWindow& report = showReport();
     type(report, "precious");
-    const std::string file = szReportFile;
+    const std::string file = settings().szReportFile;
     expectButton("Yes");
     expectDialog([](QDialog& dialog) { dialog.reject(); });
     report.command(Cmd::ClearText);
     report.command(Cmd::OpenRtf, dataRoot() + "/missing.rtf");
     EXPECT_EQ(report.text(), "precious");
-    EXPECT_EQ(szReportFile, file);
+    EXPECT_EQ(settings().szReportFile, file);
     EXPECT_THAT(traceErrors(), HasSubstr("missing.rtf"));
 }
 

@@ -199,8 +199,8 @@ TEST_F(ElementCommands, AnAutomatonIsBuiltFromTheRuleOfItsMenuAndAddedToTheParse
     // A name of its own, as the parsers folder belongs to the installation that every test shares.
     const std::string name = fmt::format("rule{}", QCoreApplication::applicationPid());
     open(fmt::format("10:{}\n 1:a\n10:other\n 1:b", name));
-    const std::string image = joinPath(szDataRoot, "Automatons/AutoImages/" + name + ".$1.c");
-    const std::string parser = joinPath(szInstallDir, "Parsers/textdata/" + name + ".c");
+    const std::string image = joinPath(folders().szDataRoot, "Automatons/AutoImages/" + name + ".$1.c");
+    const std::string parser = joinPath(folders().szInstallDir, "Parsers/textdata/" + name + ".c");
 
     chooseOn(name, "Add to Data Parsers");
     EXPECT_EQ(traceErrors(), "The rule \"" + name + "\" has no automaton yet: Compile Rule Set builds it.\n");
@@ -306,7 +306,7 @@ TEST_F(ElementCommands, TheMapsMenuEditsTheIndexAsItSays)
     const std::string index = fmt::format(R"(<vqzt rl="0" id=""><vqzt rl="a" id="{}/"><vqzt rl="38" id="csv"/>)"
                                           R"(<vqzt rl="38" id="py"/></vqzt></vqzt>)",
                                           folderOf(folder));
-    const std::string desktop = fmt::format("Go:a 0 0 1({}/DataSpace/:a 0 0 1) ", szDataRoot);
+    const std::string desktop = fmt::format("Go:a 0 0 1({}/DataSpace/:a 0 0 1) ", folders().szDataRoot);
     const struct {
         std::string element;
         std::string command;

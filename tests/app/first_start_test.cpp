@@ -24,6 +24,7 @@
 #include "shell/folders.h"
 #include "shell/operations.h"
 #include "shell/panel_view_state.h"
+#include "shell/settings.h"
 #include "shell/shell.h"
 #include "support/canvas_test.h"
 #include "ui/tab_strip.h"
@@ -193,7 +194,7 @@ TEST_F(FirstStart, EveryListedCommandExists)
 {
     start();
     const auto names = [](const std::string& file, const char* pattern) {
-        const QString xml = QString::fromStdString(readFile(szInstallDir + file).value());
+        const QString xml = QString::fromStdString(readFile(folders().szInstallDir + file).value());
         std::vector<std::string> found;
         for (const QRegularExpressionMatch& match : QRegularExpression(pattern).globalMatch(xml))
             found.push_back(match.captured(1).toStdString());
@@ -216,7 +217,7 @@ TEST_F(FirstStart, EveryListedCommandExists)
 TEST_F(FirstStart, EveryPaletteElementDropsAndTakesProperties)
 {
     start();
-    sys1Flags.clear(Sys1::FetchSiteIcons);
+    settings().sys1Flags.clear(Sys1::FetchSiteIcons);
     window().resize(1600, 1200);
     openDiagram(R"(<vqzt rl="10" id="r"><vqzt rl="1" id="a"/></vqzt>)");
     const QPoint background(60, diagram().height() - 60);

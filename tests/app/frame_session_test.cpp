@@ -6,6 +6,7 @@
 #include "data/data_slots.h"
 #include "data/recent_files.h"
 #include "data/sheet_to_python.h"
+#include "data/sio_format.h"
 #include "data/sio_package.h"
 #include "elements/attr_line.h"
 #include "elements/documents.h"
@@ -32,8 +33,8 @@ TEST_F(FrameSession, FirstStartOpensTheSamples)
 {
     start();
     EXPECT_EQ(traceErrors(), "");
-    EXPECT_THAT(padFileName, ElementsAre(dataRoot() + "/DataSpace/poe.py", dataRoot() + "/DataSpace/poe.rtf",
-                                         dataRoot() + "/DataSpace/poe.sql", "", ""));
+    EXPECT_THAT(settings().padFileName, ElementsAre(dataRoot() + "/DataSpace/poe.py", dataRoot() + "/DataSpace/poe.rtf",
+                                                    dataRoot() + "/DataSpace/poe.sql", "", ""));
     for (const Pane pad : {Pane::Pad0, Pane::Pad1, Pane::Pad2})
         EXPECT_NE(text(pad), "");
     EXPECT_TRUE(isSqlPad(2));
@@ -41,7 +42,7 @@ TEST_F(FrameSession, FirstStartOpensTheSamples)
     EXPECT_GT(views().venueTabs->bar().height(), 0) << "the tab was added while its strip was hidden";
     EXPECT_GT(findDataSlot("SERIES"), 0);
     EXPECT_GT(findDataSlot("RTFTABLE"), 0);
-    EXPECT_EQ(title(), "Pad 0 ( " + padFileName[0] + " ) ~ Tavrik® 3.0.2.22");
+    EXPECT_EQ(title(), "Pad 0 ( " + settings().padFileName[0] + " ) ~ Tavrik® 3.0.2.22");
     EXPECT_EQ(window().focusWidget(), &view(Pane::Pad0));
 
     EXPECT_TRUE(window().close()) << "nothing was changed, so nothing is asked";
@@ -112,8 +113,10 @@ TEST_F(FrameSession, ReopensThePanelsOfAVenueThatIsAlsoADiagram)
 
 TEST_F(FrameSession, RunsThePackageThatARelativeArgumentNames)
 {
-    sioEntries = {writeHomeFile("tour.gd.rtf", "{\\rtf1 Welcome}") + ";Guides;guide"};
-    ASSERT_TRUE(saveSioFile(homeFolder() + "/tour.sio"));
+    // The package is written before the frame starts, as another workbench would have saved it.
+    std::string records(sioHeader);
+    appendSioRecord(records, writeHomeFile("tour.gd.rtf", "{\\rtf1 Welcome}") + ";Guides;guide", "{\\rtf1 Welcome}");
+    writeHomeFile("tour.sio", *deflateSio(records));
     writeLastRun({});
     QDir::setCurrent(QString::fromStdString(homeFolder()));
     start({"vqzt", "tour.sio"});
@@ -140,8 +143,8 @@ TEST_F(FrameSession, SavesEverySettingTwice)
     writeLastRun({});
     start();
     const std::size_t keywords = listSymbols(SymList::Keywords).size();
-    gateClearance = R"(a "b" <c> & &amp;)";
-    savedFrameRect = {-16, 0, 16, 32};
+    settings().gateClearance = R"(a "b" <c> & &amp;)";
+    settings().savedFrameRect = {-16, 0, 16, 32};
     saveConfiguration();
 
     const std::vector<Symbol> saved = parseSettings(dataFile(settingsFileName));
@@ -152,7 +155,7 @@ TEST_F(FrameSession, SavesEverySettingTwice)
     EXPECT_EQ(savedSetting("close.state"), "19");
     EXPECT_EQ(savedSetting("tavrik.version"), "20302022");
     EXPECT_EQ(savedSetting("lrect.rect"), "fffffff0 0 10 20");
-    EXPECT_EQ(savedSetting("user.clearance"), gateClearance);
+    EXPECT_EQ(savedSetting("user.clearance"), settings().gateClearance);
     EXPECT_GT(keywords, 0U);
     EXPECT_EQ(QString::fromStdString(dataFile(symbolFileName)).count("rl=\"230 2\""), keywords);
 

@@ -5,6 +5,7 @@
 #include "elements/element_rows.h"
 #include "elements/slot_table.h"
 #include "elements/xml_text.h"
+#include "frame/frame.h"
 #include "frame/site_icons.h"
 #include "frame/web_access.h"
 #include "frame/web_links.h"
@@ -55,7 +56,7 @@ TEST_F(FrameWeb, APageReplacesTheFileOnlyWhenItArrives)
           Case{"file://" + file, false, "stale"}, Case{"ftp://127.0.0.1/page.html", false, "stale"},
           Case{server.address("/page.html"), true, "<p>fresh</p>"}}) {
         clearTrace();
-        EXPECT_EQ(httpGetFile(c.address, file), c.fetched) << c.address;
+        EXPECT_EQ(httpGetFile(mainFrame().webAccess(), c.address, file), c.fetched) << c.address;
         EXPECT_EQ(readFile(file), c.content) << c.address;
         EXPECT_EQ(traceErrors().empty(), c.fetched) << c.address;
     }

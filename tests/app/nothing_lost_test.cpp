@@ -281,7 +281,7 @@ TEST_F(NothingLost, TwoWindowsOfOneFileDoNotSaveOverEachOtherUnasked)
 TEST_F(NothingLost, AKilledBridgeIsReportedAndCanBeRestarted)
 {
     ASSERT_GT(interpTable.size(), 1U) << "a bridge was built";
-    padInterp.fill(1);
+    settings().padInterp.fill(1);
     const std::string pid = python("print(os.getpid())");
     ASSERT_THAT(pid, MatchesRegex("[0-9]+"));
     ASSERT_EQ(kill(std::stoi(pid), SIGKILL), 0);
@@ -402,7 +402,7 @@ TEST_F(SecondWorkbench, IsToldThatTheDataRootIsInUseAndCanStartWithoutWritingThe
                                  HasSubstr("still running")));
 
     const std::string before = settingsFile();
-    gateClearance = "second";
+    settings().gateClearance = "second";
     pickMenu({"EDIT", "Save Tavrik Configuration"});
     EXPECT_THAT(traceErrors(), HasSubstr("is not saved: this window started read-only for settings"));
     expectButton("Quit Without Saving");
@@ -439,7 +439,7 @@ TEST_F(NothingLost, AnExitNeverWritesOverSettingsThatAnotherProgramChanged)
     const std::string path = joinPath(dataRoot(), "vqzt_set.xml");
     const std::string theirs = readFile(path).value() + "<!-- theirs -->\n";
     ASSERT_FALSE(writeFileAtomic(path, theirs));
-    gateClearance = "mine";
+    settings().gateClearance = "mine";
     std::string question;
     expectButton("No"); // the Pad
     expectDialog([&question](QDialog& dialog) {

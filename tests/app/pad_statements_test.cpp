@@ -6,6 +6,7 @@
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "shell/flag_words.h"
+#include "shell/settings.h"
 #include "shell/shell.h"
 #include "support/app_test.h"
 #include "ui/views.h"
@@ -18,7 +19,7 @@ protected:
     void SetUp() override
     {
         start();
-        sys3Flags.set(Sys3::NoCommandAssist);
+        settings().sys3Flags.set(Sys3::NoCommandAssist);
         shell().showPane(Pane::Pad1);
         clearTrace();
     }

@@ -110,12 +110,12 @@ protected:
     {
         openDemo();
         ASSERT_TRUE(loadActor(writeDataFile("steps.xml", R"(<vqzt rl="0" id=""><vqzt rl="3010" id="Steps"/></vqzt>)")));
-        sys3Flags.set(Sys3::CopyToMimic);
+        settings().sys3Flags.set(Sys3::CopyToMimic);
         clickText("Flag");
         clickText("Run");
         pickMenu({"Tools", "Other"});
         clickText("Pick");
-        sys3Flags.clear(Sys3::CopyToMimic);
+        settings().sys3Flags.clear(Sys3::CopyToMimic);
         shell().showDiagramView(DiagramView::Mimic);
         shell().operations().runCommand("Run Mimic");
     }
@@ -235,7 +235,7 @@ TEST_F(PanelWork, AnEmbeddedOperatorRunsWithItsValues)
     openDemo();
     clickText("Flag");
     shell().panelState().selection.element = row("Run");
-    sys3Flags.set(Sys3::EmbedAsButton);
+    settings().sys3Flags.set(Sys3::EmbedAsButton);
     shell().operations().execElement({}, {}, {.output = RunOutput::Report});
     ASSERT_EQ(docButtons(reportDocument()).size(), 1u);
     showInterimPanel(docButtons(reportDocument()).front().marker->payload());
@@ -288,7 +288,7 @@ TEST_F(PanelWork, TheSystemPanelsOpenAndApplyTheirValues)
     EXPECT_EQ(panelCount, 13);
     clickText("Disable Tavrik tooltips");
     EXPECT_EQ(run("Apply options"), "Options applied.");
-    EXPECT_TRUE(sys3Flags.has(Sys3::NoTooltips));
+    EXPECT_TRUE(settings().sys3Flags.has(Sys3::NoTooltips));
 
     const int element = levelFirst[curLevel];
     const std::string title = elemTitle(element);
@@ -381,7 +381,7 @@ TEST_F(PanelWork, TheSystemPanelsPassOnWhatIsTyped)
     clickText("Spreadsheets and plots");
     fillIn(row("Minimum digits"), "3");
     EXPECT_EQ(run("Apply formats"), "Formats applied.");
-    EXPECT_EQ(sys4Flags.get(Sys4Word::minimumDigits), 3);
+    EXPECT_EQ(settings().sys4Flags.get(Sys4Word::minimumDigits), 3);
 
     openPanelByName(".SchemaSIO");
     setFieldValue(row("Build the SIO package") + 1,
@@ -409,9 +409,9 @@ TEST_F(PanelWork, AMimicThatHoldsRecordedRunsIsOfferedForSavingBeforeAnotherRepl
     const std::string steps = writeDataFile("steps.xml", R"(<vqzt rl="0" id=""><vqzt rl="3010" id="Steps"/></vqzt>)");
     ASSERT_TRUE(loadActor(steps));
     ASSERT_TRUE(loadActor(steps)) << "nothing recorded, nothing to ask";
-    sys3Flags.set(Sys3::CopyToMimic);
+    settings().sys3Flags.set(Sys3::CopyToMimic);
     clickText("Run");
-    sys3Flags.clear(Sys3::CopyToMimic);
+    settings().sys3Flags.clear(Sys3::CopyToMimic);
 
     const std::string other = writeDataFile("other.xml", R"(<vqzt rl="0" id=""><vqzt rl="3010" id="Other"/></vqzt>)");
     shell().showDiagramView(DiagramView::Mimic);
@@ -423,10 +423,10 @@ TEST_F(PanelWork, AMimicThatHoldsRecordedRunsIsOfferedForSavingBeforeAnotherRepl
     }
 
     // Exit asks about recorded runs too.
-    sys3Flags.set(Sys3::CopyToMimic);
+    settings().sys3Flags.set(Sys3::CopyToMimic);
     pickMenu({"Tools", "Demo"});
     clickText("Run");
-    sys3Flags.clear(Sys3::CopyToMimic);
+    settings().sys3Flags.clear(Sys3::CopyToMimic);
     expectButton("Cancel");
     pickMenu({"FILE", "Exit"});
     EXPECT_TRUE(window().isVisible());

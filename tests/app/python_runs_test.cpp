@@ -9,6 +9,7 @@
 #include "pylink/interpreters.h"
 #include "pylink/python_literal.h"
 #include "shell/flag_words.h"
+#include "shell/settings.h"
 #include "shell/shell.h"
 #include "shell/state.h"
 #include "support/app_test.h"
@@ -34,7 +35,7 @@ protected:
     {
         start();
         ASSERT_GT(interpTable.size(), 1U) << "a bridge was built";
-        padInterp.fill(GetParam());
+        settings().padInterp.fill(GetParam());
         // A bridge is primed by its first statement and then imports the libraries in the background, as the
         // embedded interpreter did during start().
         evalText("__import__('pytavrik').await_preloads()");
@@ -128,7 +129,7 @@ TEST_P(PythonRuns, OutputShowsAsItIsPrintedAndOutlivesTheBridgeProcess)
 
 TEST_P(PythonRuns, ALongStatementRunsOnAndIsNoFailureAndWhatIsTypedMeanwhileWaits)
 {
-    sys3Flags.set(Sys3::NoCommandAssist);
+    settings().sys3Flags.set(Sys3::NoCommandAssist);
     shell().showPane(Pane::Pad0);
     views().pads[0]->clear();
     const std::string started = gate("typing");
@@ -187,7 +188,7 @@ TEST_P(PythonRuns, APadsPythonIsReadyAndSaysWhatWentWrong)
 // Typed line by line, a block keeps the indentation that was typed, and Enter on its last, blank line runs it.
 TEST_P(PythonRuns, TypedIndentationDoesNotAddToThePads)
 {
-    sys3Flags.set(Sys3::NoCommandAssist);
+    settings().sys3Flags.set(Sys3::NoCommandAssist);
     shell().showPane(Pane::Pad3);
     views().pads[3]->clear();
     clearTrace();
@@ -206,7 +207,7 @@ TEST_P(PythonRuns, TypedIndentationDoesNotAddToThePads)
 
 TEST_P(PythonRuns, AnSqlPadWithoutADatabaseSaysSoOnce)
 {
-    sys3Flags.set(Sys3::NoCommandAssist);
+    settings().sys3Flags.set(Sys3::NoCommandAssist);
     shell().showPane(Pane::Pad1);
     expectPopup({"SQL"});
     QContextMenuEvent menu(QContextMenuEvent::Mouse, {}, views().pads[1]->viewport()->mapToGlobal(QPoint()));

@@ -3,6 +3,7 @@
 #include "pylink/client.h"
 #include "pylink/interpreters.h"
 #include "shell/flag_words.h"
+#include "shell/settings.h"
 #include "shell/shell.h"
 #include "shell/state.h"
 #include "support/app_test.h"
@@ -82,7 +83,7 @@ TEST_F(PythonApp, StandardOutputTakesBytesAndNamesItsEncodingAsAConsoleDoes)
 TEST_F(PythonApp, CallsOfTheModuleTakeStringsOfEveryKind)
 {
     start();
-    sys3Flags.set(Sys3::NoCommandAssist);
+    settings().sys3Flags.set(Sys3::NoCommandAssist);
     shell().showPane(Pane::Pad3);
     clearTrace();
     type(*views().pads[3], "print(tr.job(f'{1+1}'), tr.job(r'a\\b'), tr.job(u'x'), tr.job(f\"{'#'}\"))\n"

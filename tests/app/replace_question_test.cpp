@@ -34,7 +34,7 @@ protected:
     void SetUp() override
     {
         start();
-        sys3Flags.set(Sys3::NoCommandAssist);
+        settings().sys3Flags.set(Sys3::NoCommandAssist);
         clearTrace();
     }
 
@@ -163,7 +163,7 @@ TEST_F(ReplaceQuestion, APythonFileThatNamesAPadIsAllItHolds)
     const std::string file = writeDataFile("DataSpace/script.py", source);
     const std::string saved = joinPath(dataRoot(), "saved.py");
     const auto saveAndCompare = [&](Pane pane) {
-        EXPECT_EQ(padFileName.at(static_cast<int>(pane)), file);
+        EXPECT_EQ(settings().padFileName.at(static_cast<int>(pane)), file);
         shell().showPane(pane);
         expectFileDialog(saved);
         shell().commandTo(pane, Cmd::SaveText);
@@ -200,7 +200,7 @@ TEST_F(ReplaceQuestion, TextGivenToAPythonPadGoesInAtTheSelectionAsOneStep)
     editor(Pane::Pad1).selectAll();
     shell().commandTo(Pane::Pad1, Cmd::LoadText, std::string("given = 2\n"));
     EXPECT_EQ(text(Pane::Pad1), "given = 2\n");
-    EXPECT_EQ(padFileName.at(1), named) << "the Pad still holds its own file";
+    EXPECT_EQ(settings().padFileName.at(1), named) << "the Pad still holds its own file";
     EXPECT_TRUE(isModified(Pane::Pad1));
     editor(Pane::Pad1).undo();
     EXPECT_EQ(text(Pane::Pad1), "kept = 1\n");
@@ -213,13 +213,13 @@ TEST_F(ReplaceQuestion, AnSqlFileReplacesAChangedSqlPadOnlyWhenTheUserAgrees)
     shell().showPane(Pane::Pad2);
     expectAskedBothWays(Pane::Pad2, answering([&] { drop({file}); }), "select 1 as loaded");
     EXPECT_FALSE(isModified(Pane::Pad2));
-    EXPECT_EQ(padFileName.at(2), file);
+    EXPECT_EQ(settings().padFileName.at(2), file);
 
     // A load that the user cancels leaves the Pad's file as it was.
     change(Pane::Pad2);
     expectButton("Cancel");
     drop({writeDataFile("DataSpace/other.sql", "select 3\n")});
-    EXPECT_EQ(padFileName.at(2), file);
+    EXPECT_EQ(settings().padFileName.at(2), file);
 }
 
 TEST_F(ReplaceQuestion, APackageAsksOnceForAllItReplacesBeforeItWritesAnything)
@@ -271,7 +271,7 @@ TEST_F(ReplaceQuestion, APackagedSourceReplacesAChangedPythonPadOnlyWhenTheUserA
     expectAskedBothWays(Pane::Pad0, answering([&] { drop({package}); }), "packed = 3");
     EXPECT_EQ(text(Pane::Pad0), "packed = 3\n");
     EXPECT_FALSE(isModified(Pane::Pad0));
-    EXPECT_EQ(padFileName.at(0), joinPath(dataRoot(), "DataSpace/s.py"));
+    EXPECT_EQ(settings().padFileName.at(0), joinPath(dataRoot(), "DataSpace/s.py"));
 }
 
 TEST_F(ReplaceQuestion, ExitAsksAboutTheTextOfTheFormulaWindow)
@@ -325,9 +325,9 @@ TEST_F(ReplaceQuestion, ExitSavesEachPadToItsOwnFileInItsOwnFormat)
     EXPECT_EQ(readFile(query), "select 1\nunsaved = 1");
     EXPECT_THAT(readFile(rich).value_or(""), AllOf(HasSubstr("\\rtf1"), HasSubstr("rich pad"), HasSubstr(unsaved)));
     EXPECT_EQ(readFile(named).value_or(""), unsaved);
-    EXPECT_EQ(padFileName.at(0), poe) << "the next start opens the same file";
-    EXPECT_EQ(padFileName.at(2), rich);
-    EXPECT_EQ(padFileName.at(3), named);
+    EXPECT_EQ(settings().padFileName.at(0), poe) << "the next start opens the same file";
+    EXPECT_EQ(settings().padFileName.at(2), rich);
+    EXPECT_EQ(settings().padFileName.at(3), named);
 }
 
 TEST_F(ReplaceQuestion, TheHistoryAsksBeforeItReplacesTheFormulaWindow)

@@ -5,6 +5,7 @@
 #include "elements/xml_text.h"
 #include "platform/files.h"
 #include "shell/flag_words.h"
+#include "shell/settings.h"
 #include "support/app_test.h"
 #include "ui/views.h"
 
@@ -18,7 +19,7 @@ protected:
     void SetUp() override
     {
         start();
-        sys3Flags.set(Sys3::NoCommandAssist);
+        settings().sys3Flags.set(Sys3::NoCommandAssist);
     }
 
     /// The program of each button in a saved Report, as its cp attribute holds it.

@@ -198,7 +198,7 @@ TEST_P(DamagedSettings, AreKeptAsideAndSaid)
                                      HasSubstr(copy + "\" could not be read"), HasSubstr(keptCopy[0]),
                                      HasSubstr("read from the installed")));
     EXPECT_THAT(captions(views().venueTabs), ElementsAre("sample")) << "as on a first start";
-    EXPECT_NE(vistaWidthShare[0], 90) << "nothing of a damaged file is applied";
+    EXPECT_NE(settings().vistaWidthShare[0], 90) << "nothing of a damaged file is applied";
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, DamagedSettings, ValuesIn(damages),
@@ -211,7 +211,7 @@ TEST_F(SettingsFiles, ADamagedSettingsFileGivesWayToItsGoodCopy)
     start();
     EXPECT_THAT(traceErrors(), AllOf(HasSubstr(main + "\" could not be read (it is cut short)"),
                                      HasSubstr("The settings are read from \"" + copy + "\"")));
-    EXPECT_EQ(vistaWidthShare[0], 90);
+    EXPECT_EQ(settings().vistaWidthShare[0], 90);
     EXPECT_TRUE(window().close());
     EXPECT_EQ(dataFile(settingsFileName), dataFile(settingsCopyName));
 }
@@ -226,7 +226,7 @@ TEST_F(SettingsFiles, AnUnreadableSettingsFileIsKeptAsideAsWell)
         start();
     }
     EXPECT_THAT(traceErrors(), HasSubstr(main + "\" could not be read (Permission denied); it is kept as"));
-    EXPECT_EQ(vistaWidthShare[0], 90);
+    EXPECT_EQ(settings().vistaWidthShare[0], 90);
     EXPECT_TRUE(window().close());
     EXPECT_EQ(savedSetting("user.vista0"), "90 40 0 0");
 }
@@ -238,13 +238,13 @@ TEST_F(SettingsFiles, AStaleCopyNeverWinsOverTheNewerFile)
     fs::last_write_time(copy, fs::last_write_time(main) - std::chrono::hours(1));
     start();
     EXPECT_EQ(traceErrors(), "");
-    EXPECT_EQ(vistaWidthShare[0], 90);
-    EXPECT_EQ(vistaHeightShare[0], 40);
+    EXPECT_EQ(settings().vistaWidthShare[0], 90);
+    EXPECT_EQ(settings().vistaHeightShare[0], 40);
 
     pressTool("Select Vista/Resize Windows");
     for (int press = 0; press < 3; ++press)
         pressTool("Increase Trace Window");
-    const std::string layout = fmt::format("{} {} 0 0", vistaWidthShare[0], vistaHeightShare[0]);
+    const std::string layout = fmt::format("{} {} 0 0", settings().vistaWidthShare[0], settings().vistaHeightShare[0]);
     ASSERT_NE(layout, "90 40 0 0");
 
     fs::permissions(copy, fs::perms::owner_read);
@@ -261,7 +261,7 @@ TEST_F(SettingsFiles, ExitAsksWhenTheSettingsCannotBeSaved)
 {
     start();
     const std::string main = joinPath(dataRoot(), settingsFileName);
-    gateClearance = "changed";
+    settings().gateClearance = "changed";
     fs::permissions(main, fs::perms::owner_read);
     {
         const WithoutOverride asAUser;
@@ -297,15 +297,15 @@ TEST_F(SettingsFiles, PathsWithTheListSeparatorOrLineBreaksAreReopened)
     EXPECT_EQ(traceErrors(), "");
     EXPECT_GT(findDataSlot("s1"), 0);
     EXPECT_THAT(captions(views().venueTabs), ElementsAre("plan", "chart"));
-    EXPECT_THAT(diagramUrls, ElementsAre(url, "https://example.com/c"));
+    EXPECT_THAT(settings().diagramUrls, ElementsAre(url, "https://example.com/c"));
     EXPECT_THAT(recentList, Contains(Field(&RecentFile::path, notes)));
 
-    gateClearance = "one\r\ntwo\tthree;\nfour";
+    settings().gateClearance = "one\r\ntwo\tthree;\nfour";
     saveConfiguration();
     EXPECT_EQ(savedSetting("user.szDataFiles"), table + ";\n");
     EXPECT_EQ(savedSetting("user.szDiagFiles"), diagram + ";\n" + broken + ";\n");
     EXPECT_EQ(savedSetting("user.szDiagURLs"), url + ";\nhttps://example.com/c");
-    EXPECT_EQ(savedSetting("user.clearance"), gateClearance) << "every control character comes back";
+    EXPECT_EQ(savedSetting("user.clearance"), settings().gateClearance) << "every control character comes back";
 }
 
 TEST_F(SettingsFiles, WhatKilledSavesLeftIsRemovedAtTheNextStart)

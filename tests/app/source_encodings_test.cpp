@@ -55,7 +55,7 @@ protected:
     void SetUp() override
     {
         start();
-        sys3Flags.set(Sys3::NoCommandAssist);
+        settings().sys3Flags.set(Sys3::NoCommandAssist);
         shell().showPane(Pane::Pad1);
         clearTrace();
     }
@@ -101,7 +101,7 @@ TEST_F(SourceEncodings, EveryCodePageReadsAsPythonReadsItAndSavesBackByteForByte
         const std::string file = joinPath(folder, std::string(name) + ".py");
         drop({file});
         EXPECT_EQ(text(Pane::Pad1), readFile(joinPath(folder, std::string(name) + ".txt")));
-        EXPECT_EQ(padFileName.at(1), file);
+        EXPECT_EQ(settings().padFileName.at(1), file);
         EXPECT_FALSE(editor(Pane::Pad1).textCursor().hasSelection());
         EXPECT_EQ(editor(Pane::Pad1).textCursor().position(), 0);
         const std::string copy = joinPath(dataRoot(), "copy.py");

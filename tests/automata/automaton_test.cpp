@@ -8,6 +8,7 @@
 #include "platform/paths.h"
 #include "shell/flag_words.h"
 #include "shell/folders.h"
+#include "shell/settings.h"
 #include "support/environment.h"
 
 #include <cmath>
@@ -87,9 +88,9 @@ TEST_F(Formula, ShowsTheEnginesOwnLinesOfARefusalOnlyWhenTracing)
     EXPECT_THAT(shell_.trace, Not(HasSubstr("Problem at State")));
     EXPECT_THAT(shell_.trace, Not(HasSubstr("Internal Core")));
 
-    sys2Flags.set(Sys2::Trace);
+    settings().sys2Flags.set(Sys2::Trace);
     signatureOf("print(--1)");
-    sys2Flags.clear(Sys2::Trace);
+    settings().sys2Flags.clear(Sys2::Trace);
     EXPECT_THAT(shell_.trace, HasSubstr("Problem at State"));
     EXPECT_THAT(shell_.trace, HasSubstr("Internal Core ...... Does not Conform to Syntax Rules"));
 }
@@ -98,9 +99,9 @@ TEST_F(Formula, ARefusalIsTracedAsTheLastWayThroughTheRulesEnds)
 {
     // The last way tried returns to where nothing reads the ")" on: it is left out, but the text is refused as it
     // refuses it, and at the place where the furthest way broke off.
-    sys2Flags.set(Sys2::Trace);
+    settings().sys2Flags.set(Sys2::Trace);
     EXPECT_EQ(signatureOf("n=.3/+proc.G()"), "Does not conform to the syntax at position 13: ')'");
-    sys2Flags.clear(Sys2::Trace);
+    settings().sys2Flags.clear(Sys2::Trace);
     EXPECT_THAT(shell_.trace, HasSubstr("Internal Core ...... More Signature than Rules"));
 }
 
@@ -237,7 +238,7 @@ class Compiler : public RuleTest {
 protected:
     static std::string imagePath(std::string_view name)
     {
-        return joinPath(szDataRoot, "Automatons/AutoImages/" + std::string(name) + ".$1.c");
+        return joinPath(folders().szDataRoot, "Automatons/AutoImages/" + std::string(name) + ".$1.c");
     }
 
     bool build(std::string_view rule)

@@ -4,6 +4,7 @@
 #include "elements/messages.h"
 #include "elements/xml_text.h"
 #include "platform/local_socket.h"
+#include "shell/settings.h"
 
 #include <QTimer>
 
@@ -76,10 +77,10 @@ TEST_F(Browser, SendsNothingForIncompleteOrUnsafeEvents)
 
 TEST_F(Browser, UnpacksAPasswordButNeverLogsIt)
 {
-    debugMode = true;
+    settings().debugMode = true;
     const std::string packed = packText("se\"cret\x03pad");
     const std::string log = replay(R"(^|^~http://host/page tag="INPUT" type="password" value=")" + packed + "\"");
-    debugMode = false;
+    settings().debugMode = false;
     EXPECT_THAT(received(), ElementsAre(testing::EndsWith(R"(type="password" value="se&quot;cret")")));
     EXPECT_THAT(log, HasSubstr(R"(type="password" value=""])"));
     EXPECT_THAT(log, Not(HasSubstr("cret")));

@@ -387,7 +387,7 @@ protected:
             shell_.errors.clear();
             return false;
         }
-        const std::string path = joinPath(szDataRoot, "Automatons/AutoImages/" + std::string(rule) + ".$1.c");
+        const std::string path = joinPath(folders().szDataRoot, "Automatons/AutoImages/" + std::string(rule) + ".$1.c");
         const auto image = parseAutoImage(*readFile(path), rule);
         EXPECT_TRUE(image);
         if (!image)

@@ -3,6 +3,7 @@
 #include "automata/recursion.h"
 #include "automata/rule_test.h"
 #include "shell/qt_text.h"
+#include "shell/settings.h"
 
 #include <QRegularExpression>
 
@@ -162,11 +163,11 @@ TEST_F(GrammarFile, EveryAssignmentAndTerminatorReadsBack)
         "r ::= <a;b> \"x.y\" <c d> | [ e ] { f }+ ;\n<g=h> ::= \".5\" <-i> .print ;\nj ::= \"k\" ;";
     const std::string saved = rewritten(grammar);
     for (const auto& [assign, terminator] : {std::pair{"=", "."}, {"=", ";"}, {"::=", ""}, {":", ""}, {"->", ""}}) {
-        szEbnfAssign = assign;
-        szEbnfTermin = terminator;
+        settings().szEbnfAssign = assign;
+        settings().szEbnfTermin = terminator;
         const std::string written = rewritten(saved);
-        szEbnfAssign = "::=";
-        szEbnfTermin = ";";
+        settings().szEbnfAssign = "::=";
+        settings().szEbnfTermin = ";";
         EXPECT_EQ(rewritten(written), saved) << written;
     }
     EXPECT_EQ(shell_.errors, "");

@@ -13,7 +13,7 @@ protected:
     {
         initDocSlot(0, "tavrik", "tavrik");
         readElemFile(stageFolder() + "/TOS/html4.xml");
-        szPath = homeFolder();
+        folders().szPath = homeFolder();
         path_ = writeHomeFile("page.html", R"(<html><body>
             <p><a href="http://market.example.com/1?a&amp;b">First <b>offer</b></a> cheap</p>
             <p><a href="http://search.example.com/">Search</a></p>

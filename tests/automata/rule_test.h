@@ -19,8 +19,8 @@ protected:
     RuleTest()
     {
         initBuiltins();
-        szEbnfAssign = "::=";
-        szEbnfTermin = ";";
+        settings().szEbnfAssign = "::=";
+        settings().szEbnfTermin = ";";
     }
 
     static void loadGrammar(std::string_view grammar)

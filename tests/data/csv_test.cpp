@@ -4,6 +4,7 @@
 #include "data/sheet_metrics.h"
 #include "data/sheet_test.h"
 #include "data/sheet_to_python.h"
+#include "shell/settings.h"
 
 #include <filesystem>
 
@@ -45,9 +46,9 @@ TEST_F(Csv, NumbersDataRowsAroundProgramRowsAndEmptyLines)
 
 TEST_F(Csv, DropsQuotesWhenAsked)
 {
-    sys2Flags.set(Sys2::DropCsvQuotes);
+    settings().sys2Flags.set(Sys2::DropCsvQuotes);
     load("\"a\",b\n\"1\",O'Neil\n");
-    sys2Flags.clear(Sys2::DropCsvQuotes);
+    settings().sys2Flags.clear(Sys2::DropCsvQuotes);
     EXPECT_EQ(rows(), (Texts{",a,b", "0,1,ONeil"}));
 }
 

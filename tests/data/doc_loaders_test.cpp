@@ -6,6 +6,7 @@
 #include "data/venue_files.h"
 #include "elements/tree_edit.h"
 #include "panels/venue_entries.h"
+#include "shell/folders.h"
 
 namespace tavrik::test {
 namespace {
@@ -69,8 +70,8 @@ TEST_F(DocLoaders, PropertyAndVenueFilesRegisterTheirNames)
 
     elementFile("root/Venues/~s.vn.xml", R"(<vqzt rl="10" id="g"><vqzt rl="12" id="A" cp=".About"/>)"
                                          R"(<vqzt rl="112" id="B" cp=".Other"/></vqzt>)");
-    loadVenueFolder(szDataRoot, VenueSet::System);
-    loadVenueList(szDataRoot, "~s.vn");
+    loadVenueFolder(folders().szDataRoot, VenueSet::System);
+    loadVenueList(folders().szDataRoot, "~s.vn");
     EXPECT_EQ(titleOf(namedPanelNode(".About")), "A");
     EXPECT_FALSE(namedPanelNode(".Other"));
 }
@@ -82,7 +83,7 @@ TEST_F(DocLoaders, MapsListFilteredFilesAndSurviveSaving)
         writeHomeFile(file, "");
     const std::string folder = homeFolder() + "/w";
     loadMaps(elementFile("maps.xml", "<vqzt rl=\"a\" id=\"" + folder + "\"><vqzt rl=\"38\" id=\"py csv\"/></vqzt>"));
-    const Texts expected{"",           "Go",      "-" + szDataRoot + "/DataSpace/",
+    const Texts expected{"",           "Go",      "-" + folders().szDataRoot + "/DataSpace/",
                          folder + "/", "-py csv", "--sub",
                          "---q\".csv", "--a.PY",  "DeskTop Apps",
                          "-mail"};

@@ -1,6 +1,7 @@
 #include "data/sheet_test.h"
 #include "data/sio_package.h"
 #include "data/transfer_script.h"
+#include "shell/folders.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -36,10 +37,10 @@ TEST_F(Package, CarriesAnyBytesUnderAnyName)
 
     const auto files = unpackSioFile(path);
     ASSERT_EQ(files.value().size(), 3U);
-    EXPECT_EQ(readFile(szDataRoot + "/DataSpace/Bitmaps/français.bmp"), data);
-    EXPECT_EQ(files->at(1).path, szDataRoot + "/Venues/v.vn.xml");
+    EXPECT_EQ(readFile(folders().szDataRoot + "/DataSpace/Bitmaps/français.bmp"), data);
+    EXPECT_EQ(files->at(1).path, folders().szDataRoot + "/Venues/v.vn.xml");
     EXPECT_EQ(files->at(1).entry.kind, SioKind::Venue);
-    EXPECT_TRUE(fileExists(szDataRoot + "/Automatons/AutoImages/r.$1.c"));
+    EXPECT_TRUE(fileExists(folders().szDataRoot + "/Automatons/AutoImages/r.$1.c"));
     EXPECT_EQ(shell_.errors, "");
 
     sioEntries.push_back("/missing.py;Temp;");
@@ -49,7 +50,7 @@ TEST_F(Package, CarriesAnyBytesUnderAnyName)
 
 TEST_F(Package, OneBadRecordKeepsEverythingOut)
 {
-    std::filesystem::create_directory_symlink(homeFolder(), szDataRoot + "/link");
+    std::filesystem::create_directory_symlink(homeFolder(), folders().szDataRoot + "/link");
     const std::string bad[] = {
         record("/x/.bashrc;../..;"),
         record("/x/a;..\\..;"),
@@ -75,7 +76,7 @@ TEST_F(Package, OneBadRecordKeepsEverythingOut)
     EXPECT_FALSE(unpack(record("/x/good.py;Temp;"), "SIO111AAAAA;"));
     EXPECT_THAT(shell_.errors, HasSubstr("(version: 1.111)"));
     EXPECT_FALSE(unpackSioFile(writeHomeFile("cut.sio", deflateSio(sioHeader)->substr(0, 9))));
-    EXPECT_FALSE(fileExists(szDataRoot + "/Temp/good.py"));
+    EXPECT_FALSE(fileExists(folders().szDataRoot + "/Temp/good.py"));
 }
 
 // A package expands into room for three times its size, which grows by doubling and is cut to what came.

@@ -10,6 +10,7 @@
 #include "platform/files.h"
 #include "shell/flag_words.h"
 #include "shell/folders.h"
+#include "shell/settings.h"
 #include "support/environment.h"
 #include "support/headless_shell.h"
 
@@ -26,11 +27,11 @@ protected:
     {
         resetStore();
         initDataSlots();
-        sys4Flags.raw = 0x86;
+        settings().sys4Flags.raw = 0x86;
         shell_.state.canvasFlags.set(CanvasFlag::SheetMode);
         firstDocTab = docSlotCount = 3;
-        szDataRoot = homeFolder() + "/root";
-        EXPECT_FALSE(makeFolders(szDataRoot));
+        folders().szDataRoot = homeFolder() + "/root";
+        EXPECT_FALSE(makeFolders(folders().szDataRoot));
         openDataSlot(seriesSheetName);
         openDataSlot(tableSheetName);
     }

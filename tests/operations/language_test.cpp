@@ -27,18 +27,19 @@ TEST(OperationLine, ArgumentsSplitOutsideBrackets)
 TEST(Operations, WordsReachTheirFamilies)
 {
     test::HeadlessShell shell;
-    Operations& operations = workbenchOperations();
+    const auto workbench = makeWorkbenchOperations();
+    Operations& operations = *workbench;
     EXPECT_TRUE(operations.execVqzt("inset(Show Examples,True,3)"));
     EXPECT_TRUE(operations.execVqzt("inset(setflag,'SF3_TOOLTIPS;,1)"));
-    EXPECT_TRUE(sys5Flags.has(Sys5::ShowExamples) && sys3Flags.has(Sys3::NoTooltips));
+    EXPECT_TRUE(settings().sys5Flags.has(Sys5::ShowExamples) && settings().sys3Flags.has(Sys3::NoTooltips));
 
     operations.execVqzt("setup:[Python,SQL]");
     operations.execVqzt("set(user.editor)\n");
-    EXPECT_THAT(padLang, ElementsAre("Python", "SQL", "", ""));
+    EXPECT_THAT(settings().padLang, ElementsAre("Python", "SQL", "", ""));
     operations.execInset("tavrik.rect", "ffffff9c 64 zz 9");
-    EXPECT_EQ(frameRect, (Rect{-100, 100, 0, 0}));
+    EXPECT_EQ(settings().frameRect, (Rect{-100, 100, 0, 0}));
     operations.execInset("user.szVenues", "a;;b;");
-    EXPECT_THAT(panelsToReopen, ElementsAre("a", "", "b"));
+    EXPECT_THAT(settings().panelsToReopen, ElementsAre("a", "", "b"));
 
     EXPECT_TRUE(operations.execVqzt("gen(toolbar2)"));
     EXPECT_EQ(shell.errors, "");
@@ -59,7 +60,8 @@ TEST(Operations, WordsReachTheirFamilies)
 TEST(Operations, APanelIsNamedByItsProgramOrItsDescription)
 {
     resetStore();
-    const auto label = [](std::string_view line) { return workbenchOperations().elementLabel(newTextNode(line)); };
+    const auto operations = makeWorkbenchOperations();
+    const auto label = [&](std::string_view line) { return operations->elementLabel(newTextNode(line)); };
     EXPECT_EQ(label(R"x(rl="12" id="a" cp="calc(x)")x"), "calc");
     EXPECT_EQ(label(R"(rl="12" id="Its Id" cp=" ~x")"), "Its Id");
     EXPECT_EQ(label(R"x(rl="12" id="compute the Weighted sum" cp="(x)")x"), "Sum");

@@ -9,6 +9,7 @@
 #include "panels/rule_index.h"
 #include "platform/text.h"
 #include "shell/flag_words.h"
+#include "shell/settings.h"
 
 namespace tavrik::test {
 namespace {
@@ -115,10 +116,10 @@ TEST_F(Expansion, AConfigurationRecordTakesNoRowAndNamesNoWildOne)
 {
     expand(R"(<vqzt conf="0 0 0 0 14 0 0 4 0 0 ffffff 51" dir="C:\work"/><vqzt rl="10" id="r"/>)");
     EXPECT_THAT(levelTitles(), ElementsAre("r"));
-    EXPECT_EQ(sys1Flags.raw(), 4u);
+    EXPECT_EQ(settings().sys1Flags.raw(), 4u);
     EXPECT_EQ(std::pair(shell().interaction().curElement, shell().interaction().hover.element),
               std::pair(noRow, ElementRow{0x51}));
-    EXPECT_EQ(szPath, "C:/work");
+    EXPECT_EQ(folders().szPath, "C:/work");
 }
 
 TEST_F(Expansion, TheFrameListFollowsTheDocument)

@@ -6,6 +6,7 @@
 #include "panels/command_assist.h"
 #include "panels/help_panels.h"
 #include "shell/flag_words.h"
+#include "shell/settings.h"
 
 namespace tavrik::test {
 namespace {
@@ -164,7 +165,7 @@ constexpr std::string_view classPage =
 TEST_F(HelpDrafts, AClassPageBindsItsMethodsToOneInstance)
 {
     clearSlot(methodPageSlot);
-    sys2Flags.clear(Sys2::IncludeResultElements);
+    settings().sys2Flags.clear(Sys2::IncludeResultElements);
     const std::string address = "https://site/generated/statsmodels.tsa.ar_model.AR.html#statsmodels.tsa.ar_model.AR";
     HelpClass helpClass;
     const int group = genPanelFromHelp(interaction, address, RelCode::None, classPage, 0, helpClass);

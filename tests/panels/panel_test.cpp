@@ -8,6 +8,7 @@
 #include "panels/panel_layout.h"
 #include "panels/panel_text.h"
 #include "shell/flag_words.h"
+#include "shell/settings.h"
 
 namespace tavrik::test {
 namespace {
@@ -76,7 +77,7 @@ TEST_F(Panels, AProgramDecidesItsOperatorsButtons)
 
 TEST_F(Panels, BoxesStartFromTheirGroupAndTheSettings)
 {
-    sys3Flags.set(Sys3::NoTooltips);
+    settings().sys3Flags.set(Sys3::NoTooltips);
     openPanel("p", R"(<vqzt rl="24" id="g"><vqzt rl="23" id="a"/><vqzt rl="23" id="b"/><vqzt rl="25" id="c"/></vqzt>
         <vqzt rl="24" id="h"><vqzt rl="23" id="d"/></vqzt>
         <vqzt rl="25" id="tips" cp="$s SF3_TOOLTIPS"/><vqzt rl="23" id="voice" cp="$s SF3_TEXTVOICE"/>)");

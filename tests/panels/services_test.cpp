@@ -8,6 +8,7 @@
 #include "panels/venue_entries.h"
 #include "panels/venue_outline.h"
 #include "platform/files.h"
+#include "shell/folders.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -64,9 +65,9 @@ TEST_F(Services, EveryIconThatATypeNamesIsInstalled)
 
 TEST_F(Services, AnIconOutlivesItsFileAndADamagedFileIsNone)
 {
-    const std::string file = readFile(szInstallDir + "/icon/check_box.ico").value();
+    const std::string file = readFile(folders().szInstallDir + "/icon/check_box.ico").value();
     const Word fromFile = iconHandle("check_box.ico");
-    szInstallDir = homeFolder();
+    folders().szInstallDir = homeFolder();
     putSymbol("kept", getSymbol("check_box", SymList::PackedIcons).value(), SymList::PackedIcons);
     EXPECT_EQ(iconImage(iconHandle("kept")), iconImage(fromFile));
 

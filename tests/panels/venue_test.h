@@ -23,7 +23,7 @@ protected:
     VenueTest()
     {
         resetStore();
-        szInstallDir = stageFolder();
+        folders().szInstallDir = stageFolder();
     }
 
     /// Makes the elements a new, current document and returns its first one.

@@ -3,6 +3,7 @@
 #include "platform/text.h"
 #include "pylink/line_queue.h"
 #include "pylink/python_literal.h"
+#include "shell/settings.h"
 
 #include <QTest>
 
@@ -20,7 +21,7 @@ protected:
     {
         LinkTest::SetUp();
         ASSERT_TRUE(wasStarted(GetParam()));
-        padInterp[0] = GetParam();
+        settings().padInterp[0] = GetParam();
         ASSERT_EQ(evalText("1"), "1\n");
     }
 
@@ -50,12 +51,11 @@ TEST_P(Client, RunsStatementsAsThePromptDoes)
 TEST_P(Client, AnErrorIsRedAndTheRestStillRuns)
 {
     EXPECT_EQ(runScript("print('a'); 1/0\ntr.gen(x)\nprint('b')"), RunStatus::PythonError);
-    EXPECT_TRUE(pyErrorFlag);
     EXPECT_THAT(errors, AllOf(StartsWith("Traceback (most recent call last):\n  File \"<string>\", line 1"),
                               EndsWith("ZeroDivisionError: division by zero\n")));
     EXPECT_EQ(trace, "a\n" + errors + "b\n");
     EXPECT_EQ(run("1"), "1\n");
-    EXPECT_FALSE(pyErrorFlag);
+    EXPECT_EQ(runScript("2"), RunStatus::Ok);
 }
 
 TEST_P(Client, SurvivesStatementsThatWouldEndOrBlockAPrompt)
@@ -86,7 +86,6 @@ TEST_P(Client, QueriesKeepErrorsOutOfTheirResults)
     EXPECT_EQ(evalText("__import__('warnings').warn('still') or 2"), "2\n");
     EXPECT_EQ(evalText("print('lost'); missing"), "");
     EXPECT_EQ(evalQuery("missing"), "");
-    EXPECT_TRUE(pyErrorFlag);
     EXPECT_EQ(trace, "");
     EXPECT_EQ(checkedQuery("missing"), std::nullopt);
     EXPECT_THAT(errors, HasSubstr("NameError"));

@@ -5,6 +5,7 @@
 #include "platform/paths.h"
 #include "pylink/line_queue.h"
 #include "pylink/request_pipe.h"
+#include "shell/settings.h"
 
 #include <csignal>
 #include <filesystem>
@@ -19,8 +20,8 @@ TEST_F(Interpreters, EveryBridgeRunsItsOwnInstallationAndEndsWithTheLink)
 {
     ASSERT_GE(interpTable.size(), 2u);
     std::vector<int> processes;
-    for (padInterp[0] = 1; padInterp[0] < std::ssize(interpTable); ++padInterp[0]) {
-        const InterpreterRec& record = interpTable[padInterp[0]];
+    for (settings().padInterp[0] = 1; settings().padInterp[0] < std::ssize(interpTable); ++settings().padInterp[0]) {
+        const InterpreterRec& record = interpTable[settings().padInterp[0]];
         SCOPED_TRACE(record.path);
         EXPECT_EQ(
             run("print('%d.%d' % sys.version_info[:2])\nprint(os.path.realpath(sys.prefix))\nprint(tr.job(grün))"),
@@ -41,7 +42,7 @@ TEST_F(Interpreters, EveryBridgeRunsItsOwnInstallationAndEndsWithTheLink)
 
 TEST_F(Interpreters, ADeadBridgeFailsAtOnceUntilItIsRestarted)
 {
-    padInterp[0] = 1;
+    settings().padInterp[0] = 1;
     const ScopedValue patience(exchangeLimits.reply, std::chrono::hours(1));
     EXPECT_EQ(run("os._exit(1)"), "The bridge to Python " + interpTable[1].version + " (" + interpTable[1].path +
                                       ") has ended, so it runs nothing: Restart in Python Components (the toolbar's "

@@ -17,8 +17,8 @@ class LinkTest : public testing::Test, protected HeadlessShell {
 protected:
     void SetUp() override
     {
-        szInstallDir = stageFolder();
-        szPath = homeFolder();
+        folders().szInstallDir = stageFolder();
+        folders().szPath = homeFolder();
         ASSERT_TRUE(startPythonLink());
         ASSERT_EQ(errors, "");
         // The libraries that priming imports in the background take no time from a test's exchanges.

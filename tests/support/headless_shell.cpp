@@ -10,9 +10,9 @@ namespace tavrik::test {
 
 HeadlessShell::HeadlessShell()
 {
-    szInstallDir = stageFolder();
-    szPath = szDataRoot = joinPath(homeFolder(), "Documents/Tavrik 3.0");
-    check(!makeFolders(szDataRoot), "the temporary home is writable");
+    values.folders.szInstallDir = stageFolder();
+    values.folders.szPath = values.folders.szDataRoot = joinPath(homeFolder(), "Documents/Tavrik 3.0");
+    check(!makeFolders(values.folders.szDataRoot), "the temporary home is writable");
     setShell(this);
     previousSink_ = setMessageSink([this](MsgClass msgClass, std::string_view text) {
         trace += text;

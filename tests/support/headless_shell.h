@@ -1,9 +1,11 @@
 #pragma once
 
+#include "automata/calc_state.h"
 #include "diagrams/geometry.h"
 #include "diagrams/interaction.h"
 #include "elements/messages.h"
 #include "shell/panel_view_state.h"
+#include "shell/settings.h"
 #include "shell/shell.h"
 
 #include <deque>
@@ -31,6 +33,8 @@ public:
     Interaction interactionState;
     CanvasGeometry geometryState;
     FrameState state; ///< what the frame would know of its views
+    Settings values;  ///< what the settings files would hold
+    Calculator calculatorState;
     /// The user's answer while Python is busy.
     std::function<BusyAnswer(const BusyNotice&)> whileBusy;
 
@@ -41,6 +45,8 @@ public:
     CanvasGeometry& canvasGeometry() override { return geometryState; }
     PanelViewState& panelState() override { return panelState_; }
     FrameState& frameState() override { return state; }
+    Settings& settings() override { return values; }
+    Calculator& calculator() override { return calculatorState; }
     void redraw(Pane) override {}
     void layoutDiagram() override {}
     void showNotice(std::string_view) override {}

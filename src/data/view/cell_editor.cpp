@@ -14,6 +14,7 @@
 #include "panels/view/panel_commands.h"
 #include "shell/flag_words.h"
 #include "shell/folders.h"
+#include "shell/settings.h"
 #include "shell/shell.h"
 
 namespace tavrik {
@@ -58,7 +59,7 @@ NodeId formulaAt(NodeId header, int key)
 NodeId documentDatasetHeader()
 {
     if (docDatasetSlot == 0 || docDatasets.at(docDatasetSlot).root == 0)
-        openDocDataset(szDataRoot + "/DataSpace/new.vqzt", false);
+        openDocDataset(folders().szDataRoot + "/DataSpace/new.vqzt", false);
     return datasetHeader(docDatasets.at(docDatasetSlot).root);
 }
 
@@ -123,7 +124,7 @@ void editCell()
     loadElem(node, fixedRow::documentCell, key);
     properties.cellEditMode = true;
     interaction.curElement = interaction.edit.row = ElementRow{fixedRow::documentCell};
-    sys2Flags.set({Sys2::CellInFormula, Sys2::PropertyEdit});
+    settings().sys2Flags.set({Sys2::CellInFormula, Sys2::PropertyEdit});
     shell().setToolbarContext(true);
     openPropertyPanel(".Cell", fixedRow::documentCell);
     shell().redraw(Pane::Sheet);

@@ -13,6 +13,7 @@
 #include "shell/commands.h"
 #include "shell/flag_words.h"
 #include "shell/qt_text.h"
+#include "shell/settings.h"
 #include "shell/shell.h"
 #include "ui/dialogs.h"
 #include "ui/icons.h"
@@ -73,12 +74,12 @@ public:
         withNames->setToolTip("Not available in this release.");
         layout->addWidget(withNames);
 
-        auto* const settings = new QFormLayout;
-        digits_ = addSetting(*settings, "Significant Digits Displayed", 0, 1, columnDigits);
-        minimum_ = addSetting(*settings, "Minimum Column Width", 0, 1, sys4Flags.get(Sys4Word::minimumDigits));
-        maximum_ = addSetting(*settings, "Maximum Column Width", widthBase, widthStep,
-                              widthBase + widthStep * sys4Flags.get(Sys4Word::columnWidth));
-        layout->addLayout(settings);
+        auto* const form = new QFormLayout;
+        digits_ = addSetting(*form, "Significant Digits Displayed", 0, 1, columnDigits);
+        minimum_ = addSetting(*form, "Minimum Column Width", 0, 1, settings().sys4Flags.get(Sys4Word::minimumDigits));
+        maximum_ = addSetting(*form, "Maximum Column Width", widthBase, widthStep,
+                              widthBase + widthStep * settings().sys4Flags.get(Sys4Word::columnWidth));
+        layout->addLayout(form);
         auto* const adjust = new QPushButton("Adjust");
         connect(adjust, &QPushButton::clicked, this, [this] { applySettings(); });
         auto* const close = new QPushButton("Close");
@@ -213,9 +214,9 @@ private:
     void applySettings()
     {
         columnDigits = digits_->currentData().toInt();
-        sys4Flags.set(Sys4Word::columnDigits, columnDigits);
-        sys4Flags.set(Sys4Word::minimumDigits, minimum_->currentData().toInt());
-        sys4Flags.set(Sys4Word::columnWidth, (maximum_->currentData().toInt() - widthBase) / widthStep);
+        settings().sys4Flags.set(Sys4Word::columnDigits, columnDigits);
+        settings().sys4Flags.set(Sys4Word::minimumDigits, minimum_->currentData().toInt());
+        settings().sys4Flags.set(Sys4Word::columnWidth, (maximum_->currentData().toInt() - widthBase) / widthStep);
         sizeSheetColumns(curSheet());
         shell().redraw(Pane::Sheet);
         shell().redraw(Pane::Panel);

@@ -228,7 +228,6 @@ private:
                                        [&](const DataSlot& sheet) { return sheet.root && sheet.name == *name; });
         if (slot != dataSlots.end())
             sheetToMarkerAlt(*name, static_cast<int>(slot - dataSlots.begin()));
-        curWord.clear();
         closePicker();
     }
 };
@@ -251,10 +250,7 @@ public:
         buttons->addButton(buttonText(), QDialogButtonBox::AcceptRole);
         buttons->addButton("Cancel", QDialogButtonBox::RejectRole);
         connect(buttons, &QDialogButtonBox::accepted, this, [this] { choose(); });
-        connect(buttons, &QDialogButtonBox::rejected, this, [this] {
-            curWord.clear();
-            reject();
-        });
+        connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
         layout_->addWidget(buttons);
         connect(edit_, &QLineEdit::returnPressed, this, [this] { choose(); });
         connect(list_, &QListWidget::itemDoubleClicked, this, [this] {
@@ -311,7 +307,6 @@ private:
         switch (use_) {
         case Use::ButtonSheet:
             chosen = text;
-            curWord = text;
             accept();
             return;
         case Use::Load:
@@ -342,7 +337,6 @@ void openNameList(NameListKind kind)
     const auto* const list = dynamic_cast<const DatasetListDialog*>(open);
     if ((list && list->kind() == kind) || (kind == NameListKind::Datasets && dynamic_cast<EmbedDatasetDialog*>(open)))
         return;
-    curWord = kind == NameListKind::Series ? curSheetName() : "____";
     if (kind == NameListKind::Datasets)
         (new EmbedDatasetDialog(views().frame))->open();
     else
@@ -351,8 +345,7 @@ void openNameList(NameListKind kind)
 
 void openStoreDialog(StoreAction action)
 {
-    curWord = curSheetName();
-    if (curWord.empty())
+    if (curSheetName().empty())
         return;
     constexpr StoreDialog::Use uses[] = {StoreDialog::Use::Load, StoreDialog::Use::PrintToReport,
                                          StoreDialog::Use::PrintToTrace};

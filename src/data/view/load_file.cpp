@@ -72,15 +72,15 @@ std::string* folderSetting(LoadFrom from)
 {
     switch (from) {
     case LoadFrom::LastPad:
-        return &szPAD;
+        return &settings().szPAD;
     case LoadFrom::LastCsv:
-        return &szCSV;
+        return &settings().szCSV;
     case LoadFrom::LastXml:
     case LoadFrom::Ebnf:
-        return &szXML;
+        return &settings().szXML;
     case LoadFrom::LastRtf:
     case LoadFrom::Rtf:
-        return &szRTF;
+        return &settings().szRTF;
     default:
         return nullptr;
     }
@@ -89,16 +89,16 @@ std::string* folderSetting(LoadFrom from)
 std::string startFolder(FileKind kind, LoadFrom from)
 {
     if (kind == FileKind::Maps || kind == FileKind::Mimic)
-        return joinPath(szDataRoot, "Automatons");
+        return joinPath(folders().szDataRoot, "Automatons");
     if (from == LoadFrom::Venues || from == LoadFrom::SystemVenues)
-        return joinPath(from == LoadFrom::Venues ? szDataRoot : szInstallDir, "Venues");
+        return joinPath(from == LoadFrom::Venues ? folders().szDataRoot : folders().szInstallDir, "Venues");
     if (from == LoadFrom::DataSpace || kind == FileKind::Grammar ||
         (kind == FileKind::Diagram && from != LoadFrom::Ebnf))
-        return joinPath(szDataRoot, "DataSpace");
+        return joinPath(folders().szDataRoot, "DataSpace");
     if (from == LoadFrom::Guides)
-        return joinPath(szDataRoot, "Guides");
+        return joinPath(folders().szDataRoot, "Guides");
     const std::string* const setting = folderSetting(from);
-    return setting && !setting->empty() ? normalPath(*setting) : szPath;
+    return setting && !setting->empty() ? normalPath(*setting) : folders().szPath;
 }
 
 // The loaders, by extension
@@ -260,7 +260,7 @@ bool loadFile(FileKind kind, LoadFrom from, const std::string& path)
         file = *chosen;
     }
     if (std::string* const setting = folderSetting(from); setting && from != LoadFrom::Rtf)
-        *setting = szPath;
+        *setting = folders().szPath;
     openByExtension(kind, normalPath(trimRight(file, " ")));
     return true;
 }

@@ -118,7 +118,7 @@ bool loadIntoActiveEditor(const std::string& file)
     const int editor = shell().frameState().activeEditor;
     if (!editorWindow(editor).loadSourceFile(path))
         return false;
-    padFileName.at(editor) = path;
+    settings().padFileName.at(editor) = path;
     editorWindow(editor).refreshCaption();
     addRecentFile(path);
     return true;
@@ -172,7 +172,7 @@ void loadRtfDoc(const std::string& file)
         return;
     if (isPadView(shownView())) {
         const int editor = shell().frameState().activeEditor;
-        padFileName.at(editor) = path;
+        settings().padFileName.at(editor) = path;
         editorWindow(editor).refreshCaption();
     }
 }
@@ -190,9 +190,9 @@ bool loadSqlPad(const std::string& path)
         return false;
     }
     // The Pad runs what its tab shows: the file makes it an SQL Pad, which the settings then keep.
-    const std::string language = std::exchange(padLang.at(editor), sqlLanguage);
+    const std::string language = std::exchange(settings().padLang.at(editor), sqlLanguage);
     if (!loadIntoActiveEditor(path)) {
-        padLang.at(editor) = language;
+        settings().padLang.at(editor) = language;
         return false;
     }
     views().pads.at(editor)->setLanguage(sqlLanguage);

@@ -55,7 +55,7 @@ std::size_t dotOf(std::string_view expression)
 /// before its last dot, the workspace's names, or the gen words. The editor keeps the keyboard throughout.
 class MethodPicker : public PickerDialog, public EditorPicker {
 public:
-    explicit MethodPicker(QWidget* parent) : PickerDialog("MethodPickerDialog", parent)
+    MethodPicker(std::string_view word, QWidget* parent) : PickerDialog("MethodPickerDialog", parent), word_(word)
     {
         setAttribute(Qt::WA_ShowWithoutActivating);
         setFocusPolicy(Qt::NoFocus);
@@ -67,12 +67,13 @@ public:
     /// False when there is nothing to offer.
     bool list() { return (dotPosition_ = listMethods(dotPosition_)) >= 0 && list_->count() > 0; }
 
-    void editorKey(PickerKey key) override
+    void editorKey(PickerKey key, std::string_view word) override
     {
+        word_ = word;
         switch (key) {
         case PickerKey::Refresh:
             if (!list()) {
-                curWord.clear();
+                forgetWord();
                 closePicker();
             }
             break;
@@ -96,12 +97,12 @@ private:
     /// Returns the new dot position, 0 when the interpreter did not answer, -1 when nothing can be offered.
     int listMethods(int previousDot)
     {
-        const std::string expression = expressionOf(curWord);
+        const std::string expression = expressionOf(word_);
         if (expression.empty())
             return -1;
         const std::size_t dot = dotOf(expression);
         if (static_cast<int>(dot) != previousDot) {
-            if (curWord.starts_with(genPrefix)) {
+            if (word_.starts_with(genPrefix)) {
                 list_->clear();
                 for (const std::string& word : shell().operations().genWords())
                     addLine(word, "py_function");
@@ -114,7 +115,7 @@ private:
                 if (trim(names).empty()) {
                     if (previousDot != -1)
                         printOut("!Expression appears not to have any viable methods.\n");
-                    curWord.clear();
+                    forgetWord();
                     return -1;
                 }
                 list_->clear();
@@ -148,29 +149,38 @@ private:
         if (!chosen)
             return;
         CodeWindow& editor = activeEditor();
-        const std::size_t dot = curWord.rfind('.');
+        const std::size_t dot = word_.rfind('.');
         const std::size_t typedStart = dot == std::string::npos ? 0 : dot + 1;
-        for (auto count = toQString(std::string_view(curWord).substr(typedStart)).toUcs4().size(); count > 0; --count)
+        for (auto count = toQString(std::string_view(word_).substr(typedStart)).toUcs4().size(); count > 0; --count)
             editor.typeChar(CodeWindow::deleteBackwardsChar);
         editor.typeText(*chosen);
-        curWord = curWord.substr(0, typedStart) + *chosen;
+        word_ = word_.substr(0, typedStart) + *chosen;
+        editor.setTypedWord(word_);
         if (closeAfter)
             editor.typeChar(CodeWindow::closePickerChar);
     }
 
+    /// Nothing is being completed any more, in the picker or in the editor.
+    void forgetWord()
+    {
+        word_.clear();
+        activeEditor().setTypedWord({});
+    }
+
+    std::string word_;
     int dotPosition_ = -1;
 };
 
 } // namespace
 
-void showMethodPicker()
+void showMethodPicker(std::string_view word)
 {
     Interaction& interaction = shell().interaction();
-    if (curWord.empty())
+    if (word.empty())
         return;
-    auto* const picker = new MethodPicker(views().frame);
+    auto* const picker = new MethodPicker(word, views().frame);
     if (!picker->list()) {
-        curWord.clear();
+        activeEditor().setTypedWord({});
         delete picker;
         return;
     }

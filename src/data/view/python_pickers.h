@@ -33,9 +33,9 @@ void showVariablePicker(VarPickerMode mode);
 /// The column whose distinct values the last GenDict counted.
 inline std::string genDictColumn;
 
-/// Opens the completion list for `curWord` next to the caret of the active Pad or the Formula window, when there is
-/// something to offer.
-void showMethodPicker();
+/// Opens the completion list for the word being typed next to the caret of the active Pad or the Formula window, when
+/// there is something to offer.
+void showMethodPicker(std::string_view word);
 
 /// What the dataset list offers and stores.
 enum class NameListKind { DataFrame, Series, Array, Matrix, List, Datasets };

@@ -45,11 +45,12 @@ std::optional<std::string> askXmlFile(std::string start)
 /// The document's own file; for one that came with the program, its name in the current folder.
 std::string proposedDiagramFile()
 {
-    const std::string folder = shownView() == ViewKind::Mimic ? joinPath(szDataRoot, "Automatons") : szPath;
+    const std::string folder =
+        shownView() == ViewKind::Mimic ? joinPath(folders().szDataRoot, "Automatons") : folders().szPath;
     std::string path = curDocSlot < webPageDocSlot ? currentDoc().path : "";
     if (path.empty())
         return folder;
-    if (path.starts_with(szInstallDir))
+    if (path.starts_with(folders().szInstallDir))
         path = joinPath(folder, fileNameOf(path));
     return extensionOf(path) == ".bnf" ? joinPath(folderOf(path), stemOf(path)) : path;
 }
@@ -150,7 +151,7 @@ std::string sheetFileProposal()
     if (sheet.sourcePath.starts_with('/') &&
         (endsWithNoCase(sheet.sourcePath, ".csv") || endsWithNoCase(sheet.sourcePath, ".txt")))
         return sheet.sourcePath;
-    return joinPath(szPath, sheet.name + ".csv");
+    return joinPath(folders().szPath, sheet.name + ".csv");
 }
 
 /// As a Pad's, the sheet's file and the caption that names it are now those of the file just written.
@@ -217,9 +218,9 @@ bool saveDiagramAs()
     const auto path = askXmlFile(proposedDiagramFile());
     if (!path)
         return false;
-    szPath = folderOf(*path);
+    folders().szPath = folderOf(*path);
     std::error_code ignored;
-    std::filesystem::current_path(szPath, ignored);
+    std::filesystem::current_path(folders().szPath, ignored);
 
     if (!saveXml(*path, curDocSlot))
         return false;
@@ -231,15 +232,15 @@ bool saveDiagramAs()
 bool saveRobotXml()
 {
     const std::string& own = docSlot(actorDocSlot).path;
-    const auto path = askXmlFile(own.empty() ? joinPath(szInstallDir, "Robots") : own);
+    const auto path = askXmlFile(own.empty() ? joinPath(folders().szInstallDir, "Robots") : own);
     return path && saveXml(*path, curDocSlot);
 }
 
 bool saveVenueAs()
 {
     const std::string& own = currentDoc().path;
-    const auto path = shell().askSaveFile(
-        {"Save Venue File", "Venue Files (*.xml);;All (*)", own.empty() ? joinPath(szDataRoot, "Venues") : own, "xml"});
+    const auto path = shell().askSaveFile({"Save Venue File", "Venue Files (*.xml);;All (*)",
+                                           own.empty() ? joinPath(folders().szDataRoot, "Venues") : own, "xml"});
     return path && saveXml(*path, curDocSlot);
 }
 
@@ -304,9 +305,10 @@ bool saveDataset()
                   curSheetName());
         return false;
     }
-    const auto path =
-        shell().askSaveFile({"Save Dataset in VQZT Format", "VQZT File Format (*.vqzt);;All files (*)",
-                             szPsst.empty() ? joinPath(szDataRoot, "DataSpace") : normalPath(szPsst), "vqzt"});
+    const auto path = shell().askSaveFile(
+        {"Save Dataset in VQZT Format", "VQZT File Format (*.vqzt);;All files (*)",
+         settings().szPsst.empty() ? joinPath(folders().szDataRoot, "DataSpace") : normalPath(settings().szPsst),
+         "vqzt"});
     if (!path)
         return false;
     const std::string text = overlay ? docDatasetText() : datasetsText(curSheetSlot().root);
@@ -320,9 +322,10 @@ bool saveDataset()
 
 bool chooseDllPath()
 {
-    const auto path = shell().askOpenFile({"Set DLL Path/File", "DLL Files (*.dll);;All files (*)", szDllPath, {}});
+    const auto path =
+        shell().askOpenFile({"Set DLL Path/File", "DLL Files (*.dll);;All files (*)", settings().szDllPath, {}});
     if (path)
-        szDllPath = *path;
+        settings().szDllPath = *path;
     return path.has_value();
 }
 

@@ -12,6 +12,7 @@
 #include "elements/element_rows.h"
 #include "shell/commands.h"
 #include "shell/flag_words.h"
+#include "shell/settings.h"
 #include "shell/shell.h"
 #include "ui/menus.h"
 #include "ui/views.h"
@@ -93,9 +94,9 @@ void showSheetMenu()
     if (hit.onRow() && editedCell() == hit.cell) {
         addEditItems(menu);
     } else if (interaction.edit.row != 0) {
-        const bool propertiesOpen = sys2Flags.has({Sys2::ElementInFormula, Sys2::CellInFormula});
+        const bool propertiesOpen = settings().sys2Flags.has({Sys2::ElementInFormula, Sys2::CellInFormula});
         endElementEdit(propertiesOpen ? EditEnd::Cancel : EditEnd::Commit);
-        sys2Flags.clear({Sys2::ElementInFormula, Sys2::CellInFormula});
+        settings().sys2Flags.clear({Sys2::ElementInFormula, Sys2::CellInFormula});
     } else {
         addItemsFor(menu, hit);
         hoverInSheet();

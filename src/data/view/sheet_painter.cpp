@@ -15,6 +15,7 @@
 #include "elements/scan.h"
 #include "platform/text.h"
 #include "shell/flag_words.h"
+#include "shell/settings.h"
 #include "shell/shell.h"
 #include "ui/paint_set.h"
 
@@ -271,7 +272,7 @@ private:
     {
         if (text.empty())
             return;
-        const bool isOpen = sys2Flags.has(Sys2::CellInFormula) &&
+        const bool isOpen = settings().sys2Flags.has(Sys2::CellInFormula) &&
                             (elem(fixedRow::cellEditor).image & itemMask) == fieldAtPosition(position) + 1;
         framedBox(position, spanFor(position, text), screenRow, isOpen ? colorInfo : colorOverflow);
         painter_.text(columnX_[position] + textLeft, rowTop(screenRow) + textTop, text);
@@ -339,7 +340,7 @@ void paintCanvasMarks(Painter& painter, bool noCursor)
     Interaction& interaction = shell().interaction();
     painter.setBrush(brushHollow);
     if (!noCursor && paintFlags().has(ViewFlag::Overlays) && interaction.edit.row <= firstDocumentRow &&
-        !sys1Flags.has(Sys1::NoViewportMarker)) {
+        !settings().sys1Flags.has(Sys1::NoViewportMarker)) {
         const Point diamond[] = {{geometry.thumbX - geometry.thumbHalfW, geometry.thumbY},
                                  {geometry.thumbX, geometry.thumbY - geometry.thumbHalfH},
                                  {geometry.thumbX + geometry.thumbHalfW, geometry.thumbY},

@@ -99,7 +99,7 @@ private:
     void showInstallGuide()
     {
         shell().showPane(Pane::Guide);
-        shell().commandTo(Pane::Guide, Cmd::OpenRtf, szInstallDir + "/Guides/" + std::string(installGuide));
+        shell().commandTo(Pane::Guide, Cmd::OpenRtf, folders().szInstallDir + "/Guides/" + std::string(installGuide));
         accept();
     }
 };

@@ -35,7 +35,7 @@ void handToPad(const SioFile& file)
 {
     const int editor = leadingInt(file.entry.argument);
     if (editorWindow(editor).loadSource(file.path, readFile(file.path).value_or("")) && editor != formulaEditor) {
-        padFileName.at(editor) = file.path;
+        settings().padFileName.at(editor) = file.path;
         editorWindow(editor).refreshCaption();
     }
 }
@@ -164,8 +164,10 @@ bool unpackAndHandOn(const std::string& path, ReplaceConsent& consent)
 std::optional<std::string> askPackage()
 {
     const bool installed = QGuiApplication::keyboardModifiers().testFlag(Qt::ControlModifier);
-    return shell().askOpenFile(
-        {"Execute SIO File", std::string(sioFileFilter), joinPath(installed ? szInstallDir : szDataRoot, "SIO"), {}});
+    return shell().askOpenFile({"Execute SIO File",
+                                std::string(sioFileFilter),
+                                joinPath(installed ? folders().szInstallDir : folders().szDataRoot, "SIO"),
+                                {}});
 }
 
 } // namespace

@@ -336,7 +336,7 @@ private:
             return;
         }
         std::string value = evalText(nameOf(*line));
-        if (pyErrorFlag || value.empty()) {
+        if (value.empty()) {
             printOutf(";Could not return content from: %s\n", nameOf(*line));
             return;
         }

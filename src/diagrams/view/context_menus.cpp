@@ -20,6 +20,7 @@
 #include "platform/scope.h"
 #include "shell/commands.h"
 #include "shell/flag_words.h"
+#include "shell/settings.h"
 #include "ui/menus.h"
 #include "ui/tab_strip.h"
 #include "ui/views.h"
@@ -242,7 +243,7 @@ void resetAfterBackgroundMenu()
 void discardOpenProperties()
 {
     endElementEdit(EditEnd::Cancel);
-    sys2Flags.clear({Sys2::ElementInFormula, Sys2::CellInFormula});
+    settings().sys2Flags.clear({Sys2::ElementInFormula, Sys2::CellInFormula});
     shell().setFileMenu("Diagram");
     canvas().redraw();
 }
@@ -267,7 +268,7 @@ void pressBackground()
     if (shownView() == ViewKind::Policy) {
         if (canvasView().has(CanvasFlag::PolicyView))
             addCommand(menu, canvas(), Cmd::RefreshMaps, "Refresh");
-    } else if (sys2Flags.has({Sys2::ElementInFormula, Sys2::CellInFormula})) {
+    } else if (settings().sys2Flags.has({Sys2::ElementInFormula, Sys2::CellInFormula})) {
         discardOpenProperties();
         return;
     } else if (shell().interaction().edit.row != 0) {

@@ -15,6 +15,7 @@
 #include "elements/fixed_rows.h"
 #include "panels/venue_expansion.h"
 #include "shell/flag_words.h"
+#include "shell/settings.h"
 #include "shell/shell.h"
 #include "ui/views.h"
 
@@ -115,7 +116,7 @@ void DiagramCanvas::showEditedText()
 
 void DiagramCanvas::hoverTimerProc()
 {
-    if (sys1Flags.has(Sys1::RaiseUnderCursor))
+    if (settings().sys1Flags.has(Sys1::RaiseUnderCursor))
         raiseWindowUnderCursor();
     if (underMouse()) {
         advanceHoverStage(interaction_.hover);

@@ -16,6 +16,7 @@
 #include "platform/scope.h"
 #include "shell/flag_words.h"
 #include "shell/panel_view_state.h"
+#include "shell/settings.h"
 #include "shell/shell.h"
 #include "ui/paint_set.h"
 
@@ -96,7 +97,7 @@ private:
     {
         if (hasPhysicalSize(row))
             drawElement(painter, row, {geometry_.viewOrgX, geometry_.viewOrgY});
-        else if (!elem(row).is(ElemType::PageBreak) || !sys1Flags.has(Sys1::PagePainting))
+        else if (!elem(row).is(ElemType::PageBreak) || !settings().sys1Flags.has(Sys1::PagePainting))
             drawElementBox(painter, row);
     }
 
@@ -165,7 +166,7 @@ void drawWiringBanner(Painter& painter, const CanvasGeometry& geometry)
 void drawHintLine(Painter& painter, const CanvasGeometry& geometry)
 {
     const bool editing = shell().interaction().edit.row >= levelFirst[curLevel] ||
-                         sys2Flags.has({Sys2::ElementInFormula, Sys2::CellInFormula});
+                         settings().sys2Flags.has({Sys2::ElementInFormula, Sys2::CellInFormula});
     painter.setFont(FontSlot::Label);
     painter.setTextColor(hintLineColor);
     painter.text(geometry.canvasRect.left + hintLineAt.x, hintLineAt.y,
@@ -245,7 +246,7 @@ void paintDiagramPicture(Painter& painter, int width, int height)
 void paintDiagramPage(Painter& painter, int page, int width, int height)
 {
     CanvasGeometry& geometry = shell().canvasGeometry();
-    const ScopedValue printing(sys1Flags, sys1Flags | Sys1::PagePainting);
+    const ScopedValue printing(settings().sys1Flags, settings().sys1Flags | Sys1::PagePainting);
     const int index = std::clamp(page, 1, geometry.pageBreakCount());
     const int top = geometry.pageBreaks[index - 1];
     const int bottom = index < geometry.pageBreakCount() ? geometry.pageBreaks[index] - 1 : top + height;

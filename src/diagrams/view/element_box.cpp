@@ -10,6 +10,7 @@
 #include "panels/view/element_label.h"
 #include "panels/view/element_state.h"
 #include "shell/flag_words.h"
+#include "shell/settings.h"
 #include "shell/shell.h"
 
 namespace tavrik {
@@ -130,13 +131,14 @@ void drawBoxAndText(Painter& painter, const ElementPlace& place)
     }
 
     const bool edited = row == shell().interaction().edit.row;
-    const bool showsProgram = !edited && element.is(ElemType::Literal) && sys1Flags.has(Sys1::ShowProgramText);
+    const bool showsProgram =
+        !edited && element.is(ElemType::Literal) && settings().sys1Flags.has(Sys1::ShowProgramText);
     std::string text = showsProgram ? plainText(getElemCode(row)) : elementLabel(row);
     drawElementText(painter, row, sizeElementText(labelFont(row), std::move(text), row),
                     {place.textLeft(), place.textTop()});
 
     const bool quiet = element.is(ElemType::FileEntry) && row != shell().interaction().hover.element;
-    if (!edited && !showsProgram && !quiet && !sys1Flags.has(Sys1::RunOnDll))
+    if (!edited && !showsProgram && !quiet && !settings().sys1Flags.has(Sys1::RunOnDll))
         drawCornerLabels(painter, place);
 }
 

@@ -18,6 +18,7 @@
 #include "panels/view/panel_commands.h"
 #include "shell/clipboard.h"
 #include "shell/flag_words.h"
+#include "shell/settings.h"
 #include "shell/shell.h"
 #include "shell/state.h"
 #include "ui/picker.h"
@@ -156,7 +157,7 @@ void editInFormulaPane(int row)
 {
     if (!views().formula->mayReplace())
         return;
-    sys2Flags.set(Sys2::ElementInFormula);
+    settings().sys2Flags.set(Sys2::ElementInFormula);
     openElementInFormula(row);
     shell().setFileMenu("Formula");
 }

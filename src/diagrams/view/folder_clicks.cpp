@@ -73,7 +73,7 @@ constexpr FileOpener fileOpeners[] = {
 /// The current folder may stand between angle brackets.
 std::string startFolder()
 {
-    std::string folder = szPath.substr(0, szPath.find('>'));
+    std::string folder = folders().szPath.substr(0, folders().szPath.find('>'));
     std::erase(folder, '<');
     return folder;
 }
@@ -100,7 +100,7 @@ void enterFolder(int row)
         printOutf("!Cannot open the folder %s (%s)\n", folder, error.message());
         return;
     }
-    szPath = folder;
+    folders().szPath = folder;
     shell().setFileMenu("Maps", true);
 }
 

@@ -6,6 +6,7 @@
 #include "panels/view/element_pictures.h"
 #include "panels/view/element_state.h"
 #include "shell/flag_words.h"
+#include "shell/settings.h"
 #include "shell/shell.h"
 
 #include <array>
@@ -88,7 +89,7 @@ void drawLinkMarks(Painter& painter, int left, int right, int y)
 {
     CanvasGeometry& geometry = shell().canvasGeometry();
     constexpr int gapRadius = 4;
-    if (!sys1Flags.has(Sys1::LinkMarks))
+    if (!settings().sys1Flags.has(Sys1::LinkMarks))
         return;
     const Pen pen = painter.pen();
     painter.setPen(penNull);

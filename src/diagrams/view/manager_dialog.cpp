@@ -5,6 +5,7 @@
 #include "panels/view/help_pages.h"
 #include "shell/flag_words.h"
 #include "shell/fonts.h"
+#include "shell/settings.h"
 #include "shell/shell.h"
 #include "ui/dialogs.h"
 #include "ui/views.h"
@@ -41,15 +42,15 @@ private:
 
     void setUpMapsPage()
     {
-        bind(ui_.buildTrace, sys2Flags, Sys2::Trace);
-        bind(ui_.buildTraceDetail, sys1Flags, Sys1::TraceDetail);
-        bind(ui_.compilerTrace, sys2Flags, Sys2::CompilerDetail);
-        bind(ui_.pushPops, sys2Flags, Sys2::PushPop);
-        bind(ui_.runOnDll, sys1Flags, Sys1::RunOnDll);
-        bind(ui_.simulateInternet, sys1Flags, Sys1::SimulateInternet);
-        bind(ui_.ignoreWhitespace, sys1Flags, Sys1::IgnoreWhitespace);
-        bind(ui_.connectToBrowser, sys2Flags, Sys2::ConnectToBrowser);
-        bind(ui_.listBrowserTraps, sys2Flags, Sys2::ListBrowserTraps);
+        bind(ui_.buildTrace, settings().sys2Flags, Sys2::Trace);
+        bind(ui_.buildTraceDetail, settings().sys1Flags, Sys1::TraceDetail);
+        bind(ui_.compilerTrace, settings().sys2Flags, Sys2::CompilerDetail);
+        bind(ui_.pushPops, settings().sys2Flags, Sys2::PushPop);
+        bind(ui_.runOnDll, settings().sys1Flags, Sys1::RunOnDll);
+        bind(ui_.simulateInternet, settings().sys1Flags, Sys1::SimulateInternet);
+        bind(ui_.ignoreWhitespace, settings().sys1Flags, Sys1::IgnoreWhitespace);
+        bind(ui_.connectToBrowser, settings().sys2Flags, Sys2::ConnectToBrowser);
+        bind(ui_.listBrowserTraps, settings().sys2Flags, Sys2::ListBrowserTraps);
 
         // This switch takes the icons out of the boxes, which changes their widths.
         connect(ui_.runOnDll, &QCheckBox::toggled, [] {

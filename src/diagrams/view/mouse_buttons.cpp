@@ -24,6 +24,7 @@
 #include "elements/fixed_rows.h"
 #include "panels/venue_expansion.h"
 #include "shell/flag_words.h"
+#include "shell/settings.h"
 #include "shell/shell.h"
 #include "ui/picker.h"
 
@@ -91,15 +92,15 @@ bool completePending(Interaction& interaction, HitCode hit)
 
 void commitOpenProperties(EditorCanvas& canvas)
 {
-    if (sys2Flags.has(Sys2::ElementInFormula)) {
+    if (settings().sys2Flags.has(Sys2::ElementInFormula)) {
         endElementEdit(EditEnd::CommitFormula);
         relayoutVenue();
         shell().setFileMenu("Diagram");
         canvas.setFocus();
-    } else if (sys2Flags.has(Sys2::CellInFormula)) {
+    } else if (settings().sys2Flags.has(Sys2::CellInFormula)) {
         applyElementProperty(fixedRow::cellEditor);
     }
-    sys2Flags.clear({Sys2::ElementInFormula, Sys2::CellInFormula});
+    settings().sys2Flags.clear({Sys2::ElementInFormula, Sys2::CellInFormula});
 }
 
 void pressBackground(Interaction& interaction, EditorCanvas& canvas)

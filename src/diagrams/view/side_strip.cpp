@@ -12,6 +12,7 @@
 #include "panels/view/floating_boxes.h"
 #include "platform/paths.h"
 #include "shell/flag_words.h"
+#include "shell/settings.h"
 #include "shell/shell.h"
 #include "shell/state.h"
 
@@ -140,8 +141,8 @@ void drawSideStrip(Painter& painter)
         if (row == interaction.hover.element && interaction.state != UiState::InsertPending)
             drawMemberHint(painter, row);
     }
-    if (sys3Flags.has(Sys3::CaptureTiles)) {
-        sys3Flags.clear(Sys3::CaptureTiles);
+    if (settings().sys3Flags.has(Sys3::CaptureTiles)) {
+        settings().sys3Flags.clear(Sys3::CaptureTiles);
         captureTiles();
     }
 }

@@ -72,7 +72,7 @@ bool snapshotDiagram(RichEdit& target)
 {
     const QImage picture = shownView() == ViewKind::Panel ? panelPicture() : diagramPicture();
     // The picture goes into the document only once its file is written.
-    const std::string folder = joinPath(szDataRoot, "DataSpace/Bitmaps");
+    const std::string folder = joinPath(folders().szDataRoot, "DataSpace/Bitmaps");
     if (const std::error_code error = makeFolders(folder)) {
         printOutf("!Cannot create %s: %s\n", folder, error.message());
         return false;

@@ -14,6 +14,7 @@
 #include "shell/cursor_kind.h"
 #include "shell/flag_words.h"
 #include "shell/panel_view_state.h"
+#include "shell/settings.h"
 #include "shell/shell.h"
 
 namespace tavrik {
@@ -34,21 +35,21 @@ void pressLearn()
 
 void runStep(int)
 {
-    const bool copiesToMimic = sys3Flags.has(Sys3::CopyToMimic);
-    sys3Flags.clear({Sys3::EmbedAsButton, Sys3::ResultsToReport, Sys3::CopyToMimic});
+    const bool copiesToMimic = settings().sys3Flags.has(Sys3::CopyToMimic);
+    settings().sys3Flags.clear({Sys3::EmbedAsButton, Sys3::ResultsToReport, Sys3::CopyToMimic});
     shell().setToolbarContext(true);
     if (const int hovered = shell().interaction().hover.element;
         hovered >= levelFirst[curLevel] && hovered < levelEnd[curLevel]) {
         startChain(elem(hovered).nodeAddress);
         stepChain();
     }
-    sys3Flags.set(Sys3::CopyToMimic, copiesToMimic);
+    settings().sys3Flags.set(Sys3::CopyToMimic, copiesToMimic);
 }
 
 void runAsButton(int button)
 {
-    sys3Flags.set(Sys3::EmbedAsButton);
-    sys3Flags.clear(Sys3::ResultsToReport);
+    settings().sys3Flags.set(Sys3::EmbedAsButton);
+    settings().sys3Flags.clear(Sys3::ResultsToReport);
     shell().operations().execElement({}, {}, {.output = RunOutput::Report});
     Flags<Behaviour>& behaviour = elem(button).behaviourFlags;
     int& selected = shell().panelState().selection.element;

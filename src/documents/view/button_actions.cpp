@@ -18,6 +18,7 @@
 #include "shell/flag_words.h"
 #include "shell/folders.h"
 #include "shell/operations.h"
+#include "shell/settings.h"
 #include "shell/shell.h"
 #include "ui/picker.h"
 
@@ -38,7 +39,8 @@ void saveVenue(const std::string& payload, Trigger trigger)
     // The id comes from the document, so only its last part may name a file.
     const std::string title = fileNameOf(payloadText(payload, "id"));
     const bool systemVenue = trigger == Trigger::Click && title.starts_with('~');
-    const std::string proposal = joinPath(joinPath(systemVenue ? szInstallDir : szDataRoot, "Venues"), title);
+    const std::string proposal =
+        joinPath(joinPath(systemVenue ? folders().szInstallDir : folders().szDataRoot, "Venues"), title);
 
     if (trigger == Trigger::SilentRun) {
         if (!isPlainFileName(title))
@@ -70,16 +72,16 @@ void loadDataset(const std::string& payload, Trigger trigger)
         shell().redraw(Pane::Sheet);
 }
 
+/// The program of an Execute button writes to the Trace, also when a run into the Report presses it.
 void execute(const std::string& payload, Trigger trigger)
 {
-    const RunScope toTrace(RunOutput::Trace);
     const std::string program = runnableSource(payloadText(payload, "cp"));
     if (program.empty())
         return;
     if (trigger == Trigger::Click)
-        shell().operations().execElement({}, program);
+        shell().operations().execElement({}, program, {.output = RunOutput::Trace});
     else
-        runScript(program);
+        runScript(program, {.output = RunOutput::Trace});
 }
 
 void performButton(const ButtonMarker& marker, Trigger trigger)
@@ -189,7 +191,7 @@ void loadButtonElement()
     if (!curButton)
         return;
     loadButtonRow(curButton->marker->payload());
-    sys2Flags.set(Sys2::ElementInFormula);
+    settings().sys2Flags.set(Sys2::ElementInFormula);
     shell().setToolbarContext(true);
     shell().interaction().curElement = ElementRow{fixedRow::button};
     openPropertyPanel(".Passage", fixedRow::button);

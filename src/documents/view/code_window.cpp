@@ -74,7 +74,7 @@ QString wordBefore(const QTextCursor& caret)
 } // namespace
 
 CodeWindow::CodeWindow(int editor, QWidget* parent)
-    : SourceWindow(*new Document, parent, {.title = &padFileName.at(editor)})
+    : SourceWindow(*new Document, parent, {.title = &settings().padFileName.at(editor)})
 {
     doc().setParent(this);
     doc().holdSource();
@@ -226,10 +226,11 @@ bool CodeWindow::sendKeyToPicker(const QKeyEvent& event)
     if (!dialogs().picker || event.modifiers().testAnyFlags(Qt::ControlModifier | Qt::ShiftModifier))
         return false;
     if (isReturn(event))
-        return contains(curWord, ".") && tellPicker(PickerKey::Return);
+        return contains(typedWord_, ".") && tellPicker(PickerKey::Return, typedWord_);
     constexpr std::pair<Qt::Key, PickerKey> keys[] = {
         {Qt::Key_Up, PickerKey::Up}, {Qt::Key_Down, PickerKey::Down}, {Qt::Key_Tab, PickerKey::Tab}};
-    return std::ranges::any_of(keys, [&](auto key) { return key.first == event.key() && tellPicker(key.second); });
+    return std::ranges::any_of(
+        keys, [&](auto key) { return key.first == event.key() && tellPicker(key.second, typedWord_); });
 }
 
 ScanState CodeWindow::insertTyped(const QString& text)
@@ -346,15 +347,15 @@ void CodeWindow::drivePickers(QChar typed, ScanState state)
         return;
     }
     const QString word = wordBefore(caret);
-    curWord = word.toStdString();
+    typedWord_ = word.toStdString();
     if (word.isEmpty() || word.contains(u'$') || !(word.front().isLetter() || word.front() == u'_'))
         return;
-    if (dialogs().picker && isName && tellPicker(PickerKey::Refresh))
+    if (dialogs().picker && isName && tellPicker(PickerKey::Refresh, typedWord_))
         return;
     closePicker();
-    if (shownView() != ViewKind::Trace && !sys3Flags.has(Sys3::NoCommandAssist)) {
+    if (shownView() != ViewKind::Trace && !settings().sys3Flags.has(Sys3::NoCommandAssist)) {
         notePickerPlace();
-        showMethodPicker();
+        showMethodPicker(typedWord_);
     }
 }
 

@@ -25,6 +25,10 @@ public:
     /// with a key of its own, such as the Enter that runs the statement asking for this, they wait until it is done.
     void typeKeys(std::string_view text);
 
+    /// The word before the caret that the completion pickers take, and that the method picker's choice completes.
+    const std::string& typedWord() const { return typedWord_; }
+    void setTypedWord(std::string word) { typedWord_ = std::move(word); }
+
 protected:
     /// `editor` is the window's number among the Pads and the Formula window.
     CodeWindow(int editor, QWidget* parent);
@@ -71,6 +75,7 @@ private:
     void typeBlanks(int count);
     std::u32string pendingKeys_;
     bool typingPending_ = false;
+    std::string typedWord_;
 };
 
 /// The Pad or the Formula window that the frame has active.

@@ -7,6 +7,7 @@
 #include "pylink/client.h"
 #include "shell/flag_words.h"
 #include "shell/qt_text.h"
+#include "shell/settings.h"
 #include "shell/shell.h"
 #include "ui/dialogs.h"
 #include "ui/views.h"
@@ -59,17 +60,17 @@ private:
 
     void toggleSpeaking()
     {
-        sys3Flags.toggle(Sys3::TextToVoice);
+        settings().sys3Flags.toggle(Sys3::TextToVoice);
         shell().setToolbarContext(true);
         showSpeaking();
         speak();
     }
 
-    void showSpeaking() { ui_.speak->setText(sys3Flags.has(Sys3::TextToVoice) ? "Quiet" : "Speak"); }
+    void showSpeaking() { ui_.speak->setText(settings().sys3Flags.has(Sys3::TextToVoice) ? "Quiet" : "Speak"); }
 
     void speak()
     {
-        if (sys3Flags.has(Sys3::TextToVoice))
+        if (settings().sys3Flags.has(Sys3::TextToVoice))
             vocalize(description_);
     }
 

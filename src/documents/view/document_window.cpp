@@ -208,9 +208,9 @@ void DocumentWindow::mouseReleaseEvent(QMouseEvent* event)
 
 std::optional<std::string> DocumentWindow::askRtfToOpen() const
 {
-    std::string start = joinPath(szDataRoot, "DataSpace");
+    std::string start = joinPath(folders().szDataRoot, "DataSpace");
     if (QGuiApplication::keyboardModifiers().testFlag(Qt::ControlModifier))
-        start = szInstallDir;
+        start = folders().szInstallDir;
     else if (!offered_.empty())
         start = offered_;
     return shell().askOpenFile({"Open RTF File", rtfFilter, start, {}});
@@ -218,7 +218,7 @@ std::optional<std::string> DocumentWindow::askRtfToOpen() const
 
 std::string DocumentWindow::offeredSaveName() const
 {
-    return paths_.file && !paths_.file->empty() ? *paths_.file : joinPath(szPath, "new.rtf");
+    return paths_.file && !paths_.file->empty() ? *paths_.file : joinPath(folders().szPath, "new.rtf");
 }
 
 void DocumentWindow::noteFileState(const std::string& path)

@@ -5,6 +5,7 @@
 #include "documents/view/button_actions.h"
 #include "documents/view/run_selection.h"
 #include "platform/scope.h"
+#include "shell/settings.h"
 #include "shell/shell.h"
 #include "shell/state.h"
 
@@ -12,7 +13,9 @@
 
 namespace tavrik {
 
-GuideWindow::GuideWindow(QWidget* parent) : ButtonWindow(MarkerDoc::Guide, parent, {.file = &guideRtfPath}) {}
+GuideWindow::GuideWindow(QWidget* parent) : ButtonWindow(MarkerDoc::Guide, parent, {.file = &settings().guideRtfPath})
+{
+}
 
 bool GuideWindow::command(Cmd id, const CommandArgument& argument)
 {

@@ -42,7 +42,7 @@ PadWindow::PadWindow(int number, QWidget* parent) : CodeWindow(number, parent), 
 
 bool PadWindow::saveOwnFile()
 {
-    const std::string& file = padFileName.at(number_);
+    const std::string& file = settings().padFileName.at(number_);
     if (file.empty())
         return saveText();
     if (equalsNoCase(extensionOf(file), ".rtf"))
@@ -66,8 +66,8 @@ bool PadWindow::command(Cmd id, const CommandArgument& argument)
 void PadWindow::recolorPad()
 {
     std::string caption = language() == Language::Sql ? "SQL" : "Python";
-    if (padInterp.at(number_) >= firstNumberedInterpreter)
-        caption += fmt::format(" {}", padInterp.at(number_));
+    if (settings().padInterp.at(number_) >= firstNumberedInterpreter)
+        caption += fmt::format(" {}", settings().padInterp.at(number_));
     views().padTabs->setCaption(number_, caption);
 
     const bool modified = doc().isModified();
@@ -145,7 +145,7 @@ void PadWindow::mouseMoveEvent(QMouseEvent* event)
 
 void PadWindow::setLanguage(std::string_view name)
 {
-    padLang.at(number_) = name;
+    settings().padLang.at(number_) = name;
     recolorPad();
     shell().showPane(editorPane(number_));
     refreshCaption();

@@ -7,6 +7,7 @@
 #include "elements/fixed_rows.h"
 #include "elements/messages.h"
 #include "shell/flag_words.h"
+#include "shell/settings.h"
 #include "shell/shell.h"
 #include "shell/state.h"
 #include "ui/icons.h"
@@ -21,7 +22,7 @@ namespace {
 /// False when no element was being edited.
 bool cancelElementEdit()
 {
-    if (!sys2Flags.has({Sys2::ElementInFormula, Sys2::CellInFormula}))
+    if (!settings().sys2Flags.has({Sys2::ElementInFormula, Sys2::CellInFormula}))
         return false;
     endElementEdit(EditEnd::Cancel);
     return true;
@@ -41,7 +42,8 @@ void collapseSelectedPassage(const Document& report)
 
 } // namespace
 
-ReportWindow::ReportWindow(QWidget* parent) : ButtonWindow(MarkerDoc::Report, parent, {.file = &szReportFile})
+ReportWindow::ReportWindow(QWidget* parent)
+    : ButtonWindow(MarkerDoc::Report, parent, {.file = &settings().szReportFile})
 {
     // The pointer icon moves with the caret.
     connect(this, &QTextEdit::cursorPositionChanged, viewport(), qOverload<>(&QWidget::update));
@@ -58,7 +60,7 @@ bool ReportWindow::command(Cmd id, const CommandArgument& argument)
             expandMarker(*curButton);
         break;
     case Cmd::EditButton:
-        sys2Flags.set(Sys2::PropertyEdit);
+        settings().sys2Flags.set(Sys2::PropertyEdit);
         shell().setToolbarContext(false);
         loadButtonElement();
         break;
@@ -102,7 +104,7 @@ void ReportWindow::clicked()
     if (!curButton) {
         if (cancelElementEdit())
             shell().setFileMenu(viewName());
-    } else if (sys2Flags.has(Sys2::ElementInFormula)) {
+    } else if (settings().sys2Flags.has(Sys2::ElementInFormula)) {
         loadButtonElement();
     } else {
         pressButton(*curButton);

@@ -10,6 +10,7 @@
 #include "pylink/client.h"
 #include "shell/flag_words.h"
 #include "shell/panel_view_state.h"
+#include "shell/settings.h"
 #include "shell/shell.h"
 
 #include <algorithm>
@@ -20,7 +21,7 @@ namespace {
 
 void copyToMimicIfAsked(const std::string& source)
 {
-    if (sys3Flags.has(Sys3::CopyToMimic))
+    if (settings().sys3Flags.has(Sys3::CopyToMimic))
         copyElementsToRule(shell().panelState().selection.element, source);
 }
 
@@ -30,11 +31,11 @@ void sendToReport(std::string_view source, const std::string& script)
     const RunScope toReport(RunOutput::Report);
     std::string program = replaceAll(source, "\r\n", "\n");
     std::ranges::replace(program, '\r', '\n');
-    if (sys3Flags.hasAll({Sys3::EmbedAsButton, Sys3::ResultsToReport})) {
+    if (settings().sys3Flags.hasAll({Sys3::EmbedAsButton, Sys3::ResultsToReport})) {
         insertMarker(reportDocument(), programPayload(program), {}, {}, ButtonKind::Execute);
-    } else if (sys3Flags.has(Sys3::EmbedAsButton)) {
+    } else if (settings().sys3Flags.has(Sys3::EmbedAsButton)) {
         copyElementXml(ButtonKind::Operator, program, "Code");
-    } else if (sys3Flags.has(Sys3::ResultsToReport)) {
+    } else if (settings().sys3Flags.has(Sys3::ResultsToReport)) {
         copyToMimicIfAsked(script);
         runScript(script);
     }

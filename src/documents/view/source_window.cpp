@@ -121,7 +121,7 @@ bool SourceWindow::command(Cmd id, const CommandArgument& argument)
         saveSelection();
         break;
     case Cmd::SaveSelectionAsHtml:
-        if (const auto path = askPath(htmlFormat, szPath))
+        if (const auto path = askPath(htmlFormat, folders().szPath))
             writeSource(htmlFormat, *path, pyToHtml(selectedText(), language()));
         break;
     case Cmd::CopySelectionAsHtml:
@@ -336,7 +336,7 @@ bool SourceWindow::saveText()
 {
     std::string* file = titleFile();
     const bool offered = file && !file->empty() && extensionOf(*file) != ".rtf";
-    const auto path = askPath(formatOf(language()), offered ? *file : szPath);
+    const auto path = askPath(formatOf(language()), offered ? *file : folders().szPath);
     if (!path || !saveSourceTo(*path))
         return false;
     if (file)
@@ -348,7 +348,7 @@ bool SourceWindow::saveText()
 /// The selection is a file of its own, which Python reads by a coding line in it or else as UTF-8.
 void SourceWindow::saveSelection()
 {
-    const auto path = askPath(formatOf(language()), szPath);
+    const auto path = askPath(formatOf(language()), folders().szPath);
     if (!path)
         return;
     const std::string selection = selectedText();
@@ -369,7 +369,7 @@ void SourceWindow::saveClipboardBitmap()
         printOut("!Clipboard does not contain a Bitmap.\n");
         return;
     }
-    const std::string folder = joinPath(szDataRoot, "DataSpace/Bitmaps");
+    const std::string folder = joinPath(folders().szDataRoot, "DataSpace/Bitmaps");
     if (const auto path = shell().askSaveFile({"Save Bitmap Image", "BMP (*.bmp)", folder, "bmp"}))
         saveBitmapFile(image, *path);
 }

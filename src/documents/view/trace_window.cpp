@@ -1,6 +1,7 @@
 #include "documents/view/trace_window.h"
 
 #include "documents/output.h"
+#include "shell/settings.h"
 #include "shell/shell.h"
 #include "shell/state.h"
 
@@ -28,7 +29,7 @@ QColor colorOf(MsgClass msgClass)
 
 } // namespace
 
-TraceWindow::TraceWindow(QWidget* parent) : SourceWindow(traceDocument(), parent, {.file = &traceRtfPath})
+TraceWindow::TraceWindow(QWidget* parent) : SourceWindow(traceDocument(), parent, {.file = &settings().traceRtfPath})
 {
     setLook({.fontHeight = 15, .leftMargin = 20, .tabColumns = 4});
     // The Trace soon needs one, and its coming would lay out all text again for the narrower page.

@@ -102,17 +102,17 @@ Closing closingOfActiveView()
     if (isPadView(shownView()))
         return {fmt::sprintf("Delete Pad %d Content", shell().frameState().activeEditor), [] {
                     clearDocument(editorPane(shell().frameState().activeEditor),
-                                  padFileName.at(shell().frameState().activeEditor));
+                                  settings().padFileName.at(shell().frameState().activeEditor));
                 }};
     if (isDatasetView(shownView()) && curSheetName() != seriesSheetName)
         return {"Close Spreadsheet . DataFrame\n" + curSheetName(), closeCurrentSheet};
     switch (shownView()) {
     case ViewKind::Trace:
-        return {"Delete (RichEdit) Trace Content", [] { clearDocument(Pane::Trace, traceRtfPath); }};
+        return {"Delete (RichEdit) Trace Content", [] { clearDocument(Pane::Trace, settings().traceRtfPath); }};
     case ViewKind::Report:
-        return {"Delete (RichEdit) Report Content", [] { clearDocument(Pane::Report, szReportFile); }};
+        return {"Delete (RichEdit) Report Content", [] { clearDocument(Pane::Report, settings().szReportFile); }};
     case ViewKind::Guide:
-        return {"Delete (RichEdit) Guide Content", [] { clearDocument(Pane::Guide, guideRtfPath); }};
+        return {"Delete (RichEdit) Guide Content", [] { clearDocument(Pane::Guide, settings().guideRtfPath); }};
     case ViewKind::Diagram:
         return {"Remove Diagram without Saving\n" + currentDoc().path, closeDiagram};
     case ViewKind::Panel:
@@ -139,7 +139,7 @@ void closeDiagram()
 {
     Interaction& interaction = shell().interaction();
     const std::optional<int> slot = currentTabSlot();
-    if (!slot || (sys1Flags.has(Sys1::AskBeforeClosing) &&
+    if (!slot || (settings().sys1Flags.has(Sys1::AskBeforeClosing) &&
                   askYesNoCancel("Save File", "Do you need to save this file before closing?") != Answer::No))
         return;
     endElementEdit();

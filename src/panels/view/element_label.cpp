@@ -8,6 +8,7 @@
 #include "elements/fixed_rows.h"
 #include "panels/view/element_pictures.h"
 #include "shell/flag_words.h"
+#include "shell/settings.h"
 #include "shell/shell.h"
 #include "ui/paint_set.h"
 
@@ -40,7 +41,7 @@ NodeId iconOf(int row)
 int drawLabelIcon(Painter& painter, int row, Point at)
 {
     const Element& element = elem(row);
-    if (sys1Flags.has(Sys1::RunOnDll))
+    if (settings().sys1Flags.has(Sys1::RunOnDll))
         return indentWithoutIcons;
     const bool inPanel = row >= firstPanelRow;
     if (row == fixedRow::hintBox || isGroupBox(element) || (inPanel && element.is(ElemType::Group)) ||

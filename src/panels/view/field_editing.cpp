@@ -28,7 +28,7 @@ void stepLine(PickerKey key)
 {
     constexpr int linesKeptInView = 2;
     Element& element = elem(shell().interaction().curElement);
-    if (tellPicker(key) || shell().interaction().curElement == 0)
+    if (tellPicker(key, shell().interaction().edit.text) || shell().interaction().curElement == 0)
         return;
     if (key == PickerKey::Up && element.pnl6 > 0)
         --element.pnl6;
@@ -100,7 +100,7 @@ void handleEditKey(const QKeyEvent& event)
         editBuffer.caretRight();
         return;
     case Qt::Key_Tab:
-        tellPicker(PickerKey::Tab);
+        tellPicker(PickerKey::Tab, editBuffer.text);
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -164,8 +164,7 @@ void typeIntoField(std::string_view text)
     for (const char32_t character : toCodePoints(text))
         editBuffer.insertChar(character);
     setFieldValue(editBuffer.row, editBuffer.text);
-    curWord = editBuffer.text;
-    tellPicker(PickerKey::Refresh);
+    tellPicker(PickerKey::Refresh, editBuffer.text);
 }
 
 void handlePanelKey(QKeyEvent& event)

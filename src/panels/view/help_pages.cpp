@@ -201,7 +201,7 @@ public:
         auto* status = child<QLabel>(page, "htmlStatus");
         status->setWordWrap(true);
         status->setText(toQString(htmlInstructions));
-        for (const std::string& address : diagramUrls)
+        for (const std::string& address : settings().diagramUrls)
             if (const std::string_view entry = trim(address); !entry.empty())
                 topics_->addItem(toQString(entry));
         topics_->setCurrentRow(0);
@@ -218,8 +218,8 @@ public:
 private:
     static void bind(QCheckBox* box, Sys2 bit)
     {
-        box->setChecked(sys2Flags.has(bit));
-        connect(box, &QCheckBox::toggled, [bit](bool on) { sys2Flags.set(bit, on); });
+        box->setChecked(settings().sys2Flags.has(bit));
+        connect(box, &QCheckBox::toggled, [bit](bool on) { settings().sys2Flags.set(bit, on); });
     }
 
     /// A page through the frame's web access; nothing when it can't be had or says too little.

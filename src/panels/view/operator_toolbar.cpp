@@ -21,6 +21,7 @@
 #include "pylink/client.h"
 #include "shell/flag_words.h"
 #include "shell/operations.h"
+#include "shell/settings.h"
 #include "shell/shell.h"
 #include "shell/state.h"
 
@@ -29,12 +30,13 @@
 namespace tavrik {
 namespace {
 
-void runWithOutputIn(RunOutput output, std::string* xFrame = nullptr)
+/// False when the run failed.
+bool runWithOutputIn(RunOutput output, std::string* xFrame = nullptr)
 {
-    sys3Flags.clear(Sys3::EmbedAsButton);
-    sys3Flags.set(Sys3::ResultsToReport);
+    settings().sys3Flags.clear(Sys3::EmbedAsButton);
+    settings().sys3Flags.set(Sys3::ResultsToReport);
     autoWaitState = WaitState::None;
-    shell().operations().execElement({}, {}, {.output = output, .xFrame = xFrame});
+    return shell().operations().execElement({}, {}, {.output = output, .xFrame = xFrame});
 }
 
 void runToReport(PanelViewState&)
@@ -46,8 +48,8 @@ void runAndReloadSheet(PanelViewState& panel)
 {
     CanvasGeometry& geometry = shell().canvasGeometry();
     std::string xFrame;
-    runWithOutputIn(RunOutput::Trace, &xFrame);
-    if (elem(panel.selection.element).behaviourFlags.has(Behaviour::SelectionMissing) || xFrame.empty() || pyErrorFlag)
+    const bool ran = runWithOutputIn(RunOutput::Trace, &xFrame);
+    if (elem(panel.selection.element).behaviourFlags.has(Behaviour::SelectionMissing) || xFrame.empty() || !ran)
         return;
     runScript(fmt::sprintf("tr.gen.load(%s)", xFrame));
     setPageExtents(geometry);
@@ -81,8 +83,8 @@ void embedCode(PanelViewState& panel)
 {
     if (!shell().frameState().startupDone)
         return;
-    sys3Flags.set(Sys3::EmbedAsButton);
-    sys3Flags.clear(Sys3::ResultsToReport);
+    settings().sys3Flags.set(Sys3::EmbedAsButton);
+    settings().sys3Flags.clear(Sys3::ResultsToReport);
     const RunScope toReport(RunOutput::Report);
     const std::string code = withoutEmptyLines(plainText(getElemCode(panel.selection.element)));
     if (trim(code).empty())
@@ -141,7 +143,7 @@ constexpr ToolbarAction actions[] = {
 
 void pressToolbarButton(int button, PanelViewState& panel)
 {
-    sys2Flags.clear(Sys2::EchoProgram);
+    settings().sys2Flags.clear(Sys2::EchoProgram);
     const RunScope toTrace(RunOutput::Trace);
     const auto action = std::ranges::find(actions, getElemId(button), &ToolbarAction::label);
     if (action != std::end(actions) && recallPropertyTarget())

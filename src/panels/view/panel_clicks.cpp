@@ -23,6 +23,7 @@
 #include "shell/flag_words.h"
 #include "shell/operations.h"
 #include "shell/qt_text.h"
+#include "shell/settings.h"
 #include "shell/shell.h"
 #include "ui/picker.h"
 
@@ -51,7 +52,7 @@ void openReference(int row)
 
 void pressStripButton(PanelViewState& panel, int row, Behaviour button)
 {
-    sys2Flags.clear(Sys2::EchoProgram);
+    settings().sys2Flags.clear(Sys2::EchoProgram);
     panel.endAsking();
     switch (button) {
     case Behaviour::ListButton:
@@ -127,8 +128,8 @@ void prepareRun(PanelViewState& panel)
 {
     chainMarkNode = 0;
     panel.endAsking();
-    sys3Flags.clear({Sys3::EmbedAsButton, Sys3::ResultsToReport});
-    sys2Flags.clear(Sys2::EchoProgram);
+    settings().sys3Flags.clear({Sys3::EmbedAsButton, Sys3::ResultsToReport});
+    settings().sys2Flags.clear(Sys2::EchoProgram);
 }
 
 void runLabelAsCommand(const std::string& label)

@@ -77,7 +77,7 @@ void makeRoomForFrames()
     if (needed <= views().panel->width() || panes.width() <= 0)
         return;
     const int share = (std::min(needed, panes.width()) + margin) * wholeShare / panes.width();
-    vistaWidthShare.at(shell().frameState().activeVista) = std::min(share, largestShare);
+    settings().vistaWidthShare.at(shell().frameState().activeVista) = std::min(share, largestShare);
     QResizeEvent layOutAgain(panes.size(), panes.size());
     QApplication::sendEvent(&panes, &layOutAgain);
 }

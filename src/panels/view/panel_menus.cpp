@@ -30,6 +30,7 @@
 #include "shell/folders.h"
 #include "shell/not_built.h"
 #include "shell/operations.h"
+#include "shell/settings.h"
 #include "shell/shell.h"
 #include "ui/menus.h"
 #include "ui/picker.h"
@@ -64,7 +65,7 @@ void offer(std::initializer_list<PopupItem> items)
 /// The current folder may be written in angle brackets.
 std::string transferFolder()
 {
-    const std::string folder = replaceAll(szPath, "<", "");
+    const std::string folder = replaceAll(folders().szPath, "<", "");
     return normalPath(folder.substr(0, folder.find('>')));
 }
 
@@ -144,7 +145,7 @@ void editInFormula(PanelViewState& panel)
     endElementEdit();
     if (!views().formula->mayReplace())
         return;
-    sys2Flags.set(Sys2::ElementInFormula);
+    settings().sys2Flags.set(Sys2::ElementInFormula);
     views().formula->setSource(plainText(getElemPreset(panel.selection.element)));
     shell().showPane(Pane::Formula);
     properties.formulaElement = formulaHoldsProperty;

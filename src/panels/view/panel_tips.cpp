@@ -12,6 +12,7 @@
 #include "panels/view/floating_boxes.h"
 #include "platform/text.h"
 #include "shell/flag_words.h"
+#include "shell/settings.h"
 #include "shell/shell.h"
 #include "ui/dialogs.h"
 #include "ui/icons.h"
@@ -111,7 +112,7 @@ void drawPanelTips(Painter& painter, const PanelPointer& pointer, int selected)
         return;
     if (const std::string notes = runNotes(selected); !notes.empty() && pointer == PanelPointer{})
         drawTip(painter, notes, elem(selected).left, selected);
-    else if (!sys3Flags.has(Sys3::NoTooltips))
+    else if (!settings().sys3Flags.has(Sys3::NoTooltips))
         drawPointerTip(painter, selected, pointer);
 }
 

@@ -8,6 +8,7 @@
 #include "shell/commands.h"
 #include "shell/flag_words.h"
 #include "shell/qt_text.h"
+#include "shell/settings.h"
 #include "shell/shell.h"
 #include "shell/state.h"
 #include "shell/view_kind.h"
@@ -78,9 +79,9 @@ PythonComponentsDialog::~PythonComponentsDialog() = default;
 void PythonComponentsDialog::connectCommands()
 {
     const auto connectOption = [this](QCheckBox* box, Sys3 option) {
-        box->setChecked(sys3Flags.has(option));
+        box->setChecked(settings().sys3Flags.has(option));
         connect(box, &QCheckBox::toggled, this, [this, option](bool on) {
-            sys3Flags.set(option, on);
+            settings().sys3Flags.set(option, on);
             listPyGlobals();
         });
     };
@@ -129,7 +130,7 @@ void PythonComponentsDialog::chooseInterpreter(int index)
 {
     if (!wasStarted(index))
         return;
-    padInterp.at(shell().frameState().activeEditor) = index;
+    settings().padInterp.at(shell().frameState().activeEditor) = index;
     // The Pad's tab names the interpreter it now runs on.
     shell().commandTo(editorPane(shell().frameState().activeEditor), Cmd::ShowHistory,
                       shell().frameState().activeEditor);
@@ -157,10 +158,10 @@ void PythonComponentsDialog::listPyGlobals()
     showInterpreters(); // the user may have gone to another Pad meanwhile
     ui_->objects->clear();
     for (const PythonObject& object : fetchPythonObjects()) {
-        if (object.name.starts_with("tr_") && !sys3Flags.has(Sys3::ListOwnNames))
+        if (object.name.starts_with("tr_") && !settings().sys3Flags.has(Sys3::ListOwnNames))
             continue;
         const auto look = lookOfPythonType(object.type);
-        if (look && (look->isData || !sys3Flags.has(Sys3::ListDataOnly)))
+        if (look && (look->isData || !settings().sys3Flags.has(Sys3::ListDataOnly)))
             new ObjectRow(ui_->objects, object, look->icon);
     }
 }
