@@ -5,7 +5,6 @@
 #include "automata/run_image.h"
 #include "automata/run_state.h"
 #include "diagrams/frame_items.h"
-#include "diagrams/interaction.h"
 #include "elements/char_class.h"
 #include "elements/documents.h"
 #include "elements/element_rows.h"
@@ -17,6 +16,7 @@
 #include "platform/text.h"
 #include "shell/cursor_kind.h"
 #include "shell/flag_words.h"
+#include "shell/interaction.h"
 #include "shell/shell.h"
 
 namespace tavrik {

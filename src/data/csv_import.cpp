@@ -5,7 +5,6 @@
 #include "data/recent_files.h"
 #include "data/sheet_rows.h"
 #include "data/sheet_to_python.h"
-#include "diagrams/geometry.h"
 #include "diagrams/page_extents.h"
 #include "elements/attr_line.h"
 #include "elements/data_row.h"
@@ -15,6 +14,7 @@
 #include "platform/scope.h"
 #include "platform/system_info.h"
 #include "platform/text.h"
+#include "shell/canvas_geometry.h"
 #include "shell/flag_words.h"
 #include "shell/shell.h"
 

@@ -2,7 +2,6 @@
 
 #include "data/sheet_rows.h"
 #include "diagrams/element_edit.h"
-#include "diagrams/geometry.h"
 #include "diagrams/page_extents.h"
 #include "elements/attr_line.h"
 #include "elements/documents.h"
@@ -13,6 +12,7 @@
 #include "elements/tree_edit.h"
 #include "platform/text.h"
 #include "pylink/python_literal.h"
+#include "shell/canvas_geometry.h"
 #include "shell/flag_words.h"
 #include "shell/shell.h"
 

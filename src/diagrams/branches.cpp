@@ -2,10 +2,10 @@
 
 #include "diagrams/edit_commands.h"
 #include "diagrams/frame_items.h"
-#include "diagrams/geometry.h"
 #include "diagrams/page_extents.h"
 #include "elements/documents.h"
 #include "elements/element_rows.h"
+#include "shell/canvas_geometry.h"
 #include "shell/flag_words.h"
 #include "shell/shell.h"
 

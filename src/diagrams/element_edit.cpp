@@ -4,13 +4,10 @@
 #include "data/sheet_edit.h"
 
 #include "diagrams/branches.h"
-#include "diagrams/edit_buffer.h"
 #include "diagrams/edit_commands.h"
 #include "diagrams/element_text.h"
 #include "diagrams/frame_items.h"
-#include "diagrams/geometry.h"
 #include "diagrams/hover.h"
-#include "diagrams/interaction.h"
 #include "elements/attr_line.h"
 #include "elements/data_row.h"
 #include "elements/element_rows.h"
@@ -18,8 +15,11 @@
 #include "elements/journal.h"
 #include "panels/venue_expansion.h"
 #include "platform/text.h"
+#include "shell/canvas_geometry.h"
 #include "shell/commands.h"
+#include "shell/edit_buffer.h"
 #include "shell/flag_words.h"
+#include "shell/interaction.h"
 #include "shell/shell.h"
 
 #include <algorithm>

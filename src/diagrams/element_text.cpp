@@ -1,14 +1,14 @@
 #include "diagrams/element_text.h"
 
-#include "diagrams/edit_buffer.h"
 #include "diagrams/frame_items.h"
-#include "diagrams/geometry.h"
-#include "diagrams/interaction.h"
 #include "elements/documents.h"
 #include "elements/element_rows.h"
 #include "elements/fixed_rows.h"
 #include "platform/text.h"
+#include "shell/canvas_geometry.h"
+#include "shell/edit_buffer.h"
 #include "shell/flag_words.h"
+#include "shell/interaction.h"
 #include "shell/shell.h"
 
 #include <algorithm>

@@ -2,7 +2,6 @@
 
 #include "diagrams/element_text.h"
 #include "diagrams/frame_items.h"
-#include "diagrams/geometry.h"
 #include "diagrams/page_extents.h"
 #include "diagrams/router.h"
 #include "diagrams/side_labels.h"
@@ -10,6 +9,7 @@
 #include "elements/messages.h"
 #include "elements/xml_text.h"
 #include "panels/lib_slots.h"
+#include "shell/canvas_geometry.h"
 #include "shell/flag_words.h"
 #include "shell/shell.h"
 

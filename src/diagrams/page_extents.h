@@ -1,6 +1,6 @@
 #pragma once
 
-#include "diagrams/geometry.h"
+#include "shell/canvas_geometry.h"
 
 /// The size of the document against the size of the view, and the viewport marker that stands in for scroll bars.
 namespace tavrik {

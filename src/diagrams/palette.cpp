@@ -2,10 +2,10 @@
 
 #include "data/font_names.h"
 #include "diagrams/element_text.h"
-#include "diagrams/geometry.h"
 #include "elements/element_rows.h"
 #include "panels/venue_expansion.h"
 #include "platform/text.h"
+#include "shell/canvas_geometry.h"
 #include "shell/flag_words.h"
 #include "shell/shell.h"
 

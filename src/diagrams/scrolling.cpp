@@ -1,12 +1,12 @@
 #include "diagrams/scrolling.h"
 
-#include "diagrams/geometry.h"
-#include "diagrams/interaction.h"
 #include "diagrams/page_extents.h"
 #include "elements/documents.h"
 #include "elements/element_rows.h"
 #include "elements/fixed_rows.h"
+#include "shell/canvas_geometry.h"
 #include "shell/cursor_kind.h"
+#include "shell/interaction.h"
 #include "shell/shell.h"
 
 #include <fmt/format.h>

@@ -2,7 +2,6 @@
 
 #include "data/data_slots.h"
 #include "data/view/sheet_geometry.h"
-#include "diagrams/geometry.h"
 #include "diagrams/page_extents.h"
 #include "diagrams/palette.h"
 #include "documents/view/document_window.h"
@@ -20,6 +19,7 @@
 #include "panels/panel_table.h"
 #include "panels/view/panel_canvas.h"
 #include "panels/view/panel_view.h"
+#include "shell/canvas_geometry.h"
 #include "shell/flag_words.h"
 #include "shell/folders.h"
 #include "shell/qt_text.h"

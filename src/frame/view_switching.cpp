@@ -2,7 +2,6 @@
 
 #include "data/doc_loaders.h"
 #include "diagrams/element_edit.h"
-#include "diagrams/geometry.h"
 #include "diagrams/layout.h"
 #include "diagrams/page_extents.h"
 #include "documents/view/guide_window.h"
@@ -14,6 +13,7 @@
 #include "frame/toolbar.h"
 #include "panels/venue_expansion.h"
 #include "platform/scope.h"
+#include "shell/canvas_geometry.h"
 #include "shell/flag_words.h"
 #include "shell/shell.h"
 #include "shell/state.h"

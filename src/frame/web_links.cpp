@@ -6,8 +6,6 @@
 #include "data/doc_loaders.h"
 #include "data/line_ring.h"
 #include "data/maps_index.h"
-#include "diagrams/edit_buffer.h"
-#include "diagrams/interaction.h"
 #include "elements/attr_line.h"
 #include "elements/documents.h"
 #include "elements/element_rows.h"
@@ -25,6 +23,8 @@
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "shell/cursor_kind.h"
+#include "shell/edit_buffer.h"
+#include "shell/interaction.h"
 #include "shell/qt_text.h"
 #include "shell/shell.h"
 

@@ -6,7 +6,6 @@
 #include "diagrams/dependencies.h"
 #include "diagrams/dropping.h"
 #include "diagrams/edit_commands.h"
-#include "diagrams/interaction.h"
 #include "documents/view/code_window.h"
 #include "elements/attr_line.h"
 #include "elements/documents.h"
@@ -24,6 +23,7 @@
 #include "shell/clipboard.h"
 #include "shell/commands.h"
 #include "shell/flag_words.h"
+#include "shell/interaction.h"
 #include "shell/shell.h"
 #include "shell/state.h"
 

@@ -1,7 +1,6 @@
 #include "operations/named_commands.h"
 
 #include "data/sio_package.h"
-#include "diagrams/geometry.h"
 #include "diagrams/page_extents.h"
 #include "diagrams/palette.h"
 #include "elements/element_rows.h"
@@ -10,6 +9,7 @@
 #include "operations/words.h"
 #include "panels/venue_expansion.h"
 #include "platform/text.h"
+#include "shell/canvas_geometry.h"
 #include "shell/shell.h"
 
 namespace tavrik {

@@ -12,8 +12,8 @@
 namespace tavrik {
 
 enum class Cmd : int;  // shell/commands.h
-struct CanvasGeometry; // diagrams/geometry.h
-struct Interaction;    // diagrams/interaction.h
+struct CanvasGeometry; // shell/canvas_geometry.h
+struct Interaction;    // shell/interaction.h
 struct PanelViewState; // shell/panel_view_state.h
 
 /// What may travel with a command.

@@ -1,6 +1,5 @@
 // Commands of the diagram's menus and of the FILE menu, chosen as a user chooses them.
 
-#include "diagrams/interaction.h"
 #include "documents/view/report_window.h"
 #include "elements/element_rows.h"
 #include "panels/mimic_chain.h"
@@ -8,6 +7,7 @@
 #include "panels/view/panel_canvas.h"
 #include "panels/view/panel_view.h"
 #include "platform/files.h"
+#include "shell/interaction.h"
 #include "shell/shell.h"
 #include "shell/view_kind.h"
 #include "support/canvas_test.h"

@@ -1,8 +1,8 @@
 #include "diagrams/drags.h"
-#include "diagrams/edit_buffer.h"
 #include "diagrams/element_edit.h"
 #include "elements/element_rows.h"
 #include "shell/cursor_kind.h"
+#include "shell/edit_buffer.h"
 #include "support/headless_shell.h"
 
 #include <gtest/gtest.h>

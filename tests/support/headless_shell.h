@@ -1,8 +1,8 @@
 #pragma once
 
-#include "diagrams/geometry.h"
-#include "diagrams/interaction.h"
 #include "elements/messages.h"
+#include "shell/canvas_geometry.h"
+#include "shell/interaction.h"
 #include "shell/panel_view_state.h"
 #include "shell/shell.h"
 

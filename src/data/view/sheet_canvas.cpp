@@ -7,13 +7,13 @@
 #include "data/view/cell_editor.h"
 #include "data/view/save_as.h"
 #include "data/view/sheet_painter.h"
-#include "diagrams/edit_buffer.h"
 #include "diagrams/element_edit.h"
-#include "diagrams/interaction.h"
 #include "elements/element_rows.h"
 #include "elements/fixed_rows.h"
 #include "panels/view/close_commands.h"
 #include "shell/commands.h"
+#include "shell/edit_buffer.h"
+#include "shell/interaction.h"
 #include "shell/shell.h"
 
 #include <QKeyEvent>

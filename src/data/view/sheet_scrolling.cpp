@@ -3,9 +3,9 @@
 #include "data/data_slots.h"
 #include "data/view/sheet_canvas.h"
 #include "data/view/sheet_geometry.h"
-#include "diagrams/geometry.h"
 #include "diagrams/page_extents.h"
 #include "diagrams/scrolling.h"
+#include "shell/canvas_geometry.h"
 #include "shell/shell.h"
 #include "ui/views.h"
 

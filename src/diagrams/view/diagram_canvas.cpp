@@ -2,7 +2,6 @@
 
 #include "data/view/cell_editor.h"
 #include "data/view/sheet_painter.h"
-#include "diagrams/edit_buffer.h"
 #include "diagrams/edit_commands.h"
 #include "diagrams/element_edit.h"
 #include "diagrams/frame_items.h"
@@ -14,6 +13,7 @@
 #include "elements/element_rows.h"
 #include "elements/fixed_rows.h"
 #include "panels/venue_expansion.h"
+#include "shell/edit_buffer.h"
 #include "shell/flag_words.h"
 #include "shell/shell.h"
 #include "ui/views.h"

@@ -1,8 +1,6 @@
 #include "diagrams/view/diagram_painter.h"
 
 #include "diagrams/frame_items.h"
-#include "diagrams/geometry.h"
-#include "diagrams/interaction.h"
 #include "diagrams/page_extents.h"
 #include "diagrams/view/connectors.h"
 #include "diagrams/view/element_box.h"
@@ -14,7 +12,9 @@
 #include "panels/view/floating_boxes.h"
 #include "panels/view/panel_element.h"
 #include "platform/scope.h"
+#include "shell/canvas_geometry.h"
 #include "shell/flag_words.h"
+#include "shell/interaction.h"
 #include "shell/shell.h"
 #include "ui/paint_set.h"
 

@@ -1,13 +1,13 @@
 #include "diagrams/view/element_box.h"
 
 #include "diagrams/frame_items.h"
-#include "diagrams/geometry.h"
 #include "diagrams/side_labels.h"
 #include "diagrams/view/connectors.h"
 #include "elements/element_rows.h"
 #include "elements/xml_text.h"
 #include "panels/view/element_label.h"
 #include "panels/view/element_state.h"
+#include "shell/canvas_geometry.h"
 #include "shell/flag_words.h"
 #include "shell/shell.h"
 

@@ -1,9 +1,7 @@
 #include "diagrams/view/overlays.h"
 
 #include "diagrams/frame_items.h"
-#include "diagrams/geometry.h"
 #include "diagrams/hit_test.h"
-#include "diagrams/interaction.h"
 #include "diagrams/page_extents.h"
 #include "diagrams/view/side_strip.h"
 #include "elements/documents.h"
@@ -13,7 +11,9 @@
 #include "panels/view/floating_boxes.h"
 #include "panels/view/panel_element.h"
 #include "platform/text.h"
+#include "shell/canvas_geometry.h"
 #include "shell/flag_words.h"
+#include "shell/interaction.h"
 #include "shell/shell.h"
 #include "ui/paint_set.h"
 

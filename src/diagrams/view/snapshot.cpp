@@ -1,6 +1,5 @@
 #include "diagrams/view/snapshot.h"
 
-#include "diagrams/geometry.h"
 #include "diagrams/page_extents.h"
 #include "diagrams/view/diagram_painter.h"
 #include "documents/pictures.h"
@@ -13,6 +12,7 @@
 #include "panels/view/panel_view.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "shell/canvas_geometry.h"
 #include "shell/folders.h"
 #include "shell/shell.h"
 #include "ui/views.h"

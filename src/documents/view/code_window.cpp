@@ -1,7 +1,6 @@
 #include "documents/view/code_window.h"
 
 #include "data/view/python_pickers.h"
-#include "diagrams/interaction.h"
 #include "documents/flat_text.h"
 #include "documents/source_text.h"
 #include "documents/view/formula_window.h"
@@ -12,6 +11,7 @@
 #include "pylink/client.h"
 #include "pylink/python_literal.h"
 #include "shell/flag_words.h"
+#include "shell/interaction.h"
 #include "shell/qt_text.h"
 #include "shell/settings.h"
 #include "shell/shell.h"

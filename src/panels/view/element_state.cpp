@@ -1,11 +1,11 @@
 #include "panels/view/element_state.h"
 
 #include "diagrams/frame_items.h"
-#include "diagrams/geometry.h"
-#include "diagrams/interaction.h"
 #include "elements/documents.h"
 #include "elements/element_rows.h"
+#include "shell/canvas_geometry.h"
 #include "shell/flag_words.h"
+#include "shell/interaction.h"
 #include "shell/panel_view_state.h"
 #include "shell/shell.h"
 #include "ui/icons.h"

@@ -2,7 +2,6 @@
 
 #include "data/data_slots.h"
 #include "diagrams/element_edit.h"
-#include "diagrams/interaction.h"
 #include "documents/view/speech.h"
 #include "elements/element_rows.h"
 #include "elements/messages.h"
@@ -21,6 +20,7 @@
 #include "pylink/client.h"
 #include "shell/commands.h"
 #include "shell/flag_words.h"
+#include "shell/interaction.h"
 #include "shell/operations.h"
 #include "shell/qt_text.h"
 #include "shell/shell.h"

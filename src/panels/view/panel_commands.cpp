@@ -1,7 +1,6 @@
 #include "panels/view/panel_commands.h"
 
 #include "diagrams/element_edit.h"
-#include "diagrams/interaction.h"
 #include "documents/buttons.h"
 #include "documents/document.h"
 #include "elements/attr_line.h"
@@ -16,6 +15,7 @@
 #include "panels/venue_entries.h"
 #include "panels/view/panel_view.h"
 #include "platform/text.h"
+#include "shell/interaction.h"
 #include "shell/operations.h"
 #include "shell/panel_view_state.h"
 #include "shell/settings.h"

@@ -1,11 +1,11 @@
 #include "panels/view/panel_element.h"
 
 #include "diagrams/frame_items.h"
-#include "diagrams/geometry.h"
 #include "elements/element_rows.h"
 #include "panels/view/element_label.h"
 #include "panels/view/element_pictures.h"
 #include "panels/view/element_state.h"
+#include "shell/canvas_geometry.h"
 #include "shell/panel_view_state.h"
 #include "shell/shell.h"
 

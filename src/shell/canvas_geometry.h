@@ -1,10 +1,10 @@
 #pragma once
 
-#include "diagrams/palette.h"
 #include "elements/element.h"
 #include "shell/fonts.h"
 #include "shell/geometry.h"
 
+#include <string>
 #include <vector>
 
 /// The measures of a diagram's elements, and what a canvas knows of the diagram it shows. All in canvas pixels.
@@ -74,6 +74,28 @@ inline Rect resizeHandleRect(const Element& element)
     constexpr int half = 6;
     return Rect{element.right, element.bottom, element.right, element.bottom}.grown(half, half);
 }
+
+/// A named group of element templates of the palette, which the side strip lists.
+struct PanelGroup {
+    int first = 0; ///< The row of the first member; 0 when there is no such group.
+    int count = 0;
+    int widest = 0; ///< The width of the widest member.
+
+    explicit operator bool() const { return first != 0; }
+};
+
+/// The strip as it was last painted, and the group that it lists.
+struct SideStrip {
+    static constexpr int headerHeight = 24;
+    static constexpr int footerHeight = 20;
+
+    Rect box;
+    int firstListed = 0; ///< How many members are scrolled off its top.
+    int rows = 13;       ///< How many members it has room for.
+    /// Where "Capture Element Images As..." has the strip write its members as tiles; empty for the private folder.
+    std::string tileFolder;
+    PanelGroup group;
+};
 
 /// Half the side of the viewport marker while it is not being dragged.
 constexpr int thumbRestingHalf = 6;
