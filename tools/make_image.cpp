@@ -35,6 +35,7 @@ public:
     FrameState& frameState() override { return state_; }
     void redraw(Pane) override {}
     void layoutDiagram() override {}
+    bool endEdit(EditEnd) override { return false; }
     void showNotice(std::string_view) override {}
     Pane showRunOutput(Pane pane, std::string_view, bool) override { return pane; }
     bool confirm(std::string_view) override { return false; }

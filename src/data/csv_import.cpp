@@ -1,11 +1,11 @@
 #include "data/csv_import.h"
 
 #include "data/data_slots.h"
+#include "data/page_extents.h"
 #include "data/parallel_records.h"
 #include "data/recent_files.h"
 #include "data/sheet_rows.h"
 #include "data/sheet_to_python.h"
-#include "diagrams/page_extents.h"
 #include "elements/attr_line.h"
 #include "elements/data_row.h"
 #include "elements/messages.h"

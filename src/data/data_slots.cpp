@@ -1,8 +1,7 @@
 #include "data/data_slots.h"
 
+#include "data/page_extents.h"
 #include "data/sheet_rows.h"
-#include "diagrams/element_edit.h"
-#include "diagrams/page_extents.h"
 #include "elements/attr_line.h"
 #include "elements/documents.h"
 #include "elements/element_rows.h"
@@ -13,6 +12,7 @@
 #include "platform/text.h"
 #include "pylink/python_literal.h"
 #include "shell/canvas_geometry.h"
+#include "shell/edit_buffer.h"
 #include "shell/flag_words.h"
 #include "shell/shell.h"
 
@@ -279,7 +279,7 @@ std::string curSheetName()
 void commitCellEdit()
 {
     if (editElement == fixedRow::cellEditor)
-        endElementEdit();
+        shell().endEdit(EditEnd::Commit);
 }
 
 void clearSheetJournal()

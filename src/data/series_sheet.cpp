@@ -2,8 +2,8 @@
 
 #include "data/csv_records.h"
 #include "data/data_slots.h"
+#include "data/page_extents.h"
 #include "data/sheet_rows.h"
-#include "diagrams/page_extents.h"
 #include "elements/attr_line.h"
 #include "elements/data_row.h"
 #include "elements/messages.h"

@@ -1,10 +1,10 @@
 #include "diagrams/branches.h"
 
+#include "data/page_extents.h"
 #include "diagrams/edit_commands.h"
-#include "diagrams/frame_items.h"
-#include "diagrams/page_extents.h"
 #include "elements/documents.h"
 #include "elements/element_rows.h"
+#include "panels/frame_items.h"
 #include "shell/canvas_geometry.h"
 #include "shell/flag_words.h"
 #include "shell/shell.h"

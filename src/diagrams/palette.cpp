@@ -1,8 +1,7 @@
 #include "diagrams/palette.h"
 
-#include "data/font_names.h"
-#include "diagrams/element_text.h"
 #include "elements/element_rows.h"
+#include "panels/element_text.h"
 #include "panels/venue_expansion.h"
 #include "platform/text.h"
 #include "shell/canvas_geometry.h"
@@ -43,17 +42,6 @@ PanelGroup findPanelGroup(std::string_view name)
         ++position;
     }
     return {};
-}
-
-void pickFontByName(std::string_view name)
-{
-    if (const auto found = std::ranges::find(fontNames, name); found != fontNames.end())
-        sys4Flags.set(Sys4Word::paletteGroup, static_cast<int>(found - fontNames.begin()));
-}
-
-int chosenPanelGroup()
-{
-    return sys4Flags.get(Sys4Word::paletteGroup);
 }
 
 std::string paletteCaption(int row)

@@ -11,12 +11,6 @@ namespace tavrik {
 /// Finds the group whose name begins with `name`, in any case, measures its members and records it as the chosen one.
 PanelGroup findPanelGroup(std::string_view name);
 
-/// Records the entry of the group-name list that equals `name` as the chosen one.
-void pickFontByName(std::string_view name);
-
-/// The position of the chosen group in the group-name list.
-int chosenPanelGroup();
-
 /// What the strip calls a member. Templates whose copies must start without a text go by the name of their type.
 std::string paletteCaption(int row);
 

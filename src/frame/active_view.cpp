@@ -1,8 +1,8 @@
 #include "frame/active_view.h"
 
 #include "data/data_slots.h"
+#include "data/page_extents.h"
 #include "data/view/sheet_geometry.h"
-#include "diagrams/page_extents.h"
 #include "diagrams/palette.h"
 #include "documents/view/document_window.h"
 #include "documents/view/guide_window.h"

@@ -1,9 +1,9 @@
 // The frame's commands on the current diagram: its display, its marks and its pictures.
 
 #include "automata/compiler.h"
-#include "data/doc_loaders.h"
 #include "data/line_ring.h"
-#include "diagrams/page_extents.h"
+#include "data/page_extents.h"
+#include "diagrams/doc_loaders.h"
 #include "diagrams/palette.h"
 #include "diagrams/view/snapshot.h"
 #include "documents/view/report_window.h"

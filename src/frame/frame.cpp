@@ -1,9 +1,10 @@
 #include "frame/frame.h"
 
-#include "data/doc_loaders.h"
 #include "data/sheet_edit.h"
 #include "data/view/load_file.h"
 #include "data/view/sheet_canvas.h"
+#include "diagrams/doc_loaders.h"
+#include "diagrams/element_edit.h"
 #include "diagrams/layout.h"
 #include "diagrams/view/diagram_canvas.h"
 #include "diagrams/view/view_services.h"
@@ -173,6 +174,11 @@ PanelViewState& Frame::panelState()
 void Frame::layoutDiagram()
 {
     layoutElems();
+}
+
+bool Frame::endEdit(EditEnd mode)
+{
+    return endElementEdit(mode);
 }
 
 Pane Frame::showRunOutput(Pane pane, std::string_view text, bool continues)

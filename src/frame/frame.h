@@ -43,6 +43,7 @@ public:
     FrameState& state() { return state_; }
     void redraw(Pane pane) override;
     void layoutDiagram() override;
+    bool endEdit(EditEnd mode) override;
     void showNotice(std::string_view text) override;
     BusyAnswer serveWhileBusy(const BusyNotice& notice) override;
     void beforeStatement() override;

@@ -1,8 +1,8 @@
 // The commands that go to whichever view is active.
 
-#include "data/doc_loaders.h"
 #include "data/view/load_file.h"
 #include "data/view/save_as.h"
+#include "diagrams/doc_loaders.h"
 #include "diagrams/edit_commands.h"
 #include "diagrams/element_edit.h"
 #include "documents/view/document_window.h"

@@ -1,8 +1,8 @@
 #include "frame/tabs.h"
 
 #include "data/data_slots.h"
+#include "data/page_extents.h"
 #include "diagrams/element_edit.h"
-#include "diagrams/page_extents.h"
 #include "elements/documents.h"
 #include "frame/active_view.h"
 #include "frame/view_switching.h"

@@ -1,9 +1,9 @@
 #include "frame/view_switching.h"
 
-#include "data/doc_loaders.h"
+#include "data/page_extents.h"
+#include "diagrams/doc_loaders.h"
 #include "diagrams/element_edit.h"
 #include "diagrams/layout.h"
-#include "diagrams/page_extents.h"
 #include "documents/view/guide_window.h"
 #include "elements/documents.h"
 #include "frame/active_view.h"

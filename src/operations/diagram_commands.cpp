@@ -2,7 +2,7 @@
 
 #include "automata/petri_export.h"
 #include "data/data_slots.h"
-#include "data/depend_file.h"
+#include "diagrams/depend_file.h"
 #include "diagrams/dependencies.h"
 #include "diagrams/dropping.h"
 #include "diagrams/edit_commands.h"

@@ -1,7 +1,8 @@
 #include "operations/named_commands.h"
 
+#include "data/font_names.h"
+#include "data/page_extents.h"
 #include "data/sio_package.h"
-#include "diagrams/page_extents.h"
 #include "diagrams/palette.h"
 #include "elements/element_rows.h"
 #include "elements/messages.h"

@@ -1,10 +1,10 @@
 #include "operations/sheet_selection.h"
 
 #include "data/data_slots.h"
+#include "data/page_extents.h"
 #include "data/python_to_sheet.h"
 #include "data/sheet_rows.h"
 #include "diagrams/element_edit.h"
-#include "diagrams/page_extents.h"
 #include "elements/char_class.h"
 #include "elements/messages.h"
 #include "operations/operation_line.h"

@@ -1,12 +1,12 @@
 #include "panels/panel_table.h"
 
-#include "diagrams/element_edit.h"
 #include "elements/attr_line.h"
 #include "elements/element.h"
 #include "elements/element_rows.h"
 #include "elements/messages.h"
 #include "elements/tree.h"
 #include "panels/node_line.h"
+#include "shell/edit_buffer.h"
 #include "shell/panel_view_state.h"
 #include "shell/shell.h"
 
@@ -144,7 +144,7 @@ DefinitionState definitionState(const Panel& panel)
 void releasePanelRows()
 {
     if (editElement >= firstPanelRow)
-        endElementEdit();
+        shell().endEdit(EditEnd::Commit);
     PanelViewState& view = shell().panelState();
     view.selection.element = hoverElement = 0;
     view.question.row = 0;

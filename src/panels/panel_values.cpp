@@ -1,6 +1,5 @@
 #include "panels/panel_values.h"
 
-#include "diagrams/element_edit.h"
 #include "elements/element_rows.h"
 #include "elements/fixed_rows.h"
 #include "elements/messages.h"

@@ -12,6 +12,7 @@
 namespace tavrik {
 
 enum class Cmd : int;  // shell/commands.h
+enum class EditEnd;    // shell/edit_buffer.h
 struct CanvasGeometry; // shell/canvas_geometry.h
 struct Interaction;    // shell/interaction.h
 struct PanelViewState; // shell/panel_view_state.h
@@ -75,6 +76,10 @@ public:
 
     /// Measures, routes and places the elements of the current display level.
     virtual void layoutDiagram() = 0;
+
+    /// Ends the in-place edit of an element's label or a sheet's cell that is open, as the canvas that holds it does.
+    /// False when asked to commit while nothing is being edited.
+    virtual bool endEdit(EditEnd mode) = 0;
 
     /// Shows a notice over the bottom pane while work goes on; an empty text removes it.
     virtual void showNotice(std::string_view text) = 0;

@@ -1,6 +1,6 @@
-#include "data/maps_index.h"
+#include "data/page_extents.h"
 #include "diagrams/element_edit.h"
-#include "diagrams/page_extents.h"
+#include "diagrams/maps_index.h"
 #include "diagrams/palette.h"
 #include "diagrams/view/diagram_canvas.h"
 #include "diagrams/view/diagram_printing.h"

@@ -1,4 +1,4 @@
-#include "data/maps_index.h"
+#include "diagrams/maps_index.h"
 #include "elements/messages.h"
 #include "platform/files.h"
 #include "platform/paths.h"

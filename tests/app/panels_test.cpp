@@ -1,9 +1,9 @@
 // Venues and panels, worked with the mouse and the keyboard.
 
 #include "data/data_slots.h"
-#include "data/doc_loaders.h"
 #include "data/sheet_rows.h"
 #include "data/view/load_file.h"
+#include "diagrams/doc_loaders.h"
 #include "documents/button_pictures.h"
 #include "documents/buttons.h"
 #include "documents/document.h"

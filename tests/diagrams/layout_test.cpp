@@ -1,9 +1,9 @@
+#include "data/page_extents.h"
 #include "diagrams/branches.h"
-#include "diagrams/element_text.h"
-#include "diagrams/frame_items.h"
 #include "diagrams/laid_out_diagram.h"
-#include "diagrams/page_extents.h"
 #include "diagrams/side_labels.h"
+#include "panels/element_text.h"
+#include "panels/frame_items.h"
 #include "panels/lib_slots.h"
 #include "platform/text.h"
 

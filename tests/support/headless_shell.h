@@ -43,6 +43,8 @@ public:
     FrameState& frameState() override { return state; }
     void redraw(Pane) override {}
     void layoutDiagram() override {}
+    /// Without a canvas no edit is open.
+    bool endEdit(EditEnd) override { return false; }
     void showNotice(std::string_view) override {}
     BusyAnswer serveWhileBusy(const BusyNotice& notice) override
     {

@@ -2,9 +2,9 @@
 
 #include "data/cell_number.h"
 #include "data/data_slots.h"
+#include "data/page_extents.h"
 #include "data/sheet_rows.h"
 #include "data/view/sheet_geometry.h"
-#include "diagrams/page_extents.h"
 #include "diagrams/palette.h"
 #include "elements/attr_line.h"
 #include "elements/element_rows.h"

@@ -1,6 +1,5 @@
 #include "diagrams/view/canvas_commands.h"
 
-#include "data/maps_index.h"
 #include "data/view/load_file.h"
 #include "data/view/python_pickers.h"
 #include "data/view/save_as.h"
@@ -8,6 +7,7 @@
 #include "diagrams/edit_commands.h"
 #include "diagrams/element_edit.h"
 #include "diagrams/element_report.h"
+#include "diagrams/maps_index.h"
 #include "diagrams/view/diagram_printing.h"
 #include "diagrams/view/editor_canvas.h"
 #include "diagrams/view/folder_clicks.h"

@@ -1,9 +1,9 @@
 #include "diagrams/view/connectors.h"
 
-#include "diagrams/frame_items.h"
 #include "diagrams/view/glyphs.h"
 #include "elements/element_rows.h"
 #include "elements/xml_text.h"
+#include "panels/frame_items.h"
 #include "panels/lib_slots.h"
 #include "panels/view/element_state.h"
 #include "shell/canvas_geometry.h"

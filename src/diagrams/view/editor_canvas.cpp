@@ -1,11 +1,11 @@
 #include "diagrams/view/editor_canvas.h"
 
+#include "data/page_extents.h"
 #include "data/view/sheet_scrolling.h"
 #include "diagrams/branches.h"
 #include "diagrams/edit_commands.h"
 #include "diagrams/element_edit.h"
 #include "diagrams/layout.h"
-#include "diagrams/page_extents.h"
 #include "diagrams/view/cursors.h"
 #include "diagrams/view/mouse_buttons.h"
 #include "diagrams/view/mouse_moves.h"

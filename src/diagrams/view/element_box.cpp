@@ -1,10 +1,10 @@
 #include "diagrams/view/element_box.h"
 
-#include "diagrams/frame_items.h"
 #include "diagrams/side_labels.h"
 #include "diagrams/view/connectors.h"
 #include "elements/element_rows.h"
 #include "elements/xml_text.h"
+#include "panels/frame_items.h"
 #include "panels/view/element_label.h"
 #include "panels/view/element_state.h"
 #include "shell/canvas_geometry.h"

@@ -1,9 +1,9 @@
 #include "diagrams/view/folder_clicks.h"
 
-#include "data/doc_loaders.h"
-#include "data/maps_index.h"
 #include "data/view/load_file.h"
+#include "diagrams/doc_loaders.h"
 #include "diagrams/edit_commands.h"
+#include "diagrams/maps_index.h"
 #include "elements/attr_line.h"
 #include "elements/element_rows.h"
 #include "elements/messages.h"

@@ -1,6 +1,6 @@
 #include "diagrams/view/snapshot.h"
 
-#include "diagrams/page_extents.h"
+#include "data/page_extents.h"
 #include "diagrams/view/diagram_painter.h"
 #include "documents/pictures.h"
 #include "documents/view/rich_edit.h"

@@ -1,8 +1,8 @@
 #include "panels/view/element_label.h"
 
-#include "diagrams/frame_items.h"
 #include "elements/element_rows.h"
 #include "elements/fixed_rows.h"
+#include "panels/frame_items.h"
 #include "panels/view/element_pictures.h"
 #include "shell/canvas_geometry.h"
 #include "shell/edit_buffer.h"

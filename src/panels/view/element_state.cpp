@@ -1,8 +1,8 @@
 #include "panels/view/element_state.h"
 
-#include "diagrams/frame_items.h"
 #include "elements/documents.h"
 #include "elements/element_rows.h"
+#include "panels/frame_items.h"
 #include "shell/canvas_geometry.h"
 #include "shell/flag_words.h"
 #include "shell/interaction.h"

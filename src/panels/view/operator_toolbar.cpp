@@ -1,9 +1,9 @@
 #include "panels/view/operator_toolbar.h"
 
+#include "data/page_extents.h"
 #include "data/sio_package.h"
 #include "data/view/sio_loader.h"
 #include "diagrams/element_edit.h"
-#include "diagrams/page_extents.h"
 #include "documents/document.h"
 #include "documents/marker.h"
 #include "elements/element.h"

@@ -1,7 +1,7 @@
 #include "panels/view/panel_canvas.h"
 
-#include "diagrams/element_text.h"
 #include "elements/element_rows.h"
+#include "panels/element_text.h"
 #include "panels/panel_hits.h"
 #include "panels/panel_layout.h"
 #include "panels/panel_rows.h"

@@ -1,7 +1,7 @@
 #include "panels/view/panel_element.h"
 
-#include "diagrams/frame_items.h"
 #include "elements/element_rows.h"
+#include "panels/frame_items.h"
 #include "panels/view/element_label.h"
 #include "panels/view/element_pictures.h"
 #include "panels/view/element_state.h"

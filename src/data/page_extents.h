@@ -7,6 +7,9 @@ namespace tavrik {
 
 constexpr int docOriginX = 0, docOriginY = 0;
 
+/// `value * numerator / denominator` without overflow; 0 when the denominator is.
+int scaled(int value, int numerator, int denominator);
+
 /// Whether the canvas has a diagram to show: a file of the user's is open, or the canvas shows one of the program's
 /// own views (Mimic, Depend, Maps, Policy), which are built while no file is open as well.
 bool canvasShowsDiagram();

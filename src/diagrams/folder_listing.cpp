@@ -1,7 +1,7 @@
-#include "data/folder_listing.h"
+#include "diagrams/folder_listing.h"
 
 #include "data/data_slots.h"
-#include "data/maps_index.h"
+#include "diagrams/maps_index.h"
 #include "elements/attr_line.h"
 #include "elements/element_rows.h"
 #include "elements/messages.h"

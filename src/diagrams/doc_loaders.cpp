@@ -1,11 +1,11 @@
-#include "data/doc_loaders.h"
+#include "diagrams/doc_loaders.h"
 
 #include "data/bnf_reader.h"
 #include "data/data_slots.h"
 #include "data/font_names.h"
+#include "data/page_extents.h"
 #include "data/recent_files.h"
 #include "diagrams/element_edit.h"
-#include "diagrams/page_extents.h"
 #include "diagrams/palette.h"
 #include "elements/attr_line.h"
 #include "elements/documents.h"

@@ -1,9 +1,9 @@
-#include "diagrams/element_text.h"
+#include "panels/element_text.h"
 
-#include "diagrams/frame_items.h"
 #include "elements/documents.h"
 #include "elements/element_rows.h"
 #include "elements/fixed_rows.h"
+#include "panels/frame_items.h"
 #include "platform/text.h"
 #include "shell/canvas_geometry.h"
 #include "shell/edit_buffer.h"
