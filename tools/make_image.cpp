@@ -48,6 +48,8 @@ public:
     void showPane(Pane) override {}
     void showDiagramView(DiagramView) override {}
     bool openPanel(NodeId) override { return false; }
+    void openPropertyPanel(std::string_view, int) override {}
+    void showInterimPanel(std::string_view, bool) override {}
     void saveSettings() override {}
     void openWebLink(int) override {}
     bool httpGetFile(std::string_view, const std::string&) override { return false; }

@@ -268,6 +268,16 @@ bool Frame::openPanel(NodeId definition)
     return showMenu(definition);
 }
 
+void Frame::openPropertyPanel(std::string_view name, int row)
+{
+    tavrik::openPropertyPanel(name, row);
+}
+
+void Frame::showInterimPanel(std::string_view payload, bool embeddedRow)
+{
+    tavrik::showInterimPanel(payload, embeddedRow);
+}
+
 void Frame::showDiagramView(DiagramView view)
 {
     tavrik::showDiagramView(view);

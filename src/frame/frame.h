@@ -58,6 +58,8 @@ public:
     void showPane(Pane pane) override;
     void showDiagramView(DiagramView view) override;
     bool openPanel(NodeId definition) override;
+    void openPropertyPanel(std::string_view name, int row) override;
+    void showInterimPanel(std::string_view payload, bool embeddedRow) override;
     void saveSettings() override;
     void openWebLink(int row) override;
     bool httpGetFile(std::string_view address, const std::string& path) override;

@@ -7,6 +7,7 @@
 #include "data/sheet_to_python.h"
 #include "documents/marker.h"
 #include "documents/source_text.h"
+#include "documents/view/run_selection.h"
 #include "elements/char_class.h"
 #include "elements/element_rows.h"
 #include "elements/messages.h"

@@ -114,6 +114,10 @@ public:
     virtual void showDiagramView(DiagramView view) = 0;
     /// Opens the panel of a definition as a tab of the panel view; false, after a message, when it is refused.
     virtual bool openPanel(NodeId definition) = 0;
+    /// Opens the named panel as the property panel of a row.
+    virtual void openPropertyPanel(std::string_view name, int row) = 0;
+    /// Shows a panel built from the element lines of a button's payload, with an Embedded popup row when asked.
+    virtual void showInterimPanel(std::string_view payload, bool embeddedRow) = 0;
     virtual void saveSettings() = 0;
 
     /// Opens what the text of a link element names: a web page, a program, a rule, a folder or a store path.

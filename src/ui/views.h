@@ -41,6 +41,8 @@ struct Views {
 
     /// Moves a question or an input dialog to where the user is working. The panel view installs it.
     std::function<void(QWidget&)> placePrompt;
+    /// Moves a picker next to the selected panel element, or near the frame's corner. The panel view installs it.
+    std::function<void(QWidget&)> placePicker;
 };
 
 inline Views& views()

@@ -69,6 +69,8 @@ public:
         record("open panel");
         return !refusesPanels;
     }
+    void openPropertyPanel(std::string_view name, int) override { record(name); }
+    void showInterimPanel(std::string_view, bool) override { record("interim panel"); }
     void saveSettings() override {}
     void openWebLink(int) override { record("open web link"); }
     bool httpGetFile(std::string_view address, const std::string&) override

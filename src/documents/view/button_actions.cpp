@@ -9,7 +9,6 @@
 #include "elements/file_output.h"
 #include "elements/fixed_rows.h"
 #include "elements/messages.h"
-#include "panels/view/panel_commands.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/text.h"
@@ -89,7 +88,7 @@ void performButton(const ButtonMarker& marker, Trigger trigger)
         break;
     case ButtonKind::Operator:
     case ButtonKind::Folder:
-        showInterimPanel(marker.payload(), marker.kind == ButtonKind::Operator);
+        shell().showInterimPanel(marker.payload(), marker.kind == ButtonKind::Operator);
         break;
     case ButtonKind::Dataset:
         loadDataset(marker.payload(), trigger);
@@ -191,7 +190,7 @@ void loadButtonElement()
     sys2Flags.set(Sys2::ElementInFormula);
     shell().setToolbarContext(true);
     curElement = fixedRow::button;
-    openPropertyPanel(".Passage", fixedRow::button);
+    shell().openPropertyPanel(".Passage", fixedRow::button);
 }
 
 } // namespace tavrik

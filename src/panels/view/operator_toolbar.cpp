@@ -6,6 +6,7 @@
 #include "diagrams/element_edit.h"
 #include "documents/document.h"
 #include "documents/marker.h"
+#include "documents/view/run_selection.h"
 #include "elements/element.h"
 #include "elements/element_rows.h"
 #include "elements/messages.h"

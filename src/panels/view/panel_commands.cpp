@@ -295,13 +295,4 @@ void stepChain()
         showDefinition("Mimic", step, 0, syncPanelStates);
 }
 
-void copyElementXml(ButtonKind kind, std::string_view code, std::string_view caption)
-{
-    const std::string payload = elementPayload(shell().panelState().selection.element, code);
-    if (autoWaitState == WaitState::Waiting || payload.empty())
-        return;
-    insertMarker(reportDocument(), payload, caption, {}, kind == ButtonKind::Unassigned0 ? ButtonKind::Operator : kind);
-    reportDocument().insertLineBreak();
-}
-
 } // namespace tavrik

@@ -32,7 +32,4 @@ void followPanelDefinitions();
 /// Opens the next panel of the Mimic chain at `mimicNode`.
 void stepChain();
 
-/// Puts the selected panel element and its subtree, or `code` as an Operator, into the Report as a button.
-void copyElementXml(ButtonKind kind, std::string_view code, std::string_view caption);
-
 } // namespace tavrik

@@ -5,6 +5,7 @@
 #include "diagrams/element_edit.h"
 #include "documents/marker.h"
 #include "documents/view/formula_window.h"
+#include "documents/view/run_selection.h"
 #include "elements/element_rows.h"
 #include "elements/messages.h"
 #include "elements/xml_text.h"

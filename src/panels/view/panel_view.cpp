@@ -28,6 +28,7 @@ PanelView::PanelView(QWidget* parent) : QWidget(parent), tabs_(new TabStrip(this
     };
     setFocusProxy(canvas_);
     views().placePrompt = placeConfirm;
+    views().placePicker = placeDialog;
 }
 
 void PanelView::redraw()
