@@ -16,6 +16,7 @@
 #include "panels/mimic_chain.h"
 #include "panels/venue_expansion.h"
 #include "platform/text.h"
+#include "shell/panel_view_state.h"
 #include "shell/shell.h"
 
 namespace tavrik {
@@ -301,7 +302,7 @@ static_assert(builtinFuncs[builtinClassFirst - firstBuiltinSlot].name == ".null"
 
 void initBuiltins()
 {
-    autoWaitState = WaitState::None;
+    shell().panelState().chain.automaton = WaitState::None;
     builtinNames.assign(firstBuiltinSlot, {});
     for (const Builtin& builtin : builtinFuncs)
         builtinNames.emplace_back(builtin.name);

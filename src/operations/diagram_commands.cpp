@@ -24,6 +24,7 @@
 #include "shell/commands.h"
 #include "shell/flag_words.h"
 #include "shell/interaction.h"
+#include "shell/panel_view_state.h"
 #include "shell/shell.h"
 #include "shell/state.h"
 
@@ -198,8 +199,8 @@ void runMimic()
     for (int row = levelFirst[curLevel]; row < levelEnd[curLevel] && procedure == 0; ++row)
         procedure = isRuleOfSubtype(elem(row), ruleSubtype::procedure) ? row : 0;
     if (procedure != 0) {
-        autoWaitState = WaitState::None;
-        startChain(elem(procedure).nodeAddress);
+        shell().panelState().chain.automaton = WaitState::None;
+        startChain(shell().panelState().chain, elem(procedure).nodeAddress);
         stepChain();
     }
     sys3Flags.set(Sys3::CopyToMimic, recording);
@@ -254,7 +255,7 @@ void pickMenuElementAlone()
     interaction.unpickAll();
     interaction.pickElement(menuElement, false, UiState::Idle);
     interaction.clearSelection();
-    chainMarkNode = node;
+    shell().panelState().chain.mark = node;
     refreshVenue(ExpandMode::Repeat);
 }
 

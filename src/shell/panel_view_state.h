@@ -1,7 +1,9 @@
 #pragma once
 
+#include "elements/types.h"
 #include "shell/geometry.h"
 
+#include <cstdint>
 #include <string>
 
 namespace tavrik {
@@ -26,11 +28,27 @@ struct PanelQuestion {
     std::string comment;
 };
 
+enum class WaitState { Refused = -1, None = 0, Waiting = 1 };
+
+/// The Mimic chain that runs through the panels of a diagram, and an automaton run suspended at a panel that it
+/// opened.
+struct ChainRun {
+    /// The next node of the running Mimic chain; 0 when none runs. While it is set, panels open in the tab "Mimic".
+    NodeId next = 0;
+    /// The node of the current Mimic or automaton step, which the diagram highlights; 0 for none.
+    NodeId mark = 0;
+    /// The tree that holds the running chain.
+    std::uint64_t tree = 0;
+    /// Whether an automaton run is suspended at a panel.
+    WaitState automaton = WaitState::None;
+};
+
 /// What the panel view shows and holds beyond the rows of its panel.
 struct PanelViewState {
     PanelSelection selection;
     SeriesList series;
     PanelQuestion question;
+    ChainRun chain;
 
     /// A click that runs something, or a return to the view, ends the list mode and the question of what ran before.
     void endAsking()

@@ -8,6 +8,7 @@
 #include "panels/view/panel_view.h"
 #include "platform/files.h"
 #include "shell/interaction.h"
+#include "shell/panel_view_state.h"
 #include "shell/shell.h"
 #include "shell/view_kind.h"
 #include "support/canvas_test.h"
@@ -319,7 +320,7 @@ TEST_F(DiagramCommands, RunMimicStartsAtTheProcedureOfItsMenu)
     start();
     open("3010:first\n 1d:one\n3010:second\n 1d:two");
     chooseOn("second", "Run Mimic");
-    EXPECT_EQ(chainMarkNode, elem(rowOf("two")).nodeAddress);
+    EXPECT_EQ(shell().panelState().chain.mark, elem(rowOf("two")).nodeAddress);
 }
 
 TEST_F(DiagramCommands, AFailedPetriExportDefinesAndReplacesNothing)

@@ -15,6 +15,7 @@
 #include "shell/canvas_geometry.h"
 #include "shell/flag_words.h"
 #include "shell/interaction.h"
+#include "shell/panel_view_state.h"
 #include "shell/shell.h"
 #include "ui/paint_set.h"
 
@@ -125,7 +126,7 @@ private:
     /// Frames the element at which an automaton or the Mimic chain waits.
     static void drawRunFrame(Painter& painter, int row)
     {
-        if (chainMarkNode == 0 || elem(row).nodeAddress != chainMarkNode)
+        if (shell().panelState().chain.mark == 0 || elem(row).nodeAddress != shell().panelState().chain.mark)
             return;
         painter.setPen(penMark);
         painter.setBrush(brushHollow);

@@ -38,7 +38,7 @@ void runStep(int)
     sys3Flags.clear({Sys3::EmbedAsButton, Sys3::ResultsToReport, Sys3::CopyToMimic});
     shell().setToolbarContext(true);
     if (hoverElement >= levelFirst[curLevel] && hoverElement < levelEnd[curLevel]) {
-        startChain(elem(hoverElement).nodeAddress);
+        startChain(shell().panelState().chain, elem(hoverElement).nodeAddress);
         stepChain();
     }
     sys3Flags.set(Sys3::CopyToMimic, copiesToMimic);

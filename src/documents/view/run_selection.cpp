@@ -69,7 +69,7 @@ void runSelection(const Document& document, RunMode mode, std::string_view sourc
 void copyElementXml(ButtonKind kind, std::string_view code, std::string_view caption)
 {
     const std::string payload = elementPayload(shell().panelState().selection.element, code);
-    if (autoWaitState == WaitState::Waiting || payload.empty())
+    if (shell().panelState().chain.automaton == WaitState::Waiting || payload.empty())
         return;
     insertMarker(reportDocument(), payload, caption, {}, kind == ButtonKind::Unassigned0 ? ButtonKind::Operator : kind);
     reportDocument().insertLineBreak();

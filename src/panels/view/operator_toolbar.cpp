@@ -22,6 +22,7 @@
 #include "shell/flag_words.h"
 #include "shell/interaction.h"
 #include "shell/operations.h"
+#include "shell/panel_view_state.h"
 #include "shell/shell.h"
 #include "shell/state.h"
 
@@ -34,7 +35,7 @@ void runWithOutputIn(RunOutput output, std::string* xFrame = nullptr)
 {
     sys3Flags.clear(Sys3::EmbedAsButton);
     sys3Flags.set(Sys3::ResultsToReport);
-    autoWaitState = WaitState::None;
+    shell().panelState().chain.automaton = WaitState::None;
     shell().operations().execElement({}, {}, {.output = output, .xFrame = xFrame});
 }
 

@@ -22,6 +22,7 @@
 #include "shell/flag_words.h"
 #include "shell/interaction.h"
 #include "shell/operations.h"
+#include "shell/panel_view_state.h"
 #include "shell/qt_text.h"
 #include "shell/shell.h"
 #include "ui/picker.h"
@@ -125,7 +126,7 @@ void openInlineGroup(int group)
 /// A click on a row runs into Trace, and does not answer a waiting automaton.
 void prepareRun(PanelViewState& panel)
 {
-    chainMarkNode = 0;
+    shell().panelState().chain.mark = 0;
     panel.endAsking();
     sys3Flags.clear({Sys3::EmbedAsButton, Sys3::ResultsToReport});
     sys2Flags.clear(Sys2::EchoProgram);

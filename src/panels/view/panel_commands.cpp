@@ -40,7 +40,7 @@ bool isSystemPanel(NodeId definition)
 
 std::string panelName(NodeId definition)
 {
-    if (mimicNode != 0)
+    if (shell().panelState().chain.next != 0)
         return "Mimic";
     if (!isSystemPanel(definition))
         return plainText(shell().operations().elementLabel(definition).value_or("Panel"));
@@ -202,7 +202,7 @@ bool rebuildCurrentPanel()
     if (!buildPanel(definition))
         return false;
     noteDefinition(panel, definition);
-    if (mimicNode == 0)
+    if (shell().panelState().chain.next == 0)
         panel.name = panelName(definition);
     if (panel.targetRow == 0)
         syncPanelStates();
@@ -248,7 +248,7 @@ bool showMenu(NodeId definition, int menuEntry)
     if (definition == 0)
         return false;
     const std::string name = panelName(definition);
-    if (findPanel(name) && mimicNode == 0 && !isSystemPanel(definition))
+    if (findPanel(name) && shell().panelState().chain.next == 0 && !isSystemPanel(definition))
         printOut("!Panel with that name is already open.\n");
     return showDefinition(name, definition, menuEntry, syncPanelStates);
 }
@@ -289,7 +289,7 @@ void showInterimPanel(std::string_view text, bool embeddedRow)
 
 void stepChain()
 {
-    const NodeId step = advanceChain();
+    const NodeId step = advanceChain(shell().panelState().chain);
     shell().redraw(Pane::Diagram);
     if (step != 0)
         showDefinition("Mimic", step, 0, syncPanelStates);

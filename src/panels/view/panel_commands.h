@@ -29,7 +29,7 @@ void showInterimPanel(std::string_view text, bool embeddedRow = true);
 /// whose definition has gone is closed, with a word in Trace.
 void followPanelDefinitions();
 
-/// Opens the next panel of the Mimic chain at `mimicNode`.
+/// Opens the next panel of the running Mimic chain.
 void stepChain();
 
 } // namespace tavrik

@@ -31,6 +31,7 @@
 #include "shell/interaction.h"
 #include "shell/not_built.h"
 #include "shell/operations.h"
+#include "shell/panel_view_state.h"
 #include "shell/shell.h"
 #include "ui/menus.h"
 #include "ui/picker.h"
@@ -134,7 +135,7 @@ void clearField(PanelViewState& panel)
 
 void embedElement(PanelViewState& panel)
 {
-    autoWaitState = WaitState::None;
+    shell().panelState().chain.automaton = WaitState::None;
     copyElementXml(ButtonKind::Operator, {}, elemTitle(panel.selection.element));
     leaveInlineGroup(panel.selection);
 }
