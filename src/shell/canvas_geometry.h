@@ -110,6 +110,9 @@ struct CanvasGeometry {
     bool panelsAsRules = true;
     /// Remarks take no row.
     bool hideRemarks = false;
+    /// The document's rows were last expanded as a Petri net, with only places, transitions, jumps and rules; an
+    /// expansion that repeats the last one does so again.
+    bool petriNetRows = false;
     /// The right edge of the widest row, or of the sheet's last column.
     int diagramRight = 0;
     int pageHeight = 1100;
@@ -126,6 +129,8 @@ struct CanvasGeometry {
     int viewOrgX = 0, viewOrgY = 0;
     /// The rows that were drawn: the first, and one past the last.
     int firstShown = 0, shownEnd = 0;
+    /// The x of the panel frame drawn last, at which the items of a panel's frame are placed.
+    int frameX = 0;
 
     // The extents.
 
