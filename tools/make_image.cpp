@@ -42,6 +42,7 @@ public:
     std::optional<std::string> askText(std::string_view, std::string_view) override { return std::nullopt; }
     std::optional<std::string> askOpenFile(const FileRequest&) override { return std::nullopt; }
     std::optional<std::string> askSaveFile(const FileRequest&) override { return std::nullopt; }
+    std::optional<std::string> askDatasetName(std::string_view) override { return std::nullopt; }
     bool setFileMenu(std::string_view, bool) override { return false; }
     void setToolbarContext(bool) override {}
     void setUndoRedoEnabled(bool, bool) override {}
@@ -57,6 +58,9 @@ public:
     void showObjectBrowser(std::string_view) override {}
     void showPlaceholderList() override {}
     void showGateConfiguration() override {}
+    void showVariablePicker() override {}
+    void showMethodPicker() override {}
+    bool execSioFile(Document*, const std::string&) override { return false; }
 
     bool execVqzt(std::string_view) override { return false; }
     std::string answerRun(std::string_view) override { return {}; }

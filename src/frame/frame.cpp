@@ -2,7 +2,9 @@
 
 #include "data/sheet_edit.h"
 #include "data/view/load_file.h"
+#include "data/view/python_pickers.h"
 #include "data/view/sheet_canvas.h"
+#include "data/view/sio_loader.h"
 #include "diagrams/doc_loaders.h"
 #include "diagrams/element_edit.h"
 #include "diagrams/layout.h"
@@ -317,6 +319,26 @@ void Frame::showPlaceholderList()
 void Frame::showGateConfiguration()
 {
     openGateConfiguration();
+}
+
+void Frame::showVariablePicker()
+{
+    tavrik::showVariablePicker(VarPickerMode::Pad);
+}
+
+void Frame::showMethodPicker()
+{
+    tavrik::showMethodPicker();
+}
+
+bool Frame::execSioFile(Document* document, const std::string& path)
+{
+    return tavrik::execSioFile(document, path);
+}
+
+std::optional<std::string> Frame::askDatasetName(std::string_view buttonId)
+{
+    return tavrik::askDatasetName(buttonId);
 }
 
 void Frame::changeEvent(QEvent* event)

@@ -52,6 +52,7 @@ public:
     std::optional<std::string> askText(std::string_view prompt, std::string_view proposal = {}) override;
     std::optional<std::string> askOpenFile(const FileRequest& request) override;
     std::optional<std::string> askSaveFile(const FileRequest& request) override;
+    std::optional<std::string> askDatasetName(std::string_view buttonId) override;
     bool setFileMenu(std::string_view viewName, bool force = false) override;
     void setToolbarContext(bool hasSelection) override;
     void setUndoRedoEnabled(bool canUndo, bool canRedo) override;
@@ -67,6 +68,9 @@ public:
     void showObjectBrowser(std::string_view path) override;
     void showPlaceholderList() override;
     void showGateConfiguration() override;
+    void showVariablePicker() override;
+    void showMethodPicker() override;
+    bool execSioFile(Document* document, const std::string& path) override;
 
 protected:
     void changeEvent(QEvent* event) override;

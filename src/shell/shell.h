@@ -13,6 +13,7 @@ namespace tavrik {
 
 enum class Cmd : int;  // shell/commands.h
 enum class EditEnd;    // shell/edit_buffer.h
+class Document;        // documents/document.h
 struct CanvasGeometry; // shell/canvas_geometry.h
 struct Interaction;    // shell/interaction.h
 struct PanelViewState; // shell/panel_view_state.h
@@ -101,6 +102,8 @@ public:
     virtual std::optional<std::string> askText(std::string_view prompt, std::string_view proposal = {}) = 0;
     virtual std::optional<std::string> askOpenFile(const FileRequest& request) = 0;
     virtual std::optional<std::string> askSaveFile(const FileRequest& request) = 0;
+    /// Asks for the sheet that receives a Dataset button's data; `buttonId` is offered among the names.
+    virtual std::optional<std::string> askDatasetName(std::string_view buttonId) = 0;
 
     // The frame's own routines that the views call.
 
@@ -131,6 +134,13 @@ public:
     /// The pickers that the frame owns, opened from the active editor.
     virtual void showPlaceholderList() = 0;
     virtual void showGateConfiguration() = 0;
+    /// Lists the workspace's names, to insert one into the active Pad.
+    virtual void showVariablePicker() = 0;
+    /// Lists the methods of the name before the caret of the active Pad.
+    virtual void showMethodPicker() = 0;
+    /// Loads a package (an empty path asks for one), moves `document`'s caret to its end, and opens the package's
+    /// Report or Guide. False when it is cancelled or can't be read.
+    virtual bool execSioFile(Document* document, const std::string& path) = 0;
 };
 
 /// The installed shell. There is one for as long as the frame, or a test's stand-in, lives.

@@ -59,6 +59,7 @@ public:
     std::optional<std::string> askText(std::string_view, std::string_view) override { return nextAnswer(); }
     std::optional<std::string> askOpenFile(const FileRequest&) override { return nextAnswer(); }
     std::optional<std::string> askSaveFile(const FileRequest&) override { return nextAnswer(); }
+    std::optional<std::string> askDatasetName(std::string_view) override { return nextAnswer(); }
     bool setFileMenu(std::string_view, bool) override { return false; }
     void setToolbarContext(bool) override {}
     void setUndoRedoEnabled(bool, bool) override {}
@@ -82,6 +83,14 @@ public:
     void showObjectBrowser(std::string_view path) override { record(path); }
     void showPlaceholderList() override { record("placeholder list"); }
     void showGateConfiguration() override { record("gate configuration"); }
+    void showVariablePicker() override { record("variable picker"); }
+    void showMethodPicker() override { record("method picker"); }
+    /// Records the package, which is not loaded.
+    bool execSioFile(Document*, const std::string& path) override
+    {
+        record(path);
+        return false;
+    }
 
     bool execVqzt(std::string_view line) override { return record(line); }
     std::string answerRun(std::string_view line) override { return record(line) ? "ran" : ""; }

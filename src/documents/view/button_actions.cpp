@@ -1,6 +1,5 @@
 #include "documents/view/button_actions.h"
 
-#include "data/view/python_pickers.h"
 #include "documents/button_payloads.h"
 #include "documents/passages.h"
 #include "documents/source_text.h"
@@ -59,7 +58,7 @@ void loadDataset(const std::string& payload, Trigger trigger)
     if (name.empty())
         name = "no_id";
     if (trigger != Trigger::SilentRun) {
-        const auto chosen = askDatasetName(name);
+        const auto chosen = shell().askDatasetName(name);
         if (!chosen)
             return;
         name = *chosen;

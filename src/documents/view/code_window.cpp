@@ -1,6 +1,5 @@
 #include "documents/view/code_window.h"
 
-#include "data/view/python_pickers.h"
 #include "documents/flat_text.h"
 #include "documents/source_text.h"
 #include "documents/view/formula_window.h"
@@ -89,7 +88,7 @@ bool CodeWindow::command(Cmd id, const CommandArgument& argument)
         insertFileName();
     } else if (id == Cmd::InsertVariableName) {
         closePicker();
-        showVariablePicker(VarPickerMode::Pad);
+        shell().showVariablePicker();
     } else {
         return SourceWindow::command(id, argument);
     }
@@ -353,7 +352,7 @@ void CodeWindow::drivePickers(QChar typed, ScanState state)
     closePicker();
     if (shownView() != ViewKind::Trace && !sys3Flags.has(Sys3::NoCommandAssist)) {
         notePickerPlace();
-        showMethodPicker();
+        shell().showMethodPicker();
     }
 }
 
