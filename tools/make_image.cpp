@@ -58,7 +58,9 @@ public:
     void showObjectBrowser(std::string_view) override {}
     void showPlaceholderList() override {}
     void showGateConfiguration() override {}
-    void showVariablePicker() override {}
+    void showVariablePicker(NameTarget) override {}
+    void showChoicePicker() override {}
+    void buildTransfer(const std::string&) override {}
     void showMethodPicker() override {}
     bool execSioFile(Document*, const std::string&) override { return false; }
 

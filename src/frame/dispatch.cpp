@@ -13,6 +13,7 @@
 #include "panels/mimic_chain.h"
 #include "panels/venue_entries.h"
 #include "panels/view/panel_commands.h"
+#include "panels/view/venue_menus.h"
 #include "shell/not_built.h"
 #include "shell/panel_view_state.h"
 #include "shell/shell.h"

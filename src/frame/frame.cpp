@@ -1,6 +1,7 @@
 #include "frame/frame.h"
 
 #include "data/sheet_edit.h"
+#include "data/view/file_dialogs.h"
 #include "data/view/load_file.h"
 #include "data/view/python_pickers.h"
 #include "data/view/sheet_canvas.h"
@@ -321,9 +322,19 @@ void Frame::showGateConfiguration()
     openGateConfiguration();
 }
 
-void Frame::showVariablePicker()
+void Frame::showVariablePicker(NameTarget target)
 {
-    tavrik::showVariablePicker(VarPickerMode::Pad);
+    tavrik::showVariablePicker(target == NameTarget::Pad ? VarPickerMode::Pad : VarPickerMode::Panel);
+}
+
+void Frame::showChoicePicker()
+{
+    showItemPicker(ItemPickerMode::Choice);
+}
+
+void Frame::buildTransfer(const std::string& folder)
+{
+    tavrik::buildTransfer(views().panel, folder);
 }
 
 void Frame::showMethodPicker()

@@ -68,7 +68,9 @@ public:
     void showObjectBrowser(std::string_view path) override;
     void showPlaceholderList() override;
     void showGateConfiguration() override;
-    void showVariablePicker() override;
+    void showVariablePicker(NameTarget target) override;
+    void showChoicePicker() override;
+    void buildTransfer(const std::string& folder) override;
     void showMethodPicker() override;
     bool execSioFile(Document* document, const std::string& path) override;
 

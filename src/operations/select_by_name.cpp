@@ -13,6 +13,7 @@
 #include "panels/venue_files.h"
 #include "panels/view/panel_commands.h"
 #include "panels/view/panel_view.h"
+#include "panels/view/venue_menus.h"
 #include "platform/scope.h"
 #include "platform/text.h"
 #include "shell/flag_words.h"

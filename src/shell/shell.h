@@ -45,6 +45,9 @@ struct FileRequest {
     std::string defaultSuffix; ///< added, after a dot, to a name typed without one
 };
 
+/// Where a picker of the workspace's names puts the name chosen.
+enum class NameTarget { Pad, PanelField };
+
 /// What the user asks for while the window waits for Python.
 enum class BusyAnswer { None, Stop, Restart };
 
@@ -134,8 +137,12 @@ public:
     /// The pickers that the frame owns, opened from the active editor.
     virtual void showPlaceholderList() = 0;
     virtual void showGateConfiguration() = 0;
-    /// Lists the workspace's names, to insert one into the active Pad.
-    virtual void showVariablePicker() = 0;
+    /// Lists the workspace's names, to insert one into the active Pad or into the panel field being edited.
+    virtual void showVariablePicker(NameTarget target) = 0;
+    /// Lists the items of the selected choice field's program, to choose its value.
+    virtual void showChoicePicker() = 0;
+    /// Offers the files of a folder for the transfer script of the selected panel field.
+    virtual void buildTransfer(const std::string& folder) = 0;
     /// Lists the methods of the name before the caret of the active Pad.
     virtual void showMethodPicker() = 0;
     /// Loads a package (an empty path asks for one), moves `document`'s caret to its end, and opens the package's

@@ -5,6 +5,7 @@
 #include <array>
 #include <functional>
 
+class QKeyEvent;
 class QMainWindow;
 class QWidget;
 
@@ -43,6 +44,9 @@ struct Views {
     std::function<void(QWidget&)> placePrompt;
     /// Moves a picker next to the selected panel element, or near the frame's corner. The panel view installs it.
     std::function<void(QWidget&)> placePicker;
+    /// Hands the sheet a key that belongs to its cell editor or its scrolling while another view has the focus. The
+    /// sheet canvas installs it.
+    std::function<void(QKeyEvent&)> sheetKey;
 };
 
 inline Views& views()

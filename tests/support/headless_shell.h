@@ -83,7 +83,9 @@ public:
     void showObjectBrowser(std::string_view path) override { record(path); }
     void showPlaceholderList() override { record("placeholder list"); }
     void showGateConfiguration() override { record("gate configuration"); }
-    void showVariablePicker() override { record("variable picker"); }
+    void showVariablePicker(NameTarget) override { record("variable picker"); }
+    void showChoicePicker() override { record("choice picker"); }
+    void buildTransfer(const std::string& folder) override { record(folder); }
     void showMethodPicker() override { record("method picker"); }
     /// Records the package, which is not loaded.
     bool execSioFile(Document*, const std::string& path) override

@@ -5,6 +5,7 @@
 #include "diagrams/doc_loaders.h"
 #include "diagrams/maps_index.h"
 #include "panels/venue_files.h"
+#include "panels/view/venue_menus.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "pylink/client.h"

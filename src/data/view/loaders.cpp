@@ -214,38 +214,4 @@ void insertElemFile(const std::string& path)
     shell().redraw(Pane::Sheet);
 }
 
-namespace {
-/// A cache stamp: the document step at which the venue menus were built, so that they are built again only after an
-/// edit.
-unsigned menusBuiltAtStep = 0;
-} // namespace
-
-void rebuildVenueMenus()
-{
-    menusBuiltAtStep = documentSteps;
-    removeVenueMenus();
-    for (const VenueMenuItem& item : venueFiles) {
-        if (item.checked)
-            buildVenueMenus(stemOf(item.path), folderOf(folderOf(item.path)));
-    }
-    followPanelDefinitions();
-}
-
-void followVenueEdits()
-{
-    if (documentSteps != menusBuiltAtStep)
-        rebuildVenueMenus();
-}
-
-void onVenueMenu(int index)
-{
-    if (index < 0 || index >= std::ssize(venueFiles))
-        return;
-    VenueMenuItem& item = venueFiles[index];
-    if (item.checked)
-        unloadVenueFile(item.path);
-    item.checked = !item.checked && loadVenueFile(item.path);
-    rebuildVenueMenus();
-}
-
 } // namespace tavrik

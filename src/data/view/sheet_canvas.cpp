@@ -15,7 +15,9 @@
 #include "shell/edit_buffer.h"
 #include "shell/interaction.h"
 #include "shell/shell.h"
+#include "ui/views.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 
 #include <optional>
@@ -49,6 +51,7 @@ std::optional<CellStep> cellStepOf(const EditBuffer& editBuffer, int key)
 SheetCanvas::SheetCanvas(QWidget* parent) : EditorCanvas(parent)
 {
     confirmReplaceSheet = offerToSaveSheet;
+    views().sheetKey = [this](QKeyEvent& event) { QApplication::sendEvent(this, &event); };
 }
 
 bool SheetCanvas::command(Cmd id, const CommandArgument&)

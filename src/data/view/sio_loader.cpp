@@ -14,6 +14,7 @@
 #include "panels/venue_entries.h"
 #include "panels/venue_files.h"
 #include "panels/view/panel_commands.h"
+#include "panels/view/venue_menus.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/scope.h"

@@ -88,7 +88,7 @@ bool CodeWindow::command(Cmd id, const CommandArgument& argument)
         insertFileName();
     } else if (id == Cmd::InsertVariableName) {
         closePicker();
-        shell().showVariablePicker();
+        shell().showVariablePicker(NameTarget::Pad);
     } else {
         return SourceWindow::command(id, argument);
     }

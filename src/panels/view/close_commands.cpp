@@ -2,7 +2,6 @@
 
 #include "data/data_slots.h"
 #include "data/series_sheet.h"
-#include "data/view/load_file.h"
 #include "diagrams/doc_loaders.h"
 #include "diagrams/element_edit.h"
 #include "documents/document.h"
@@ -11,6 +10,7 @@
 #include "elements/messages.h"
 #include "panels/panel_table.h"
 #include "panels/venue_files.h"
+#include "panels/view/venue_menus.h"
 #include "platform/paths.h"
 #include "shell/commands.h"
 #include "shell/flag_words.h"

@@ -1,6 +1,5 @@
 #include "panels/view/field_editing.h"
 
-#include "data/view/sheet_canvas.h"
 #include "diagrams/element_edit.h"
 #include "elements/element_rows.h"
 #include "elements/fixed_rows.h"
@@ -17,7 +16,6 @@
 #include "ui/picker.h"
 #include "ui/views.h"
 
-#include <QApplication>
 #include <QKeyEvent>
 
 namespace tavrik {
@@ -171,7 +169,7 @@ void handlePanelKey(QKeyEvent& event)
 {
     EditBuffer& editBuffer = shell().interaction().edit;
     if (belongsToSheet(event))
-        QApplication::sendEvent(views().sheet, &event);
+        views().sheetKey(event);
     else if (event.key() == Qt::Key_Escape)
         leaveEdit();
     else if (event.key() == Qt::Key_Insert && event.modifiers() == Qt::NoModifier)

@@ -2,7 +2,6 @@
 
 #include "data/page_extents.h"
 #include "data/sio_package.h"
-#include "data/view/sio_loader.h"
 #include "diagrams/element_edit.h"
 #include "documents/document.h"
 #include "documents/marker.h"
@@ -124,7 +123,7 @@ void tryPackage(PanelViewState&)
     const std::string path = joinPath(folder, "testFileSIO.sio");
     if (!saveSioFile(path))
         return;
-    execSioFile(&guideDocument(), path);
+    shell().execSioFile(&guideDocument(), path);
     if (fileSize(path) > largestKept)
         removeFile(path);
 }

@@ -1,7 +1,5 @@
 #include "panels/view/panel_menus.h"
 
-#include "data/view/file_dialogs.h"
-#include "data/view/python_pickers.h"
 #include "diagrams/element_edit.h"
 #include "documents/marker.h"
 #include "documents/view/formula_window.h"
@@ -75,15 +73,15 @@ void rightClickField(const Element& field)
     EditBuffer& editBuffer = shell().interaction().edit;
     const bool holdsScript = field.flags.has(ElemFlag::InsertsLines);
     if (field.subtype == fieldSubtype::choice) {
-        showItemPicker(ItemPickerMode::Choice);
+        shell().showChoicePicker();
     } else if (editElement != 0 && holdsScript) {
         offer({{Cmd::Cut, "Cut", editBuffer.hasSelection(), "menu_cut"},
                {Cmd::Copy, "Copy", editBuffer.hasSelection(), "menu_copy"},
                {Cmd::Paste, "Paste", true, "menu_paste"}});
     } else if (editElement != 0) {
-        showVariablePicker(VarPickerMode::Panel);
+        shell().showVariablePicker(NameTarget::PanelField);
     } else if (holdsScript) {
-        buildTransfer(views().panel, transferFolder());
+        shell().buildTransfer(transferFolder());
     }
 }
 
