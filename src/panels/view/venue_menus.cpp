@@ -17,7 +17,9 @@
 namespace tavrik {
 namespace {
 
+/// The frame's menu bar, which the frame sets once at the start.
 QPointer<QMenuBar> menuBar;
+/// The menus built for the venues in that bar, a table built again with them.
 std::vector<QPointer<QMenu>> venueMenus;
 
 QAction* helpMenu()
