@@ -14,6 +14,7 @@
 #include "shell/canvas_geometry.h"
 #include "shell/edit_buffer.h"
 #include "shell/flag_words.h"
+#include "shell/interaction.h"
 #include "shell/shell.h"
 
 #include <QChar>
@@ -190,7 +191,13 @@ bool isSheetEdited(int slot)
     const std::string& name = dataSlots[slot].name;
     if (name == seriesSheetName || name == tableSheetName)
         return false;
-    return dataSlots[slot].changedPastHistory || dataSlots[slot].journal.canUndo();
+    return dataSlots[slot].changedPastHistory || !dataSlots[slot].journal.isAtSaved();
+}
+
+void markSheetSaved(int slot)
+{
+    dataSlots[slot].changedPastHistory = false;
+    dataSlots[slot].journal.markSaved();
 }
 
 int findDataSlot(std::string_view path)
@@ -278,7 +285,7 @@ std::string curSheetName()
 
 void commitCellEdit()
 {
-    if (editElement == fixedRow::cellEditor)
+    if (shell().interaction().edit.row == fixedRow::cellEditor)
         shell().endEdit(EditEnd::Commit);
 }
 

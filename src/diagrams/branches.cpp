@@ -7,6 +7,7 @@
 #include "panels/frame_items.h"
 #include "shell/canvas_geometry.h"
 #include "shell/flag_words.h"
+#include "shell/interaction.h"
 #include "shell/shell.h"
 
 #include <algorithm>
@@ -55,7 +56,7 @@ void toggleFold(Interaction& interaction, int row)
     }
     elem(row).flags.toggle(ElemFlag::Folded);
     putElem(row);
-    curElement = 0;
+    interaction.curElement = 0;
     showEditedDiagram();
 }
 

@@ -11,6 +11,8 @@
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "shell/cursor_kind.h"
+#include "shell/interaction.h"
+#include "shell/shell.h"
 
 #include <QStandardPaths>
 
@@ -140,7 +142,8 @@ void listDesktopFolder(NodeId after)
 
 void dropFolder(const std::string& folder)
 {
-    const NodeId target = curElement >= firstDocumentRow ? elem(curElement).nodeAddress : 0;
+    const NodeId target =
+        shell().interaction().curElement >= firstDocumentRow ? elem(shell().interaction().curElement).nodeAddress : 0;
     if (!target)
         return;
     const BusyCursor busy;

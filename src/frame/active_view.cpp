@@ -22,6 +22,7 @@
 #include "shell/canvas_geometry.h"
 #include "shell/flag_words.h"
 #include "shell/folders.h"
+#include "shell/interaction.h"
 #include "shell/qt_text.h"
 #include "shell/settings.h"
 #include "shell/shell.h"
@@ -77,7 +78,7 @@ void classifyByRule(int row)
     switch (rule.subtype) {
     case ruleSubtype::menu:
         setDiagramKind(rule.flags.has(ElemFlag::Repeat) ? "Policy" : "Panel", "Panel");
-        menuElement = row;
+        shell().interaction().menuElement = row;
         break;
     case ruleSubtype::procedure:
         setDiagramKind("Mimic", "Automaton");

@@ -15,6 +15,7 @@
 #include "pylink/client.h"
 #include "pylink/python_literal.h"
 #include "shell/commands.h"
+#include "shell/interaction.h"
 #include "shell/shell.h"
 
 #include <algorithm>
@@ -190,7 +191,7 @@ void emulate(const WordCall&)
 
 void compile(const WordCall&)
 {
-    if (!editElement)
+    if (!shell().interaction().edit.row)
         shell().command(Cmd::CompileTopRule);
 }
 

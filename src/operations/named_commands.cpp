@@ -11,6 +11,7 @@
 #include "panels/venue_expansion.h"
 #include "platform/text.h"
 #include "shell/canvas_geometry.h"
+#include "shell/interaction.h"
 #include "shell/shell.h"
 
 namespace tavrik {
@@ -27,8 +28,8 @@ struct PrefixedCommand {
 
 void renameToRule(std::string_view rest)
 {
-    setElemId(curElement, escapeText(rest.substr(rest.empty() ? 0 : 1)));
-    putElem(curElement);
+    setElemId(shell().interaction().curElement, escapeText(rest.substr(rest.empty() ? 0 : 1)));
+    putElem(shell().interaction().curElement);
     relayoutVenue();
 }
 

@@ -7,6 +7,7 @@
 #include "elements/tree.h"
 #include "panels/node_line.h"
 #include "shell/edit_buffer.h"
+#include "shell/interaction.h"
 #include "shell/panel_view_state.h"
 #include "shell/shell.h"
 
@@ -143,10 +144,10 @@ DefinitionState definitionState(const Panel& panel)
 
 void releasePanelRows()
 {
-    if (editElement >= firstPanelRow)
+    if (shell().interaction().edit.row >= firstPanelRow)
         shell().endEdit(EditEnd::Commit);
     PanelViewState& view = shell().panelState();
-    view.selection.element = hoverElement = 0;
+    view.selection.element = view.selection.hovered = 0;
     view.question.row = 0;
 }
 

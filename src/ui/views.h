@@ -2,10 +2,13 @@
 
 #include "shell/view_kind.h"
 
+#include <QPointer>
+
 #include <array>
 #include <functional>
 
 class QKeyEvent;
+class QLabel;
 class QMainWindow;
 class QWidget;
 
@@ -47,6 +50,8 @@ struct Views {
     /// Hands the sheet a key that belongs to its cell editor or its scrolling while another view has the focus. The
     /// sheet canvas installs it.
     std::function<void(QKeyEvent&)> sheetKey;
+    /// The bar of the notice shown last, which the next notice replaces.
+    QPointer<QLabel> notice;
 };
 
 inline Views& views()

@@ -24,6 +24,7 @@
 #include "shell/canvas_geometry.h"
 #include "shell/commands.h"
 #include "shell/flag_words.h"
+#include "shell/interaction.h"
 #include "shell/operations.h"
 #include "shell/panel_view_state.h"
 #include "shell/settings.h"
@@ -305,7 +306,7 @@ TEST_F(PanelWork, TheSystemPanelsOpenAndApplyTheirValues)
     click(canvas(), textEnd(row("Label") + 1));
     QTest::keyClick(&canvas(), Qt::Key_End);
     type(canvas(), "!\n");
-    EXPECT_EQ(editElement, 0);
+    EXPECT_EQ(shell().interaction().edit.row, 0);
     EXPECT_EQ(paintedRect(elem(row("Program"))).top, belowTop) << "the rows below stay";
     click(canvas(), textEnd(row("Program") + 1));
     QTest::keyClick(&canvas(), Qt::Key_End);

@@ -17,6 +17,7 @@
 #include "platform/files.h"
 #include "shell/commands.h"
 #include "shell/edit_buffer.h"
+#include "shell/interaction.h"
 #include "shell/operations.h"
 #include "shell/shell.h"
 #include "support/app_test.h"
@@ -195,7 +196,7 @@ TEST_F(Pickers, TheVariablePickerFillsAPanelField)
     const int field = row("3");
     QWidget& canvas = views().panel->canvas();
     click(canvas, textOf(field));
-    ASSERT_EQ(editElement, field);
+    ASSERT_EQ(shell().interaction().edit.row, field);
     click(canvas, textOf(field), Qt::RightButton);
     QListWidget& list = lines("VariablePickerDialog");
     choose(list, "name");

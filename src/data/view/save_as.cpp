@@ -18,6 +18,7 @@
 #include "shell/commands.h"
 #include "shell/flag_words.h"
 #include "shell/folders.h"
+#include "shell/interaction.h"
 #include "shell/settings.h"
 #include "shell/shell.h"
 #include "shell/state.h"
@@ -62,6 +63,7 @@ void renameCurrentDocument(const std::string& path)
         document.name = path;
     }
     document.path = path;
+    document.journal.markSaved();
     rebuildOpenDocList();
     shell().redraw(Pane::Diagram);
 }
@@ -170,7 +172,7 @@ bool askToSave(const std::string& caption, const std::function<bool()>& save)
 
 void saveAs(FileKind kind)
 {
-    if (editElement && endElementEdit())
+    if (shell().interaction().edit.row && endElementEdit())
         shell().redraw(Pane::Diagram);
 
     switch (kind == FileKind::ActiveView ? fileKindOf(shownView()) : kind) {

@@ -7,6 +7,7 @@
 #include "panels/lib_slots.h"
 #include "panels/view/element_state.h"
 #include "shell/canvas_geometry.h"
+#include "shell/interaction.h"
 #include "shell/shell.h"
 
 #include <algorithm>
@@ -164,7 +165,7 @@ bool drawBoxlessElement(Painter& painter, const ElementPlace& place)
     const ElemType type = elem(place.row).kind();
     if (type == ElemType::Connector) {
         drawWholeLine(painter, place, penDotted);
-    } else if (place.row == editElement) {
+    } else if (place.row == shell().interaction().edit.row) {
         return false;
     } else if (type == ElemType::Jump) {
         drawWholeLine(painter, place);

@@ -9,6 +9,7 @@
 #include "panels/view/element_state.h"
 #include "shell/canvas_geometry.h"
 #include "shell/flag_words.h"
+#include "shell/interaction.h"
 #include "shell/shell.h"
 
 namespace tavrik {
@@ -128,13 +129,13 @@ void drawBoxAndText(Painter& painter, const ElementPlace& place)
         drawElementState(painter, place.box, styleOf(element), row);
     }
 
-    const bool edited = row == editElement;
+    const bool edited = row == shell().interaction().edit.row;
     const bool showsProgram = !edited && element.is(ElemType::Literal) && sys1Flags.has(Sys1::ShowProgramText);
     std::string text = showsProgram ? plainText(getElemCode(row)) : elementLabel(row);
     drawElementText(painter, row, sizeElementText(labelFont(row), std::move(text), row),
                     {place.textLeft(), place.textTop()});
 
-    const bool quiet = element.is(ElemType::FileEntry) && row != hoverElement;
+    const bool quiet = element.is(ElemType::FileEntry) && row != shell().interaction().hover.element;
     if (!edited && !showsProgram && !quiet && !sys1Flags.has(Sys1::RunOnDll))
         drawCornerLabels(painter, place);
 }

@@ -14,6 +14,7 @@
 #include "pylink/client.h"
 #include "shell/flag_words.h"
 #include "shell/folders.h"
+#include "shell/interaction.h"
 #include "shell/operations.h"
 #include "shell/shell.h"
 #include "ui/picker.h"
@@ -188,7 +189,7 @@ void loadButtonElement()
     loadButtonRow(curButton->marker->payload());
     sys2Flags.set(Sys2::ElementInFormula);
     shell().setToolbarContext(true);
-    curElement = fixedRow::button;
+    shell().interaction().curElement = fixedRow::button;
     shell().openPropertyPanel(".Passage", fixedRow::button);
 }
 

@@ -11,6 +11,7 @@
 #include "platform/text.h"
 #include "pylink/client.h"
 #include "pylink/interpreters.h"
+#include "shell/interaction.h"
 #include "shell/settings.h"
 #include "shell/shell.h"
 #include "shell/state.h"
@@ -31,7 +32,7 @@ constexpr int firstNumberedInterpreter = 1;
 bool editsChoiceField()
 {
     constexpr int choiceSubtype = 5;
-    const Element& element = elem(curElement);
+    const Element& element = elem(shell().interaction().curElement);
     return baseType(element.type) == ElemType::TextField && element.subtype == choiceSubtype;
 }
 
@@ -89,7 +90,7 @@ void PadWindow::fillContextMenu(QMenu& menu)
 {
     addClipboardItems(menu);
     menu.insertAction(findCommand(menu, Cmd::DeleteText), addCommand(menu, *this, Cmd::PasteHtml, "Paste HTML"));
-    if (editElement) {
+    if (shell().interaction().edit.row) {
         if (editsChoiceField())
             addItem(menu, Cmd::SetAsDefault, "Set as default");
         return;

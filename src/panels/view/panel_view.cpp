@@ -8,6 +8,8 @@
 #include "panels/view/panel_canvas.h"
 #include "panels/view/panel_menus.h"
 #include "platform/scope.h"
+#include "shell/interaction.h"
+#include "shell/shell.h"
 #include "ui/prompts.h"
 #include "ui/tab_strip.h"
 #include "ui/views.h"
@@ -56,7 +58,8 @@ QImage PanelView::picture()
 {
     const ScopeExit restore([this] { redraw(); });
     const ScopedValue noSelection(canvas_->state().selection.element, 0);
-    const ScopedValue noHover(hoverElement, 0);
+    const ScopedValue noHover(canvas_->state().selection.hovered, 0);
+    const ScopedValue noDiagramHover(shell().interaction().hover.element, 0);
     redraw();
     return canvas_->image().copy();
 }
