@@ -1,5 +1,4 @@
 #include "bench.h"
-#include "diagrams/interaction.h"
 #include "documents/document.h"
 #include "documents/output.h"
 #include "documents/text_search.h"
@@ -11,6 +10,7 @@
 #include "paint_gaps.h"
 #include "pylink/client.h"
 #include "shell/flag_words.h"
+#include "shell/interaction.h"
 #include "shell/settings.h"
 #include "support/app_test.h"
 #include "support/peak_memory.h"

@@ -5,8 +5,8 @@
 #include "automata/bnf_reader.h"
 #include "automata/bnf_writer.h"
 #include "automata/ebnf_scanner.h"
+#include "data/page_extents.h"
 #include "diagrams/layout.h"
-#include "diagrams/page_extents.h"
 
 using namespace tavrik;
 

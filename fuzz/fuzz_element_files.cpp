@@ -3,9 +3,9 @@
 // definitions that it holds built and laid out as the panel window would.
 #include "fuzz_support.h"
 
-#include "data/doc_loaders.h"
+#include "data/page_extents.h"
+#include "diagrams/doc_loaders.h"
 #include "diagrams/layout.h"
-#include "diagrams/page_extents.h"
 #include "elements/attr_line.h"
 #include "elements/documents.h"
 #include "elements/readers.h"

@@ -2,8 +2,8 @@
 // opens a page file: read into a document slot, expanded and laid out as a diagram.
 #include "fuzz_support.h"
 
+#include "data/page_extents.h"
 #include "diagrams/layout.h"
-#include "diagrams/page_extents.h"
 #include "elements/documents.h"
 #include "elements/readers.h"
 #include "elements/writers.h"

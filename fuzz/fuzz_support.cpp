@@ -1,6 +1,6 @@
 #include "fuzz_support.h"
 
-#include "data/doc_loaders.h"
+#include "diagrams/doc_loaders.h"
 #include "elements/documents.h"
 #include "elements/element_rows.h"
 #include "elements/file_output.h"

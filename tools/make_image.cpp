@@ -4,15 +4,15 @@
 #include "automata/builtins.h"
 #include "automata/calc_state.h"
 #include "automata/compiler.h"
-#include "diagrams/geometry.h"
-#include "diagrams/interaction.h"
 #include "elements/documents.h"
 #include "elements/element_rows.h"
 #include "elements/messages.h"
 #include "elements/readers.h"
 #include "panels/rule_index.h"
 #include "panels/venue_expansion.h"
+#include "shell/canvas_geometry.h"
 #include "shell/folders.h"
+#include "shell/interaction.h"
 #include "shell/operations.h"
 #include "shell/panel_view_state.h"
 #include "shell/settings.h"
@@ -39,18 +39,22 @@ public:
     Calculator& calculator() override { return calculator_; }
     void redraw(Pane) override {}
     void layoutDiagram() override {}
+    bool endEdit(EditEnd) override { return false; }
     void showNotice(std::string_view) override {}
     Pane showRunOutput(Pane pane, std::string_view, bool) override { return pane; }
     bool confirm(std::string_view) override { return false; }
     std::optional<std::string> askText(std::string_view, std::string_view) override { return std::nullopt; }
     std::optional<std::string> askOpenFile(const FileRequest&) override { return std::nullopt; }
     std::optional<std::string> askSaveFile(const FileRequest&) override { return std::nullopt; }
+    std::optional<std::string> askDatasetName(std::string_view) override { return std::nullopt; }
     bool setFileMenu(std::string_view, bool) override { return false; }
     void setToolbarContext(bool) override {}
     void setUndoRedoEnabled(bool, bool) override {}
     void showPane(Pane) override {}
     void showDiagramView(DiagramView) override {}
     bool openPanel(NodeId) override { return false; }
+    void openPropertyPanel(std::string_view, int) override {}
+    void showInterimPanel(std::string_view, bool) override {}
     void saveSettings() override {}
     void openWebLink(int) override {}
     bool httpGetFile(std::string_view, const std::string&) override { return false; }
@@ -58,6 +62,11 @@ public:
     void showObjectBrowser(std::string_view) override {}
     void showPlaceholderList() override {}
     void showGateConfiguration() override {}
+    void showVariablePicker(NameTarget) override {}
+    void showChoicePicker() override {}
+    void buildTransfer(const std::string&) override {}
+    void showMethodPicker(std::string_view) override {}
+    bool execSioFile(Document*, const std::string&) override { return false; }
 
     bool execVqzt(std::string_view) override { return false; }
     std::string answerRun(std::string_view) override { return {}; }

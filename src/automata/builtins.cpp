@@ -6,16 +6,17 @@
 #include "automata/page_texts.h"
 #include "automata/value_text.h"
 #include "data/line_ring.h"
-#include "diagrams/frame_items.h"
 #include "diagrams/open_panels.h"
 #include "elements/char_class.h"
 #include "elements/element_rows.h"
 #include "elements/messages.h"
 #include "elements/symbols.h"
 #include "elements/xml_text.h"
+#include "panels/frame_items.h"
 #include "panels/mimic_chain.h"
 #include "panels/venue_expansion.h"
 #include "platform/text.h"
+#include "shell/panel_view_state.h"
 #include "shell/shell.h"
 
 namespace tavrik {
@@ -301,7 +302,7 @@ static_assert(builtinFuncs[builtinClassFirst - firstBuiltinSlot].name == ".null"
 
 void initBuiltins()
 {
-    autoWaitState = WaitState::None;
+    shell().panelState().chain.automaton = WaitState::None;
     builtinNames.assign(firstBuiltinSlot, {});
     for (const Builtin& builtin : builtinFuncs)
         builtinNames.emplace_back(builtin.name);

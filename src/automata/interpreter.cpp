@@ -4,19 +4,20 @@
 #include "automata/page_queries.h"
 #include "automata/run_image.h"
 #include "automata/run_state.h"
-#include "diagrams/frame_items.h"
-#include "diagrams/interaction.h"
 #include "elements/char_class.h"
 #include "elements/documents.h"
 #include "elements/element_rows.h"
 #include "elements/messages.h"
 #include "elements/scan.h"
+#include "panels/frame_items.h"
 #include "panels/mimic_chain.h"
 #include "panels/rule_index.h"
 #include "platform/scope.h"
 #include "platform/text.h"
 #include "shell/cursor_kind.h"
 #include "shell/flag_words.h"
+#include "shell/interaction.h"
+#include "shell/panel_view_state.h"
 #include "shell/shell.h"
 
 namespace tavrik {
@@ -146,7 +147,7 @@ private:
     /// A run that waits at a panel goes on when it is resumed, or when the element it started at runs again.
     bool resumes(int start, bool nested) const
     {
-        if (autoWaitState != WaitState::Waiting)
+        if (chain().automaton != WaitState::Waiting)
             return false;
         return start == 0 ||
                (!nested && start == start_ && isElemRow(waitElement_) && elem(waitElement_).nodeAddress == waitNode_);
@@ -155,12 +156,12 @@ private:
     /// The step that a run waits at belongs to a diagram; once that was closed or replaced, its node may be another's.
     void dropStaleWait()
     {
-        if (autoWaitState != WaitState::Waiting || treeIsOpen(waitTree_))
+        if (chain().automaton != WaitState::Waiting || treeIsOpen(waitTree_))
             return;
         printOut("!The waiting run ends here: the diagram that held the step it waited at was closed or replaced.\n");
-        autoWaitState = WaitState::None;
-        if (chainMarkNode == waitNode_)
-            chainMarkNode = 0;
+        chain().automaton = WaitState::None;
+        if (chain().mark == waitNode_)
+            chain().mark = 0;
         waitElement_ = 0;
         waitNode_ = 0;
     }
@@ -172,8 +173,8 @@ private:
         run_.input.rewind();
         run_.newBrowser = run_.browserReached = false;
         run_.flags.set(AutoRunFlag::Running);
-        if (autoWaitState == WaitState::Waiting)
-            autoWaitState = WaitState::None;
+        if (chain().automaton == WaitState::Waiting)
+            chain().automaton = WaitState::None;
         endQueries(run_);
     }
 
@@ -188,9 +189,9 @@ private:
     /// The wait element counts as failed.
     void resume()
     {
-        autoWaitState = WaitState::None;
-        if (chainMarkNode == waitNode_)
-            chainMarkNode = 0;
+        chain().automaton = WaitState::None;
+        if (chain().mark == waitNode_)
+            chain().mark = 0;
         run_.result = AutoResult::Failed;
         element_ = waitElement_;
     }
@@ -333,11 +334,11 @@ private:
 
     Next waitAtPanel(NodeId definition)
     {
-        if (!shell().openPanel(definition) || autoWaitState == WaitState::Refused)
+        if (!shell().openPanel(definition) || chain().automaton == WaitState::Refused)
             return conclude(AutoResult::Aborted);
-        autoWaitState = WaitState::Waiting;
+        chain().automaton = WaitState::Waiting;
         waitElement_ = element_;
-        waitNode_ = chainMarkNode = definition;
+        waitNode_ = chain().mark = definition;
         waitTree_ = currentDoc().treeNumber;
         const int rule = isElemRow(start_) ? elem(start_).ruleHead : 0;
         printOutf("?Rule [%s] waits at [%s]: run the rule again to go on.\n", elemTitle(rule), elemTitle(element_));
@@ -398,6 +399,10 @@ private:
         }
         return Next::Stop;
     }
+
+    /// Whether the run waits at a panel, and the step that the diagram marks, as the panel view holds them: the
+    /// panel's buttons resume the run.
+    static ChainRun& chain() { return shell().panelState().chain; }
 
     RuleRun run_;
     std::vector<AutoFrame> stack_;

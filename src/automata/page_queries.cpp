@@ -1,7 +1,7 @@
 #include "automata/page_queries.h"
 
 #include "automata/value_text.h"
-#include "data/doc_loaders.h"
+#include "diagrams/doc_loaders.h"
 #include "elements/attr_line.h"
 #include "elements/char_class.h"
 #include "elements/documents.h"

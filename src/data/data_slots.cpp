@@ -1,10 +1,7 @@
 #include "data/data_slots.h"
 
+#include "data/page_extents.h"
 #include "data/sheet_rows.h"
-#include "diagrams/element_edit.h"
-#include "diagrams/geometry.h"
-#include "diagrams/interaction.h"
-#include "diagrams/page_extents.h"
 #include "elements/attr_line.h"
 #include "elements/documents.h"
 #include "elements/element_rows.h"
@@ -14,7 +11,10 @@
 #include "elements/tree_edit.h"
 #include "platform/text.h"
 #include "pylink/python_literal.h"
+#include "shell/canvas_geometry.h"
+#include "shell/edit_buffer.h"
 #include "shell/flag_words.h"
+#include "shell/interaction.h"
 #include "shell/shell.h"
 
 #include <QChar>
@@ -286,7 +286,7 @@ std::string curSheetName()
 void commitCellEdit()
 {
     if (shell().interaction().edit.row == fixedRow::cellEditor)
-        endElementEdit();
+        shell().endEdit(EditEnd::Commit);
 }
 
 void clearSheetJournal()

@@ -1,13 +1,26 @@
 #include "data/font_names.h"
 
 #include "data/loose_document.h"
-#include "diagrams/palette.h"
 #include "elements/attr_line.h"
 #include "elements/documents.h"
 #include "elements/messages.h"
 #include "platform/files.h"
+#include "shell/flag_words.h"
+
+#include <algorithm>
 
 namespace tavrik {
+
+void pickFontByName(std::string_view name)
+{
+    if (const auto found = std::ranges::find(fontNames, name); found != fontNames.end())
+        sys4Flags.set(Sys4Word::paletteGroup, static_cast<int>(found - fontNames.begin()));
+}
+
+int chosenPanelGroup()
+{
+    return sys4Flags.get(Sys4Word::paletteGroup);
+}
 
 void loadXmlDoc(const std::string& path)
 {

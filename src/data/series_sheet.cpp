@@ -2,14 +2,14 @@
 
 #include "data/csv_records.h"
 #include "data/data_slots.h"
+#include "data/page_extents.h"
 #include "data/sheet_rows.h"
-#include "diagrams/geometry.h"
-#include "diagrams/page_extents.h"
 #include "elements/attr_line.h"
 #include "elements/data_row.h"
 #include "elements/messages.h"
 #include "elements/tree_edit.h"
 #include "platform/text.h"
+#include "shell/canvas_geometry.h"
 #include "shell/shell.h"
 
 #include <algorithm>

@@ -6,6 +6,7 @@
 namespace tavrik {
 
 constexpr int gutterChars = 8; ///< Width of the row numbers' gutter.
+constexpr int sheetTop = 0;    ///< Offset of the grid from the top of the canvas.
 
 int sheetCharWidth();
 int sheetRowPitch();

@@ -1,13 +1,13 @@
 #include "diagrams/branches.h"
 
+#include "data/page_extents.h"
 #include "diagrams/edit_commands.h"
-#include "diagrams/frame_items.h"
-#include "diagrams/geometry.h"
-#include "diagrams/interaction.h"
-#include "diagrams/page_extents.h"
 #include "elements/documents.h"
 #include "elements/element_rows.h"
+#include "panels/frame_items.h"
+#include "shell/canvas_geometry.h"
 #include "shell/flag_words.h"
+#include "shell/interaction.h"
 #include "shell/settings.h"
 #include "shell/shell.h"
 

@@ -2,12 +2,12 @@
 
 #include "diagrams/branches.h"
 #include "diagrams/element_edit.h"
-#include "diagrams/frame_items.h"
-#include "diagrams/interaction.h"
 #include "diagrams/open_panels.h"
 #include "elements/element_rows.h"
+#include "panels/frame_items.h"
 #include "panels/venue_expansion.h"
 #include "shell/flag_words.h"
+#include "shell/interaction.h"
 #include "shell/settings.h"
 #include "shell/shell.h"
 

@@ -4,8 +4,6 @@
 #include "diagrams/branches.h"
 #include "diagrams/edit_commands.h"
 #include "diagrams/element_edit.h"
-#include "diagrams/geometry.h"
-#include "diagrams/interaction.h"
 #include "elements/attr_line.h"
 #include "elements/documents.h"
 #include "elements/element_rows.h"
@@ -15,8 +13,10 @@
 #include "elements/tree_edit.h"
 #include "panels/lib_slots.h"
 #include "panels/venue_expansion.h"
+#include "shell/canvas_geometry.h"
 #include "shell/commands.h"
 #include "shell/flag_words.h"
+#include "shell/interaction.h"
 #include "shell/shell.h"
 
 #include <cstdlib>

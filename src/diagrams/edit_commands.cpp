@@ -4,7 +4,6 @@
 #include "data/sheet_edit.h"
 #include "diagrams/element_edit.h"
 #include "diagrams/hover.h"
-#include "diagrams/interaction.h"
 #include "elements/attr_line.h"
 #include "elements/documents.h"
 #include "elements/element_rows.h"
@@ -14,6 +13,7 @@
 #include "elements/tree_edit.h"
 #include "panels/venue_expansion.h"
 #include "shell/flag_words.h"
+#include "shell/interaction.h"
 #include "shell/shell.h"
 
 namespace tavrik {

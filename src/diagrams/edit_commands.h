@@ -1,7 +1,7 @@
 #pragma once
 
-#include "diagrams/interaction.h"
 #include "elements/types.h"
+#include "shell/interaction.h"
 
 /// The commands that change the tree of the current diagram. Each one is a single step of Undo.
 ///

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/edit_buffer.h"
 #include "shell/geometry.h"
 
 #include <optional>
@@ -11,14 +12,6 @@ namespace tavrik {
 
 /// Opens a row for editing, with the caret under the mouse. An edit that is open is committed first.
 void beginElementEdit(int row);
-
-enum class EditEnd {
-    Commit,         ///< Stores the edited text; in the diagram view also the Formula pane's properties.
-    CommitTextOnly, ///< Stores the edited text alone.
-    Cancel,         ///< Drops the edited text, and lets go of the element that is open in the Formula pane.
-    DeleteItem,     ///< Deletes the edited item of a list row.
-    CommitFormula,  ///< Stores what is open in the Formula pane: an element's texts or a cell program.
-};
 
 /// Returns false when asked to commit while nothing is being edited.
 bool endElementEdit(EditEnd mode = EditEnd::Commit);

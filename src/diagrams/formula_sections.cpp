@@ -1,7 +1,6 @@
 // Takes an element's texts back from the Formula pane.
 
 #include "diagrams/element_edit.h"
-#include "diagrams/interaction.h"
 #include "elements/element_rows.h"
 #include "elements/fixed_rows.h"
 #include "elements/xml_text.h"
@@ -11,6 +10,7 @@
 #include "shell/commands.h"
 #include "shell/cursor_kind.h"
 #include "shell/flag_words.h"
+#include "shell/interaction.h"
 #include "shell/panel_view_state.h"
 #include "shell/settings.h"
 #include "shell/shell.h"

@@ -1,14 +1,14 @@
 #include "diagrams/hit_test.h"
 
-#include "diagrams/frame_items.h"
-#include "diagrams/geometry.h"
-#include "diagrams/interaction.h"
-#include "diagrams/page_extents.h"
+#include "data/page_extents.h"
 #include "diagrams/palette.h"
 #include "elements/element_rows.h"
 #include "elements/fixed_rows.h"
+#include "panels/frame_items.h"
 #include "panels/venue_expansion.h"
+#include "shell/canvas_geometry.h"
 #include "shell/flag_words.h"
+#include "shell/interaction.h"
 #include "shell/shell.h"
 
 #include <algorithm>

@@ -1,13 +1,13 @@
 #include "diagrams/hover.h"
 
-#include "diagrams/geometry.h"
-#include "diagrams/interaction.h"
 #include "diagrams/scrolling.h"
 #include "elements/element_rows.h"
 #include "elements/fixed_rows.h"
 #include "panels/lib_slots.h"
+#include "shell/canvas_geometry.h"
 #include "shell/cursor_kind.h"
 #include "shell/hit_zone.h"
+#include "shell/interaction.h"
 #include "shell/shell.h"
 
 namespace tavrik {

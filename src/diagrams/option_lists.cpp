@@ -1,12 +1,12 @@
 #include "diagrams/option_lists.h"
 
-#include "diagrams/frame_items.h"
-#include "diagrams/geometry.h"
-#include "diagrams/interaction.h"
 #include "elements/attr_line.h"
 #include "elements/documents.h"
 #include "elements/element_rows.h"
 #include "elements/fixed_rows.h"
+#include "panels/frame_items.h"
+#include "shell/canvas_geometry.h"
+#include "shell/interaction.h"
 #include "shell/shell.h"
 
 namespace tavrik {

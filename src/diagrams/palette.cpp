@@ -1,11 +1,10 @@
 #include "diagrams/palette.h"
 
-#include "data/font_names.h"
-#include "diagrams/element_text.h"
-#include "diagrams/geometry.h"
 #include "elements/element_rows.h"
+#include "panels/element_text.h"
 #include "panels/venue_expansion.h"
 #include "platform/text.h"
+#include "shell/canvas_geometry.h"
 #include "shell/flag_words.h"
 #include "shell/settings.h"
 #include "shell/shell.h"
@@ -44,17 +43,6 @@ PanelGroup findPanelGroup(std::string_view name)
         ++position;
     }
     return {};
-}
-
-void pickFontByName(std::string_view name)
-{
-    if (const auto found = std::ranges::find(fontNames, name); found != fontNames.end())
-        settings().sys4Flags.set(Sys4Word::paletteGroup, static_cast<int>(found - fontNames.begin()));
-}
-
-int chosenPanelGroup()
-{
-    return settings().sys4Flags.get(Sys4Word::paletteGroup);
 }
 
 std::string paletteCaption(int row)

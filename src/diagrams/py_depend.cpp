@@ -1,6 +1,6 @@
 #include "diagrams/py_depend.h"
 
-#include "data/doc_loaders.h"
+#include "diagrams/doc_loaders.h"
 #include "elements/attr_line.h"
 #include "elements/documents.h"
 #include "elements/symbols.h"

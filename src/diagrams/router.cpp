@@ -1,9 +1,9 @@
 #include "diagrams/router.h"
 
-#include "diagrams/geometry.h"
 #include "elements/documents.h"
 #include "elements/element_rows.h"
 #include "panels/lib_slots.h"
+#include "shell/canvas_geometry.h"
 #include "shell/shell.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
-#include "diagrams/geometry.h"
 #include "diagrams/router.h"
 #include "elements/element_rows.h"
 #include "elements/messages.h"
 #include "panels/lib_slots.h"
+#include "shell/canvas_geometry.h"
 
 #include <algorithm>
 #include <numeric>

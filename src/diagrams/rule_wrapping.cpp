@@ -1,5 +1,5 @@
-#include "diagrams/geometry.h"
 #include "diagrams/router.h"
+#include "shell/canvas_geometry.h"
 
 namespace tavrik {
 namespace {

@@ -1,18 +1,17 @@
 #include "diagrams/scrolling.h"
 
-#include "diagrams/geometry.h"
-#include "diagrams/interaction.h"
-#include "diagrams/page_extents.h"
+#include "data/page_extents.h"
 #include "elements/documents.h"
 #include "elements/element_rows.h"
 #include "elements/fixed_rows.h"
+#include "shell/canvas_geometry.h"
 #include "shell/cursor_kind.h"
+#include "shell/interaction.h"
 #include "shell/shell.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <limits>
 
 namespace tavrik {
 namespace {
@@ -36,13 +35,6 @@ void recordReadingPosition()
 }
 
 } // namespace
-
-int scaled(int value, int numerator, int denominator)
-{
-    using Limits = std::numeric_limits<int>;
-    const std::int64_t result = denominator ? std::int64_t{value} * numerator / denominator : 0;
-    return static_cast<int>(std::clamp<std::int64_t>(result, Limits::min(), Limits::max()));
-}
 
 void dragBackground(const Interaction& interaction)
 {

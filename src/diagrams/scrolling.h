@@ -6,9 +6,6 @@ namespace tavrik {
 struct Interaction;
 struct ThumbDrag;
 
-/// `value * numerator / denominator` without overflow; 0 when the denominator is.
-int scaled(int value, int numerator, int denominator);
-
 /// Lets the document follow the mouse since the press.
 void dragBackground(const Interaction& interaction);
 

@@ -2,12 +2,12 @@
 
 #include "diagrams/branches.h"
 #include "diagrams/edit_commands.h"
-#include "diagrams/interaction.h"
 #include "elements/attr_line.h"
 #include "elements/documents.h"
 #include "elements/element_rows.h"
 #include "shell/cursor_kind.h"
 #include "shell/flag_words.h"
+#include "shell/interaction.h"
 #include "shell/shell.h"
 
 namespace tavrik {

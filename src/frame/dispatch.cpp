@@ -13,7 +13,10 @@
 #include "panels/mimic_chain.h"
 #include "panels/venue_entries.h"
 #include "panels/view/panel_commands.h"
+#include "panels/view/venue_menus.h"
 #include "shell/not_built.h"
+#include "shell/panel_view_state.h"
+#include "shell/shell.h"
 #include "ui/views.h"
 
 #include <algorithm>
@@ -34,7 +37,7 @@ void openDocumentTab(int index)
 
 void openPanel(NodeId definition, int menuEntry)
 {
-    autoWaitState = WaitState::Refused;
+    shell().panelState().chain.automaton = WaitState::Refused;
     if (definition)
         showMenu(definition, menuEntry);
 }

@@ -1,8 +1,7 @@
 #include "frame/dropped_files.h"
 
-#include "data/doc_loaders.h"
-#include "data/venue_files.h"
 #include "data/view/load_file.h"
+#include "diagrams/doc_loaders.h"
 #include "elements/base64.h"
 #include "elements/messages.h"
 #include "elements/symbols.h"
@@ -13,6 +12,7 @@
 #include "frame/wheel_install.h"
 #include "panels/element_icons.h"
 #include "panels/icon_file.h"
+#include "panels/venue_files.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "shell/folders.h"

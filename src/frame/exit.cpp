@@ -1,9 +1,9 @@
 #include "frame/exit.h"
 
 #include "data/data_slots.h"
-#include "data/maps_index.h"
 #include "data/view/save_as.h"
 #include "diagrams/element_edit.h"
+#include "diagrams/maps_index.h"
 #include "documents/view/document_panes.h"
 #include "elements/attr_line.h"
 #include "elements/documents.h"

@@ -2,10 +2,10 @@
 
 #include "automata/bnf_writer.h"
 #include "data/data_slots.h"
-#include "data/doc_loaders.h"
 #include "data/line_ring.h"
 #include "data/view/load_file.h"
 #include "data/view/save_as.h"
+#include "diagrams/doc_loaders.h"
 #include "elements/attr_line.h"
 #include "elements/documents.h"
 #include "elements/file_output.h"

@@ -1,10 +1,14 @@
 #include "frame/frame.h"
 
 #include "automata/calc_state.h"
-#include "data/doc_loaders.h"
 #include "data/sheet_edit.h"
+#include "data/view/file_dialogs.h"
 #include "data/view/load_file.h"
+#include "data/view/python_pickers.h"
 #include "data/view/sheet_canvas.h"
+#include "data/view/sio_loader.h"
+#include "diagrams/doc_loaders.h"
+#include "diagrams/element_edit.h"
 #include "diagrams/layout.h"
 #include "diagrams/view/diagram_canvas.h"
 #include "diagrams/view/view_services.h"
@@ -182,6 +186,11 @@ void Frame::layoutDiagram()
     layoutElems();
 }
 
+bool Frame::endEdit(EditEnd mode)
+{
+    return endElementEdit(mode);
+}
+
 Pane Frame::showRunOutput(Pane pane, std::string_view text, bool continues)
 {
     const auto progress = [](OutputDoc doc) {
@@ -272,6 +281,16 @@ bool Frame::openPanel(NodeId definition)
     return showMenu(definition);
 }
 
+void Frame::openPropertyPanel(std::string_view name, int row)
+{
+    tavrik::openPropertyPanel(name, row);
+}
+
+void Frame::showInterimPanel(std::string_view payload, bool embeddedRow)
+{
+    tavrik::showInterimPanel(payload, embeddedRow);
+}
+
 void Frame::showDiagramView(DiagramView view)
 {
     tavrik::showDiagramView(view);
@@ -311,6 +330,36 @@ void Frame::showPlaceholderList()
 void Frame::showGateConfiguration()
 {
     openGateConfiguration();
+}
+
+void Frame::showVariablePicker(NameTarget target)
+{
+    tavrik::showVariablePicker(target == NameTarget::Pad ? VarPickerMode::Pad : VarPickerMode::Panel);
+}
+
+void Frame::showChoicePicker()
+{
+    showItemPicker(ItemPickerMode::Choice);
+}
+
+void Frame::buildTransfer(const std::string& folder)
+{
+    tavrik::buildTransfer(views().panel, folder);
+}
+
+void Frame::showMethodPicker(std::string_view word)
+{
+    tavrik::showMethodPicker(word);
+}
+
+bool Frame::execSioFile(Document* document, const std::string& path)
+{
+    return tavrik::execSioFile(document, path);
+}
+
+std::optional<std::string> Frame::askDatasetName(std::string_view buttonId)
+{
+    return tavrik::askDatasetName(buttonId);
 }
 
 void Frame::changeEvent(QEvent* event)

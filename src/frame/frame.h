@@ -52,6 +52,7 @@ public:
     Calculator& calculator() override { return *calculator_; }
     void redraw(Pane pane) override;
     void layoutDiagram() override;
+    bool endEdit(EditEnd mode) override;
     void showNotice(std::string_view text) override;
     BusyAnswer serveWhileBusy(const BusyNotice& notice) override;
     void beforeStatement() override;
@@ -60,12 +61,15 @@ public:
     std::optional<std::string> askText(std::string_view prompt, std::string_view proposal = {}) override;
     std::optional<std::string> askOpenFile(const FileRequest& request) override;
     std::optional<std::string> askSaveFile(const FileRequest& request) override;
+    std::optional<std::string> askDatasetName(std::string_view buttonId) override;
     bool setFileMenu(std::string_view viewName, bool force = false) override;
     void setToolbarContext(bool hasSelection) override;
     void setUndoRedoEnabled(bool canUndo, bool canRedo) override;
     void showPane(Pane pane) override;
     void showDiagramView(DiagramView view) override;
     bool openPanel(NodeId definition) override;
+    void openPropertyPanel(std::string_view name, int row) override;
+    void showInterimPanel(std::string_view payload, bool embeddedRow) override;
     void saveSettings() override;
     void openWebLink(int row) override;
     bool httpGetFile(std::string_view address, const std::string& path) override;
@@ -73,6 +77,11 @@ public:
     void showObjectBrowser(std::string_view path) override;
     void showPlaceholderList() override;
     void showGateConfiguration() override;
+    void showVariablePicker(NameTarget target) override;
+    void showChoicePicker() override;
+    void buildTransfer(const std::string& folder) override;
+    void showMethodPicker(std::string_view word) override;
+    bool execSioFile(Document* document, const std::string& path) override;
 
 protected:
     void changeEvent(QEvent* event) override;

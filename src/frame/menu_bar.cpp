@@ -1,7 +1,7 @@
 #include "frame/menu_bar.h"
 
-#include "data/venue_files.h"
 #include "frame/file_menus.h"
+#include "panels/venue_files.h"
 #include "platform/check.h"
 #include "platform/files.h"
 #include "platform/paths.h"

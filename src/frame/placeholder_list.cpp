@@ -1,7 +1,7 @@
 #include "frame/placeholder_list.h"
 
-#include "diagrams/interaction.h"
 #include "documents/view/code_window.h"
+#include "shell/interaction.h"
 #include "shell/qt_text.h"
 #include "shell/shell.h"
 #include "ui/picker.h"

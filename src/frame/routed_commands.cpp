@@ -1,12 +1,10 @@
 // The commands that go to whichever view is active.
 
-#include "data/doc_loaders.h"
 #include "data/view/load_file.h"
 #include "data/view/save_as.h"
-#include "diagrams/edit_buffer.h"
+#include "diagrams/doc_loaders.h"
 #include "diagrams/edit_commands.h"
 #include "diagrams/element_edit.h"
-#include "diagrams/interaction.h"
 #include "documents/view/document_window.h"
 #include "elements/element_rows.h"
 #include "elements/messages.h"
@@ -15,7 +13,9 @@
 #include "frame/frame.h"
 #include "frame/pane_area.h"
 #include "panels/view/field_editing.h"
+#include "shell/edit_buffer.h"
 #include "shell/folders.h"
+#include "shell/interaction.h"
 #include "shell/shell.h"
 #include "shell/state.h"
 

@@ -1,8 +1,8 @@
 #include "frame/settings_values.h"
 
 #include "data/data_slots.h"
-#include "data/maps_index.h"
 #include "data/recent_files.h"
+#include "diagrams/maps_index.h"
 #include "documents/document.h"
 #include "elements/documents.h"
 #include "elements/slot_table.h"

@@ -1,7 +1,6 @@
 #include "frame/toolbar_context.h"
 
 #include "diagrams/element_edit.h"
-#include "diagrams/interaction.h"
 #include "documents/document.h"
 #include "elements/element_rows.h"
 #include "elements/fixed_rows.h"
@@ -11,6 +10,7 @@
 #include "panels/view/panel_canvas.h"
 #include "panels/view/panel_view.h"
 #include "shell/flag_words.h"
+#include "shell/interaction.h"
 #include "shell/settings.h"
 #include "shell/shell.h"
 #include "shell/state.h"

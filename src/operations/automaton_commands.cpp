@@ -8,7 +8,6 @@
 #include "automata/run_image.h"
 #include "automata/run_state.h"
 #include "data/view/python_pickers.h"
-#include "diagrams/interaction.h"
 #include "diagrams/open_panels.h"
 #include "elements/element_rows.h"
 #include "elements/messages.h"
@@ -18,6 +17,7 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "shell/folders.h"
+#include "shell/interaction.h"
 #include "shell/not_built.h"
 #include "shell/shell.h"
 

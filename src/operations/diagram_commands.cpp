@@ -2,11 +2,10 @@
 
 #include "automata/petri_export.h"
 #include "data/data_slots.h"
-#include "data/depend_file.h"
+#include "diagrams/depend_file.h"
 #include "diagrams/dependencies.h"
 #include "diagrams/dropping.h"
 #include "diagrams/edit_commands.h"
-#include "diagrams/interaction.h"
 #include "documents/view/code_window.h"
 #include "elements/attr_line.h"
 #include "elements/documents.h"
@@ -24,6 +23,8 @@
 #include "shell/clipboard.h"
 #include "shell/commands.h"
 #include "shell/flag_words.h"
+#include "shell/interaction.h"
+#include "shell/panel_view_state.h"
 #include "shell/settings.h"
 #include "shell/shell.h"
 #include "shell/state.h"
@@ -222,8 +223,8 @@ void runMimic()
     for (int row = levelFirst[curLevel]; row < levelEnd[curLevel] && procedure == 0; ++row)
         procedure = isRuleOfSubtype(elem(row), ruleSubtype::procedure) ? row : 0;
     if (procedure != 0) {
-        autoWaitState = WaitState::None;
-        startChain(elem(procedure).nodeAddress);
+        shell().panelState().chain.automaton = WaitState::None;
+        startChain(shell().panelState().chain, elem(procedure).nodeAddress);
         stepChain();
     }
     settings().sys3Flags.set(Sys3::CopyToMimic, recording);
@@ -278,7 +279,7 @@ void pickMenuElementAlone()
     interaction.unpickAll();
     interaction.pickElement(interaction.menuElement, false, UiState::Idle);
     interaction.clearSelection();
-    chainMarkNode = node;
+    shell().panelState().chain.mark = node;
     refreshVenue(ExpandMode::Repeat);
 }
 

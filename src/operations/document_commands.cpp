@@ -6,6 +6,7 @@
 #include "documents/buttons.h"
 #include "documents/rtf_text.h"
 #include "documents/sheet_tables.h"
+#include "documents/view/run_selection.h"
 #include "elements/element_rows.h"
 #include "elements/messages.h"
 #include "panels/view/panel_commands.h"

@@ -7,6 +7,7 @@
 #include "data/sheet_to_python.h"
 #include "documents/marker.h"
 #include "documents/source_text.h"
+#include "documents/view/run_selection.h"
 #include "elements/char_class.h"
 #include "elements/element_rows.h"
 #include "elements/messages.h"
@@ -151,7 +152,7 @@ bool isNumericColumn(const std::string& frame, const std::string& column)
 
 bool isStepping()
 {
-    return mimicNode != 0 || chainMarkNode != 0;
+    return shell().panelState().chain.next != 0 || shell().panelState().chain.mark != 0;
 }
 
 /// One run of an element's program, or of a text that belongs to no element.
@@ -366,10 +367,10 @@ private:
 
     static void advanceMimic()
     {
-        if (mimicNode) {
+        if (shell().panelState().chain.next) {
             stepChain();
-        } else if (chainMarkNode) {
-            chainMarkNode = 0;
+        } else if (shell().panelState().chain.mark) {
+            shell().panelState().chain.mark = 0;
             shell().redraw(Pane::Diagram);
         }
     }

@@ -5,7 +5,6 @@
 #include "automata/petri_export.h"
 #include "automata/recursion.h"
 #include "data/sheet_rows.h"
-#include "diagrams/interaction.h"
 #include "elements/char_class.h"
 #include "elements/element_rows.h"
 #include "elements/messages.h"
@@ -16,6 +15,7 @@
 #include "pylink/client.h"
 #include "pylink/python_literal.h"
 #include "shell/commands.h"
+#include "shell/interaction.h"
 #include "shell/shell.h"
 
 #include <algorithm>

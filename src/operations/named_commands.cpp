@@ -1,9 +1,8 @@
 #include "operations/named_commands.h"
 
+#include "data/font_names.h"
+#include "data/page_extents.h"
 #include "data/sio_package.h"
-#include "diagrams/geometry.h"
-#include "diagrams/interaction.h"
-#include "diagrams/page_extents.h"
 #include "diagrams/palette.h"
 #include "elements/element_rows.h"
 #include "elements/messages.h"
@@ -11,6 +10,8 @@
 #include "operations/words.h"
 #include "panels/venue_expansion.h"
 #include "platform/text.h"
+#include "shell/canvas_geometry.h"
+#include "shell/interaction.h"
 #include "shell/shell.h"
 
 namespace tavrik {

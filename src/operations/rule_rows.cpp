@@ -1,8 +1,8 @@
 #include "operations/rule_rows.h"
 
-#include "diagrams/interaction.h"
 #include "elements/element_rows.h"
 #include "panels/rule_index.h"
+#include "shell/interaction.h"
 #include "shell/shell.h"
 
 namespace tavrik {

@@ -1,6 +1,5 @@
 #include "operations/select_by_name.h"
 
-#include "data/venue_files.h"
 #include "data/view/load_file.h"
 #include "elements/element_rows.h"
 #include "elements/messages.h"
@@ -11,8 +10,10 @@
 #include "panels/panel_rows.h"
 #include "panels/panel_table.h"
 #include "panels/venue_entries.h"
+#include "panels/venue_files.h"
 #include "panels/view/panel_commands.h"
 #include "panels/view/panel_view.h"
+#include "panels/view/venue_menus.h"
 #include "platform/scope.h"
 #include "platform/text.h"
 #include "shell/flag_words.h"

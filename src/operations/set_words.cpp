@@ -4,7 +4,6 @@
 #include "data/sheet_rows.h"
 #include "data/sio_package.h"
 #include "diagrams/element_edit.h"
-#include "diagrams/interaction.h"
 #include "documents/buttons.h"
 #include "elements/char_class.h"
 #include "elements/element_rows.h"
@@ -19,6 +18,7 @@
 #include "panels/panel_values.h"
 #include "panels/venue_expansion.h"
 #include "platform/text.h"
+#include "shell/interaction.h"
 #include "shell/shell.h"
 
 namespace tavrik {

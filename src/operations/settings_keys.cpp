@@ -1,8 +1,8 @@
 #include "operations/words.h"
 
 #include "data/cell_number.h"
-#include "data/maps_index.h"
 #include "data/recent_files.h"
+#include "diagrams/maps_index.h"
 #include "documents/document.h"
 #include "elements/element.h"
 #include "elements/messages.h"

@@ -1,10 +1,10 @@
 #include "operations/timers.h"
 
 #include "automata/interpreter.h"
-#include "diagrams/interaction.h"
 #include "diagrams/view/diagram_canvas.h"
 #include "elements/element_rows.h"
 #include "operations/written_time.h"
+#include "shell/interaction.h"
 #include "shell/shell.h"
 #include "ui/views.h"
 

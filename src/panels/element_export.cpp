@@ -12,6 +12,8 @@
 #include "panels/subtypes.h"
 #include "platform/text.h"
 #include "pylink/client.h"
+#include "shell/panel_view_state.h"
+#include "shell/shell.h"
 
 namespace tavrik {
 namespace {
@@ -148,7 +150,7 @@ std::string withoutBraceEscapes(std::string_view payload)
 void copyElementsToRule(int selected, std::string_view code)
 {
     const NodeId anchor = documentRoot(actorDocSlot) != 0 ? mimicAnchor() : 0;
-    if (autoWaitState == WaitState::Waiting || anchor == 0)
+    if (shell().panelState().chain.automaton == WaitState::Waiting || anchor == 0)
         return;
     if (code.size() > longestCode) {
         printOut("!Too large.\n");

@@ -1,6 +1,5 @@
 #include "panels/help_panels.h"
 
-#include "diagrams/interaction.h"
 #include "elements/attr_line.h"
 #include "elements/char_class.h"
 #include "elements/messages.h"
@@ -10,6 +9,7 @@
 #include "platform/text.h"
 #include "pylink/client.h"
 #include "shell/flag_words.h"
+#include "shell/interaction.h"
 #include "shell/settings.h"
 
 #include <fmt/format.h>

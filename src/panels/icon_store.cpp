@@ -34,9 +34,9 @@ struct Icon {
     QImage image;
 };
 
-/// A handle is a position here; position 0 is no icon.
+/// A cache of the icons read so far, for the whole run: a handle is a position here; position 0 is no icon.
 std::deque<Icon> icons(1);
-/// Names without an icon are kept too, so that each is looked for once.
+/// The cache's handles by name. Names without an icon are kept too, so that each is looked for once.
 std::map<std::string, Word, std::less<>> handles;
 
 const Icon& iconAt(Word handle)

@@ -4,41 +4,30 @@
 #include "elements/documents.h"
 #include "elements/messages.h"
 #include "elements/tree.h"
+#include "shell/panel_view_state.h"
 
 namespace tavrik {
 
-namespace {
-
-/// The tree that holds the running chain.
-std::uint64_t chainTree = 0;
-
-bool chainTreeIsOpen()
+void startChain(ChainRun& chain, NodeId first)
 {
-    return treeIsOpen(chainTree);
+    chain.next = first;
+    chain.tree = docSlot(curDocSlot).treeNumber;
 }
 
-} // namespace
-
-void startChain(NodeId first)
+NodeId advanceChain(ChainRun& chain)
 {
-    mimicNode = first;
-    chainTree = docSlot(curDocSlot).treeNumber;
-}
-
-NodeId advanceChain()
-{
-    if (mimicNode != 0 && !chainTreeIsOpen()) {
+    if (chain.next != 0 && !treeIsOpen(chain.tree)) {
         // Its nodes may by now belong to another document.
         printOut("!The Mimic run ends here: the diagram that held its steps was closed or replaced.\n");
-        mimicNode = chainMarkNode = 0;
+        chain.next = chain.mark = 0;
         return 0;
     }
-    while (mimicNode != 0) {
-        const NodeId node = mimicNode;
+    while (chain.next != 0) {
+        const NodeId node = chain.next;
         const ElemType type = typeOf(node);
-        mimicNode = type == ElemType::Rule ? firstChild(node) : youngerSibling(node);
+        chain.next = type == ElemType::Rule ? firstChild(node) : youngerSibling(node);
         if (type == ElemType::Panel || type == ElemType::Operator)
-            return chainMarkNode = node;
+            return chain.mark = node;
     }
     return 0;
 }

@@ -1,6 +1,5 @@
 #include "panels/node_line.h"
 
-#include "diagrams/interaction.h"
 #include "elements/attr_line.h"
 #include "elements/element.h"
 #include "elements/element_rows.h"
@@ -11,6 +10,7 @@
 #include "shell/flag_words.h"
 #include "shell/folders.h"
 #include "shell/fonts.h"
+#include "shell/interaction.h"
 #include "shell/settings.h"
 #include "shell/shell.h"
 

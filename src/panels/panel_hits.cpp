@@ -1,12 +1,12 @@
 #include "panels/panel_hits.h"
 
-#include "diagrams/geometry.h"
 #include "elements/element_rows.h"
 #include "panels/panel_layout.h"
 #include "panels/panel_rows.h"
 #include "panels/panel_state.h"
 #include "panels/panel_table.h"
 #include "panels/venue_expansion.h"
+#include "shell/canvas_geometry.h"
 
 namespace tavrik {
 namespace {

@@ -2,13 +2,13 @@
 
 #include "data/data_slots.h"
 #include "data/sheet_rows.h"
-#include "diagrams/geometry.h"
 #include "panels/panel_rows.h"
 #include "panels/panel_table.h"
 #include "panels/panel_text.h"
 #include "panels/panel_values.h"
 #include "panels/subtypes.h"
 #include "pylink/python_literal.h"
+#include "shell/canvas_geometry.h"
 #include "shell/flag_words.h"
 #include "shell/settings.h"
 

@@ -1,13 +1,13 @@
 #include "panels/panel_table.h"
 
-#include "diagrams/element_edit.h"
-#include "diagrams/interaction.h"
 #include "elements/attr_line.h"
 #include "elements/element.h"
 #include "elements/element_rows.h"
 #include "elements/messages.h"
 #include "elements/tree.h"
 #include "panels/node_line.h"
+#include "shell/edit_buffer.h"
+#include "shell/interaction.h"
 #include "shell/panel_view_state.h"
 #include "shell/shell.h"
 
@@ -145,7 +145,7 @@ DefinitionState definitionState(const Panel& panel)
 void releasePanelRows()
 {
     if (shell().interaction().edit.row >= firstPanelRow)
-        endElementEdit();
+        shell().endEdit(EditEnd::Commit);
     PanelViewState& view = shell().panelState();
     view.selection.element = 0;
     view.selection.hovered = noRow;

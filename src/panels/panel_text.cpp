@@ -1,12 +1,12 @@
 #include "panels/panel_text.h"
 
-#include "diagrams/edit_buffer.h"
-#include "diagrams/geometry.h"
-#include "diagrams/interaction.h"
 #include "elements/element_rows.h"
 #include "elements/xml_text.h"
 #include "panels/panel_rows.h"
 #include "platform/text.h"
+#include "shell/canvas_geometry.h"
+#include "shell/edit_buffer.h"
+#include "shell/interaction.h"
 #include "shell/shell.h"
 
 #include <unordered_map>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "diagrams/element_text.h"
+#include "panels/element_text.h"
 
 namespace tavrik {
 

@@ -1,7 +1,5 @@
 #include "panels/panel_values.h"
 
-#include "diagrams/element_edit.h"
-#include "diagrams/interaction.h"
 #include "elements/element_rows.h"
 #include "elements/fixed_rows.h"
 #include "elements/messages.h"
@@ -14,6 +12,7 @@
 #include "panels/venue_expansion.h"
 #include "platform/text.h"
 #include "shell/flag_words.h"
+#include "shell/interaction.h"
 #include "shell/settings.h"
 #include "shell/shell.h"
 #include "shell/state.h"

@@ -12,6 +12,7 @@
 #include "panels/rule_index.h"
 #include "panels/structure_links.h"
 #include "platform/text.h"
+#include "shell/canvas_geometry.h"
 #include "shell/operations.h"
 #include "shell/shell.h"
 
@@ -23,8 +24,6 @@ constexpr int lastExpandedRow = 0x7FE0;
 
 constexpr int wordSettingSubtype = 1;
 constexpr int symbolSettingSubtype = 2;
-
-ExpandMode lastMode = ExpandMode::Document;
 
 int levelOf(ExpandMode mode)
 {
@@ -150,11 +149,13 @@ bool expandVenue(ExpandMode mode)
     const NodeId root = documentRoot(curDocSlot);
     if (root == 0)
         return false;
+    bool& petriNet = shell().canvasGeometry().petriNetRows;
     if (mode != ExpandMode::Repeat)
-        lastMode = level == documentLevel ? mode : ExpandMode::Document;
+        petriNet = mode == ExpandMode::PetriNet;
+    const ExpandMode repeated = petriNet ? ExpandMode::PetriNet : ExpandMode::Document;
 
     startLevel(level, naturalFirstRow(level));
-    LevelBuilder(mode == ExpandMode::Repeat ? lastMode : mode).build(descendants(root));
+    LevelBuilder(mode == ExpandMode::Repeat ? repeated : mode).build(descendants(root));
     if (mode == ExpandMode::Resident)
         ruleIndexBase = ruleIndexCount();
     shell().showNotice({});

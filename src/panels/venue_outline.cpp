@@ -16,9 +16,10 @@ namespace {
 
 constexpr int deepestMenu = 32;
 
-/// The variables that name menu items.
+/// The variables that name menu items, a table built with the venue menus and emptied when their panels are forgotten.
 std::vector<std::string> captionVariables;
-/// The captions too long to name a variable, each of which was refused once.
+/// The captions too long to name a variable, each of which was refused once: a record kept for the run, so that the
+/// menus, built again after every edit, do not say so again.
 std::set<std::string, std::less<>> longCaptions;
 
 int entryForPath(const std::string& path)

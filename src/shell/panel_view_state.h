@@ -3,6 +3,7 @@
 #include "elements/types.h"
 #include "shell/geometry.h"
 
+#include <cstdint>
 #include <string>
 
 namespace tavrik {
@@ -28,6 +29,21 @@ struct PanelQuestion {
     std::string comment;
 };
 
+enum class WaitState { Refused = -1, None = 0, Waiting = 1 };
+
+/// The Mimic chain that runs through the panels of a diagram, and an automaton run suspended at a panel that it
+/// opened.
+struct ChainRun {
+    /// The next node of the running Mimic chain; 0 when none runs. While it is set, panels open in the tab "Mimic".
+    NodeId next = 0;
+    /// The node of the current Mimic or automaton step, which the diagram highlights; 0 for none.
+    NodeId mark = 0;
+    /// The tree that holds the running chain.
+    std::uint64_t tree = 0;
+    /// Whether an automaton run is suspended at a panel.
+    WaitState automaton = WaitState::None;
+};
+
 /// What the panel view shows and holds beyond the rows of its panel.
 struct PanelViewState {
     /// The width of the view, at which labels wrap; 0 until it has been shown. The diagram's labels keep to the width
@@ -36,6 +52,7 @@ struct PanelViewState {
     PanelSelection selection;
     SeriesList series;
     PanelQuestion question;
+    ChainRun chain;
 
     /// A click that runs something, or a return to the view, ends the list mode and the question of what ran before.
     void endAsking()

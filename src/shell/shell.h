@@ -13,8 +13,10 @@ namespace tavrik {
 
 enum class Cmd : int;  // shell/commands.h
 struct Calculator;     // automata/calc_state.h
-struct CanvasGeometry; // diagrams/geometry.h
-struct Interaction;    // diagrams/interaction.h
+struct CanvasGeometry; // shell/canvas_geometry.h
+class Document;        // documents/document.h
+enum class EditEnd;    // shell/edit_buffer.h
+struct Interaction;    // shell/interaction.h
 struct PanelViewState; // shell/panel_view_state.h
 struct Settings;       // shell/settings.h
 
@@ -44,6 +46,9 @@ struct FileRequest {
     std::string start;         ///< a folder, or a proposed file
     std::string defaultSuffix; ///< added, after a dot, to a name typed without one
 };
+
+/// Where a picker of the workspace's names puts the name chosen.
+enum class NameTarget { Pad, PanelField };
 
 /// What the user asks for while the window waits for Python.
 enum class BusyAnswer { None, Stop, Restart };
@@ -82,6 +87,10 @@ public:
     /// Measures, routes and places the elements of the current display level.
     virtual void layoutDiagram() = 0;
 
+    /// Ends the in-place edit of an element's label or a sheet's cell that is open, as the canvas that holds it does.
+    /// False when asked to commit while nothing is being edited.
+    virtual bool endEdit(EditEnd mode) = 0;
+
     /// Shows a notice over the bottom pane while work goes on; an empty text removes it.
     virtual void showNotice(std::string_view text) = 0;
 
@@ -102,6 +111,8 @@ public:
     virtual std::optional<std::string> askText(std::string_view prompt, std::string_view proposal = {}) = 0;
     virtual std::optional<std::string> askOpenFile(const FileRequest& request) = 0;
     virtual std::optional<std::string> askSaveFile(const FileRequest& request) = 0;
+    /// Asks for the sheet that receives a Dataset button's data; `buttonId` is offered among the names.
+    virtual std::optional<std::string> askDatasetName(std::string_view buttonId) = 0;
 
     // The frame's own routines that the views call.
 
@@ -115,6 +126,10 @@ public:
     virtual void showDiagramView(DiagramView view) = 0;
     /// Opens the panel of a definition as a tab of the panel view; false, after a message, when it is refused.
     virtual bool openPanel(NodeId definition) = 0;
+    /// Opens the named panel as the property panel of a row.
+    virtual void openPropertyPanel(std::string_view name, int row) = 0;
+    /// Shows a panel built from the element lines of a button's payload, with an Embedded popup row when asked.
+    virtual void showInterimPanel(std::string_view payload, bool embeddedRow) = 0;
     virtual void saveSettings() = 0;
 
     /// Opens what the text of a link element names: a web page, a program, a rule, a folder or a store path.
@@ -128,6 +143,17 @@ public:
     /// The pickers that the frame owns, opened from the active editor.
     virtual void showPlaceholderList() = 0;
     virtual void showGateConfiguration() = 0;
+    /// Lists the workspace's names, to insert one into the active Pad or into the panel field being edited.
+    virtual void showVariablePicker(NameTarget target) = 0;
+    /// Lists the items of the selected choice field's program, to choose its value.
+    virtual void showChoicePicker() = 0;
+    /// Offers the files of a folder for the transfer script of the selected panel field.
+    virtual void buildTransfer(const std::string& folder) = 0;
+    /// Lists the methods of the name before the caret of the active Pad.
+    virtual void showMethodPicker(std::string_view word) = 0;
+    /// Loads a package (an empty path asks for one), moves `document`'s caret to its end, and opens the package's
+    /// Report or Guide. False when it is cancelled or can't be read.
+    virtual bool execSioFile(Document* document, const std::string& path) = 0;
 };
 
 /// The installed shell. There is one for as long as the frame, or a test's stand-in, lives.

@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 
+class QKeyEvent;
 class QLabel;
 class QMainWindow;
 class QWidget;
@@ -44,6 +45,11 @@ struct Views {
 
     /// Moves a question or an input dialog to where the user is working. The panel view installs it.
     std::function<void(QWidget&)> placePrompt;
+    /// Moves a picker next to the selected panel element, or near the frame's corner. The panel view installs it.
+    std::function<void(QWidget&)> placePicker;
+    /// Hands the sheet a key that belongs to its cell editor or its scrolling while another view has the focus. The
+    /// sheet canvas installs it.
+    std::function<void(QKeyEvent&)> sheetKey;
     /// The bar of the notice shown last, which the next notice replaces.
     QPointer<QLabel> notice;
 };

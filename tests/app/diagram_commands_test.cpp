@@ -1,6 +1,5 @@
 // Commands of the diagram's menus and of the FILE menu, chosen as a user chooses them.
 
-#include "diagrams/interaction.h"
 #include "documents/view/report_window.h"
 #include "elements/element_rows.h"
 #include "panels/mimic_chain.h"
@@ -8,6 +7,8 @@
 #include "panels/view/panel_canvas.h"
 #include "panels/view/panel_view.h"
 #include "platform/files.h"
+#include "shell/interaction.h"
+#include "shell/panel_view_state.h"
 #include "shell/shell.h"
 #include "shell/view_kind.h"
 #include "support/canvas_test.h"
@@ -319,7 +320,7 @@ TEST_F(DiagramCommands, RunMimicStartsAtTheProcedureOfItsMenu)
     start();
     open("3010:first\n 1d:one\n3010:second\n 1d:two");
     chooseOn("second", "Run Mimic");
-    EXPECT_EQ(chainMarkNode, elem(rowOf("two")).nodeAddress);
+    EXPECT_EQ(shell().panelState().chain.mark, elem(rowOf("two")).nodeAddress);
 }
 
 TEST_F(DiagramCommands, AFailedPetriExportDefinesAndReplacesNothing)

@@ -14,6 +14,7 @@
 #include "panels/view/panel_canvas.h"
 #include "panels/view/panel_commands.h"
 #include "panels/view/panel_view.h"
+#include "panels/view/venue_menus.h"
 #include "platform/text.h"
 #include "shell/clipboard.h"
 #include "shell/fonts.h"

@@ -1,7 +1,7 @@
 // The commands of each element kind's menu and of the Mimic, Maps and Depend views, chosen as a user chooses them
 // on a small diagram, and read back from the saved file by ElementTree.
 
-#include "data/maps_index.h"
+#include "diagrams/maps_index.h"
 #include "elements/element_rows.h"
 #include "elements/writers.h"
 #include "platform/files.h"

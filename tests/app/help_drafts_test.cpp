@@ -1,10 +1,10 @@
 // Panel drafts from Python's help, made in the Manager and dropped into a diagram.
 
-#include "diagrams/interaction.h"
 #include "diagrams/view/diagram_canvas.h"
 #include "elements/attr_line.h"
 #include "elements/slot_table.h"
 #include "panels/panel_table.h"
+#include "shell/interaction.h"
 #include "support/canvas_test.h"
 #include "ui/dialogs.h"
 #include "ui/views.h"

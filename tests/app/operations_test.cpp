@@ -1,4 +1,4 @@
-#include "diagrams/interaction.h"
+#include "shell/interaction.h"
 #include "shell/panel_view_state.h"
 #include "shell/shell.h"
 #include "support/canvas_test.h"

@@ -1,11 +1,9 @@
 // Venues and panels, worked with the mouse and the keyboard.
 
 #include "data/data_slots.h"
-#include "data/doc_loaders.h"
 #include "data/sheet_rows.h"
 #include "data/view/load_file.h"
-#include "diagrams/geometry.h"
-#include "diagrams/interaction.h"
+#include "diagrams/doc_loaders.h"
 #include "documents/button_pictures.h"
 #include "documents/buttons.h"
 #include "documents/document.h"
@@ -23,8 +21,10 @@
 #include "platform/files.h"
 #include "platform/text.h"
 #include "pylink/client.h"
+#include "shell/canvas_geometry.h"
 #include "shell/commands.h"
 #include "shell/flag_words.h"
+#include "shell/interaction.h"
 #include "shell/operations.h"
 #include "shell/panel_view_state.h"
 #include "shell/settings.h"

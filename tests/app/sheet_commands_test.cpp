@@ -2,12 +2,12 @@
 
 #include "data/sheet_metrics.h"
 #include "data/view/column_management.h"
-#include "diagrams/edit_buffer.h"
 #include "diagrams/view/diagram_canvas.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "pylink/python_literal.h"
 #include "shell/clipboard.h"
+#include "shell/edit_buffer.h"
 #include "shell/qt_text.h"
 #include "support/canvas_test.h"
 #include "ui/dialogs.h"

@@ -3,7 +3,6 @@
 #include "data/view/column_management.h"
 #include "ui/dialogs.h"
 
-#include "diagrams/edit_buffer.h"
 #include "diagrams/view/diagram_canvas.h"
 #include "panels/view/panel_canvas.h"
 #include "panels/view/panel_view.h"
@@ -11,6 +10,7 @@
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "shell/clipboard.h"
+#include "shell/edit_buffer.h"
 #include "support/canvas_test.h"
 #include "ui/views.h"
 #include <QCheckBox>

@@ -3,10 +3,10 @@
 
 #include "frame_test_support.h"
 
-#include "data/maps_index.h"
 #include "data/recent_files.h"
 #include "data/sheet_metrics.h"
 #include "data/sheet_rows.h"
+#include "diagrams/maps_index.h"
 #include "elements/attr_line.h"
 #include "elements/element_rows.h"
 #include "frame/frame.h"

@@ -1,6 +1,7 @@
 #include "automata/rule_test.h"
 #include "automata/value_text.h"
 #include "panels/mimic_chain.h"
+#include "shell/panel_view_state.h"
 
 namespace tavrik::test {
 namespace {
@@ -56,8 +57,8 @@ TEST_F(Interpreter, WaitsAtAPanelAndResumesByItsFailLink)
 {
     load("10:r\n 12:panel\n  3:.print (pass)\n 3:.print (fail)\n");
     EXPECT_EQ(runAutomaton(row("r")), row("panel"));
-    EXPECT_EQ(autoWaitState, WaitState::Waiting);
-    EXPECT_EQ(chainMarkNode, at("panel").nodeAddress);
+    EXPECT_EQ(shell_.panelState().chain.automaton, WaitState::Waiting);
+    EXPECT_EQ(shell_.panelState().chain.mark, at("panel").nodeAddress);
     EXPECT_EQ(shell_.trace, "Rule [r] waits at [panel]: run the rule again to go on.\n");
     shell_.trace.clear();
     runAutomaton(0);
@@ -67,9 +68,9 @@ TEST_F(Interpreter, WaitsAtAPanelAndResumesByItsFailLink)
     shell_.trace.clear();
     runAutomaton(row("r"));
     EXPECT_EQ(trim(shell_.trace), "fail");
-    EXPECT_EQ(autoWaitState, WaitState::None);
+    EXPECT_EQ(shell_.panelState().chain.automaton, WaitState::None);
 
-    autoWaitState = WaitState::Refused;
+    shell_.panelState().chain.automaton = WaitState::Refused;
     EXPECT_EQ(run(), "");
     EXPECT_THAT(shell_.operationLines, ElementsAre("open panel", "open panel", "open panel"));
 }
@@ -80,8 +81,8 @@ TEST_F(Interpreter, APanelThatDoesNotOpenEndsTheRun)
     load("10:r\n 12:panel\n  3:.print (pass)\n 3:.print (fail)\n");
     shell_.refusesPanels = true;
     EXPECT_EQ(run(), "");
-    EXPECT_EQ(autoWaitState, WaitState::None);
-    EXPECT_EQ(chainMarkNode, 0);
+    EXPECT_EQ(shell_.panelState().chain.automaton, WaitState::None);
+    EXPECT_EQ(shell_.panelState().chain.mark, 0);
 }
 
 using Builtins = RuleTest;

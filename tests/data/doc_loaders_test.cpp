@@ -1,11 +1,11 @@
-#include "data/doc_loaders.h"
 #include "data/font_names.h"
-#include "data/maps_index.h"
 #include "data/recent_files.h"
 #include "data/sheet_test.h"
-#include "data/venue_files.h"
+#include "diagrams/doc_loaders.h"
+#include "diagrams/maps_index.h"
 #include "elements/tree_edit.h"
 #include "panels/venue_entries.h"
+#include "panels/venue_files.h"
 #include "shell/folders.h"
 
 namespace tavrik::test {

@@ -1,6 +1,6 @@
 #include "data/sheet_test.h"
 #include "data/sio_package.h"
-#include "data/transfer_script.h"
+#include "diagrams/transfer_script.h"
 #include "shell/folders.h"
 
 #include <algorithm>

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "diagrams/geometry.h"
 #include "diagrams/layout.h"
 #include "elements/documents.h"
 #include "elements/element_rows.h"
 #include "elements/readers.h"
 #include "panels/venue_expansion.h"
+#include "shell/canvas_geometry.h"
 #include "support/diagram_text.h"
 #include "support/headless_shell.h"
 

@@ -1,4 +1,4 @@
-#include "diagrams/interaction.h"
+#include "shell/interaction.h"
 #include "shell/shell.h"
 #include "venue_test.h"
 
@@ -9,6 +9,7 @@
 #include "panels/rule_index.h"
 #include "platform/text.h"
 #include "shell/flag_words.h"
+#include "shell/panel_view_state.h"
 #include "shell/settings.h"
 
 namespace tavrik::test {
@@ -135,13 +136,15 @@ TEST_F(Expansion, TheFrameListFollowsTheDocument)
 
 TEST_F(Expansion, TheMimicChainEntersRulesAndPassesOverTheRest)
 {
+    ChainRun chain;
     startChain(
+        chain,
         load(R"(<vqzt rl="3010" id="m"><vqzt rl="4" id="note"/><vqzt rl="1d" id="a"/><vqzt rl="12" id="b"/></vqzt>)"));
     expandVenue();
-    EXPECT_EQ(advanceChain(), at("a").nodeAddress);
-    EXPECT_EQ(advanceChain(), at("b").nodeAddress);
-    EXPECT_EQ(mimicNode, 0u);
-    EXPECT_EQ(chainMarkNode, at("b").nodeAddress);
+    EXPECT_EQ(advanceChain(chain), at("a").nodeAddress);
+    EXPECT_EQ(advanceChain(chain), at("b").nodeAddress);
+    EXPECT_EQ(chain.next, 0u);
+    EXPECT_EQ(chain.mark, at("b").nodeAddress);
 }
 
 } // namespace

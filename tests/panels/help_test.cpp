@@ -1,11 +1,11 @@
 #include "venue_test.h"
 
-#include "diagrams/interaction.h"
 #include "elements/attr_line.h"
 #include "elements/slot_table.h"
 #include "panels/command_assist.h"
 #include "panels/help_panels.h"
 #include "shell/flag_words.h"
+#include "shell/interaction.h"
 #include "shell/settings.h"
 
 namespace tavrik::test {

@@ -1,12 +1,12 @@
 #include "venue_test.h"
 
 #include "diagrams/element_edit.h"
-#include "diagrams/geometry.h"
 #include "elements/attr_line.h"
 #include "panels/element_export.h"
 #include "panels/panel_hits.h"
 #include "panels/panel_layout.h"
 #include "panels/panel_text.h"
+#include "shell/canvas_geometry.h"
 #include "shell/flag_words.h"
 #include "shell/settings.h"
 

@@ -3,10 +3,10 @@
 #include "data/data_slots.h"
 #include "data/sheet_metrics.h"
 #include "data/sheet_rows.h"
-#include "diagrams/geometry.h"
 #include "elements/attr_line.h"
 #include "elements/documents.h"
 #include "elements/element_rows.h"
+#include "shell/canvas_geometry.h"
 #include "support/app_test.h"
 
 #include <QWheelEvent>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "automata/calc_state.h"
-#include "diagrams/geometry.h"
-#include "diagrams/interaction.h"
 #include "elements/messages.h"
+#include "shell/canvas_geometry.h"
+#include "shell/interaction.h"
 #include "shell/panel_view_state.h"
 #include "shell/settings.h"
 #include "shell/shell.h"
@@ -49,6 +49,8 @@ public:
     Calculator& calculator() override { return calculatorState; }
     void redraw(Pane) override {}
     void layoutDiagram() override {}
+    /// Without a canvas no edit is open.
+    bool endEdit(EditEnd) override { return false; }
     void showNotice(std::string_view) override {}
     BusyAnswer serveWhileBusy(const BusyNotice& notice) override
     {
@@ -63,6 +65,7 @@ public:
     std::optional<std::string> askText(std::string_view, std::string_view) override { return nextAnswer(); }
     std::optional<std::string> askOpenFile(const FileRequest&) override { return nextAnswer(); }
     std::optional<std::string> askSaveFile(const FileRequest&) override { return nextAnswer(); }
+    std::optional<std::string> askDatasetName(std::string_view) override { return nextAnswer(); }
     bool setFileMenu(std::string_view, bool) override { return false; }
     void setToolbarContext(bool) override {}
     void setUndoRedoEnabled(bool, bool) override {}
@@ -73,6 +76,8 @@ public:
         record("open panel");
         return !refusesPanels;
     }
+    void openPropertyPanel(std::string_view name, int) override { record(name); }
+    void showInterimPanel(std::string_view, bool) override { record("interim panel"); }
     void saveSettings() override {}
     void openWebLink(int) override { record("open web link"); }
     bool httpGetFile(std::string_view address, const std::string&) override
@@ -84,6 +89,16 @@ public:
     void showObjectBrowser(std::string_view path) override { record(path); }
     void showPlaceholderList() override { record("placeholder list"); }
     void showGateConfiguration() override { record("gate configuration"); }
+    void showVariablePicker(NameTarget) override { record("variable picker"); }
+    void showChoicePicker() override { record("choice picker"); }
+    void buildTransfer(const std::string& folder) override { record(folder); }
+    void showMethodPicker(std::string_view) override { record("method picker"); }
+    /// Records the package, which is not loaded.
+    bool execSioFile(Document*, const std::string& path) override
+    {
+        record(path);
+        return false;
+    }
 
     bool execVqzt(std::string_view line) override { return record(line); }
     std::string answerRun(std::string_view line) override { return record(line) ? "ran" : ""; }

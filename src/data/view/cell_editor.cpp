@@ -5,7 +5,6 @@
 #include "data/view/sheet_geometry.h"
 #include "data/view/sheet_scrolling.h"
 #include "diagrams/element_edit.h"
-#include "diagrams/interaction.h"
 #include "elements/attr_line.h"
 #include "elements/element_rows.h"
 #include "elements/fixed_rows.h"
@@ -14,6 +13,7 @@
 #include "panels/view/panel_commands.h"
 #include "shell/flag_words.h"
 #include "shell/folders.h"
+#include "shell/interaction.h"
 #include "shell/settings.h"
 #include "shell/shell.h"
 

@@ -2,9 +2,9 @@
 #include "data/view/python_pickers.h"
 
 #include "data/data_slots.h"
+#include "data/page_extents.h"
 #include "data/sheet_to_python.h"
 #include "data/view/sheet_canvas.h"
-#include "diagrams/page_extents.h"
 #include "documents/sheet_tables.h"
 #include "elements/messages.h"
 #include "platform/text.h"

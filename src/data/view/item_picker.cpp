@@ -1,6 +1,6 @@
 #include "data/view/picker_dialog.h"
 #include "data/view/python_pickers.h"
-#include "diagrams/interaction.h"
+#include "shell/interaction.h"
 
 #include "diagrams/element_edit.h"
 #include "diagrams/layout.h"

@@ -69,11 +69,4 @@ bool loadSqlPad(const std::string& path);
 bool loadPadSource(const std::string& path);
 void insertElemFile(const std::string& path);
 
-/// Gives each checked venue its menus again.
-void rebuildVenueMenus();
-/// The same when a tree has been edited since, so that no menu item stands for a node that has left its venue.
-void followVenueEdits();
-/// Toggles item `index` of `venueFiles`, loads the venue when that checks it, and rebuilds the venue menus.
-void onVenueMenu(int index);
-
 } // namespace tavrik

@@ -6,7 +6,6 @@
 #include "data/python_file.h"
 #include "data/python_to_sheet.h"
 #include "data/recent_files.h"
-#include "data/venue_files.h"
 #include "data/view/load_file.h"
 #include "data/view/save_as.h"
 #include "documents/view/document_panes.h"
@@ -16,6 +15,7 @@
 #include "elements/journal.h"
 #include "elements/messages.h"
 #include "elements/readers.h"
+#include "panels/venue_files.h"
 #include "panels/view/panel_commands.h"
 #include "panels/view/venue_menus.h"
 #include "platform/files.h"
@@ -212,40 +212,6 @@ void insertElemFile(const std::string& path)
     if (readElemFileAt(path, [&path] { return openDocDataset(path, true); }))
         markOverlaySaved();
     shell().redraw(Pane::Sheet);
-}
-
-namespace {
-/// A cache stamp: the document step at which the venue menus were built, so that they are built again only after an
-/// edit.
-unsigned menusBuiltAtStep = 0;
-} // namespace
-
-void rebuildVenueMenus()
-{
-    menusBuiltAtStep = documentSteps;
-    removeVenueMenus();
-    for (const VenueMenuItem& item : venueFiles) {
-        if (item.checked)
-            buildVenueMenus(stemOf(item.path), folderOf(folderOf(item.path)));
-    }
-    followPanelDefinitions();
-}
-
-void followVenueEdits()
-{
-    if (documentSteps != menusBuiltAtStep)
-        rebuildVenueMenus();
-}
-
-void onVenueMenu(int index)
-{
-    if (index < 0 || index >= std::ssize(venueFiles))
-        return;
-    VenueMenuItem& item = venueFiles[index];
-    if (item.checked)
-        unloadVenueFile(item.path);
-    item.checked = !item.checked && loadVenueFile(item.path);
-    rebuildVenueMenus();
 }
 
 } // namespace tavrik

@@ -2,12 +2,12 @@
 #include "data/view/python_pickers.h"
 #include "ui/picker.h"
 
-#include "diagrams/interaction.h"
 #include "documents/view/code_window.h"
 #include "elements/char_class.h"
 #include "elements/messages.h"
 #include "platform/text.h"
 #include "pylink/client.h"
+#include "shell/interaction.h"
 #include "shell/operations.h"
 #include "shell/qt_text.h"
 #include "shell/shell.h"

@@ -7,15 +7,17 @@
 #include "data/view/cell_editor.h"
 #include "data/view/save_as.h"
 #include "data/view/sheet_painter.h"
-#include "diagrams/edit_buffer.h"
 #include "diagrams/element_edit.h"
-#include "diagrams/interaction.h"
 #include "elements/element_rows.h"
 #include "elements/fixed_rows.h"
 #include "panels/view/close_commands.h"
 #include "shell/commands.h"
+#include "shell/edit_buffer.h"
+#include "shell/interaction.h"
 #include "shell/shell.h"
+#include "ui/views.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 
 #include <optional>
@@ -49,6 +51,7 @@ std::optional<CellStep> cellStepOf(const EditBuffer& editBuffer, int key)
 SheetCanvas::SheetCanvas(QWidget* parent) : EditorCanvas(parent)
 {
     confirmReplaceSheet = offerToSaveSheet;
+    views().sheetKey = [this](QKeyEvent& event) { QApplication::sendEvent(this, &event); };
 }
 
 bool SheetCanvas::command(Cmd id, const CommandArgument&)

@@ -4,11 +4,11 @@
 #include "data/sheet_edit.h"
 #include "data/sheet_rows.h"
 #include "data/view/sheet_geometry.h"
-#include "diagrams/edit_buffer.h"
 #include "diagrams/element_edit.h"
-#include "diagrams/interaction.h"
 #include "elements/element_rows.h"
 #include "shell/commands.h"
+#include "shell/edit_buffer.h"
+#include "shell/interaction.h"
 #include "shell/shell.h"
 #include "ui/dialogs.h"
 

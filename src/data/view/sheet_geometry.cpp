@@ -2,8 +2,8 @@
 
 #include "data/cell_number.h"
 #include "data/data_slots.h"
-#include "diagrams/interaction.h"
 #include "shell/flag_words.h"
+#include "shell/interaction.h"
 #include "shell/shell.h"
 
 #include <algorithm>

@@ -12,7 +12,6 @@ namespace tavrik {
 
 constexpr int noHoverCell = -10;
 
-constexpr int sheetTop = 0;           ///< Offset of the grid from the top of the canvas.
 inline int hoverColumn = noHoverCell; ///< Hit column under the pointer.
 inline int hoverRow = noHoverCell;    ///< Hit row under the pointer, less 2.
 inline int cellSpan = 0;              ///< Columns that the cell editor covers.

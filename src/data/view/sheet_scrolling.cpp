@@ -1,11 +1,11 @@
 #include "data/view/sheet_scrolling.h"
 
 #include "data/data_slots.h"
+#include "data/page_extents.h"
 #include "data/view/sheet_canvas.h"
 #include "data/view/sheet_geometry.h"
-#include "diagrams/geometry.h"
-#include "diagrams/page_extents.h"
 #include "diagrams/scrolling.h"
+#include "shell/canvas_geometry.h"
 #include "shell/shell.h"
 #include "ui/views.h"
 

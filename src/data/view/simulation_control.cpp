@@ -1,5 +1,5 @@
 #include "data/view/python_pickers.h"
-#include "diagrams/interaction.h"
+#include "shell/interaction.h"
 
 #include "elements/element_rows.h"
 #include "elements/element_type.h"

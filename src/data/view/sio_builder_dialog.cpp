@@ -1,5 +1,5 @@
-#include "data/transfer_script.h"
 #include "data/view/file_dialogs.h"
+#include "diagrams/transfer_script.h"
 #include "diagrams/view/view_services.h"
 #include "elements/element_rows.h"
 #include "elements/messages.h"

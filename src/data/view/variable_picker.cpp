@@ -1,8 +1,6 @@
 #include "data/view/picker_dialog.h"
 #include "data/view/python_pickers.h"
 
-#include "diagrams/edit_buffer.h"
-#include "diagrams/interaction.h"
 #include "documents/view/code_window.h"
 #include "elements/element_rows.h"
 #include "elements/messages.h"
@@ -16,6 +14,8 @@
 #include "pylink/client.h"
 #include "pylink/python_literal.h"
 #include "pylink/python_objects.h"
+#include "shell/edit_buffer.h"
+#include "shell/interaction.h"
 #include "shell/panel_view_state.h"
 #include "shell/qt_text.h"
 #include "shell/shell.h"

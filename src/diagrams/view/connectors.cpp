@@ -1,13 +1,13 @@
 #include "diagrams/view/connectors.h"
 
-#include "diagrams/frame_items.h"
-#include "diagrams/geometry.h"
-#include "diagrams/interaction.h"
 #include "diagrams/view/glyphs.h"
 #include "elements/element_rows.h"
 #include "elements/xml_text.h"
+#include "panels/frame_items.h"
 #include "panels/lib_slots.h"
 #include "panels/view/element_state.h"
+#include "shell/canvas_geometry.h"
+#include "shell/interaction.h"
 #include "shell/shell.h"
 
 #include <algorithm>

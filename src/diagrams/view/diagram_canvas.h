@@ -1,8 +1,8 @@
 #pragma once
 
-#include "diagrams/geometry.h"
-#include "diagrams/interaction.h"
 #include "diagrams/view/editor_canvas.h"
+#include "shell/canvas_geometry.h"
+#include "shell/interaction.h"
 
 #include <QTimer>
 

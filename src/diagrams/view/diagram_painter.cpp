@@ -1,20 +1,20 @@
 #include "diagrams/view/diagram_painter.h"
 
-#include "diagrams/frame_items.h"
-#include "diagrams/geometry.h"
-#include "diagrams/interaction.h"
-#include "diagrams/page_extents.h"
+#include "data/page_extents.h"
 #include "diagrams/view/connectors.h"
 #include "diagrams/view/element_box.h"
 #include "diagrams/view/overlays.h"
 #include "elements/documents.h"
 #include "elements/element_rows.h"
 #include "elements/fixed_rows.h"
+#include "panels/frame_items.h"
 #include "panels/mimic_chain.h"
 #include "panels/view/floating_boxes.h"
 #include "panels/view/panel_element.h"
 #include "platform/scope.h"
+#include "shell/canvas_geometry.h"
 #include "shell/flag_words.h"
+#include "shell/interaction.h"
 #include "shell/panel_view_state.h"
 #include "shell/settings.h"
 #include "shell/shell.h"
@@ -129,7 +129,7 @@ private:
     /// Frames the element at which an automaton or the Mimic chain waits.
     static void drawRunFrame(Painter& painter, int row)
     {
-        if (chainMarkNode == 0 || elem(row).nodeAddress != chainMarkNode)
+        if (shell().panelState().chain.mark == 0 || elem(row).nodeAddress != shell().panelState().chain.mark)
             return;
         painter.setPen(penMark);
         painter.setBrush(brushHollow);

@@ -1,7 +1,5 @@
 #include "diagrams/view/diagram_printing.h"
 
-#include "diagrams/geometry.h"
-#include "diagrams/interaction.h"
 #include "diagrams/layout.h"
 #include "diagrams/view/diagram_canvas.h"
 #include "diagrams/view/diagram_painter.h"
@@ -9,7 +7,9 @@
 #include "elements/messages.h"
 #include "panels/venue_expansion.h"
 #include "platform/scope.h"
+#include "shell/canvas_geometry.h"
 #include "shell/flag_words.h"
+#include "shell/interaction.h"
 #include "shell/shell.h"
 #include "ui/views.h"
 

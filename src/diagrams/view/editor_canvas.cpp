@@ -1,19 +1,19 @@
 #include "diagrams/view/editor_canvas.h"
 
+#include "data/page_extents.h"
 #include "data/view/sheet_scrolling.h"
 #include "diagrams/branches.h"
-#include "diagrams/edit_buffer.h"
 #include "diagrams/edit_commands.h"
 #include "diagrams/element_edit.h"
-#include "diagrams/interaction.h"
 #include "diagrams/layout.h"
-#include "diagrams/page_extents.h"
 #include "diagrams/view/cursors.h"
 #include "diagrams/view/mouse_buttons.h"
 #include "diagrams/view/mouse_moves.h"
 #include "elements/element_rows.h"
 #include "panels/view/edit_keys.h"
+#include "shell/edit_buffer.h"
 #include "shell/flag_words.h"
+#include "shell/interaction.h"
 #include "shell/shell.h"
 
 #include <QApplication>

@@ -1,15 +1,15 @@
 #include "diagrams/view/element_box.h"
 
-#include "diagrams/frame_items.h"
-#include "diagrams/geometry.h"
-#include "diagrams/interaction.h"
 #include "diagrams/side_labels.h"
 #include "diagrams/view/connectors.h"
 #include "elements/element_rows.h"
 #include "elements/xml_text.h"
+#include "panels/frame_items.h"
 #include "panels/view/element_label.h"
 #include "panels/view/element_state.h"
+#include "shell/canvas_geometry.h"
 #include "shell/flag_words.h"
+#include "shell/interaction.h"
 #include "shell/settings.h"
 #include "shell/shell.h"
 

@@ -1,10 +1,10 @@
 #include "diagrams/view/glyphs.h"
 
-#include "diagrams/geometry.h"
 #include "elements/fixed_rows.h"
 #include "panels/lib_slots.h"
 #include "panels/view/element_pictures.h"
 #include "panels/view/element_state.h"
+#include "shell/canvas_geometry.h"
 #include "shell/flag_words.h"
 #include "shell/settings.h"
 #include "shell/shell.h"

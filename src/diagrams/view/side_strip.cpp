@@ -1,7 +1,5 @@
 #include "diagrams/view/side_strip.h"
 
-#include "diagrams/geometry.h"
-#include "diagrams/interaction.h"
 #include "diagrams/palette.h"
 #include "diagrams/view/glyphs.h"
 #include "diagrams/view/snapshot.h"
@@ -11,7 +9,9 @@
 #include "panels/view/element_state.h"
 #include "panels/view/floating_boxes.h"
 #include "platform/paths.h"
+#include "shell/canvas_geometry.h"
 #include "shell/flag_words.h"
+#include "shell/interaction.h"
 #include "shell/settings.h"
 #include "shell/shell.h"
 #include "shell/state.h"

@@ -1,7 +1,6 @@
 #include "diagrams/view/snapshot.h"
 
-#include "diagrams/geometry.h"
-#include "diagrams/page_extents.h"
+#include "data/page_extents.h"
 #include "diagrams/view/diagram_painter.h"
 #include "documents/pictures.h"
 #include "documents/view/rich_edit.h"
@@ -13,6 +12,7 @@
 #include "panels/view/panel_view.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "shell/canvas_geometry.h"
 #include "shell/folders.h"
 #include "shell/shell.h"
 #include "ui/views.h"

@@ -1,9 +1,6 @@
 #include "diagrams/view/system_buttons.h"
 
-#include "diagrams/edit_buffer.h"
 #include "diagrams/element_edit.h"
-#include "diagrams/geometry.h"
-#include "diagrams/interaction.h"
 #include "elements/element_rows.h"
 #include "elements/fixed_rows.h"
 #include "elements/messages.h"
@@ -11,8 +8,11 @@
 #include "panels/panel_state.h"
 #include "panels/panel_table.h"
 #include "panels/view/panel_commands.h"
+#include "shell/canvas_geometry.h"
 #include "shell/cursor_kind.h"
+#include "shell/edit_buffer.h"
 #include "shell/flag_words.h"
+#include "shell/interaction.h"
 #include "shell/panel_view_state.h"
 #include "shell/settings.h"
 #include "shell/shell.h"
@@ -40,7 +40,7 @@ void runStep(int)
     shell().setToolbarContext(true);
     if (const int hovered = shell().interaction().hover.element;
         hovered >= levelFirst[curLevel] && hovered < levelEnd[curLevel]) {
-        startChain(elem(hovered).nodeAddress);
+        startChain(shell().panelState().chain, elem(hovered).nodeAddress);
         stepChain();
     }
     settings().sys3Flags.set(Sys3::CopyToMimic, copiesToMimic);

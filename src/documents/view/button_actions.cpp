@@ -1,7 +1,5 @@
 #include "documents/view/button_actions.h"
 
-#include "data/view/python_pickers.h"
-#include "diagrams/interaction.h"
 #include "documents/button_payloads.h"
 #include "documents/passages.h"
 #include "documents/source_text.h"
@@ -10,13 +8,13 @@
 #include "elements/file_output.h"
 #include "elements/fixed_rows.h"
 #include "elements/messages.h"
-#include "panels/view/panel_commands.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "pylink/client.h"
 #include "shell/flag_words.h"
 #include "shell/folders.h"
+#include "shell/interaction.h"
 #include "shell/operations.h"
 #include "shell/settings.h"
 #include "shell/shell.h"
@@ -63,7 +61,7 @@ void loadDataset(const std::string& payload, Trigger trigger)
     if (name.empty())
         name = "no_id";
     if (trigger != Trigger::SilentRun) {
-        const auto chosen = askDatasetName(name);
+        const auto chosen = shell().askDatasetName(name);
         if (!chosen)
             return;
         name = *chosen;
@@ -92,7 +90,7 @@ void performButton(const ButtonMarker& marker, Trigger trigger)
         break;
     case ButtonKind::Operator:
     case ButtonKind::Folder:
-        showInterimPanel(marker.payload(), marker.kind == ButtonKind::Operator);
+        shell().showInterimPanel(marker.payload(), marker.kind == ButtonKind::Operator);
         break;
     case ButtonKind::Dataset:
         loadDataset(marker.payload(), trigger);
@@ -194,7 +192,7 @@ void loadButtonElement()
     settings().sys2Flags.set(Sys2::ElementInFormula);
     shell().setToolbarContext(true);
     shell().interaction().curElement = ElementRow{fixedRow::button};
-    openPropertyPanel(".Passage", fixedRow::button);
+    shell().openPropertyPanel(".Passage", fixedRow::button);
 }
 
 } // namespace tavrik

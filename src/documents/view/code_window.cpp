@@ -1,7 +1,5 @@
 #include "documents/view/code_window.h"
 
-#include "data/view/python_pickers.h"
-#include "diagrams/interaction.h"
 #include "documents/flat_text.h"
 #include "documents/source_text.h"
 #include "documents/view/formula_window.h"
@@ -12,6 +10,7 @@
 #include "pylink/client.h"
 #include "pylink/python_literal.h"
 #include "shell/flag_words.h"
+#include "shell/interaction.h"
 #include "shell/qt_text.h"
 #include "shell/settings.h"
 #include "shell/shell.h"
@@ -90,7 +89,7 @@ bool CodeWindow::command(Cmd id, const CommandArgument& argument)
         insertFileName();
     } else if (id == Cmd::InsertVariableName) {
         closePicker();
-        showVariablePicker(VarPickerMode::Pad);
+        shell().showVariablePicker(NameTarget::Pad);
     } else {
         return SourceWindow::command(id, argument);
     }
@@ -355,7 +354,7 @@ void CodeWindow::drivePickers(QChar typed, ScanState state)
     closePicker();
     if (shownView() != ViewKind::Trace && !settings().sys3Flags.has(Sys3::NoCommandAssist)) {
         notePickerPlace();
-        showMethodPicker(typedWord_);
+        shell().showMethodPicker(typedWord_);
     }
 }
 

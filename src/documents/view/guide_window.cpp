@@ -1,6 +1,5 @@
 #include "documents/view/guide_window.h"
 
-#include "data/view/sio_loader.h"
 #include "documents/passages.h"
 #include "documents/view/button_actions.h"
 #include "documents/view/run_selection.h"
@@ -57,7 +56,7 @@ bool GuideWindow::executeSio(const std::string& path)
     shell().setFileMenu(viewName(), true);
     curDoc = MarkerDoc::Guide;
     // A package that is cancelled or can't be read leaves the view as it was.
-    if (!execSioFile(&doc(), path))
+    if (!shell().execSioFile(&doc(), path))
         return false;
     doc().moveToStart();
     shell().showPane(Pane::Guide);

@@ -4,7 +4,6 @@
 #include "documents/view/button_actions.h"
 #include "elements/messages.h"
 #include "elements/scan.h"
-#include "panels/view/dialog_placement.h"
 #include "shell/qt_text.h"
 #include "ui/dialogs.h"
 #include "ui/icons.h"
@@ -142,7 +141,8 @@ private:
 
 void showPlaced(QPointer<QDialog>& slot, QDialog* dialog)
 {
-    placeDialog(*dialog);
+    if (views().placePicker)
+        views().placePicker(*dialog);
     showModeless(slot, dialog);
 }
 

@@ -1,6 +1,5 @@
 #include "documents/view/pad_window.h"
 
-#include "diagrams/interaction.h"
 #include "documents/flat_text.h"
 #include "documents/source_text.h"
 #include "documents/sql.h"
@@ -12,6 +11,7 @@
 #include "platform/text.h"
 #include "pylink/client.h"
 #include "pylink/interpreters.h"
+#include "shell/interaction.h"
 #include "shell/settings.h"
 #include "shell/shell.h"
 #include "shell/state.h"

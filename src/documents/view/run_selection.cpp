@@ -5,7 +5,7 @@
 #include "documents/source_text.h"
 #include "elements/messages.h"
 #include "panels/element_export.h"
-#include "panels/view/panel_commands.h"
+#include "panels/mimic_chain.h"
 #include "platform/text.h"
 #include "pylink/client.h"
 #include "shell/flag_words.h"
@@ -65,6 +65,15 @@ void runSelection(const Document& document, RunMode mode, std::string_view sourc
         return;
     }
     runSource(source, mode, sourceName);
+}
+
+void copyElementXml(ButtonKind kind, std::string_view code, std::string_view caption)
+{
+    const std::string payload = elementPayload(shell().panelState().selection.element, code);
+    if (shell().panelState().chain.automaton == WaitState::Waiting || payload.empty())
+        return;
+    insertMarker(reportDocument(), payload, caption, {}, kind == ButtonKind::Unassigned0 ? ButtonKind::Operator : kind);
+    reportDocument().insertLineBreak();
 }
 
 } // namespace tavrik

@@ -1,6 +1,6 @@
 #include "panels/view/edit_keys.h"
 
-#include "diagrams/edit_buffer.h"
+#include "shell/edit_buffer.h"
 
 #include <QKeyEvent>
 

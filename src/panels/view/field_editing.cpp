@@ -1,10 +1,6 @@
 #include "panels/view/field_editing.h"
 
-#include "data/view/sheet_canvas.h"
-#include "diagrams/edit_buffer.h"
 #include "diagrams/element_edit.h"
-#include "diagrams/geometry.h"
-#include "diagrams/interaction.h"
 #include "elements/element_rows.h"
 #include "elements/fixed_rows.h"
 #include "elements/xml_text.h"
@@ -12,12 +8,14 @@
 #include "panels/panel_values.h"
 #include "panels/view/edit_keys.h"
 #include "platform/text.h"
+#include "shell/canvas_geometry.h"
+#include "shell/edit_buffer.h"
+#include "shell/interaction.h"
 #include "shell/shell.h"
 #include "shell/view_kind.h"
 #include "ui/picker.h"
 #include "ui/views.h"
 
-#include <QApplication>
 #include <QKeyEvent>
 
 namespace tavrik {
@@ -171,7 +169,7 @@ void handlePanelKey(QKeyEvent& event)
 {
     EditBuffer& editBuffer = shell().interaction().edit;
     if (belongsToSheet(event))
-        QApplication::sendEvent(views().sheet, &event);
+        views().sheetKey(event);
     else if (event.key() == Qt::Key_Escape)
         leaveEdit();
     else if (event.key() == Qt::Key_Insert && event.modifiers() == Qt::NoModifier)

@@ -1,13 +1,13 @@
 #include "panels/view/floating_boxes.h"
 
-#include "diagrams/edit_buffer.h"
-#include "diagrams/geometry.h"
-#include "diagrams/interaction.h"
 #include "elements/element_rows.h"
 #include "elements/fixed_rows.h"
 #include "panels/view/element_label.h"
 #include "panels/view/element_pictures.h"
 #include "panels/view/element_state.h"
+#include "shell/canvas_geometry.h"
+#include "shell/edit_buffer.h"
+#include "shell/interaction.h"
 #include "shell/shell.h"
 
 #include <algorithm>

@@ -1,6 +1,5 @@
 #include "panels/view/help_pages.h"
 
-#include "diagrams/interaction.h"
 #include "elements/messages.h"
 #include "elements/slot_table.h"
 #include "panels/command_assist.h"
@@ -9,6 +8,7 @@
 #include "platform/text.h"
 #include "pylink/client.h"
 #include "shell/flag_words.h"
+#include "shell/interaction.h"
 #include "shell/qt_text.h"
 #include "shell/settings.h"
 #include "shell/shell.h"

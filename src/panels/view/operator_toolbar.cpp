@@ -1,13 +1,11 @@
 #include "panels/view/operator_toolbar.h"
 
+#include "data/page_extents.h"
 #include "data/sio_package.h"
-#include "data/view/sio_loader.h"
 #include "diagrams/element_edit.h"
-#include "diagrams/geometry.h"
-#include "diagrams/interaction.h"
-#include "diagrams/page_extents.h"
 #include "documents/document.h"
 #include "documents/marker.h"
+#include "documents/view/run_selection.h"
 #include "elements/element.h"
 #include "elements/element_rows.h"
 #include "elements/messages.h"
@@ -19,8 +17,11 @@
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "pylink/client.h"
+#include "shell/canvas_geometry.h"
 #include "shell/flag_words.h"
+#include "shell/interaction.h"
 #include "shell/operations.h"
+#include "shell/panel_view_state.h"
 #include "shell/settings.h"
 #include "shell/shell.h"
 #include "shell/state.h"
@@ -35,7 +36,7 @@ bool runWithOutputIn(RunOutput output, std::string* xFrame = nullptr)
 {
     settings().sys3Flags.clear(Sys3::EmbedAsButton);
     settings().sys3Flags.set(Sys3::ResultsToReport);
-    autoWaitState = WaitState::None;
+    shell().panelState().chain.automaton = WaitState::None;
     return shell().operations().execElement({}, {}, {.output = output, .xFrame = xFrame});
 }
 
@@ -124,7 +125,7 @@ void tryPackage(PanelViewState&)
     const std::string path = joinPath(folder, "testFileSIO.sio");
     if (!saveSioFile(path))
         return;
-    execSioFile(&guideDocument(), path);
+    shell().execSioFile(&guideDocument(), path);
     if (fileSize(path) > largestKept)
         removeFile(path);
 }

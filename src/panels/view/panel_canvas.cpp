@@ -1,9 +1,7 @@
 #include "panels/view/panel_canvas.h"
 
-#include "diagrams/edit_buffer.h"
-#include "diagrams/element_text.h"
-#include "diagrams/interaction.h"
 #include "elements/element_rows.h"
+#include "panels/element_text.h"
 #include "panels/panel_hits.h"
 #include "panels/panel_layout.h"
 #include "panels/panel_rows.h"
@@ -15,6 +13,8 @@
 #include "panels/view/series_list.h"
 #include "platform/scope.h"
 #include "shell/cursor_kind.h"
+#include "shell/edit_buffer.h"
+#include "shell/interaction.h"
 #include "shell/shell.h"
 #include "ui/dialogs.h"
 

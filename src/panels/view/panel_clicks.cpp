@@ -2,7 +2,6 @@
 
 #include "data/data_slots.h"
 #include "diagrams/element_edit.h"
-#include "diagrams/interaction.h"
 #include "documents/view/speech.h"
 #include "elements/element_rows.h"
 #include "elements/messages.h"
@@ -21,7 +20,9 @@
 #include "pylink/client.h"
 #include "shell/commands.h"
 #include "shell/flag_words.h"
+#include "shell/interaction.h"
 #include "shell/operations.h"
+#include "shell/panel_view_state.h"
 #include "shell/qt_text.h"
 #include "shell/settings.h"
 #include "shell/shell.h"
@@ -126,7 +127,7 @@ void openInlineGroup(int group)
 /// A click on a row runs into Trace, and does not answer a waiting automaton.
 void prepareRun(PanelViewState& panel)
 {
-    chainMarkNode = 0;
+    shell().panelState().chain.mark = 0;
     panel.endAsking();
     settings().sys3Flags.clear({Sys3::EmbedAsButton, Sys3::ResultsToReport});
     settings().sys2Flags.clear(Sys2::EchoProgram);

@@ -1,7 +1,6 @@
 #include "panels/view/panel_commands.h"
 
 #include "diagrams/element_edit.h"
-#include "diagrams/interaction.h"
 #include "documents/buttons.h"
 #include "documents/document.h"
 #include "elements/attr_line.h"
@@ -16,6 +15,7 @@
 #include "panels/venue_entries.h"
 #include "panels/view/panel_view.h"
 #include "platform/text.h"
+#include "shell/interaction.h"
 #include "shell/operations.h"
 #include "shell/panel_view_state.h"
 #include "shell/settings.h"
@@ -40,7 +40,7 @@ bool isSystemPanel(NodeId definition)
 
 std::string panelName(NodeId definition)
 {
-    if (mimicNode != 0)
+    if (shell().panelState().chain.next != 0)
         return "Mimic";
     if (!isSystemPanel(definition))
         return plainText(shell().operations().elementLabel(definition).value_or("Panel"));
@@ -202,7 +202,7 @@ bool rebuildCurrentPanel()
     if (!buildPanel(definition))
         return false;
     noteDefinition(panel, definition);
-    if (mimicNode == 0)
+    if (shell().panelState().chain.next == 0)
         panel.name = panelName(definition);
     if (panel.targetRow == 0)
         syncPanelStates();
@@ -248,7 +248,7 @@ bool showMenu(NodeId definition, int menuEntry)
     if (definition == 0)
         return false;
     const std::string name = panelName(definition);
-    if (findPanel(name) && mimicNode == 0 && !isSystemPanel(definition))
+    if (findPanel(name) && shell().panelState().chain.next == 0 && !isSystemPanel(definition))
         printOut("!Panel with that name is already open.\n");
     return showDefinition(name, definition, menuEntry, syncPanelStates);
 }
@@ -289,19 +289,10 @@ void showInterimPanel(std::string_view text, bool embeddedRow)
 
 void stepChain()
 {
-    const NodeId step = advanceChain();
+    const NodeId step = advanceChain(shell().panelState().chain);
     shell().redraw(Pane::Diagram);
     if (step != 0)
         showDefinition("Mimic", step, 0, syncPanelStates);
-}
-
-void copyElementXml(ButtonKind kind, std::string_view code, std::string_view caption)
-{
-    const std::string payload = elementPayload(shell().panelState().selection.element, code);
-    if (autoWaitState == WaitState::Waiting || payload.empty())
-        return;
-    insertMarker(reportDocument(), payload, caption, {}, kind == ButtonKind::Unassigned0 ? ButtonKind::Operator : kind);
-    reportDocument().insertLineBreak();
 }
 
 } // namespace tavrik

@@ -29,10 +29,7 @@ void showInterimPanel(std::string_view text, bool embeddedRow = true);
 /// whose definition has gone is closed, with a word in Trace.
 void followPanelDefinitions();
 
-/// Opens the next panel of the Mimic chain at `mimicNode`.
+/// Opens the next panel of the running Mimic chain.
 void stepChain();
-
-/// Puts the selected panel element and its subtree, or `code` as an Operator, into the Report as a button.
-void copyElementXml(ButtonKind kind, std::string_view code, std::string_view caption);
 
 } // namespace tavrik

@@ -1,12 +1,12 @@
 #include "panels/view/panel_element.h"
 
-#include "diagrams/frame_items.h"
-#include "diagrams/geometry.h"
-#include "diagrams/interaction.h"
 #include "elements/element_rows.h"
+#include "panels/frame_items.h"
 #include "panels/view/element_label.h"
 #include "panels/view/element_pictures.h"
 #include "panels/view/element_state.h"
+#include "shell/canvas_geometry.h"
+#include "shell/interaction.h"
 #include "shell/panel_view_state.h"
 #include "shell/shell.h"
 
@@ -18,20 +18,17 @@ namespace {
 constexpr Color colorBits = 0xFFFFFF;
 constexpr int faceFillBits = 0xFF;
 
-/// The x of the frame drawn last, on which the items of a panel's frame are placed.
-int lastFrameX = 0;
-
-Rect placeOf(int row, Point origin)
+Rect placeOf(int row, Point origin, CanvasGeometry& geometry)
 {
     const Element& element = elem(row);
     const bool isItem = element.is(ElemType::FrameItem);
     int x = (isItem ? elem(element.ruleHead).x : element.x) - origin.x + element.pnl3;
     if (isItem && row >= firstPanelRow)
-        x += lastFrameX;
+        x += geometry.frameX;
 
     Point size = itemKind(element) == ItemKind::TextBlock ? panelTextSize(row) : Point{element.pnl1, element.pnl2};
     if (element.is(ElemType::Frame)) {
-        lastFrameX = x;
+        geometry.frameX = x;
         size = {size.x + element.pnl5, size.y + element.pnl6};
     }
     return Rect{0, 0, size.x, size.y}.moved(x, element.y - origin.y + element.pnl4);
@@ -135,7 +132,7 @@ void drawElement(Painter& painter, int row, Point origin)
     const FontSlot font = painter.font();
     painter.setFont(FontSlot::Small);
     painter.setTextColor(colorBlack);
-    const Rect place = placeOf(row, origin);
+    const Rect place = placeOf(row, origin, shell().canvasGeometry());
     setPaintedRect(elem(row), place);
 
     const Rect box{place.left, place.top, place.right + 1, place.bottom + 1};

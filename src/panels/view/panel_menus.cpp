@@ -1,13 +1,9 @@
 #include "panels/view/panel_menus.h"
 
-#include "data/view/file_dialogs.h"
-#include "data/view/python_pickers.h"
-#include "diagrams/edit_buffer.h"
 #include "diagrams/element_edit.h"
-#include "diagrams/geometry.h"
-#include "diagrams/interaction.h"
 #include "documents/marker.h"
 #include "documents/view/formula_window.h"
+#include "documents/view/run_selection.h"
 #include "elements/element_rows.h"
 #include "elements/messages.h"
 #include "elements/xml_text.h"
@@ -24,12 +20,16 @@
 #include "panels/view/series_list.h"
 #include "platform/paths.h"
 #include "platform/text.h"
+#include "shell/canvas_geometry.h"
 #include "shell/clipboard.h"
 #include "shell/commands.h"
+#include "shell/edit_buffer.h"
 #include "shell/flag_words.h"
 #include "shell/folders.h"
+#include "shell/interaction.h"
 #include "shell/not_built.h"
 #include "shell/operations.h"
+#include "shell/panel_view_state.h"
 #include "shell/settings.h"
 #include "shell/shell.h"
 #include "ui/menus.h"
@@ -74,15 +74,15 @@ void rightClickField(const Element& field)
     EditBuffer& editBuffer = shell().interaction().edit;
     const bool holdsScript = field.flags.has(ElemFlag::InsertsLines);
     if (field.subtype == fieldSubtype::choice) {
-        showItemPicker(ItemPickerMode::Choice);
+        shell().showChoicePicker();
     } else if (editBuffer.row != 0 && holdsScript) {
         offer({{Cmd::Cut, "Cut", editBuffer.hasSelection(), "menu_cut"},
                {Cmd::Copy, "Copy", editBuffer.hasSelection(), "menu_copy"},
                {Cmd::Paste, "Paste", true, "menu_paste"}});
     } else if (editBuffer.row != 0) {
-        showVariablePicker(VarPickerMode::Panel);
+        shell().showVariablePicker(NameTarget::PanelField);
     } else if (holdsScript) {
-        buildTransfer(views().panel, transferFolder());
+        shell().buildTransfer(transferFolder());
     }
 }
 
@@ -134,7 +134,7 @@ void clearField(PanelViewState& panel)
 
 void embedElement(PanelViewState& panel)
 {
-    autoWaitState = WaitState::None;
+    shell().panelState().chain.automaton = WaitState::None;
     copyElementXml(ButtonKind::Operator, {}, elemTitle(panel.selection.element));
     leaveInlineGroup(panel.selection);
 }

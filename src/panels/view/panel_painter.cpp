@@ -1,6 +1,5 @@
 #include "panels/view/panel_painter.h"
 
-#include "diagrams/geometry.h"
 #include "elements/element_rows.h"
 #include "elements/xml_text.h"
 #include "panels/panel_hits.h"
@@ -9,6 +8,7 @@
 #include "panels/view/element_state.h"
 #include "panels/view/panel_element.h"
 #include "panels/view/series_list.h"
+#include "shell/canvas_geometry.h"
 #include "shell/flag_words.h"
 #include "shell/qt_text.h"
 #include "shell/shell.h"

@@ -1,7 +1,5 @@
 #include "panels/view/panel_tips.h"
 
-#include "diagrams/geometry.h"
-#include "diagrams/interaction.h"
 #include "elements/element_rows.h"
 #include "elements/slot_table.h"
 #include "elements/xml_text.h"
@@ -11,7 +9,9 @@
 #include "panels/panel_table.h"
 #include "panels/view/floating_boxes.h"
 #include "platform/text.h"
+#include "shell/canvas_geometry.h"
 #include "shell/flag_words.h"
+#include "shell/interaction.h"
 #include "shell/settings.h"
 #include "shell/shell.h"
 #include "ui/dialogs.h"

@@ -1,6 +1,5 @@
 #include "panels/view/panel_view.h"
 
-#include "diagrams/interaction.h"
 #include "elements/element_rows.h"
 #include "panels/panel_layout.h"
 #include "panels/panel_table.h"
@@ -9,6 +8,7 @@
 #include "panels/view/panel_canvas.h"
 #include "panels/view/panel_menus.h"
 #include "platform/scope.h"
+#include "shell/interaction.h"
 #include "shell/shell.h"
 #include "ui/prompts.h"
 #include "ui/tab_strip.h"
@@ -30,6 +30,7 @@ PanelView::PanelView(QWidget* parent) : QWidget(parent), tabs_(new TabStrip(this
     };
     setFocusProxy(canvas_);
     views().placePrompt = placeConfirm;
+    views().placePicker = placeDialog;
 }
 
 void PanelView::redraw()

@@ -1,7 +1,5 @@
 #include "panels/view/panel_painter.h"
 
-#include "diagrams/geometry.h"
-#include "diagrams/interaction.h"
 #include "elements/element_rows.h"
 #include "elements/xml_text.h"
 #include "panels/element_icons.h"
@@ -13,6 +11,8 @@
 #include "panels/view/element_label.h"
 #include "panels/view/element_pictures.h"
 #include "panels/view/element_state.h"
+#include "shell/canvas_geometry.h"
+#include "shell/interaction.h"
 #include "shell/shell.h"
 #include "ui/icons.h"
 #include "ui/paint_set.h"

@@ -4,7 +4,6 @@
 #include "data/data_slots.h"
 #include "data/sheet_metrics.h"
 #include "data/sheet_rows.h"
-#include "data/view/sheet_geometry.h"
 #include "elements/attr_line.h"
 #include "elements/data_row.h"
 #include "platform/text.h"

@@ -1,8 +1,11 @@
 #include "panels/view/venue_menus.h"
 
 #include "elements/documents.h"
+#include "elements/journal.h"
 #include "panels/venue_entries.h"
+#include "panels/venue_files.h"
 #include "panels/venue_outline.h"
+#include "panels/view/panel_commands.h"
 #include "platform/paths.h"
 #include "shell/commands.h"
 #include "shell/shell.h"
@@ -14,7 +17,9 @@
 namespace tavrik {
 namespace {
 
+/// The frame's menu bar, which the frame sets once at the start.
 QPointer<QMenuBar> menuBar;
+/// The menus built for the venues in that bar, a table built again with them.
 std::vector<QPointer<QMenu>> venueMenus;
 
 QAction* helpMenu()
@@ -67,6 +72,40 @@ bool buildVenueMenus(std::string_view name, std::string_view folder)
         menuBar->insertMenu(helpMenu(), venueMenus.back());
     }
     return true;
+}
+
+namespace {
+/// A cache stamp: the document step at which the venue menus were built, so that they are built again only after an
+/// edit.
+unsigned menusBuiltAtStep = 0;
+} // namespace
+
+void rebuildVenueMenus()
+{
+    menusBuiltAtStep = documentSteps;
+    removeVenueMenus();
+    for (const VenueMenuItem& item : venueFiles) {
+        if (item.checked)
+            buildVenueMenus(stemOf(item.path), folderOf(folderOf(item.path)));
+    }
+    followPanelDefinitions();
+}
+
+void followVenueEdits()
+{
+    if (documentSteps != menusBuiltAtStep)
+        rebuildVenueMenus();
+}
+
+void onVenueMenu(int index)
+{
+    if (index < 0 || index >= std::ssize(venueFiles))
+        return;
+    VenueMenuItem& item = venueFiles[index];
+    if (item.checked)
+        unloadVenueFile(item.path);
+    item.checked = !item.checked && loadVenueFile(item.path);
+    rebuildVenueMenus();
 }
 
 } // namespace tavrik

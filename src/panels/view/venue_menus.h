@@ -16,4 +16,11 @@ void removeVenueMenus();
 /// False when it is not loaded.
 bool buildVenueMenus(std::string_view name, std::string_view folder);
 
+/// Gives each checked venue its menus again.
+void rebuildVenueMenus();
+/// The same when a tree has been edited since, so that no menu item stands for a node that has left its venue.
+void followVenueEdits();
+/// Toggles item `index` of `venueFiles`, loads the venue when that checks it, and rebuilds the venue menus.
+void onVenueMenu(int index);
+
 } // namespace tavrik

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "diagrams/edit_buffer.h"
 #include "elements/types.h"
+#include "shell/edit_buffer.h"
 #include "shell/geometry.h"
 #include "shell/hit_zone.h"
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "diagrams/palette.h"
 #include "elements/element.h"
 #include "shell/fonts.h"
 #include "shell/geometry.h"
 
+#include <string>
 #include <vector>
 
 /// The measures of a diagram's elements, and what a canvas knows of the diagram it shows. All in canvas pixels.
@@ -75,6 +75,29 @@ inline Rect resizeHandleRect(const Element& element)
     return Rect{element.right, element.bottom, element.right, element.bottom}.grown(half, half);
 }
 
+/// A named group of element templates of the palette, which the side strip lists.
+struct PanelGroup {
+    int first = 0; ///< The row of the first member; 0 when there is no such group.
+    int count = 0;
+    int widest = 0; ///< The width of the widest member.
+
+    explicit operator bool() const { return first != 0; }
+};
+
+/// The strip as it was last painted, and the group that it lists.
+struct SideStrip {
+    static constexpr int headerHeight = 24;
+    static constexpr int footerHeight = 20;
+
+    Rect box;
+    int firstListed = 0; ///< How many members are scrolled off its top.
+    int rows = 13;       ///< How many members it has room for.
+    /// Where "Capture Element Images As..." has the strip write its members as tiles; empty for the private folder.
+    std::string tileFolder;
+    int tilesWritten = 0; ///< The number in the name of the tile written last.
+    PanelGroup group;
+};
+
 /// Half the side of the viewport marker while it is not being dragged.
 constexpr int thumbRestingHalf = 6;
 
@@ -88,6 +111,9 @@ struct CanvasGeometry {
     bool panelsAsRules = true;
     /// Remarks take no row.
     bool hideRemarks = false;
+    /// The document's rows were last expanded as a Petri net, with only places, transitions, jumps and rules; an
+    /// expansion that repeats the last one does so again.
+    bool petriNetRows = false;
     /// The right edge of the widest row, or of the sheet's last column.
     int diagramRight = 0;
     int pageHeight = 1100;
@@ -104,6 +130,8 @@ struct CanvasGeometry {
     int viewOrgX = 0, viewOrgY = 0;
     /// The rows that were drawn: the first, and one past the last.
     int firstShown = 0, shownEnd = 0;
+    /// The x of the panel frame drawn last, at which the items of a panel's frame are placed.
+    int frameX = 0;
 
     // The extents.
 

@@ -1,7 +1,7 @@
-#include "data/maps_index.h"
+#include "diagrams/maps_index.h"
 
-#include "data/doc_loaders.h"
-#include "data/folder_listing.h"
+#include "diagrams/doc_loaders.h"
+#include "diagrams/folder_listing.h"
 #include "elements/attr_line.h"
 #include "elements/documents.h"
 #include "elements/messages.h"

@@ -1,4 +1,4 @@
-#include "diagrams/interaction.h"
+#include "shell/interaction.h"
 
 #include "elements/attr_line.h"
 #include "elements/documents.h"

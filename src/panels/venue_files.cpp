@@ -1,4 +1,4 @@
-#include "data/venue_files.h"
+#include "panels/venue_files.h"
 
 #include "data/data_slots.h"
 #include "data/loose_document.h"

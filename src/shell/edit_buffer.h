@@ -76,4 +76,13 @@ struct EditBuffer {
 /// The longest value, once escaped, that an attribute line holds.
 constexpr std::size_t maxEditedValue = 28674;
 
+/// How an in-place edit ends.
+enum class EditEnd {
+    Commit,         ///< Stores the edited text; in the diagram view also the Formula pane's properties.
+    CommitTextOnly, ///< Stores the edited text alone.
+    Cancel,         ///< Drops the edited text, and lets go of the element that is open in the Formula pane.
+    DeleteItem,     ///< Deletes the edited item of a list row.
+    CommitFormula,  ///< Stores what is open in the Formula pane: an element's texts or a cell program.
+};
+
 } // namespace tavrik

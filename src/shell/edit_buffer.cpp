@@ -1,4 +1,4 @@
-#include "diagrams/edit_buffer.h"
+#include "shell/edit_buffer.h"
 
 #include "elements/element_rows.h"
 #include "elements/fixed_rows.h"

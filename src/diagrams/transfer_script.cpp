@@ -1,4 +1,4 @@
-#include "data/transfer_script.h"
+#include "diagrams/transfer_script.h"
 
 #include "data/data_slots.h"
 #include "elements/attr_line.h"

@@ -1,14 +1,11 @@
-#include "data/doc_loaders.h"
+#include "diagrams/doc_loaders.h"
 
 #include "data/bnf_reader.h"
 #include "data/data_slots.h"
 #include "data/font_names.h"
+#include "data/page_extents.h"
 #include "data/recent_files.h"
-#include "diagrams/edit_buffer.h"
 #include "diagrams/element_edit.h"
-#include "diagrams/geometry.h"
-#include "diagrams/interaction.h"
-#include "diagrams/page_extents.h"
 #include "diagrams/palette.h"
 #include "elements/attr_line.h"
 #include "elements/documents.h"
@@ -22,7 +19,10 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/scope.h"
+#include "shell/canvas_geometry.h"
+#include "shell/edit_buffer.h"
 #include "shell/flag_words.h"
+#include "shell/interaction.h"
 #include "shell/shell.h"
 
 #include <algorithm>

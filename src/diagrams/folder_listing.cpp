@@ -1,8 +1,7 @@
-#include "data/folder_listing.h"
+#include "diagrams/folder_listing.h"
 
 #include "data/data_slots.h"
-#include "data/maps_index.h"
-#include "diagrams/interaction.h"
+#include "diagrams/maps_index.h"
 #include "elements/attr_line.h"
 #include "elements/element_rows.h"
 #include "elements/messages.h"
@@ -12,6 +11,7 @@
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "shell/cursor_kind.h"
+#include "shell/interaction.h"
 #include "shell/shell.h"
 
 #include <QStandardPaths>

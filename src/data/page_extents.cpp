@@ -1,14 +1,15 @@
-#include "diagrams/page_extents.h"
+#include "data/page_extents.h"
 
 #include "data/data_slots.h"
 #include "data/sheet_metrics.h"
-#include "diagrams/scrolling.h"
 #include "elements/documents.h"
 #include "elements/element_rows.h"
 #include "shell/flag_words.h"
 #include "shell/shell.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <numeric>
 
 namespace tavrik {
@@ -51,6 +52,13 @@ void setDiagramExtents(CanvasGeometry& geometry)
 }
 
 } // namespace
+
+int scaled(int value, int numerator, int denominator)
+{
+    using Limits = std::numeric_limits<int>;
+    const std::int64_t result = denominator ? std::int64_t{value} * numerator / denominator : 0;
+    return static_cast<int>(std::clamp<std::int64_t>(result, Limits::min(), Limits::max()));
+}
 
 void setPageExtents(CanvasGeometry& geometry)
 {

@@ -1,4 +1,4 @@
-#include "data/depend_file.h"
+#include "diagrams/depend_file.h"
 
 #include "diagrams/py_depend.h"
 #include "elements/documents.h"
