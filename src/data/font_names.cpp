@@ -6,6 +6,7 @@
 #include "elements/messages.h"
 #include "platform/files.h"
 #include "shell/flag_words.h"
+#include "shell/settings.h"
 
 #include <algorithm>
 
@@ -14,12 +15,12 @@ namespace tavrik {
 void pickFontByName(std::string_view name)
 {
     if (const auto found = std::ranges::find(fontNames, name); found != fontNames.end())
-        sys4Flags.set(Sys4Word::paletteGroup, static_cast<int>(found - fontNames.begin()));
+        settings().sys4Flags.set(Sys4Word::paletteGroup, static_cast<int>(found - fontNames.begin()));
 }
 
 int chosenPanelGroup()
 {
-    return sys4Flags.get(Sys4Word::paletteGroup);
+    return settings().sys4Flags.get(Sys4Word::paletteGroup);
 }
 
 void loadXmlDoc(const std::string& path)

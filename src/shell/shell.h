@@ -149,7 +149,7 @@ public:
     virtual void showChoicePicker() = 0;
     /// Offers the files of a folder for the transfer script of the selected panel field.
     virtual void buildTransfer(const std::string& folder) = 0;
-    /// Lists the methods of the name before the caret of the active Pad.
+    /// Lists the methods of `word`, the name before the caret of the active Pad.
     virtual void showMethodPicker(std::string_view word) = 0;
     /// Loads a package (an empty path asks for one), moves `document`'s caret to its end, and opens the package's
     /// Report or Guide. False when it is cancelled or can't be read.
