@@ -175,6 +175,12 @@ std::map<int, ReopenedFrame> reopenedFrames;
 
 } // namespace
 
+bool storeCouldHold(std::uint64_t textBytes, std::uint64_t records)
+{
+    // Each row takes a node at least, and its text three bytes a word.
+    return records * wordsPerNode + textBytes / 3 < indexMask - storeReserve;
+}
+
 /// Makes a row for each record, the records read on several threads. With `later_`, only the names row is made
 /// until the sheet that the rows replace has gone: a long whole text that stays is then read again, its old DataFrame
 /// gone too, and the rows of any other are kept meanwhile.

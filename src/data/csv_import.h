@@ -16,6 +16,10 @@ namespace tavrik {
 
 constexpr std::int64_t maxCsvBytes = 120'000'000;
 
+/// Whether rows of so much text could be a sheet, were nothing else in the node store. One that could not is refused
+/// before its text is made.
+bool storeCouldHold(std::uint64_t textBytes, std::uint64_t records);
+
 /// How CSV text becomes rows.
 struct CsvImport {
     std::string source; ///< Names the sheet.

@@ -2,6 +2,8 @@
 
 #include "paint_watch.h"
 
+#include "data/data_slots.h"
+#include "elements/node_store.h"
 #include "support/canvas_test.h"
 
 #include <QMenuBar>
@@ -60,6 +62,32 @@ TEST_F(LongLoads, TheWindowPaintsWithTheNoticeOfAGrammarOrACsvFile)
         EXPECT_GT(menuPaints, 0) << path;
         EXPECT_EQ(traceErrors(), "") << path;
     }
+}
+
+// A frame of fifty million numbers makes some 970 MB of text, more than a sheet can hold. Its rows were made until
+// the node store ran out, for many seconds with the window held, before the refusal came.
+TEST_F(LongLoads, AFrameTooLargeForASheetIsRefusedBeforeItsRowsAreMade)
+{
+    python("big = pd.DataFrame(np.random.default_rng(1).random((1_000_000, 50)))");
+    for (const std::string_view load : {"tr.gen.load(big)", "tr.gen.fill(big)"}) {
+        clearTrace();
+        const std::size_t storeSize = nodeStore.size();
+        int menuPaints = 0;
+        {
+            const PaintWatch watch(
+                window(), [&](const QWidget& widget, std::size_t) { menuPaints += &widget == window().menuBar(); });
+            python(load);
+        }
+        EXPECT_EQ(traceErrors(), "Cannot load \"big\": there is no room for so many rows.\n") << load;
+        EXPECT_LT(nodeStore.size(), storeSize + storeSize / 100) << load;
+        EXPECT_GT(menuPaints, 0) << load;
+    }
+    // One that fits is measured the same way, and loads.
+    clearTrace();
+    python("big = pd.DataFrame(np.zeros((500_000, 50)))\ntr.gen.load(big)");
+    EXPECT_EQ(traceErrors(), "");
+    EXPECT_EQ(dataSlots[curDataSlot].name, "big");
+    EXPECT_EQ(dataSlots[curDataSlot].rowCount, 500'001);
 }
 
 } // namespace
