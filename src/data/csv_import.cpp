@@ -175,10 +175,24 @@ std::map<int, ReopenedFrame> reopenedFrames;
 
 } // namespace
 
+namespace {
+
+/// Each row takes a node at least, and its text three bytes a word.
+std::uint64_t leastWordsForRows(std::uint64_t textBytes, std::uint64_t records)
+{
+    return records * wordsPerNode + textBytes / 3;
+}
+
+} // namespace
+
 bool storeCouldHold(std::uint64_t textBytes, std::uint64_t records)
 {
-    // Each row takes a node at least, and its text three bytes a word.
-    return records * wordsPerNode + textBytes / 3 < indexMask - storeReserve;
+    return leastWordsForRows(textBytes, records) < indexMask - storeReserve;
+}
+
+bool storeHasRoomForRows(std::uint64_t textBytes, std::uint64_t records)
+{
+    return nodeStore.size() - freeWordCount() + leastWordsForRows(textBytes, records) < indexMask - storeReserve;
 }
 
 /// Makes a row for each record, the records read on several threads. With `later_`, only the names row is made

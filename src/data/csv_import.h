@@ -20,6 +20,9 @@ constexpr std::int64_t maxCsvBytes = 120'000'000;
 /// before its text is made.
 bool storeCouldHold(std::uint64_t textBytes, std::uint64_t records);
 
+/// Whether the node store, with what it holds now, has room for rows of so much text.
+bool storeHasRoomForRows(std::uint64_t textBytes, std::uint64_t records);
+
 /// How CSV text becomes rows.
 struct CsvImport {
     std::string source; ///< Names the sheet.

@@ -213,6 +213,7 @@ bool loadSeries(const std::string& name)
     std::string csv;
     const MadeText made = takeFrameFile("write_series_file", name, {}, [&](std::string_view piece) {
         csv += piece;
+        shell().showNotice(copyingNotice); // the window paints while the text of a long Series is made
         return true;
     });
     if (made == MadeText::Failed)
@@ -222,6 +223,11 @@ bool loadSeries(const std::string& name)
         if (!written)
             return false;
         csv = std::move(*written);
+    }
+    // Every row of the sheet grows by the record of its item.
+    if (!storeHasRoomForRows(csv.size(), static_cast<std::uint64_t>(std::count(csv.begin(), csv.end(), '\n')))) {
+        printOutf("!Cannot load \"%s\": there is no room for so many rows.\n", name);
+        return false;
     }
     putSeriesItem(csv, name);
     shell().redraw(Pane::Sheet);

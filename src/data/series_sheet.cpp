@@ -18,6 +18,8 @@ namespace tavrik {
 namespace {
 
 constexpr int seriesColumns = 2;
+/// A long Series says how far it has come, and lets the window paint, this often.
+constexpr std::size_t rowsBetweenNotices = 1024;
 
 void prependFields(NodeId row, std::string_view fields)
 {
@@ -39,10 +41,16 @@ void putSeriesItem(std::string_view csv, std::string_view name)
     NodeId row = firstChild(header) ? firstChild(header) : appendSheetRow(header, 0, "");
     const std::string oldFields(splitRow(rawAttrOf(row, "id")).size() - 1, ',');
     prependFields(row, "," + storedField(name));
+    const auto showProgress = [](std::size_t rows) {
+        shell().showNotice(fmt::sprintf("Copying to Spreadsheet... %d", rows));
+    };
     CsvRecords records(csv, {});
+    std::size_t rows = 0;
     for (bool more = records.next(); more || youngerSibling(row); more = records.next()) {
         row = youngerSibling(row) ? youngerSibling(row) : appendSheetRow(header, row, oldFields);
         prependFields(row, more ? records.fields() : ",");
+        if (++rows % rowsBetweenNotices == 0)
+            showProgress(rows);
     }
 
     std::shift_right(sheet.columnMark.begin(), sheet.columnMark.end(), seriesColumns);
@@ -50,7 +58,9 @@ void putSeriesItem(std::string_view csv, std::string_view name)
     sheet.journal.clear();
     if (seriesSlot == curDataSlot)
         clearSheetJournal();
-    sizeSheetColumns(seriesSlot);
+    sizeSheetColumns(seriesSlot, showProgress);
+    if (rows >= rowsBetweenNotices)
+        shell().showNotice({});
 }
 
 void loadParamFrame(std::string_view name, std::string_view list)

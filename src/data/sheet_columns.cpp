@@ -139,8 +139,9 @@ int ColumnExtents::apply(DataSlot& slot, int rowCount)
     return slot.columnCount;
 }
 
-int sizeSheetColumns(int slotIndex)
+int sizeSheetColumns(int slotIndex, const std::function<void(std::size_t rows)>& progress)
 {
+    constexpr std::size_t rowsBetweenProgress = 1 << 16;
     DataSlot& slot = dataSlots[slotIndex];
     forgetSheetRows(slot.root);
     const auto rows = sheetRows(slot.root);
@@ -151,9 +152,12 @@ int sizeSheetColumns(int slotIndex)
     reloadColumnDigits();
     RowReader reader;
     ColumnExtents extents(reader.fields(rows.front()));
+    std::size_t measured = 1;
     for (const NodeId row : rows.subspan(1)) {
         if (!isProgramRow(row)) // its boxes spread over as many columns as they need
             extents.include(reader.fields(row));
+        if (++measured % rowsBetweenProgress == 0 && progress)
+            progress(measured);
     }
     return extents.apply(slot, static_cast<int>(rows.size()));
 }

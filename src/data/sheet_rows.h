@@ -8,6 +8,7 @@
 #include "elements/types.h"
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <span>
@@ -73,8 +74,9 @@ void selectSheetRows(NodeId tree, std::string_view list);
 /// Removes every row whose fields are all empty, and returns how many went. Tree 0 is the current sheet.
 int findFreeRow(NodeId tree);
 
-/// Measures the columns of a slot and stores their widths and the counts. Returns the number of fields.
-int sizeSheetColumns(int slot);
+/// Measures the columns of a slot and stores their widths and the counts. Returns the number of fields. A long sheet
+/// calls `progress` now and then with the rows measured so far, which lets a caller show how far it has come.
+int sizeSheetColumns(int slot, const std::function<void(std::size_t rows)>& progress = {});
 
 /// The largest measures among a column's cells, in characters.
 struct ColumnExtent {

@@ -90,5 +90,21 @@ TEST_F(LongLoads, AFrameTooLargeForASheetIsRefusedBeforeItsRowsAreMade)
     EXPECT_EQ(dataSlots[curDataSlot].rowCount, 500'001);
 }
 
+// A Series goes to the SERIES sheet a row at a time, and the window was held for as long as that took: some seconds
+// for a few million items.
+TEST_F(LongLoads, TheWindowPaintsWhileALongSeriesGoesToTheSeriesSheet)
+{
+    python("s = pd.Series(np.arange(3_000_000) / 4)");
+    int menuPaints = 0;
+    {
+        const PaintWatch watch(
+            window(), [&](const QWidget& widget, std::size_t) { menuPaints += &widget == window().menuBar(); });
+        python("tr.gen.load(s)");
+    }
+    EXPECT_EQ(traceErrors(), "");
+    EXPECT_EQ(dataSlots[seriesSlot].rowCount, 3'000'001);
+    EXPECT_GE(menuPaints, 3);
+}
+
 } // namespace
 } // namespace tavrik::test
