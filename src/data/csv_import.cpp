@@ -26,8 +26,6 @@ namespace tavrik {
 namespace {
 
 constexpr std::size_t bytesBetweenNotices = 4 * 1024 * 1024;
-/// Every pass over a record this long takes a good part of a second, and many go over it.
-constexpr std::size_t longestCsvRecord = 16 * 1024 * 1024;
 /// Below this, giving the freed memory back costs more, in the pages that the next load takes again, than it saves.
 constexpr std::size_t bytesWorthReturning = 16 * 1024 * 1024;
 /// What a load leaves free of the node store, for the documents and for editing.

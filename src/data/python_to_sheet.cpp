@@ -198,8 +198,11 @@ NodeId importFrame(const CsvImport& how, const std::string& frame, std::string_v
 /// The sheet's rows are made while Python writes the frame.
 bool loadFrame(const std::string& name, const std::string& target)
 {
-    const CsvImport how{
-        .source = sheetNameFor(name), .numberRows = false, .keepMarks = true, .notice = std::string(copyingNotice)};
+    const CsvImport how{.source = sheetNameFor(name),
+                        .dialect = {.longestRecord = longestCsvRecord},
+                        .numberRows = false,
+                        .keepMarks = true,
+                        .notice = std::string(copyingNotice)};
     if (!importFrame(how, target, {}, [&](const TakeText& take) { return takeFrameCsv(target, take); }))
         return false;
     shell().redraw(Pane::Sheet);
@@ -309,7 +312,9 @@ NodeId fillSheetFromFrame(std::string_view value)
         return 0;
     }
     const CsvImport how{.source = sheetNameFor(name),
-                        .dialect = {.dropQuotes = sys2Flags.has(Sys2::DropCsvQuotes), .programRows = true},
+                        .dialect = {.dropQuotes = sys2Flags.has(Sys2::DropCsvQuotes),
+                                    .programRows = true,
+                                    .longestRecord = longestCsvRecord},
                         .keepMarks = true,
                         .notice = std::string(copyingNotice)};
     return importFrame(how, variable, ", index=False", [&](const TakeText& take) {

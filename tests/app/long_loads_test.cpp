@@ -90,6 +90,20 @@ TEST_F(LongLoads, AFrameTooLargeForASheetIsRefusedBeforeItsRowsAreMade)
     EXPECT_EQ(dataSlots[curDataSlot].rowCount, 500'001);
 }
 
+// A cell of many megabytes became one row that every pass over the sheet took seconds to read; a file with such a
+// record is refused, and a frame is refused the same way.
+TEST_F(LongLoads, AFrameWithACellLongerThanASheetRowHoldsIsRefused)
+{
+    python("long = pd.DataFrame({'a': [1, 2], 'b': ['short', 'x' * 20_000_000]})");
+    for (const std::string_view load : {"tr.gen.load(long)", "tr.gen.fill(long)"}) {
+        clearTrace();
+        python(load);
+        EXPECT_EQ(traceErrors(),
+                  "Cannot load \"long\": record 3 is longer than 16 MB, the most that a sheet row holds.\n")
+            << load;
+    }
+}
+
 // A Series goes to the SERIES sheet a row at a time, and the window was held for as long as that took: some seconds
 // for a few million items.
 TEST_F(LongLoads, TheWindowPaintsWhileALongSeriesGoesToTheSeriesSheet)
