@@ -357,6 +357,9 @@ void Document::markPristine()
 
 std::string Document::text() const
 {
+    // A Pad's source of some megabytes would otherwise be laid out whole, for seconds, before it is read.
+    if (auto plain = plainText(*this))
+        return std::move(*plain);
     return visibleText(wholeRange());
 }
 

@@ -6,6 +6,8 @@
 
 #include <QTextBlock>
 
+#include <algorithm>
+
 namespace tavrik {
 
 namespace {
@@ -86,6 +88,17 @@ std::string flatText(const QTextCursor& range)
             flat += c;
     }
     return flat.toStdString();
+}
+
+std::optional<std::string> plainText(const QTextDocument& document)
+{
+    QString raw = document.toRawText();
+    const bool plain = std::none_of(raw.cbegin(), raw.cend(), [](QChar c) {
+        return c == QChar::ObjectReplacementCharacter || c == frameStart || c == frameEnd || c == wrapPoint;
+    });
+    if (!plain)
+        return std::nullopt;
+    return raw.replace(QChar::ParagraphSeparator, u'\n').replace(QChar::LineSeparator, u'\n').toStdString();
 }
 
 std::string visibleText(const QTextCursor& range)

@@ -3,10 +3,16 @@
 #include "paint_watch.h"
 
 #include "data/data_slots.h"
+#include "documents/view/pad_window.h"
 #include "elements/node_store.h"
+#include "platform/files.h"
+#include "platform/paths.h"
 #include "support/canvas_test.h"
+#include "ui/views.h"
 
 #include <QMenuBar>
+#include <QTextBlock>
+#include <QTextLayout>
 
 #include <fmt/format.h>
 
@@ -102,6 +108,26 @@ TEST_F(LongLoads, AFrameWithACellLongerThanASheetRowHoldsIsRefused)
                   "Cannot load \"long\": record 3 is longer than 16 MB, the most that a sheet row holds.\n")
             << load;
     }
+}
+
+// A Pad read its whole text back once a file had gone in, to know it unchanged when saved, and the cursor that it
+// read through had Qt lay the text out to its end first: some seconds for a source of megabytes, with the window held.
+// The view lays out what it shows, and the rest while it serves its events.
+TEST_F(LongLoads, APadLaysOutALongSourceAfterTheLoadNotBeforeItEnds)
+{
+    std::string source = "# coding: utf-8\n";
+    for (int line = 0; source.size() < 3'000'000; ++line)
+        source += fmt::format("value_{0} = {0} * 2  # a comment\u00a0with a no-break space\n", line);
+    const std::string path = writeDataFile("long.py", source);
+    shell().showPane(Pane::Pad0);
+    PadWindow& pad = *views().pads[0];
+    ASSERT_TRUE(pad.loadSourceFile(path));
+    EXPECT_EQ(pad.doc().lastBlock().layout()->lineCount(), 0) << "laid out to its end";
+    EXPECT_EQ(pad.text(), source);
+    // Unchanged, it saves as the file's own bytes.
+    const std::string copy = joinPath(dataRoot(), "copy.py");
+    ASSERT_TRUE(pad.saveSourceTo(copy));
+    EXPECT_EQ(readFile(copy), source);
 }
 
 // A Series goes to the SERIES sheet a row at a time, and the window was held for as long as that took: some seconds
