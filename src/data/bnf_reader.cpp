@@ -2,6 +2,7 @@
 
 #include "data/ebnf_scanner.h"
 #include "elements/attr_line.h"
+#include "elements/documents.h"
 #include "elements/element.h"
 #include "elements/messages.h"
 #include "elements/readers.h"
@@ -261,7 +262,8 @@ bool readBnfText(std::string_view grammar, std::string_view source)
     Production production;
     int lastLabel = 0;
     bool alternativeFollows = false;
-    const int readBefore = elemsRead;
+    const int& nodesRead = docSlot(buildSlot).nodesRead;
+    const int readBefore = nodesRead;
     bool fits = true;
     const auto take = [&](EbnfToken&& token) {
         if (token.kind == EbnfKind::Comment && production.size() == 0) {
@@ -279,13 +281,13 @@ bool readBnfText(std::string_view grammar, std::string_view source)
             if (production.hasTooManyGroups())
                 printOutf("!Rule [%s] has more than %d groups and is left out.\n", production.name(), labelMask);
             else
-                fits = !production.isCounted() && elemsRead - readBefore + production.elements() <= lastDocumentRow;
+                fits = !production.isCounted() && nodesRead - readBefore + production.elements() <= lastDocumentRow;
             if (fits && !production.hasTooManyGroups())
                 addProduction(production.take(), lastLabel);
         }
         if (token.kind == EbnfKind::EndOfProduction)
             production.take();
-        fits = fits && elemsRead - readBefore <= lastDocumentRow;
+        fits = fits && nodesRead - readBefore <= lastDocumentRow;
         return fits;
     };
     scanEbnf(grammar, take, source);
@@ -297,10 +299,13 @@ bool readBnfText(std::string_view grammar, std::string_view source)
 
 bool loadBnf(const std::string& path)
 {
-    const auto grammar = readTextFile(path);
-    if (!grammar)
+    const auto grammar = readEncodedTextFile(path);
+    if (!grammar) {
         printOutf("!Cannot locate BNF file: %s (%s)\n", path, readFailureReason());
-    return grammar && readBnfText(*grammar, path);
+        return false;
+    }
+    docSlot(buildSlot).fileForm.encoding = grammar->encoding;
+    return readBnfText(grammar->text, path);
 }
 
 } // namespace tavrik

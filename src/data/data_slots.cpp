@@ -3,6 +3,7 @@
 #include "data/sheet_rows.h"
 #include "diagrams/element_edit.h"
 #include "diagrams/geometry.h"
+#include "diagrams/interaction.h"
 #include "diagrams/page_extents.h"
 #include "elements/attr_line.h"
 #include "elements/documents.h"
@@ -190,7 +191,13 @@ bool isSheetEdited(int slot)
     const std::string& name = dataSlots[slot].name;
     if (name == seriesSheetName || name == tableSheetName)
         return false;
-    return dataSlots[slot].changedPastHistory || dataSlots[slot].journal.canUndo();
+    return dataSlots[slot].changedPastHistory || !dataSlots[slot].journal.isAtSaved();
+}
+
+void markSheetSaved(int slot)
+{
+    dataSlots[slot].changedPastHistory = false;
+    dataSlots[slot].journal.markSaved();
 }
 
 int findDataSlot(std::string_view path)
@@ -278,7 +285,7 @@ std::string curSheetName()
 
 void commitCellEdit()
 {
-    if (editElement == fixedRow::cellEditor)
+    if (shell().interaction().edit.row == fixedRow::cellEditor)
         endElementEdit();
 }
 

@@ -103,13 +103,13 @@ bool readDocument(int slot, ReaderKind kind)
     DocSlot& document = docSlot(slot);
     document.readerKind = kind;
     buildSlot = slot;
-    elemsRead = 0;
-    const ScopedValue countOnly(readNodeLimit, lastDocumentRow);
+    document.nodesRead = 0;
+    const ScopedValue countOnly(document.readLimit, lastDocumentRow);
 
     bool isRead = runReader(kind, document.path);
-    if (isRead && elemsRead > lastDocumentRow) {
+    if (isRead && document.nodesRead > lastDocumentRow) {
         printOutf("!Cannot show \"%s\": it has %d elements, and a document holds at most %d.\n", document.path,
-                  elemsRead, lastDocumentRow);
+                  document.nodesRead, lastDocumentRow);
         isRead = false;
     }
     if (!isRead)
@@ -145,7 +145,7 @@ void storeTopLevelFlags()
 void settleEditing()
 {
     Interaction& interaction = shell().interaction();
-    if (editElement)
+    if (interaction.edit.row)
         endElementEdit();
     interaction.cancelPending();
 }
@@ -269,7 +269,7 @@ int switchDoc(int slot)
     EditBuffer& editBuffer = shell().interaction().edit;
     if (slot == liveDocSlot)
         return slot;
-    editElement = editBuffer.caret = 0;
+    editBuffer.row = editBuffer.caret = 0;
     if (liveDocSlot >= 0 && chosenPanelGroup() < std::ssize(fontNames))
         docSlot(liveDocSlot).fontName = fontNames[chosenPanelGroup()];
     liveDocSlot = slot;

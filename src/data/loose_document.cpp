@@ -19,7 +19,7 @@ NodeId readLooseDocument(std::string_view name, const std::string& path)
     const ScopedValue builder(buildSlot, borrowedSlot);
     const ScopedValue lent(docSlot(borrowedSlot), DocSlot{});
     const NodeId rootEntry = initDocSlot(borrowedSlot, name, path);
-    elemsRead = 0;
+    docSlot(borrowedSlot).nodesRead = 0;
     return readElemFile(path) ? rootEntry : 0;
 }
 

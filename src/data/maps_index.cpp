@@ -129,7 +129,7 @@ void loadMaps(const std::string& path)
         return;
     initDocSlot(indexDocSlot, indexName, mapsPath);
     docSlot(indexDocSlot).readerKind = ReaderKind::ElementFile;
-    elemsRead = 0;
+    docSlot(indexDocSlot).nodesRead = 0;
     readElemFile(mapsPath);
     buildMapsIndex();
     refreshVenue();

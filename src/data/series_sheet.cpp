@@ -18,8 +18,6 @@ namespace tavrik {
 namespace {
 
 constexpr int seriesColumns = 2;
-/// A long Series says how far it has come, and lets the window paint, this often.
-constexpr std::size_t rowsBetweenNotices = 1024;
 
 void prependFields(NodeId row, std::string_view fields)
 {
@@ -41,16 +39,15 @@ void putSeriesItem(std::string_view csv, std::string_view name)
     NodeId row = firstChild(header) ? firstChild(header) : appendSheetRow(header, 0, "");
     const std::string oldFields(splitRow(rawAttrOf(row, "id")).size() - 1, ',');
     prependFields(row, "," + storedField(name));
-    const auto showProgress = [](std::size_t rows) {
-        shell().showNotice(fmt::sprintf("Copying to Spreadsheet... %d", rows));
-    };
-    CsvRecords records(csv, {});
-    std::size_t rows = 0;
-    for (bool more = records.next(); more || youngerSibling(row); more = records.next()) {
-        row = youngerSibling(row) ? youngerSibling(row) : appendSheetRow(header, row, oldFields);
-        prependFields(row, more ? records.fields() : ",");
-        if (++rows % rowsBetweenNotices == 0)
-            showProgress(rows);
+    const auto records = static_cast<std::size_t>(std::count(csv.begin(), csv.end(), '\n'));
+    {
+        RowsNotice notice("Copying to Spreadsheet", std::max(records, static_cast<std::size_t>(sheet.rowCount)));
+        CsvRecords fields(csv, {});
+        for (bool more = fields.next(); more || youngerSibling(row); more = fields.next()) {
+            notice.step();
+            row = youngerSibling(row) ? youngerSibling(row) : appendSheetRow(header, row, oldFields);
+            prependFields(row, more ? fields.fields() : ",");
+        }
     }
 
     std::shift_right(sheet.columnMark.begin(), sheet.columnMark.end(), seriesColumns);
@@ -58,9 +55,7 @@ void putSeriesItem(std::string_view csv, std::string_view name)
     sheet.journal.clear();
     if (seriesSlot == curDataSlot)
         clearSheetJournal();
-    sizeSheetColumns(seriesSlot, showProgress);
-    if (rows >= rowsBetweenNotices)
-        shell().showNotice({});
+    sizeSheetColumns(seriesSlot);
 }
 
 void loadParamFrame(std::string_view name, std::string_view list)

@@ -100,7 +100,7 @@ void detachElement(NodeId node)
 
 void detachMenuElement()
 {
-    if (const NodeId node = nodeOf(menuElement))
+    if (const NodeId node = nodeOf(shell().interaction().menuElement))
         detachNode(node);
 }
 
@@ -194,7 +194,7 @@ NodeId insertElementCopyAtNode(NodeId source, NodeId target, DropRelation relati
 {
     if (!canPlace(source, target, relation))
         return 0;
-    const NodeId copy = copyNodeLine(source, copyPurpose());
+    const NodeId copy = copyNodeLine(source, copyPurpose(), shell().interaction().hover.element);
     undoable([&] { placeNew(copy, target, relation); });
     return copy;
 }
@@ -205,7 +205,7 @@ NodeId insertWrappedCopy(NodeId source, int target, DropRelation relation)
     if (!canPlace(source, place, relation))
         return 0;
     const NodeId wrapper = newTextNode(AttrLine(ElemType::Connector, "").str());
-    const NodeId copy = copyNodeLine(source, copyPurpose());
+    const NodeId copy = copyNodeLine(source, copyPurpose(), shell().interaction().hover.element);
     undoable([&] {
         placeNew(wrapper, place, relation);
         placeNew(copy, wrapper, DropRelation::OnlyChild);
@@ -263,7 +263,7 @@ void deletePicked()
     if (doomed.empty() && rowOfNode(interaction.drop.node) >= levelFirst[curLevel])
         doomed.push_back({interaction.drop.node, false});
     interaction.cancelPending();
-    curElement = 0;
+    interaction.curElement = 0;
     if (!doomed.empty()) {
         undoable([&] {
             for (const auto [node, withBranch] : doomed) {
@@ -336,7 +336,7 @@ void insertLoop(int row, int target, LoopKind kind, DropRelation relation)
     if (!canPlace(model, place, relation))
         return;
     undoable([&] {
-        const NodeId copy = copyNodeLine(model, CopyPurpose::LoopInsertion);
+        const NodeId copy = copyNodeLine(model, CopyPurpose::LoopInsertion, interaction.hover.element);
         placeNew(copy, place, relation);
         expandVenue(ExpandMode::Repeat);
         const int copyRow = rowOfNode(copy);

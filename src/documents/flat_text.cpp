@@ -90,18 +90,23 @@ std::string flatText(const QTextCursor& range)
     return flat.toStdString();
 }
 
-std::optional<std::string> plainText(const QTextDocument& document)
+std::optional<std::string> plainText(const QTextDocument& document, bool asSource)
 {
     QString raw = document.toRawText();
-    const bool plain = std::none_of(raw.cbegin(), raw.cend(), [](QChar c) {
-        return c == QChar::ObjectReplacementCharacter || c == frameStart || c == frameEnd || c == wrapPoint;
+    // A line separator of a source may stand for a paragraph separator, which only its format tells.
+    const bool plain = std::none_of(raw.cbegin(), raw.cend(), [asSource](QChar c) {
+        return c == QChar::ObjectReplacementCharacter || c == frameStart || c == frameEnd || c == wrapPoint ||
+               (asSource && c == QChar::LineSeparator);
     });
     if (!plain)
         return std::nullopt;
-    return raw.replace(QChar::ParagraphSeparator, u'\n').replace(QChar::LineSeparator, u'\n').toStdString();
+    raw.replace(QChar::ParagraphSeparator, u'\n');
+    if (!asSource)
+        raw.replace(QChar::LineSeparator, u'\n');
+    return raw.toStdString();
 }
 
-std::string visibleText(const QTextCursor& range)
+std::string visibleText(const QTextCursor& range, bool asSource)
 {
     QString visible;
     forEachLine(
@@ -110,8 +115,15 @@ std::string visibleText(const QTextCursor& range)
             if (followsText)
                 visible += u'\n';
         },
-        [&](const QString& text, const QTextCharFormat&) { visible += text; });
-    return visible.remove(QChar::ObjectReplacementCharacter).replace(QChar::LineSeparator, u'\n').toStdString();
+        [&](const QString& text, const QTextCharFormat& format) {
+            if (!asSource)
+                visible += QString(text).replace(QChar::LineSeparator, u'\n');
+            else if (format.boolProperty(heldParagraphSeparatorProperty))
+                visible += QString(text).replace(QChar::LineSeparator, QChar::ParagraphSeparator);
+            else
+                visible += text;
+        });
+    return visible.remove(QChar::ObjectReplacementCharacter).toStdString();
 }
 
 } // namespace tavrik

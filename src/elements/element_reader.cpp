@@ -310,14 +310,14 @@ bool readDataset(std::string_view text, NodeId root, std::string_view source)
     while (const auto token = scanner.next()) {
         if (makesNode(*token) && token->type == ElemType::Data && previous != root) {
             insertNamed(lineFor(*token), previous, RelCode::OnlyChild, NodeKind::Markup);
-            ++elemsRead;
+            ++docSlot(buildSlot).nodesRead;
         } else if (makesNode(*token) && isElement(*token)) {
             const AttrLine line(lineFor(*token));
             const bool isProgram = line.rl().kind() == ElemType::ProgramRow;
             previous =
                 insertNamed(line.str(), previous, relation, isProgram ? NodeKind::ProgramRow : NodeKind::Element);
             relation = level >= rowLevel ? RelCode::After : relation;
-            ++elemsRead;
+            ++docSlot(buildSlot).nodesRead;
         }
         level = isElement(*token) ? levelAfter(*token, level) : level;
         balance.pass(*token, scanner);
@@ -355,7 +355,8 @@ void readButtonElements(std::string_view text)
 
 NodeId addReadNode(std::string_view line, int level, NodeKind kind)
 {
-    return ++elemsRead > readNodeLimit ? 0 : addDocNode(line, level, kind);
+    DocSlot& document = docSlot(buildSlot);
+    return ++document.nodesRead > document.readLimit ? 0 : addDocNode(line, level, kind);
 }
 
 std::optional<NodeId> readElemFile(const std::string& path)

@@ -118,6 +118,9 @@ bool saveXml(const std::string& path, int slot, SaveScope scope)
     const std::string text = renderXml(entry, scope);
     if (!writeSz(text, path))
         return false;
+    // A copy written elsewhere leaves the document's own file as it was.
+    if (scope == SaveScope::Everything && path == docSlot(slot).path)
+        docSlot(slot).journal.markSaved();
     if (verboseLevel != 0)
         printOutf("\n..Save XML file: [%s]  %d bytes\n", path, text.size());
     return true;

@@ -7,8 +7,8 @@
 
 namespace tavrik {
 
-/// While it is not 0, every element file that is saved is reported.
-inline int verboseLevel = 10;
+/// While it is not 0, every element file that is saved is reported; nothing lowers it.
+constexpr int verboseLevel = 10;
 
 enum class SaveScope {
     Everything,
@@ -30,8 +30,7 @@ std::string contentOf(NodeId root);
 /// Writes the document of a slot. On failure a message is printed and an older file stays as it was.
 bool saveXml(const std::string& path, int slot, SaveScope scope = SaveScope::Everything);
 
-/// Prints the source of a markup element: editElement, else menuElement, else `row`. Returns the row that was shown,
-/// 0 when it is no markup.
+/// Prints the source of a markup element. Returns the row that was shown, 0 when it is no markup.
 int copyXmlSubtree(int row);
 
 enum class XPathStyle { Names, WithIdAndClass };

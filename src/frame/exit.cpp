@@ -45,7 +45,7 @@ bool isDiagramModified(int slot)
         return isMapsIndexChanged();
     const DocSlot& document = docSlot(slot);
     if (document.readerKind != ReaderKind::ElementFile || !fileExists(document.path))
-        return document.journal.canUndo();
+        return !document.journal.isAtSaved();
 
     const ScopedValue keepBuilder(buildSlot, buildSlot);
     const NodeId saved = initDocSlot(comparisonSlot, comparisonName, document.path);

@@ -98,6 +98,7 @@ void saveVenue()
         return;
     setLine(documentRoot(curDocSlot), *path);
     document.name = document.path = *path;
+    document.journal.markSaved();
     rebuildOpenDocList();
     setFileMenu("Diagram", true);
 }

@@ -2,6 +2,7 @@
 
 #include "elements/base64.h"
 #include "elements/bundle.h"
+#include "elements/documents.h"
 #include "elements/writers.h"
 #include "platform/files.h"
 #include "support/environment.h"
@@ -74,9 +75,9 @@ TEST_F(Files, LargeDocumentsAreSavedWhole)
     for (int i = 0; i < 40'000; ++i)
         text += "\t<vqzt rl=\"1\" id=\"x\"/>\n";
     text += "</vqzt>\n";
-    elemsRead = 0;
+    docSlot(0).nodesRead = 0;
     EXPECT_TRUE(openedAndSaved(text) == text);
-    EXPECT_EQ(elemsRead, 40'001);
+    EXPECT_EQ(docSlot(0).nodesRead, 40'001);
 }
 
 TEST_F(Files, FailuresAreReported)

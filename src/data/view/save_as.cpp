@@ -8,6 +8,7 @@
 #include "data/sheet_rows.h"
 #include "data/sheet_to_python.h"
 #include "diagrams/element_edit.h"
+#include "diagrams/interaction.h"
 #include "elements/documents.h"
 #include "elements/element_rows.h"
 #include "elements/file_output.h"
@@ -62,6 +63,7 @@ void renameCurrentDocument(const std::string& path)
         document.name = path;
     }
     document.path = path;
+    document.journal.markSaved();
     rebuildOpenDocList();
     shell().redraw(Pane::Diagram);
 }
@@ -170,7 +172,7 @@ bool askToSave(const std::string& caption, const std::function<bool()>& save)
 
 void saveAs(FileKind kind)
 {
-    if (editElement && endElementEdit())
+    if (shell().interaction().edit.row && endElementEdit())
         shell().redraw(Pane::Diagram);
 
     switch (kind == FileKind::ActiveView ? fileKindOf(shownView()) : kind) {
