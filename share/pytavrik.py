@@ -43,6 +43,8 @@ def route_output(descriptor):
 def begin_statement(private):
     _Route.private = private
     _Route.written = 0
+    # Two threads that import one package at once can meet halfway, and one of them then finds a part of it missing.
+    await_preloads()
 
 
 def _send(text):

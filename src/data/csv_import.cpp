@@ -28,8 +28,6 @@ namespace tavrik {
 namespace {
 
 constexpr std::size_t bytesBetweenNotices = 4 * 1024 * 1024;
-/// Every pass over a record this long takes a good part of a second, and many go over it.
-constexpr std::size_t longestCsvRecord = 16 * 1024 * 1024;
 /// Below this, giving the freed memory back costs more, in the pages that the next load takes again, than it saves.
 constexpr std::size_t bytesWorthReturning = 16 * 1024 * 1024;
 /// What a load leaves free of the node store, for the documents and for editing.
@@ -194,6 +192,26 @@ struct ReopenedFrame {
 std::map<int, ReopenedFrame> reopenedFrames;
 
 } // namespace
+
+namespace {
+
+/// Each row takes a node at least, and its text three bytes a word.
+std::uint64_t leastWordsForRows(std::uint64_t textBytes, std::uint64_t records)
+{
+    return records * wordsPerNode + textBytes / 3;
+}
+
+} // namespace
+
+bool storeCouldHold(std::uint64_t textBytes, std::uint64_t records)
+{
+    return leastWordsForRows(textBytes, records) < indexMask - storeReserve;
+}
+
+bool storeHasRoomForRows(std::uint64_t textBytes, std::uint64_t records)
+{
+    return nodeStore.size() - freeWordCount() + leastWordsForRows(textBytes, records) < indexMask - storeReserve;
+}
 
 /// Makes a row for each record, the records read on several threads. With `later_`, only the names row is made
 /// until the sheet that the rows replace has gone: a long whole text that stays is then read again, its old DataFrame

@@ -15,6 +15,16 @@
 namespace tavrik {
 
 constexpr std::int64_t maxCsvBytes = 120'000'000;
+/// The longest record that a sheet row holds: every pass over a record this long takes a good part of a second, and
+/// many go over it.
+constexpr std::size_t longestCsvRecord = 16 * 1024 * 1024;
+
+/// Whether rows of so much text could be a sheet, were nothing else in the node store. One that could not is refused
+/// before its text is made.
+bool storeCouldHold(std::uint64_t textBytes, std::uint64_t records);
+
+/// Whether the node store, with what it holds now, has room for rows of so much text.
+bool storeHasRoomForRows(std::uint64_t textBytes, std::uint64_t records);
 
 /// How CSV text becomes rows.
 struct CsvImport {

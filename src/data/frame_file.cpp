@@ -38,8 +38,29 @@ Number cellAt(std::string_view cells, std::size_t row)
     return number;
 }
 
-template <typename Integer>
-void appendInteger(std::string& text, Integer number)
+/// Stands in for the text of a block where only its size is wanted.
+class ByteCount {
+public:
+    ByteCount& operator+=(char) { return grow(1); }
+    ByteCount& operator+=(std::string_view text) { return grow(text.size()); }
+    ByteCount& operator+=(const char* text) { return grow(std::strlen(text)); }
+    void append(std::size_t count, char) { grow(count); }
+    void append(const char*, std::size_t count) { grow(count); }
+    void append(const char* begin, const char* end) { grow(static_cast<std::size_t>(end - begin)); }
+    void reserve(std::size_t) {}
+    std::size_t size() const { return size_; }
+
+private:
+    ByteCount& grow(std::size_t count)
+    {
+        size_ += count;
+        return *this;
+    }
+    std::size_t size_ = 0;
+};
+
+template <typename Text, typename Integer>
+void appendInteger(Text& text, Integer number)
 {
     std::array<char, 24> digits{};
     text.append(digits.data(), std::to_chars(digits.data(), digits.data() + digits.size(), number).ptr);
@@ -47,7 +68,8 @@ void appendInteger(std::string& text, Integer number)
 
 /// As numpy's str writes it: the shortest digits that read back as the same float, positional from 1e-4 up to 1e16
 /// with a digit at least after the point, otherwise with an exponent of two digits at least. NaN is missing.
-void appendFloat(std::string& text, double number)
+template <typename Text>
+void appendFloat(Text& text, double number)
 {
     if (std::isnan(number))
         return;
@@ -106,7 +128,8 @@ void appendFloat(std::string& text, double number)
 
 /// As Python's csv module writes a field for to_csv: in quotes, its own doubled, when it holds one, a comma or a
 /// line end.
-void appendText(std::string& text, std::string_view field)
+template <typename Text>
+void appendText(Text& text, std::string_view field)
 {
     if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
         text += field;
@@ -126,7 +149,8 @@ constexpr std::int64_t nanosecondsASecond = 1'000'000'000;
 constexpr std::int64_t secondsADay = 86400;
 
 /// Appends a number of at least `width` digits, zeros in front.
-void appendDigits(std::string& text, std::int64_t number, int width)
+template <typename Text>
+void appendDigits(Text& text, std::int64_t number, int width)
 {
     std::array<char, 24> digits{};
     const char* end = std::to_chars(digits.data(), digits.data() + digits.size(), number).ptr;
@@ -136,7 +160,8 @@ void appendDigits(std::string& text, std::int64_t number, int width)
 }
 
 /// The date of a day counted from 1970-01-01, in the proleptic Gregorian calendar.
-void appendDate(std::string& text, std::int64_t day)
+template <typename Text>
+void appendDate(Text& text, std::int64_t day)
 {
     day += 719468; // from 0000-03-01
     const std::int64_t era = (day >= 0 ? day : day - 146096) / 146097;
@@ -156,7 +181,8 @@ void appendDate(std::string& text, std::int64_t day)
 
 /// A datetime as nanoseconds from 1970 on a clock: the date alone for `digits` -1, else with the time of day and as
 /// many digits of the fraction of a second.
-void appendDateTime(std::string& text, std::int64_t nanoseconds, int digits)
+template <typename Text>
+void appendDateTime(Text& text, std::int64_t nanoseconds, int digits)
 {
     const std::int64_t fraction = (nanoseconds % nanosecondsASecond + nanosecondsASecond) % nanosecondsASecond;
     const std::int64_t seconds = (nanoseconds - fraction) / nanosecondsASecond;
@@ -180,7 +206,8 @@ void appendDateTime(std::string& text, std::int64_t nanoseconds, int digits)
 }
 
 /// A datetime with a time zone as Python's str writes it: the fraction only where it is not 0, and the offset.
-void appendZonedDateTime(std::string& text, std::int64_t clock, std::int64_t offsetSeconds)
+template <typename Text>
+void appendZonedDateTime(Text& text, std::int64_t clock, std::int64_t offsetSeconds)
 {
     const std::int64_t fraction = (clock % nanosecondsASecond + nanosecondsASecond) % nanosecondsASecond;
     appendDateTime(text, clock, fraction == 0 ? 0 : fraction % 1000 == 0 ? 6 : 9);
@@ -228,8 +255,10 @@ std::optional<std::vector<FieldCells>> blockFields(std::string_view kinds, std::
     return fields;
 }
 
-/// The CSV records of a block as to_csv writes them; nothing when the block is not as the kinds say.
-std::optional<std::string> blockText(const std::string& kinds, const std::string& block)
+/// The CSV records of a block as to_csv writes them, or their size with `ByteCount`; nothing when the block is not
+/// as the kinds say.
+template <typename Text = std::string>
+std::optional<Text> blockText(const std::string& kinds, const std::string& block)
 {
     const std::uint64_t rows = countAt(block, 0);
     auto fields = blockFields(kinds, block, rows);
@@ -238,7 +267,7 @@ std::optional<std::string> blockText(const std::string& kinds, const std::string
     std::size_t textBytes = 0;
     for (const FieldCells& field : *fields)
         textBytes += field.kind == 'O' ? field.cells.size() : 0;
-    std::string text;
+    Text text;
     text.reserve(rows * (kinds.size() * 12 + recordEnd.size()) + textBytes + textBytes / 8);
 
     for (std::size_t row = 0; row < rows; ++row) {
@@ -284,7 +313,93 @@ std::optional<std::string> blockText(const std::string& kinds, const std::string
     return text;
 }
 
+/// The next count of a file, or nothing at its end.
+std::optional<std::uint64_t> readCount(std::ifstream& file)
+{
+    std::uint64_t count = 0;
+    if (!file.read(reinterpret_cast<char*>(&count), sizeof count))
+        return std::nullopt;
+    return count;
+}
+
+std::optional<std::string> readBytes(std::ifstream& file, std::uint64_t size)
+{
+    if (size > mostBytes)
+        return std::nullopt;
+    std::string bytes(size, '\0');
+    if (!file.read(bytes.data(), static_cast<std::streamsize>(size)))
+        return std::nullopt;
+    return bytes;
+}
+
 } // namespace
+
+std::optional<FrameTextSize> measureFrameFile(const std::string& path, const std::function<void()>& meanwhile)
+{
+    constexpr auto patience = std::chrono::milliseconds(50);
+    std::ifstream file(path, std::ios::binary);
+    const auto headSize = readCount(file);
+    const auto head = headSize ? readBytes(file, *headSize) : std::nullopt;
+    const auto fieldCount = head ? readCount(file) : std::nullopt;
+    const auto kinds = fieldCount ? readBytes(file, *fieldCount) : std::nullopt;
+    if (!kinds ||
+        !std::all_of(kinds->begin(), kinds->end(), [](char kind) { return fieldKinds.find(kind) != fieldKinds.npos; }))
+        return std::nullopt;
+
+    // The text is handed on without a byte-order mark.
+    FrameTextSize size{.bytes = head->size() - (head->starts_with(utf8ByteOrderMark) ? utf8ByteOrderMark.size() : 0)};
+    std::deque<std::future<std::optional<ByteCount>>> counting;
+    bool sound = true;
+    const auto takeCounted = [&](bool wait) {
+        while (!counting.empty()) {
+            if (counting.front().wait_for(wait ? patience : std::chrono::milliseconds(0)) ==
+                std::future_status::timeout) {
+                if (!wait)
+                    return;
+                meanwhile();
+                continue;
+            }
+            const auto counted = counting.front().get();
+            counting.pop_front();
+            sound = sound && counted;
+            size.bytes += counted ? counted->size() : 0;
+        }
+    };
+    const std::size_t mostCounting = std::max(2U, std::thread::hardware_concurrency());
+    for (;;) {
+        const auto blockSize = readCount(file);
+        auto block = blockSize && *blockSize >= countBytes ? readBytes(file, *blockSize) : std::nullopt;
+        if (!block) {
+            sound = false;
+            break;
+        }
+        const std::uint64_t rows = countAt(*block, 0);
+        if (rows == 0 || rows > mostRecordsABlock) {
+            sound = sound && rows == 0 && block->size() == countBytes && file.peek() == std::char_traits<char>::eof();
+            break;
+        }
+        size.records += rows;
+        const auto count = [&kinds, block = std::make_shared<const std::string>(std::move(*block))] {
+            return blockText<ByteCount>(*kinds, *block);
+        };
+        try {
+            counting.push_back(std::async(std::launch::async, count));
+        } catch (const std::system_error&) { // no thread to be had: it is counted here
+            counting.push_back(std::async(std::launch::deferred, count));
+        }
+        takeCounted(false);
+        meanwhile();
+        while (counting.size() >= mostCounting) {
+            if (counting.front().wait_for(patience) == std::future_status::timeout)
+                meanwhile();
+            takeCounted(false);
+        }
+    }
+    takeCounted(true);
+    if (!sound)
+        return std::nullopt;
+    return size;
+}
 
 FrameFile::~FrameFile()
 {

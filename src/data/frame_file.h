@@ -27,6 +27,17 @@ namespace tavrik {
 
 constexpr std::uint64_t mostRecordsABlock = 1 << 20;
 
+/// The size of the CSV text that a frame file makes.
+struct FrameTextSize {
+    std::uint64_t bytes = 0;
+    std::uint64_t records = 0;
+};
+
+/// Works out the size of the text of a frame file that Python has written whole, on other threads, calling
+/// `meanwhile` now and then; nothing when the file holds no frame. A text too large to be a sheet is refused from
+/// this before it is made.
+std::optional<FrameTextSize> measureFrameFile(const std::string& path, const std::function<void()>& meanwhile);
+
 /// Reads a frame file while Python writes it, and makes the text of its records on other threads.
 class FrameFile {
 public:

@@ -14,6 +14,7 @@
 #include "shell/shell.h"
 
 #include <algorithm>
+#include <charconv>
 #include <fstream>
 #include <functional>
 
@@ -118,10 +119,15 @@ bool takeFrameCsv(const std::string& frame, const TakeText& take)
 /// Whether the workbench made a value's CSV text itself, from the frame file that Python wrote.
 enum class MadeText { Made, NotPlain, Failed };
 
+/// Whether the text of a frame file may be made: false, after a message, for one that cannot be a sheet.
+using TextCheck = std::function<bool(const FrameTextSize&)>;
+
 /// Has Python write a frame file with `pytavrik.function(value, path, options)` and hands on `take` the CSV text made
 /// of it while Python writes. `NotPlain` when Python has written none, as it does when to_csv must write the value.
+/// With `check`, the file is written whole first and the size of its text worked out, and a text that `check` refuses
+/// is not made.
 MadeText takeFrameFile(std::string_view function, const std::string& value, std::string_view options,
-                       const TakeText& take)
+                       const TakeText& take, const TextCheck& check = {})
 {
     const ExchangeFile file;
     FrameFile frameFile(file.path());
@@ -130,11 +136,19 @@ MadeText takeFrameFile(std::string_view function, const std::string& value, std:
     const auto give = [&](std::string_view piece) { return taken = take(piece); };
     const auto query =
         fmt::format("{}.{}({}, {}{})", supportModule, function, value, pythonLiteral(file.path()), options);
-    const auto reply = checkedQueryWhile(query, [&] { reading = reading && frameFile.read(give, false); });
+    const auto reply = checkedQueryWhile(query, [&] {
+        if (!check)
+            reading = reading && frameFile.read(give, false);
+    });
     if (!reply || !taken)
         return MadeText::Failed;
     if (!trim(*reply).ends_with("True")) // after anything that Python may have printed on the way
         return MadeText::NotPlain;
+    if (check) {
+        const auto size = measureFrameFile(file.path(), [] { shell().showNotice(copyingNotice); });
+        if (size && !check(*size))
+            return MadeText::Failed;
+    }
     if (!reading || !frameFile.read(give, true)) {
         if (taken)
             printOutf("!Python wrote no table for '%s'.\n", value);
@@ -143,14 +157,37 @@ MadeText takeFrameFile(std::string_view function, const std::string& value, std:
     return MadeText::Made;
 }
 
+/// The most text that a cell of a frame file other than a text makes: a datetime with its time zone.
+constexpr std::uint64_t longestPlainCell = 36;
+
+/// Whether a frame has so many cells that their text might be more than a sheet can hold.
+bool mayBeTooLargeForSheet(const std::string& frame)
+{
+    const auto cells = checkedQuery(fmt::format("print({0}.size + len({0}))", frame));
+    std::uint64_t count = 0;
+    if (!cells ||
+        std::from_chars(trim(*cells).data(), trim(*cells).data() + trim(*cells).size(), count).ec != std::errc())
+        return false;
+    return !storeCouldHold(count * longestPlainCell, 0);
+}
+
 /// Makes a frame's CSV text a sheet: the text made of its frame file (with the `options` of `write_frame_file`), or
-/// else the one that `writeCsv` hands on. Returns the slot root, or 0 after a message.
+/// else the one that `writeCsv` hands on. Returns the slot root, or 0 after a message. A frame of so many cells that
+/// their text might not fit in a sheet is measured first, and refused at once when it cannot.
 NodeId importFrame(const CsvImport& how, const std::string& frame, std::string_view options,
                    const std::function<bool(const TakeText&)>& writeCsv)
 {
     std::optional<CsvImporter> importer(std::in_place, how);
     const auto add = [&](std::string_view piece) { return importer->add(piece); };
-    const MadeText made = takeFrameFile("write_frame_file", frame, options, add);
+    TextCheck check;
+    if (mayBeTooLargeForSheet(frame))
+        check = [&how](const FrameTextSize& size) {
+            if (storeCouldHold(size.bytes, size.records))
+                return true;
+            printOutf("!Cannot load \"%s\": there is no room for so many rows.\n", how.source);
+            return false;
+        };
+    const MadeText made = takeFrameFile("write_frame_file", frame, options, add, check);
     if (made == MadeText::NotPlain) {
         importer.emplace(how); // what it may have been given is forgotten
         if (!writeCsv(add))
@@ -162,8 +199,11 @@ NodeId importFrame(const CsvImport& how, const std::string& frame, std::string_v
 /// The sheet's rows are made while Python writes the frame.
 bool loadFrame(const std::string& name, const std::string& target)
 {
-    const CsvImport how{
-        .source = sheetNameFor(name), .numberRows = false, .keepMarks = true, .notice = std::string(copyingNotice)};
+    const CsvImport how{.source = sheetNameFor(name),
+                        .dialect = {.longestRecord = longestCsvRecord},
+                        .numberRows = false,
+                        .keepMarks = true,
+                        .notice = std::string(copyingNotice)};
     if (!importFrame(how, target, {}, [&](const TakeText& take) { return takeFrameCsv(target, take); }))
         return false;
     shell().redraw(Pane::Sheet);
@@ -177,6 +217,7 @@ bool loadSeries(const std::string& name)
     std::string csv;
     const MadeText made = takeFrameFile("write_series_file", name, {}, [&](std::string_view piece) {
         csv += piece;
+        shell().showNotice(copyingNotice); // the window paints while the text of a long Series is made
         return true;
     });
     if (made == MadeText::Failed)
@@ -186,6 +227,11 @@ bool loadSeries(const std::string& name)
         if (!written)
             return false;
         csv = std::move(*written);
+    }
+    // Every row of the sheet grows by the record of its item.
+    if (!storeHasRoomForRows(csv.size(), static_cast<std::uint64_t>(std::count(csv.begin(), csv.end(), '\n')))) {
+        printOutf("!Cannot load \"%s\": there is no room for so many rows.\n", name);
+        return false;
     }
     putSeriesItem(csv, name);
     shell().redraw(Pane::Sheet);
@@ -267,7 +313,9 @@ NodeId fillSheetFromFrame(std::string_view value)
         return 0;
     }
     const CsvImport how{.source = sheetNameFor(name),
-                        .dialect = {.dropQuotes = settings().sys2Flags.has(Sys2::DropCsvQuotes), .programRows = true},
+                        .dialect = {.dropQuotes = settings().sys2Flags.has(Sys2::DropCsvQuotes),
+                                    .programRows = true,
+                                    .longestRecord = longestCsvRecord},
                         .keepMarks = true,
                         .notice = std::string(copyingNotice)};
     return importFrame(how, variable, ", index=False", [&](const TakeText& take) {

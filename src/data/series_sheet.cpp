@@ -39,10 +39,15 @@ void putSeriesItem(std::string_view csv, std::string_view name)
     NodeId row = firstChild(header) ? firstChild(header) : appendSheetRow(header, 0, "");
     const std::string oldFields(splitRow(rawAttrOf(row, "id")).size() - 1, ',');
     prependFields(row, "," + storedField(name));
-    CsvRecords records(csv, {});
-    for (bool more = records.next(); more || youngerSibling(row); more = records.next()) {
-        row = youngerSibling(row) ? youngerSibling(row) : appendSheetRow(header, row, oldFields);
-        prependFields(row, more ? records.fields() : ",");
+    const auto records = static_cast<std::size_t>(std::count(csv.begin(), csv.end(), '\n'));
+    {
+        RowsNotice notice("Copying to Spreadsheet", std::max(records, static_cast<std::size_t>(sheet.rowCount)));
+        CsvRecords fields(csv, {});
+        for (bool more = fields.next(); more || youngerSibling(row); more = fields.next()) {
+            notice.step();
+            row = youngerSibling(row) ? youngerSibling(row) : appendSheetRow(header, row, oldFields);
+            prependFields(row, more ? fields.fields() : ",");
+        }
     }
 
     std::shift_right(sheet.columnMark.begin(), sheet.columnMark.end(), seriesColumns);

@@ -8,6 +8,7 @@
 #include "elements/types.h"
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <span>

@@ -481,6 +481,9 @@ void Document::markPristine()
 
 std::string Document::text() const
 {
+    // A Pad's source of some megabytes would otherwise be laid out whole, for seconds, before it is read.
+    if (auto plain = plainText(*this, holdsSource_))
+        return std::move(*plain);
     return visibleText(wholeRange(), holdsSource_);
 }
 

@@ -6,6 +6,8 @@
 
 #include <QTextBlock>
 
+#include <algorithm>
+
 namespace tavrik {
 
 namespace {
@@ -86,6 +88,22 @@ std::string flatText(const QTextCursor& range)
             flat += c;
     }
     return flat.toStdString();
+}
+
+std::optional<std::string> plainText(const QTextDocument& document, bool asSource)
+{
+    QString raw = document.toRawText();
+    // A line separator of a source may stand for a paragraph separator, which only its format tells.
+    const bool plain = std::none_of(raw.cbegin(), raw.cend(), [asSource](QChar c) {
+        return c == QChar::ObjectReplacementCharacter || c == frameStart || c == frameEnd || c == wrapPoint ||
+               (asSource && c == QChar::LineSeparator);
+    });
+    if (!plain)
+        return std::nullopt;
+    raw.replace(QChar::ParagraphSeparator, u'\n');
+    if (!asSource)
+        raw.replace(QChar::LineSeparator, u'\n');
+    return raw.toStdString();
 }
 
 std::string visibleText(const QTextCursor& range, bool asSource)

@@ -2,6 +2,7 @@
 
 #include <QTextCursor>
 
+#include <optional>
 #include <string>
 
 namespace tavrik {
@@ -12,5 +13,9 @@ std::string flatText(const QTextCursor& range);
 
 /// The selected text as it reads: line feeds for all line ends, and nothing for pictures and buttons.
 std::string visibleText(const QTextCursor& range, bool asSource = false);
+
+/// The whole text of a document of plain lines, without pictures, buttons, tables or wrap points, as `visibleText`
+/// reads it; nothing for any other. It needs no cursor, which would have the text laid out up to its end first.
+std::optional<std::string> plainText(const QTextDocument& document, bool asSource = false);
 
 } // namespace tavrik

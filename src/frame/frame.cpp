@@ -76,13 +76,15 @@ Frame& mainFrame()
     return *static_cast<Frame*>(views().frame);
 }
 
-Frame::Frame()
+Frame::Frame(const std::function<void()>& whenInstalled)
     : operations_(makeWorkbenchOperations()), calculator_(std::make_unique<Calculator>()),
       web_(std::make_unique<WebAccess>()), siteIcons_(std::make_shared<SiteIcons>(*web_))
 {
     views().frame = this;
     setStartingFlags(settings_);
     setShell(this);
+    if (whenInstalled)
+        whenInstalled();
     confirmReplaceDiagram = offerToSaveDiagram;
     setWindowTitle("Tavrik® 3");
     setContextMenuPolicy(Qt::NoContextMenu);

@@ -7,6 +7,7 @@
 #include <QDeadlineTimer>
 #include <QMainWindow>
 
+#include <functional>
 #include <memory>
 
 namespace tavrik {
@@ -22,7 +23,9 @@ class Toolbar;
 /// The main window, and the Shell of the running program.
 class Frame : public QMainWindow, public Shell {
 public:
-    Frame();
+    /// `whenInstalled` runs once the frame is the program's shell and its settings are in place, before its window
+    /// is built.
+    explicit Frame(const std::function<void()>& whenInstalled = {});
     ~Frame() override;
 
     MenuBar& menus() const { return *menus_; }

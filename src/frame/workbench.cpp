@@ -36,12 +36,17 @@ Workbench::Workbench(std::vector<std::string> arguments)
     const std::string package = arguments.size() > 1 ? absolutePath(arguments[1]) : "";
 
     resetSharedState();
-    frame_ = std::make_unique<Frame>();
+    // From here on a request to end is kept until the event loop can take it: Python's imports, which begin at once,
+    // take the better part of a second, and a request then would otherwise end the process without a word.
+    const int stopRequests = catchStopRequests();
+    // Python starts on a thread of its own while the window is built and comes up, and is ready when the start-up
+    // primes it; the folders it reads are the frame's settings.
+    frame_ = std::make_unique<Frame>([] {
+        folders().szInstallDir = executableFolder();
+        beginPythonLink();
+    });
     std::atexit(keepWorkOfALostDisplay);
     rootClaim_ = std::make_unique<RootClaim>();
-    // Python starts on a thread of its own while the window comes up, and is ready when the start-up primes it.
-    folders().szInstallDir = executableFolder();
-    beginPythonLink();
     QTimer::singleShot(0, frame_.get(), [this, package] {
         if (const auto failure = prepareFolders()) {
             showMessage("Tavrik", *failure);
@@ -58,14 +63,13 @@ Workbench::Workbench(std::vector<std::string> arguments)
         if (stopPending_)
             closeOnStopRequest();
     });
-    closeOnStopRequests();
+    closeOnStopRequests(stopRequests);
 }
 
 /// A request to end, from the system or from a user with `kill`, closes the frame as its close button does, so
 /// that unsaved work is asked about rather than lost.
-void Workbench::closeOnStopRequests()
+void Workbench::closeOnStopRequests(int requests)
 {
-    const int requests = catchStopRequests();
     if (requests < 0)
         return;
     auto* notifier = new QSocketNotifier(requests, QSocketNotifier::Read, frame_.get());

@@ -29,7 +29,7 @@ public:
     bool started() const;
 
 private:
-    void closeOnStopRequests();
+    void closeOnStopRequests(int requests);
     void closeOnStopRequest();
     void comeForward();
 

@@ -75,6 +75,12 @@ bool reportNoMap()
     return false;
 }
 
+/// The libraries that priming imports in the background (the init scripts of PrimePy). A first statement that uses
+/// them waits for their imports, so the embedded interpreter begins them as soon as it runs, while the window is
+/// built; none of them changes the environment that starting a bridge reads.
+constexpr char earlyImports[] =
+    "for name in ('numpy', 'pandas', 'matplotlib.pyplot'): __import__('pytavrik').preload(name)\n";
+
 /// The thread starts Python at once, which the priming then finds ready.
 bool startEmbeddedServer(bool reportsFailure = true)
 {
@@ -93,6 +99,7 @@ bool startEmbeddedServer(bool reportsFailure = true)
         std::make_shared<Channel>(std::move(*clientMap), std::nullopt, interpreterName(embeddedInterpreter));
     std::thread([home = record.path] {
         embeddedServer->startPython(home);
+        embeddedServer->runBeforeRequests(earlyImports);
         for (;;)
             embeddedServer->serve();
     }).detach();

@@ -144,6 +144,12 @@ void MapServer::startPython(const std::string& home)
     earlyStart_ = interpreter_.start(home, setup_.moduleFolder, output_.writeDescriptor());
 }
 
+void MapServer::runBeforeRequests(const std::string& statement)
+{
+    if (earlyStart_ == Interpreter::Start::Ready)
+        interpreter_.run(statement, Interpreter::Warnings::Dropped);
+}
+
 void MapServer::primePython(const std::string& home)
 {
     // Python that failed to start is not started twice for one start-up.

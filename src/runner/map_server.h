@@ -34,6 +34,9 @@ public:
     /// Starts Python ahead of the first request, which then finds it started, or fails as it would have. On the thread
     /// that serves.
     void startPython(const std::string& home);
+    /// Once Python has started, runs a statement of the workbench's own before the first request, such as one that
+    /// sets imports going in the background. On the thread that serves.
+    void runBeforeRequests(const std::string& statement);
 
     /// Answers requests until it has answered a Quit.
     void serve();

@@ -2,9 +2,17 @@
 
 #include "paint_watch.h"
 
+#include "data/data_slots.h"
+#include "documents/view/pad_window.h"
+#include "elements/node_store.h"
+#include "platform/files.h"
+#include "platform/paths.h"
 #include "support/canvas_test.h"
+#include "ui/views.h"
 
 #include <QMenuBar>
+#include <QTextBlock>
+#include <QTextLayout>
 
 #include <fmt/format.h>
 
@@ -60,6 +68,82 @@ TEST_F(LongLoads, TheWindowPaintsWithTheNoticeOfAGrammarOrACsvFile)
         EXPECT_GT(menuPaints, 0) << path;
         EXPECT_EQ(traceErrors(), "") << path;
     }
+}
+
+// A frame of fifty million numbers makes some 970 MB of text, more than a sheet can hold. Its rows were made until
+// the node store ran out, for many seconds with the window held, before the refusal came.
+TEST_F(LongLoads, AFrameTooLargeForASheetIsRefusedBeforeItsRowsAreMade)
+{
+    python("big = pd.DataFrame(np.random.default_rng(1).random((1_000_000, 50)))");
+    for (const std::string_view load : {"tr.gen.load(big)", "tr.gen.fill(big)"}) {
+        clearTrace();
+        const std::size_t storeSize = nodeStore.size();
+        int menuPaints = 0;
+        {
+            const PaintWatch watch(
+                window(), [&](const QWidget& widget, std::size_t) { menuPaints += &widget == window().menuBar(); });
+            python(load);
+        }
+        EXPECT_EQ(traceErrors(), "Cannot load \"big\": there is no room for so many rows.\n") << load;
+        EXPECT_LT(nodeStore.size(), storeSize + storeSize / 100) << load;
+        EXPECT_GT(menuPaints, 0) << load;
+    }
+    // One that fits is measured the same way, and loads.
+    clearTrace();
+    python("big = pd.DataFrame(np.zeros((500_000, 50)))\ntr.gen.load(big)");
+    EXPECT_EQ(traceErrors(), "");
+    EXPECT_EQ(dataSlots[curDataSlot].name, "big");
+    EXPECT_EQ(dataSlots[curDataSlot].rowCount, 500'001);
+}
+
+// A cell of many megabytes became one row that every pass over the sheet took seconds to read; a file with such a
+// record is refused, and a frame is refused the same way.
+TEST_F(LongLoads, AFrameWithACellLongerThanASheetRowHoldsIsRefused)
+{
+    python("long = pd.DataFrame({'a': [1, 2], 'b': ['short', 'x' * 20_000_000]})");
+    for (const std::string_view load : {"tr.gen.load(long)", "tr.gen.fill(long)"}) {
+        clearTrace();
+        python(load);
+        EXPECT_EQ(traceErrors(),
+                  "Cannot load \"long\": record 3 is longer than 16 MB, the most that a sheet row holds.\n")
+            << load;
+    }
+}
+
+// A Pad read its whole text back once a file had gone in, to know it unchanged when saved, and the cursor that it
+// read through had Qt lay the text out to its end first: some seconds for a source of megabytes, with the window held.
+// The view lays out what it shows, and the rest while it serves its events.
+TEST_F(LongLoads, APadLaysOutALongSourceAfterTheLoadNotBeforeItEnds)
+{
+    std::string source = "# coding: utf-8\n";
+    for (int line = 0; source.size() < 3'000'000; ++line)
+        source += fmt::format("value_{0} = {0} * 2  # a comment\u00a0with a no-break space\n", line);
+    const std::string path = writeDataFile("long.py", source);
+    shell().showPane(Pane::Pad0);
+    PadWindow& pad = *views().pads[0];
+    ASSERT_TRUE(pad.loadSourceFile(path));
+    EXPECT_EQ(pad.doc().lastBlock().layout()->lineCount(), 0) << "laid out to its end";
+    EXPECT_EQ(pad.text(), source);
+    // Unchanged, it saves as the file's own bytes.
+    const std::string copy = joinPath(dataRoot(), "copy.py");
+    ASSERT_TRUE(pad.saveSourceTo(copy));
+    EXPECT_EQ(readFile(copy), source);
+}
+
+// A Series goes to the SERIES sheet a row at a time, and the window was held for as long as that took: some seconds
+// for a few million items.
+TEST_F(LongLoads, TheWindowPaintsWhileALongSeriesGoesToTheSeriesSheet)
+{
+    python("s = pd.Series(np.arange(3_000_000) / 4)");
+    int menuPaints = 0;
+    {
+        const PaintWatch watch(
+            window(), [&](const QWidget& widget, std::size_t) { menuPaints += &widget == window().menuBar(); });
+        python("tr.gen.load(s)");
+    }
+    EXPECT_EQ(traceErrors(), "");
+    EXPECT_EQ(dataSlots[seriesSlot].rowCount, 3'000'001);
+    EXPECT_GE(menuPaints, 3);
 }
 
 } // namespace

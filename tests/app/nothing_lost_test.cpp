@@ -7,6 +7,7 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/scope.h"
+#include "platform/text.h"
 #include "pylink/channel.h"
 #include "pylink/interpreters.h"
 #include "pylink/python_literal.h"
@@ -344,6 +345,54 @@ TEST_F(TerminalJob, CtrlCClosesTheWorkbenchAsItsCloseButtonDoes)
     EXPECT_EQ(other.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(other.exitCode(), 0) << other.readAllStandardError().right(2000).toStdString();
     EXPECT_TRUE(fileExists(joinPath(home, "Documents/Tavrik 3.0/Temp/vqzt_set.xml")));
+}
+
+/// Whether a library whose file name holds the text is loaded into the process: a sign of how far its Python's imports
+/// have come.
+bool hasLoaded(const QProcess& other, std::string_view library)
+{
+    std::ifstream maps(fmt::format("/proc/{}/maps", other.processId()));
+    for (std::string line; std::getline(maps, line);)
+        if (contains(line, library))
+            return true;
+    return false;
+}
+
+TEST_F(TerminalJob, EndsWhateverMomentOfTheStartUpTheRequestComes)
+{
+    // Python imports numpy, pandas and pyplot in the background from its first moments, while the window is built,
+    // the files reopened and the bridges started.
+    struct Moment {
+        std::string_view what;
+        std::function<bool(const QProcess&)> reached;
+        int signal;
+    };
+    const auto loaded = [](std::string_view library) {
+        return [library](const QProcess& other) { return hasLoaded(other, library); };
+    };
+    const Moment moments[] = {
+        {"Python's first imports", loaded("lib-dynload/"), SIGTERM},
+        {"numpy's import", loaded("numpy/core/_multiarray_umath"), SIGINT},
+        {"numpy's import", loaded("numpy/core/_multiarray_umath"), SIGTERM},
+        {"pandas' import", loaded("pandas/_libs/lib."), SIGINT},
+        {"pyplot's import", loaded("matplotlib/ft2font"), SIGTERM},
+        {"the bridges' start", linked, SIGINT},
+    };
+    for (const Moment& moment : moments) {
+        SCOPED_TRACE(fmt::format("{} during {}", strsignal(moment.signal), moment.what));
+        const std::string home = folderOf(writeHomeFile(fmt::format("{}/placeholder", &moment - moments), ""));
+        QProcess other;
+        startWorkbench(other, home);
+        ASSERT_TRUE(other.waitForStarted());
+        ASSERT_TRUE(waitUntil([&] { return moment.reached(other); }));
+        // Ctrl+C reaches the whole job; a system that ends the session sends SIGTERM to the program.
+        const pid_t target = static_cast<pid_t>(other.processId());
+        ASSERT_EQ(kill(moment.signal == SIGINT ? -target : target, moment.signal), 0);
+        ASSERT_TRUE(other.waitForFinished()) << "the workbench ran on";
+        EXPECT_EQ(other.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(other.exitCode(), 0) << other.readAllStandardError().right(2000).toStdString();
+        EXPECT_TRUE(fileExists(joinPath(home, "Documents/Tavrik 3.0/Temp/vqzt_set.xml")));
+    }
 }
 
 TEST_F(NothingLost, TwoWorkbenchesDoNotHearEachOther)

@@ -90,6 +90,7 @@ TEST(FrameFileTest, AFileThatIsCutShortOrLiesHoldsNoFrame)
         const Reading reading = readFile(file, true);
         EXPECT_FALSE(reading.sound) << size;
         EXPECT_TRUE(sampleText.starts_with(reading.text)) << size;
+        EXPECT_FALSE(measureFrameFile(writeFile(whole.substr(0, size)), [] {})) << size;
     }
 
     const std::string head = count(0) + count(1);
@@ -106,9 +107,19 @@ TEST(FrameFileTest, AFileThatIsCutShortOrLiesHoldsNoFrame)
     for (const std::string& lie : lies) {
         FrameFile file(writeFile(lie));
         EXPECT_FALSE(readFile(file, true).sound) << testing::PrintToString(lie);
+        EXPECT_FALSE(measureFrameFile(writeFile(lie), [] {})) << testing::PrintToString(lie);
     }
     FrameFile file(writeFile(whole));
     EXPECT_EQ(readFile(file, true).text, sampleText);
+}
+
+// The size of the text is known before the text is made, so that a frame too large for a sheet is refused at once.
+TEST(FrameFileTest, TheSizeOfTheTextIsWorkedOutWithoutMakingIt)
+{
+    const auto size = measureFrameFile(writeFile(sample()), [] {});
+    ASSERT_TRUE(size);
+    EXPECT_EQ(size->bytes, sampleText.size());
+    EXPECT_EQ(size->records, 3U);
 }
 
 } // namespace
