@@ -3,6 +3,7 @@
 
 #include "automata/builtins.h"
 #include "automata/compiler.h"
+#include "data/data_slots.h"
 #include "diagrams/geometry.h"
 #include "diagrams/interaction.h"
 #include "elements/documents.h"
@@ -33,6 +34,8 @@ public:
     CanvasGeometry& canvasGeometry() override { return geometry_; }
     PanelViewState& panelState() override { return panelState_; }
     FrameState& frameState() override { return state_; }
+    Documents& documents() override { return documents_; }
+    DataSlots& dataSlots() override { return dataSlots_; }
     void redraw(Pane) override {}
     void layoutDiagram() override {}
     void showNotice(std::string_view) override {}
@@ -73,6 +76,8 @@ private:
     CanvasGeometry geometry_;
     PanelViewState panelState_;
     FrameState state_;
+    Documents documents_;
+    DataSlots dataSlots_;
 };
 
 } // namespace
@@ -92,10 +97,11 @@ int main(int argc, char** argv)
     });
     szDataRoot = argv[3];
     initBuiltins();
-    firstDocTab = curDocSlot = 1;
-    docSlotCount = 2;
-    initDocSlot(curDocSlot, "grammar", argv[1]);
-    if (!readElemFile(argv[1]) || !expandVenue()) {
+    Documents& open = quiet.documents();
+    open.firstTab = open.shown = DocSlotId(1);
+    open.userEnd = DocSlotId(2);
+    open.init(open.shown, "grammar", argv[1]);
+    if (!readElemFile(open.current(), argv[1]) || !expandVenue()) {
         std::fprintf(stderr, "make_image: cannot read %s\n%s", argv[1], errors.c_str());
         return 1;
     }

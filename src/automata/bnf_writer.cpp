@@ -286,7 +286,7 @@ bool saveBnfFile(const std::string& path)
 
 bool saveBnfAs()
 {
-    const auto proposal = proposedBnfPath(currentDoc().path);
+    const auto proposal = proposedBnfPath(documents().current().path);
     if (!proposal) {
         printOut("!Only a diagram read from an .xml, .vqzt, .bnf or .ebnf file is saved as EBNF, beside that file.\n");
         return false;

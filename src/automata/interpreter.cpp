@@ -155,7 +155,7 @@ private:
     /// The step that a run waits at belongs to a diagram; once that was closed or replaced, its node may be another's.
     void dropStaleWait()
     {
-        if (autoWaitState != WaitState::Waiting || treeIsOpen(waitTree_))
+        if (autoWaitState != WaitState::Waiting || documents().treeIsOpen(waitTree_))
             return;
         printOut("!The waiting run ends here: the diagram that held the step it waited at was closed or replaced.\n");
         autoWaitState = WaitState::None;
@@ -340,7 +340,7 @@ private:
         autoWaitState = WaitState::Waiting;
         waitElement_ = element_;
         waitNode_ = chainMarkNode = definition;
-        waitTree_ = currentDoc().treeNumber;
+        waitTree_ = documents().current().treeNumber;
         const int rule = isElemRow(start_) ? elem(start_).ruleHead : 0;
         printOutf("?Rule [%s] waits at [%s]: run the rule again to go on.\n", elemTitle(rule), elemTitle(element_));
         return Next::Stop;

@@ -6,6 +6,7 @@
 #include "elements/documents.h"
 #include "elements/messages.h"
 #include "platform/files.h"
+#include "shell/shell.h"
 
 namespace tavrik {
 
@@ -19,10 +20,10 @@ void loadXmlDoc(const std::string& path)
         if (level == 1 && !titleOf(node).starts_with('_'))
             fontNames.push_back(titleOf(node));
     }
-    deleteDoc(documentName);
+    documents().remove(documentName);
 
     pickFontByName(firstGroup);
-    for (DocSlot& document : docSlots)
+    for (DocSlot& document : documents().slots)
         document.fontName = firstGroup;
 }
 

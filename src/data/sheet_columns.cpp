@@ -139,9 +139,9 @@ int ColumnExtents::apply(DataSlot& slot, int rowCount)
     return slot.columnCount;
 }
 
-int sizeSheetColumns(int slotIndex)
+int sizeSheetColumns(DataSlotId slotIndex)
 {
-    DataSlot& slot = dataSlots[slotIndex];
+    DataSlot& slot = dataSlots()[slotIndex];
     forgetSheetRows(slot.root);
     const auto rows = sheetRows(slot.root);
     slot.rowCount = static_cast<int>(rows.size());

@@ -163,7 +163,7 @@ void insertEmptyRows()
     for (const NodeId row : selectedRows(false)) {
         if (youngerSibling(previous) != row)
             runStart = row;
-        insertNode(line, runStart, RelCode::Before);
+        insertNode(sheetJournal(), line, runStart, RelCode::Before);
         previous = row;
     }
 }
@@ -171,7 +171,7 @@ void insertEmptyRows()
 void insertProgramRow(int position, int subtype)
 {
     const AttrLine line(RlValues{.type = withSubtype(ElemType::ProgramRow, subtype)}, emptyFields());
-    insertNode(line.str(), rowAbove(position), RelCode::After, NodeKind::ProgramRow);
+    insertNode(sheetJournal(), line.str(), rowAbove(position), RelCode::After, NodeKind::ProgramRow);
 }
 
 void deleteRows()
@@ -229,7 +229,7 @@ void pasteRows(int position)
         return;
     NodeId last = rowAbove(position);
     for (const std::string_view row : splitRowLists(*list))
-        last = insertNode(dataRowLine(row), last, RelCode::After);
+        last = insertNode(sheetJournal(), dataRowLine(row), last, RelCode::After);
 }
 
 /// The row count, the rows-selected bit and the DataFrame follow the rows as they now stand.
@@ -356,8 +356,8 @@ void sheetCellWritten()
 
 void refreshStaleFrames()
 {
-    for (int slot = 1; slot < dataSlotCount; ++slot) {
-        if (dataSlots[slot].root && dataSlots[slot].frameBehind)
+    for (DataSlotId slot = firstDataSlot; slot.index() < dataSlotCount; ++slot) {
+        if (dataSlots()[slot].root && dataSlots()[slot].frameBehind)
             refreshSheetFrame(slot);
     }
 }

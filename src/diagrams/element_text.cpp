@@ -47,7 +47,7 @@ int lineLimit(int row)
 
 bool textIsHidden(int row)
 {
-    return currentDoc().displayFlags.has(DisplayFlag::ShrinkElements) && row != editElement &&
+    return documents().current().displayFlags.has(DisplayFlag::ShrinkElements) && row != editElement &&
            row >= levelFirst[curLevel] && row < firstPanelRow && !isEditField(elem(row));
 }
 

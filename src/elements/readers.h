@@ -10,22 +10,24 @@
 
 namespace tavrik {
 
-// The readers add to the document being built (see initDocSlot). They report a file that cannot be opened, and
-// leave expanding and painting to the caller.
+struct DocSlot; // elements/documents.h
+
+// The readers add to the document that they are given, under its root entry (see Documents::init). They report a file
+// that cannot be opened, and leave expanding and painting to the caller.
 
 /// Counts the nodes that the readers make. A loader sets it to 0 first and refuses a document that is too large.
 inline int elemsRead = 0;
 /// Past this many nodes the readers only count them: a loader that refuses a larger document lowers it, so that a file
 /// of millions of tags is not built only to be let go.
 inline int readNodeLimit = std::numeric_limits<int>::max();
-/// addDocNode, counted in elemsRead; 0 and nothing added past readNodeLimit.
-NodeId addReadNode(std::string_view line, int level, NodeKind kind);
+/// DocSlot::addNode, counted in elemsRead; 0 and nothing added past readNodeLimit.
+NodeId addReadNode(DocSlot& document, std::string_view line, int level, NodeKind kind);
 
 /// Reads an element file, or any other XML. Returns the node made last (0 when none); nothing when the file cannot
 /// be opened.
-std::optional<NodeId> readElemFile(const std::string& path);
+std::optional<NodeId> readElemFile(DocSlot& document, const std::string& path);
 /// The same from memory; control characters in the text are ignored.
-NodeId readElemText(std::string_view text);
+NodeId readElemText(DocSlot& document, std::string_view text);
 
 /// Reads a dataset file as root, header and rows. `openRoot` is asked for the node to put them under, once the file
 /// has been read.
@@ -33,10 +35,10 @@ bool readElemFileAt(const std::string& path, const std::function<NodeId()>& open
 void readElemTextAt(std::string_view text, NodeId root);
 
 /// Reads the element trees that the button markers of an RTF document carry. Returns the node made first.
-std::optional<NodeId> readRtfNode(const std::string& path);
+std::optional<NodeId> readRtfNode(DocSlot& document, const std::string& path);
 
 /// Reads an HTML page or any tag soup, guided by the tag table under "/tavrik/html".
-bool readHtml(const std::string& path);
-void readHtmlText(std::string_view page);
+bool readHtml(DocSlot& document, const std::string& path);
+void readHtmlText(DocSlot& document, std::string_view page);
 
 } // namespace tavrik

@@ -108,9 +108,8 @@ std::string contentOf(NodeId root)
     return content;
 }
 
-bool saveXml(const std::string& path, int slot, SaveScope scope)
+bool saveXml(const std::string& path, NodeId entry, SaveScope scope)
 {
-    const NodeId entry = documentRoot(slot);
     if (!entry) {
         printOutf("!Error: creating file image\nThere is no document to save as %s\n", path);
         return false;

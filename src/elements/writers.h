@@ -27,8 +27,9 @@ std::string renderSubtree(NodeId node);
 /// it.
 std::string contentOf(NodeId root);
 
-/// Writes the document of a slot. On failure a message is printed and an older file stays as it was.
-bool saveXml(const std::string& path, int slot, SaveScope scope = SaveScope::Everything);
+/// Writes the document under a root entry; none says so. On failure a message is printed and an older file stays as
+/// it was.
+bool saveXml(const std::string& path, NodeId entry, SaveScope scope = SaveScope::Everything);
 
 /// Prints the source of a markup element: editElement, else menuElement, else `row`. Returns the row that was shown,
 /// 0 when it is no markup.

@@ -36,6 +36,7 @@
 #include "panels/view/venue_menus.h"
 #include "shell/flag_words.h"
 #include "shell/settings.h"
+#include "shell/shell.h"
 #include "ui/icons.h"
 #include "ui/prompts.h"
 #include "ui/views.h"
@@ -73,7 +74,7 @@ Frame::Frame() : siteIcons_(std::make_shared<SiteIcons>())
 {
     views().frame = this;
     setShell(this);
-    confirmReplaceDiagram = offerToSaveDiagram;
+    documents_.confirmReplace = offerToSaveDiagram;
     setWindowTitle("Tavrik® 3");
     setContextMenuPolicy(Qt::NoContextMenu);
     setAcceptDrops(true);
@@ -307,7 +308,7 @@ void Frame::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::WindowStateChange && isMaximized()) {
         sys1Flags.set(Sys1::Maximized);
-        docSlot(curDocSlot).pageWidth = pageWidth;
+        documents().slot(documents().shown).pageWidth = documents().pageWidth;
     }
     QMainWindow::changeEvent(event);
 }

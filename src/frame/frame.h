@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/data_slots.h"
+#include "elements/documents.h"
 #include "shell/shell.h"
 
 #include <QDeadlineTimer>
@@ -40,6 +42,8 @@ public:
     CanvasGeometry& canvasGeometry() override;
     PanelViewState& panelState() override;
     FrameState& frameState() override { return state_; }
+    Documents& documents() override { return documents_; }
+    DataSlots& dataSlots() override { return dataSlots_; }
     FrameState& state() { return state_; }
     void redraw(Pane pane) override;
     void layoutDiagram() override;
@@ -86,6 +90,8 @@ private:
     QDeadlineTimer nextNoticePaint_;
     bool savesOnExit_ = false;
     FrameState state_;
+    Documents documents_;
+    DataSlots dataSlots_;
     /// Shared with the fetches under way, which drop their answers once the frame has let it go.
     std::shared_ptr<SiteIcons> siteIcons_;
 };

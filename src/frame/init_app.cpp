@@ -18,6 +18,7 @@
 #include "platform/paths.h"
 #include "shell/flag_words.h"
 #include "shell/folders.h"
+#include "shell/shell.h"
 #include "shell/state.h"
 
 namespace tavrik {
@@ -73,12 +74,15 @@ void setUpReservedRows()
 }
 
 /// Starts a document in the next slot and makes it the current one.
-void openSystemDocument(std::string_view name, const std::string& path)
+DocSlot& openSystemDocument(std::string_view name, const std::string& path)
 {
-    const int slot = docSlotCount++;
-    initDocSlot(slot, name, path);
-    docSlot(slot).readerKind = ReaderKind::ElementFile;
-    curDocSlot = lastDocSlot = switchDoc(slot);
+    Documents& open = documents();
+    const DocSlotId slot = open.userEnd;
+    ++open.userEnd;
+    open.init(slot, name, path);
+    open.slot(slot).readerKind = ReaderKind::ElementFile;
+    open.shown = open.lastTab = switchDoc(slot);
+    return open.slot(slot);
 }
 
 std::string tablePath(std::string_view name)
@@ -93,7 +97,6 @@ void resetSharedState()
     resetStore();
     resetSymbols();
     initRegHeap();
-    initDataSlots();
     sys1Flags = Flags<Sys1>::fromRaw(initialSys1);
     sys2Flags = Flags<Sys2>::fromRaw(initialSys2);
 }
@@ -102,8 +105,7 @@ void initApp()
 {
     initBuiltins();
     initProcesses();
-    openSystemDocument("config", joinPath(szDataRoot, symbolFileName));
-    readSymbolFile();
+    readSymbolFile(openSystemDocument("config", joinPath(szDataRoot, symbolFileName)));
     expandVenue(ExpandMode::Settings);
 
     loadSettingsFiles();
@@ -119,17 +121,16 @@ void initApp()
 void loadSystemDocuments()
 {
     sys1Flags.set(Sys1::NoWebLinkIcons); // the palette's links lead nowhere
-    openSystemDocument("tavrik", "tavrik");
-    readElemFile(tablePath("html4.xml"));
-    readElemFile(tablePath("ops.xml"));
+    DocSlot& tables = openSystemDocument("tavrik", "tavrik");
+    readElemFile(tables, tablePath("html4.xml"));
+    readElemFile(tables, tablePath("ops.xml"));
 
     const std::string palette = tablePath("props.xml");
-    openSystemDocument("Props", palette);
-    readElemFile(palette);
+    readElemFile(openSystemDocument("Props", palette), palette);
     expandVenue(ExpandMode::Palette);
     collectOperatorToolbars();
     expandVenue(ExpandMode::Resident);
-    firstDocTab = docSlotCount;
+    documents().firstTab = documents().userEnd;
 
     loadXmlDoc(palette);
     sys1Flags.clear(Sys1::NoWebLinkIcons);

@@ -225,7 +225,7 @@ void restoreViews()
         showPane(Pane::Sheet);
     else if (!szReportFile.empty())
         showPane(Pane::Report);
-    else if (firstDocTab < docSlotCount)
+    else if (documents().firstTab < documents().userEnd)
         showPane(Pane::Diagram);
     else if (!guideRtfPath.empty())
         showPane(Pane::Guide);

@@ -230,7 +230,7 @@ void showDiagram(const WordCall& call)
     std::string_view rest = trimLeft(trimLeft(call.value), "@");
     const std::string_view name = takeWord(rest);
     if (const int tab = views().venueTabs->find(name); tab >= 0)
-        shell().command(documentTabCommands.at(firstDocTab + tab - 1));
+        shell().command(documentTabCommands.at((documents().firstTab + tab - 1).index()));
     else if (!name.empty())
         printOutf("!No diagram tab is named \"%s\".\n", name);
 }

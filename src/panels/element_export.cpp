@@ -12,6 +12,7 @@
 #include "panels/subtypes.h"
 #include "platform/text.h"
 #include "pylink/client.h"
+#include "shell/shell.h"
 
 namespace tavrik {
 namespace {
@@ -52,7 +53,7 @@ AttrLine lineOfRow(int row, Flags<ElemFlag> addedFlags)
 NodeId mimicAnchor()
 {
     NodeId anchor = 0;
-    for (const auto [node, level] : descendants(documentRoot(actorDocSlot)))
+    for (const auto [node, level] : descendants(documents().root(actorDocSlot)))
         if (const ElemType type = rlOf(node).type; type == ElemType::Operator || type == menuItemType)
             anchor = node;
     return anchor;
@@ -147,7 +148,7 @@ std::string withoutBraceEscapes(std::string_view payload)
 
 void copyElementsToRule(int selected, std::string_view code)
 {
-    const NodeId anchor = documentRoot(actorDocSlot) != 0 ? mimicAnchor() : 0;
+    const NodeId anchor = documents().root(actorDocSlot) != 0 ? mimicAnchor() : 0;
     if (autoWaitState == WaitState::Waiting || anchor == 0)
         return;
     if (code.size() > longestCode) {

@@ -4,6 +4,7 @@
 #include "elements/documents.h"
 #include "elements/messages.h"
 #include "elements/tree.h"
+#include "shell/shell.h"
 
 namespace tavrik {
 
@@ -14,7 +15,7 @@ std::uint64_t chainTree = 0;
 
 bool chainTreeIsOpen()
 {
-    return treeIsOpen(chainTree);
+    return documents().treeIsOpen(chainTree);
 }
 
 } // namespace
@@ -22,7 +23,7 @@ bool chainTreeIsOpen()
 void startChain(NodeId first)
 {
     mimicNode = first;
-    chainTree = docSlot(curDocSlot).treeNumber;
+    chainTree = documents().slot(documents().shown).treeNumber;
 }
 
 NodeId advanceChain()

@@ -13,6 +13,8 @@ namespace tavrik {
 
 enum class Cmd : int;  // shell/commands.h
 struct CanvasGeometry; // diagrams/geometry.h
+struct DataSlots;      // data/data_slots.h
+struct Documents;      // elements/documents.h
 struct Interaction;    // diagrams/interaction.h
 struct PanelViewState; // shell/panel_view_state.h
 
@@ -69,6 +71,10 @@ public:
     virtual PanelViewState& panelState() = 0;
     /// What the frame knows of its views: the active editor, the view of the FILE menu, the start-up.
     virtual FrameState& frameState() = 0;
+    /// The documents open in the workbench, with the one that the diagram canvas shows.
+    virtual Documents& documents() = 0;
+    /// The sheets open in the workbench, with the one that the sheet routines work on.
+    virtual DataSlots& dataSlots() = 0;
 
     /// Draws the panel view or a canvas at once.
     virtual void redraw(Pane pane) = 0;
@@ -127,6 +133,12 @@ public:
 /// The installed shell. There is one for as long as the frame, or a test's stand-in, lives.
 Shell& shell();
 void setShell(Shell* shell);
+
+/// The documents open in the workbench.
+inline Documents& documents()
+{
+    return shell().documents();
+}
 
 /// The kind of the view on show, as the frame knows it.
 inline ViewKind shownView()

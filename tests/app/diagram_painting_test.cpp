@@ -17,6 +17,7 @@
 #include "elements/tree_edit.h"
 #include "platform/files.h"
 #include "shell/flag_words.h"
+#include "shell/shell.h"
 #include "shell/state.h"
 #include "support/app_test.h"
 #include "support/diagram_text.h"
@@ -84,7 +85,7 @@ TEST_F(DiagramPainting, ARowHalfScrolledOutIsStillDrawn)
 {
     open(smallGrammar);
     Interaction& interaction = views().diagram->interaction();
-    currentDoc().scrollY = elem(head).y + 10;
+    documents().current().scrollY = elem(head).y + 10;
     shell().redraw(Pane::Diagram);
     EXPECT_EQ(hitTest(interaction, 40, 5), (HitCode{HitKind::Element, head}));
 }
@@ -101,7 +102,7 @@ TEST_F(DiagramPainting, EachElementIsPrintedOnOnePage)
         paintDiagramPage(painter, 2, page.width(), page.height());
     }
     EXPECT_EQ(elem(head + 2).top, 0);
-    EXPECT_EQ(currentDoc().scrollY, 0);
+    EXPECT_EQ(documents().current().scrollY, 0);
 }
 
 TEST_F(DiagramPainting, ASnapshotReachesTheReportAndItsFile)

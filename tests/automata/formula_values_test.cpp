@@ -650,7 +650,6 @@ protected:
     FormulaValues()
     {
         initRegHeap();
-        initDataSlots();
         openDataSlot(seriesSheetName);
         initProcesses();
         loadCalculatorGrammar();

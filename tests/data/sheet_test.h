@@ -10,6 +10,7 @@
 #include "platform/files.h"
 #include "shell/flag_words.h"
 #include "shell/folders.h"
+#include "shell/shell.h"
 #include "support/environment.h"
 #include "support/headless_shell.h"
 
@@ -25,10 +26,9 @@ protected:
     SheetTest()
     {
         resetStore();
-        initDataSlots();
         sys4Flags.raw = 0x86;
         shell_.state.canvasFlags.set(CanvasFlag::SheetMode);
-        firstDocTab = docSlotCount = 3;
+        documents().firstTab = documents().userEnd = DocSlotId(3);
         szDataRoot = homeFolder() + "/root";
         EXPECT_FALSE(makeFolders(szDataRoot));
         openDataSlot(seriesSheetName);

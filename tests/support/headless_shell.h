@@ -1,7 +1,9 @@
 #pragma once
 
+#include "data/data_slots.h"
 #include "diagrams/geometry.h"
 #include "diagrams/interaction.h"
+#include "elements/documents.h"
 #include "elements/messages.h"
 #include "shell/panel_view_state.h"
 #include "shell/shell.h"
@@ -31,6 +33,8 @@ public:
     Interaction interactionState;
     CanvasGeometry geometryState;
     FrameState state; ///< what the frame would know of its views
+    Documents documentsState;
+    DataSlots sheets;
     /// The user's answer while Python is busy.
     std::function<BusyAnswer(const BusyNotice&)> whileBusy;
 
@@ -41,6 +45,8 @@ public:
     CanvasGeometry& canvasGeometry() override { return geometryState; }
     PanelViewState& panelState() override { return panelState_; }
     FrameState& frameState() override { return state; }
+    Documents& documents() override { return documentsState; }
+    DataSlots& dataSlots() override { return sheets; }
     void redraw(Pane) override {}
     void layoutDiagram() override {}
     void showNotice(std::string_view) override {}

@@ -48,7 +48,7 @@ std::optional<CellStep> cellStepOf(const EditBuffer& editBuffer, int key)
 
 SheetCanvas::SheetCanvas(QWidget* parent) : EditorCanvas(parent)
 {
-    confirmReplaceSheet = offerToSaveSheet;
+    dataSlots().confirmReplace = offerToSaveSheet;
 }
 
 bool SheetCanvas::command(Cmd id, const CommandArgument&)

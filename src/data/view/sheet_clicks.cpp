@@ -26,7 +26,7 @@ std::optional<SheetHit> pressed;
 
 Flags<SheetFlag>& currentSheetFlags()
 {
-    return sheetFlags.at(curSheet());
+    return dataSlots()[curSheet()].sheetFlags;
 }
 
 /// The mark of a hit column; null for the gutter, the rows' own numbers and beyond the last field.

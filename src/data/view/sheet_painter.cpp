@@ -132,7 +132,7 @@ private:
             const bool isFrozen = row > 0 && row < namesScreenRow();
             if (isHovered(row) && (row > namesScreenRow() || (row < namesScreenRow() && hoverColumn == 0)))
                 painter_.fill(gutterRect(row), colorHover);
-            const int number = isFrozen                  ? row - docDatasets[docDatasetSlot].firstRow - 1
+            const int number = isFrozen                  ? row - dataSlots().docDataset().firstRow - 1
                                : row == namesScreenRow() ? 0
                                                          : row - namesScreenRow() + sheet_.firstRow;
             painter_.setTextColor(isFrozen ? colorMark : colorLabel);
@@ -172,7 +172,7 @@ private:
         for (const NodeId cell : documentCells()) {
             const RlValues rl = rlOf(cell);
             const bool isEdited = editElement == fixedRow::documentCell && elem(editElement).image == rl.image;
-            const int row = (rl.image >> itemBits) + docDatasets[docDatasetSlot].firstRow;
+            const int row = (rl.image >> itemBits) + dataSlots().docDataset().firstRow;
             const auto position = positionOf((rl.image & itemMask) - 1);
             if (!position || row < 1 || row > sheet_.frozenRows || (subtypeOf(rl.type) && !isEdited))
                 continue;
@@ -323,7 +323,7 @@ private:
     const int height_;
     const std::vector<int> columnX_;
     const DataSlot& sheet_ = curSheetSlot();
-    const Flags<SheetFlag> flags_ = sheetFlags[curSheet()];
+    const Flags<SheetFlag> flags_ = dataSlots()[curSheet()].sheetFlags;
     const int pitch_ = sheetRowPitch();
     RowReader reader_;
     std::string storage_;

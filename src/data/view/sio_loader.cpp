@@ -123,20 +123,20 @@ std::vector<Pane> panesReplacedBy(const std::vector<SioEntry>& members)
 }
 
 /// The sheets of the same names as the package's datasets, where the user has edited cells.
-std::vector<int> editedSheetsReplacedBy(const std::vector<SioEntry>& members)
+std::vector<DataSlotId> editedSheetsReplacedBy(const std::vector<SioEntry>& members)
 {
-    std::vector<int> sheets;
+    std::vector<DataSlotId> sheets;
     for (const SioEntry& member : members) {
-        const int slot = member.kind == SioKind::Sheet ? findDataSlot(member.path) : -1;
-        if (slot > 0 && isSheetEdited(slot) && !std::ranges::count(sheets, slot))
+        const DataSlotId slot = member.kind == SioKind::Sheet ? findDataSlot(member.path) : noDataSlot;
+        if (slot && isSheetEdited(slot) && !std::ranges::count(sheets, slot))
             sheets.push_back(slot);
     }
     return sheets;
 }
 
-ChangedWork changedSheet(int slot)
+ChangedWork changedSheet(DataSlotId slot)
 {
-    return {"the sheet " + dataSlots[slot].name, [slot] { return offerToSaveSheet(slot); },
+    return {"the sheet " + dataSlots()[slot].name, [slot] { return offerToSaveSheet(slot); },
             [slot] { return saveSheet(slot); }};
 }
 
@@ -145,14 +145,14 @@ bool unpackAndHandOn(const std::string& path, ReplaceConsent& consent)
 {
     sioReportPath.clear();
     sioGuidePath.clear();
-    std::vector<int> agreedSheets;
+    std::vector<DataSlotId> agreedSheets;
     const auto approve = [&consent, &agreedSheets](const std::vector<SioEntry>& members) {
         agreedSheets = editedSheetsReplacedBy(members);
         std::vector<ChangedWork> sheets;
         std::ranges::transform(agreedSheets, std::back_inserter(sheets), changedSheet);
         return consent.ask(panesReplacedBy(members), std::move(sheets));
     };
-    const ScopedValue sheetQuestion(confirmReplaceSheet, [&agreedSheets](int slot) {
+    const ScopedValue sheetQuestion(dataSlots().confirmReplace, [&agreedSheets](DataSlotId slot) {
         return std::ranges::count(agreedSheets, slot) > 0 || offerToSaveSheet(slot);
     });
     const auto files = unpackSioFile(path, approve);
