@@ -56,7 +56,7 @@ TEST_F(ElementFiles, GroupingIsOneUndoStep)
 {
     openDiagram(R"(<vqzt rl="10" id="R"><vqzt rl="1" id="a"><vqzt rl="1" id="b"/></vqzt>)"
                 R"(<vqzt rl="1" id="a"><vqzt rl="1" id="c"/></vqzt></vqzt>)");
-    reduceRule(rowOf("R"), {}, {.expand = showEditedDiagram});
+    reduceRule(rowOf("R"), {}, {.expand = showEditedDiagram, .journal = documents().journal()});
     refreshUndoControls();
     EXPECT_EQ(outline(), "R(a(b c))");
     undo();
