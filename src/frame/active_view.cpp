@@ -217,7 +217,7 @@ void redrawBackgrounds()
     mainFrame().state().viewFlags.set(ViewFlag::PanelActive, shownView() == ViewKind::Panel);
     mainFrame().state().viewFlags.set(ViewFlag::CanvasActive, canvasActive);
     if (!canvasActive)
-        hoverRow = noHoverCell;
+        sheetPointer().hoverRow = noHoverCell;
     for (const Pane pane : {Pane::Panel, Pane::Sheet, Pane::Diagram})
         if (paneWidget(pane).isVisible())
             mainFrame().redraw(pane);

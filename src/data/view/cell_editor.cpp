@@ -84,7 +84,7 @@ void openCellEditor(Cell cell)
         editor.image = keyOf(cell);
         editor.left = columnOffset(cell.column == 1 ? 0 : cell.column - 1 - sheet.firstColumn);
         properties.cellEditMode = false;
-        cellSpan = 0;
+        sheetPointer().cellSpan = 0;
         beginElementEdit(fixedRow::cellEditor);
     }
     shell().redraw(Pane::Sheet);

@@ -15,6 +15,7 @@
 #include "panels/view/close_commands.h"
 #include "shell/commands.h"
 #include "shell/shell.h"
+#include "ui/views.h"
 
 #include <QKeyEvent>
 
@@ -45,6 +46,11 @@ std::optional<CellStep> cellStepOf(const EditBuffer& editBuffer, int key)
 }
 
 } // namespace
+
+SheetPointer& sheetPointer()
+{
+    return views().sheet->pointer();
+}
 
 SheetCanvas::SheetCanvas(QWidget* parent) : EditorCanvas(parent)
 {

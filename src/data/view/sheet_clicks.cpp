@@ -105,7 +105,7 @@ bool onEditedCell(const SheetHit& hit)
 {
     const auto edited = editedCell();
     return edited && hit.onRow() && hit.cell.position == edited->position && hit.cell.column >= edited->column &&
-           hit.cell.column < edited->column + std::max(1, cellSpan);
+           hit.cell.column < edited->column + std::max(1, sheetPointer().cellSpan);
 }
 
 void pressWhileEditing(const SheetHit& hit)
@@ -213,10 +213,11 @@ void hoverInSheet()
     if (!isDatasetView(shownView()))
         return;
     const CellHit hit = hitTestCell();
-    if (hoverColumn == hit.column && hoverRow == hit.row - hoverRowOffset)
+    SheetPointer& pointer = sheetPointer();
+    if (pointer.hoverColumn == hit.column && pointer.hoverRow == hit.row - hoverRowOffset)
         return;
-    hoverColumn = hit.column;
-    hoverRow = hit.row - hoverRowOffset;
+    pointer.hoverColumn = hit.column;
+    pointer.hoverRow = hit.row - hoverRowOffset;
     shell().redraw(Pane::Sheet);
 }
 

@@ -12,10 +12,17 @@ namespace tavrik {
 
 constexpr int noHoverCell = -10;
 
-constexpr int sheetTop = 0;           ///< Offset of the grid from the top of the canvas.
-inline int hoverColumn = noHoverCell; ///< Hit column under the pointer.
-inline int hoverRow = noHoverCell;    ///< Hit row under the pointer, less 2.
-inline int cellSpan = 0;              ///< Columns that the cell editor covers.
+constexpr int sheetTop = 0; ///< Offset of the grid from the top of the canvas.
+
+/// What of the sheet lies under the pointer, and how wide the cell editor was painted.
+struct SheetPointer {
+    int hoverColumn = noHoverCell; ///< Hit column under the pointer.
+    int hoverRow = noHoverCell;    ///< Hit row under the pointer, less 2.
+    int cellSpan = 0;              ///< Columns that the cell editor covers.
+};
+
+/// The sheet canvas's, which the diagram canvas shares while it shows a sheet.
+SheetPointer& sheetPointer();
 
 /// Rows that fit under the header band of a canvas of that height.
 int rowsThatFit(int canvasHeight);

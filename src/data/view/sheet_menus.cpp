@@ -108,7 +108,7 @@ void showSheetMenu()
         interaction.mouse.y = at.y();
         hitTestCell(HitColumns::All);
     });
-    hoverColumn = hoverRow = noHoverCell;
+    canvas().pointer().hoverColumn = canvas().pointer().hoverRow = noHoverCell;
     canvas().redraw();
 }
 
