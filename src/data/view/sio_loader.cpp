@@ -73,7 +73,13 @@ void handToVenues(const SioFile& file)
     printOutf("!The venue %s has no panel \"%s\" to open.\n", item.name, panel);
 }
 
-void handOn(const SioFile& file)
+/// The Report and Guide files that a package carried.
+struct PackageDocuments {
+    std::string report;
+    std::string guide;
+};
+
+void handOn(const SioFile& file, PackageDocuments& carried)
 {
     switch (file.entry.kind) {
     case SioKind::Pad:
@@ -95,11 +101,11 @@ void handOn(const SioFile& file)
         return;
     }
     case SioKind::Report:
-        sioReportPath = file.path;
+        carried.report = file.path;
         shell().setFileMenu("Report", true);
         return;
     case SioKind::Guide:
-        sioGuidePath = file.path;
+        carried.guide = file.path;
         shell().setFileMenu("Guide", true);
         return;
     case SioKind::File:
@@ -141,10 +147,8 @@ ChangedWork changedSheet(DataSlotId slot)
 }
 
 /// Asks once about all the documents and sheets that the package replaces, before it writes anything.
-bool unpackAndHandOn(const std::string& path, ReplaceConsent& consent)
+bool unpackAndHandOn(const std::string& path, ReplaceConsent& consent, PackageDocuments& carried)
 {
-    sioReportPath.clear();
-    sioGuidePath.clear();
     std::vector<DataSlotId> agreedSheets;
     const auto approve = [&consent, &agreedSheets](const std::vector<SioEntry>& members) {
         agreedSheets = editedSheetsReplacedBy(members);
@@ -157,7 +161,8 @@ bool unpackAndHandOn(const std::string& path, ReplaceConsent& consent)
     });
     const auto files = unpackSioFile(path, approve);
     if (files)
-        std::for_each(files->begin(), files->end(), handOn);
+        for (const SioFile& file : *files)
+            handOn(file, carried);
     return files.has_value();
 }
 
@@ -173,21 +178,23 @@ std::optional<std::string> askPackage()
 bool loadSioFile(const std::string& path)
 {
     ReplaceConsent consent;
-    return unpackAndHandOn(path, consent);
+    PackageDocuments carried;
+    return unpackAndHandOn(path, consent, carried);
 }
 
 bool execSioFile(Document* document, const std::string& path)
 {
     const auto package = path.empty() ? askPackage() : normalPath(path);
     ReplaceConsent consent;
-    if (!package || !unpackAndHandOn(*package, consent))
+    PackageDocuments carried;
+    if (!package || !unpackAndHandOn(*package, consent, carried))
         return false;
     if (document)
         document->moveToEnd();
-    if (!sioReportPath.empty())
-        shell().commandTo(Pane::Report, Cmd::OpenRtf, sioReportPath);
-    if (!sioGuidePath.empty())
-        shell().commandTo(Pane::Guide, Cmd::OpenRtf, sioGuidePath);
+    if (!carried.report.empty())
+        shell().commandTo(Pane::Report, Cmd::OpenRtf, carried.report);
+    if (!carried.guide.empty())
+        shell().commandTo(Pane::Guide, Cmd::OpenRtf, carried.guide);
     return true;
 }
 
