@@ -21,9 +21,6 @@ namespace {
 constexpr int namesPosition = 1;
 constexpr int columnDragThreshold = 15; ///< Less than this is a slip of the hand between two clicks.
 
-/// Where the drag under way began. A double click starts none.
-std::optional<SheetHit> pressed;
-
 Flags<SheetFlag>& currentSheetFlags()
 {
     return dataSlots()[curSheet()].sheetFlags;
@@ -126,7 +123,7 @@ void dragOverCells(const SheetHit& hit)
     Interaction& interaction = shell().interaction();
     if (editedCell()) {
         editBuffer.caret = caretUnderMouse(interaction.mouse, editElement);
-    } else if (interaction.state == UiState::SheetRange || hit.cell != pressed->cell) {
+    } else if (interaction.state == UiState::SheetRange || hit.cell != sheetPointer().pressed->cell) {
         interaction.state = UiState::SheetRange;
         interaction.band.to.x = interaction.mouse.x;
         interaction.band.to.y = interaction.mouse.y;
@@ -157,7 +154,7 @@ void pressSheet()
 {
     Interaction& interaction = shell().interaction();
     const SheetHit hit = hitSheet(interaction.mouse.x, interaction.mouse.y);
-    pressed = hit;
+    sheetPointer().pressed = hit;
     shell().setFileMenu(cellNear(interaction.mouse.x, interaction.mouse.y).row > 0 ? "DataFrame" : "Spreadsheet");
     if (hit.band == SheetBand::Header || hit.inGutter()) {
         endElementEdit();
@@ -177,7 +174,7 @@ void doubleClickSheet()
     EditBuffer& editBuffer = shell().interaction().edit;
     Interaction& interaction = shell().interaction();
     const SheetHit hit = hitSheet(interaction.mouse.x, interaction.mouse.y);
-    pressed.reset();
+    sheetPointer().pressed.reset();
     if (onEditedCell(hit))
         editBuffer.selectWord();
     else if (hit.inGutter())
@@ -194,6 +191,7 @@ void doubleClickSheet()
 void dragInSheet()
 {
     Interaction& interaction = shell().interaction();
+    const std::optional<SheetHit>& pressed = sheetPointer().pressed;
     if (!pressed)
         return;
     const SheetHit hit = hitSheet(interaction.mouse.x, interaction.mouse.y);
@@ -224,7 +222,7 @@ void hoverInSheet()
 void releaseSheet()
 {
     Interaction& interaction = shell().interaction();
-    pressed.reset();
+    sheetPointer().pressed.reset();
     if (interaction.state != UiState::SheetRange)
         return;
     const SheetHit start = hitSheet(interaction.band.from.x, interaction.band.from.y);
