@@ -200,7 +200,7 @@ void foldPassage(MarkerDoc document, std::string_view name, bool expand)
 void foldInCurrentDocument(const WordCall& call)
 {
     shell().command(Cmd::ShowDocuments);
-    foldPassage(curDoc, call.value, call.number != 0);
+    foldPassage(shell().frameState().markerDoc, call.value, call.number != 0);
 }
 
 void foldInActiveDocument(const WordCall& call)
