@@ -135,15 +135,29 @@ TEST_F(DocumentsBench, ManyLines)
     // Past its bound the Trace drops its oldest lines, so a long run of output costs the same for each line.
     shell().showPane(Pane::Trace);
     std::vector<double> times;
+    double unpainted = 0;
     for (const int lines : {30000, 300000}) {
         traceDocument().load({});
+        const PaintGaps gaps(window());
         times.push_back(milliseconds([&] {
             runScript(fmt::format("for i in range({}): print(i)\n", lines));
             QCoreApplication::processEvents();
             views().trace->viewport()->repaint();
         }));
+        unpainted = gaps.longest();
     }
     report("300,000 short lines into the Trace, vs 10 x 30,000", times[1], 10000, 10 * times[0]);
+    report("  the longest the window goes unpainted meanwhile", unpainted, 300);
+    // The Report takes what it can lay out, and the Trace the rest.
+    shell().showPane(Pane::Report);
+    reportDocument().load({});
+    const PaintGaps gaps(window());
+    const double time = milliseconds([&] {
+        runScript("for i in range(1000000): print(i)\n", {.output = RunOutput::Report});
+        QCoreApplication::processEvents();
+    });
+    report("1,000,000 short lines for the Report", time, 30000);
+    report("  the longest the window goes unpainted meanwhile", gaps.longest(), 300);
 }
 
 TEST_F(DocumentsBench, LongLinesElsewhere)

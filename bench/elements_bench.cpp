@@ -30,7 +30,7 @@ TEST(Elements, ElementFile)
     };
     const ScopedValue quiet(verboseLevel, 0);
     report("Read a file of 30,000 elements", milliseconds(read, 5), 100);
-    report("Save a file of 30,000 elements", milliseconds([&] { saveXml(path, docs.root(DocSlotId(0))); }, 5), 100);
+    report("Save a file of 30,000 elements", milliseconds([&] { saveXml(path, docs.slot(DocSlotId(0))); }, 5), 100);
 }
 
 TEST(Elements, HtmlPage)

@@ -403,28 +403,24 @@ def _missing_words():
 
 
 class _ColumnFileReader(object):
-    """Takes the parts of a column file in turn from its bytes."""
+    """Takes the parts of a column file in turn, each into memory of its own, so that no part is held twice."""
 
-    def __init__(self, data):
-        self.data = data
-        self.position = 0
+    def __init__(self, source):
+        self.source = source
 
     def array(self, kind, count):
         import numpy
-        items = numpy.frombuffer(self.data, kind, count, self.position)
-        self.position += items.nbytes
-        return items
+        return numpy.fromfile(self.source, kind, count)
 
     def count(self):
         return int(self.array('=i8', 1)[0])
 
     def text_bytes(self):
-        length = self.count()
-        self.position += length
-        return self.data[self.position - length:self.position]
+        import numpy
+        return self.array(numpy.uint8, self.count())
 
     def texts(self):
-        return self.text_bytes().decode('utf-8', 'replace').split('\0')[:-1]
+        return _split_texts(self.text_bytes())
 
     def column(self, rows):
         """The next column's tags, numbers, the bytes of its texts and its spellings."""
@@ -434,6 +430,13 @@ class _ColumnFileReader(object):
         texts = self.text_bytes()
         spelled = self.array('=i8', self.count())
         return tags, integers, texts, spelled, self.texts()
+
+
+def _split_texts(data):
+    """The texts of a text block's bytes, each ended by a zero byte."""
+    texts = str(data, 'utf-8', 'replace').split('\0')
+    texts.pop()
+    return texts
 
 
 def _wide_number(text):
@@ -452,16 +455,15 @@ def _column_cells(column, rows, keep_integers):
     they were written."""
     import numpy
     tags, integers, texts, spelled, spellings = column
-    texts = numpy.array(texts.decode('utf-8', 'replace').split('\0')[:-1], object)
+    texts = numpy.array(_split_texts(texts), object)
     counts = numpy.bincount(tags, minlength=_MISSING_WORD + 1)
     if counts[_TEXT] == rows:
         return texts[integers]
-    # The numbers are views of the file's bytes, which the column is not to keep.
     if counts[_INTEGER] + counts[_NEGATIVE_ZERO] == rows:
-        return integers.copy()
+        return integers
     floats = integers.view(numpy.float64)
     if counts[_FLOAT] == rows:
-        return floats.copy()
+        return floats
     is_word = tags == _MISSING_WORD
     if counts[_MISSING_WORD]:
         missing_words = _missing_words()
@@ -526,10 +528,10 @@ def sheet_value(path, kind, workspace=None, replaced=None, tell_replaced=False):
     two need not fit in memory together; with tell_replaced, it prints whether there was one."""
     import numpy
     with open(path, 'rb', 0) as source:
-        reader = _ColumnFileReader(source.read())
-    rows, count = reader.count(), reader.count()
-    names = [name or numpy.nan for name in reader.texts()]
-    columns = [reader.column(rows) for _ in range(count)]
+        reader = _ColumnFileReader(source)
+        rows, count = reader.count(), reader.count()
+        names = [name or numpy.nan for name in reader.texts()]
+        columns = [reader.column(rows) for _ in range(count)]
     if workspace is not None:
         if tell_replaced:
             print(replaced in workspace)

@@ -277,8 +277,14 @@ std::string diagramAsBnf()
 
 bool saveBnfFile(const std::string& path)
 {
-    if (!writeSz(diagramAsBnf(), path))
+    // A grammar is written in the encoding of its file.
+    DocSlot& document = documents().current();
+    if (document.readerKind != ReaderKind::Grammar)
+        document.fileForm = {};
+    if (!writeInForm(diagramAsBnf(), path, document.fileForm, "the grammar"))
         return false;
+    if (path == document.path)
+        document.journal.markSaved();
     const QTime now = QTime::currentTime();
     printOutf(";\n..Save BNF file: [%s] at %2d:%02d:%02d\n", path, now.hour(), now.minute(), now.second());
     return true;

@@ -221,7 +221,7 @@ private:
 
     Next step()
     {
-        const int row = curElement = element_;
+        const int row = shell().interaction().curElement = element_;
         const Element& element = elem(row);
         stepStart_ = run_.input.cursor();
         if (element.image == minimiseImage)

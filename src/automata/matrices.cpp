@@ -390,30 +390,30 @@ bool dividesByZero(EntryOp op, double left, double right)
     return (op == EntryOp::Divide && right == 0) || (op == EntryOp::Power && left == 0 && right < 0);
 }
 
-NodeId combineMatrices(NodeId left, NodeId right, EntryOp op)
+NodeId combineMatrices(NodeId left, NodeId right, const EntryRule& rule)
 {
     RowMatrix p = readMatrix(left);
     const RowMatrix q = readMatrix(right);
     for (std::size_t i = 1; i < p.size() && i < q.size(); ++i) {
         for (std::size_t j = 1; j < p[i].size() && j < q[i].size(); ++j) {
-            if (dividesByZero(op, p[i][j], q[i][j]))
+            const std::optional<double> entry = rule(p[i][j], q[i][j]);
+            if (!entry)
                 return 0;
-            p[i][j] = applyEntryOp(op, p[i][j], q[i][j]);
+            p[i][j] = *entry;
         }
     }
     return writeMatrix(p);
 }
 
-NodeId combineWithNumber(NodeId table, double number, EntryOp op, bool numberFirst)
+NodeId combineWithNumber(NodeId table, double number, bool numberFirst, const EntryRule& rule)
 {
     RowMatrix p = readMatrix(table);
     for (std::size_t i = 1; i < p.size(); ++i) {
         for (std::size_t j = 1; j < p[i].size(); ++j) {
-            const double left = numberFirst ? number : p[i][j];
-            const double right = numberFirst ? p[i][j] : number;
-            if (dividesByZero(op, left, right))
+            const std::optional<double> entry = numberFirst ? rule(number, p[i][j]) : rule(p[i][j], number);
+            if (!entry)
                 return 0;
-            p[i][j] = applyEntryOp(op, left, right);
+            p[i][j] = *entry;
         }
     }
     return writeMatrix(p);

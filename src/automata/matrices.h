@@ -8,6 +8,7 @@
 #include "automata/dataset_matrix.h"
 #include "elements/types.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -48,13 +49,15 @@ NodeId matTranspose(NodeId table);
 
 enum class EntryOp { Add, Subtract, Multiply, Divide, Power };
 double applyEntryOp(EntryOp op, double left, double right);
-/// Whether left op right divides by zero: a quotient by 0, or 0 to a negative power. The calculator stops there, so a
-/// division by zero gives no value anywhere.
+/// Whether left op right divides by zero: a quotient by 0, or 0 to a negative power.
 bool dividesByZero(EntryOp op, double left, double right);
-/// Two tables of one size, entry by entry: left op right. 0 when an entry divides by zero.
-NodeId combineMatrices(NodeId left, NodeId right, EntryOp op);
-/// Every entry with a number; with `numberFirst` the number is the left operand. 0 when an entry divides by zero.
-NodeId combineWithNumber(NodeId table, double number, EntryOp op, bool numberFirst);
+/// The value of one entry from its two operands, left and right; nothing where it has none.
+using EntryRule = std::function<std::optional<double>(double left, double right)>;
+/// Two tables of one size, entry by entry. 0 when the rule gives an entry no value.
+NodeId combineMatrices(NodeId left, NodeId right, const EntryRule& rule);
+/// Every entry with a number; with `numberFirst` the number is the left operand. 0 when the rule gives an entry no
+/// value.
+NodeId combineWithNumber(NodeId table, double number, bool numberFirst, const EntryRule& rule);
 NodeId matProduct(NodeId left, NodeId right);
 
 /// One step of the calculator runs to its end on the window's thread, so a step of more multiplications than a

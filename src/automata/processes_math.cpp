@@ -77,12 +77,66 @@ int refuseDivisionByZero(ProcArgs& args)
     return stop;
 }
 
-/// Pushes a matrix that an entry-wise command made; its handle is 0 when an entry divided by zero.
+/// A real function of a number outside its domain, such as sqrt(-4) or asin(2), has no value: the formula ends there,
+/// as at a division by zero, where the C library's nan was computed on without a word.
+int refuseOutsideDomain(ProcArgs& args, std::string_view value, std::string_view hint = {})
+{
+    args.refuse(fmt::format("!Runtime error: {} has no real value{}.\n", value, hint));
+    return stop;
+}
+
+std::string_view symbolOf(EntryOp op)
+{
+    switch (op) {
+    case EntryOp::Add:
+        return "+";
+    case EntryOp::Subtract:
+        return "-";
+    case EntryOp::Multiply:
+        return "*";
+    case EntryOp::Divide:
+        return "/";
+    case EntryOp::Power:
+        return "^";
+    }
+    return "?";
+}
+
+/// The one rule of arithmetic on real numbers, for two numbers and for each entry of a matrix alike: a division by
+/// zero ends the formula, and so does a result that is no real number, such as (-8)^(1/3) or inf-inf, where nan was
+/// computed on without a word. Nothing, after the red line, where there is no value.
+std::optional<double> realResult(ProcArgs& args, EntryOp op, double left, double right)
+{
+    if (dividesByZero(op, left, right)) {
+        refuseDivisionByZero(args);
+        return std::nullopt;
+    }
+    const double result = applyEntryOp(op, left, right);
+    if (!std::isnan(result) || std::isnan(left) || std::isnan(right) || args.refused())
+        return result;
+    if (op == EntryOp::Power)
+        refuseOutsideDomain(args, fmt::format("({})^{}", fmtNumber(left), fmtNumber(right)),
+                            fmt::format("; aug({},0)^{} is a complex one", fmtNumber(left), fmtNumber(right)));
+    else
+        refuseOutsideDomain(args, fmt::format("{} {} {}", fmtNumber(left), symbolOf(op), fmtNumber(right)));
+    return std::nullopt;
+}
+
+/// Pushes a matrix that an entry-wise command made; its handle is 0 where an entry had no value, which was said.
 int pushCombined(ProcArgs& args, NodeId table)
 {
     if (!table)
-        return refuseDivisionByZero(args);
+        return stop;
     args.pushMatrix(table);
+    return goOn;
+}
+
+int pushRealResult(ProcArgs& args, EntryOp op, double left, double right)
+{
+    const std::optional<double> result = realResult(args, op, left, right);
+    if (!result)
+        return stop;
+    args.pushNumber(*result);
     return goOn;
 }
 
@@ -92,6 +146,7 @@ template <typename ComplexOp>
 int entryWise(ProcArgs& args, std::string_view operation, EntryOp op, ComplexOp combineComplex)
 {
     const Operands o = popOperands(args);
+    const EntryRule rule = [&args, op](double left, double right) { return realResult(args, op, left, right); };
     if (isMatrix(o.left) || isMatrix(o.right)) {
         const NodeId left = tableOf(o.left);
         const NodeId right = tableOf(o.right);
@@ -107,11 +162,11 @@ int entryWise(ProcArgs& args, std::string_view operation, EntryOp op, ComplexOp 
         if (isMatrix(o.left) && isMatrix(o.right)) {
             if (matDims(left) != matDims(right))
                 return refuseSizes(operation, matDims(left), matDims(right));
-            return pushCombined(args, combineMatrices(left, right, op));
+            return pushCombined(args, combineMatrices(left, right, rule));
         }
         if (isMatrix(o.left))
-            return pushCombined(args, combineWithNumber(left, o.right.value, op, false));
-        return pushCombined(args, combineWithNumber(right, o.left.value, op, true));
+            return pushCombined(args, combineWithNumber(left, o.right.value, false, rule));
+        return pushCombined(args, combineWithNumber(right, o.left.value, true, rule));
     }
     if (eitherComplex(o)) {
         const std::optional<ComplexValue> result = combineComplex(o.left.parts(), o.right.parts());
@@ -120,10 +175,7 @@ int entryWise(ProcArgs& args, std::string_view operation, EntryOp op, ComplexOp 
         args.pushComplex(*result);
         return goOn;
     }
-    if (dividesByZero(op, o.left.value, o.right.value))
-        return refuseDivisionByZero(args);
-    args.pushNumber(applyEntryOp(op, o.left.value, o.right.value));
-    return goOn;
+    return pushRealResult(args, op, o.left.value, o.right.value);
 }
 
 bool isBracketOpen(std::string_view argument)
@@ -137,14 +189,6 @@ int compare(ProcArgs& args, std::string_view process, Test test)
     const Operands o = popNumberOperands(args, process);
     args.pushNumber(test(o.left.value, o.right.value) ? 1 : 0);
     return goOn;
-}
-
-/// A real function of a number outside its domain, such as sqrt(-4) or asin(2), has no value: the formula ends there,
-/// as at a division by zero, where the C library's nan was computed on without a word.
-int refuseOutsideDomain(ProcArgs& args, std::string_view value, std::string_view hint = {})
-{
-    args.refuse(fmt::format("!Runtime error: {} has no real value{}.\n", value, hint));
-    return stop;
 }
 
 /// Pushes what a real function gave, or refuses where it gave nan for an argument that was a number.
@@ -166,14 +210,7 @@ int function(ProcArgs& args, std::string_view process, double (*f)(double))
 /// B to the power A of two real numbers; a negative number to a power that is no whole number has no real value.
 int pushPower(ProcArgs& args, const Operands& o)
 {
-    const double b = o.left.value;
-    const double a = o.right.value;
-    if (dividesByZero(EntryOp::Power, b, a))
-        return refuseDivisionByZero(args);
-    return pushReal(
-        args, std::pow(b, a), !std::isnan(a) && !std::isnan(b),
-        [&] { return fmt::format("({})^{}", fmtNumber(b), fmtNumber(a)); },
-        fmt::format("; aug({},0)^{} is a complex one", fmtNumber(b), fmtNumber(a)));
+    return pushRealResult(args, EntryOp::Power, o.left.value, o.right.value);
 }
 
 std::optional<ComplexValue> divideComplex(ComplexValue b, ComplexValue a)
@@ -330,7 +367,8 @@ int procNeg(CalcRun& run, std::string_view argument)
     if (isMatrix(a)) {
         if (!isMatrixTable(tableOf(a)))
             return refuseMissingMatrix();
-        run.args.pushMatrix(combineWithNumber(tableOf(a), -1, EntryOp::Multiply, false));
+        run.args.pushMatrix(
+            combineWithNumber(tableOf(a), -1, false, [](double entry, double minusOne) { return entry * minusOne; }));
     } else if (a.is(ArgType::Complex)) {
         const ComplexValue parts = a.parts();
         run.args.pushComplex({-parts.re, -parts.im});

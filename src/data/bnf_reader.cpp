@@ -263,7 +263,8 @@ bool readBnfText(DocSlot& document, std::string_view grammar, std::string_view s
     Production production;
     int lastLabel = 0;
     bool alternativeFollows = false;
-    const int readBefore = elemsRead;
+    const int& nodesRead = document.nodesRead;
+    const int readBefore = nodesRead;
     bool fits = true;
     const auto take = [&](EbnfToken&& token) {
         if (token.kind == EbnfKind::Comment && production.size() == 0) {
@@ -281,13 +282,13 @@ bool readBnfText(DocSlot& document, std::string_view grammar, std::string_view s
             if (production.hasTooManyGroups())
                 printOutf("!Rule [%s] has more than %d groups and is left out.\n", production.name(), labelMask);
             else
-                fits = !production.isCounted() && elemsRead - readBefore + production.elements() <= lastDocumentRow;
+                fits = !production.isCounted() && nodesRead - readBefore + production.elements() <= lastDocumentRow;
             if (fits && !production.hasTooManyGroups())
                 addProduction(document, production.take(), lastLabel);
         }
         if (token.kind == EbnfKind::EndOfProduction)
             production.take();
-        fits = fits && elemsRead - readBefore <= lastDocumentRow;
+        fits = fits && nodesRead - readBefore <= lastDocumentRow;
         return fits;
     };
     scanEbnf(grammar, take, source);
@@ -299,10 +300,13 @@ bool readBnfText(DocSlot& document, std::string_view grammar, std::string_view s
 
 bool loadBnf(DocSlot& document, const std::string& path)
 {
-    const auto grammar = readTextFile(path);
-    if (!grammar)
+    const auto grammar = readEncodedTextFile(path);
+    if (!grammar) {
         printOutf("!Cannot locate BNF file: %s (%s)\n", path, readFailureReason());
-    return grammar && readBnfText(document, *grammar, path);
+        return false;
+    }
+    document.fileForm.encoding = grammar->encoding;
+    return readBnfText(document, grammar->text, path);
 }
 
 } // namespace tavrik

@@ -16,6 +16,9 @@ namespace tavrik {
 namespace {
 
 constexpr std::size_t recentTextCount = 1024;
+/// The texts that a column remembers at first. A file of many columns is gathered in many small parts, whose columns
+/// would otherwise each clear room for all the texts that they never hold.
+constexpr std::size_t firstRecentTextCount = 64;
 constexpr std::string_view blanks = " \t\v";
 
 /// The words that pandas reads as booleans, in any of their cases.
@@ -117,6 +120,11 @@ ColumnFile::ColumnFile(std::vector<std::string> names, std::size_t expectedRows)
 
 void ColumnFile::addField(std::size_t column, std::string_view field)
 {
+    addField(column, field, cellText(field, unquoted_));
+}
+
+void ColumnFile::addField(std::size_t column, std::string_view field, std::string_view text)
+{
     Column& cells = columns_[column];
     if (isBooleanWord(field)) {
         cells.add(Tag::Boolean, cells.numberOfText(field));
@@ -125,7 +133,6 @@ void ColumnFile::addField(std::size_t column, std::string_view field)
     if (!field.empty() && cells.addNumber(field))
         return;
     // A tab around a number is stored as a reference; a field in quotes is a text whatever it holds.
-    const std::string_view text = cellText(field, unquoted_);
     const bool mayBeNumber = field.find("&#x") != std::string_view::npos && !isQuotedField(field);
     if (!mayBeNumber || !cells.addNumber(text))
         addText(column, text);
@@ -189,8 +196,10 @@ bool ColumnFile::Column::addNumber(std::string_view text)
 
 std::uint64_t ColumnFile::Column::numberOfText(std::string_view text)
 {
-    recent.resize(recentTextCount);
-    KnownText& known = recent[std::hash<std::string_view>{}(text) % recentTextCount];
+    // Room for more is made, forgetting the texts remembered so far, as the column's texts outgrow it.
+    if (recent.size() < recentTextCount && textCount >= recent.size())
+        recent.assign(std::clamp(2 * recent.size(), firstRecentTextCount, recentTextCount), KnownText{});
+    KnownText& known = recent[std::hash<std::string_view>{}(text) % recent.size()];
     if (std::string_view(texts).substr(known.offset, known.length) != text) {
         known = {texts.size(), text.size(), textCount++};
         texts.append(text).push_back('\0');
@@ -198,37 +207,11 @@ std::uint64_t ColumnFile::Column::numberOfText(std::string_view text)
     return known.number;
 }
 
-void ColumnFile::append(ColumnFile&& other)
-{
-    std::move(other.names_.begin(), other.names_.end(), std::back_inserter(names_));
-    std::move(other.columns_.begin(), other.columns_.end(), std::back_inserter(columns_));
-    other = ColumnFile({}, 0);
-}
-
 void ColumnFile::appendRows(ColumnFile&& other)
 {
-    for (std::size_t column = 0; column < std::min(columns_.size(), other.columns_.size()); ++column)
-        columns_[column].appendRows(std::move(other.columns_[column]));
+    laterRows_.push_back(std::move(other.columns_));
+    std::move(other.laterRows_.begin(), other.laterRows_.end(), std::back_inserter(laterRows_));
     other = ColumnFile({}, 0);
-}
-
-void ColumnFile::Column::appendRows(Column&& other)
-{
-    // The other's texts are numbered after these.
-    const std::size_t first = values.size();
-    tags.insert(tags.end(), other.tags.begin(), other.tags.end());
-    values.insert(values.end(), other.values.begin(), other.values.end());
-    for (std::size_t row = first; row < values.size(); ++row) {
-        if (tags[row] == Tag::Text || tags[row] == Tag::WideNumber || tags[row] == Tag::Boolean ||
-            tags[row] == Tag::MissingWord)
-            values[row] += textCount;
-    }
-    texts += other.texts;
-    textCount += other.textCount;
-    for (const std::uint64_t row : other.spelledRows)
-        spelledRows.push_back(row + first);
-    spellings += other.spellings;
-    other = Column();
 }
 
 bool ColumnFile::write(const std::string& path) const
@@ -237,17 +220,69 @@ bool ColumnFile::write(const std::string& path) const
     for (const std::string& name : names_)
         names.append(name).push_back('\0');
 
+    // The parts of each column, these rows first.
+    std::vector<std::vector<const Column*>> parts(columns_.size());
+    for (std::size_t column = 0; column < columns_.size(); ++column) {
+        parts[column].push_back(&columns_[column]);
+        for (const std::vector<Column>& later : laterRows_)
+            if (column < later.size())
+                parts[column].push_back(&later[column]);
+    }
+    std::size_t rows = 0;
+    for (const Column* part : parts.empty() ? std::vector<const Column*>() : parts.front())
+        rows += part->tags.size();
+
     std::ofstream out(path, std::ios::binary);
-    writeCount(out, columns_.empty() ? 0 : columns_.front().tags.size());
+    writeCount(out, rows);
     writeCount(out, columns_.size());
     writeTextBlock(out, names);
-    for (const Column& column : columns_) {
-        writeArray(out, column.tags.data(), column.tags.size());
-        writeArray(out, column.values.data(), column.values.size());
-        writeTextBlock(out, column.texts);
-        writeCount(out, column.spelledRows.size());
-        writeArray(out, column.spelledRows.data(), column.spelledRows.size());
-        writeTextBlock(out, column.spellings);
+    std::vector<std::uint64_t> shifted;
+    // The numbers of a part's texts, and the rows of its spellings, follow those of the parts before it.
+    const auto writeShifted = [&](const std::vector<std::uint64_t>& numbers, std::uint64_t shift, const auto& shifts) {
+        if (shift == 0) {
+            writeArray(out, numbers.data(), numbers.size());
+            return;
+        }
+        constexpr std::size_t numbersAtOnce = 64 * 1024;
+        for (std::size_t first = 0; first < numbers.size(); first += numbersAtOnce) {
+            const std::size_t count = std::min(numbersAtOnce, numbers.size() - first);
+            shifted.assign(numbers.begin() + first, numbers.begin() + first + count);
+            for (std::size_t at = 0; at < count; ++at)
+                if (shifts(first + at))
+                    shifted[at] += shift;
+            writeArray(out, shifted.data(), count);
+        }
+    };
+    for (const std::vector<const Column*>& column : parts) {
+        for (const Column* part : column)
+            writeArray(out, part->tags.data(), part->tags.size());
+        std::uint64_t textsBefore = 0;
+        for (const Column* part : column) {
+            writeShifted(part->values, textsBefore, [part](std::size_t row) {
+                const Tag tag = part->tags[row];
+                return tag == Tag::Text || tag == Tag::WideNumber || tag == Tag::Boolean || tag == Tag::MissingWord;
+            });
+            textsBefore += part->textCount;
+        }
+        const auto writeTexts = [&](std::string Column::*block) {
+            std::uint64_t length = 0;
+            for (const Column* part : column)
+                length += (part->*block).size();
+            writeCount(out, length);
+            for (const Column* part : column)
+                writeArray(out, (part->*block).data(), (part->*block).size());
+        };
+        writeTexts(&Column::texts);
+        std::uint64_t spelled = 0;
+        for (const Column* part : column)
+            spelled += part->spelledRows.size();
+        writeCount(out, spelled);
+        std::uint64_t rowsBefore = 0;
+        for (const Column* part : column) {
+            writeShifted(part->spelledRows, rowsBefore, [](std::size_t) { return true; });
+            rowsBefore += part->tags.size();
+        }
+        writeTexts(&Column::spellings);
     }
     out.close();
     return out.good();

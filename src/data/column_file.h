@@ -23,14 +23,14 @@ public:
 
     /// Appends a field of a sheet row: a number when it looks like one and has no quotes, NaN when empty, else text.
     void addField(std::size_t column, std::string_view field);
+    /// The same for a field whose value, as `cellText` gives it, is at hand.
+    void addField(std::size_t column, std::string_view field, std::string_view text);
     /// Appends a text; an empty one is NaN, and one of the words that pandas reads as missing may be.
     void addText(std::size_t column, std::string_view text);
 
     bool write(const std::string& path) const;
 
-    /// Puts the columns of a file of the same rows after these.
-    void append(ColumnFile&& other);
-    /// Puts the rows of a file of the same columns after these.
+    /// Puts the rows of a file of the same columns after these. They stay where they are until they are written.
     void appendRows(ColumnFile&& other);
 
 private:
@@ -64,11 +64,12 @@ private:
         bool addNumber(std::string_view text);
         void addSpelling(std::string_view text);
         std::uint64_t numberOfText(std::string_view text);
-        void appendRows(Column&& other);
     };
 
     std::vector<std::string> names_;
     std::vector<Column> columns_;
+    /// The rows of the files put after these, each file's columns as it gathered them.
+    std::vector<std::vector<Column>> laterRows_;
     std::string unquoted_;
 };
 

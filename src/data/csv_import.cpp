@@ -10,6 +10,7 @@
 #include "elements/attr_line.h"
 #include "elements/data_row.h"
 #include "elements/messages.h"
+#include "elements/node_store.h"
 #include "elements/tree_edit.h"
 #include "platform/files.h"
 #include "platform/scope.h"
@@ -83,6 +84,18 @@ public:
         last_ = appendSheetRowLine(header_, last_, line_);
         return true;
     }
+    /// The same for parts that were packed (`appendPacked`).
+    bool makePackedData(std::initializer_list<std::string_view> row)
+    {
+        line_.assign(packedStart_);
+        for (const std::string_view part : row)
+            line_.append(part);
+        appendPacked(line_, dataRowLineEnd);
+        if (!hasRoomFor(line_.size()))
+            return false;
+        last_ = insertPacked(line_, last_ ? last_ : header_, last_ ? RelCode::After : RelCode::FirstChild);
+        return true;
+    }
 
     /// At least the words that `make` takes for the rows of a stretch: a node and the pieces of each attribute line,
     /// a row's number and the line's own text included.
@@ -108,6 +121,11 @@ private:
     NodeId header_;
     const CsvImport& how_;
     std::string line_;
+    std::string packedStart_ = [] {
+        std::string start;
+        appendPacked(start, dataRowLineStart);
+        return start;
+    }();
     NodeId last_ = 0;
     std::size_t storeSizeBefore_ = nodeStore.size();
 };
@@ -121,11 +139,11 @@ bool isWithinCsvLimit(const std::string& path, std::int64_t size)
     return size <= maxCsvBytes;
 }
 
-std::optional<std::string> readCsvFile(const std::string& path)
+std::optional<TextFile> readCsvFile(const std::string& path)
 {
     if (!isWithinCsvLimit(path, fileSize(path).value_or(0)))
         return std::nullopt;
-    auto text = readTextFile(path);
+    auto text = readEncodedTextFile(path);
     if (!text)
         printOutf("!  Notice: Cannot open file for read \"%s\": %s\n", path, readFailureReason());
     return text;
@@ -363,16 +381,18 @@ private:
     {
         bool made = true;
         std::array<char, 24> digits{};
-        rows.forEachRow([&](std::string_view list, bool isProgram) {
+        rows.forEachRow([&](std::string_view list, bool isProgram, bool isPacked) {
             if (!made)
                 return;
-            if (!how_.numberRows) {
-                made = maker_.make(list, isProgram);
-            } else if (isProgram) {
-                made = maker_.make("," + std::string(list), true);
+            if (isProgram) {
+                made = maker_.make(how_.numberRows ? "," + std::string(list) : std::string(list), true);
+            } else if (!how_.numberRows) {
+                made = isPacked ? maker_.makePackedData({list}) : maker_.makeData({list});
             } else {
+                // A number and a comma are packed as they stand.
                 const char* const end = std::to_chars(digits.begin(), digits.end(), number_++).ptr;
-                made = maker_.makeData({std::string_view(digits.data(), end), ",", list});
+                const std::string_view number(digits.data(), end);
+                made = isPacked ? maker_.makePackedData({number, ",", list}) : maker_.makeData({number, ",", list});
             }
         });
         return made;
@@ -476,8 +496,11 @@ NodeId loadCsvToSheet(const std::string& path, std::optional<FrameCells>* frameC
 {
     if (!canNameSheet(path))
         return 0;
-    const auto text = readCsvFile(path);
-    return text ? importCsvText(*text, fileImport(path), frameCells) : 0;
+    const auto file = readCsvFile(path);
+    const NodeId root = file ? importCsvText(file->text, fileImport(path), frameCells) : 0;
+    if (root)
+        curSheetSlot().fileForm = {file->encoding, firstLineEnd(file->text).value_or("\n")};
+    return root;
 }
 
 bool reopenCsvFile(const std::string& path)
@@ -576,6 +599,10 @@ bool openCsvFile(const std::string& path, std::string_view bytes, const std::fun
     if (arriving && arriving->isWhole(bytes)) {
         if (!written() || !arriving->importer_->finish())
             return false;
+        // Each part was UTF-8.
+        const bool marked = bytes.starts_with(utf8ByteOrderMark);
+        curSheetSlot().fileForm = {marked ? TextEncoding::Utf8WithMark : TextEncoding::Utf8,
+                                   firstLineEnd(bytes).value_or("\n")};
         settleFileSheet(path, arriving->frameCells_, bytes.size());
         return true;
     }
@@ -594,6 +621,7 @@ bool openCsvFile(const std::string& path, std::string_view bytes, const std::fun
     CsvImporter importer(fileImport(path), &frameCells);
     if (!importer.addWhole(text) || !written() || !importer.finish())
         return false;
+    curSheetSlot().fileForm = {encoding, firstLineEnd(text).value_or("\n")};
     settleFileSheet(path, frameCells, bytes.size());
     return true;
 }

@@ -49,13 +49,20 @@ bool CsvRecords::next()
             converted_.clear();
         if (dialect_.dropQuotes)
             std::erase_if(converted_, [](char c) { return c == '"' || c == '\''; });
-        escaped_.clear();
-        appendEscapedText(escaped_, converted_);
-        fields_ = escaped_;
+        if (unescaped_) {
+            fields_ = converted_;
+            storedSize_ = escapedSize(converted_);
+        } else {
+            escaped_.clear();
+            appendEscapedText(escaped_, converted_);
+            fields_ = escaped_;
+            storedSize_ = fields_.size();
+        }
     } else {
         isTooLong_ = fields_.size() > dialect_.longestRecord;
         if (isTooLong_)
             fields_ = {};
+        storedSize_ = fields_.size();
     }
     // A record that runs to the end of the text, or looked for a closing quote there, may go on after it.
     if (moreFollows_ && (position_ == text_.size() || lookedPastEnd_)) {

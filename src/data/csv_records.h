@@ -28,9 +28,15 @@ public:
     /// record that the text may not hold in whole: `bytesRead` is then where that record starts.
     bool next();
 
+    /// Reads the records without escaping them, where only the length of their stored rows is wanted: `fields`
+    /// then gives a record's fields before their references are made.
+    void leaveUnescaped() { unescaped_ = true; }
+
     /// The record as a stored row (elements/data_row.h). Quoted fields keep their quotes, and a field that would
     /// otherwise be misread gets them. A program record is its line without the mark.
     std::string_view fields() const { return fields_; }
+    /// The length of the record as a stored row.
+    std::size_t storedSize() const { return storedSize_; }
     bool isProgram() const { return isProgram_; }
     bool isTooLong() const { return isTooLong_; }
     std::size_t bytesRead() const { return position_; }
@@ -53,6 +59,8 @@ private:
     std::string_view fields_;
     std::string converted_;
     std::string escaped_;
+    std::size_t storedSize_ = 0;
+    bool unescaped_ = false;
     bool isProgram_ = false;
     bool isTooLong_ = false;
     bool moreFollows_ = false;

@@ -3,6 +3,7 @@
 #include "data/sheet_rows.h"
 #include "diagrams/element_edit.h"
 #include "diagrams/geometry.h"
+#include "diagrams/interaction.h"
 #include "diagrams/page_extents.h"
 #include "elements/attr_line.h"
 #include "elements/documents.h"
@@ -178,7 +179,14 @@ bool isSheetEdited(DataSlotId slot)
     const DataSlot& sheet = dataSlots()[slot];
     if (sheet.name == seriesSheetName || sheet.name == tableSheetName)
         return false;
-    return sheet.changedPastHistory || sheet.journal.canUndo();
+    return sheet.changedPastHistory || !sheet.journal.isAtSaved();
+}
+
+void markSheetSaved(DataSlotId slot)
+{
+    DataSlot& sheet = dataSlots()[slot];
+    sheet.changedPastHistory = false;
+    sheet.journal.markSaved();
 }
 
 DataSlotId findDataSlot(std::string_view path)
@@ -271,7 +279,7 @@ std::string curSheetName()
 
 void commitCellEdit()
 {
-    if (editElement == fixedRow::cellEditor)
+    if (shell().interaction().edit.row == fixedRow::cellEditor)
         endElementEdit();
 }
 

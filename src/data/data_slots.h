@@ -3,6 +3,7 @@
 
 #include "elements/journal.h"
 #include "platform/flags.h"
+#include "platform/text.h"
 #include "shell/shell.h"
 
 #include <array>
@@ -45,6 +46,7 @@ struct DataSlot {
     std::array<std::uint8_t, maxSheetColumns> pointOffset{}; ///< Widest integer part, its point included.
     std::array<ColumnMark, maxSheetColumns> columnMark{};
     std::string sourcePath;
+    TextForm fileForm;  ///< How the file that it was read from is written, which a save keeps.
     std::string name;   ///< The slot's identity and the text of its tab.
     int frozenRows = 0; ///< Height of the band above the grid that shows the document dataset's cells.
     int anchorRow = 12; ///< Offset from `firstRow` of the line that carries the cell labels.
@@ -137,8 +139,10 @@ enum class SlotOpen : std::uint32_t {
 /// Finds or opens the sheet named `sheetNameOf(id)` and makes it current. Returns its root; prints why and returns 0
 /// when every slot is taken, and returns 0 when the user keeps an edited sheet that would be replaced.
 NodeId openDataSlot(std::string_view id, Flags<SlotOpen> flags = {});
-/// Whether the user has changed the sheet since it was loaded.
+/// Whether the user has changed the sheet since it was loaded or saved.
 bool isSheetEdited(DataSlotId slot);
+/// What the sheet shows now is what its file holds; Undo makes it edited again.
+void markSheetSaved(DataSlotId slot);
 /// The slot of the sheet named `sheetNameOf(path)`, or none.
 DataSlotId findDataSlot(std::string_view path);
 /// Whether a sheet of a new name can be opened.

@@ -102,13 +102,13 @@ bool readDocument(DocSlotId slot, ReaderKind kind)
                                  paintFlags().without({ViewFlag::ScreenLayout, ViewFlag::Overlays}));
     DocSlot& document = documents().slot(slot);
     document.readerKind = kind;
-    elemsRead = 0;
-    const ScopedValue countOnly(readNodeLimit, lastDocumentRow);
+    document.nodesRead = 0;
+    const ScopedValue countOnly(document.readLimit, lastDocumentRow);
 
     bool isRead = runReader(document, kind, document.path);
-    if (isRead && elemsRead > lastDocumentRow) {
+    if (isRead && document.nodesRead > lastDocumentRow) {
         printOutf("!Cannot show \"%s\": it has %d elements, and a document holds at most %d.\n", document.path,
-                  elemsRead, lastDocumentRow);
+                  document.nodesRead, lastDocumentRow);
         isRead = false;
     }
     if (!isRead)
@@ -144,7 +144,7 @@ void storeTopLevelFlags()
 void settleEditing()
 {
     Interaction& interaction = shell().interaction();
-    if (editElement)
+    if (interaction.edit.row)
         endElementEdit();
     interaction.cancelPending();
 }
@@ -270,7 +270,7 @@ DocSlotId switchDoc(DocSlotId slot)
     EditBuffer& editBuffer = shell().interaction().edit;
     if (slot == documents().live)
         return slot;
-    editElement = editBuffer.caret = 0;
+    editBuffer.row = editBuffer.caret = 0;
     if (documents().live != noDocSlot && chosenPanelGroup() < std::ssize(fontNames))
         documents().slot(documents().live).fontName = fontNames[chosenPanelGroup()];
     documents().live = slot;

@@ -2,6 +2,7 @@
 
 #include "data/data_slots.h"
 #include "data/maps_index.h"
+#include "diagrams/interaction.h"
 #include "elements/attr_line.h"
 #include "elements/element_rows.h"
 #include "elements/messages.h"
@@ -11,6 +12,7 @@
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "shell/cursor_kind.h"
+#include "shell/shell.h"
 
 #include <QStandardPaths>
 
@@ -140,7 +142,8 @@ void listDesktopFolder(NodeId after)
 
 void dropFolder(const std::string& folder)
 {
-    const NodeId target = curElement >= firstDocumentRow ? elem(curElement).nodeAddress : 0;
+    const NodeId target =
+        shell().interaction().curElement >= firstDocumentRow ? elem(shell().interaction().curElement).nodeAddress : 0;
     if (!target)
         return;
     const BusyCursor busy;

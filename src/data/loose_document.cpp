@@ -18,7 +18,6 @@ NodeId readLooseDocument(std::string_view name, const std::string& path)
     // The tree is built as that of a document in no slot.
     DocSlot loose;
     const NodeId rootEntry = documents().init(loose, name, path);
-    elemsRead = 0;
     return readElemFile(loose, path) ? rootEntry : 0;
 }
 

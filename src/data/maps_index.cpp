@@ -130,9 +130,10 @@ void loadMaps(const std::string& path)
     if (path.empty())
         return;
     documents().init(indexDocSlot, indexName, mapsPath);
-    documents().slot(indexDocSlot).readerKind = ReaderKind::ElementFile;
-    elemsRead = 0;
-    readElemFile(documents().slot(indexDocSlot), mapsPath);
+    DocSlot& index = documents().slot(indexDocSlot);
+    index.readerKind = ReaderKind::ElementFile;
+    index.nodesRead = 0;
+    readElemFile(index, mapsPath);
     buildMapsIndex();
     refreshVenue();
 }
@@ -178,7 +179,7 @@ bool saveIndexAs()
     if (!path)
         return false;
     rebuildIndexDoc();
-    if (!saveXml(*path, documents().root(mapsDocSlot), SaveScope::MapsIndex))
+    if (!saveXml(*path, documents().slot(mapsDocSlot), SaveScope::MapsIndex))
         return false;
     keptIndexEntries = indexEntriesOf(findDocument(mapsName));
     return true;

@@ -2,6 +2,8 @@
 
 #include "data/data_slots.h"
 #include "elements/data_row.h"
+#include "elements/node_store.h"
+#include "elements/xml_text.h"
 
 #include <algorithm>
 #include <condition_variable>
@@ -18,7 +20,7 @@ constexpr std::size_t shortestStretch = 128 * 1024;
 constexpr std::size_t longestStretch = 512 * 1024;
 /// The stretches that each thread may read ahead of those taken, so that the rows read wait in few of them.
 constexpr std::size_t stretchesAheadPerThread = 2;
-constexpr unsigned mostThreads = 8;
+constexpr unsigned mostThreads = 12;
 
 unsigned threadCount()
 {
@@ -49,17 +51,29 @@ StretchRows readStretch(std::string_view stretch, bool moreFollows, const Record
     const bool surveys = work.measure || rows.cells;
     // The records before the stretch's are never fewer than one: the names row is read first.
     CsvRecords records(stretch, work.dialect, 1, moreFollows);
+    // A reading that only sees whether the records can be rows needs no row's stored form but that of a long one.
+    const bool unescaped = !surveys && !work.keepRows;
+    if (unescaped)
+        records.leaveUnescaped();
     std::vector<std::string_view> fields;
+    CellTextReader texts;
+    std::string escaped;
     while (records.next()) {
         ++rows.records;
         if (records.isTooLong()) {
             rows.tooLong = true;
             break;
         }
-        const std::string_view list = records.fields();
+        std::string_view list = records.fields();
         const bool isProgram = records.isProgram();
         // Only a long record can have more fields than a sheet has columns, since each takes a comma.
-        const bool mayBeTooWide = work.wholeRecords && !isProgram && list.size() + 2 > std::size_t(maxSheetColumns);
+        const bool mayBeTooWide =
+            work.wholeRecords && !isProgram && records.storedSize() + 2 > std::size_t(maxSheetColumns);
+        if (mayBeTooWide && unescaped) {
+            escaped.clear();
+            appendEscapedText(escaped, list);
+            list = escaped;
+        }
         if (surveys || mayBeTooWide) {
             fields.clear();
             if (work.numbered)
@@ -72,16 +86,22 @@ StretchRows readStretch(std::string_view stretch, bool moreFollows, const Record
                 break;
             }
         }
+        // Each field is decoded once, for its column's measure and its cell alike.
+        const auto values = surveys ? texts.texts(fields) : std::span<const std::string_view>();
         if (work.measure && !isProgram)
-            rows.extents.include(fields, work.numbered ? 1 : 0);
+            rows.extents.includeTexts(values, work.numbered ? 1 : 0);
         if (rows.cells)
-            rows.cells->add(fields, isProgram);
+            rows.cells->add(fields, values, isProgram);
         ++rows.rowCount;
-        rows.rowBytes += list.size();
+        rows.rowBytes += records.storedSize();
         if (work.keepRows) {
-            rows.lists += list;
+            // The store's thread then only copies a row's line into its nodes.
+            const bool packed = !isProgram && appendPacked(rows.lists, list);
+            if (!packed)
+                rows.lists += list;
             rows.ends.push_back(rows.lists.size());
             rows.programs.push_back(isProgram);
+            rows.packed.push_back(packed);
         }
     }
     rows.bytesRead = records.bytesRead();

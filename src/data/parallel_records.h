@@ -33,10 +33,12 @@ struct RecordWork {
 
 /// The records of one stretch of the text.
 struct StretchRows {
-    /// Each record's fields as a stored row has them, its number left out, one after the other.
+    /// Each record's fields as a stored row has them, its number left out, one after the other: a data row's
+    /// packed as the node store holds them (`appendPacked`), where it can be.
     std::string lists;
     std::vector<std::size_t> ends;
     std::vector<bool> programs;
+    std::vector<bool> packed;
     std::size_t records = 0;  ///< Read, the refused one included.
     std::size_t rowCount = 0; ///< The records that are rows, kept or not, and the bytes of their fields.
     std::size_t rowBytes = 0;
@@ -47,12 +49,13 @@ struct StretchRows {
     ColumnExtents extents{};
     std::optional<FrameCells> cells{};
 
+    /// Calls `visit(list, isProgram, isPacked)` for each row.
     template <typename Visit>
     void forEachRow(Visit visit) const
     {
         std::size_t start = 0;
         for (std::size_t row = 0; row < ends.size(); ++row) {
-            visit(std::string_view(lists).substr(start, ends[row] - start), bool(programs[row]));
+            visit(std::string_view(lists).substr(start, ends[row] - start), bool(programs[row]), bool(packed[row]));
             start = ends[row];
         }
     }

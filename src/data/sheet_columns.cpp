@@ -114,6 +114,14 @@ void ColumnExtents::include(std::span<const std::string_view> fields, std::size_
         extents_[field].include(numberFormatInfo(cellText(fields[field], storage_)), field == 0);
 }
 
+void ColumnExtents::includeTexts(std::span<const std::string_view> texts, std::size_t first)
+{
+    if (texts.size() > extents_.size())
+        extents_.resize(texts.size());
+    for (std::size_t field = first; field < texts.size(); ++field)
+        extents_[field].include(numberFormatInfo(texts[field]), field == 0);
+}
+
 void ColumnExtents::merge(const ColumnExtents& other)
 {
     if (other.extents_.size() > extents_.size())
@@ -143,7 +151,9 @@ int sizeSheetColumns(DataSlotId slotIndex)
 {
     DataSlot& slot = dataSlots()[slotIndex];
     forgetSheetRows(slot.root);
-    const auto rows = sheetRows(slot.root);
+    // The window paints the sheet now and then meanwhile, which may rebuild the index of its rows.
+    const auto index = sheetRows(slot.root);
+    const std::vector<NodeId> rows(index.begin(), index.end());
     slot.rowCount = static_cast<int>(rows.size());
     if (rows.empty())
         return 0;
@@ -151,7 +161,9 @@ int sizeSheetColumns(DataSlotId slotIndex)
     reloadColumnDigits();
     RowReader reader;
     ColumnExtents extents(reader.fields(rows.front()));
-    for (const NodeId row : rows.subspan(1)) {
+    RowsNotice notice("Measuring the columns", rows.size());
+    for (const NodeId row : std::span(rows).subspan(1)) {
+        notice.step();
         if (!isProgramRow(row)) // its boxes spread over as many columns as they need
             extents.include(reader.fields(row));
     }

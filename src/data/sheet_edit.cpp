@@ -48,10 +48,14 @@ std::optional<std::string> clipboardList(std::string_view format)
 
 /// Lets `change` edit the fields of each row, the names row first. Everything else about a row stays.
 /// The history ends here, because it would bring back rows of the old shape; the sheet stays edited.
-void rewriteRows(const std::function<void(Fields&, NodeId row)>& change)
+void rewriteRows(std::string_view doing, const std::function<void(Fields&, NodeId row)>& change)
 {
     commitCellEdit();
-    for (const NodeId row : currentRows()) {
+    // The window paints the sheet now and then meanwhile, which may rebuild the index of its rows.
+    const std::vector<NodeId> rows(currentRows().begin(), currentRows().end());
+    RowsNotice notice(doing, rows.size());
+    for (const NodeId row : rows) {
+        notice.step();
         AttrLine line = parseNodeAttrs(row);
         const std::string stored = line.raw("id");
         if (stored.empty() && isProgramRow(row))
@@ -83,7 +87,7 @@ void repeatEntry(PerColumn& entries, int field)
 /// Inserts a field into every row that reaches as far. `next` gives each row's stored field, and is asked for
 /// every row so that a short one does not shift the values of those below it. Field 0 holds the rows' own numbers,
 /// so a column put at column A becomes the first after them.
-bool insertField(int field, const std::function<std::string(NodeId row)>& next)
+bool insertField(int field, std::string_view doing, const std::function<std::string(NodeId row)>& next)
 {
     field = std::max(field, 1);
     const int count = namedFieldCount();
@@ -94,7 +98,7 @@ bool insertField(int field, const std::function<std::string(NodeId row)>& next)
         return false;
     }
     std::string value;
-    rewriteRows([&](Fields& fields, NodeId row) {
+    rewriteRows(doing, [&](Fields& fields, NodeId row) {
         value = next(row);
         if (std::ssize(fields) < field && value.empty())
             return;
@@ -160,7 +164,10 @@ void insertEmptyRows()
     const std::string line = dataRowLine(emptyFields());
     NodeId runStart = 0;
     NodeId previous = 0;
-    for (const NodeId row : selectedRows(false)) {
+    const std::vector<NodeId> selected = selectedRows(false);
+    RowsNotice notice("Inserting rows", selected.size());
+    for (const NodeId row : selected) {
+        notice.step();
         if (youngerSibling(previous) != row)
             runStart = row;
         insertNode(sheetJournal(), line, runStart, RelCode::Before);
@@ -176,7 +183,10 @@ void insertProgramRow(int position, int subtype)
 
 void deleteRows()
 {
-    for (const NodeId row : selectedRows(false)) {
+    const std::vector<NodeId> selected = selectedRows(false);
+    RowsNotice notice("Deleting the rows", selected.size());
+    for (const NodeId row : selected) {
+        notice.step();
         setRowSelected(row, false);
         hangNode(row);
     }
@@ -186,8 +196,12 @@ void deleteRows()
 bool copyRows()
 {
     std::vector<std::string> lists;
-    for (const NodeId row : selectedRows(true))
+    const std::vector<NodeId> selected = selectedRows(true);
+    RowsNotice notice("Copying the rows", selected.size());
+    for (const NodeId row : selected) {
+        notice.step();
         lists.push_back("[" + attrOf(row, "id") + "]");
+    }
     if (!lists.empty())
         setOwnClipboardText("[" + join(lists, ",") + "]", rowsFormat);
     return !lists.empty();
@@ -228,8 +242,12 @@ void pasteRows(int position)
     if (!list)
         return;
     NodeId last = rowAbove(position);
-    for (const std::string_view row : splitRowLists(*list))
+    const std::vector<std::string_view> rows = splitRowLists(*list);
+    RowsNotice notice("Pasting the rows", rows.size());
+    for (const std::string_view row : rows) {
+        notice.step();
         last = insertNode(sheetJournal(), dataRowLine(row), last, RelCode::After);
+    }
 }
 
 /// The row count, the rows-selected bit and the DataFrame follow the rows as they now stand.
@@ -267,7 +285,7 @@ bool editSheetColumn(int column)
         printOut("?Column A holds the rows' own numbers, which stay: cut a column of values.\n");
         return false;
     }
-    rewriteRows([field](Fields& fields, NodeId) {
+    rewriteRows("Cutting the column", [field](Fields& fields, NodeId) {
         if (field < std::ssize(fields))
             fields.erase(fields.begin() + field);
     });
@@ -288,8 +306,11 @@ void copySheetColumn(int column)
         return;
     }
     commitCellEdit();
+    const std::vector<NodeId> rows(currentRows().begin(), currentRows().end());
+    RowsNotice notice("Copying the column", rows.size());
     std::string list = "[";
-    for (const NodeId row : currentRows()) {
+    for (const NodeId row : rows) {
+        notice.step();
         const std::string stored = rawAttrOf(row, "id");
         if (!stored.empty() || !isProgramRow(row))
             list.append(xmlUnescape(rowField(stored, column - 1), NumericRefs::Decode, CrLf::Kept)).push_back(',');
@@ -306,13 +327,14 @@ bool pasteSheetColumn(int column)
         return false;
     }
     FieldScanner items(*list);
-    return insertField(column - 1, [&items](NodeId) { return std::string(items.next().value_or("")); });
+    return insertField(column - 1, "Pasting the column",
+                       [&items](NodeId) { return std::string(items.next().value_or("")); });
 }
 
 bool insertSheetColumn(int column, NewColumn kind)
 {
     int number = 0;
-    return insertField(column - 1, [&](NodeId row) -> std::string {
+    return insertField(column - 1, "Inserting a column", [&](NodeId row) -> std::string {
         if (kind == NewColumn::Empty || isFirstChild(row) || isProgramRow(row))
             return {};
         return std::to_string(kind == NewColumn::Ones ? 1 : number++);
@@ -388,7 +410,7 @@ bool moveSheetColumns(int first, int count, int shift)
     if (count < 1 || !fits)
         return false;
     const std::vector<int> order = shiftedOrder(fieldCount, first, count, shift);
-    rewriteRows([&](Fields& fields, NodeId) {
+    rewriteRows("Moving the columns", [&](Fields& fields, NodeId) {
         if (std::ssize(fields) <= std::min(first, first - shift))
             return; // the row ends before the fields that move
         fields.resize(std::max<std::size_t>(fields.size(), fieldCount));

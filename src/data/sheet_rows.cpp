@@ -5,6 +5,9 @@
 #include "elements/data_row.h"
 #include "elements/tree_edit.h"
 #include "platform/text.h"
+#include "shell/shell.h"
+
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <utility>
@@ -55,10 +58,10 @@ std::string dataRowLine(std::string_view storedRow)
 
 void setDataRowLine(std::string& line, std::initializer_list<std::string_view> storedRow)
 {
-    line.assign("rl=\"55\" id=\"");
+    line.assign(dataRowLineStart);
     for (const std::string_view part : storedRow)
         line.append(part);
-    line.push_back('"');
+    line.append(dataRowLineEnd);
 }
 
 NodeId appendSheetRow(NodeId header, NodeId last, std::string_view storedRow)
@@ -121,11 +124,45 @@ std::span<const std::string_view> RowReader::fields(std::string_view list, RowQu
     return fields_;
 }
 
+namespace {
+
+bool needsDecoding(std::string_view field)
+{
+    return std::any_of(field.begin(), field.end(), [](char c) { return c == '&' || c == '\''; });
+}
+
+} // namespace
+
 std::string_view cellText(std::string_view field, std::string& storage)
 {
-    if (std::none_of(field.begin(), field.end(), [](char c) { return c == '&' || c == '\''; }))
+    if (!needsDecoding(field))
         return field;
     return storage = fieldValue(field);
+}
+
+std::span<const std::string_view> CellTextReader::texts(std::span<const std::string_view> fields)
+{
+    // The decoded values are viewed only once all are there, since the memory may move meanwhile.
+    constexpr std::size_t asStored = SIZE_MAX;
+    decoded_.clear();
+    ends_.clear();
+    for (const std::string_view field : fields) {
+        const bool decodes = needsDecoding(field);
+        if (decodes)
+            appendFieldValue(decoded_, field);
+        ends_.push_back(decodes ? decoded_.size() : asStored);
+    }
+    texts_.clear();
+    std::size_t start = 0;
+    for (std::size_t field = 0; field < fields.size(); ++field) {
+        if (ends_[field] == asStored) {
+            texts_.push_back(fields[field]);
+            continue;
+        }
+        texts_.push_back(std::string_view(decoded_).substr(start, ends_[field] - start));
+        start = ends_[field];
+    }
+    return texts_;
 }
 
 NodeId getSheetRowN(NodeId tree, MissingRows missing, int position)
@@ -202,22 +239,37 @@ int findFreeRow(NodeId tree)
 {
     if (!tree)
         tree = curSheetSlot().root;
-    int removed = 0;
+    // The window paints now and then while the rows are looked at, so that none goes before all are.
+    std::vector<NodeId> empty;
     const NodeId names = firstChild(datasetHeader(tree));
+    RowsNotice notice("Looking for empty rows", sheetRows(tree).size());
     for (const NodeId row : children(datasetHeader(tree))) {
+        notice.step();
         const AttrLine line = parseNodeAttrs(row);
         // A row that Insert Rows made holds one empty field a column, its number included.
         const auto fields = splitRow(line.raw("id"));
         if (row != names && line.has("id") && line.raw("cp").empty() &&
-            std::ranges::all_of(fields, [](std::string_view field) { return field.empty(); })) {
-            freeSubtree(row);
-            ++removed;
-        }
+            std::ranges::all_of(fields, [](std::string_view field) { return field.empty(); }))
+            empty.push_back(row);
     }
+    for (const NodeId row : empty)
+        freeSubtree(row);
+    const int removed = static_cast<int>(empty.size());
     forgetSheetRows(tree);
     if (removed > 0 && tree == dataSlots()[dataSlots().current].root)
         endSheetHistory();
     return removed;
+}
+
+RowsNotice::~RowsNotice()
+{
+    if (done_ >= rowsBetweenNotices)
+        shell().showNotice({});
+}
+
+void RowsNotice::show()
+{
+    shell().showNotice(fmt::format("{}: {} of {} rows", doing_, done_, rows_));
 }
 
 } // namespace tavrik

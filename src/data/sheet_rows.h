@@ -29,6 +29,9 @@ NodeId addDatasetHeader(NodeId tree, std::string_view source);
 NodeId appendSheetRow(NodeId header, NodeId last, std::string_view storedRow);
 /// The attribute line of such a row.
 std::string dataRowLine(std::string_view storedRow);
+/// What that line holds before the fields, and after them.
+constexpr std::string_view dataRowLineStart = "rl=\"55\" id=\"";
+constexpr std::string_view dataRowLineEnd = "\"";
 /// The same into memory that a loop reuses, of a row whose stored fields are the parts one after the other.
 void setDataRowLine(std::string& line, std::initializer_list<std::string_view> storedRow);
 /// Links a data row of such a line after `last` (0: as the first row); returns it.
@@ -40,6 +43,31 @@ std::span<const NodeId> sheetRows(NodeId tree);
 void forgetSheetRows(NodeId tree);
 
 bool isProgramRow(NodeId row);
+
+/// While a command goes through the rows of a large sheet, says now and then how far it has come, as "Cutting the
+/// column: 8192 of 1000000 rows", each time a chance for the window to paint; the notice goes with it.
+class RowsNotice {
+public:
+    RowsNotice(std::string_view doing, std::size_t rows) : doing_(doing), rows_(rows) {}
+    ~RowsNotice();
+    RowsNotice(const RowsNotice&) = delete;
+    RowsNotice& operator=(const RowsNotice&) = delete;
+
+    /// Before each row.
+    void step()
+    {
+        if (++done_ % rowsBetweenNotices == 0)
+            show();
+    }
+
+private:
+    static constexpr std::size_t rowsBetweenNotices = 8192;
+    void show();
+
+    std::string_view doing_;
+    std::size_t rows_;
+    std::size_t done_ = 0;
+};
 
 /// Reads the fields of one row after another into memory that it reuses.
 class RowReader {
@@ -57,6 +85,18 @@ private:
 
 /// The value of a stored field. The result points into `field` or, when it had to be decoded, into `storage`.
 std::string_view cellText(std::string_view field, std::string& storage);
+
+/// The values of a row's stored fields, each decoded once, into memory that it reuses.
+class CellTextReader {
+public:
+    /// `cellText` of each field. Valid until the next call.
+    std::span<const std::string_view> texts(std::span<const std::string_view> fields);
+
+private:
+    std::string decoded_;
+    std::vector<std::size_t> ends_; ///< In `decoded_`, of each field that was decoded.
+    std::vector<std::string_view> texts_;
+};
 
 enum class MissingRows { Create, Leave };
 /// The row at a position, or 0. `Create` appends empty rows up to it.
@@ -99,6 +139,8 @@ public:
 
     /// Measures the fields from `first` up to `end`.
     void include(std::span<const std::string_view> fields, std::size_t first = 0, std::size_t end = SIZE_MAX);
+    /// The same for fields whose values `CellTextReader` gave.
+    void includeTexts(std::span<const std::string_view> texts, std::size_t first = 0);
     /// Takes the measures of rows, or fields, that another object saw.
     void merge(const ColumnExtents& other);
     /// Stores the widths and the counts, the names row included in `rowCount`. Returns the number of fields.

@@ -193,7 +193,7 @@ std::string csvField(std::string_view field)
 
 /// Fields beyond the named ones are written too when no column is marked, so that saving loses nothing.
 void appendCsvRecord(std::string& csv, std::span<const std::string_view> fields, std::span<const std::size_t> chosen,
-                     bool isProgram)
+                     bool isProgram, std::string_view lineEnd)
 {
     const std::size_t start = csv.size();
     if (isProgram)
@@ -204,7 +204,9 @@ void appendCsvRecord(std::string& csv, std::span<const std::string_view> fields,
         if (field < fields.size())
             csv += isProgram ? xmlUnescape(fields[field]) : csvField(fields[field]);
     }
-    csv += csv.size() == start ? "\"\"\n" : "\n";
+    if (csv.size() == start)
+        csv += "\"\"";
+    csv += lineEnd;
 }
 
 } // namespace
@@ -269,22 +271,22 @@ FrameCells::FrameCells(std::vector<std::string> names, std::vector<std::size_t> 
 
 void FrameCells::add(std::span<const std::string_view> row, bool isProgram)
 {
+    add(row, texts_.texts(row), isProgram);
+}
+
+void FrameCells::add(std::span<const std::string_view> row, std::span<const std::string_view> texts, bool isProgram)
+{
     for (std::size_t column = 0; column < fields_.size(); ++column) {
         const std::string_view field = fieldAt(row, fields_[column]);
+        const std::string_view text = fieldAt(texts, fields_[column]);
         if (isProgram && column == 0 && marksPrograms_)
             file_.addText(column, std::string(programMark) + fieldValue(field));
         else
-            file_.addField(column, field);
+            file_.addField(column, field, text);
     }
     const auto extra = row.subspan(std::min(row.size(), names_));
     longRows_ += std::any_of(extra.begin(), extra.end(), [](std::string_view field) { return !field.empty(); });
     ++rows_;
-}
-
-void FrameCells::append(FrameCells&& other)
-{
-    fields_.insert(fields_.end(), other.fields_.begin(), other.fields_.end());
-    file_.append(std::move(other.file_));
 }
 
 void FrameCells::appendRows(FrameCells&& other)
@@ -368,28 +370,32 @@ bool exportSheetCsv(const std::string& path, bool whole)
     const std::size_t first = curSheetName() == seriesSheetName || hasRowLabels(sheetRows(tree)) ? 0 : 1;
     const bool marked = !whole && curSheetSlot().anyColumnMarked();
     const std::vector<std::size_t> chosen = chooseFields(named, extent, first);
+    // Records end as those of the file that the sheet was read from; a line end inside a value is the value's own.
+    const std::string_view lineEnd = curSheetSlot().fileForm.lineEnd;
     RowReader reader;
     std::string csv;
     for (const NodeId row : rows) {
         const auto fields = reader.fields(row);
         if (!marked && (fields.size() > named || isProgramRow(row)))
-            appendCsvRecord(csv, fields, chooseFields(fields.size(), Extent::Whole, first), isProgramRow(row));
+            appendCsvRecord(csv, fields, chooseFields(fields.size(), Extent::Whole, first), isProgramRow(row), lineEnd);
         else
-            appendCsvRecord(csv, fields, chosen, isProgramRow(row));
+            appendCsvRecord(csv, fields, chosen, isProgramRow(row), lineEnd);
     }
     for (const NodeId block : siblingsFrom(tree)) {
         if (block == tree)
             continue;
         for (const NodeId row : sheetRows(block)) {
             const auto fields = reader.fields(row);
-            appendCsvRecord(csv, fields, chooseFields(fields.size(), Extent::Whole, 0), isProgramRow(row));
+            appendCsvRecord(csv, fields, chooseFields(fields.size(), Extent::Whole, 0), isProgramRow(row), lineEnd);
         }
     }
-    if (!writeSz(csv, path))
+    if (!writeInForm(csv, path, curSheetSlot().fileForm, "the sheet"))
         return false;
     if (allRows && (rows.size() < allRows || chosen.size() + first < named))
         printOutf("?Saved only the marked and selected part: %d of %d rows, %d of %d columns.\n", rows.size() - 1,
                   allRows - 1, chosen.size(), named - first);
+    else
+        markSheetSaved(curSheet());
     return true;
 }
 

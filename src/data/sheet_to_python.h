@@ -2,6 +2,7 @@
 #pragma once
 
 #include "data/column_file.h"
+#include "data/sheet_rows.h"
 #include "elements/types.h"
 
 #include <span>
@@ -41,8 +42,8 @@ public:
 
     /// A row's stored fields, as `RowReader` gives them.
     void add(std::span<const std::string_view> row, bool isProgram);
-    /// Takes the fields that another object gathered from the same rows, as the last of these.
-    void append(FrameCells&& other);
+    /// The same with the fields' values, as `CellTextReader` gives them.
+    void add(std::span<const std::string_view> row, std::span<const std::string_view> texts, bool isProgram);
     /// Takes the rows that another object of the same fields gathered after these.
     void appendRows(FrameCells&& other);
 
@@ -61,6 +62,7 @@ private:
     std::vector<std::size_t> fields_;
     bool marksPrograms_;
     ColumnFile file_;
+    CellTextReader texts_;
     std::size_t rows_ = 0;
     std::size_t longRows_ = 0;
     char otherSeparator_ = 0;

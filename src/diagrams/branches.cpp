@@ -3,6 +3,7 @@
 #include "diagrams/edit_commands.h"
 #include "diagrams/frame_items.h"
 #include "diagrams/geometry.h"
+#include "diagrams/interaction.h"
 #include "diagrams/page_extents.h"
 #include "elements/documents.h"
 #include "elements/element_rows.h"
@@ -55,7 +56,7 @@ void toggleFold(Interaction& interaction, int row)
     }
     elem(row).flags.toggle(ElemFlag::Folded);
     putElem(row);
-    curElement = 0;
+    interaction.curElement = 0;
     showEditedDiagram();
 }
 

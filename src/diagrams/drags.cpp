@@ -8,6 +8,7 @@
 #include "elements/element_rows.h"
 #include "panels/venue_expansion.h"
 #include "shell/flag_words.h"
+#include "shell/shell.h"
 
 #include <algorithm>
 
@@ -64,7 +65,7 @@ void finishResize(int draggedRow)
     element.pnl1 = snapToGrid(element.pnl1);
     element.pnl2 = snapToGrid(element.pnl2);
     putElem(draggedRow);
-    curElement = 0;
+    shell().interaction().curElement = 0;
 }
 
 } // namespace
@@ -82,7 +83,7 @@ void beginGroupDrag(Interaction& interaction, int row)
         element.mouseWorkA = element.x;
         element.mouseWorkB = element.y;
     });
-    hoverElement = 0;
+    interaction.hover.element = 0;
     interaction.state = UiState::GroupDrag;
 }
 
@@ -90,7 +91,7 @@ void beginFrameDrag(Interaction& interaction, int row)
 {
     endElementEdit();
     clearMarks(row);
-    interaction.draggedRow = curElement = row;
+    interaction.draggedRow = interaction.curElement = row;
     Element& element = elem(row);
     element.flags.set(ElemFlag::Selected);
     element.mouseWorkA = element.pnl3;
@@ -134,7 +135,7 @@ void finishDrag(Interaction& interaction)
     const int draggedRow = interaction.draggedRow;
     switch (interaction.state) {
     case UiState::GroupDrag:
-        curElement = hoverElement;
+        interaction.curElement = interaction.hover.element;
         setListEntry(draggedRow, elem(draggedRow).x, elem(draggedRow).y);
         break;
     case UiState::FrameDrag:

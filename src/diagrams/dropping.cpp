@@ -168,7 +168,7 @@ bool mayReplaceTarget(const PendingDrop& drop)
 /// The rows have changed under the mouse, so the place has to be chosen again.
 void showDropResult(PendingDrop& drop)
 {
-    curElement = drop.target = 0;
+    shell().interaction().curElement = drop.target = 0;
     drop.relation = DropRelation::None;
     refreshUndoControls();
     showEditedDiagram();
@@ -222,7 +222,7 @@ void pickPaletteEntry(Interaction& interaction, int row)
         return;
     interaction.cancelPending();
     interaction.state = UiState::InsertPending;
-    hoverElement = curElement = interaction.anchor = row;
+    interaction.hover.element = interaction.curElement = interaction.anchor = row;
     interaction.drop.node = elem(row).nodeAddress;
     if (isPhysicalFrame(row))
         geometry.panelsAsRules = true;

@@ -112,7 +112,7 @@ bool EditBuffer::insertChar(char32_t character)
     appendUtf8(typed, character);
     if (!insertText(typed))
         return false;
-    if (character == '=' && editElement != 0 && elem(editElement).is(ElemType::Tag) && !caretInsideQuotes(*this))
+    if (character == '=' && row != 0 && elem(row).is(ElemType::Tag) && !caretInsideQuotes(*this))
         insertQuotePair(*this);
     return true;
 }
@@ -222,7 +222,7 @@ void EditBuffer::copy()
 void EditBuffer::paste()
 {
     std::string pasted = replaceAll(clipboardText(), "\r\n", "\n");
-    if (editElement == fixedRow::cellEditor)
+    if (row == fixedRow::cellEditor)
         std::erase(pasted, ','); // they would spill into the next cells
     if (caret != 0 && !pasted.empty())
         insertText(pasted);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "elements/types.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -13,6 +15,10 @@ namespace tavrik {
 /// An edit in place: its text, its caret and selection, and the text it began with. Clipboard commands leave the
 /// repaint to the caller.
 struct EditBuffer {
+    /// The element whose text is being edited; 0 when none is.
+    int row = 0;
+    /// The node that the row showed when the edit began. An expansion may give the row to another one.
+    NodeId node = 0;
     /// The text, in UTF-8 and with its entities decoded.
     std::string text;
     /// The caret; 0 when no edit is open.

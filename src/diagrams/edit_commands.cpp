@@ -105,7 +105,7 @@ void detachElement(NodeId node)
 
 void detachMenuElement()
 {
-    if (const NodeId node = nodeOf(menuElement))
+    if (const NodeId node = nodeOf(shell().interaction().menuElement))
         detachNode(node);
 }
 
@@ -199,7 +199,7 @@ NodeId insertElementCopyAtNode(NodeId source, NodeId target, DropRelation relati
 {
     if (!canPlace(source, target, relation))
         return 0;
-    const NodeId copy = copyNodeLine(source, inWebLinks(), copyPurpose());
+    const NodeId copy = copyNodeLine(source, inWebLinks(), copyPurpose(), shell().interaction().hover.element);
     undoable([&] { placeNew(copy, target, relation); });
     return copy;
 }
@@ -210,7 +210,7 @@ NodeId insertWrappedCopy(NodeId source, int target, DropRelation relation)
     if (!canPlace(source, place, relation))
         return 0;
     const NodeId wrapper = newTextNode(AttrLine(ElemType::Connector, "").str());
-    const NodeId copy = copyNodeLine(source, inWebLinks(), copyPurpose());
+    const NodeId copy = copyNodeLine(source, inWebLinks(), copyPurpose(), shell().interaction().hover.element);
     undoable([&] {
         placeNew(wrapper, place, relation);
         placeNew(copy, wrapper, DropRelation::OnlyChild);
@@ -268,7 +268,7 @@ void deletePicked()
     if (doomed.empty() && rowOfNode(interaction.drop.node) >= levelFirst[curLevel])
         doomed.push_back({interaction.drop.node, false});
     interaction.cancelPending();
-    curElement = 0;
+    interaction.curElement = 0;
     if (!doomed.empty()) {
         undoable([&] {
             for (const auto [node, withBranch] : doomed) {
@@ -341,7 +341,7 @@ void insertLoop(int row, int target, LoopKind kind, DropRelation relation)
     if (!canPlace(model, place, relation))
         return;
     undoable([&] {
-        const NodeId copy = copyNodeLine(model, inWebLinks(), CopyPurpose::LoopInsertion);
+        const NodeId copy = copyNodeLine(model, inWebLinks(), CopyPurpose::LoopInsertion, interaction.hover.element);
         placeNew(copy, place, relation);
         expandVenue(ExpandMode::Repeat);
         const int copyRow = rowOfNode(copy);

@@ -30,9 +30,6 @@ namespace {
 constexpr int itemMask = 0xFFF;
 constexpr int cellTextInset = 4;
 
-/// The node that the edited row showed when the edit began. An expansion may give the row to another one.
-NodeId editedNode = 0;
-
 bool isDocumentRow(int row)
 {
     return row >= firstDocumentRow && row < firstPanelRow;
@@ -103,13 +100,14 @@ void commitText()
     EditBuffer& editBuffer = shell().interaction().edit;
     if (editBuffer.caret == 0 || editBuffer.text == editBuffer.original)
         return;
-    if (editElement == fixedRow::editBox) {
+    if (editBuffer.row == fixedRow::editBox) {
         commitReference(elem(fixedRow::editBox).image);
-    } else if (editElement == fixedRow::cellEditor) {
-        if (isNode(editedNode) && commitTitle(editedJournal(), editElement, editBuffer.text))
+    } else if (editBuffer.row == fixedRow::cellEditor) {
+        if (isNode(editBuffer.node) && commitTitle(editedJournal(), editBuffer.row, editBuffer.text))
             sheetCellWritten();
-    } else if (isDocumentRow(editElement)) {
-        if (const int row = elem(editElement).nodeAddress == editedNode ? editElement : rowOfNode(editedNode))
+    } else if (isDocumentRow(editBuffer.row)) {
+        if (const int row =
+                elem(editBuffer.row).nodeAddress == editBuffer.node ? editBuffer.row : rowOfNode(editBuffer.node))
             commitLabel(row);
     }
     refreshUndoControls();
@@ -117,11 +115,11 @@ void commitText()
 
 void deleteEditedItem()
 {
-    const Element& element = elem(editElement);
-    if (editElement == 0 || element.nodeAddress == 0)
+    const Element& element = elem(shell().interaction().edit.row);
+    if (shell().interaction().edit.row == 0 || element.nodeAddress == 0)
         return;
-    setElemId(editElement, deleteItemMark);
-    putElemItem(editElement, element.nodeAddress, element.image);
+    setElemId(shell().interaction().edit.row, deleteItemMark);
+    putElemItem(shell().interaction().edit.row, element.nodeAddress, element.image);
 }
 
 bool formulaPaneHoldsTexts()
@@ -134,9 +132,9 @@ void closeEdit()
 {
     EditBuffer& editBuffer = shell().interaction().edit;
     Interaction& interaction = shell().interaction();
-    const bool wasCell = editElement == fixedRow::cellEditor;
+    const bool wasCell = editBuffer.row == fixedRow::cellEditor;
     elem(fixedRow::cellEditor).image = 0;
-    curElement = editElement = interaction.runRuleElement = interaction.infoElement = 0;
+    interaction.curElement = editBuffer.row = interaction.runRuleElement = interaction.infoElement = 0;
     editBuffer.placeCaret(0);
     forgetCurrentItem(interaction);
     if (wasCell)
@@ -158,7 +156,7 @@ void beginElementEdit(int row)
     Interaction& interaction = shell().interaction();
     if (!isEditable(row))
         return;
-    if (editElement != 0) {
+    if (editBuffer.row != 0) {
         const int item = elem(row).image;
         endElementEdit(row == fixedRow::editBox ? EditEnd::CommitTextOnly : EditEnd::Commit);
         elem(row).image = item;
@@ -168,8 +166,8 @@ void beginElementEdit(int row)
 
     if (isPhysicalFrame(row))
         interaction.caretClickElement = row;
-    curElement = editElement = row;
-    editedNode = elem(row).nodeAddress;
+    interaction.curElement = editBuffer.row = row;
+    editBuffer.node = elem(row).nodeAddress;
     editBuffer.start(textToEdit(row));
     editBuffer.placeCaret(caretUnderMouse(interaction.mouse, row));
     shell().setToolbarContext(true);
@@ -199,7 +197,7 @@ bool endElementEdit(EditEnd mode)
         break;
     case EditEnd::Commit:
     case EditEnd::CommitTextOnly:
-        if (editElement == 0)
+        if (shell().interaction().edit.row == 0)
             return false;
         if (mode == EditEnd::Commit && shownView() == ViewKind::Diagram && formulaPaneHoldsTexts())
             applyElementProperty();
@@ -214,7 +212,7 @@ bool endElementEdit(EditEnd mode)
 int caretUnderMouse(Point mouse, int row)
 {
     EditBuffer& editBuffer = shell().interaction().edit;
-    if (editElement == 0)
+    if (editBuffer.row == 0)
         return 0;
     const Element& element = elem(row);
     if (row == fixedRow::cellEditor) {

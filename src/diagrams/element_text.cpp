@@ -9,6 +9,7 @@
 #include "elements/fixed_rows.h"
 #include "platform/text.h"
 #include "shell/flag_words.h"
+#include "shell/panel_view_state.h"
 #include "shell/shell.h"
 
 #include <algorithm>
@@ -41,14 +42,15 @@ int lineLimit(int row)
     if (isEditField(element))
         return element.pnl1;
     const bool inDiagram = row >= firstDocumentRow && row < firstPanelRow;
-    const int limit = (inDiagram ? geometry.laidOutViewWidth : panelViewWidth) - panelViewMargins;
+    const int limit = (inDiagram ? geometry.laidOutViewWidth : shell().panelState().width) - panelViewMargins;
     return limit < narrowestLineLimit ? defaultLineLimit : limit;
 }
 
 bool textIsHidden(int row)
 {
-    return documents().current().displayFlags.has(DisplayFlag::ShrinkElements) && row != editElement &&
-           row >= levelFirst[curLevel] && row < firstPanelRow && !isEditField(elem(row));
+    return documents().current().displayFlags.has(DisplayFlag::ShrinkElements) &&
+           row != shell().interaction().edit.row && row >= levelFirst[curLevel] && row < firstPanelRow &&
+           !isEditField(elem(row));
 }
 
 int roomForIcon(int row)
@@ -177,7 +179,7 @@ struct LabelMeasure {
 };
 
 /// A long label has thousands of lines, each shaped to be measured, and the layout and the painters measure it several
-/// times over for one change of the diagram. The last few long ones are kept, with what they were measured for.
+/// times over for one change of the diagram. A cache keeps the last few long ones, with what they were measured for.
 constexpr std::size_t shortestRememberedLabel = 1 << 16;
 constexpr std::size_t rememberedLabels = 4;
 
@@ -306,7 +308,7 @@ std::size_t MeasuredText::positionAt(int line, int x) const
 std::string elementLabel(int row)
 {
     EditBuffer& editBuffer = shell().interaction().edit;
-    return row == editElement ? editBuffer.text : elemTitle(row);
+    return row == editBuffer.row ? editBuffer.text : elemTitle(row);
 }
 
 bool hasIconRoom(const Element& element)
@@ -326,7 +328,7 @@ MeasuredText sizeElementText(FontSlot font, std::string text, int row)
     const Element& element = elem(row);
     MeasuredText measured;
     measured.font = font;
-    measured.showsControls = row != 0 && row == editElement;
+    measured.showsControls = row != 0 && row == shell().interaction().edit.row;
     measured.showsBlanks = element.is(ElemType::Literal);
     if (!textIsHidden(row))
         measured.text = std::move(text);

@@ -11,10 +11,6 @@
 /// An element's label, broken into lines and measured.
 namespace tavrik {
 
-/// Labels wrap at the width of the panel view, which keeps this current; 0 until it has been shown. The diagram's
-/// labels keep to the width at its last layout (`CanvasGeometry::laidOutViewWidth`), or they would outgrow their boxes.
-inline int panelViewWidth = 0;
-
 /// Positions are byte offsets into `text`.
 struct MeasuredText {
     std::string text{};

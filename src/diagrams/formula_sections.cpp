@@ -73,7 +73,8 @@ void storeProperty(std::string_view text)
 void storeCell()
 {
     PropertyEdit& properties = shell().interaction().properties;
-    const int row = editElement == fixedRow::cellEditor ? editElement : fixedRow::documentCell;
+    const int row = shell().interaction().edit.row == fixedRow::cellEditor ? shell().interaction().edit.row
+                                                                           : fixedRow::documentCell;
     if (const Element& cell = elem(row); cell.nodeAddress != 0)
         putElemItem(row, cell.nodeAddress, cell.image);
     properties.cellEditMode = false;

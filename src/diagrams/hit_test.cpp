@@ -62,7 +62,7 @@ int foldBoxAt(int x, int y)
 {
     return topmostShown([=](int row) {
         const Element& element = elem(row);
-        return row != hoverElement &&
+        return row != shell().interaction().hover.element &&
                (element.flags.has(ElemFlag::Folded) || !element.routeFlags.has(RouteFlag::Leaf)) &&
                touches(foldBoxRect(element), x, y);
     });
@@ -78,14 +78,14 @@ HitCode hitOnBox(Interaction& interaction, HitKind kind, int row, int x)
 /// The hovered element takes the whole height of its box, from one side of the canvas to the other.
 HitCode hitOnElements(Interaction& interaction, int x, int y)
 {
-    const Element& hovered = elem(hoverElement);
-    if (hoverElement >= levelFirst[curLevel] && hoverElement < levelEnd[curLevel] && y >= hovered.top &&
-        y <= hovered.bottom) {
+    const Element& hovered = elem(interaction.hover.element);
+    if (interaction.hover.element >= levelFirst[curLevel] && interaction.hover.element < levelEnd[curLevel] &&
+        y >= hovered.top && y <= hovered.bottom) {
         if (x < hovered.right)
-            return hitOnBox(interaction, HitKind::Element, hoverElement, x);
+            return hitOnBox(interaction, HitKind::Element, interaction.hover.element, x);
         if (x <= hovered.right + wireHandleWidth && interaction.state != UiState::Wiring)
             interaction.hitZone = HitZone::WireHandle;
-        return {HitKind::Element, hoverElement};
+        return {HitKind::Element, interaction.hover.element};
     }
     const int row = topmostShown([=](int shown) { return rowTouches(shown, x, y); });
     return row != 0 ? hitOnBox(interaction, HitKind::Element, row, x) : HitCode{};
@@ -141,7 +141,7 @@ HitCode hitTest(Interaction& interaction, int x, int y)
         return {HitKind::Element, interaction.drop.target};
     if (const int row = foldBoxAt(x, y))
         return {HitKind::FoldBox, row};
-    if (editElement == fixedRow::editBox && rowTouches(fixedRow::editBox, x, y))
+    if (interaction.edit.row == fixedRow::editBox && rowTouches(fixedRow::editBox, x, y))
         return {HitKind::Element, fixedRow::editBox};
     return hitOnElements(interaction, x, y);
 }

@@ -23,7 +23,7 @@ CursorKind cursorOver(const Interaction& interaction, int row)
 {
     if (row == 0 || row == fixedRow::noHover)
         return CursorKind::Arrow;
-    if (row == editElement)
+    if (row == interaction.edit.row)
         return interaction.hitZone == HitZone::TitleIcon ? CursorKind::Hand : CursorKind::IBeam;
     const bool takesWire = !elem(row).is(ElemType::Arc) && !elem(row).is(ElemType::Jump);
     return interaction.state == UiState::Wiring && takesWire && !mouseOnWiringButton(interaction.mouse)
@@ -39,8 +39,8 @@ void hoverOver(Interaction& interaction, int row)
     else if (!isScrollButton(row) && (!hover.lastShown || hover.lastShown->row != row))
         hover.stage = HoverStage::Changed;
 
-    hoverElement = row;
-    if (row == 0 || row != editElement)
+    interaction.hover.element = row;
+    if (row == 0 || row != interaction.edit.row)
         interaction.infoElement = row;
     if (!isScrollButton(row))
         interaction.stripButtons.shown = false;
@@ -65,7 +65,7 @@ void setCurrentItem(Interaction& interaction, int row)
     if (row == 0 || !elem(row).is(ElemType::Connector))
         hoverOver(interaction, row);
 
-    const Hover::Shown shown{row, hoverElement, row ? interaction.hitZone : HitZone::Text};
+    const Hover::Shown shown{row, interaction.hover.element, row ? interaction.hitZone : HitZone::Text};
     if (shown == hover.lastShown && buttonsWereShown == interaction.stripButtons.shown)
         return;
     hover.lastShown = shown;

@@ -87,6 +87,8 @@ enum class HoverStage { None, Changed, Waiting, Settled };
 
 /// The element under the mouse, as the canvas last showed it.
 struct Hover {
+    /// The element under the mouse; 0 for none, and 0 again once the mouse has left the canvas.
+    int element = 0;
     /// What the picture of the hover depends on. The mouse moves far more often than this changes.
     struct Shown {
         int row = 0;
@@ -116,6 +118,12 @@ struct PropertyEdit {
 /// view, negative left of and above it.
 struct Interaction {
     UiState state = UiState::None;
+    /// The element that the caret or the selection is on; 0 for none.
+    int curElement = 0;
+    /// The element whose context menu was opened last.
+    int menuElement = 0;
+    /// The element whose context menu runs a named command, while that command runs; 0 otherwise.
+    int menuCommandElement = 0;
     Point mouse;                     ///< The last move or press.
     HitZone hitZone = HitZone::Text; ///< The part of the element that the last click or move fell on.
     Press press;

@@ -3,6 +3,7 @@
 #include "diagrams/element_text.h"
 #include "diagrams/frame_items.h"
 #include "diagrams/geometry.h"
+#include "diagrams/interaction.h"
 #include "diagrams/page_extents.h"
 #include "diagrams/router.h"
 #include "diagrams/side_labels.h"
@@ -11,6 +12,7 @@
 #include "elements/xml_text.h"
 #include "panels/lib_slots.h"
 #include "shell/flag_words.h"
+#include "shell/panel_view_state.h"
 #include "shell/shell.h"
 
 #include <algorithm>
@@ -45,7 +47,7 @@ std::optional<int> boxlessWidth(int row, const std::string& text)
     case ElemType::Succeed:
         return text.empty() ? std::optional(0) : std::nullopt;
     case ElemType::Arc:
-        if (row == editElement && !text.empty())
+        if (row == shell().interaction().edit.row && !text.empty())
             return std::nullopt;
         return std::max(smallWidth(text, 0), shortestArc);
     case ElemType::Inert:
@@ -66,13 +68,14 @@ int measureLabel(int row, std::string text)
     if (element.pnl1 != 0 && !elem(element.ruleHead).is(ElemType::Frame))
         return std::max(element.pnl1 - elemPad, measured.width + caretRoom);
     const bool isPetriNode = element.is(ElemType::Place) || element.is(ElemType::Transition);
-    return isPetriNode && measured.text.empty() && row != editElement ? namelessNodeWidth : measured.width + caretRoom;
+    return isPetriNode && measured.text.empty() && row != shell().interaction().edit.row ? namelessNodeWidth
+                                                                                         : measured.width + caretRoom;
 }
 
 void addRoomForSideLabels(int row, bool showsProgram)
 {
     Element& element = elem(row);
-    if (row == editElement)
+    if (row == shell().interaction().edit.row)
         return;
     if (showsProgram || sys1Flags.has(Sys1::RunOnDll) || element.is(ElemType::Jump) || row < levelFirst[curLevel]) {
         element.width = std::max(element.width, smallWidth(plainText(getElemRef(row)), sideTextMargin));
@@ -89,7 +92,7 @@ void addRoomForSideLabels(int row, bool showsProgram)
 void measureElement(int row)
 {
     Element& element = elem(row);
-    if (isGroupBox(element) && !(isEditField(element) && row == editElement))
+    if (isGroupBox(element) && !(isEditField(element) && row == shell().interaction().edit.row))
         return;
     element.x = element.advance = 0;
     element.routeFlags.clear(RouteFlag::LinkElbow);
@@ -188,7 +191,7 @@ void layoutElems(int row)
         return;
     }
     if (row <= 0)
-        geometry.laidOutViewWidth = panelViewWidth;
+        geometry.laidOutViewWidth = shell().panelState().width;
     const int end = row > 0 ? row + 1 : levelEnd[curLevel];
     for (row = row > 0 ? row : levelFirst[curLevel]; row < end; ++row)
         measureElement(row);

@@ -97,7 +97,7 @@ std::vector<std::string> elementOptionMenu(int row)
 {
     CanvasGeometry& geometry = shell().canvasGeometry();
     const Element& element = elem(row);
-    menuElement = isFrameOrItem(element) && !geometry.panelsAsRules ? 0 : row;
+    shell().interaction().menuElement = isFrameOrItem(element) && !geometry.panelsAsRules ? 0 : row;
     if (element.is(ElemType::Rule) && element.subtype == ruleSubtype::dependency)
         clearDependencyMarks();
     const std::string_view name = row == fixedRow::rowMenu ? "xrowentry" : listNameOf(element);

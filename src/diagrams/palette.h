@@ -38,6 +38,7 @@ struct SideStrip {
     int rows = 13;       ///< How many members it has room for.
     /// Where "Capture Element Images As..." has the strip write its members as tiles; empty for the private folder.
     std::string tileFolder;
+    int tilesWritten = 0; ///< The number in the name of the tile written last.
     PanelGroup group;
 };
 

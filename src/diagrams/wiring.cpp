@@ -110,7 +110,7 @@ void finishWiring(Interaction& interaction, int row, WireSide side)
     // Labels belong to one rule, so a link cannot leave it.
     if (anchor != 0 && row >= levelFirst[curLevel] && elem(anchor).ruleHead == elem(row).ruleHead)
         wire(anchor, row, side);
-    curElement = 0;
+    interaction.curElement = 0;
     showEditedDiagram();
 }
 

@@ -65,6 +65,62 @@ constexpr std::string_view insertedText = "The text";
 constexpr int largeChange = 50'000;
 constexpr std::size_t largeContentLines = 5'000;
 
+/// What a document of output has dropped since it was last emptied. The notice at its top carries it.
+class DroppedNotice : public QTextBlockUserData {
+public:
+    explicit DroppedNotice(DroppedOutput dropped) : dropped(dropped) {}
+    DroppedOutput dropped;
+};
+
+bool isBreakAt(QStringView text, qsizetype i)
+{
+    return text[i] == u'\n' || text[i] == u'\v' || (text[i] == u'\r' && !text.sliced(i).startsWith(u"\r\n"));
+}
+
+/// Where the end of the text begins that holds at most so many lines and characters, and what comes before it.
+struct OutputTail {
+    qsizetype start = 0;
+    DroppedOutput before;
+};
+
+OutputTail tailWithin(QStringView text, int lines, int characters)
+{
+    OutputTail tail;
+    for (qsizetype i = text.size(), breaks = 0; i-- > 0;) {
+        if (isBreakAt(text, i) && ++breaks > lines) {
+            tail.start = i + 1;
+            break;
+        }
+    }
+    if (text.size() - tail.start > characters) {
+        tail.start = text.size() - characters;
+        if (text[tail.start].isLowSurrogate() || text.sliced(tail.start - 1).startsWith(u"\r\n"))
+            ++tail.start;
+    }
+    for (qsizetype i = 0; i < tail.start; ++i) {
+        if (i == 0 || isBreakAt(text, i - 1))
+            ++tail.before.lines;
+        if (!isBreakAt(text, i))
+            ++tail.before.characters;
+    }
+    return tail;
+}
+
+/// As much of the text as one piece of an append carries: whole lines, and one line at least, which is laid out again
+/// as a whole with each piece that it takes.
+qsizetype pieceLength(QStringView text, qsizetype longest)
+{
+    if (text.size() <= longest)
+        return text.size();
+    qsizetype lineEnd = text.first(longest).lastIndexOf(u'\n');
+    if (lineEnd < 0)
+        lineEnd = text.indexOf(u'\n', longest);
+    return lineEnd < 0 ? text.size() : lineEnd + 1;
+}
+
+/// A burst of appends is laid out once it holds this many characters, and a longer text goes in in pieces of it.
+constexpr int longestBurst = 1 << 14;
+
 } // namespace
 
 Document::Document(QObject* parent) : QTextDocument(parent), selection_(this)
@@ -143,7 +199,6 @@ QTextCursor& Document::appendCursor()
 {
     // The end of a burst's edit lays its text out in one piece, which took a second for some millions of characters
     // printed at once; a long burst is laid out a piece at a time.
-    constexpr int longestBurst = 1 << 16; // characters
     if (appends_ && characterCount() - burstStart_ > longestBurst)
         finishAppends();
     if (!appends_) {
@@ -161,8 +216,10 @@ void Document::finishAppends()
     if (!appends_)
         return;
     QTextCursor cursor = *std::exchange(appends_, std::nullopt);
-    dropOldestOutput(cursor);
     cursor.endEditBlock();
+    // The burst is laid out alone before the oldest lines go, in an edit of their own: in one edit with the burst,
+    // all that is kept was laid out again, for most of a second near the bound.
+    dropOldestOutput();
     // A caret that stood at the end has moved along, and spares the editor a search for its place.
     if (const QTextCursor caret = selection(); caret.hasSelection() || !caret.atEnd())
         moveToEnd();
@@ -174,7 +231,30 @@ void Document::keepLatestOutput(int lines, int characters)
     latestCharacters_ = characters;
 }
 
-void Document::dropOldestOutput(QTextCursor& cursor)
+void Document::appendOutput(QStringView text, const QTextCharFormat& format, const std::function<void()>& progress)
+{
+    // A text longer than what is kept takes the place of all there is, and only its end goes in: the rest would be
+    // inserted, laid out and dropped at once, unseen.
+    if (latestLines_ > 0) {
+        if (const OutputTail tail = tailWithin(text, latestLines_ / 5 * 4, keptCharacters()); tail.start > 0) {
+            finishAppends();
+            QTextCursor cursor(this);
+            cursor.beginEditBlock();
+            dropOutput(cursor, characterCount() - 1, tail.before);
+            cursor.endEditBlock();
+            text = text.sliced(tail.start);
+        }
+    }
+    while (!text.isEmpty()) {
+        const QStringView piece = text.first(pieceLength(text, longestBurst));
+        insertLines(appendCursor(), piece, format, Break::Line);
+        text = text.sliced(piece.size());
+        if (progress)
+            progress();
+    }
+}
+
+void Document::dropOldestOutput()
 {
     if (latestLines_ <= 0 || (blockCount() <= latestLines_ && characterCount() <= latestCharacters_))
         return;
@@ -197,17 +277,39 @@ void Document::dropOldestOutput(QTextCursor& cursor)
     }
     if (cut <= 0)
         return;
+    QTextCursor cursor(this);
+    cursor.beginEditBlock();
+    dropOutput(cursor, cut, {});
+    cursor.endEditBlock();
+}
+
+void Document::dropOutput(QTextCursor& cursor, int cut, DroppedOutput alsoDropped)
+{
+    // What an earlier trim dropped stays counted; the notice that says it is no output.
+    DroppedOutput dropped = alsoDropped;
+    int from = 0;
+    if (const QTextBlock first = firstBlock(); const auto* notice = dynamic_cast<DroppedNotice*>(first.userData())) {
+        dropped.lines += notice->dropped.lines;
+        dropped.characters += notice->dropped.characters;
+        from = std::min(cut, first.position() + first.length());
+    }
+    if (cut > from) {
+        const int wholeLines = findBlock(cut).blockNumber() - findBlock(from).blockNumber();
+        dropped.lines += findBlock(cut - 1).blockNumber() - findBlock(from).blockNumber() + 1;
+        dropped.characters += cut - from - wholeLines;
+    }
     cursor.setPosition(0);
     cursor.setPosition(cut, QTextCursor::KeepAnchor);
     cursor.removeSelectedText();
     QTextCharFormat notice;
-    notice.setForeground(Qt::blue);
+    notice.setForeground(Qt::red);
     cursor.insertText(
-        QString::fromUtf8(fmt::format("Earlier output was dropped: the Trace holds at most {} lines and {} "
-                                      "characters.",
-                                      latestLines_, latestCharacters_)),
+        QString::fromUtf8(fmt::format("Earlier output was dropped: {} lines, {} characters in all; the Trace "
+                                      "holds at most {} lines and {} characters.",
+                                      dropped.lines, dropped.characters, latestLines_, latestCharacters_)),
         notice);
     cursor.insertBlock();
+    firstBlock().setUserData(new DroppedNotice(dropped));
     cursor.movePosition(QTextCursor::End);
 }
 
@@ -270,9 +372,31 @@ bool Document::insertPlain(std::string_view text)
     if (!fitsLayout(screenLines(*this) + screenLines(text), insertedText))
         return false;
     QTextCursor cursor = selection();
-    insertLines(cursor, toQString(text), textFormatOf(cursor.charFormat()), Break::Paragraph);
+    if (holdsSource_)
+        insertSourceLines(cursor, toQString(text), textFormatOf(cursor.charFormat()));
+    else
+        insertLines(cursor, toQString(text), textFormatOf(cursor.charFormat()), Break::Paragraph);
     select(cursor);
     return true;
+}
+
+std::size_t Document::insertPlainWithin(std::string_view text, const std::function<void()>& progress)
+{
+    finishAppends();
+    const std::size_t used = screenLines(*this);
+    const std::size_t taken = used < mostScreenLines ? wholeLinesWithin(text, mostScreenLines - used) : 0;
+    QTextCursor cursor = selection();
+    const QTextCharFormat format = textFormatOf(cursor.charFormat());
+    const QString within = toQString(text.substr(0, taken));
+    for (QStringView rest = within; !rest.isEmpty();) {
+        const QStringView piece = rest.first(pieceLength(rest, longestBurst));
+        insertLines(cursor, piece, format, Break::Paragraph);
+        rest = rest.sliced(piece.size());
+        select(cursor);
+        if (progress)
+            progress();
+    }
+    return taken;
 }
 
 void Document::insertImage(const QImage& image)
@@ -357,12 +481,12 @@ void Document::markPristine()
 
 std::string Document::text() const
 {
-    return visibleText(wholeRange());
+    return visibleText(wholeRange(), holdsSource_);
 }
 
 std::string Document::selectedText() const
 {
-    return visibleText(selection());
+    return visibleText(selection(), holdsSource_);
 }
 
 void Document::announceButton()

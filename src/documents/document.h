@@ -15,6 +15,12 @@
 
 namespace tavrik {
 
+/// How much output a document has dropped to stay within its bounds.
+struct DroppedOutput {
+    qint64 lines = 0;
+    qint64 characters = 0;
+};
+
 /// A rich-text document with its selection. It works alone, or behind an editor that then holds the selection.
 class Document : public QTextDocument {
 public:
@@ -45,8 +51,11 @@ public:
 
     /// Keeps a document of output within what its layout can take, which is some millions of pixels in height: once
     /// it holds more than `lines` lines or `characters` characters, a burst of appends drops the oldest lines and says
-    /// so in the first line.
+    /// in the first line, in red, how many it has dropped.
     void keepLatestOutput(int lines, int characters);
+    /// Appends output at the end as part of a burst, a piece at a time, each laid out alone; `progress` is told after
+    /// each piece. Of a text longer than a document of output keeps, only the end goes in.
+    void appendOutput(QStringView text, const QTextCharFormat& format, const std::function<void()>& progress = {});
     /// The most characters of output that such a document keeps through a trim; 0 when it keeps everything.
     int keptCharacters() const { return latestCharacters_ / 5 * 4; }
 
@@ -54,6 +63,9 @@ public:
     /// take text refuse it, saying so, when the document would then be taller than its layout can take.
     bool insertRtf(std::string_view rtf, const std::function<void(double)>& progress = {});
     bool insertPlain(std::string_view text);
+    /// Inserts as many whole lines of the text as the layout can take, a piece at a time, each laid out alone, telling
+    /// `progress` after each piece; returns the number of bytes it took. The selection ends behind them.
+    std::size_t insertPlainWithin(std::string_view text, const std::function<void()>& progress = {});
     void insertImage(const QImage& image);
     void insertLineBreak();
 
@@ -70,6 +82,10 @@ public:
     /// `progress` how far it has come.
     void undoEdit(const std::function<void(double)>& progress = {});
     void redoEdit(const std::function<void(double)>& progress = {});
+
+    /// The document holds program source from now on: its text keeps the characters that a document of prose makes line
+    /// ends of, the vertical tab and the Unicode separators, which Python reads as blanks or letters of a line.
+    void holdSource() { holdsSource_ = true; }
 
     /// Plain text with line feeds for line ends; pictures and buttons are left out.
     std::string text() const;
@@ -90,8 +106,11 @@ private:
     int latestCharacters_ = 0;
     std::set<int> largeSteps_; ///< the undo steps, by their number, that changed much of the document
     bool replaying_ = false;   ///< while a step is undone or redone
+    bool holdsSource_ = false;
 
-    void dropOldestOutput(QTextCursor& cursor);
+    void dropOldestOutput();
+    /// Removes everything before `cut`, and counts it, with `alsoDropped`, in the notice that takes its place.
+    void dropOutput(QTextCursor& cursor, int cut, DroppedOutput alsoDropped);
     void noteChange(int from, int removed, int added);
     void forgetUndoneSteps();
     /// Makes a change with the layout put off, and then lays the document out a piece at a time, so that a change

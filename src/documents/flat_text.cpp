@@ -88,7 +88,7 @@ std::string flatText(const QTextCursor& range)
     return flat.toStdString();
 }
 
-std::string visibleText(const QTextCursor& range)
+std::string visibleText(const QTextCursor& range, bool asSource)
 {
     QString visible;
     forEachLine(
@@ -97,8 +97,15 @@ std::string visibleText(const QTextCursor& range)
             if (followsText)
                 visible += u'\n';
         },
-        [&](const QString& text, const QTextCharFormat&) { visible += text; });
-    return visible.remove(QChar::ObjectReplacementCharacter).replace(QChar::LineSeparator, u'\n').toStdString();
+        [&](const QString& text, const QTextCharFormat& format) {
+            if (!asSource)
+                visible += QString(text).replace(QChar::LineSeparator, u'\n');
+            else if (format.boolProperty(heldParagraphSeparatorProperty))
+                visible += QString(text).replace(QChar::LineSeparator, QChar::ParagraphSeparator);
+            else
+                visible += text;
+        });
+    return visible.remove(QChar::ObjectReplacementCharacter).toStdString();
 }
 
 } // namespace tavrik

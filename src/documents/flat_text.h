@@ -11,6 +11,6 @@ namespace tavrik {
 std::string flatText(const QTextCursor& range);
 
 /// The selected text as it reads: line feeds for all line ends, and nothing for pictures and buttons.
-std::string visibleText(const QTextCursor& range);
+std::string visibleText(const QTextCursor& range, bool asSource = false);
 
 } // namespace tavrik

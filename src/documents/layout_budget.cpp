@@ -266,6 +266,23 @@ std::size_t screenLines(std::string_view text)
     return lines;
 }
 
+std::size_t wholeLinesWithin(std::string_view text, std::size_t budget)
+{
+    if (screenLines(text) <= budget)
+        return text.size();
+    std::size_t lines = 0;
+    std::size_t taken = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool crLf = text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n';
+        if ((text[i] != '\n' && text[i] != '\r' && text[i] != '\v') || crLf)
+            continue;
+        if (++lines + (i + 1) / narrowLineCharacters > budget)
+            break;
+        taken = i + 1;
+    }
+    return taken;
+}
+
 std::size_t screenLines(const RichContent& content)
 {
     std::size_t lines = 0;

@@ -37,6 +37,9 @@ std::pair<std::size_t, std::size_t> largestTable(const RichContent& content);
 std::size_t screenLines(std::string_view text);
 std::size_t screenLines(const RichContent& content);
 std::size_t screenLines(const QTextDocument& document);
+/// The length of the longest beginning of the text, in whole lines, that takes at most `budget` lines on the screen;
+/// all of it when it all does.
+std::size_t wholeLinesWithin(std::string_view text, std::size_t budget);
 
 /// Lays out a document whose layout has been put off, a piece at a time from the top, and tells `progress` how far it
 /// has come after each piece, so that a long layout can let the window paint. Each piece of a table is laid out whole.

@@ -24,6 +24,18 @@ bool startsCharacter(QChar c)
 
 } // namespace
 
+void insertSourceText(QTextCursor& cursor, QStringView text, const QTextCharFormat& format)
+{
+    QTextCharFormat held = format;
+    held.setProperty(heldParagraphSeparatorProperty, true);
+    for (qsizetype separator; (separator = text.indexOf(QChar::ParagraphSeparator)) >= 0;) {
+        insertWrappable(cursor, text.first(separator), format);
+        cursor.insertText(QString(QChar::LineSeparator), held);
+        text = text.sliced(separator + 1);
+    }
+    insertWrappable(cursor, text, format);
+}
+
 void insertWrappable(QTextCursor& cursor, QStringView text, const QTextCharFormat& format)
 {
     if (text.size() <= longestUnbrokenStretch) {

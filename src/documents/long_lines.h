@@ -25,6 +25,13 @@ inline constexpr QChar wrapPoint = u'\u200B';
 /// Inserts text without line ends, with wrap points where it needs them.
 void insertWrappable(QTextCursor& cursor, QStringView text, const QTextCharFormat& format);
 
+/// To Python a paragraph separator (U+2029) in a line of program source is a character like any other, which Qt would
+/// make the end of a paragraph: it is held as a line separator (U+2028) with this property, and read back as itself.
+inline constexpr int heldParagraphSeparatorProperty = QTextFormat::UserProperty + 11;
+
+/// Inserts a line of program source as `insertWrappable` does, every character of it as itself.
+void insertSourceText(QTextCursor& cursor, QStringView text, const QTextCharFormat& format);
+
 /// The text of a fragment of a document, without its wrap points.
 QString withoutWrapPoints(QString text, const QTextCharFormat& format);
 

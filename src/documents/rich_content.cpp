@@ -296,6 +296,25 @@ void insertBreak(QTextCursor& cursor, Break kind)
     cursor.insertBlock(format, textFormatOf(cursor.charFormat()));
 }
 
+void insertSourceLines(QTextCursor& cursor, QStringView text, const QTextCharFormat& format)
+{
+    cursor.beginEditBlock();
+    removeSelection(cursor);
+    cursor.setCharFormat(format);
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != u'\n' && text[i] != u'\r')
+            continue;
+        insertSourceText(cursor, text.sliced(start, i - start), format);
+        insertBreak(cursor, Break::Paragraph);
+        if (text.sliced(i).startsWith(u"\r\n"))
+            ++i;
+        start = i + 1;
+    }
+    insertSourceText(cursor, text.sliced(start), format);
+    cursor.endEditBlock();
+}
+
 void insertLines(QTextCursor& cursor, QStringView text, const QTextCharFormat& format, Break lineEnd,
                  const LoadProgress& progress)
 {

@@ -95,4 +95,8 @@ void insertBreak(QTextCursor& cursor, Break kind);
 void insertLines(QTextCursor& cursor, QStringView text, const QTextCharFormat& format, Break lineEnd,
                  const LoadProgress& progress = {});
 
+/// Inserts lines of program source, which end only at line feeds and carriage returns, as Python reads them; a vertical
+/// tab, a form feed and the Unicode separators are characters of their line.
+void insertSourceLines(QTextCursor& cursor, QStringView text, const QTextCharFormat& format);
+
 } // namespace tavrik

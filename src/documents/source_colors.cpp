@@ -116,7 +116,7 @@ void insertColoredSource(QTextCursor& cursor, QStringView text, Language languag
             QTextCharFormat format = base;
             format.setForeground(inkColor(span.ink));
             format.setFontItalic(scanned.italic);
-            insertWrappable(cursor, line.sliced(span.start, span.length), format);
+            insertSourceText(cursor, line.sliced(span.start, span.length), format);
         }
         state = scanned.end;
         cursor.block().setUserState(static_cast<int>(state));

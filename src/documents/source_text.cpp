@@ -77,9 +77,10 @@ std::string cleanTranscript(std::string_view text)
 
 std::string runnableSource(std::string_view source)
 {
+    // Python ends a line at a line feed or a carriage return alone; a vertical tab is a blank to it, or a letter in a
+    // string.
     std::string text = replaceAll(source, "\r\n", "\n");
-    std::ranges::replace_if(
-        text, [](char c) { return c == '\r' || c == '\v'; }, '\n');
+    std::ranges::replace(text, '\r', '\n');
     std::string runnable;
     ScanState state = ScanState::Plain;
     for (const std::string_view line : splitLines(text)) {

@@ -24,7 +24,13 @@ struct Quote {
             return 0;
         if (text[position] == character)
             return 1;
-        return text[position] == '&' && text.substr(position).starts_with(reference) ? reference.size() : 0;
+        if (text[position] != '&' || text.size() - position < reference.size())
+            return 0;
+        // Compared here, rather than by a call for each quote of a field.
+        for (size_t at = 1; at < reference.size(); ++at)
+            if (text[position + at] != reference[at])
+                return 0;
+        return reference.size();
     }
 };
 
@@ -197,17 +203,27 @@ char commonReference(std::string_view text)
         char character;
     };
     constexpr Common common[] = {{doubleQuote, '"'}, {"&amp;", '&'}, {"&apos;", '\''}, {"&lt;", '<'}, {"&gt;", '>'}};
+    // Compared here, rather than by a call for each of them: quoted fields hold many.
+    const auto startsWith = [text](std::string_view reference) {
+        if (text.size() < reference.size())
+            return false;
+        for (size_t at = 0; at < reference.size(); ++at)
+            if (text[at] != reference[at])
+                return false;
+        return true;
+    };
     for (const Common& candidate : common)
-        if (text.starts_with(candidate.reference))
+        if (startsWith(candidate.reference))
             return candidate.character;
     return 0;
 }
 
-/// The value of a quoted field in one pass, its doubled quote once; nothing when it holds a rarer reference.
-std::optional<std::string> quotedValue(std::string_view value, char quote)
+/// Appends the value of a quoted field in one pass, its doubled quote once; false, with nothing appended, when it
+/// holds a rarer reference.
+bool appendQuotedValue(std::string& out, std::string_view value, char quote)
 {
-    std::string out;
-    out.reserve(value.size());
+    const size_t start = out.size();
+    out.reserve(start + value.size());
     bool afterQuote = false; // a quote that a second one may double
     while (!value.empty()) {
         size_t plain = 0;
@@ -223,8 +239,10 @@ std::optional<std::string> quotedValue(std::string_view value, char quote)
         size_t length = 1;
         if (c == '&') {
             c = commonReference(value);
-            if (!c)
-                return std::nullopt;
+            if (!c) {
+                out.resize(start);
+                return false;
+            }
             length = value.find(';') + 1;
         }
         value.remove_prefix(length);
@@ -235,21 +253,33 @@ std::optional<std::string> quotedValue(std::string_view value, char quote)
         afterQuote = c == quote;
         out += c;
     }
-    return out;
+    return true;
 }
 
 } // namespace
 
 std::string fieldValue(std::string_view field)
 {
+    std::string value;
+    appendFieldValue(value, field);
+    return value;
+}
+
+void appendFieldValue(std::string& value, std::string_view field)
+{
     const auto quoted = quotedField(field, RowQuotes::Data);
-    if (!quoted || quoted->end != field.size())
-        return field.find('&') == npos ? std::string(field) : xmlUnescape(field, NumericRefs::Decode, CrLf::Kept);
+    if (!quoted || quoted->end != field.size()) {
+        if (field.find('&') == npos)
+            value += field;
+        else
+            value += xmlUnescape(field, NumericRefs::Decode, CrLf::Kept);
+        return;
+    }
     const std::string_view stored = field.substr(quoted->valueBegin, quoted->valueEnd - quoted->valueBegin);
-    if (auto value = quotedValue(stored, quoted->quote))
-        return std::move(*value);
-    const std::string value = xmlUnescape(stored, NumericRefs::Decode, CrLf::Kept);
-    return replaceAll(value, std::string(2, quoted->quote), std::string(1, quoted->quote));
+    if (appendQuotedValue(value, stored, quoted->quote))
+        return;
+    const std::string unescaped = xmlUnescape(stored, NumericRefs::Decode, CrLf::Kept);
+    value += replaceAll(unescaped, std::string(2, quoted->quote), std::string(1, quoted->quote));
 }
 
 std::string storedField(std::string_view value)

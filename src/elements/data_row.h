@@ -46,6 +46,8 @@ std::string withRowField(std::string_view row, size_t index, std::string_view fi
 bool isQuotedField(std::string_view field);
 /// The value of a stored field: quotes removed and references decoded.
 std::string fieldValue(std::string_view field);
+/// The same, appended to what `value` holds.
+void appendFieldValue(std::string& value, std::string_view field);
 /// The stored field for a value: escaped, and in double quotes when it holds a comma or a quote.
 std::string storedField(std::string_view value);
 /// Appends storedField(value) to a row that is being built; the caller adds the commas.

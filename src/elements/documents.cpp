@@ -114,10 +114,14 @@ NodeId Documents::root(DocSlotId id) const
 {
     if (id.index() < 0 || id.index() >= docSlotCapacity)
         return 0;
-    const DocSlot& document = slot(id);
-    if (isNode(document.rootEntry) && kindOf(document.rootEntry) == NodeKind::RootEntry)
-        return document.rootEntry;
-    return document.name.empty() ? 0 : findDocument(document.name);
+    return slot(id).root();
+}
+
+NodeId DocSlot::root() const
+{
+    if (isNode(rootEntry) && kindOf(rootEntry) == NodeKind::RootEntry)
+        return rootEntry;
+    return name.empty() ? 0 : findDocument(name);
 }
 
 NodeId findByKind(std::string_view prefix, NodeKind kind, NodeId start)

@@ -2,10 +2,12 @@
 
 #include "elements/journal.h"
 #include "elements/tree.h"
+#include "platform/text.h"
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +30,7 @@ struct DocSlot {
     int rows = 0;     ///< the size of the matrix that the document carries
     int columns = 0;
     ReaderKind readerKind = ReaderKind::None;
+    TextForm fileForm; ///< the encoding of a grammar's file, which its saves keep; its lines end in CR LF
     int scrollX = 0;
     int scrollY = 0;
     int pageWidth = unwrappedPageWidth;
@@ -40,6 +43,15 @@ struct DocSlot {
     /// Different for every tree that a slot is given, while node numbers of a freed tree come back in the next one.
     std::uint64_t treeNumber = 0;
     std::vector<NodeId> levelLast; ///< the builder's last node of each level, down to the one added last
+    /// The nodes that the readers have made in it. A loader sets it to 0 first and refuses a document that is too
+    /// large.
+    int nodesRead = 0;
+    /// Past this many nodes the readers only count them: a loader that refuses a larger document lowers it, so that a
+    /// file of millions of tags is not built only to be let go.
+    int readLimit = std::numeric_limits<int>::max();
+
+    /// The root entry of the document, 0 when the slot holds none.
+    NodeId root() const;
 
     /// Appends a root entry and makes it this document's.
     NodeId addRootEntry(std::string_view entryName);

@@ -15,7 +15,7 @@ Element& elem(int row)
 {
     if (isElemRow(row) || row == 0) [[likely]]
         return elemTable[static_cast<std::size_t>(row)];
-    // Row numbers also come from files.
+    // Row numbers also come from files. What is written into this blank record is dropped at the next call.
     static Element nowhere;
     return nowhere = Element();
 }

@@ -310,14 +310,12 @@ bool readDataset(std::string_view text, NodeId root, std::string_view source)
     while (const auto token = scanner.next()) {
         if (makesNode(*token) && token->type == ElemType::Data && previous != root) {
             insertNamed(lineFor(*token), previous, RelCode::OnlyChild, NodeKind::Markup);
-            ++elemsRead;
         } else if (makesNode(*token) && isElement(*token)) {
             const AttrLine line(lineFor(*token));
             const bool isProgram = line.rl().kind() == ElemType::ProgramRow;
             previous =
                 insertNamed(line.str(), previous, relation, isProgram ? NodeKind::ProgramRow : NodeKind::Element);
             relation = level >= rowLevel ? RelCode::After : relation;
-            ++elemsRead;
         }
         level = isElement(*token) ? levelAfter(*token, level) : level;
         balance.pass(*token, scanner);
@@ -355,7 +353,7 @@ void readButtonElements(DocSlot& document, std::string_view text)
 
 NodeId addReadNode(DocSlot& document, std::string_view line, int level, NodeKind kind)
 {
-    return ++elemsRead > readNodeLimit ? 0 : document.addNode(line, level, kind);
+    return ++document.nodesRead > document.readLimit ? 0 : document.addNode(line, level, kind);
 }
 
 std::optional<NodeId> readElemFile(DocSlot& document, const std::string& path)

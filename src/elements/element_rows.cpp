@@ -33,7 +33,7 @@ void resetStore()
     slotTable.fill(SlotRow());
     resetUndoIds();
     levelFirst = levelEnd = emptyLevels;
-    curLevel = curElement = hoverElement = editElement = menuElement = 0;
+    curLevel = 0;
     nextLabel = 1;
 }
 

@@ -23,17 +23,6 @@ inline int curLevel = 0;
 inline std::array<int, displayLevelCount> levelFirst = emptyLevels;
 inline std::array<int, displayLevelCount> levelEnd = emptyLevels;
 
-// The rows that the user is working on; 0 for none.
-
-inline int curElement = 0;
-inline int hoverElement = 0;
-/// The element whose text is being edited in place.
-inline int editElement = 0;
-/// The element whose context menu was opened last.
-inline int menuElement = 0;
-/// The element whose context menu runs a named command, while that command runs; 0 otherwise.
-inline int menuCommandElement = 0;
-
 // Built-in functions
 
 constexpr int firstBuiltinSlot = 32;

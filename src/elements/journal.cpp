@@ -25,6 +25,8 @@ struct OpenStep {
     EditJournal* into = nullptr; ///< the journal that the outermost bracket named
 };
 
+// The node store is one for the run, and so is its journalling: every write of the store goes into the one open step,
+// from routines that name no document, and an undo id is unique among the lines of all its trees.
 OpenStep openStep;
 std::bitset<undoIdLimit> undoIds;
 int nextUndoId = firstUndoId;
@@ -44,10 +46,17 @@ void addRecord(EditJournal* journal, Record record)
     countDocumentStep(journal);
     if (!journal)
         return;
+    // The saved state is lost with the steps that would redo it, and with the oldest step once it falls out.
+    std::optional<size_t>& saved = journal->savedPosition;
+    if (saved && *saved > journal->position)
+        saved.reset();
     journal->records.resize(journal->position);
     journal->records.emplace_back(std::move(record));
-    if (journal->records.size() > journalCapacity)
+    if (journal->records.size() > journalCapacity) {
         journal->records.pop_front();
+        if (saved)
+            saved = *saved > 0 ? std::optional<size_t>(*saved - 1) : std::nullopt;
+    }
     journal->position = journal->records.size();
 }
 

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -36,14 +37,20 @@ struct EditJournal {
     std::deque<std::variant<WordJournal, TextEdit>> records;
     size_t position = 0;            ///< the records before it can be undone, the others redone
     bool stepsDocumentCount = true; ///< whether its steps count in `documentSteps`: a sheet's do not
+    /// The position at which what it follows was last loaded or saved; none once the steps back to it are gone.
+    std::optional<size_t> savedPosition = 0;
 
     bool canUndo() const { return position > 0; }
     bool canRedo() const { return position < records.size(); }
-    /// Forgets the history, but not what kind of history it is.
+    /// Whether undoing and redoing have come back to what was last loaded or saved.
+    bool isAtSaved() const { return savedPosition == position; }
+    void markSaved() { savedPosition = position; }
+    /// Forgets the history, but not what kind of history it is; what it follows counts as unchanged.
     void clear()
     {
         records.clear();
         position = 0;
+        savedPosition = 0;
     }
 };
 

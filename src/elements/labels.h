@@ -59,9 +59,9 @@ NodeId appendLeafNode(int row);
 NodeId appendJumpNode(int row, int target);
 /// Adds an alternative to `row` that continues at `target`, and returns its node.
 NodeId makeJumpNode(int row, int target);
-/// Builds the node for the element's link pair and puts it above the pass target of menuElement.
+/// Builds the node for the element's link pair and puts it above the element's pass target.
 void insertTargetNode(int row);
-/// Replaces menuElement by a loop from `row` to `target`.
+/// Replaces `target` by a loop from `row` to it.
 void replaceByLink(int row, int target);
 /// Puts a succeed node with the element's label between it and its pass target.
 void insertLabelNode(int row, int target);

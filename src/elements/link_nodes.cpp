@@ -108,15 +108,15 @@ NodeId makeJumpNode(int row, int target)
 void insertTargetNode(int row)
 {
     const Element& element = elem(row);
-    const NodeId continuation = nodeOf(elem(menuElement).pass);
+    const NodeId continuation = nodeOf(element.pass);
     adoptContinuation(element.pass ? makeJumpNode(element.fail, element.pass) : appendLeafNode(element.fail),
                       continuation);
 }
 
 void replaceByLink(int row, int target)
 {
-    const NodeId replaced = nodeOf(menuElement);
-    const NodeId continuation = nodeOf(elem(menuElement).pass);
+    const NodeId replaced = nodeOf(target);
+    const NodeId continuation = nodeOf(elem(target).pass);
     appendJumpNode(row, target);
     const NodeId link = makeJumpNode(row, target);
     if (!link)

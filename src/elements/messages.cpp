@@ -8,6 +8,8 @@ namespace tavrik {
 
 namespace {
 
+// printOut is the one door for messages from every floor and thread of the run: the sink that the frame installs at
+// the start, and where the message stream stands, are the run's.
 std::recursive_mutex printerMutex;
 MessageSink messageSink;
 bool lineOpen = false;  ///< The last message was a piece, which this one continues.

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 namespace tavrik {
 
@@ -68,6 +69,7 @@ constexpr auto packingLooks = [] {
 constexpr Word freeMark = 0xF0000000;
 constexpr size_t initialCapacity = 0x10000;
 
+// The free list of the node store, which is one for the run: its head and its length.
 NodeId firstFree = 0;
 std::size_t freeCount = 0;
 
@@ -121,6 +123,17 @@ bool isCode(char byte)
     return byte >= Quote && byte < EndOfCodes;
 }
 
+/// Whether `text` starts with `part`, compared here rather than by a call for each reference.
+constexpr bool startsWithPart(std::string_view text, std::string_view part)
+{
+    if (text.size() < part.size())
+        return false;
+    for (size_t at = 0; at < part.size(); ++at)
+        if (text[at] != part[at])
+            return false;
+    return true;
+}
+
 /// The code of the part at the start of `text`, or 0. A line's start is packed only at the start of the text.
 char partAt(std::string_view text)
 {
@@ -144,23 +157,23 @@ char partAt(std::string_view text)
     default:
         return 0;
     }
-    return text.starts_with(partOf(code)) ? code : 0;
+    return startsWithPart(text, partOf(code)) ? code : 0;
 }
 
 using PackedBytes = std::array<char, longestPacked>;
 
-/// The length of `text` packed into `out`, or nothing when it holds a code or nothing to pack.
-std::optional<size_t> pack(std::string_view text, PackedBytes& out)
+/// Packs `text` into `out`, which has room for as many bytes as the text has; with `lineStart`, a line's start at its
+/// beginning takes a byte too. Returns the packed length and whether any part was packed; nothing when the text holds
+/// a code.
+std::optional<std::pair<size_t, bool>> packInto(std::string_view text, char* out, bool lineStart)
 {
-    const bool isLine = text.starts_with(partOf(LineStart));
-    if (text.size() > out.size() || (!isLine && text.find('&') == std::string_view::npos))
-        return std::nullopt;
-    char* packed = out.data();
-    if (isLine) {
+    char* packed = out;
+    bool shrunk = false;
+    if (lineStart && text.starts_with(partOf(LineStart))) {
         *packed++ = LineStart;
         text.remove_prefix(partOf(LineStart).size());
+        shrunk = true;
     }
-    bool shrunk = isLine;
     for (size_t at = 0; at < text.size();) {
         const char byte = text[at];
         if (!packingLooks[static_cast<unsigned char>(byte)]) {
@@ -175,9 +188,19 @@ std::optional<size_t> pack(std::string_view text, PackedBytes& out)
         at += code ? partOf(code).size() : 1;
         shrunk = shrunk || code;
     }
-    if (!shrunk)
+    return std::pair(static_cast<size_t>(packed - out), shrunk);
+}
+
+/// The length of `text` packed into `out`, or nothing when it holds a code or nothing to pack.
+std::optional<size_t> pack(std::string_view text, PackedBytes& out)
+{
+    const bool isLine = text.starts_with(partOf(LineStart));
+    if (text.size() > out.size() || (!isLine && text.find('&') == std::string_view::npos))
         return std::nullopt;
-    return static_cast<size_t>(packed - out.data());
+    const auto packed = packInto(text, out.data(), true);
+    if (!packed || !packed->second)
+        return std::nullopt;
+    return packed->first;
 }
 
 TextId storeBytes(std::string_view bytes, bool packed)
@@ -265,6 +288,33 @@ TextId storeText(std::string_view text)
     PackedBytes packed;
     if (const auto length = pack(text, packed))
         return storeBytes(std::string_view(packed.data(), *length), true);
+    return storeBytes(text, false);
+}
+
+bool appendPacked(std::string& packed, std::string_view part)
+{
+    const size_t start = packed.size();
+    packed.resize(start + part.size());
+    const auto length = packInto(part, packed.data() + start, start == 0);
+    packed.resize(length ? start + length->first : start);
+    return length.has_value();
+}
+
+TextId storePacked(std::string_view packed)
+{
+    // A line starts with a code, and most are short enough to be held packed whatever their codes stand for.
+    constexpr size_t longestPart = std::ranges::max(packedParts, {}, &std::string_view::size).size();
+    if (!std::any_of(packed.begin(), packed.end(), isCode))
+        return storeBytes(packed, false); // nothing in it was packed
+    const size_t length = packed.size() * longestPart <= longestPacked ? 0 : unpackedSize(packed);
+    if (length <= longestPacked)
+        return storeBytes(packed, true);
+    std::string text;
+    text.reserve(length);
+    for (const char byte : packed) {
+        const Unpacked& unpacked = unpackedBytes[static_cast<unsigned char>(byte)];
+        text.append(unpacked.bytes.data(), unpacked.length);
+    }
     return storeBytes(text, false);
 }
 

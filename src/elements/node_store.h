@@ -50,6 +50,13 @@ inline void putWord(Word index, Word value)
 
 /// Stores a text, or raw bytes, as a new chain. Even the empty text gets a handle.
 TextId storeText(std::string_view text);
+/// Appends a part of a text to what `packed` holds, in the form in which `storeText` holds the text: the references
+/// that attribute lines hold most take a byte each, and so does the start of a line. It touches no store, so other
+/// threads may pack the lines that the store's thread then stores. False, with nothing appended, when the part holds
+/// a control character of those that packing takes for its own; such a text is stored as it is.
+bool appendPacked(std::string& packed, std::string_view part);
+/// Stores the text whose parts `appendPacked` gave one after the other; `textOf` gives the text back.
+TextId storePacked(std::string_view packed);
 /// Exactly the bytes that were stored; handle 0 is the empty text.
 std::string textOf(TextId handle);
 /// The same into a string whose memory is reused, for loops over many texts.

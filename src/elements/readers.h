@@ -3,7 +3,6 @@
 #include "elements/tree.h"
 
 #include <functional>
-#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,12 +14,7 @@ struct DocSlot; // elements/documents.h
 // The readers add to the document that they are given, under its root entry (see Documents::init). They report a file
 // that cannot be opened, and leave expanding and painting to the caller.
 
-/// Counts the nodes that the readers make. A loader sets it to 0 first and refuses a document that is too large.
-inline int elemsRead = 0;
-/// Past this many nodes the readers only count them: a loader that refuses a larger document lowers it, so that a file
-/// of millions of tags is not built only to be let go.
-inline int readNodeLimit = std::numeric_limits<int>::max();
-/// DocSlot::addNode, counted in elemsRead; 0 and nothing added past readNodeLimit.
+/// DocSlot::addNode, counted in the document's `nodesRead`; 0 and nothing added past its `readLimit`.
 NodeId addReadNode(DocSlot& document, std::string_view line, int level, NodeKind kind);
 
 /// Reads an element file, or any other XML. Returns the node made last (0 when none); nothing when the file cannot

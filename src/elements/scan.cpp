@@ -21,6 +21,7 @@ Word valueOf(std::string_view digits, Word base)
 
 std::string timeStamp()
 {
+    // Stamps are unique in the run: these are the second of the last one and how many came before it in that second.
     static std::time_t lastSecond = 0;
     static unsigned stampSeq = 0;
     const std::time_t second = std::time(nullptr);
@@ -70,6 +71,7 @@ int cellRef(std::string_view text)
 
 std::string newStamp(StampKind kind)
 {
+    // The run's stamp made last, which a later call may ask for again, and the run's counter.
     static std::string last;
     static unsigned counter = 0;
     if (kind == StampKind::Time)

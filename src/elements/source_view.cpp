@@ -56,7 +56,6 @@ std::string pathStep(int row, XPathStyle style)
 
 int copyXmlSubtree(int row)
 {
-    row = editElement ? editElement : menuElement ? menuElement : row;
     if (!isElemRow(row) || !isMarkup(row))
         return 0;
     std::string source;

@@ -71,6 +71,8 @@ private:
     TextMap<std::list<Symbol>::iterator> index_;
 };
 
+// The symbol store is one for the run, as the slot table is: the settings files hold its lists, and the words and
+// operations of every room read and fill them.
 std::array<SymbolList, symListCount> symStore;
 TextMap<int> keywordTable;
 

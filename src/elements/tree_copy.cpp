@@ -33,11 +33,11 @@ std::string_view upToAddressEnd(std::string_view title)
     return {title.begin(), std::find_if(title.begin() + address, title.end(), endsAddress)};
 }
 
-/// The lowest number that no place, or no transition, has in the rule under the mouse.
-int firstFreeImage(ElemType type)
+/// The lowest number that no place, or no transition, has in the rule of a row.
+int firstFreeImage(ElemType type, int row)
 {
     LabelSet used;
-    const int head = elem(hoverElement).ruleHead;
+    const int head = elem(row).ruleHead;
     for (int row = head, end = ruleEnd(head); row < end; ++row)
         if (const Element& element = elem(row); element.is(type) && element.image > 0 && element.image <= labelMask)
             used.set(static_cast<size_t>(element.image));
@@ -71,7 +71,7 @@ NodeId copySubtree(NodeId node, CopyPurpose purpose)
     return lastCopies.empty() ? 0 : lastCopies.front();
 }
 
-NodeId copyNodeLine(NodeId node, bool inWebLinks, CopyPurpose purpose)
+NodeId copyNodeLine(NodeId node, bool inWebLinks, CopyPurpose purpose, int numberedFor)
 {
     AttrLine line = copiedLine(node);
     RlValues values = line.rl();
@@ -80,7 +80,7 @@ NodeId copyNodeLine(NodeId node, bool inWebLinks, CopyPurpose purpose)
         line.set("id", upToAddressEnd(line.text("id")));
     if (purpose == CopyPurpose::LoopInsertion && isNumberedInLoops(values)) {
         line.set("id", "");
-        values.image = firstFreeImage(values.kind());
+        values.image = firstFreeImage(values.kind(), numberedFor);
     }
     return newTextNode(line.setRl(values).str(), kindOf(node));
 }

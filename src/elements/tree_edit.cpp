@@ -106,6 +106,14 @@ NodeId insertNamed(std::string_view line, NodeId target, RelCode relation, NodeK
     return node;
 }
 
+NodeId insertPacked(std::string_view packedLine, NodeId target, RelCode relation, NodeKind kind)
+{
+    const NodeId node = newNode();
+    putWord(node + data, static_cast<Word>(kind) << tagShift | storePacked(packedLine));
+    direct.link(node, target, relation);
+    return node;
+}
+
 NodeId appendChild(NodeId parent, std::string_view line, NodeKind kind)
 {
     const NodeId last = lastChild(parent);

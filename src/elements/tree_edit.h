@@ -26,6 +26,8 @@ enum class RelCode {
 NodeId newTextNode(std::string_view line, NodeKind kind = NodeKind::Element);
 /// Makes a node and links it in constant time. To append many, insert each After the one before.
 NodeId insertNamed(std::string_view line, NodeId target, RelCode relation, NodeKind kind = NodeKind::Element);
+/// The same for a line whose parts were packed by `appendPacked` (elements/node_store.h).
+NodeId insertPacked(std::string_view packedLine, NodeId target, RelCode relation, NodeKind kind = NodeKind::Element);
 /// Makes a node the last child of `parent`. Takes one step for each child.
 NodeId appendChild(NodeId parent, std::string_view line, NodeKind kind = NodeKind::Element);
 /// Takes a node out of its tree, if it is in one, and releases it with its descendants and their texts.
@@ -66,7 +68,7 @@ enum class CopyPurpose { Plain, LoopInsertion };
 /// A copy of a node and its descendants that is in no tree. Copies have no undo id.
 NodeId copySubtree(NodeId node, CopyPurpose purpose = CopyPurpose::Plain);
 /// A copy of one node, without its label, that is in no tree. In the web links document, a link's copy keeps its
-/// title only up to the end of the address.
-NodeId copyNodeLine(NodeId node, bool inWebLinks, CopyPurpose purpose = CopyPurpose::Plain);
+/// title only up to the end of the address. A loop insertion numbers it for the rule of the row `numberedFor`.
+NodeId copyNodeLine(NodeId node, bool inWebLinks, CopyPurpose purpose = CopyPurpose::Plain, int numberedFor = 0);
 
 } // namespace tavrik

@@ -16,6 +16,8 @@ constexpr size_t longestVariableName = 20;
 /// Entries under the codes of their names.
 using NameTable = std::map<std::string, TableEntry>;
 
+// The run's tables of named values, which the words, the calculator and Python's requests set and read whichever
+// document or run is current; the chains hand out their texts by handle.
 NameTable variables;
 std::map<RegTable, NameTable> registerTables;
 std::map<Word, std::string> chainTexts;

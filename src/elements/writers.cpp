@@ -108,8 +108,9 @@ std::string contentOf(NodeId root)
     return content;
 }
 
-bool saveXml(const std::string& path, NodeId entry, SaveScope scope)
+bool saveXml(const std::string& path, DocSlot& document, SaveScope scope)
 {
+    const NodeId entry = document.root();
     if (!entry) {
         printOutf("!Error: creating file image\nThere is no document to save as %s\n", path);
         return false;
@@ -117,6 +118,9 @@ bool saveXml(const std::string& path, NodeId entry, SaveScope scope)
     const std::string text = renderXml(entry, scope);
     if (!writeSz(text, path))
         return false;
+    // A copy written elsewhere leaves the document's own file as it was.
+    if (scope == SaveScope::Everything && path == document.path)
+        document.journal.markSaved();
     if (verboseLevel != 0)
         printOutf("\n..Save XML file: [%s]  %d bytes\n", path, text.size());
     return true;

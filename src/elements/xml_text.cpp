@@ -4,6 +4,8 @@
 #include "platform/text.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 
 namespace tavrik {
 
@@ -214,19 +216,43 @@ bool beginsAnyReference(std::string_view text)
     return text.starts_with("&#") || (nameLength > 0 && text.substr(1 + nameLength).starts_with(';'));
 }
 
+std::size_t escapedSize(std::string_view plain)
+{
+    static constexpr auto added = [] {
+        std::array<std::uint8_t, 256> bytes{};
+        for (std::size_t byte = 0; byte < ' '; ++byte)
+            bytes[byte] = std::string_view("&#x00;").size() - 1;
+        bytes['&'] = std::string_view("&amp;").size() - 1;
+        bytes['<'] = bytes['>'] = std::string_view("&lt;").size() - 1;
+        bytes['"'] = std::string_view("&quot;").size() - 1;
+        return bytes;
+    }();
+    std::size_t size = plain.size();
+    for (const char c : plain)
+        size += added[static_cast<unsigned char>(c)];
+    return size;
+}
+
 void appendEscapedText(std::string& out, std::string_view plain)
 {
-    const auto isPlain = [](char c) {
-        return c != '&' && c != '<' && c != '>' && c != '"' && static_cast<unsigned char>(c) >= ' ';
-    };
+    static constexpr auto isPlain = [] {
+        std::array<bool, 256> plainBytes{};
+        for (std::size_t byte = ' '; byte < plainBytes.size(); ++byte)
+            plainBytes[byte] = byte != '&' && byte != '<' && byte != '>' && byte != '"';
+        return plainBytes;
+    }();
     while (!plain.empty()) {
         std::size_t run = 0;
-        while (run < plain.size() && isPlain(plain[run]))
+        while (run < plain.size() && isPlain[static_cast<unsigned char>(plain[run])])
             ++run;
         out.append(plain.substr(0, run)); // most text goes in runs
-        if (run < plain.size())
-            appendEscaped(out, plain[run++]);
-        plain.remove_prefix(run);
+        if (run == plain.size())
+            return;
+        if (plain[run] == '"')
+            out.append("&quot;"); // the most common by far, in quoted fields
+        else
+            appendEscaped(out, plain[run]);
+        plain.remove_prefix(run + 1);
     }
 }
 

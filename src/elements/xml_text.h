@@ -30,6 +30,8 @@ std::string straightenQuotes(std::string_view text);
 /// the text back.
 std::string escapeText(std::string_view plain);
 void appendEscapedText(std::string& out, std::string_view plain);
+/// The length of what appendEscapedText appends for `plain`.
+std::size_t escapedSize(std::string_view plain);
 
 struct Reference {
     char32_t character;

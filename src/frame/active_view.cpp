@@ -3,6 +3,7 @@
 #include "data/data_slots.h"
 #include "data/view/sheet_geometry.h"
 #include "diagrams/geometry.h"
+#include "diagrams/interaction.h"
 #include "diagrams/page_extents.h"
 #include "diagrams/palette.h"
 #include "documents/view/document_window.h"
@@ -77,7 +78,7 @@ void classifyByRule(int row)
     switch (rule.subtype) {
     case ruleSubtype::menu:
         setDiagramKind(rule.flags.has(ElemFlag::Repeat) ? "Policy" : "Panel", "Panel");
-        menuElement = row;
+        shell().interaction().menuElement = row;
         break;
     case ruleSubtype::procedure:
         setDiagramKind("Mimic", "Automaton");

@@ -123,7 +123,7 @@ void showColumnManagement()
 template <Action Run>
 void unlessEditing()
 {
-    if (editElement == 0)
+    if (shell().interaction().edit.row == 0)
         Run();
 }
 
@@ -138,7 +138,7 @@ void buildOrSimulate()
         openProcessorPanel();
         return;
     }
-    runAutomaton(menuElement);
+    runAutomaton(shell().interaction().menuElement);
 }
 
 void flipSeriesDisplay()

@@ -88,18 +88,18 @@ void toggleAllRules()
 void toggleElementMark()
 {
     Interaction& interaction = shell().interaction();
-    if (!isElemRow(menuElement))
+    if (!isElemRow(interaction.menuElement))
         return;
-    Element& element = elem(menuElement);
+    Element& element = elem(interaction.menuElement);
     if (element.flags.has(pickMarks)) {
         std::erase_if(interaction.pickList,
                       [&element](const PickedElement& pick) { return pick.node == element.nodeAddress; });
         element.flags.clear(pickMarks);
-        putElem(menuElement);
+        putElem(interaction.menuElement);
     } else {
-        pickBranch(menuElement);
+        pickBranch(interaction.menuElement);
     }
-    curElement = 0;
+    interaction.curElement = 0;
     showPicks();
 }
 

@@ -46,7 +46,7 @@ bool isDiagramModified(DocSlotId slot)
         return isMapsIndexChanged();
     const DocSlot& document = documents().slot(slot);
     if (document.readerKind != ReaderKind::ElementFile || !fileExists(document.path))
-        return document.journal.canUndo();
+        return !document.journal.isAtSaved();
 
     const NodeId saved = documents().init(comparisonSlot, comparisonName, document.path);
     const ScopeExit release([] { documents().remove(comparisonName); });
@@ -76,7 +76,7 @@ bool offerToSaveDiagram(DocSlotId slot)
         return answer == Answer::No;
     if (slot == mapsDocSlot)
         return saveIndexAs();
-    return document.readerKind == ReaderKind::ElementFile ? saveXml(document.path, documents().root(slot))
+    return document.readerKind == ReaderKind::ElementFile ? saveXml(document.path, documents().slot(slot))
                                                           : saveDiagramAs();
 }
 

@@ -95,10 +95,11 @@ void saveVenue()
         return;
     szPath = folderOf(*path);
     QDir::setCurrent(toQString(szPath));
-    if (!saveXml(*path, documents().root(documents().shown)) || *path == document.path)
+    if (!saveXml(*path, documents().slot(documents().shown)) || *path == document.path)
         return;
     setLine(documents().root(documents().shown), *path);
     document.name = document.path = *path;
+    document.journal.markSaved();
     rebuildOpenDocList();
     setFileMenu("Diagram", true);
 }

@@ -9,6 +9,7 @@
 #include "diagrams/view/view_services.h"
 #include "documents/document.h"
 #include "documents/output.h"
+#include "documents/view/report_window.h"
 #include "documents/view/trace_window.h"
 #include "elements/documents.h"
 #include "frame/active_view.h"
@@ -178,8 +179,11 @@ void Frame::layoutDiagram()
 
 Pane Frame::showRunOutput(Pane pane, std::string_view text, bool continues)
 {
+    const auto progress = [](OutputDoc doc) {
+        doc == OutputDoc::Report ? views().report->showProgress() : views().trace->showProgress();
+    };
     const OutputDoc shown =
-        tavrik::showRunOutput(pane == Pane::Report ? OutputDoc::Report : OutputDoc::Trace, text, continues);
+        tavrik::showRunOutput(pane == Pane::Report ? OutputDoc::Report : OutputDoc::Trace, text, continues, progress);
     views().trace->showProgress();
     return shown == OutputDoc::Report ? Pane::Report : Pane::Trace;
 }

@@ -16,6 +16,7 @@
 #include "frame/pane_area.h"
 #include "panels/view/field_editing.h"
 #include "shell/folders.h"
+#include "shell/shell.h"
 #include "shell/state.h"
 
 namespace tavrik {
@@ -88,7 +89,7 @@ void useClipboard(Cmd id, void (EditBuffer::*editInPlace)())
         return;
     const bool editing = shownView() == ViewKind::Panel
                              ? isEditingField()
-                             : editElement != 0 && (inDiagramEditor() || isDatasetView(shownView()));
+                             : shell().interaction().edit.row != 0 && (inDiagramEditor() || isDatasetView(shownView()));
     if (!editing) {
         printOutf("?Nothing to %s: outside the documents, cut, copy and paste work on the text of an element or a "
                   "field while it is edited.\n",

@@ -88,7 +88,7 @@ Context formulaContext()
     const bool holdsElement = properties.formulaElement == fixedRow::button || properties.cellEditMode;
     return {.methods = runToTrace(true),
             .protocol = holdsElement ? updateElement : ButtonLook{},
-            .perform = {editElement == 0, "Display Execution History", "tool_history"},
+            .perform = {shell().interaction().edit.row == 0, "Display Execution History", "tool_history"},
             .files = FileButtons{false, false, false, false}};
 }
 
@@ -145,7 +145,7 @@ Context viewContext(bool hasSelection)
     case ViewKind::RecentDataset:
         return datasetContext;
     case ViewKind::Diagram:
-        return editElement != 0 ? blankContext : diagramContext();
+        return shell().interaction().edit.row != 0 ? blankContext : diagramContext();
     case ViewKind::Depend:
         return {
             blank, blank, blank, {true, "Processors", "tool_processor"}, FileButtons{.save = false, .close = false}};

@@ -24,7 +24,9 @@ HostReply callHost(std::string_view word, std::string_view text)
     const std::scoped_lock lock(oneCallAtATime);
     const std::string request = fmt::format("{} {:x} 0 {:x} {}", word, lastReplyNumber, lastBitmapSize, text);
     if (request.size() > maxRequestSize)
-        return {.failure = "The argument is too long"};
+        return {.failure = fmt::format("The argument is too long: the call of tr.{} takes {} bytes, and one call "
+                                       "carries at most {}; pass a long text in a file",
+                                       word, request.size(), maxRequestSize)};
 
     const char* path = std::getenv(pipeVariable);
     auto connection = path ? LocalConnection::connect(path) : std::nullopt;

@@ -9,7 +9,7 @@ namespace tavrik {
 
 struct HostReply {
     std::string text;
-    const char* failure = nullptr; ///< why there is no reply
+    std::string failure; ///< why there is no reply; empty when there is one
 };
 
 HostReply callHost(std::string_view word, std::string_view text);

@@ -27,9 +27,9 @@ std::optional<std::string> awaitReply(Call call)
     PyThreadState* const thread = PyEval_SaveThread();
     HostReply reply = call();
     PyEval_RestoreThread(thread);
-    if (!reply.failure)
+    if (reply.failure.empty())
         return std::move(reply.text);
-    PyErr_SetString(moduleError, reply.failure);
+    PyErr_SetString(moduleError, reply.failure.c_str());
     return std::nullopt;
 }
 

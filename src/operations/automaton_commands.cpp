@@ -8,6 +8,7 @@
 #include "automata/run_image.h"
 #include "automata/run_state.h"
 #include "data/view/python_pickers.h"
+#include "diagrams/interaction.h"
 #include "diagrams/open_panels.h"
 #include "elements/element_rows.h"
 #include "elements/messages.h"
@@ -25,6 +26,24 @@
 namespace tavrik {
 
 namespace {
+
+/// The element whose context menu was opened last, which the menu's commands act on.
+int menuRow()
+{
+    return shell().interaction().menuElement;
+}
+
+/// The element whose context menu runs a named command, while that command runs; 0 otherwise.
+int menuCommandRow()
+{
+    return shell().interaction().menuCommandElement;
+}
+
+/// The element that the caret or the selection is on.
+int currentRow()
+{
+    return shell().interaction().curElement;
+}
 
 void compileRuleSet(int head)
 {
@@ -66,10 +85,10 @@ void buildFromRootRule()
 /// the element clicked last.
 std::vector<int> emulatedRules()
 {
-    if (menuCommandElement != 0)
-        return {menuCommandElement};
+    if (menuCommandRow() != 0)
+        return {menuCommandRow()};
     const std::vector<int> selected = ruleHeadRows(ElemFlag::Selected);
-    return selected.empty() ? pickedRules(curElement) : selected;
+    return selected.empty() ? pickedRules(currentRow()) : selected;
 }
 
 void runEmulation()
@@ -88,19 +107,19 @@ void listAsEbnf(const std::vector<int>& heads)
 
 void runMenuElement()
 {
-    runAutomaton(menuElement);
+    runAutomaton(menuRow());
 }
 
 void closeMenuPanel()
 {
-    if (closePanelQuiet(menuElement))
+    if (closePanelQuiet(menuRow()))
         relayoutVenue();
 }
 
 void addToDataParsers()
 {
-    const std::string title = elemTitle(menuElement);
-    const std::string name(scanExprName(title, menuElement));
+    const std::string title = elemTitle(menuRow());
+    const std::string name(scanExprName(title, menuRow()));
     if (!isPlainFileName(name))
         return printOutf("!\"%s\" cannot name a parser file.\n", name);
     const std::string folder = joinPath(szInstallDir, "Parsers/textdata");
@@ -126,7 +145,7 @@ void haltRuleTest()
 
 constexpr NamedCommand commands[] = {
     {"Detect Recursion", [] { testRecursion(); }},
-    {"Compile Rule Set", [] { compileRuleSet(curElement); }},
+    {"Compile Rule Set", [] { compileRuleSet(currentRow()); }},
     {"Build Automaton", buildFromRootRule},
     {"Add to Data Parsers", addToDataParsers},
     {"Run Emulation", runEmulation},
@@ -136,8 +155,8 @@ constexpr NamedCommand commands[] = {
     {"Close Panel", closeMenuPanel},
     {"PN/SM to Automaton", showSimulationControl},
 
-    {"List as EBNF", [] { listAsEbnf(pickedRules(menuElement)); }},
-    {"Petri Net Analysis", [] { listAsEbnf({menuElement}); }},
+    {"List as EBNF", [] { listAsEbnf(pickedRules(menuRow())); }},
+    {"Petri Net Analysis", [] { listAsEbnf({menuRow()}); }},
     {"List Diagram Rules in EBNF", [] { printAs(MsgClass::Plain, diagramAsBnf()); }},
     {"Save to EBNF File", [] { saveBnfAs(); }},
 };

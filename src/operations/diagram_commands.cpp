@@ -33,6 +33,24 @@ namespace tavrik {
 
 namespace {
 
+/// The element whose context menu was opened last, which the menu's commands act on.
+int menuRow()
+{
+    return shell().interaction().menuElement;
+}
+
+/// The element whose context menu runs a named command, while that command runs; 0 otherwise.
+int menuCommandRow()
+{
+    return shell().interaction().menuCommandElement;
+}
+
+/// The element that the caret or the selection is on.
+int currentRow()
+{
+    return shell().interaction().curElement;
+}
+
 RuleHooks ruleHooks()
 {
     return {[] { expandVenue(); }, [](const std::string& text) { shell().showNotice(text); }, documents().journal()};
@@ -68,12 +86,12 @@ void reduceRules(const std::vector<int>& heads, Flags<ReduceFlag> flags)
 
 void reducePicked(Flags<ReduceFlag> flags = {})
 {
-    reduceRules(pickedRules(menuElement), flags);
+    reduceRules(pickedRules(menuRow()), flags);
 }
 
 void removeDirectRecursion()
 {
-    rewriteRules(pickedRules(menuElement), [](int head) { foldRecursion(head, ruleHooks()); });
+    rewriteRules(pickedRules(menuRow()), [](int head) { foldRecursion(head, ruleHooks()); });
     for (int row = levelFirst[curLevel]; row < levelEnd[curLevel]; ++row) {
         elem(row).flags.clear(ElemFlag::Marked);
         putElem(row);
@@ -84,9 +102,9 @@ void removeDirectRecursion()
 /// Where the stretch that leads up to `menuElement` begins.
 int spanStart()
 {
-    const int group = elem(menuElement).groupParent;
+    const int group = elem(menuRow()).groupParent;
     int start = group + 1;
-    for (int row = group; row < menuElement; ++row)
+    for (int row = group; row < menuRow(); ++row)
         if (elem(row).fork != 0 && elem(row).fork == elem(group).fork)
             start = row + 1;
     return start;
@@ -95,15 +113,15 @@ int spanStart()
 template <ElemFlag flag>
 void toggleFlag()
 {
-    elem(curElement).flags.toggle(flag);
-    putElem(curElement);
+    elem(currentRow()).flags.toggle(flag);
+    putElem(currentRow());
     refreshVenue(ExpandMode::Repeat);
 }
 
 void setPlaceKind(std::string_view kind)
 {
-    setElemRef(menuElement, kind);
-    putElem(menuElement);
+    setElemRef(menuRow(), kind);
+    putElem(menuRow());
     relayoutVenue();
 }
 
@@ -117,7 +135,7 @@ void expandDependencies()
 
 void showDependencyTrees()
 {
-    orderDependencies(curElement);
+    orderDependencies(currentRow());
     showTransformedRules();
 }
 
@@ -153,7 +171,7 @@ int firstRepeat(int head)
 
 void reduceDependencyDisplay()
 {
-    if (const int head = elem(curElement).ruleHead) {
+    if (const int head = elem(currentRow()).ruleHead) {
         const UndoBracket oneStep(editedJournal());
         rewriteRules({head}, [](int head) {
             joinRepeatedNames(head);
@@ -169,7 +187,12 @@ void reduceDependencyDisplay()
 
 void viewSourceCode()
 {
-    if (!copyXmlSubtree(curElement))
+    // The element being edited comes first, then the one whose menu was opened.
+    const Interaction& interaction = shell().interaction();
+    const int row = interaction.edit.row      ? interaction.edit.row
+                    : interaction.menuElement ? interaction.menuElement
+                                              : interaction.curElement;
+    if (!copyXmlSubtree(row))
         printOut("!View Source Code shows the markup of a page read from HTML or XML, and this element is not part of "
                  "any.\n");
 }
@@ -177,14 +200,14 @@ void viewSourceCode()
 template <XPathStyle style>
 void generateXPath()
 {
-    if (const auto path = copyXPath(menuElement, style))
+    if (const auto path = copyXPath(menuRow(), style))
         setClipboardText(*path);
 }
 
 void showElementParameters()
 {
     Interaction& interaction = shell().interaction();
-    interaction.infoElement = curElement;
+    interaction.infoElement = interaction.curElement;
     shell().commandTo(Pane::Diagram, Cmd::ElementParameters);
 }
 
@@ -194,7 +217,7 @@ void runMimic()
     sys3Flags.clear(Sys3::CopyToMimic);
     shell().setToolbarContext(true);
     // The procedure whose menu runs the command, else the first of the diagram.
-    int procedure = isRuleOfSubtype(elem(menuCommandElement), ruleSubtype::procedure) ? menuCommandElement : 0;
+    int procedure = isRuleOfSubtype(elem(menuCommandRow()), ruleSubtype::procedure) ? menuCommandRow() : 0;
     for (int row = levelFirst[curLevel]; row < levelEnd[curLevel] && procedure == 0; ++row)
         procedure = isRuleOfSubtype(elem(row), ruleSubtype::procedure) ? row : 0;
     if (procedure != 0) {
@@ -208,7 +231,7 @@ void runMimic()
 /// The net whose menu runs the command; run from elsewhere, such as a panel, the selected net.
 int commandNet()
 {
-    const int head = menuCommandElement ? menuCommandElement : selectedRule(ruleSubtype::petriNet);
+    const int head = menuCommandRow() ? menuCommandRow() : selectedRule(ruleSubtype::petriNet);
     if (head != 0 && isRuleOfSubtype(elem(head), ruleSubtype::petriNet))
         return head;
     printOut("!Need to select at least one Petri rule.\n");
@@ -250,9 +273,9 @@ void createRule()
 void pickMenuElementAlone()
 {
     Interaction& interaction = shell().interaction();
-    const NodeId node = elem(menuElement).nodeAddress;
+    const NodeId node = elem(interaction.menuElement).nodeAddress;
     interaction.unpickAll();
-    interaction.pickElement(menuElement, false, UiState::Idle);
+    interaction.pickElement(interaction.menuElement, false, UiState::Idle);
     interaction.clearSelection();
     chainMarkNode = node;
     refreshVenue(ExpandMode::Repeat);
@@ -261,15 +284,15 @@ void pickMenuElementAlone()
 /// A test set has an entry, with room for a text, for each place or nonterminal of its rule.
 void createTestSet()
 {
-    if (!elem(menuElement).nodeAddress)
+    if (!elem(menuRow()).nodeAddress)
         return;
     {
         const UndoBracket oneStep(editedJournal());
         AttrLine head(withSubtype(ElemType::Rule, ruleSubtype::testSet), "test");
-        NodeId last = insertNode(editedJournal(), head.set("cp", elemTitle(menuElement)).str(),
-                                 elem(menuElement).nodeAddress, RelCode::After);
+        NodeId last = insertNode(editedJournal(), head.set("cp", elemTitle(menuRow())).str(),
+                                 elem(menuRow()).nodeAddress, RelCode::After);
         RelCode relation = RelCode::OnlyChild;
-        for (int row = menuElement + 1, end = ruleEnd(menuElement); row < end; ++row) {
+        for (int row = menuRow() + 1, end = ruleEnd(menuRow()); row < end; ++row) {
             if (!elem(row).is(ElemType::Place))
                 continue;
             const AttrLine entry(withSubtype(ElemType::Place, elem(row).subtype), elemTitle(row));
@@ -294,14 +317,14 @@ constexpr NamedCommand commands[] = {
          reducePicked({ReduceFlag::NoFactoring, ReduceFlag::NoMerging});
      }},
     {"reorder", [] { reducePicked(ReduceFlag::NoMerging); }},
-    {"Group Common Rules", [] { reduceRules({menuElement}, ReduceFlag::IncludeHead); }},
+    {"Group Common Rules", [] { reduceRules({menuRow()}, ReduceFlag::IncludeHead); }},
     {"Remove Direct Recursion", removeDirectRecursion},
 
-    {"Else/Option", [] { linkForwardReplacing(spanStart(), menuElement); }},
-    {"One or more times", [] { linkBackwardReplacing(spanStart(), menuElement); }},
-    {"Zero or more times", [] { replaceByLoop(spanStart(), menuElement); }},
-    {"Make zero or more", [] { makeZeroOrMore(menuElement); }},
-    {"Make optional", [] { makeOptional(menuElement); }},
+    {"Else/Option", [] { linkForwardReplacing(spanStart(), menuRow()); }},
+    {"One or more times", [] { linkBackwardReplacing(spanStart(), menuRow()); }},
+    {"Zero or more times", [] { replaceByLoop(spanStart(), menuRow()); }},
+    {"Make zero or more", [] { makeZeroOrMore(menuRow()); }},
+    {"Make optional", [] { makeOptional(menuRow()); }},
 
     {"Toggle Except/Invert", toggleFlag<ElemFlag::Negated>},
     {"Toggle Priority", toggleFlag<ElemFlag::Negated>},

@@ -154,7 +154,8 @@ void setOperatorCaption(const WordCall& call)
     const int row = findKeyedOperator(key);
     if (!row)
         printOutf("!No element of the panel \"%s\" has the key \"%s\".\n", currentPanel().name, key);
-    shell().panelState().selection.element = hoverElement = 0;
+    PanelSelection& selection = shell().panelState().selection;
+    selection.element = selection.hovered = 0;
     for (std::string_view caption : split(rest, ',')) {
         if (!row || trim(caption).empty())
             continue;

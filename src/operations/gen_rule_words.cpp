@@ -5,6 +5,7 @@
 #include "automata/petri_export.h"
 #include "automata/recursion.h"
 #include "data/sheet_rows.h"
+#include "diagrams/interaction.h"
 #include "elements/char_class.h"
 #include "elements/element_rows.h"
 #include "elements/messages.h"
@@ -190,7 +191,7 @@ void emulate(const WordCall&)
 
 void compile(const WordCall&)
 {
-    if (!editElement)
+    if (!shell().interaction().edit.row)
         shell().command(Cmd::CompileTopRule);
 }
 

@@ -2,6 +2,7 @@
 
 #include "data/sio_package.h"
 #include "diagrams/geometry.h"
+#include "diagrams/interaction.h"
 #include "diagrams/page_extents.h"
 #include "diagrams/palette.h"
 #include "elements/element_rows.h"
@@ -26,8 +27,8 @@ struct PrefixedCommand {
 
 void renameToRule(std::string_view rest)
 {
-    setElemId(curElement, escapeText(rest.substr(rest.empty() ? 0 : 1)));
-    putElem(curElement);
+    setElemId(shell().interaction().curElement, escapeText(rest.substr(rest.empty() ? 0 : 1)));
+    putElem(shell().interaction().curElement);
     relayoutVenue();
 }
 

@@ -114,12 +114,12 @@ void actOnOperator(int row, SelectMode mode)
 
 bool selectNamed(std::string_view name, SelectMode mode)
 {
-    int& selected = shell().panelState().selection.element;
-    selected = hoverElement = 0;
+    PanelSelection& selection = shell().panelState().selection;
+    selection.element = selection.hovered = 0;
     for (int row = currentPanel().firstElem; row < currentPanel().endElem; ++row) {
         if (!answersTo(row, name))
             continue;
-        selected = hoverElement = row;
+        selection.element = selection.hovered = row;
         elem(row).is(ElemType::Operator) ? actOnOperator(row, mode) : askAbout(row);
         return true;
     }

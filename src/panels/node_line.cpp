@@ -1,5 +1,6 @@
 #include "panels/node_line.h"
 
+#include "diagrams/interaction.h"
 #include "elements/attr_line.h"
 #include "elements/element.h"
 #include "elements/element_rows.h"
@@ -10,6 +11,7 @@
 #include "shell/flag_words.h"
 #include "shell/folders.h"
 #include "shell/fonts.h"
+#include "shell/shell.h"
 
 #include <ctime>
 
@@ -39,8 +41,8 @@ bool parsePanelConf(std::string_view line)
         value = scanHex(*conf);
 
     sys1Flags = Flags<Sys1>::fromRaw(values[SystemFlags]);
-    curElement = documentRowOrNone(values[CurrentRow]);
-    hoverElement = documentRowOrNone(values[HoveredRow]);
+    shell().interaction().curElement = documentRowOrNone(values[CurrentRow]);
+    shell().interaction().hover.element = documentRowOrNone(values[HoveredRow]);
     if (const auto folder = getAttrValue(line, "dir"))
         szPath = normalPath(*folder);
     if (const Word height = values[FontHeight]; height >= smallestFont && height <= largestFont) {

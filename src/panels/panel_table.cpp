@@ -1,6 +1,7 @@
 #include "panels/panel_table.h"
 
 #include "diagrams/element_edit.h"
+#include "diagrams/interaction.h"
 #include "elements/attr_line.h"
 #include "elements/element.h"
 #include "elements/element_rows.h"
@@ -143,10 +144,10 @@ DefinitionState definitionState(const Panel& panel)
 
 void releasePanelRows()
 {
-    if (editElement >= firstPanelRow)
+    if (shell().interaction().edit.row >= firstPanelRow)
         endElementEdit();
     PanelViewState& view = shell().panelState();
-    view.selection.element = hoverElement = 0;
+    view.selection.element = view.selection.hovered = 0;
     view.question.row = 0;
 }
 

@@ -29,7 +29,7 @@ std::unordered_map<int, Wrapped> wrappedRows;
 std::string shownText(int row)
 {
     EditBuffer& editBuffer = shell().interaction().edit;
-    if (row == editElement)
+    if (row == editBuffer.row)
         return editBuffer.text;
     if (!isField(elem(row)))
         return std::string(trimRight(elemTitle(row), "\r\n"));
@@ -80,7 +80,8 @@ int widestLineOf(const MeasuredText& measured)
 bool showsHint(int row)
 {
     const Element& element = elem(row);
-    return row != editElement && (element.is(ElemType::Comment) || (isField(element) && element.imText == 0));
+    return row != shell().interaction().edit.row &&
+           (element.is(ElemType::Comment) || (isField(element) && element.imText == 0));
 }
 
 int rowIconRoom(int row)
@@ -94,7 +95,7 @@ const MeasuredText& wrapPanelText(int row, int lineLimit)
     MeasuredText& measured = wrapped.measured;
     std::string text = shownText(row);
     const FontSlot font = showsHint(row) ? FontSlot::Italic : FontSlot::Label;
-    const bool edited = row == editElement;
+    const bool edited = row == shell().interaction().edit.row;
     if (wrapped.lineLimit != lineLimit || measured.text != text || measured.font != font ||
         measured.showsControls != edited) {
         measured = {.text = std::move(text), .font = font, .showsControls = edited};

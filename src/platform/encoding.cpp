@@ -350,3 +350,51 @@ std::string decodeText(std::string bytes, TextEncoding encoding)
 }
 
 } // namespace tavrik
+
+namespace tavrik {
+
+std::string_view encodingName(TextEncoding encoding)
+{
+    switch (encoding) {
+    case TextEncoding::Utf8:
+        return "UTF-8";
+    case TextEncoding::Utf8WithMark:
+        return "UTF-8 with a byte-order mark";
+    case TextEncoding::Windows1252:
+        return "Windows-1252";
+    case TextEncoding::Utf16LittleEndian:
+    case TextEncoding::Utf16BigEndian:
+        return "UTF-16";
+    case TextEncoding::Utf32LittleEndian:
+    case TextEncoding::Utf32BigEndian:
+        return "UTF-32";
+    }
+    return "UTF-8";
+}
+
+std::string_view lineEndAt(std::string_view text, std::size_t position)
+{
+    return text.substr(position).starts_with("\r\n") ? "\r\n" : text[position] == '\n' ? "\n" : "\r";
+}
+
+std::optional<std::string_view> firstLineEnd(std::string_view text)
+{
+    const std::size_t end = text.find_first_of("\r\n");
+    return end == std::string_view::npos ? std::nullopt : std::optional(lineEndAt(text, end));
+}
+
+FormedText formText(std::string_view text, const TextForm& form)
+{
+    if (auto bytes = encodeText(text, form.encoding))
+        return {std::move(*bytes)};
+    // Only a code page lacks characters; the first that it lacks tells the user why the file changes.
+    for (std::size_t position = 0; position < text.size();) {
+        const std::size_t start = position;
+        const char32_t character = decodeUtf8(text, position);
+        if (!encodeText(text.substr(start, position - start), form.encoding))
+            return {std::string(text), character};
+    }
+    return {std::string(text)};
+}
+
+} // namespace tavrik

@@ -60,6 +60,28 @@ TextEncoding encodingOf(std::string_view bytes);
 std::string decodeText(std::string bytes, TextEncoding encoding);
 /// The text as bytes of that encoding; nothing when a character has no place in it.
 std::optional<std::string> encodeText(std::string_view text, TextEncoding encoding);
+/// The name that messages give the encoding, such as "UTF-16 (little-endian)".
+std::string_view encodingName(TextEncoding encoding);
+
+/// The line end at `position`, where one begins: "\r\n", "\n" or "\r".
+std::string_view lineEndAt(std::string_view text, std::size_t position);
+/// The line end that the text's first line has; nothing when it has none.
+std::optional<std::string_view> firstLineEnd(std::string_view text);
+
+/// How a text file was written, so that it is saved back alike: its encoding with its byte-order mark, and the end of
+/// its lines.
+struct TextForm {
+    TextEncoding encoding = TextEncoding::Utf8;
+    std::string_view lineEnd = "\n";
+};
+
+struct FormedText {
+    std::string bytes;
+    char32_t missing = 0; ///< when the encoding has no place for it, the first such character; the bytes are UTF-8
+};
+/// The text as bytes of the form's encoding, or of UTF-8 where a character has no place in it. Its lines end as its
+/// writer ended them, in the form's line end: a line end inside a quoted value is the value's own.
+FormedText formText(std::string_view text, const TextForm& form);
 
 inline constexpr std::string_view whiteSpace = " \t\r\n\v\f";
 

@@ -121,7 +121,8 @@ std::string withoutBlankLines(std::string_view text)
 {
     std::string kept;
     for (char c : text) {
-        if (c == '\r' || c == '\v')
+        // Python ends a line there alone; a vertical tab is a blank to it, or a letter in a string.
+        if (c == '\r')
             c = '\n';
         if (c != '\n' || !kept.ends_with('\n'))
             kept += c;

@@ -19,6 +19,20 @@ std::string_view firstPiece(std::string_view text)
     return text.substr(0, wholeLines ? lineFeed + 1 : previousCharacter(text, CommandMap::chunkSize));
 }
 
+/// Names a statement that is too long to run, with its size, the limit and what to do, as one error line.
+std::string oversizeLine(std::string_view statement)
+{
+    constexpr std::size_t quotedLength = 40;
+    const std::string_view firstLine = statement.substr(0, statement.find('\n'));
+    const std::string_view quoted = firstCharacters(firstLine, quotedLength);
+    return "Oversize line: the statement that begins \"" + std::string(quoted) +
+           (quoted.size() < statement.size() - 1 ? "..." : "") + "\" holds " + std::to_string(statement.size() - 1) +
+           " bytes once its tr calls are written out, and a statement holds at most " +
+           std::to_string(MapServer::maxStatementSize) +
+           ". It and the statements after it did not run: split it into shorter statements, or read a long value "
+           "from a file.\n";
+}
+
 /// How often the forwarding thread hands output over, and looks for a Stop.
 constexpr std::chrono::milliseconds forwardInterval{20};
 
@@ -160,7 +174,7 @@ void MapServer::execStatements(std::string_view script)
     StatementScanner scanner(script);
     while (const std::optional<ScannedStatement> statement = scanner.next()) {
         if (statement->text.size() - 1 > maxStatementSize)
-            return reportError("Oversize line\n", Delivery::WithReply);
+            return reportError(oversizeLine(statement->text), Delivery::WithReply);
         if (echo) {
             history_.append(statement->text);
             if (setup_.consoleOut)

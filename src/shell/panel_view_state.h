@@ -10,6 +10,7 @@ namespace tavrik {
 struct PanelSelection {
     int element = 0; ///< The selected panel element. It follows the mouse, and every run acts on it.
     int pressed = 0; ///< The frame item under the pressed mouse button.
+    int hovered = 0; ///< The element under the mouse, as the view last showed it.
 };
 
 /// The list of the SERIES sheet's first two columns at the panel's right edge.
@@ -28,6 +29,9 @@ struct PanelQuestion {
 
 /// What the panel view shows and holds beyond the rows of its panel.
 struct PanelViewState {
+    /// The width of the view, at which labels wrap; 0 until it has been shown. The diagram's labels keep to the width
+    /// at its last layout (`CanvasGeometry::laidOutViewWidth`), or they would outgrow their boxes.
+    int width = 0;
     PanelSelection selection;
     SeriesList series;
     PanelQuestion question;

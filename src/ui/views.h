@@ -2,9 +2,12 @@
 
 #include "shell/view_kind.h"
 
+#include <QPointer>
+
 #include <array>
 #include <functional>
 
+class QLabel;
 class QMainWindow;
 class QWidget;
 
@@ -41,6 +44,8 @@ struct Views {
 
     /// Moves a question or an input dialog to where the user is working. The panel view installs it.
     std::function<void(QWidget&)> placePrompt;
+    /// The bar of the notice shown last, which the next notice replaces.
+    QPointer<QLabel> notice;
 };
 
 inline Views& views()

@@ -424,6 +424,16 @@ TEST_F(CalculatorNumbers, AFaultEndsTheFormulaWithARedLine)
          "one.\n"
          "Runtime error: (-8.)^0.5 has no real value; aug(-8.,0)^0.5 is a complex one.\n"
          "Runtime error: divide by zero\nRuntime error: ln(-1.) has no real value.\nPrint: 0.|2.i\nPrint: -509.\n"},
+        // the entry-wise operators keep the same rule, on numbers and on every entry of a matrix, where they gave nan
+        {{"x=3", "x=[1,-8].^(1/3);print(7)", "print(x)", "print([4;-4].^0.5)", "print((-8).^(1/3))",
+          "print([10^400]-10^400)", "print(0*10^400)", "print([1,2]./[10^400,0])", "print(-[10^400].*[2]+[1].^0.5)"},
+         "Runtime error: (-8.)^0.33333333333333331483 has no real value; aug(-8.,0)^0.33333333333333331483 is a "
+         "complex one.\nPrint: 3.\n"
+         "Runtime error: (-4.)^0.5 has no real value; aug(-4.,0)^0.5 is a complex one.\n"
+         "Runtime error: (-8.)^0.33333333333333331483 has no real value; aug(-8.,0)^0.33333333333333331483 is a "
+         "complex one.\n"
+         "Runtime error: inf - inf has no real value.\nRuntime error: 0. * inf has no real value.\n"
+         "Runtime error: divide by zero\nPrint: [-inf]\n"},
         // what would take a value the stack does not hold is refused before anything runs
         {{"x=4", "x=5;print(7);print(proc.add(1))", "print(x)"},
          "add at position 19 takes 2 values, and is given 1 value.\nPrint: 4.\n"},

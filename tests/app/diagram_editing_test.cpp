@@ -81,7 +81,7 @@ TEST_F(DiagramEditing, FoldsABranch)
     click(diagram(), minus);
     EXPECT_THAT(saved(), HasSubstr(R"(rl="1 0 0 20" id="a")"));
     hover(diagram(), boxOf("a").center() + QPoint(80, 0));
-    EXPECT_EQ(hoverElement, fixedRow::noHover) << "b is gone";
+    EXPECT_EQ(shell().interaction().hover.element, fixedRow::noHover) << "b is gone";
 
     click(diagram(), minus);
     EXPECT_THAT(saved(), HasSubstr(R"(rl="1" id="a")"));
@@ -145,7 +145,7 @@ TEST_F(DiagramEditing, KeepsOrDropsAnEditAsTheHintSays)
     EXPECT_EQ(views().diagram->interaction().edit.selectedText(), "b1");
     QTest::keyClick(&diagram(), Qt::Key_Shift);
     type(diagram(), "\t\n");
-    EXPECT_EQ(editElement, 0);
+    EXPECT_EQ(shell().interaction().edit.row, 0);
     EXPECT_EQ(outline(), "r(aé(b1) c)") << "neither Tab nor Enter deletes the selection";
 }
 

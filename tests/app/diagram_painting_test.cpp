@@ -73,7 +73,7 @@ TEST_F(DiagramPainting, WhatIsPaintedCanBeHit)
     EXPECT_EQ(hitTest(interaction, member.right, member.bottom),
               (HitCode{HitKind::PaletteEntry, views().diagram->canvasGeometry().strip.group.first + 1}));
 
-    hoverElement = head + 1;
+    interaction.hover.element = head + 1;
     EXPECT_EQ(hitTest(interaction, a.right + elemGap, lineY), (HitCode{HitKind::Element, head + 1}));
     EXPECT_EQ(interaction.hitZone, HitZone::WireHandle);
     interaction.state = UiState::Wiring;

@@ -70,8 +70,7 @@ TEST_F(ElementFiles, ForeignXmlShowsItsSourceAndComesBack)
     EXPECT_EQ(savedAs("back.xml"),
               "<?xml version=\"1.0\"?>\n<r id=\"1\">\n\t<!--n-->\n\t<e/>\n\t<t>x &amp; y</t>\n</r>\n");
 
-    menuElement = rowOf("t");
-    copyXmlSubtree(0);
+    copyXmlSubtree(rowOf("t"));
     EXPECT_THAT(trace(), HasSubstr("<r id=\"1\">\n    <t>x &amp; y</t>\n"));
     EXPECT_EQ(copyXPath(rowOf("t"), XPathStyle::WithIdAndClass), "/r id=\"1\"/t");
     printOut("!next");

@@ -23,6 +23,17 @@ TEST_F(FileReaders, ACsvRecordWiderThanASheetIsRefusedAndPythonGoesOn)
     EXPECT_EQ(curSheetSlot().columnCount, 3);
     EXPECT_EQ(python("print(sheet.shape)"), "(1, 2)");
 
+    // A long file that replaces a sheet is read first only to see that it can be one, its references not yet made.
+    std::string longFile = "a,b\n";
+    while (longFile.size() < 16 * 1024 * 1024)
+        longFile += "1,2\n";
+    for (int field = 0; field < maxSheetColumns; ++field)
+        longFile += "\"<&>\",";
+    clearTrace();
+    openSheet(longFile + "\n3,4\n");
+    EXPECT_THAT(traceErrors(), HasSubstr("a record has 4098 fields, and a sheet holds at most 4096 columns."));
+    EXPECT_EQ(python("print(sheet.shape)"), "(1, 2)");
+
     openSheet(std::string(maxSheetColumns - 2, ',') + "\n1\n");
     EXPECT_EQ(curSheetSlot().columnCount, maxSheetColumns);
     EXPECT_EQ(python("print(sheet.shape)"), "(1, 4095)");

@@ -48,6 +48,43 @@ TEST_F(GrammarFiles, NamesTakeEveryLetter)
     }
 }
 
+// A grammar read from a Windows-1252, UTF-16 or marked UTF-8 file was saved in UTF-8 without its mark, and the
+// program that wrote the file read other letters from it. It is saved in the encoding that it was read in.
+TEST_F(GrammarFiles, AGrammarIsSavedInTheEncodingOfItsFile)
+{
+    for (const char* name : {"cp1252", "utf16", "utf8-bom"}) {
+        const std::string bytes =
+            readFile(sourcePath(fmt::format("tests/app/files/grammars/letters.{}.ebnf", name))).value();
+        EXPECT_EQ(readAndSave(bytes), bytes) << name;
+        EXPECT_EQ(traceErrors(), "") << name;
+    }
+}
+
+// A grammar saved to its own file still counted as changed, and exit asked to save it again. Undo after the save
+// changes it again, and Redo back to the save leaves nothing to ask.
+TEST_F(GrammarFiles, AGrammarSavedToItsFileCountsAsChangedOnlyByWhatFollows)
+{
+    openDiagram(R"(<vqzt rl="10" id="empty"/>)");
+    const std::string file = writeDataFile("letters.ebnf", "r ::= \"a\" \"c\" ;\r\n");
+    expectFileDialog(file);
+    pickMenu({"FILE", "Load Diagram from EBNF File..."});
+    click(diagram(), textEnd("c"));
+    QTest::keyClick(&diagram(), Qt::Key_Home);
+    type(diagram(), "x\n");
+    expectFileDialog(file);
+    pickMenu({"FILE", "Save Diagram To EBNF File As..."});
+    ASSERT_EQ(readFile(file), "r ::= \"a\" \"xc\" ;\r\n");
+
+    undo();
+    expectButton("Cancel");
+    pickMenu({"FILE", "Exit"});
+    EXPECT_TRUE(window().isVisible());
+    EXPECT_FALSE(dropAnswers());
+    redo();
+    pickMenu({"FILE", "Exit"}); // a question that is not expected fails the test
+    EXPECT_FALSE(window().isVisible());
+}
+
 TEST_F(GrammarFiles, RulesCallRulesOfEveryName)
 {
     const std::string grammar = "r ::= größe Δx ;\r\ngröße ::= \"a\" ;\r\nΔx ::= \"b\" ;\r\n";
@@ -175,8 +212,8 @@ TEST_F(GrammarFiles, IsoGrammarsSaveWhatTheyMean)
 }
 
 // Comments nest and hide what quoted texts in them hold; W3C's character codes and classes are characters, not names
-// and options; a file in UTF-16 or Latin-1 keeps its letters, and one whose lines end in CR its productions. Each saved
-// file reads back as it was saved.
+// and options; a file in UTF-16 or Latin-1 keeps its letters and its encoding, and one whose lines end in CR its
+// productions. Each saved file reads back as it was saved.
 TEST_F(GrammarFiles, OtherNotationsAndEncodingsKeepWhatTheyMean)
 {
     const auto utf16 = [this](std::string_view text) {
@@ -191,8 +228,8 @@ TEST_F(GrammarFiles, OtherNotationsAndEncodingsKeepWhatTheyMean)
         {"Char ::= #x9 | [#x20-#xD7FF]\nName ::= [a-zA-Z_] [a-z0-9]*\nText ::= '\"' ([^<&\"])* '\"'\n",
          "Char ::= 0x9 | RE[#x20-#xD7FF] ;\r\nName ::= RE[a-zA-Z_] { RE[a-z0-9] }* ;\r\n"
          "Text ::= '\"' { RE[^<&\"] }* '\"' ;\r\n"},
-        {utf16("mot = \"café\" | \"€\" ;\r\n"), "mot ::= \"café\" | \"€\" ;\r\n"},
-        {"mot = \"caf\xE9\" ;\n", "mot ::= \"café\" ;\r\n"},
+        {utf16("mot = \"café\" | \"€\" ;\r\n"), utf16("mot ::= \"café\" | \"€\" ;\r\n")},
+        {"mot = \"caf\xE9\" ;\n", "mot ::= \"caf\xE9\" ;\r\n"},
         // lines that end in CR alone, as old Macintosh programs write them
         {"a ::= b\rc ::= \"d\"\r", "a ::= b ;\r\nc ::= \"d\" ;\r\n"},
     };

@@ -122,7 +122,7 @@ TEST_F(Messages, ElementParametersKeepEachTextOnItsLine)
 {
     openDiagram(R"(<vqzt rl="10" id="r"><vqzt rl="1" id="alpha" cp="x = 1"/></vqzt>)");
     clearTrace();
-    curElement = rowOf("alpha");
+    shell().interaction().curElement = rowOf("alpha");
     shell().operations().runCommand("Element Parameters");
     printOut("!next");
     const std::vector<std::string> lines = traceLines();

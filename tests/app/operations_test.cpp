@@ -1,3 +1,4 @@
+#include "diagrams/interaction.h"
 #include "shell/panel_view_state.h"
 #include "shell/shell.h"
 #include "support/canvas_test.h"
@@ -358,11 +359,11 @@ TEST_F(OperationsApp, NamedCommandsWorkOnTheReportAndTheDiagram)
     EXPECT_EQ(report.text(), "see a<b here");
 
     openDiagram(R"(<vqzt rl="10" id="first"><vqzt rl="1" id="a"/></vqzt><vqzt rl="10" id="second"/>)");
-    curElement = rowOf("a");
-    elem(curElement).flags.set(ElemFlag::Negated);
+    shell().interaction().curElement = rowOf("a");
+    elem(shell().interaction().curElement).flags.set(ElemFlag::Negated);
     shell().operations().runCommand("Toggle Not");
     EXPECT_FALSE(elem(rowOf("a")).flags.has(ElemFlag::Negated));
-    curElement = rowOf("a");
+    shell().interaction().curElement = rowOf("a");
     shell().operations().runCommand("Toggle Priority");
     EXPECT_TRUE(elem(rowOf("a")).flags.has(ElemFlag::Negated));
 

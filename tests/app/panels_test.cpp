@@ -5,6 +5,7 @@
 #include "data/sheet_rows.h"
 #include "data/view/load_file.h"
 #include "diagrams/geometry.h"
+#include "diagrams/interaction.h"
 #include "documents/button_pictures.h"
 #include "documents/buttons.h"
 #include "documents/document.h"
@@ -305,7 +306,7 @@ TEST_F(PanelWork, TheSystemPanelsOpenAndApplyTheirValues)
     click(canvas(), textEnd(row("Label") + 1));
     QTest::keyClick(&canvas(), Qt::Key_End);
     type(canvas(), "!\n");
-    EXPECT_EQ(editElement, 0);
+    EXPECT_EQ(shell().interaction().edit.row, 0);
     EXPECT_EQ(paintedRect(elem(row("Program"))).top, belowTop) << "the rows below stay";
     click(canvas(), textEnd(row("Program") + 1));
     QTest::keyClick(&canvas(), Qt::Key_End);

@@ -4,6 +4,7 @@
 #include "data/view/load_file.h"
 #include "data/view/python_pickers.h"
 #include "diagrams/edit_buffer.h"
+#include "diagrams/interaction.h"
 #include "diagrams/view/diagram_canvas.h"
 #include "documents/buttons.h"
 #include "documents/document.h"
@@ -195,7 +196,7 @@ TEST_F(Pickers, TheVariablePickerFillsAPanelField)
     const int field = row("3");
     QWidget& canvas = views().panel->canvas();
     click(canvas, textOf(field));
-    ASSERT_EQ(editElement, field);
+    ASSERT_EQ(shell().interaction().edit.row, field);
     click(canvas, textOf(field), Qt::RightButton);
     QListWidget& list = lines("VariablePickerDialog");
     choose(list, "name");

@@ -277,7 +277,8 @@ TEST_F(RoundTrips, EverySheetGivesBackTheCsvFileItLoaded)
         {"recent files", [this](const std::string& path) { openRecentFile(path, "Spreadsheet"); }},
     };
     // What pandas writes by default is what the sheet writes; CR LF, a byte order mark, a last line without its line
-    // end or the Windows code page are other spellings of the same frame, which is saved as quoted.csv holds it.
+    // end or the Windows code page are other spellings of the same frame. A save keeps the file's encoding, its mark
+    // and its line ends, and writes the rest as quoted.csv holds it.
     struct Case {
         std::string_view file;
         std::string_view sameAs;
@@ -285,10 +286,10 @@ TEST_F(RoundTrips, EverySheetGivesBackTheCsvFileItLoaded)
     };
     const Case cases[] = {
         {"quoted.csv", "quoted.csv"},
-        {"crlf.csv", "quoted.csv"},
-        {"bom.csv", "quoted.csv"},
+        {"crlf.csv", "crlf.csv"},
+        {"bom.csv", "bom.csv"},
         {"no_final_line_end.csv", "quoted.csv"},
-        {"cp1252.csv", "quoted.csv", "cp1252"},
+        {"cp1252.csv", "cp1252.csv", "cp1252"},
         {"gaps.csv", "gaps.csv"},
         {"numbers.csv", "numbers.csv"},
     };
@@ -307,9 +308,10 @@ TEST_F(RoundTrips, EverySheetGivesBackTheCsvFileItLoaded)
                 << python(fmt::format("print({}, {})", frame, read));
             const std::string saved = saveAs("Save Dataset As...", fmt::format("{}-{}", way.name, name));
             EXPECT_EQ(traceErrors(), "");
-            EXPECT_EQ(python(fmt::format("print(pd.read_csv({}, float_precision='round_trip').equals({}))",
-                                         pythonLiteral(saved), read)),
-                      "True");
+            EXPECT_EQ(
+                python(fmt::format("print(pd.read_csv({}, encoding='{}', float_precision='round_trip').equals({}))",
+                                   pythonLiteral(saved), encoding, read)),
+                "True");
             EXPECT_EQ(readFile(saved), readFile(fixture(sameAs)));
         }
     }

@@ -139,6 +139,83 @@ TEST_F(SheetEditing, ALoadAsksBeforeItReplacesEditedCells)
     EXPECT_FALSE(dropAnswers());
 }
 
+// A sheet saved with Save Dataset As still counted as edited, so that opening its file again, or exiting, asked to
+// save what was saved. An Undo after the save makes it edited again, a Redo back to the save clean, and a save after
+// a column command, which its history can't undo, clean as well.
+TEST_F(SheetEditing, ASavedSheetIsEditedAgainOnlyByWhatChangesItAfterwards)
+{
+    openSheet("x,y,z\n1,2,3\n4,5,6\n");
+    const std::string file = joinPath(dataRoot(), "sheet.csv");
+    const auto save = [this, &file] {
+        expectFileDialog(file);
+        pickMenu({"FILE", "Save Dataset As..."});
+    };
+    const auto reopenAsks = [this, &file](bool asks) {
+        if (asks)
+            expectButton("Cancel");
+        drop({file}); // a question that is not expected fails the test
+        QApplication::processEvents();
+        return !dropAnswers();
+    };
+
+    doubleClick(sheet(), cellAt(2, 1));
+    press(Qt::Key_Home);
+    type(sheet(), "9\n");
+    save();
+    EXPECT_EQ(readFile(file), "x,y,z\n91,2,3\n4,5,6\n");
+    EXPECT_TRUE(reopenAsks(false));
+    EXPECT_EQ(sheetRow(2), "0,91,2,3");
+
+    doubleClick(sheet(), cellAt(3, 2));
+    press(Qt::Key_Home);
+    type(sheet(), "8\n");
+    save();
+    undo();
+    EXPECT_TRUE(reopenAsks(true));
+    EXPECT_EQ(sheetRow(3), "1,4,5,6");
+    redo();
+    EXPECT_TRUE(reopenAsks(false));
+    EXPECT_EQ(sheetRow(3), "1,4,85,6");
+
+    expectPopup({"Cut Column"});
+    click(sheet(), cellAt(0, 3), Qt::RightButton);
+    ASSERT_EQ(sheetRow(3), "1,4,85");
+    EXPECT_TRUE(reopenAsks(true));
+    save();
+    EXPECT_TRUE(reopenAsks(false));
+    EXPECT_EQ(readFile(file), "x,y\n91,2\n4,85\n");
+}
+
+// A sheet read from a file in Windows-1252, in UTF-8 with a byte-order mark or in UTF-16 was saved in UTF-8 with line
+// feeds, and the file that another program wrote changed under it. It is saved in the encoding and with the line ends
+// that it was read in; a typed character that the encoding lacks makes the file UTF-8, and a line says so.
+TEST_F(SheetEditing, ASheetIsSavedInTheEncodingAndWithTheLineEndsOfItsFile)
+{
+    const std::string file = joinPath(dataRoot(), "sheet.csv");
+    const auto save = [this, &file] {
+        expectFileDialog(file);
+        pickMenu({"FILE", "Save Dataset As..."});
+        return readFile(file).value_or("");
+    };
+    // Written by LibreOffice and by Python's codecs; what these files hold comes back byte for byte.
+    for (const char* name : {"lo-cp1252", "lo-utf16", "py-cp1252-crlf", "py-utf8-bom-crlf", "py-utf16be-cr"}) {
+        const std::string bytes = readFile(sourcePath(fmt::format("tests/app/files/sheets/{}.csv", name))).value();
+        openSheet(bytes);
+        EXPECT_EQ(sheetRow(3), "1,Straße €,2,Œuvre ‰") << name;
+        EXPECT_EQ(save(), bytes) << name;
+    }
+
+    clearTrace();
+    openSheet(readFile(sourcePath("tests/app/files/sheets/py-cp1252-crlf.csv")).value());
+    doubleClick(sheet(), cellAt(4, 3));
+    press(Qt::Key_End);
+    type(sheet(), "Ω\n");
+    EXPECT_EQ(save(), "name,price,note\r\nCafé,1.5,\"naïve, «quoted»\"\r\nStraße €,2,Œuvre ‰\r\nÆrø,3.25,Ω\r\n");
+    EXPECT_THAT(
+        trace(),
+        testing::HasSubstr("in UTF-8: Windows-1252, the encoding that the sheet was read in, has no \"Ω\" (U+03A9)."));
+}
+
 // Saving a sheet before it was let go wrote only its marked columns and selected rows, and the rest of the edited sheet
 // went: a sheet with a column marked X for an Operator kept nothing else.
 TEST_F(SheetEditing, ASheetSavedBeforeItIsLetGoIsSavedWhole)

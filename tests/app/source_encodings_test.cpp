@@ -199,9 +199,9 @@ TEST_F(SourceEncodings, UnicodeFilesAndEveryLineEndComeBackAsTheyWere)
          replaceAll(wave, "\n", "\r") + " é\r"},
         {"mixed.py", "{}.encode()", "s = 1\r\nprint(s)\n# end\r", "s = 1\nprint(s)\n# end\n", "more than one way",
          "s = 1\r\nprint(s)\r\n# end é\r\n"},
-        // Python reads a vertical tab as a blank: it stays in its line.
-        {"tab.py", "{}.encode()", "s = 1\v# x\nprint(s)\n# end\n", "s = 1\v# x\nprint(s)\n# end\n", "",
-         "s = 1\v# x\nprint(s)\n# end é\n"},
+        // A vertical tab is no line end to Python: it stays in its line, here a comment, as python3 reads it.
+        {"tab.py", "{}.encode()", "s = 1 # \v x\nprint(s)\n# end\n", "s = 1 # \v x\nprint(s)\n# end\n", "",
+         "s = 1 # \v x\nprint(s)\n# end é\n"},
     };
     for (const Case& file : cases) {
         SCOPED_TRACE(file.name);

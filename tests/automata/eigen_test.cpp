@@ -358,7 +358,10 @@ TEST_F(Numerics, AgreeWithNumpyOnMatricesOfEverySizeAndKind)
         worst.note("eig", n, eigenvalueError(found, wanted));
         worst.note("A*B", n, relativeError(entries(matProduct(a, b)), v[10]));
         worst.note("A'", n, relativeError(entries(matTranspose(a)), v[11]));
-        worst.note("A.*B", n, relativeError(entries(combineMatrices(a, b, EntryOp::Multiply)), v[12]));
+        worst.note("A.*B", n,
+                   relativeError(entries(combineMatrices(
+                                     a, b, [](double left, double right) { return std::optional(left * right); })),
+                                 v[12]));
     }
     EXPECT_EQ(matrices, 18 * 4 - 1);
     std::string report = "largest relative error against numpy\n";

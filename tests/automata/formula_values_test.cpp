@@ -87,20 +87,29 @@ shift = 0.0
 def mat(x): return isinstance(x, np.ndarray)
 def moved(r):
     return r if shift == 0 else r * (1 + shift) + shift * np.max(np.abs(r[np.isfinite(r)]), initial=0.0)
-def ADD(b, a): return b + a
-def SUB(b, a): return b - a
-def MUL(b, a): return moved(b @ a) if mat(b) and mat(a) else b * a
+def real(r, b, a, divides=False):
+    # Entry by entry in row order, the first that divides by zero, or is nan of operands that are not, ends it.
+    if isinstance(b, complex) or isinstance(a, complex):
+        if np.any(divides): raise DivideByZero()
+        return r
+    bb, aa = np.broadcast_arrays(np.asarray(b, dtype=float), np.asarray(a, dtype=float))
+    nan = np.isnan(np.broadcast_to(np.asarray(r, dtype=float), bb.shape)) & ~np.isnan(bb) & ~np.isnan(aa)
+    for d, n in zip(np.broadcast_to(divides, bb.shape).ravel(), nan.ravel()):
+        if d: raise DivideByZero()
+        if n: raise NoRealValue()
+    return r
+def ADD(b, a): return real(b + a, b, a)
+def SUB(b, a): return real(b - a, b, a)
+def MUL(b, a): return moved(b @ a) if mat(b) and mat(a) else real(b * a, b, a)
 def DIV(b, a):
     if a == 0: raise DivideByZero()
-    return b / a
-def DOTP(b, a): return b * a
-def DOTD(b, a):
-    if np.any(a == 0): raise DivideByZero()
-    return b / a
+    return real(b / a, b, a)
+def DOTP(b, a): return real(b * a, b, a)
+def DOTD(b, a): return real(b / np.where(np.asarray(a) == 0, 1, a), b, a, np.asarray(a) == 0)
 def POW(b, a):
-    if np.any((np.asarray(b) == 0) & (np.asarray(a) < 0)): raise DivideByZero()
+    divides = (np.asarray(b) == 0) & (np.asarray(a) < 0)
     r = np.power(np.float64(b) if not mat(b) else b, np.float64(a))
-    if not mat(r) and math.isnan(r) and not math.isnan(a) and not math.isnan(b): raise NoRealValue()
+    real(r, b, a, divides)
     return r if mat(r) else float(r)
 def NEG(a): return -a
 def EQ(b, a): return float(b == a)

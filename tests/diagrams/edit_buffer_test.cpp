@@ -1,8 +1,10 @@
 #include "diagrams/drags.h"
 #include "diagrams/edit_buffer.h"
 #include "diagrams/element_edit.h"
+#include "diagrams/interaction.h"
 #include "elements/element_rows.h"
 #include "shell/cursor_kind.h"
+#include "shell/shell.h"
 #include "support/headless_shell.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +16,7 @@ class EditBuffer : public testing::Test {
 protected:
     EditBuffer()
     {
-        editElement = 0;
+        shell().interaction().edit.row = 0;
         editBuffer.overwrite = false;
     }
 
@@ -77,8 +79,8 @@ TEST_F(EditBuffer, RefusesTextThatWouldNotFitOnceEscaped)
 
 TEST_F(EditBuffer, AnEqualsSignOpensQuotesInATagButNotInsideThem)
 {
-    editElement = firstDocumentRow;
-    elem(editElement).type = ElemType::Tag;
+    shell().interaction().edit.row = firstDocumentRow;
+    elem(shell().interaction().edit.row).type = ElemType::Tag;
     editBuffer.start("");
     for (const char character : std::string("a b=c=d"))
         editBuffer.insertChar(character);

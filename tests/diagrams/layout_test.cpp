@@ -1,11 +1,13 @@
 #include "diagrams/branches.h"
 #include "diagrams/element_text.h"
 #include "diagrams/frame_items.h"
+#include "diagrams/interaction.h"
 #include "diagrams/laid_out_diagram.h"
 #include "diagrams/page_extents.h"
 #include "diagrams/side_labels.h"
 #include "panels/lib_slots.h"
 #include "platform/text.h"
+#include "shell/panel_view_state.h"
 #include "shell/shell.h"
 
 namespace tavrik::test {
@@ -217,7 +219,7 @@ TEST_F(Layout, ALabelFitsItsBoxAfterThePanelViewIsResized)
 {
     const std::string label = "a label that is too long for one line of the usual width";
     load("4:" + label);
-    panelViewWidth = 2000;
+    shell().panelState().width = 2000;
     EXPECT_LE(sizeElementText(FontSlot::Label, label, row(label)).width, at(label).width);
     layoutElems();
     EXPECT_EQ(at(label).lineCount, 0);
@@ -278,8 +280,8 @@ TEST_F(Layout, AnEditedLabelShowsItsLineEnds)
     load("4:note");
     EXPECT_EQ(sizeElementText(FontSlot::Label, "a\r\nb", row("note")).shown(0, 4), "ab");
 
-    editElement = row("note");
-    const MeasuredText text = sizeElementText(FontSlot::Label, "a\r\nb", editElement);
+    shell().interaction().edit.row = row("note");
+    const MeasuredText text = sizeElementText(FontSlot::Label, "a\r\nb", shell().interaction().edit.row);
     EXPECT_EQ(text.shown(0, 4), "a¶·b");
     EXPECT_EQ(text.lineBreaks(), 1);
     EXPECT_EQ(text.lineOf(1), 0);

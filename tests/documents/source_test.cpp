@@ -59,7 +59,7 @@ TEST_F(Source, OnlyChainsOfIdentifiersAreEvaluated)
 TEST_F(Source, EmptyLinesAreDroppedOutsideStrings)
 {
     EXPECT_EQ(runnableSource("if a:\r\n  b # '''\n\n  \n  c = '''x\"\"\"\n\n'''\v\nd"),
-              "if a:\n  b # '''\n  c = '''x\"\"\"\n\n'''\nd\n");
+              "if a:\n  b # '''\n  c = '''x\"\"\"\n\n'''\v\nd\n");
 }
 
 TEST_F(Source, TranscriptsBecomeSource)

@@ -2,6 +2,7 @@
 
 #include "elements/base64.h"
 #include "elements/bundle.h"
+#include "elements/documents.h"
 #include "elements/writers.h"
 #include "platform/files.h"
 #include "support/environment.h"
@@ -74,9 +75,9 @@ TEST_F(Files, LargeDocumentsAreSavedWhole)
     for (int i = 0; i < 40'000; ++i)
         text += "\t<vqzt rl=\"1\" id=\"x\"/>\n";
     text += "</vqzt>\n";
-    elemsRead = 0;
+    docs.slot(DocSlotId(0)).nodesRead = 0;
     EXPECT_TRUE(openedAndSaved(text) == text);
-    EXPECT_EQ(elemsRead, 40'001);
+    EXPECT_EQ(docs.slot(DocSlotId(0)).nodesRead, 40'001);
 }
 
 TEST_F(Files, FailuresAreReported)
@@ -85,12 +86,12 @@ TEST_F(Files, FailuresAreReported)
     EXPECT_THAT(errors, HasSubstr("ends inside an element"));
     EXPECT_FALSE(readElemFile(docs.slot(DocSlotId(0)), homeFolder() + "/missing.xml"));
     EXPECT_THAT(errors, HasSubstr("Cannot locate XML file"));
-    EXPECT_FALSE(saveXml(homeFolder() + "/no/folder.xml", docs.root(DocSlotId(0))));
+    EXPECT_FALSE(saveXml(homeFolder() + "/no/folder.xml", docs.slot(DocSlotId(0))));
     EXPECT_THAT(errors, HasSubstr("Cannot save \"" + homeFolder() + "/no/folder.xml\": there is no folder \"" +
                                   homeFolder() + "/no\""));
 
     const std::string older = writeHomeFile("older.xml", "kept");
-    EXPECT_FALSE(saveXml(older, docs.root(DocSlotId(5))));
+    EXPECT_FALSE(saveXml(older, docs.slot(DocSlotId(5))));
     EXPECT_EQ(readFile(older), "kept");
     EXPECT_EQ(printed, "");
 }

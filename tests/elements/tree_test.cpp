@@ -56,6 +56,19 @@ TEST_F(Trees, PackedTextsComeBackByteForByte)
         fetchText(handle, reused);
         EXPECT_EQ(reused, text);
         freeText(handle);
+
+        // Packed elsewhere in parts, cut anywhere, even inside a reference.
+        const bool holdsCode = text.find_first_of("\x01\x02\x03\x04\x05\x06\x07") != std::string::npos;
+        for (const size_t cut : {size_t{0}, text.size() / 2, text.size()}) {
+            std::string packed;
+            const bool packs = appendPacked(packed, text.substr(0, cut)) && appendPacked(packed, text.substr(cut));
+            EXPECT_EQ(packs, !holdsCode) << text;
+            if (packs) {
+                const TextId parts = storePacked(packed);
+                EXPECT_EQ(textOf(parts), text);
+                freeText(parts);
+            }
+        }
     }
 
     const auto wordsInUse = [] { return nodeStore.size() - freeWordCount(); };

@@ -1,3 +1,5 @@
+#include "diagrams/interaction.h"
+#include "shell/shell.h"
 #include "venue_test.h"
 
 #include "elements/symbols.h"
@@ -114,7 +116,7 @@ TEST_F(Expansion, AConfigurationRecordTakesNoRowAndNamesNoWildOne)
     expand(R"(<vqzt conf="0 0 0 0 14 0 0 4 0 0 ffffff 51" dir="C:\work"/><vqzt rl="10" id="r"/>)");
     EXPECT_THAT(levelTitles(), ElementsAre("r"));
     EXPECT_EQ(sys1Flags.raw(), 4u);
-    EXPECT_EQ(std::pair(curElement, hoverElement), std::pair(0, 0x51));
+    EXPECT_EQ(std::pair(shell().interaction().curElement, shell().interaction().hover.element), std::pair(0, 0x51));
     EXPECT_EQ(szPath, "C:/work");
 }
 

@@ -66,7 +66,9 @@ NodeId documentDatasetHeader()
 
 std::optional<Cell> editedCell()
 {
-    return editElement == fixedRow::cellEditor ? std::optional(cellOf(elem(editElement).image)) : std::nullopt;
+    return shell().interaction().edit.row == fixedRow::cellEditor
+               ? std::optional(cellOf(elem(shell().interaction().edit.row).image))
+               : std::nullopt;
 }
 
 void openCellEditor(Cell cell)
@@ -120,7 +122,7 @@ void editCell()
         node = appendChild(header, AttrLine(RlValues{.type = ElemType::Formula, .image = key}, "").str());
     loadElem(node, fixedRow::documentCell, key);
     properties.cellEditMode = true;
-    curElement = editElement = fixedRow::documentCell;
+    interaction.curElement = interaction.edit.row = fixedRow::documentCell;
     sys2Flags.set({Sys2::CellInFormula, Sys2::PropertyEdit});
     shell().setToolbarContext(true);
     openPropertyPanel(".Cell", fixedRow::documentCell);

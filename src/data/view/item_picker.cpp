@@ -1,5 +1,6 @@
 #include "data/view/picker_dialog.h"
 #include "data/view/python_pickers.h"
+#include "diagrams/interaction.h"
 
 #include "diagrams/element_edit.h"
 #include "diagrams/layout.h"
@@ -69,7 +70,8 @@ class ItemPicker : public PickerDialog {
 public:
     ItemPicker(ItemPickerMode mode, QWidget* parent)
         : PickerDialog("ItemPickerDialog", parent), mode_(mode),
-          target_(mode == ItemPickerMode::Bitmap ? curElement : shell().panelState().selection.element)
+          target_(mode == ItemPickerMode::Bitmap ? shell().interaction().curElement
+                                                 : shell().panelState().selection.element)
     {
         slotRow(itemValueSlot).clear();
         if (mode_ == ItemPickerMode::Bitmap) {

@@ -8,6 +8,7 @@
 #include "data/sheet_rows.h"
 #include "data/sheet_to_python.h"
 #include "diagrams/element_edit.h"
+#include "diagrams/interaction.h"
 #include "elements/documents.h"
 #include "elements/element_rows.h"
 #include "elements/file_output.h"
@@ -62,6 +63,7 @@ void renameCurrentDocument(const std::string& path)
         document.name = path;
     }
     document.path = path;
+    document.journal.markSaved();
     rebuildOpenDocList();
     shell().redraw(Pane::Diagram);
 }
@@ -170,7 +172,7 @@ bool askToSave(const std::string& caption, const std::function<bool()>& save)
 
 void saveAs(FileKind kind)
 {
-    if (editElement && endElementEdit())
+    if (shell().interaction().edit.row && endElementEdit())
         shell().redraw(Pane::Diagram);
 
     switch (kind == FileKind::ActiveView ? fileKindOf(shownView()) : kind) {
@@ -219,7 +221,7 @@ bool saveDiagramAs()
     std::error_code ignored;
     std::filesystem::current_path(szPath, ignored);
 
-    if (!saveXml(*path, documents().root(documents().shown)))
+    if (!saveXml(*path, documents().slot(documents().shown)))
         return false;
     if (*path != documents().current().path)
         renameCurrentDocument(*path);
@@ -230,7 +232,7 @@ bool saveRobotXml()
 {
     const std::string& own = documents().slot(actorDocSlot).path;
     const auto path = askXmlFile(own.empty() ? joinPath(szInstallDir, "Robots") : own);
-    return path && saveXml(*path, documents().root(documents().shown));
+    return path && saveXml(*path, documents().slot(documents().shown));
 }
 
 bool saveVenueAs()
@@ -238,7 +240,7 @@ bool saveVenueAs()
     const std::string& own = documents().current().path;
     const auto path = shell().askSaveFile(
         {"Save Venue File", "Venue Files (*.xml);;All (*)", own.empty() ? joinPath(szDataRoot, "Venues") : own, "xml"});
-    return path && saveXml(*path, documents().root(documents().shown));
+    return path && saveXml(*path, documents().slot(documents().shown));
 }
 
 bool savePyValueCsv(std::string_view sheetName, bool whole)

@@ -90,18 +90,19 @@ void SheetCanvas::draw(Painter& painter)
 
 bool SheetCanvas::handleKey(const QKeyEvent& event)
 {
-    if (const auto step = editElement == fixedRow::cellEditor ? cellStepOf(editBuffer(), event.key()) : std::nullopt) {
+    if (const auto step = shell().interaction().edit.row == fixedRow::cellEditor ? cellStepOf(editBuffer(), event.key())
+                                                                                 : std::nullopt) {
         stepCellEditor(*step);
         return true;
     }
-    const bool breaksLine =
-        editElement == fixedRow::editBox || event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier);
+    const bool breaksLine = shell().interaction().edit.row == fixedRow::editBox ||
+                            event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier);
     return isEnterKey(event) && editBuffer().caret != 0 && !breaksLine && endElementEdit();
 }
 
 void SheetCanvas::showEditedText()
 {
-    if (editElement == fixedRow::editBox)
+    if (shell().interaction().edit.row == fixedRow::editBox)
         shell().redraw(Pane::Diagram);
     else
         redraw();

@@ -110,7 +110,7 @@ void pressWhileEditing(const SheetHit& hit)
     EditBuffer& editBuffer = shell().interaction().edit;
     Interaction& interaction = shell().interaction();
     if (onEditedCell(hit))
-        editBuffer.placeCaret(caretUnderMouse(interaction.mouse, editElement));
+        editBuffer.placeCaret(caretUnderMouse(interaction.mouse, editBuffer.row));
     else if (hit.onRow())
         openCellEditor(hit.cell);
     else
@@ -122,7 +122,7 @@ void dragOverCells(const SheetHit& hit)
     EditBuffer& editBuffer = shell().interaction().edit;
     Interaction& interaction = shell().interaction();
     if (editedCell()) {
-        editBuffer.caret = caretUnderMouse(interaction.mouse, editElement);
+        editBuffer.caret = caretUnderMouse(interaction.mouse, editBuffer.row);
     } else if (interaction.state == UiState::SheetRange || hit.cell != sheetPointer().pressed->cell) {
         interaction.state = UiState::SheetRange;
         interaction.band.to.x = interaction.mouse.x;

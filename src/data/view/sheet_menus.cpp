@@ -92,7 +92,7 @@ void showSheetMenu()
     QMenu menu(&canvas());
     if (hit.onRow() && editedCell() == hit.cell) {
         addEditItems(menu);
-    } else if (editElement != 0) {
+    } else if (interaction.edit.row != 0) {
         const bool propertiesOpen = sys2Flags.has({Sys2::ElementInFormula, Sys2::CellInFormula});
         endElementEdit(propertiesOpen ? EditEnd::Cancel : EditEnd::Commit);
         sys2Flags.clear({Sys2::ElementInFormula, Sys2::CellInFormula});

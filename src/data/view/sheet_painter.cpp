@@ -175,7 +175,8 @@ private:
             return;
         for (const NodeId cell : documentCells()) {
             const RlValues rl = rlOf(cell);
-            const bool isEdited = editElement == fixedRow::documentCell && elem(editElement).image == rl.image;
+            const bool isEdited = shell().interaction().edit.row == fixedRow::documentCell &&
+                                  elem(shell().interaction().edit.row).image == rl.image;
             const int row = (rl.image >> itemBits) + dataSlots().docDataset().firstRow;
             const auto position = positionOf((rl.image & itemMask) - 1);
             if (!position || row < 1 || row > sheet_.frozenRows || (subtypeOf(rl.type) && !isEdited))
@@ -217,7 +218,8 @@ private:
             painter_.fill(gutterRect(screenRow), isHovered(screenRow) ? colorHover : colorSelected);
             centredText(gutterRect(screenRow), std::to_string(index));
         }
-        if (editElement == fixedRow::cellEditor && elem(editElement).nodeAddress == row)
+        if (shell().interaction().edit.row == fixedRow::cellEditor &&
+            elem(shell().interaction().edit.row).nodeAddress == row)
             editorScreenRow_ = screenRow;
 
         const auto fields = reader_.fields(row);
@@ -341,7 +343,7 @@ void paintCanvasMarks(Painter& painter, bool noCursor)
     CanvasGeometry& geometry = shell().canvasGeometry();
     Interaction& interaction = shell().interaction();
     painter.setBrush(brushHollow);
-    if (!noCursor && paintFlags().has(ViewFlag::Overlays) && editElement <= firstDocumentRow &&
+    if (!noCursor && paintFlags().has(ViewFlag::Overlays) && interaction.edit.row <= firstDocumentRow &&
         !sys1Flags.has(Sys1::NoViewportMarker)) {
         const Point diamond[] = {{geometry.thumbX - geometry.thumbHalfW, geometry.thumbY},
                                  {geometry.thumbX, geometry.thumbY - geometry.thumbHalfH},

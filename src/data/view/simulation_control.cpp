@@ -1,4 +1,5 @@
 #include "data/view/python_pickers.h"
+#include "diagrams/interaction.h"
 
 #include "elements/element_rows.h"
 #include "elements/element_type.h"
@@ -36,7 +37,7 @@ std::vector<std::string> simulationRules()
         const Element& head = elem(row);
         if (!head.routeFlags.has(RouteFlag::Entry) || !head.is(ElemType::Rule))
             continue;
-        if (!head.flags.has(ElemFlag::Selected) && row != menuCommandElement)
+        if (!head.flags.has(ElemFlag::Selected) && row != shell().interaction().menuCommandElement)
             continue;
         selected.push_back(elemTitle(row));
     }

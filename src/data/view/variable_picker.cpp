@@ -108,7 +108,7 @@ public:
             addButton(*buttons, "Content", [this] { fetchContent(); });
         addButton(*buttons, "Delete", [this] { deleteName(); });
         layout_->addLayout(buttons);
-        if (mode_ == VarPickerMode::Panel && isPanelRow(editElement)) {
+        if (mode_ == VarPickerMode::Panel && isPanelRow(shell().interaction().edit.row)) {
             auto* const edits = new QHBoxLayout;
             addButton(*edits, "Cut", [this] { editClipboard(&EditBuffer::cut); });
             addButton(*edits, "Copy", [this] { editClipboard(&EditBuffer::copy); });
@@ -150,7 +150,7 @@ protected:
             return true;
         }
         const bool typesText = !key->text().isEmpty() && key->text().front().isPrint();
-        if (mode_ == VarPickerMode::Panel && typesText && isPanelRow(editElement)) {
+        if (mode_ == VarPickerMode::Panel && typesText && isPanelRow(shell().interaction().edit.row)) {
             QWidget& canvas = views().panel->canvas();
             canvas.setFocus();
             QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->text());
@@ -276,7 +276,7 @@ private:
             return;
         const bool isOperator = elem(target_).is(ElemType::Operator);
         const std::string frame = frameName(*lines.front());
-        if (isPanelRow(editElement)) {
+        if (isPanelRow(shell().interaction().edit.row)) {
             insertInEdit(frame, lines);
             return;
         }
@@ -383,7 +383,7 @@ private:
 
     void editClipboard(void (EditBuffer::*operation)())
     {
-        if (!isPanelRow(editElement))
+        if (!isPanelRow(shell().interaction().edit.row))
             return;
         EditBuffer& editBuffer = shell().interaction().edit;
         (editBuffer.*operation)();

@@ -62,7 +62,7 @@ void removeElement(int row, void (*remove)(NodeId))
     Interaction& interaction = shell().interaction();
     interaction.cancelPending();
     remove(elem(row).nodeAddress);
-    curElement = hoverElement = 0;
+    interaction.curElement = interaction.hover.element = 0;
     showEditedDiagram();
 }
 
@@ -185,8 +185,9 @@ bool runCanvasCommand(Cmd id, const CommandArgument& argument)
     for (const ElementCommand& command : elementCommands) {
         if (command.id != id)
             continue;
-        if (curElement >= levelFirst[curLevel] && curElement < levelEnd[curLevel])
-            command.run(curElement);
+        if (shell().interaction().curElement >= levelFirst[curLevel] &&
+            shell().interaction().curElement < levelEnd[curLevel])
+            command.run(shell().interaction().curElement);
         return true;
     }
     for (const PlainCommand& command : plainCommands) {

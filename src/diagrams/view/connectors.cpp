@@ -2,6 +2,7 @@
 
 #include "diagrams/frame_items.h"
 #include "diagrams/geometry.h"
+#include "diagrams/interaction.h"
 #include "diagrams/view/glyphs.h"
 #include "elements/element_rows.h"
 #include "elements/xml_text.h"
@@ -164,7 +165,7 @@ bool drawBoxlessElement(Painter& painter, const ElementPlace& place)
     const ElemType type = elem(place.row).kind();
     if (type == ElemType::Connector) {
         drawWholeLine(painter, place, penDotted);
-    } else if (place.row == editElement) {
+    } else if (place.row == shell().interaction().edit.row) {
         return false;
     } else if (type == ElemType::Jump) {
         drawWholeLine(painter, place);

@@ -41,7 +41,7 @@ void addNamedCommand(QMenu& menu, const std::string& name, bool ticked, int row 
     action->setCheckable(ticked);
     action->setChecked(ticked);
     QObject::connect(action, &QAction::triggered, action, [name, row] {
-        const ScopedValue fromMenu(menuCommandElement, row);
+        const ScopedValue fromMenu(shell().interaction().menuCommandElement, row);
         shell().operations().runCommand(name);
     });
 }
@@ -134,7 +134,7 @@ void popUpFor(int row, QMenu& menu, int offset = 0)
 {
     setCursorKind(CursorKind::Arrow);
     runPopup(
-        menu, [row] { curElement = menuElement = row; }, offset);
+        menu, [row] { shell().interaction().curElement = shell().interaction().menuElement = row; }, offset);
 }
 
 void showElementMenu(int row)
@@ -189,7 +189,7 @@ bool showViewMenu(int row)
 void pressElement(int row, bool control)
 {
     Interaction& interaction = shell().interaction();
-    if (row == editElement) {
+    if (row == interaction.edit.row) {
         showClipboardMenu();
         return;
     }
@@ -234,7 +234,7 @@ void resetAfterBackgroundMenu()
     closePicker();
     endElementEdit();
     interaction.clearSelection();
-    curElement = 0;
+    interaction.curElement = 0;
     canvas().setFocus();
 }
 
@@ -269,7 +269,7 @@ void pressBackground()
     } else if (sys2Flags.has({Sys2::ElementInFormula, Sys2::CellInFormula})) {
         discardOpenProperties();
         return;
-    } else if (editElement != 0) {
+    } else if (shell().interaction().edit.row != 0) {
         addCommand(menu, canvas(), Cmd::LoadRtfIntoBox, " Load RTF");
     } else {
         addBackgroundItems(menu);
@@ -290,7 +290,7 @@ void addClipboardItems(QMenu& menu, CommandTarget& owner, std::string_view inden
 void showDiagramMenu(HitCode hit, bool control)
 {
     Interaction& interaction = shell().interaction();
-    if (editElement == 0 && hit.row >= levelFirst[curLevel] && showViewMenu(hit.row))
+    if (interaction.edit.row == 0 && hit.row >= levelFirst[curLevel] && showViewMenu(hit.row))
         return;
     if ((hit.row != 0 && elem(hit.row).flags.has(ElemFlag::Fixed)) || hit.kind == HitKind::ViewportMarker)
         return;
@@ -310,14 +310,14 @@ void showDiagramMenu(HitCode hit, bool control)
     } else if (hit.kind == HitKind::Element) {
         pressElement(hit.row, control);
     } else if (hit.kind == HitKind::GroupMember) {
-        menuElement = hit.row;
+        interaction.menuElement = hit.row;
         showClipboardMenu();
     } else if (hit.kind == HitKind::FoldBox) {
         return;
-    } else if (editElement >= firstDocumentRow || editElement == fixedRow::editBox) {
+    } else if (interaction.edit.row >= firstDocumentRow || interaction.edit.row == fixedRow::editBox) {
         endElementEdit(EditEnd::Cancel);
         relayoutVenue();
-    } else if (editElement == fixedRow::cellEditor) {
+    } else if (interaction.edit.row == fixedRow::cellEditor) {
         endElementEdit();
         relayoutVenue();
     } else if (hit.kind == HitKind::Nothing) {

@@ -29,7 +29,7 @@ constexpr std::chrono::milliseconds hoverTick{200};
 /// Comments and programs run over several lines; anything else takes a line break only with a modifier.
 bool enterCommits(const QKeyEvent& event)
 {
-    const Element& edited = elem(editElement);
+    const Element& edited = elem(shell().interaction().edit.row);
     if (isEditField(edited))
         return true;
     return !(event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)) && !edited.is(ElemType::Comment) &&
@@ -95,10 +95,11 @@ bool DiagramCanvas::handleKey(const QKeyEvent& event)
     if (isEnterKey(event) && interaction_.edit.caret != 0 && enterCommits(event)) {
         endElementEdit();
         relayoutVenue();
-    } else if (isTabKey(event) && editElement == fixedRow::cellEditor) {
+    } else if (isTabKey(event) && interaction_.edit.row == fixedRow::cellEditor) {
         stepCellEditor(event.key() == Qt::Key_Tab ? CellStep::Right : CellStep::Left);
-    } else if (event.key() == Qt::Key_Left && editElement == 0 && curElement >= levelFirst[curLevel]) {
-        beginElementEdit(curElement);
+    } else if (event.key() == Qt::Key_Left && interaction_.edit.row == 0 &&
+               interaction_.curElement >= levelFirst[curLevel]) {
+        beginElementEdit(interaction_.curElement);
     } else {
         return false;
     }
@@ -107,8 +108,8 @@ bool DiagramCanvas::handleKey(const QKeyEvent& event)
 
 void DiagramCanvas::showEditedText()
 {
-    if (editElement >= firstDocumentRow)
-        layoutElems(editElement);
+    if (shell().interaction().edit.row >= firstDocumentRow)
+        layoutElems(shell().interaction().edit.row);
     redraw();
 }
 
@@ -120,7 +121,7 @@ void DiagramCanvas::hoverTimerProc()
         advanceHoverStage(interaction_.hover);
         return;
     }
-    if (editElement == fixedRow::overlayBox) {
+    if (interaction_.edit.row == fixedRow::overlayBox) {
         endElementEdit();
         redraw();
     }

@@ -15,6 +15,7 @@
 #include "panels/view/panel_element.h"
 #include "platform/scope.h"
 #include "shell/flag_words.h"
+#include "shell/panel_view_state.h"
 #include "shell/shell.h"
 #include "ui/paint_set.h"
 
@@ -85,9 +86,10 @@ private:
     bool liesOnTop(int row) const
     {
         if (hasPhysicalSize(row))
-            return !elem(row).is(ElemType::Frame) && (row == curElement || elem(row).flags.has(ElemFlag::Selected));
-        return row == editElement || row == hoverElement || row == curElement || row == interaction_.dragElement ||
-               row == interaction_.anchor;
+            return !elem(row).is(ElemType::Frame) &&
+                   (row == interaction_.curElement || elem(row).flags.has(ElemFlag::Selected));
+        return row == interaction_.edit.row || row == interaction_.hover.element || row == interaction_.curElement ||
+               row == interaction_.dragElement || row == interaction_.anchor;
     }
 
     void drawRow(Painter& painter, int row) const
@@ -104,9 +106,10 @@ private:
         const Element& element = elem(row);
         const bool folded = element.flags.has(ElemFlag::Folded);
         const bool hasBranch = !element.routeFlags.has(RouteFlag::Leaf) && element.pass == row + 1;
-        const bool hidesWireIcon = row == hoverElement && interaction_.state != UiState::Wiring && editElement == 0;
+        const bool hidesWireIcon =
+            row == interaction_.hover.element && interaction_.state != UiState::Wiring && interaction_.edit.row == 0;
         if (!(folded || hasBranch) || hasPhysicalSize(row) || hidesWireIcon ||
-            (element.is(ElemType::Jump) && row != editElement) ||
+            (element.is(ElemType::Jump) && row != interaction_.edit.row) ||
             (element.pass > 0 && elem(element.pass).flags.has(ElemFlag::Hidden)) ||
             elem(element.ruleHead).subtype == ruleSubtype::petriNet)
             return;
@@ -161,8 +164,8 @@ void drawWiringBanner(Painter& painter, const CanvasGeometry& geometry)
 
 void drawHintLine(Painter& painter, const CanvasGeometry& geometry)
 {
-    const bool editing =
-        editElement >= levelFirst[curLevel] || sys2Flags.has({Sys2::ElementInFormula, Sys2::CellInFormula});
+    const bool editing = shell().interaction().edit.row >= levelFirst[curLevel] ||
+                         sys2Flags.has({Sys2::ElementInFormula, Sys2::CellInFormula});
     painter.setFont(FontSlot::Label);
     painter.setTextColor(hintLineColor);
     painter.text(geometry.canvasRect.left + hintLineAt.x, hintLineAt.y,
@@ -190,7 +193,8 @@ void drawOffScreen(Painter& painter, CanvasGeometry& geometry, const Rect& area,
     const ScopedValue rect(geometry.canvasRect, area);
     const ScopedValue originX(geometry.viewOrgX, origin.x);
     const ScopedValue originY(geometry.viewOrgY, origin.y);
-    const ScopedValue hover(hoverElement, 0);
+    const ScopedValue hover(shell().interaction().hover.element, 0);
+    const ScopedValue panelHover(shell().panelState().selection.hovered, 0);
     painter.fill(area, colorWhite);
     if (canvasShowsDiagram())
         band.draw(painter);
@@ -215,12 +219,12 @@ void paintDiagram(Painter& painter, const Interaction& interaction, CanvasGeomet
     geometry.firstShown = band.first();
     geometry.shownEnd = band.end();
     const bool overlays = paintFlags().has(ViewFlag::Overlays);
-    if (editElement != fixedRow::cellEditor) {
+    if (interaction.edit.row != fixedRow::cellEditor) {
         if (overlays)
             drawPageLines(painter, geometry);
         band.draw(painter);
     }
-    if (editElement == fixedRow::editBox)
+    if (interaction.edit.row == fixedRow::editBox)
         drawOpenEditBox(painter);
     if (overlays)
         drawOverlays(painter, interaction);

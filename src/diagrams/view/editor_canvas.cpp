@@ -16,6 +16,7 @@
 #include "shell/flag_words.h"
 #include "shell/shell.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QWheelEvent>
 
@@ -175,7 +176,7 @@ void EditorCanvas::escape()
 {
     if (!endElementEdit())
         interaction().cancelPending();
-    curElement = 0;
+    shell().interaction().curElement = 0;
     if (!inSheetMode())
         layoutElems();
 }
@@ -190,9 +191,10 @@ void EditorCanvas::goHome()
 
 void EditorCanvas::scrollTextLines(int lines)
 {
-    Element& element = elem(curElement);
+    Element& element = elem(shell().interaction().curElement);
     int& firstLine = element.pnl6;
-    if (curElement != 0 && (lines < 0 ? firstLine > 0 : firstLine < element.lineCount - linesLeftInView))
+    if (shell().interaction().curElement != 0 &&
+        (lines < 0 ? firstLine > 0 : firstLine < element.lineCount - linesLeftInView))
         firstLine += lines;
 }
 
@@ -232,6 +234,14 @@ void EditorCanvas::mouseMoveEvent(QMouseEvent* event)
     noteMouse(interaction(), *event);
     const CursorUpdate update;
     mouseMoved(interaction(), event->buttons().testFlag(Qt::LeftButton));
+}
+
+/// The mouse has gone to another view, which keeps a hover of its own. A menu that opens over the canvas leaves the
+/// hover as it was.
+void EditorCanvas::leaveEvent(QEvent*)
+{
+    if (QApplication::activePopupWidget() == nullptr)
+        interaction().hover.element = 0;
 }
 
 void EditorCanvas::wheelEvent(QWheelEvent* event)

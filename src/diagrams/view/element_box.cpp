@@ -2,6 +2,7 @@
 
 #include "diagrams/frame_items.h"
 #include "diagrams/geometry.h"
+#include "diagrams/interaction.h"
 #include "diagrams/side_labels.h"
 #include "diagrams/view/connectors.h"
 #include "elements/element_rows.h"
@@ -128,13 +129,13 @@ void drawBoxAndText(Painter& painter, const ElementPlace& place)
         drawElementState(painter, place.box, styleOf(element), row);
     }
 
-    const bool edited = row == editElement;
+    const bool edited = row == shell().interaction().edit.row;
     const bool showsProgram = !edited && element.is(ElemType::Literal) && sys1Flags.has(Sys1::ShowProgramText);
     std::string text = showsProgram ? plainText(getElemCode(row)) : elementLabel(row);
     drawElementText(painter, row, sizeElementText(labelFont(row), std::move(text), row),
                     {place.textLeft(), place.textTop()});
 
-    const bool quiet = element.is(ElemType::FileEntry) && row != hoverElement;
+    const bool quiet = element.is(ElemType::FileEntry) && row != shell().interaction().hover.element;
     if (!edited && !showsProgram && !quiet && !sys1Flags.has(Sys1::RunOnDll))
         drawCornerLabels(painter, place);
 }

@@ -201,15 +201,15 @@ void doubleClickElement(int row)
 {
     EditBuffer& editBuffer = shell().interaction().edit;
     // The first of the two clicks has opened the label of a map's entry, but the entry itself is meant.
-    if (row == editElement && canvasView().has(CanvasFlag::MapsView) && isFolderTreeEntry(elem(row)) &&
+    if (row == editBuffer.row && canvasView().has(CanvasFlag::MapsView) && isFolderTreeEntry(elem(row)) &&
         editBuffer.text == editBuffer.original) {
         endElementEdit();
         relayoutVenue();
     }
-    if (row == editElement) {
+    if (row == editBuffer.row) {
         editBuffer.selectWord();
         shell().redraw(Pane::Diagram);
-    } else if (editElement != 0 || (isPhysicalFrame(row) && elem(row).is(ElemType::FrameItem))) {
+    } else if (editBuffer.row != 0 || (isPhysicalFrame(row) && elem(row).is(ElemType::FrameItem))) {
         clearMarks();
         beginElementEdit(row);
     } else {
@@ -222,12 +222,12 @@ void clickWhileEditing(HitCode hit)
     EditBuffer& editBuffer = shell().interaction().edit;
     Interaction& interaction = shell().interaction();
     const bool onElement = hit.kind == HitKind::Element;
-    if (onElement && hit.row == editElement) {
-        editBuffer.placeCaret(caretUnderMouse(interaction.mouse, editElement));
+    if (onElement && hit.row == editBuffer.row) {
+        editBuffer.placeCaret(caretUnderMouse(interaction.mouse, editBuffer.row));
         shell().redraw(Pane::Diagram);
         return;
     }
-    menuElement = 0;
+    interaction.menuElement = 0;
     closePicker();
     if (onElement && hit.row == fixedRow::editBox) {
         beginElementEdit(hit.row);

@@ -109,7 +109,7 @@ void addDirectory()
     Interaction& interaction = shell().interaction();
     // Mouse moves choose the place anew, and the dialog lets some through.
     const bool placeChosen = interaction.drop.relation != DropRelation::None;
-    const int target = placeChosen ? interaction.drop.target : menuElement;
+    const int target = placeChosen ? interaction.drop.target : interaction.menuElement;
     const DropRelation relation = placeChosen ? interaction.drop.relation : DropRelation::After;
     const NodeId model = placeChosen ? interaction.drop.node : elem(target).nodeAddress;
 

@@ -41,10 +41,11 @@ HitCode beginPress(Interaction& interaction)
     interaction.press.origin.x = documents().current().scrollX;
     interaction.press.origin.y = documents().current().scrollY;
     // The hovered element answers for its whole row, but the hover stands still during an edit.
-    if (editElement != 0 && !touches(paintedRect(elem(hoverElement)), interaction.mouse.x, interaction.mouse.y))
-        hoverElement = fixedRow::noHover;
+    if (interaction.edit.row != 0 &&
+        !touches(paintedRect(elem(interaction.hover.element)), interaction.mouse.x, interaction.mouse.y))
+        interaction.hover.element = fixedRow::noHover;
     const HitCode hit = hitTest(interaction, interaction.mouse.x, interaction.mouse.y);
-    curElement = hit.row;
+    interaction.curElement = hit.row;
     return hit;
 }
 
@@ -68,7 +69,8 @@ bool completePending(Interaction& interaction, HitCode hit)
     if (interaction.state == UiState::Wiring) {
         if (hit.row != fixedRow::wireLeft && hit.row != fixedRow::wireRight)
             return false;
-        finishWiring(interaction, hoverElement, hit.row == fixedRow::wireLeft ? WireSide::Left : WireSide::Right);
+        finishWiring(interaction, interaction.hover.element,
+                     hit.row == fixedRow::wireLeft ? WireSide::Left : WireSide::Right);
         return true;
     }
     if (!interaction.dropPending())
@@ -81,7 +83,7 @@ bool completePending(Interaction& interaction, HitCode hit)
     } else if (interaction.drop.target != 0) {
         dropPicked(interaction);
     } else { // the background can still be dragged to reach the place
-        curElement = 0;
+        interaction.curElement = 0;
         showWholeMarker();
     }
     return true;
@@ -105,7 +107,7 @@ void pressBackground(Interaction& interaction, EditorCanvas& canvas)
     endElementEdit();
     commitOpenProperties(canvas);
     shell().setToolbarContext(true);
-    curElement = interaction.properties.formulaElement = interaction.dragElement = 0;
+    interaction.curElement = interaction.properties.formulaElement = interaction.dragElement = 0;
     closePicker();
     if (interaction.state != UiState::Wiring) {
         showWholeMarker();
@@ -133,7 +135,7 @@ void pressDiagram(Interaction& interaction, HitCode hit, const Click& click)
         return;
     }
     interaction.runRuleElement = 0;
-    if (editElement != 0 && editElement < firstPanelRow) {
+    if (interaction.edit.row != 0 && interaction.edit.row < firstPanelRow) {
         clickWhileEditing(hit);
         return;
     }
@@ -172,7 +174,7 @@ void leftPress(const Click& click)
     Interaction& interaction = click.canvas.interaction();
     interaction.press.at.x = interaction.mouse.x;
     interaction.press.at.y = interaction.mouse.y;
-    if (editElement >= firstPanelRow) // a field of the panel view, which has lost the keyboard
+    if (interaction.edit.row >= firstPanelRow) // a field of the panel view, which has lost the keyboard
         endElementEdit(EditEnd::CommitTextOnly);
     const HitCode hit = beginPress(interaction);
     const bool buttonsWereShown = interaction.stripButtons.shown;
@@ -209,7 +211,7 @@ void doubleClick(Interaction& interaction)
         doubleClickSheet();
         return;
     }
-    curElement = hit.row;
+    interaction.curElement = hit.row;
     if (hit.kind == HitKind::Element) {
         doubleClickElement(hit.row);
     } else if (hit.kind == HitKind::Button && isScrollButton(hit.row)) { // the second of two quick presses
@@ -218,7 +220,7 @@ void doubleClick(Interaction& interaction)
         interaction.stripButtons.shown = true;
         interaction.stripButtons.at.x = interaction.mouse.x - scrollButtonsOffset.x;
         interaction.stripButtons.at.y = interaction.mouse.y - scrollButtonsOffset.y;
-        hoverElement = fixedRow::scrollDown;
+        interaction.hover.element = fixedRow::scrollDown;
         redrawActiveCanvas();
     }
 }
@@ -227,7 +229,7 @@ void rightPress(const Click& click)
 {
     Interaction& interaction = click.canvas.interaction();
     closePicker();
-    if (editElement >= firstPanelRow)
+    if (interaction.edit.row >= firstPanelRow)
         endElementEdit(EditEnd::CommitTextOnly);
     const HitCode hit = beginPress(interaction);
     if (inSheetMode())

@@ -33,7 +33,8 @@ bool underMouse(Interaction& interaction, const Rect& rect)
 bool mouseInStrip(Interaction& interaction)
 {
     CanvasGeometry& geometry = shell().canvasGeometry();
-    return canvasView().has(CanvasFlag::SideStrip) && editElement == 0 && underMouse(interaction, geometry.strip.box);
+    return canvasView().has(CanvasFlag::SideStrip) && interaction.edit.row == 0 &&
+           underMouse(interaction, geometry.strip.box);
 }
 
 /// The element drawn last under the mouse. The hovered one reaches further right, over its wiring handle.
@@ -45,7 +46,7 @@ int elementUnderMouse(Interaction& interaction, int hoverReach)
         if (isGroupBox(element) || !geometry.takesRow(element))
             continue;
         Rect box = paintedRect(element);
-        box.right += row == hoverElement ? hoverReach : 0;
+        box.right += row == interaction.hover.element ? hoverReach : 0;
         if (underMouse(interaction, box))
             return row;
     }
@@ -78,7 +79,7 @@ bool hoverScrollButtons(Interaction& interaction)
 bool hoverOpenPanels(Interaction& interaction)
 {
     if (const int member = interaction.anchor == 0 ? groupMemberAt(interaction.mouse.x, interaction.mouse.y) : 0) {
-        curElement = member;
+        interaction.curElement = member;
         setCurrentItem(interaction, member);
         return true;
     }
@@ -128,11 +129,11 @@ bool hoverDropPlace(Interaction& interaction)
 
 bool hoverWhileEditing(Interaction& interaction)
 {
-    if (editElement == 0 || editElement >= firstPanelRow)
+    if (interaction.edit.row == 0 || interaction.edit.row >= firstPanelRow)
         return false;
     if (underMouse(interaction, paintedRect(elem(fixedRow::editBox))))
         setCurrentItem(interaction, fixedRow::editBox);
-    else if (underMouse(interaction, paintedRect(elem(editElement))))
+    else if (underMouse(interaction, paintedRect(elem(interaction.edit.row))))
         setCursorKind(CursorKind::IBeam);
     return true;
 }
@@ -169,11 +170,11 @@ bool drag(Interaction& interaction)
         dragInSheet();
     } else if (followDrag(interaction)) {
         // The dragged elements have moved.
-    } else if (curElement == 0) {
+    } else if (interaction.curElement == 0) {
         interaction.stripButtons.shown = false;
         dragBackground(interaction);
     } else if (interaction.edit.caret != 0) {
-        interaction.edit.caret = caretUnderMouse(interaction.mouse, editElement);
+        interaction.edit.caret = caretUnderMouse(interaction.mouse, interaction.edit.row);
     } else {
         return false;
     }

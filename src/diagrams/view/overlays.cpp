@@ -28,7 +28,8 @@ constexpr int idHintIndent = 12;
 bool hoversShownElement()
 {
     CanvasGeometry& geometry = shell().canvasGeometry();
-    return hoverElement >= geometry.firstShown && hoverElement < geometry.shownEnd;
+    const int hovered = shell().interaction().hover.element;
+    return hovered >= geometry.firstShown && hovered < geometry.shownEnd;
 }
 
 /// Whether the deeper of two elements lies in the branch of the other.
@@ -55,20 +56,21 @@ void drawHoveredWireButton(Painter& painter, const Interaction& interaction)
 {
     using namespace fixedRow;
     const Element& anchor = elem(interaction.anchor);
-    const Element& hovered = elem(hoverElement);
+    const Element& hovered = elem(interaction.hover.element);
     if (hovered.is(ElemType::Arc) || hovered.is(ElemType::Jump))
         return;
     if (elem(hovered.ruleHead).subtype == ruleSubtype::petriNet)
-        return drawWireButton(painter, wireLeft, hoverElement);
-    if (hoverElement == interaction.anchor)
-        return drawWireButton(painter, wireLeft, hoverElement, 2);
-    if (!shareBranch(interaction.anchor, hoverElement))
-        return drawWireButton(painter, wireRight, hoverElement);
+        return drawWireButton(painter, wireLeft, interaction.hover.element);
+    if (interaction.hover.element == interaction.anchor)
+        return drawWireButton(painter, wireLeft, interaction.hover.element, 2);
+    if (!shareBranch(interaction.anchor, interaction.hover.element))
+        return drawWireButton(painter, wireRight, interaction.hover.element);
 
     const bool bothInLoops =
         elem(anchor.groupParent).is(ElemType::Jump) && elem(hovered.groupParent).is(ElemType::Jump);
-    if (!bothInLoops && !(anchor.is(ElemType::Jump) && hoverElement < interaction.anchor))
-        drawWireButton(painter, hoverElement > interaction.anchor ? wireRight : wireLeft, hoverElement);
+    if (!bothInLoops && !(anchor.is(ElemType::Jump) && interaction.hover.element < interaction.anchor))
+        drawWireButton(painter, interaction.hover.element > interaction.anchor ? wireRight : wireLeft,
+                       interaction.hover.element);
 }
 
 void drawWireButtons(Painter& painter, const Interaction& interaction)
@@ -77,7 +79,7 @@ void drawWireButtons(Painter& painter, const Interaction& interaction)
     constexpr Rect nowhere{0, 0, -1, -1};
     setPaintedRect(elem(fixedRow::wireLeft), nowhere);
     setPaintedRect(elem(fixedRow::wireRight), nowhere);
-    if (interaction.state != UiState::Wiring || editElement >= firstDocumentRow || !hoversShownElement())
+    if (interaction.state != UiState::Wiring || interaction.edit.row >= firstDocumentRow || !hoversShownElement())
         return;
     if (interaction.anchor >= geometry.firstShown && interaction.anchor < geometry.shownEnd)
         drawWireButton(painter, fixedRow::wireRight, interaction.anchor);
@@ -89,7 +91,7 @@ void drawHoverMark(Painter& painter)
 {
     CanvasGeometry& geometry = shell().canvasGeometry();
     constexpr int arrowLength = 5;
-    const Element& hovered = elem(hoverElement);
+    const Element& hovered = elem(shell().interaction().hover.element);
     if (!hoversShownElement() || isGroupBox(hovered) || (isFrameOrItem(hovered) && !geometry.panelsAsRules))
         return;
     const auto [left, top, right, bottom] = paintedRect(hovered);
@@ -139,14 +141,15 @@ void drawViewportMarker(Painter& painter)
 
 void drawHint(Painter& painter, const Interaction& interaction)
 {
-    const Element& hovered = elem(hoverElement);
+    const Element& hovered = elem(interaction.hover.element);
     if (interaction.dropPending() || interaction.state == UiState::Wiring || !hoversShownElement() ||
         isGroupBox(hovered))
         return;
     const bool showsId = documents().current().displayFlags.has(DisplayFlag::ShrinkElements);
-    std::string hint = showsId ? getElemId(hoverElement) : getElemRef(hoverElement);
+    std::string hint = showsId ? getElemId(interaction.hover.element) : getElemRef(interaction.hover.element);
     if (!showsId && interaction.hitZone == HitZone::TitleIcon)
-        hint = hovered.is(ElemType::Group) ? getElemPreset(hoverElement) : getElemCode(hoverElement);
+        hint = hovered.is(ElemType::Group) ? getElemPreset(interaction.hover.element)
+                                           : getElemCode(interaction.hover.element);
     hint = std::string(trimRight(plainText(hint)));
     if (!hint.empty())
         drawHintBox(painter, hint, {hovered.left + (showsId ? idHintIndent : iconRoom), hovered.top - hintRise});
@@ -156,7 +159,7 @@ void drawHint(Painter& painter, const Interaction& interaction)
 
 void drawOverlays(Painter& painter, const Interaction& interaction)
 {
-    const bool editing = editElement != 0;
+    const bool editing = interaction.edit.row != 0;
     drawWireButtons(painter, interaction);
     if (!editing)
         drawHoverMark(painter);
@@ -166,7 +169,7 @@ void drawOverlays(Painter& painter, const Interaction& interaction)
             drawScrollButtons(painter, interaction);
     }
     drawOpenPanels(painter);
-    if (editElement <= firstDocumentRow)
+    if (interaction.edit.row <= firstDocumentRow)
         drawViewportMarker(painter);
     if (!editing)
         drawHint(painter, interaction);

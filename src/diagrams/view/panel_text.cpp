@@ -5,6 +5,7 @@
 #include "diagrams/geometry.h"
 #include "diagrams/interaction.h"
 #include "elements/element_rows.h"
+#include "panels/view/element_state.h"
 #include "panels/view/panel_element.h"
 #include "platform/text.h"
 #include "shell/shell.h"
@@ -75,7 +76,7 @@ void takeClick(int row, const PanelLine& line, int number, int x)
     interaction.caretClickElement = 0;
     if (itemFlags(elem(row)).has(ItemFlag::List) && row < levelFirst[curLevel]) {
         elem(row).pnl6 = number;
-    } else if (row == editElement) {
+    } else if (row == editBuffer.row) {
         const MeasuredText measured{.text = std::string(line.text), .font = panelFont};
         editBuffer.placeCaret(static_cast<int>(line.start + measured.positionAt(0, interaction.mouse.x - x)) + 1);
     }
@@ -117,7 +118,7 @@ void drawPanelText(Painter& painter, int row, const Rect& box)
     const std::vector<PanelLine> lines = panelLines(text);
     element.lineCount = static_cast<int>(lines.size());
 
-    const bool hovered = row == hoverElement;
+    const bool hovered = isHovered(row);
     if (hovered && itemKind(element) == ItemKind::Button && touches(box, interaction.mouse.x, interaction.mouse.y)) {
         painter.setPen(penGreen);
         painter.setBrush(brushGrey);
@@ -135,7 +136,7 @@ void drawPanelText(Painter& painter, int row, const Rect& box)
         if (at.y <= box.top || at.y >= box.bottom)
             continue;
         painter.setTextColor(hovered && line.dimmed ? colorDim : colorBlack);
-        if (row == editElement && editBuffer.caret > 0)
+        if (row == editBuffer.row && editBuffer.caret > 0)
             drawEditedLine(painter, line, at);
         else
             painter.text(at.x, at.y, line.text, box);

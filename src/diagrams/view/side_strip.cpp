@@ -91,7 +91,6 @@ Rect memberSize(int row)
 void captureTiles()
 {
     CanvasGeometry& geometry = shell().canvasGeometry();
-    static int tileNumber = 0;
     for (int row = geometry.strip.group.first; row < geometry.strip.group.first + geometry.strip.group.count; ++row) {
         const Rect box = memberSize(row);
         QImage tile(box.width() + 1, box.height() + 1, QImage::Format_RGB32);
@@ -101,7 +100,7 @@ void captureTiles()
             drawMember(painter, row, box);
         }
         const std::string& folder = geometry.strip.tileFolder.empty() ? privateFolder() : geometry.strip.tileFolder;
-        if (!writeTileBmp(tile, joinPath(folder, fmt::sprintf("B%08d.bmp", ++tileNumber))))
+        if (!writeTileBmp(tile, joinPath(folder, fmt::sprintf("B%08d.bmp", ++geometry.strip.tilesWritten))))
             return;
     }
 }
@@ -138,7 +137,7 @@ void drawSideStrip(Painter& painter)
         if (position < 0 || position >= geometry.strip.rows)
             continue;
         drawMember(painter, row, box);
-        if (row == hoverElement && interaction.state != UiState::InsertPending)
+        if (row == interaction.hover.element && interaction.state != UiState::InsertPending)
             drawMemberHint(painter, row);
     }
     if (sys3Flags.has(Sys3::CaptureTiles)) {

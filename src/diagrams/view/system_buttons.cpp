@@ -37,8 +37,9 @@ void runStep(int)
     const bool copiesToMimic = sys3Flags.has(Sys3::CopyToMimic);
     sys3Flags.clear({Sys3::EmbedAsButton, Sys3::ResultsToReport, Sys3::CopyToMimic});
     shell().setToolbarContext(true);
-    if (hoverElement >= levelFirst[curLevel] && hoverElement < levelEnd[curLevel]) {
-        startChain(elem(hoverElement).nodeAddress);
+    if (const int hovered = shell().interaction().hover.element;
+        hovered >= levelFirst[curLevel] && hovered < levelEnd[curLevel]) {
+        startChain(elem(hovered).nodeAddress);
         stepChain();
     }
     sys3Flags.set(Sys3::CopyToMimic, copiesToMimic);

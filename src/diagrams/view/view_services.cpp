@@ -45,7 +45,7 @@ QLabel* newNoticeBar(QWidget& owner)
 
 void showNotice(std::string_view text)
 {
-    static QPointer<QLabel> bar;
+    QPointer<QLabel>& bar = views().notice;
     delete bar;
     QWidget* owner = views().trace;
     if (views().guide && views().guide->isVisible())

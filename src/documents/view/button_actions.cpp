@@ -1,6 +1,7 @@
 #include "documents/view/button_actions.h"
 
 #include "data/view/python_pickers.h"
+#include "diagrams/interaction.h"
 #include "documents/button_payloads.h"
 #include "documents/passages.h"
 #include "documents/source_text.h"
@@ -190,7 +191,7 @@ void loadButtonElement()
     loadButtonRow(curButton->marker->payload());
     sys2Flags.set(Sys2::ElementInFormula);
     shell().setToolbarContext(true);
-    curElement = fixedRow::button;
+    shell().interaction().curElement = fixedRow::button;
     openPropertyPanel(".Passage", fixedRow::button);
 }
 

@@ -77,6 +77,7 @@ CodeWindow::CodeWindow(int editor, QWidget* parent)
     : SourceWindow(*new Document, parent, {.title = &padFileName.at(editor)})
 {
     doc().setParent(this);
+    doc().holdSource();
     setLook({.fontHeight = 16, .leftMargin = 8, .tabColumns = indentStep});
 }
 

@@ -45,6 +45,16 @@ DocumentWindow::DocumentWindow(Document& document, QWidget* parent, RtfPaths pat
     });
 }
 
+void DocumentWindow::showProgress()
+{
+    constexpr std::chrono::milliseconds interval{100};
+    if (!nextProgress_.hasExpired())
+        return;
+    beforeProgress();
+    viewport()->repaint();
+    nextProgress_.setRemainingTime(interval);
+}
+
 bool DocumentWindow::command(Cmd id, const CommandArgument& argument)
 {
     using Handler = void (*)(DocumentWindow&, const CommandArgument&);

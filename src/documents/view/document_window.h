@@ -5,6 +5,8 @@
 #include "shell/commands.h"
 #include "shell/shell.h"
 
+#include <QDeadlineTimer>
+
 #include <optional>
 #include <string>
 
@@ -34,6 +36,10 @@ public:
     /// Has the frame show the document's file name, if this is the active view.
     void refreshCaption();
 
+    /// Shows what a long edit, such as a run's output, has put in so far, while the event loop waits. It paints ten
+    /// times a second at most.
+    void showProgress();
+
     /// The file whose name the frame's caption shows in brackets.
     const std::string& captionFile() const { return *paths_.title; }
     void setCaptionFile(std::string path) { *paths_.title = std::move(path); }
@@ -56,6 +62,8 @@ protected:
     /// A window that is still being constructed is not.
     virtual bool isActiveView() const { return false; }
     virtual void fillContextMenu(QMenu& menu) = 0;
+    /// Readies the view to show progress; the Trace lays out what has come and follows its end.
+    virtual void beforeProgress() {}
 
     /// Cut, Copy, Paste and Delete, then a separator.
     void addClipboardItems(QMenu& menu);
@@ -92,6 +100,7 @@ private:
     /// The folder that "Open RTF File" offers first: that of the file last opened or saved here.
     std::string offered_;
     std::string ownTitle_;
+    QDeadlineTimer nextProgress_;
 };
 
 } // namespace tavrik

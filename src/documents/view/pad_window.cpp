@@ -1,5 +1,6 @@
 #include "documents/view/pad_window.h"
 
+#include "diagrams/interaction.h"
 #include "documents/flat_text.h"
 #include "documents/source_text.h"
 #include "documents/sql.h"
@@ -31,7 +32,7 @@ constexpr int firstNumberedInterpreter = 1;
 bool editsChoiceField()
 {
     constexpr int choiceSubtype = 5;
-    const Element& element = elem(curElement);
+    const Element& element = elem(shell().interaction().curElement);
     return baseType(element.type) == ElemType::TextField && element.subtype == choiceSubtype;
 }
 
@@ -89,7 +90,7 @@ void PadWindow::fillContextMenu(QMenu& menu)
 {
     addClipboardItems(menu);
     menu.insertAction(findCommand(menu, Cmd::DeleteText), addCommand(menu, *this, Cmd::PasteHtml, "Paste HTML"));
-    if (editElement) {
+    if (shell().interaction().edit.row) {
         if (editsChoiceField())
             addItem(menu, Cmd::SetAsDefault, "Set as default");
         return;

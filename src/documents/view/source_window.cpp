@@ -30,23 +30,6 @@ namespace tavrik {
 
 namespace {
 
-constexpr std::string_view lineEnds[] = {"\r\n", "\n", "\r"};
-
-/// The line end at `position`, where one begins.
-std::string_view lineEndAt(std::string_view source, std::size_t position)
-{
-    return source.substr(position).starts_with("\r\n") ? lineEnds[0]
-           : source[position] == '\n'                  ? lineEnds[1]
-                                                       : lineEnds[2];
-}
-
-/// The line end that the source's first line has; nothing when it has none.
-std::optional<std::string_view> firstLineEnd(std::string_view source)
-{
-    const std::size_t end = source.find_first_of("\r\n");
-    return end == std::string_view::npos ? std::nullopt : std::optional(lineEndAt(source, end));
-}
-
 /// Whether the lines of the source end in more than one way.
 bool mixesLineEnds(std::string_view source)
 {
@@ -161,7 +144,7 @@ bool SourceWindow::command(Cmd id, const CommandArgument& argument)
 
 void SourceWindow::setSource(std::string_view source)
 {
-    lineEnd_ = firstLineEnd(source).value_or(lineEnds[1]);
+    lineEnd_ = firstLineEnd(source).value_or("\n");
     encoding_ = {};
     loaded_.reset();
     // A long line or text brings the vertical scroll bar, whose narrower page would have Qt lay the text out a second
@@ -257,8 +240,8 @@ void SourceWindow::insertGivenText(std::string_view source)
         return;
     const auto given = firstLineEnd(source);
     if (doc().isEmpty())
-        lineEnd_ = given.value_or(lineEnds[1]);
-    else if (given && lineEnd_ == lineEnds[1])
+        lineEnd_ = given.value_or("\n");
+    else if (given && lineEnd_ == "\n")
         lineEnd_ = *given;
     QTextCursor edit = textCursor();
     edit.beginEditBlock();
@@ -299,7 +282,7 @@ void SourceWindow::pasteText(const QMimeData& source)
 
 std::string SourceWindow::sourceToSave() const
 {
-    return lineEnd_ == lineEnds[1] ? text() : replaceAll(text(), "\n", lineEnd_);
+    return lineEnd_ == "\n" ? text() : replaceAll(text(), "\n", lineEnd_);
 }
 
 std::optional<std::string> SourceWindow::bytesToSave(const std::string& path)

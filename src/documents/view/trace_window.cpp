@@ -42,15 +42,10 @@ TraceWindow::~TraceWindow()
     setMessageSink(std::move(previousSink_));
 }
 
-void TraceWindow::showProgress()
+void TraceWindow::beforeProgress()
 {
-    constexpr std::chrono::milliseconds interval{100};
-    if (!nextProgress_.hasExpired())
-        return;
     doc().finishAppends();
     scrollToEnd();
-    viewport()->repaint();
-    nextProgress_.setRemainingTime(interval);
 }
 
 bool TraceWindow::isActiveView() const

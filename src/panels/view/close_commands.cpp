@@ -15,6 +15,7 @@
 #include "platform/paths.h"
 #include "shell/commands.h"
 #include "shell/flag_words.h"
+#include "shell/panel_view_state.h"
 #include "shell/settings.h"
 #include "shell/shell.h"
 #include "shell/state.h"
@@ -144,7 +145,8 @@ void closeDiagram()
         return;
     endElementEdit();
     interaction.cancelPending();
-    curElement = hoverElement = menuElement = 0;
+    interaction.curElement = interaction.hover.element = interaction.menuElement = 0;
+    shell().panelState().selection.hovered = 0;
 
     if (*slot == documents().shown) {
         const std::string path = documents().current().path;

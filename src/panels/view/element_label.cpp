@@ -131,7 +131,7 @@ void drawLabelLines(Painter& painter, int row, const MeasuredText& text, Point a
         else
             painter.text(at.x, y, text.shown(text.lineStarts[line], text.lineEnd(line)));
     }
-    if (row == editElement && editBuffer.caret > 0)
+    if (row == editBuffer.row && editBuffer.caret > 0)
         drawCaretAndSelection(painter, text, at);
 }
 

@@ -37,7 +37,7 @@ std::optional<Brush> stateBrush(int row, Brush page)
 {
     Interaction& interaction = shell().interaction();
     const Element& element = elem(row);
-    if (row == editElement)
+    if (row == interaction.edit.row)
         return brushInfo;
     if (!isDiagramRow(row))
         return std::nullopt;
@@ -58,8 +58,8 @@ std::optional<Brush> stateBrush(int row, Brush page)
 void drawWireIcon(Painter& painter, const Rect& box, int row)
 {
     Interaction& interaction = shell().interaction();
-    if (row == hoverElement && isDiagramRow(row) && interaction.state != UiState::Wiring &&
-        editElement < firstDocumentRow)
+    if (row == interaction.hover.element && isDiagramRow(row) && interaction.state != UiState::Wiring &&
+        interaction.edit.row < firstDocumentRow)
         painter.image(Rect{0, 0, iconSize, iconSize}.moved(box.right + 1, box.top + textInset), namedImage("wire"));
 }
 
@@ -76,10 +76,10 @@ void drawShadow(Painter& painter, const Rect& box)
 
 void drawShadedBox(Painter& painter, const Rect& box, bool hasStateBrush, int row)
 {
-    if (row == editElement) {
+    if (row == shell().interaction().edit.row) {
         painter.setPen(penGrey);
         painter.rectangle({box.left, box.top, box.right + 1, box.bottom + 1});
-    } else if (row == hoverElement || row == shell().panelState().selection.element) {
+    } else if (isHovered(row) || row == shell().panelState().selection.element) {
         painter.rectangle(box);
         painter.gradient(insideOf(box), hoverTop, hoverBottom, Qt::Vertical);
         painter.setTextColor(colorLabel);
@@ -102,12 +102,17 @@ void drawOutline(Painter& painter, const Rect& box, BoxShape shape)
 
 } // namespace
 
+bool isHovered(int row)
+{
+    return row != 0 && (row == shell().interaction().hover.element || row == shell().panelState().selection.hovered);
+}
+
 void drawElementState(Painter& painter, const Rect& box, const BoxStyle& style, int row)
 {
     const Element& element = elem(row);
     const std::optional<Brush> ofState = stateBrush(row, painter.pageBrush());
     // A disabled element keeps its light fill, and its border and text turn grey so that it shows at a glance.
-    const bool disabled = isDiagramRow(row) && element.disabled() && row != editElement;
+    const bool disabled = isDiagramRow(row) && element.disabled() && row != shell().interaction().edit.row;
     const bool greyPen =
         disabled || element.flags.has(ElemFlag::Monospaced) || element.routeFlags.has(RouteFlag::Greyed);
     const bool overSheet = canvasView().has(CanvasFlag::SheetMode) && isDiagramRow(row);
@@ -137,7 +142,7 @@ void drawElementState(Painter& painter, const Rect& box, const BoxStyle& style, 
         drawWireIcon(painter, box, row);
         break;
     case BoxShape::Button:
-        row == editElement ? painter.rectangle(box) : draw3DBox(painter, style.brush, box, row);
+        row == shell().interaction().edit.row ? painter.rectangle(box) : draw3DBox(painter, style.brush, box, row);
         break;
     case BoxShape::Field:
         painter.rectangle(box);
@@ -158,7 +163,7 @@ void draw3DBox(Painter& painter, Brush brush, const Rect& box, int row)
     painter.rectangle(box);
 
     if (flags.has(ItemFlag::Pressed)) {
-        if (row != hoverElement && !flags.has(ItemFlag::Sticky))
+        if (!isHovered(row) && !flags.has(ItemFlag::Sticky))
             element.pnl10 = static_cast<int>(flags.without(ItemFlag::Pressed).raw());
         painter.setPen(penGrey);
         drawElbow(painter, {left + 1, bottom - 2}, {right - 1, top + 1}, Elbow::VerticalFirst);
@@ -188,7 +193,7 @@ void drawSunkenFrame(Painter& painter, const Rect& box)
 
 void drawSunkenBox(Painter& painter, const Rect& box, int row)
 {
-    painter.setBrush(row == hoverElement ? brushInfo : brushWhite);
+    painter.setBrush(isHovered(row) ? brushInfo : brushWhite);
     drawSunkenFrame(painter, box);
 }
 

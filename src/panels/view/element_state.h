@@ -22,6 +22,9 @@ struct BoxStyle {
     Color textColor = colorLabel;
 };
 
+/// Whether the mouse is over the row, in the diagram or in the panel view.
+bool isHovered(int row);
+
 /// Fills a row's box and leaves the text colour selected.
 void drawElementState(Painter& painter, const Rect& box, const BoxStyle& style, int row);
 

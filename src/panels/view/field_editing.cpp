@@ -27,8 +27,8 @@ namespace {
 void stepLine(PickerKey key)
 {
     constexpr int linesKeptInView = 2;
-    Element& element = elem(curElement);
-    if (tellPicker(key) || curElement == 0)
+    Element& element = elem(shell().interaction().curElement);
+    if (tellPicker(key) || shell().interaction().curElement == 0)
         return;
     if (key == PickerKey::Up && element.pnl6 > 0)
         --element.pnl6;
@@ -41,14 +41,15 @@ void leaveEdit()
     Interaction& interaction = shell().interaction();
     if (!endElementEdit())
         interaction.clearSelection();
-    curElement = 0;
+    interaction.curElement = 0;
 }
 
 bool belongsToSheet(const QKeyEvent& event)
 {
     const bool scrolls =
         event.key() == Qt::Key_PageUp || event.key() == Qt::Key_PageDown || event.key() == Qt::Key_Home;
-    return editElement == fixedRow::cellEditor || (scrolls && isDatasetView(shownView()) && !isEditingField());
+    return shell().interaction().edit.row == fixedRow::cellEditor ||
+           (scrolls && isDatasetView(shownView()) && !isEditingField());
 }
 
 void typeKeyText(const QKeyEvent& event)
@@ -73,7 +74,7 @@ void handleEditKey(const QKeyEvent& event)
 {
     EditBuffer& editBuffer = shell().interaction().edit;
     if (runEditShortcut(editBuffer, event)) {
-        setFieldValue(editElement, editBuffer.text); // after a cut or a paste
+        setFieldValue(editBuffer.row, editBuffer.text); // after a cut or a paste
         return;
     }
     if (event.matches(QKeySequence::Cut))
@@ -103,7 +104,7 @@ void handleEditKey(const QKeyEvent& event)
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (takesLineBreaks(editElement))
+        if (takesLineBreaks(editBuffer.row))
             return typeIntoField("\n");
         return leaveEdit();
     default:
@@ -116,20 +117,20 @@ void handleEditKey(const QKeyEvent& event)
 bool isEditingField()
 {
     EditBuffer& editBuffer = shell().interaction().edit;
-    return editElement >= firstPanelRow && editBuffer.caret != 0;
+    return editBuffer.row >= firstPanelRow && editBuffer.caret != 0;
 }
 
 void beginEdit(int row, Point point)
 {
     PropertyEdit& properties = shell().interaction().properties;
     EditBuffer& editBuffer = shell().interaction().edit;
-    const int current = curElement;
+    const int current = shell().interaction().curElement;
     endElementEdit(EditEnd::CommitTextOnly);
-    curElement = current;
+    shell().interaction().curElement = current;
 
     // The caret is placed in the text as it showed when it was clicked.
     const bool empty = showsHint(row);
-    editElement = properties.formulaElement = row;
+    editBuffer.row = properties.formulaElement = row;
     editBuffer.start(plainText(getElemPreset(row)));
     editBuffer.placeCaret(empty ? 1 : caretFromX(row, point));
 }
@@ -151,7 +152,7 @@ void changeField(void (EditBuffer::*edit)())
     if (!isEditingField())
         return;
     (editBuffer.*edit)();
-    setFieldValue(editElement, editBuffer.text);
+    setFieldValue(editBuffer.row, editBuffer.text);
 }
 
 void typeIntoField(std::string_view text)
@@ -162,7 +163,7 @@ void typeIntoField(std::string_view text)
     editBuffer.deleteSelection();
     for (const char32_t character : toCodePoints(text))
         editBuffer.insertChar(character);
-    setFieldValue(editElement, editBuffer.text);
+    setFieldValue(editBuffer.row, editBuffer.text);
     curWord = editBuffer.text;
     tellPicker(PickerKey::Refresh);
 }

@@ -87,7 +87,7 @@ void PanelCanvas::updateScrollBars()
 
 void PanelCanvas::resizeEvent(QResizeEvent* event)
 {
-    panelViewWidth = width();
+    state_.width = width();
     const int thickness = vertical_->sizeHint().width();
     vertical_->setGeometry(width() - thickness, 0, thickness, height());
     vertical_->setPageStep(std::max(height() - panelPageTop, 1));
@@ -122,7 +122,7 @@ void PanelCanvas::mouseDoubleClickEvent(QMouseEvent* event)
 {
     EditBuffer& editBuffer = shell().interaction().edit;
     const PanelHit hit = panelHitAt(trackMouse(*event));
-    if (hit.row != 0 && hit.row == editElement) {
+    if (hit.row != 0 && hit.row == editBuffer.row) {
         editBuffer.selectWord();
         redraw();
     } else if (isBox(elem(hit.row))) {
@@ -137,11 +137,11 @@ void PanelCanvas::mouseMoveEvent(QMouseEvent* event)
         return;
     const Point point = trackMouse(*event);
     if (event->buttons().testFlag(Qt::LeftButton) && isEditingField()) {
-        editBuffer.caret = caretFromX(editElement, point);
+        editBuffer.caret = caretFromX(editBuffer.row, point);
         redraw();
         return;
     }
-    const auto shown = [this] { return std::tuple(pointer_, state_.selection.element, hoverElement); };
+    const auto shown = [this] { return std::tuple(pointer_, state_.selection.element, state_.selection.hovered); };
     const auto before = shown();
     hover(point);
     if (shown() != before)
@@ -159,7 +159,7 @@ void PanelCanvas::hover(Point point)
     if (hit.row != 0 && hit.row != state_.selection.element)
         elem(state_.selection.element).behaviourFlags.clear(Behaviour::SelectionMissing);
     if (clickable)
-        state_.selection.element = hoverElement = hit.row;
+        state_.selection.element = state_.selection.hovered = hit.row;
     pointer_ = {.zone = clickable ? hit.zone : HitZone::Text};
     setCursorKind(clickable ? CursorKind::Hand : CursorKind::Arrow);
 }
@@ -190,7 +190,7 @@ void PanelCanvas::wheelEvent(QWheelEvent* event)
     const int direction = event->angleDelta().y() < 0 ? 1 : -1;
     if (wheelStepsSeries(trackMouse(*event), state_.series))
         state_.series.top = std::max(state_.series.top + direction, 0);
-    else if (editElement == 0 || elem(editElement).subtype != fieldSubtype::text)
+    else if (shell().interaction().edit.row == 0 || elem(shell().interaction().edit.row).subtype != fieldSubtype::text)
         scroll_.y += direction * wheelStep;
     redraw();
 }

@@ -80,7 +80,7 @@ void editField(int row, Point point)
     if (field.is(ElemType::TextField) &&
         (field.routeFlags.has(RouteFlag::Disabled) || field.flags.has(ElemFlag::ReadOnly)))
         return;
-    if (row != editElement)
+    if (row != shell().interaction().edit.row)
         closePicker();
     beginEdit(row, point);
 }
@@ -230,7 +230,7 @@ void clickPanel(Point point, PanelViewState& panel)
     const bool edits = isField(elem(hit.row)) && !stripButton;
     if (!edits)
         endInput();
-    panel.selection.element = hoverElement = hit.row;
+    panel.selection.element = panel.selection.hovered = hit.row;
     interaction.hitZone = hit.zone;
     // What the click starts writes to the Report when it fell on the element's icon.
     const RunScope run(runOutputFor(hit.zone));
@@ -246,7 +246,7 @@ void clickEmptySpace(PanelSelection& selection)
 {
     endInput();
     currentPanel().closeInlineGroup();
-    selection.element = hoverElement = 0;
+    selection.element = selection.hovered = 0;
 }
 
 void leaveInlineGroup(PanelSelection& selection)

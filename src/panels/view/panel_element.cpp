@@ -2,6 +2,7 @@
 
 #include "diagrams/frame_items.h"
 #include "diagrams/geometry.h"
+#include "diagrams/interaction.h"
 #include "elements/element_rows.h"
 #include "panels/view/element_label.h"
 #include "panels/view/element_pictures.h"
@@ -55,7 +56,7 @@ Brush fillOf(int row)
 
 void drawEditField(Painter& painter, int row, const Rect& box)
 {
-    painter.setBrush(row == editElement ? brushInfo : brushWhite);
+    painter.setBrush(row == shell().interaction().edit.row ? brushInfo : brushWhite);
     drawSunkenFrame(painter, box);
     drawElementText(painter, row, sizeElementText(FontSlot::Small, elementLabel(row), row),
                     {box.left + elemPad, box.top + textInset});
@@ -119,7 +120,7 @@ void drawResizeHandle(Painter& painter, int row)
 {
     const Element& element = elem(row);
     if (!isFrameOrItem(element) || itemKind(element) == ItemKind::TextBlock || isGroupBox(element) ||
-        row >= firstPanelRow || (editElement != 0 && row == curElement))
+        row >= firstPanelRow || (shell().interaction().edit.row != 0 && row == shell().interaction().curElement))
         return;
     const bool grey = itemKind(element) == ItemKind::TextBox && !element.flags.has(ElemFlag::OpenHandle);
     painter.setPen(penBlack);

@@ -74,11 +74,11 @@ void rightClickField(const Element& field)
     const bool holdsScript = field.flags.has(ElemFlag::InsertsLines);
     if (field.subtype == fieldSubtype::choice) {
         showItemPicker(ItemPickerMode::Choice);
-    } else if (editElement != 0 && holdsScript) {
+    } else if (editBuffer.row != 0 && holdsScript) {
         offer({{Cmd::Cut, "Cut", editBuffer.hasSelection(), "menu_cut"},
                {Cmd::Copy, "Copy", editBuffer.hasSelection(), "menu_copy"},
                {Cmd::Paste, "Paste", true, "menu_paste"}});
-    } else if (editElement != 0) {
+    } else if (editBuffer.row != 0) {
         showVariablePicker(VarPickerMode::Panel);
     } else if (holdsScript) {
         buildTransfer(views().panel, transferFolder());
@@ -126,7 +126,7 @@ void clearField(PanelViewState& panel)
     const int selected = panel.selection.element;
     if (!elem(selected).is(ElemType::TextField))
         return;
-    if (selected == editElement)
+    if (selected == shell().interaction().edit.row)
         endElementEdit();
     setFieldValue(selected, {});
 }

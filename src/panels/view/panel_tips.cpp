@@ -106,7 +106,8 @@ std::string toolbarTip(int button)
 
 void drawPanelTips(Painter& painter, const PanelPointer& pointer, int selected)
 {
-    if (!currentPanel().holds(selected) || editElement >= firstPanelRow || paintedRect(elem(selected)).empty())
+    if (!currentPanel().holds(selected) || shell().interaction().edit.row >= firstPanelRow ||
+        paintedRect(elem(selected)).empty())
         return;
     if (const std::string notes = runNotes(selected); !notes.empty() && pointer == PanelPointer{})
         drawTip(painter, notes, elem(selected).left, selected);

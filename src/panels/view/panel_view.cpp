@@ -1,5 +1,6 @@
 #include "panels/view/panel_view.h"
 
+#include "diagrams/interaction.h"
 #include "elements/element_rows.h"
 #include "panels/panel_layout.h"
 #include "panels/panel_table.h"
@@ -8,6 +9,7 @@
 #include "panels/view/panel_canvas.h"
 #include "panels/view/panel_menus.h"
 #include "platform/scope.h"
+#include "shell/shell.h"
 #include "ui/prompts.h"
 #include "ui/tab_strip.h"
 #include "ui/views.h"
@@ -55,7 +57,8 @@ QImage PanelView::picture()
 {
     const ScopeExit restore([this] { redraw(); });
     const ScopedValue noSelection(canvas_->state().selection.element, 0);
-    const ScopedValue noHover(hoverElement, 0);
+    const ScopedValue noHover(canvas_->state().selection.hovered, 0);
+    const ScopedValue noDiagramHover(shell().interaction().hover.element, 0);
     redraw();
     return canvas_->image().copy();
 }

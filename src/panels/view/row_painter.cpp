@@ -1,6 +1,7 @@
 #include "panels/view/panel_painter.h"
 
 #include "diagrams/geometry.h"
+#include "diagrams/interaction.h"
 #include "elements/element_rows.h"
 #include "elements/xml_text.h"
 #include "panels/element_icons.h"
@@ -189,7 +190,7 @@ std::string_view stripIconName(int row, Behaviour button)
     default:
         if (element.behaviourFlags.has(Behaviour::WebLinks))
             return "web";
-        return row == hoverElement && !isReadOnlyNumber(element) ? "comment" : "";
+        return isHovered(row) && !isReadOnlyNumber(element) ? "comment" : "";
     }
 }
 
@@ -249,9 +250,9 @@ void drawPanelRow(Painter& painter, int row, const Rect& view, const PanelSelect
     const Color color = drawBox(painter, row, selected, view);
     if (const QImage& bitmap = presetBitmap(row); !bitmap.isNull())
         drawBitmap(painter, bitmap, {element.left, element.top});
-    drawRowText(painter, row, selected || row == hoverElement, color);
+    drawRowText(painter, row, selected || isHovered(row), color);
     drawNote(painter, row, drawStrip(painter, row));
-    if (selected && editElement < firstPanelRow)
+    if (selected && shell().interaction().edit.row < firstPanelRow)
         painter.image(element.left - markerOverhang, element.top + textInset, namedImage("traffic"));
 }
 
