@@ -23,21 +23,24 @@ TEST(Elements, ElementFile)
                              repeated("<vqzt rl=\"1d 0 3\" id=\"a&lt;b\" cp=\"x=&quot;1&quot;&#x0a;print(x)\"/>\n", 9) +
                              "</vqzt>\n";
     const std::string path = test::writeHomeFile("large.xml", "<vqzt>" + repeated(rule, 3000) + "</vqzt>");
+    Documents docs;
     const auto read = [&] {
-        initDocSlot(0, path, path);
-        readElemFile(path);
+        docs.init(DocSlotId(0), path, path);
+        readElemFile(docs.slot(DocSlotId(0)), path);
     };
     const ScopedValue quiet(verboseLevel, 0);
     report("Read a file of 30,000 elements", milliseconds(read, 5), 100);
-    report("Save a file of 30,000 elements", milliseconds([&] { saveXml(path, 0); }, 5), 100);
+    report("Save a file of 30,000 elements", milliseconds([&] { saveXml(path, docs.slot(DocSlotId(0))); }, 5), 100);
 }
 
 TEST(Elements, HtmlPage)
 {
-    const auto timeFor = [](size_t bytes) {
+    Documents docs;
+    const auto timeFor = [&docs](size_t bytes) {
         const std::string_view piece = "<div class=\"row\"><p>never closed <b>bold</b><li>text &amp; more</div>\n";
         const std::string page = repeated(piece, bytes / piece.size());
-        return milliseconds([&] { initDocSlot(0, "page", "page"), readHtmlText(page); }, 3);
+        return milliseconds(
+            [&] { docs.init(DocSlotId(0), "page", "page"), readHtmlText(docs.slot(DocSlotId(0)), page); }, 3);
     };
     const double linear = 10 * timeFor(500'000);
     report("Read 5 MB of HTML (beside ten times 0.5 MB)", timeFor(5'000'000), 2 * linear, linear);

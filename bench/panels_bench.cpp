@@ -9,6 +9,7 @@
 #include "panels/view/panel_canvas.h"
 #include "panels/view/panel_commands.h"
 #include "panels/view/panel_view.h"
+#include "shell/shell.h"
 #include "support/app_test.h"
 #include "ui/views.h"
 
@@ -27,9 +28,9 @@ NodeId loadRepeated(std::string_view outerType, std::string_view pattern, int co
     std::string text = fmt::format(R"(<vqzt rl="0" id=""><vqzt rl="{}" id="bench" cp="bench">)", outerType);
     for (int number = 0; number < count; ++number)
         text += fmt::format(fmt::runtime(pattern), number);
-    curDocSlot = webPageDocSlot;
-    const NodeId root = initDocSlot(curDocSlot, "bench", "bench");
-    readElemText(text + "</vqzt></vqzt>");
+    documents().shown = webPageDocSlot;
+    const NodeId root = documents().init(documents().shown, "bench", "bench");
+    readElemText(documents().current(), text + "</vqzt></vqzt>");
     return firstChild(firstChild(root));
 }
 

@@ -4,6 +4,7 @@
 #include "automata/builtins.h"
 #include "automata/calc_state.h"
 #include "automata/compiler.h"
+#include "data/data_slots.h"
 #include "elements/documents.h"
 #include "elements/element_rows.h"
 #include "elements/messages.h"
@@ -37,6 +38,8 @@ public:
     FrameState& frameState() override { return state_; }
     Settings& settings() override { return settings_; }
     Calculator& calculator() override { return calculator_; }
+    Documents& documents() override { return documents_; }
+    DataSlots& dataSlots() override { return dataSlots_; }
     void redraw(Pane) override {}
     void layoutDiagram() override {}
     bool endEdit(EditEnd) override { return false; }
@@ -88,6 +91,8 @@ private:
     FrameState state_;
     Settings settings_;
     Calculator calculator_;
+    Documents documents_;
+    DataSlots dataSlots_;
 };
 
 } // namespace
@@ -107,10 +112,11 @@ int main(int argc, char** argv)
     });
     folders().szDataRoot = argv[3];
     initBuiltins();
-    firstDocTab = curDocSlot = 1;
-    docSlotCount = 2;
-    initDocSlot(curDocSlot, "grammar", argv[1]);
-    if (!readElemFile(argv[1]) || !expandVenue()) {
+    Documents& open = quiet.documents();
+    open.firstTab = open.shown = DocSlotId(1);
+    open.userEnd = DocSlotId(2);
+    open.init(open.shown, "grammar", argv[1]);
+    if (!readElemFile(open.current(), argv[1]) || !expandVenue()) {
         std::fprintf(stderr, "make_image: cannot read %s\n%s", argv[1], errors.c_str());
         return 1;
     }

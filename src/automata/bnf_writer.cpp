@@ -279,7 +279,7 @@ std::string diagramAsBnf()
 bool saveBnfFile(const std::string& path)
 {
     // A grammar is written in the encoding of its file.
-    DocSlot& document = currentDoc();
+    DocSlot& document = documents().current();
     if (document.readerKind != ReaderKind::Grammar)
         document.fileForm = {};
     if (!writeInForm(diagramAsBnf(), path, document.fileForm, "the grammar"))
@@ -293,7 +293,7 @@ bool saveBnfFile(const std::string& path)
 
 bool saveBnfAs()
 {
-    const auto proposal = proposedBnfPath(currentDoc().path);
+    const auto proposal = proposedBnfPath(documents().current().path);
     if (!proposal) {
         printOut("!Only a diagram read from an .xml, .vqzt, .bnf or .ebnf file is saved as EBNF, beside that file.\n");
         return false;

@@ -14,6 +14,7 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "shell/folders.h"
+#include "shell/shell.h"
 
 #include <algorithm>
 #include <array>
@@ -1112,7 +1113,7 @@ bool Build::run()
 {
     expandVenue();
     coreHalt = false;
-    currentDoc().builtRule = head_;
+    documents().current().builtRule = head_;
     printOutf("\nBuild processing image for Rule [%s]\n", elemTitle(given_));
     if (testRecursion()) {
         printOut("!Build Aborted: Recursion Detected\n");

@@ -156,7 +156,7 @@ private:
     /// The step that a run waits at belongs to a diagram; once that was closed or replaced, its node may be another's.
     void dropStaleWait()
     {
-        if (chain().automaton != WaitState::Waiting || treeIsOpen(waitTree_))
+        if (chain().automaton != WaitState::Waiting || documents().treeIsOpen(waitTree_))
             return;
         printOut("!The waiting run ends here: the diagram that held the step it waited at was closed or replaced.\n");
         chain().automaton = WaitState::None;
@@ -339,7 +339,7 @@ private:
         chain().automaton = WaitState::Waiting;
         waitElement_ = element_;
         waitNode_ = chain().mark = definition;
-        waitTree_ = currentDoc().treeNumber;
+        waitTree_ = documents().current().treeNumber;
         const int rule = isElemRow(start_) ? elem(start_).ruleHead : 0;
         printOutf("?Rule [%s] waits at [%s]: run the rule again to go on.\n", elemTitle(rule), elemTitle(element_));
         return Next::Stop;

@@ -46,7 +46,7 @@ std::optional<std::string> resolveLocalPath(std::string_view text)
 /// Releases the page, and takes its nodes out of the running queries.
 void releasePage(RuleRun& run)
 {
-    const NodeId root = documentRoot(webPageDocSlot);
+    const NodeId root = documents().root(webPageDocSlot);
     if (root == 0)
         return;
     const std::vector<NodeId> nodes = subtreeNodes(root);
@@ -57,17 +57,16 @@ void releasePage(RuleRun& run)
             if (released.contains(list.word(index)))
                 list.erase(index);
     }
-    deleteDoc(slotName(webPageDocSlot));
-    docSlot(webPageDocSlot) = {};
+    documents().remove(documents().name(webPageDocSlot));
+    documents().slot(webPageDocSlot) = {};
     forgetReleasedPageNode(run);
 }
 
 void loadPage(RuleRun& run, const std::string& path)
 {
-    const ScopedValue building(buildSlot, webPageDocSlot);
     releasePage(run);
     // The bare path is the name of a tab that shows the same file, whose tree must stay.
-    initDocSlot(webPageDocSlot, path + " (page)", path);
+    documents().init(webPageDocSlot, path + " (page)", path);
     readDocTree(webPageDocSlot);
 }
 
@@ -150,8 +149,8 @@ AutoResult biXPath(RuleRun& run, int row, const std::string& text)
         return AutoResult::Failed;
     if (!text.starts_with('/'))
         findPath(SlotContent::Nodes, "/vqztset/" + text + "/*", elem(row).querySlot);
-    else if (documentRoot(webPageDocSlot) != 0)
-        findPath(SlotContent::Nodes, "/" + slotName(webPageDocSlot) + text, elem(row).querySlot);
+    else if (documents().root(webPageDocSlot) != 0)
+        findPath(SlotContent::Nodes, "/" + documents().name(webPageDocSlot) + text, elem(row).querySlot);
     return nextQueryNode(run, row);
 }
 
@@ -176,8 +175,8 @@ void endQueries(RuleRun& run)
 
 bool isDocumentNode(NodeId node)
 {
-    for (int slot = 0; node != 0 && slot < docSlotCapacity; ++slot)
-        if (const NodeId root = documentRoot(slot))
+    for (DocSlotId slot{0}; node != 0 && slot.index() < docSlotCapacity; ++slot)
+        if (const NodeId root = documents().root(slot))
             for (const WalkStep step : descendants(root))
                 if (step.node == node)
                     return true;

@@ -142,7 +142,7 @@ void traceMatrix(const std::string& name)
 
 void showIncidence(const RowMatrix& incidence)
 {
-    if (findDataSlot(incidenceDataset) >= 0)
+    if (findDataSlot(incidenceDataset))
         printOutf("?The incidence matrix replaces the dataset \"%s\".\n", incidenceDataset);
     if (writeMatrixNamed(incidence, incidenceDataset))
         sizeSheetColumns(curSheet());

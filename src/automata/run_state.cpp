@@ -8,6 +8,7 @@
 #include "elements/xml_text.h"
 #include "platform/descriptor.h"
 #include "platform/scope.h"
+#include "shell/shell.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -30,7 +31,7 @@ void runElementFormula(RuleRun& run, int row, TraceOutput output)
 PauseEnd pauseRun(RuleRun& run, std::chrono::milliseconds duration, int descriptor)
 {
     constexpr std::chrono::milliseconds slice(15);
-    const auto shownRows = [] { return std::pair(documentRoot(curDocSlot), levelEnd[curLevel]); };
+    const auto shownRows = [] { return std::pair(documents().root(documents().shown), levelEnd[curLevel]); };
     const auto rowsOfRun = shownRows();
     const ScopedValue paused(run.paused, true);
     coreHalt = false;

@@ -176,13 +176,13 @@ void placeSucceeds(BnfRows& rows)
     }
 }
 
-void emit(const BnfRow& row)
+void emit(DocSlot& document, const BnfRow& row)
 {
     const RlValues values{.type = row.type, .label = row.label, .flags = row.flags};
-    addReadNode(AttrLine(values, row.text).str(), row.level + 1, NodeKind::Element);
+    addReadNode(document, AttrLine(values, row.text).str(), row.level + 1, NodeKind::Element);
 }
 
-void addProduction(BnfRows rows, int& lastLabel)
+void addProduction(DocSlot& document, BnfRows rows, int& lastLabel)
 {
     // Labels count only within their rule, so a long file may use them again.
     const auto labels = 1 + std::ranges::count(rows, Nesting::Opens, &BnfRow::nesting);
@@ -198,7 +198,8 @@ void addProduction(BnfRows rows, int& lastLabel)
     placeSucceeds(rows);
     if (!rows.empty() && std::ranges::count(rows, rows.back().label, &BnfRow::label) == 1)
         rows.back().label = 0;
-    std::ranges::for_each(rows, emit);
+    for (const BnfRow& row : rows)
+        emit(document, row);
 }
 
 /// The rows of the production being read. Once it has more groups than labels, or more elements than a document
@@ -255,19 +256,19 @@ std::optional<std::string> withLineFeeds(std::string_view grammar)
 
 } // namespace
 
-bool readBnfText(std::string_view grammar, std::string_view source)
+bool readBnfText(DocSlot& document, std::string_view grammar, std::string_view source)
 {
     if (const auto fed = withLineFeeds(grammar))
-        return readBnfText(*fed, source);
+        return readBnfText(document, *fed, source);
     Production production;
     int lastLabel = 0;
     bool alternativeFollows = false;
-    const int& nodesRead = docSlot(buildSlot).nodesRead;
+    const int& nodesRead = document.nodesRead;
     const int readBefore = nodesRead;
     bool fits = true;
     const auto take = [&](EbnfToken&& token) {
         if (token.kind == EbnfKind::Comment && production.size() == 0) {
-            emit(rowOf(token));
+            emit(document, rowOf(token));
         } else {
             BnfRow row = rowOf(token);
             row.startsBranch = row.startsBranch || alternativeFollows;
@@ -283,7 +284,7 @@ bool readBnfText(std::string_view grammar, std::string_view source)
             else
                 fits = !production.isCounted() && nodesRead - readBefore + production.elements() <= lastDocumentRow;
             if (fits && !production.hasTooManyGroups())
-                addProduction(production.take(), lastLabel);
+                addProduction(document, production.take(), lastLabel);
         }
         if (token.kind == EbnfKind::EndOfProduction)
             production.take();
@@ -297,15 +298,15 @@ bool readBnfText(std::string_view grammar, std::string_view source)
     return fits;
 }
 
-bool loadBnf(const std::string& path)
+bool loadBnf(DocSlot& document, const std::string& path)
 {
     const auto grammar = readEncodedTextFile(path);
     if (!grammar) {
         printOutf("!Cannot locate BNF file: %s (%s)\n", path, readFailureReason());
         return false;
     }
-    docSlot(buildSlot).fileForm.encoding = grammar->encoding;
-    return readBnfText(grammar->text, path);
+    document.fileForm.encoding = grammar->encoding;
+    return readBnfText(document, grammar->text, path);
 }
 
 } // namespace tavrik

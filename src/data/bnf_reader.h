@@ -6,9 +6,11 @@
 
 namespace tavrik {
 
-/// Adds the productions of a file to the document being built, under its top node. Reports a failure.
-bool loadBnf(const std::string& path);
+struct DocSlot; // elements/documents.h
+
+/// Adds the productions of a file to a document, under its top node. Reports a failure.
+bool loadBnf(DocSlot& document, const std::string& path);
 /// The same from memory; `source` names the file in messages.
-bool readBnfText(std::string_view grammar, std::string_view source = {});
+bool readBnfText(DocSlot& document, std::string_view grammar, std::string_view source = {});
 
 } // namespace tavrik

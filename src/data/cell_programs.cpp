@@ -25,7 +25,7 @@ NodeId loadCell(int position, int column)
 std::vector<NodeId> documentRows()
 {
     std::vector<NodeId> rows;
-    for (const NodeId tree : siblingsFrom(docDatasets[docDatasetSlot].root)) {
+    for (const NodeId tree : siblingsFrom(dataSlots().docDataset().root)) {
         for (const NodeId row : children(datasetHeader(tree)))
             rows.push_back(row);
     }
@@ -90,7 +90,7 @@ std::vector<NodeId> documentCells()
 
 std::string cellLabels()
 {
-    if (!docDatasets[docDatasetSlot].root)
+    if (!dataSlots().docDataset().root)
         return "0,1,2,3,4,5,6,7,8";
     std::string labels;
     for (const NodeId cell : documentCells()) {

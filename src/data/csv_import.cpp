@@ -189,7 +189,7 @@ struct ReopenedFrame {
     NodeId root;
     FrameCells cells;
 };
-std::map<int, ReopenedFrame> reopenedFrames;
+std::map<DataSlotId, ReopenedFrame> reopenedFrames;
 
 } // namespace
 
@@ -222,8 +222,8 @@ struct CsvImporter::Rows {
     {
         // A sheet of rows that is replaced makes room for the new one, unless the store could run out of room
         // before it has gone.
-        const int existing = findDataSlot(how.source);
-        later_ = existing > 0 && dataSlots[existing].rowCount > 1;
+        const DataSlotId existing = findDataSlot(how.source);
+        later_ = existing && dataSlots()[existing].rowCount > 1;
     }
     ~Rows() { freeSubtree(draft_); }
 
@@ -278,7 +278,7 @@ struct CsvImporter::Rows {
         flags.set(SlotOpen::KeepMarks, how_.keepMarks);
         const NodeId root = openDataSlot(how_.source, flags);
         if (root && madeLater && !makeLater()) {
-            sizeSheetColumns(curDataSlot); // what cannot be: the room was there
+            sizeSheetColumns(dataSlots().current); // what cannot be: the room was there
             return 0;
         }
         if (!root)
@@ -292,9 +292,9 @@ struct CsvImporter::Rows {
                 const std::string_view field = last;
                 extents_.include(std::span(&field, 1));
             }
-            extents_.apply(dataSlots[curDataSlot], rowCount_);
+            extents_.apply(dataSlots()[dataSlots().current], rowCount_);
         } else {
-            sizeSheetColumns(curDataSlot);
+            sizeSheetColumns(dataSlots().current);
         }
         setPageExtents(geometry);
         if (work_ && frameCells_) {
@@ -530,21 +530,21 @@ bool reopenCsvFile(const std::string& path)
     if (!root)
         return false;
     // A sheet of the same name that went has left its slot, whose tree may be another's by now.
-    std::erase_if(reopenedFrames, [](const auto& held) { return dataSlots.at(held.first).root != held.second.root; });
-    reopenedFrames.erase(curDataSlot);
+    std::erase_if(reopenedFrames, [](const auto& held) { return dataSlots().at(held.first).root != held.second.root; });
+    reopenedFrames.erase(dataSlots().current);
     if (frameCells)
-        reopenedFrames.emplace(curDataSlot, ReopenedFrame{root, std::move(*frameCells)});
+        reopenedFrames.emplace(dataSlots().current, ReopenedFrame{root, std::move(*frameCells)});
     addRecentFile(path);
     return true;
 }
 
 void buildSheetFrames()
 {
-    const ScopedValue keepSheet(curDataSlot, curDataSlot);
+    const ScopedValue keepSheet(dataSlots().current, dataSlots().current);
     const ScopedValue ownSheets(shell().frameState().canvasFlags, canvasView().without(CanvasFlag::SeriesSheet));
-    for (curDataSlot = 1; curDataSlot < dataSlotCount; ++curDataSlot) {
-        const DataSlot& sheet = dataSlots.at(curDataSlot);
-        auto reopened = reopenedFrames.extract(curDataSlot);
+    for (dataSlots().current = firstDataSlot; dataSlots().current.index() < dataSlotCount; ++dataSlots().current) {
+        const DataSlot& sheet = dataSlots().at(dataSlots().current);
+        auto reopened = reopenedFrames.extract(dataSlots().current);
         if (!sheet.root || !sheetHasFrame(sheet))
             continue;
         if (reopened && reopened.mapped().root == sheet.root)

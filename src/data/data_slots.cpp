@@ -64,9 +64,6 @@ bool isReservedName(std::string_view name)
     return isOwnName(name) || reservedNames.find(" " + std::string(name) + " ") != std::string_view::npos;
 }
 
-/// The overlay as last opened, loaded or saved, without its empty cells.
-std::string savedOverlay;
-
 bool isEmptyCell(NodeId row)
 {
     const AttrLine line = parseNodeAttrs(row);
@@ -93,16 +90,17 @@ std::string renderDatasets(NodeId root, bool (*leavesOut)(NodeId row))
 
 std::string overlayContent()
 {
-    return renderDatasets(docDatasets[docDatasetSlot].root, isEmptyCell);
+    return renderDatasets(dataSlots().docDataset().root, isEmptyCell);
 }
 
-int freeDataSlot()
+DataSlotId freeDataSlot()
 {
-    for (int slot = 1; slot < dataSlotCount; ++slot) {
-        if (!dataSlots[slot].root)
+    DataSlots& sheets = dataSlots();
+    for (DataSlotId slot = firstDataSlot; slot.index() < dataSlotCount; ++slot) {
+        if (!sheets[slot].root)
             return slot;
     }
-    return -1;
+    return noDataSlot;
 }
 
 void nameSlot(DataSlot& slot, std::string_view id)
@@ -112,12 +110,12 @@ void nameSlot(DataSlot& slot, std::string_view id)
     slot.root = newNode();
 }
 
-void emptySlot(int slot, bool keepMarks)
+void emptySlot(DataSlotId slot, bool keepMarks)
 {
-    const auto marks = dataSlots[slot].columnMark;
+    const auto marks = dataSlots()[slot].columnMark;
     closeDataSlot(slot);
     if (keepMarks)
-        dataSlots[slot].columnMark = marks;
+        dataSlots()[slot].columnMark = marks;
 }
 
 } // namespace
@@ -127,117 +125,111 @@ bool DataSlot::anyColumnMarked() const
     return std::any_of(columnMark.begin(), columnMark.end(), [](ColumnMark mark) { return mark != ColumnMark::None; });
 }
 
-void initDataSlots()
-{
-    dataSlots.fill({});
-    sheetFlags.fill({});
-    docDatasets.fill({});
-    for (DataSlot& dataset : docDatasets)
-        dataset.frozenRows = 1;
-    curDataSlot = seriesSlot = rtfTableSlot = docDatasetSlot = 0;
-    seriesRoot = 0;
-}
-
 NodeId openDataSlot(std::string_view id, Flags<SlotOpen> flags)
 {
     CanvasGeometry& geometry = shell().canvasGeometry();
+    DataSlots& sheets = dataSlots();
     commitCellEdit();
-    const int existing = findDataSlot(id);
-    if (existing < 0) {
-        if (const int other = slotOfVariable(sheetIdentifier(sheetNameOf(id))); other > 0) {
+    const DataSlotId existing = findDataSlot(id);
+    if (!existing) {
+        if (const DataSlotId other = slotOfVariable(sheetIdentifier(sheetNameOf(id)))) {
             printOutf("!Cannot open \"%s\" as a sheet: its DataFrame would be %s, which is the DataFrame of the sheet "
                       "\"%s\". Give the file another name, or close that sheet first.\n",
-                      id, sheetIdentifier(sheetNameOf(id)), dataSlots[other].name);
+                      id, sheetIdentifier(sheetNameOf(id)), sheets[other].name);
             return 0;
         }
     }
-    const int index = existing > 0 ? existing : freeDataSlot();
-    if (index < 0) {
+    const DataSlotId index = existing ? existing : freeDataSlot();
+    if (!index) {
         printOutf("!Cannot open \"%s\": %d sheets are open. Please close one first.\n", id, dataSlotCount - 1);
         return 0;
     }
-    if (existing > 0 && flags.has(SlotOpen::Replace) && isSheetEdited(existing) && confirmReplaceSheet &&
-        !confirmReplaceSheet(existing))
+    if (existing && flags.has(SlotOpen::Replace) && isSheetEdited(existing) && sheets.confirmReplace &&
+        !sheets.confirmReplace(existing))
         return 0;
-    if (existing < 0 || flags.has(SlotOpen::Replace))
-        emptySlot(index, existing > 0 && flags.has(SlotOpen::KeepMarks));
+    if (!existing || flags.has(SlotOpen::Replace))
+        emptySlot(index, existing && flags.has(SlotOpen::KeepMarks));
 
-    DataSlot& slot = dataSlots[index];
+    DataSlot& slot = sheets[index];
     if (!slot.root) {
         nameSlot(slot, id);
         if (!flags.has(SlotOpen::Bare))
             addDatasetHeader(slot.root, id);
     }
-    curDataSlot = index;
+    sheets.current = index;
     refreshUndoMenu();
 
     if (slot.name == seriesSheetName) {
-        seriesSlot = index;
-        seriesRoot = slot.root;
+        sheets.series = index;
+        sheets.seriesRoot = slot.root;
     }
     if (slot.name == tableSheetName) {
-        rtfTableSlot = index;
+        sheets.rtfTable = index;
         return slot.root;
     }
-    if (existing < 0) {
+    if (!existing) {
         setPageExtents(geometry);
         shell().setFileMenu("DataFrame");
     }
     return slot.root;
 }
 
-bool isSheetEdited(int slot)
+bool isSheetEdited(DataSlotId slot)
 {
-    const std::string& name = dataSlots[slot].name;
-    if (name == seriesSheetName || name == tableSheetName)
+    const DataSlot& sheet = dataSlots()[slot];
+    if (sheet.name == seriesSheetName || sheet.name == tableSheetName)
         return false;
-    return dataSlots[slot].changedPastHistory || !dataSlots[slot].journal.isAtSaved();
+    return sheet.changedPastHistory || !sheet.journal.isAtSaved();
 }
 
-void markSheetSaved(int slot)
+void markSheetSaved(DataSlotId slot)
 {
-    dataSlots[slot].changedPastHistory = false;
-    dataSlots[slot].journal.markSaved();
+    DataSlot& sheet = dataSlots()[slot];
+    sheet.changedPastHistory = false;
+    sheet.journal.markSaved();
 }
 
-int findDataSlot(std::string_view path)
+DataSlotId findDataSlot(std::string_view path)
 {
     const std::string name = sheetNameOf(path);
-    for (int slot = 1; slot < dataSlotCount; ++slot) {
-        if (dataSlots[slot].root && dataSlots[slot].name == name)
+    DataSlots& sheets = dataSlots();
+    for (DataSlotId slot = firstDataSlot; slot.index() < dataSlotCount; ++slot) {
+        if (sheets[slot].root && sheets[slot].name == name)
             return slot;
     }
-    return -1;
+    return noDataSlot;
 }
 
-int slotOfVariable(std::string_view variable)
+DataSlotId slotOfVariable(std::string_view variable)
 {
-    for (int slot = 1; slot < dataSlotCount; ++slot) {
-        if (dataSlots[slot].root && sheetIdentifier(dataSlots[slot].name) == variable)
+    DataSlots& sheets = dataSlots();
+    for (DataSlotId slot = firstDataSlot; slot.index() < dataSlotCount; ++slot) {
+        if (sheets[slot].root && sheetIdentifier(sheets[slot].name) == variable)
             return slot;
     }
-    return 0;
+    return noDataSlot;
 }
 
 bool hasFreeDataSlot()
 {
-    return freeDataSlot() > 0;
+    return static_cast<bool>(freeDataSlot());
 }
 
-void closeDataSlot(int slot)
+void closeDataSlot(DataSlotId slot)
 {
-    if (dataSlots[slot].root)
-        freeSubtree(dataSlots[slot].root);
-    dataSlots[slot] = {};
-    sheetFlags[slot] = {};
-    if (slot == curDataSlot)
+    DataSlots& sheets = dataSlots();
+    if (sheets[slot].root)
+        freeSubtree(sheets[slot].root);
+    sheets[slot] = {};
+    if (slot == sheets.current)
         clearSheetJournal();
 }
 
 NodeId openDocDataset(std::string_view id, bool noRows)
 {
-    docDatasetSlot = 1;
-    DataSlot& dataset = docDatasets[docDatasetSlot];
+    DataSlots& sheets = dataSlots();
+    sheets.docDatasetSlot = 1;
+    DataSlot& dataset = sheets.docDataset();
     const bool isFirstUse = !dataset.root;
     if (!isFirstUse)
         freeSubtree(dataset.root);
@@ -250,7 +242,7 @@ NodeId openDocDataset(std::string_view id, bool noRows)
 
 std::string docDatasetText()
 {
-    return datasetsText(docDatasets[docDatasetSlot].root);
+    return datasetsText(dataSlots().docDataset().root);
 }
 
 std::string datasetsText(NodeId root)
@@ -260,22 +252,24 @@ std::string datasetsText(NodeId root)
 
 bool isOverlayEdited()
 {
-    return docDatasetSlot != 0 && docDatasets[docDatasetSlot].root && overlayContent() != savedOverlay;
+    DataSlots& sheets = dataSlots();
+    return sheets.docDatasetSlot != 0 && sheets.docDataset().root && overlayContent() != sheets.savedOverlay;
 }
 
 void markOverlaySaved()
 {
-    savedOverlay = overlayContent();
+    dataSlots().savedOverlay = overlayContent();
 }
 
-int curSheet()
+DataSlotId curSheet()
 {
-    return canvasView().has(CanvasFlag::SeriesSheet) ? seriesSlot : curDataSlot;
+    const DataSlots& sheets = dataSlots();
+    return canvasView().has(CanvasFlag::SeriesSheet) ? sheets.series : sheets.current;
 }
 
 DataSlot& curSheetSlot()
 {
-    return dataSlots[curSheet()];
+    return dataSlots()[curSheet()];
 }
 
 std::string curSheetName()
@@ -298,14 +292,15 @@ void clearSheetJournal()
 
 void endSheetHistory()
 {
-    // The history is that of the sheet in `curDataSlot`, also while the SERIES sheet is shown.
-    dataSlots[curDataSlot].changedPastHistory = true;
+    // The history is that of the current sheet, also while the SERIES sheet is shown.
+    DataSlots& sheets = dataSlots();
+    sheets[sheets.current].changedPastHistory = true;
     clearSheetJournal();
 }
 
 EditJournal* editedJournal()
 {
-    return canvasView().has(CanvasFlag::SheetMode) ? sheetJournal() : documentJournal();
+    return canvasView().has(CanvasFlag::SheetMode) ? sheetJournal() : documents().journal();
 }
 
 void refreshUndoMenu()

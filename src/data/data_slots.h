@@ -4,6 +4,7 @@
 #include "elements/journal.h"
 #include "platform/flags.h"
 #include "platform/text.h"
+#include "shell/shell.h"
 
 #include <array>
 #include <cstdint>
@@ -54,32 +55,80 @@ struct DataSlot {
     bool frameBehind = false;        ///< Its DataFrame lacks cells edited since it was last built.
     std::vector<NodeId> rowIndex;    ///< Kept by `sheetRows`.
     std::size_t rowIndexJournalPos = 0;
+    Flags<SheetFlag> sheetFlags; ///< How its rows are selected.
 
     bool anyColumnMarked() const;
 };
 
-inline std::array<DataSlot, dataSlotCount> dataSlots;
-inline std::array<Flags<SheetFlag>, dataSlotCount> sheetFlags;
-inline int curDataSlot = 0;
-inline int seriesSlot = 0;
-inline NodeId seriesRoot = 0;
-inline int rtfTableSlot = 0;
+/// Names one slot of the sheets. Slot 0 is never used, and stands for none.
+class DataSlotId {
+public:
+    constexpr DataSlotId() = default;
+    constexpr explicit DataSlotId(int index) : index_(index) {}
 
-/// Datasets of loaded documents (".vqzt" files and cell programs). Only record 1 is used.
-inline std::array<DataSlot, docDatasetCount> docDatasets;
-inline int docDatasetSlot = 0;
+    constexpr int index() const { return index_; }
+    constexpr explicit operator bool() const { return index_ != 0; }
+    constexpr auto operator<=>(const DataSlotId&) const = default;
+    constexpr DataSlotId& operator++()
+    {
+        ++index_;
+        return *this;
+    }
 
-/// The history of the sheet in `curDataSlot`, which Undo and Redo step also while the SERIES sheet is shown.
+private:
+    int index_ = 0;
+};
+
+constexpr DataSlotId noDataSlot{};
+constexpr DataSlotId firstDataSlot{1};
+
+/// The sheets of the workbench, with the one that the sheet routines work on and those of fixed roles.
+struct DataSlots {
+    DataSlots() : slots(dataSlotCount), docDatasets(docDatasetCount)
+    {
+        for (DataSlot& dataset : docDatasets)
+            dataset.frozenRows = 1;
+    }
+
+    std::vector<DataSlot> slots; ///< `dataSlotCount` of them
+    /// The sheet shown, whose history Undo and Redo step also while the SERIES sheet is shown.
+    DataSlotId current;
+    DataSlotId series;
+    NodeId seriesRoot = 0;
+    DataSlotId rtfTable;
+
+    /// Datasets of loaded documents (".vqzt" files and cell programs). Only record 1 is used.
+    std::vector<DataSlot> docDatasets; ///< `docDatasetCount` of them
+    int docDatasetSlot = 0;            ///< 0 while no document dataset is open
+    /// The document dataset as last opened, loaded or saved, without its empty cells.
+    std::string savedOverlay;
+
+    /// Asks before `Replace` takes the tree of a sheet whose cells the user has edited; false keeps the sheet. The
+    /// sheet view installs it.
+    std::function<bool(DataSlotId slot)> confirmReplace;
+
+    DataSlot& operator[](DataSlotId id) { return slots[static_cast<std::size_t>(id.index())]; }
+    DataSlot& at(DataSlotId id) { return slots.at(static_cast<std::size_t>(id.index())); }
+    DataSlot& docDataset() { return docDatasets.at(static_cast<std::size_t>(docDatasetSlot)); }
+    auto begin() { return slots.begin(); }
+    auto end() { return slots.end(); }
+};
+
+/// The sheets of the workbench, which the frame holds.
+inline DataSlots& dataSlots()
+{
+    return shell().dataSlots();
+}
+
+/// The history of the current sheet, which Undo and Redo step also while the SERIES sheet is shown.
 inline EditJournal* sheetJournal()
 {
-    return &dataSlots[curDataSlot].journal;
+    DataSlots& sheets = dataSlots();
+    return &sheets[sheets.current].journal;
 }
 
 /// The history that an edit in the diagram canvas goes into: the sheet's in sheet mode, else the document's.
 EditJournal* editedJournal();
-
-/// Gives both tables their start-up values.
-void initDataSlots();
 
 enum class SlotOpen : std::uint32_t {
     KeepMarks = 0x1,   ///< With `Replace`: the column marks survive.
@@ -87,26 +136,22 @@ enum class SlotOpen : std::uint32_t {
     Bare = 0x800000,   ///< The caller builds the dataset root and the header.
 };
 
-/// Asks before `Replace` takes the tree of a sheet whose cells the user has edited; false keeps the sheet. The sheet
-/// view installs it.
-inline std::function<bool(int slot)> confirmReplaceSheet;
-
 /// Finds or opens the sheet named `sheetNameOf(id)` and makes it current. Returns its root; prints why and returns 0
 /// when every slot is taken, and returns 0 when the user keeps an edited sheet that would be replaced.
 NodeId openDataSlot(std::string_view id, Flags<SlotOpen> flags = {});
 /// Whether the user has changed the sheet since it was loaded or saved.
-bool isSheetEdited(int slot);
+bool isSheetEdited(DataSlotId slot);
 /// What the sheet shows now is what its file holds; Undo makes it edited again.
-void markSheetSaved(int slot);
-/// The slot of the sheet named `sheetNameOf(path)`, or -1.
-int findDataSlot(std::string_view path);
+void markSheetSaved(DataSlotId slot);
+/// The slot of the sheet named `sheetNameOf(path)`, or none.
+DataSlotId findDataSlot(std::string_view path);
 /// Whether a sheet of a new name can be opened.
 bool hasFreeDataSlot();
-/// The open sheet whose DataFrame has this name, or 0. Names such as "a b" and "a-b" are told apart, but not their
+/// The open sheet whose DataFrame has this name, or none. Names such as "a b" and "a-b" are told apart, but not their
 /// DataFrames.
-int slotOfVariable(std::string_view variable);
+DataSlotId slotOfVariable(std::string_view variable);
 /// Releases a sheet's tree and saved journal. Removing its tab and choosing another sheet are up to the caller.
-void closeDataSlot(int slot);
+void closeDataSlot(DataSlotId slot);
 /// Prepares record 1 of `docDatasets` and returns its root.
 NodeId openDocDataset(std::string_view id, bool noRows);
 /// The document dataset, the spreadsheet overlay, as its ".vqzt" file holds it.
@@ -120,7 +165,7 @@ bool isOverlayEdited();
 void markOverlaySaved();
 
 /// Index of the sheet that the sheet routines work on.
-int curSheet();
+DataSlotId curSheet();
 DataSlot& curSheetSlot();
 std::string curSheetName();
 

@@ -7,7 +7,7 @@
 #include "platform/files.h"
 #include "shell/flag_words.h"
 #include "shell/settings.h"
-
+#include "shell/shell.h"
 #include <algorithm>
 
 namespace tavrik {
@@ -33,10 +33,10 @@ void loadXmlDoc(const std::string& path)
         if (level == 1 && !titleOf(node).starts_with('_'))
             fontNames.push_back(titleOf(node));
     }
-    deleteDoc(documentName);
+    documents().remove(documentName);
 
     pickFontByName(firstGroup);
-    for (DocSlot& document : docSlots)
+    for (DocSlot& document : documents().slots)
         document.fontName = firstGroup;
 }
 

@@ -5,6 +5,7 @@
 #include "elements/readers.h"
 #include "platform/files.h"
 #include "platform/scope.h"
+#include "shell/shell.h"
 
 namespace tavrik {
 
@@ -14,13 +15,10 @@ NodeId readLooseDocument(std::string_view name, const std::string& path)
         printOutf("!Cannot locate XML file: %s\n", path);
         return 0;
     }
-    // The builder keeps its state in a slot; the last one is lent to it.
-    constexpr int borrowedSlot = docSlotCapacity - 1;
-    const ScopedValue builder(buildSlot, borrowedSlot);
-    const ScopedValue lent(docSlot(borrowedSlot), DocSlot{});
-    const NodeId rootEntry = initDocSlot(borrowedSlot, name, path);
-    docSlot(borrowedSlot).nodesRead = 0;
-    return readElemFile(path) ? rootEntry : 0;
+    // The tree is built as that of a document in no slot.
+    DocSlot loose;
+    const NodeId rootEntry = documents().init(loose, name, path);
+    return readElemFile(loose, path) ? rootEntry : 0;
 }
 
 } // namespace tavrik

@@ -48,7 +48,7 @@ void setDiagramExtents(CanvasGeometry& geometry)
     const int last = levelEnd[curLevel] - 1;
     geometry.docHeight = last >= levelFirst[curLevel] ? elem(last).y + boxHeight(elem(last).lineCount) : 0;
     sizeMarker(geometry);
-    placeViewportMarker(geometry, currentDoc().scrollX, currentDoc().scrollY);
+    placeViewportMarker(geometry, documents().current().scrollX, documents().current().scrollY);
 }
 
 } // namespace
@@ -78,8 +78,9 @@ void placeViewportMarker(CanvasGeometry& geometry, int orgX, int orgY)
 
 bool canvasShowsDiagram()
 {
-    return docSlotCount > firstDocTab || canvasView().has({CanvasFlag::MimicView, CanvasFlag::DependView,
-                                                           CanvasFlag::MapsView, CanvasFlag::PolicyView});
+    return documents().userEnd > documents().firstTab ||
+           canvasView().has(
+               {CanvasFlag::MimicView, CanvasFlag::DependView, CanvasFlag::MapsView, CanvasFlag::PolicyView});
 }
 
 } // namespace tavrik

@@ -207,7 +207,7 @@ bool loadFrame(const std::string& name, const std::string& target)
     if (!importFrame(how, target, {}, [&](const TakeText& take) { return takeFrameCsv(target, take); }))
         return false;
     shell().redraw(Pane::Sheet);
-    const DataSlot& sheet = dataSlots[curDataSlot];
+    const DataSlot& sheet = dataSlots()[dataSlots().current];
     shell().showNotice(fmt::sprintf("Loaded %d x %d DataFrame: %s", sheet.rowCount - 1, sheet.columnCount - 1, target));
     return true;
 }
@@ -243,12 +243,12 @@ bool loadSeries(const std::string& name)
 
 std::string sheetNameFor(std::string_view variable)
 {
-    if (findDataSlot(variable) > 0)
+    if (findDataSlot(variable))
         return std::string(variable);
-    const auto sheet = std::find_if(dataSlots.begin(), dataSlots.end(), [&](const DataSlot& slot) {
+    const auto sheet = std::find_if(dataSlots().begin(), dataSlots().end(), [&](const DataSlot& slot) {
         return slot.root && sheetIdentifier(slot.name) == variable;
     });
-    return sheet != dataSlots.end() ? sheet->name : std::string(variable);
+    return sheet != dataSlots().end() ? sheet->name : std::string(variable);
 }
 
 std::optional<std::string> fetchPythonCsv(std::string_view function, std::string_view expression)
@@ -306,7 +306,7 @@ PyValueKind loadPythonValue(std::string_view value, std::string_view target, boo
 NodeId fillSheetFromFrame(std::string_view value)
 {
     const std::string name(trim(value));
-    const bool namesSheet = findDataSlot(name) > 0 && sheetNameOf(name) == name;
+    const bool namesSheet = findDataSlot(name) && sheetNameOf(name) == name;
     const std::string variable = namesSheet ? sheetIdentifier(name) : name;
     if (pyValueKind(variable) != PyValueKind::DataFrame) {
         printOutf("!\"%s\" names no DataFrame.\n", value);

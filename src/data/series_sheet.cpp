@@ -29,7 +29,7 @@ void prependFields(NodeId row, std::string_view fields)
 void putSeriesItem(std::string_view csv, std::string_view name)
 {
     commitCellEdit();
-    DataSlot& sheet = dataSlots[seriesSlot];
+    DataSlot& sheet = dataSlots()[dataSlots().series];
     if (sheet.root && !firstChild(sheet.root))
         addDatasetHeader(sheet.root, "");
     const NodeId header = datasetHeader(sheet.root);
@@ -53,9 +53,9 @@ void putSeriesItem(std::string_view csv, std::string_view name)
     std::shift_right(sheet.columnMark.begin(), sheet.columnMark.end(), seriesColumns);
     std::fill_n(sheet.columnMark.begin(), seriesColumns, ColumnMark::None);
     sheet.journal.clear();
-    if (seriesSlot == curDataSlot)
+    if (dataSlots().series == dataSlots().current)
         clearSheetJournal();
-    sizeSheetColumns(seriesSlot);
+    sizeSheetColumns(dataSlots().series);
 }
 
 void loadParamFrame(std::string_view name, std::string_view list)
@@ -67,7 +67,7 @@ void loadParamFrame(std::string_view name, std::string_view list)
     std::string text(list);
     std::erase_if(text, [](char c) { return c == '"' || c == '\'' || c == '['; });
 
-    DataSlot& sheet = dataSlots[curDataSlot];
+    DataSlot& sheet = dataSlots()[dataSlots().current];
     NodeId last = 0;
     for (std::string_view row : split(text, ']')) {
         if (last && row.starts_with(','))

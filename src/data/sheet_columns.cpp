@@ -148,9 +148,9 @@ int ColumnExtents::apply(DataSlot& slot, int rowCount)
     return slot.columnCount;
 }
 
-int sizeSheetColumns(int slotIndex)
+int sizeSheetColumns(DataSlotId slotIndex)
 {
-    DataSlot& slot = dataSlots[slotIndex];
+    DataSlot& slot = dataSlots()[slotIndex];
     forgetSheetRows(slot.root);
     // The window paints the sheet now and then meanwhile, which may rebuild the index of its rows.
     const auto index = sheetRows(slot.root);

@@ -170,7 +170,7 @@ void insertEmptyRows()
         notice.step();
         if (youngerSibling(previous) != row)
             runStart = row;
-        insertNode(line, runStart, RelCode::Before);
+        insertNode(sheetJournal(), line, runStart, RelCode::Before);
         previous = row;
     }
 }
@@ -178,7 +178,7 @@ void insertEmptyRows()
 void insertProgramRow(int position, int subtype)
 {
     const AttrLine line(RlValues{.type = withSubtype(ElemType::ProgramRow, subtype)}, emptyFields());
-    insertNode(line.str(), rowAbove(position), RelCode::After, NodeKind::ProgramRow);
+    insertNode(sheetJournal(), line.str(), rowAbove(position), RelCode::After, NodeKind::ProgramRow);
 }
 
 void deleteRows()
@@ -246,7 +246,7 @@ void pasteRows(int position)
     RowsNotice notice("Pasting the rows", rows.size());
     for (const std::string_view row : rows) {
         notice.step();
-        last = insertNode(dataRowLine(row), last, RelCode::After);
+        last = insertNode(sheetJournal(), dataRowLine(row), last, RelCode::After);
     }
 }
 
@@ -378,8 +378,8 @@ void sheetCellWritten()
 
 void refreshStaleFrames()
 {
-    for (int slot = 1; slot < dataSlotCount; ++slot) {
-        if (dataSlots[slot].root && dataSlots[slot].frameBehind)
+    for (DataSlotId slot = firstDataSlot; slot.index() < dataSlotCount; ++slot) {
+        if (dataSlots()[slot].root && dataSlots()[slot].frameBehind)
             refreshSheetFrame(slot);
     }
 }

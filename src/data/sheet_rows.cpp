@@ -17,9 +17,9 @@ namespace {
 
 DataSlot* slotOfTree(NodeId tree)
 {
-    const auto found =
-        std::find_if(dataSlots.begin(), dataSlots.end(), [tree](const DataSlot& slot) { return slot.root == tree; });
-    return tree && found != dataSlots.end() ? &*found : nullptr;
+    const auto found = std::find_if(dataSlots().begin(), dataSlots().end(),
+                                    [tree](const DataSlot& slot) { return slot.root == tree; });
+    return tree && found != dataSlots().end() ? &*found : nullptr;
 }
 
 /// Adds the rows that follow the last one listed.
@@ -193,7 +193,7 @@ void selectSheetRow(int index)
 {
     if (const NodeId row = currentRow(index)) {
         setRowSelected(row, true);
-        sheetFlags[curSheet()].set(SheetFlag::RowsSelected);
+        dataSlots()[curSheet()].sheetFlags.set(SheetFlag::RowsSelected);
     }
 }
 
@@ -207,14 +207,14 @@ void clearSheetRowSelection()
 {
     for (const NodeId row : sheetRows(curSheetSlot().root))
         setRowSelected(row, false);
-    sheetFlags[curSheet()].clear(SheetFlag::RowsSelected);
+    dataSlots()[curSheet()].sheetFlags.clear(SheetFlag::RowsSelected);
 }
 
 bool surveySheetRowSelection()
 {
     const auto rows = sheetRows(curSheetSlot().root);
     const bool any = std::any_of(rows.begin(), rows.end(), isRowSelected);
-    sheetFlags[curSheet()].set(SheetFlag::RowsSelected, any);
+    dataSlots()[curSheet()].sheetFlags.set(SheetFlag::RowsSelected, any);
     return any;
 }
 
@@ -256,7 +256,7 @@ int findFreeRow(NodeId tree)
         freeSubtree(row);
     const int removed = static_cast<int>(empty.size());
     forgetSheetRows(tree);
-    if (removed > 0 && tree == dataSlots[curDataSlot].root)
+    if (removed > 0 && tree == dataSlots()[dataSlots().current].root)
         endSheetHistory();
     return removed;
 }

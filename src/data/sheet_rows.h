@@ -18,6 +18,8 @@
 
 namespace tavrik {
 
+class DataSlotId; // data/data_slots.h
+
 struct DataSlot;
 
 /// The header of the tree's first dataset, or 0 when the tree is no dataset.
@@ -115,7 +117,7 @@ void selectSheetRows(NodeId tree, std::string_view list);
 int findFreeRow(NodeId tree);
 
 /// Measures the columns of a slot and stores their widths and the counts. Returns the number of fields.
-int sizeSheetColumns(int slot);
+int sizeSheetColumns(DataSlotId slot);
 
 /// The largest measures among a column's cells, in characters.
 struct ColumnExtent {

@@ -60,7 +60,7 @@ std::vector<NodeId> chooseRows(NodeId tree, Extent extent)
 {
     const auto all = sheetRows(tree);
     std::vector<NodeId> rows(all.begin() + (all.empty() ? 0 : 1), all.end());
-    if (extent == Extent::Chosen && sheetFlags[curSheet()].has(SheetFlag::RowsSelected))
+    if (extent == Extent::Chosen && dataSlots()[curSheet()].sheetFlags.has(SheetFlag::RowsSelected))
         std::erase_if(rows, [](NodeId row) { return !isRowSelected(row); });
     return rows;
 }
@@ -247,9 +247,9 @@ bool refreshSheetFrame()
     return refreshSheetFrame(curSheet());
 }
 
-bool refreshSheetFrame(int slot)
+bool refreshSheetFrame(DataSlotId slot)
 {
-    DataSlot& sheet = dataSlots[slot];
+    DataSlot& sheet = dataSlots()[slot];
     sheet.frameBehind = false;
     return datasetHeader(sheet.root) &&
            TableExport(sheet.root, PyTableKind::DataFrame, sheet.name, Extent::Whole).run();

@@ -12,6 +12,8 @@
 
 namespace tavrik {
 
+class DataSlotId; // data/data_slots.h
+
 struct DataSlot;
 
 enum class PyTableKind { DataFrame, Array, List, Matrix, Series };
@@ -28,7 +30,7 @@ bool sheetHasFrame(const DataSlot& sheet);
 /// Rebuilds the DataFrame named after the current sheet from the whole sheet, whatever is marked or selected.
 bool refreshSheetFrame();
 /// The same for the sheet in this slot.
-bool refreshSheetFrame(int slot);
+bool refreshSheetFrame(DataSlotId slot);
 
 /// The cells of a DataFrame, gathered a row at a time. It touches no store, so other threads can fill it.
 class FrameCells {

@@ -294,10 +294,7 @@ bool saveSioFile(const std::string& path)
     const auto file = deflateSio(*package);
     if (!file)
         printOut("!There is not enough memory to compress the package.\n");
-    if (!file || !writeBuf(*file, *target))
-        return false;
-    lastSioPath = *target;
-    return true;
+    return file && writeBuf(*file, *target);
 }
 
 std::optional<std::vector<SioFile>> unpackSioFile(const std::string& path, const SioApproval& approve)

@@ -16,7 +16,6 @@ namespace tavrik {
 
 /// The members of the package being built, each "path;folder;kind". Filled by the operation language.
 inline std::vector<std::string> sioEntries;
-inline std::string lastSioPath;
 
 /// Packs `sioEntries`; an empty path asks for one. Returns whether the package was written.
 bool saveSioFile(const std::string& path);

@@ -101,8 +101,8 @@ void showNextFoundElement(int& markCursor)
         if (!elem(row).flags.has(ElemFlag::Found))
             continue;
         markCursor = row;
-        currentDoc().scrollX = elem(row).x + docOriginX;
-        currentDoc().scrollY = elem(row).y + docOriginY - foundElementMargin;
+        documents().current().scrollX = elem(row).x + docOriginX;
+        documents().current().scrollY = elem(row).y + docOriginY - foundElementMargin;
         return;
     }
     markCursor = first - 1;

@@ -7,6 +7,7 @@
 #include "panels/venue_expansion.h"
 #include "platform/files.h"
 #include "platform/source_files.h"
+#include "shell/shell.h"
 
 namespace tavrik {
 
@@ -28,7 +29,7 @@ bool loadPyForDepend(const std::string& path)
     }
     // Each entry is one definition of a name with its own users; a name defined twice keeps two entries.
     refreshVenue();
-    if (!firstChild(firstChild(documentRoot(curDocSlot))))
+    if (!firstChild(firstChild(documents().root(documents().shown))))
         printOutf("?No statement of %s uses a name that another one assigns.\n", path);
     return true;
 }

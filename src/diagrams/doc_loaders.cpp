@@ -40,10 +40,10 @@ void reduceGrammar(NodeId rootEntry)
     }
 }
 
-bool readGrammar(const std::string& path)
+bool readGrammar(DocSlot& document, const std::string& path)
 {
-    addDocNode("rl=\"0\"", 0);
-    return loadBnf(path);
+    document.addNode("rl=\"0\"", 0);
+    return loadBnf(document, path);
 }
 
 /// A text file makes no tree. One of an unknown kind is shown in Trace.
@@ -60,15 +60,15 @@ bool readPlainText(const std::string& path)
     return true;
 }
 
-bool runReader(ReaderKind kind, const std::string& path)
+bool runReader(DocSlot& document, ReaderKind kind, const std::string& path)
 {
     switch (kind) {
     case ReaderKind::Grammar:
-        return readGrammar(path);
+        return readGrammar(document, path);
     case ReaderKind::ElementFile:
-        return readElemFile(path).has_value();
+        return readElemFile(document, path).has_value();
     case ReaderKind::Html:
-        return readHtml(path);
+        return readHtml(document, path);
     default:
         return readPlainText(path);
     }
@@ -95,18 +95,17 @@ void clearSavedMarks(NodeId rootEntry)
 }
 
 /// Reads the file of a prepared slot. A document that cannot be shown is left empty.
-bool readDocument(int slot, ReaderKind kind)
+bool readDocument(DocSlotId slot, ReaderKind kind)
 {
     // The canvases stay blank while a tree is half built.
     const ScopedValue noPainting(shell().frameState().viewFlags,
                                  paintFlags().without({ViewFlag::ScreenLayout, ViewFlag::Overlays}));
-    DocSlot& document = docSlot(slot);
+    DocSlot& document = documents().slot(slot);
     document.readerKind = kind;
-    buildSlot = slot;
     document.nodesRead = 0;
     const ScopedValue countOnly(document.readLimit, lastDocumentRow);
 
-    bool isRead = runReader(kind, document.path);
+    bool isRead = runReader(document, kind, document.path);
     if (isRead && document.nodesRead > lastDocumentRow) {
         printOutf("!Cannot show \"%s\": it has %d elements, and a document holds at most %d.\n", document.path,
                   document.nodesRead, lastDocumentRow);
@@ -121,13 +120,13 @@ bool readDocument(int slot, ReaderKind kind)
 }
 
 /// Shows a document that has just been read, from its top and without a history.
-void showFreshDocument(int slot)
+void showFreshDocument(DocSlotId slot)
 {
     CanvasGeometry& geometry = shell().canvasGeometry();
-    curDocSlot = switchDoc(slot);
-    currentDoc().journal.clear();
+    documents().shown = switchDoc(slot);
+    documents().current().journal.clear();
     refreshUndoMenu();
-    currentDoc().scrollX = currentDoc().scrollY = 0;
+    documents().current().scrollX = documents().current().scrollY = 0;
     refreshVenue();
     setPageExtents(geometry);
 }
@@ -152,7 +151,9 @@ void settleEditing()
 
 bool isOpen(const std::string& path)
 {
-    return std::any_of(docSlots.begin() + firstDocTab, docSlots.begin() + std::max(docSlotCount, firstDocTab),
+    const Documents& open = documents();
+    const auto at = [&open](DocSlotId slot) { return open.slots.begin() + slot.index(); };
+    return std::any_of(at(open.firstTab), at(std::max(open.userEnd, open.firstTab)),
                        [&path](const DocSlot& document) { return normalPath(document.path) == path; });
 }
 
@@ -167,15 +168,15 @@ bool loadUserDocument(const std::string& file, ReaderKind kind)
         return false;
 
     settleEditing();
-    const int slot = docSlotCount;
-    initDocSlot(slot, path, path);
-    docSlot(slot).pageWidth = pageWidth;
+    const DocSlotId slot = documents().userEnd;
+    documents().init(slot, path, path);
+    documents().slot(slot).pageWidth = documents().pageWidth;
     if (!readDocument(slot, kind)) {
-        deleteDoc(path);
+        documents().remove(path);
         return false;
     }
-    docSlotCount = slot + 1;
-    lastDocSlot = slot;
+    documents().userEnd = slot + 1;
+    documents().lastTab = slot;
     rebuildOpenDocList();
     showFreshDocument(slot);
     storeTopLevelFlags();
@@ -185,20 +186,20 @@ bool loadUserDocument(const std::string& file, ReaderKind kind)
 }
 
 /// A file that is missing, or a user who keeps the changes, leaves the slot's document as it was.
-bool prepareFixedSlot(int slot, std::string_view name, const std::string& path)
+bool prepareFixedSlot(DocSlotId slot, std::string_view name, const std::string& path)
 {
     if (!fileExists(path)) {
         printOutf("!Cannot locate XML file: %s\n", path);
         return false;
     }
-    if (documentRoot(slot) && confirmReplaceDiagram && !confirmReplaceDiagram(slot))
+    if (documents().root(slot) && documents().confirmReplace && !documents().confirmReplace(slot))
         return false;
     settleEditing();
-    initDocSlot(slot, name, normalPath(path));
+    documents().init(slot, name, normalPath(path));
     return true;
 }
 
-bool loadFixedDocument(int slot, std::string_view name, const std::string& path)
+bool loadFixedDocument(DocSlotId slot, std::string_view name, const std::string& path)
 {
     if (!prepareFixedSlot(slot, name, path))
         return false;
@@ -238,48 +239,48 @@ bool loadActorRtf(const std::string& path)
 {
     if (!prepareFixedSlot(actorDocSlot, "actor", path))
         return false;
-    docSlot(actorDocSlot).readerKind = ReaderKind::ElementFile;
-    if (liveDocSlot == actorDocSlot)
-        docSlot(actorDocSlot).journal.clear();
-    const bool isRead = readRtfNode(path).has_value();
+    documents().slot(actorDocSlot).readerKind = ReaderKind::ElementFile;
+    if (documents().live == actorDocSlot)
+        documents().slot(actorDocSlot).journal.clear();
+    const bool isRead = readRtfNode(documents().slot(actorDocSlot), path).has_value();
     refreshVenue();
     return isRead;
 }
 
-bool readDocTree(int slot)
+bool readDocTree(DocSlotId slot)
 {
-    return readDocument(slot, readerFor(docSlot(slot).path));
+    return readDocument(slot, readerFor(documents().slot(slot).path));
 }
 
-bool reloadDoc(int slot)
+bool reloadDoc(DocSlotId slot)
 {
     if (!readDocTree(slot))
         return false;
     rebuildOpenDocList();
-    if (slot <= docSlotCount)
+    if (slot <= documents().userEnd)
         showFreshDocument(slot);
     else
         refreshVenue();
     return true;
 }
 
-int switchDoc(int slot)
+DocSlotId switchDoc(DocSlotId slot)
 {
     CanvasGeometry& geometry = shell().canvasGeometry();
     EditBuffer& editBuffer = shell().interaction().edit;
-    if (slot == liveDocSlot)
+    if (slot == documents().live)
         return slot;
     editBuffer.caret = 0;
     editBuffer.row = noRow;
-    if (liveDocSlot >= 0 && chosenPanelGroup() < std::ssize(fontNames))
-        docSlot(liveDocSlot).fontName = fontNames[chosenPanelGroup()];
-    liveDocSlot = slot;
+    if (documents().live != noDocSlot && chosenPanelGroup() < std::ssize(fontNames))
+        documents().slot(documents().live).fontName = fontNames[chosenPanelGroup()];
+    documents().live = slot;
 
-    DocSlot& document = docSlot(slot);
+    DocSlot& document = documents().slot(slot);
     choosePaletteGroup(document.fontName);
     refreshUndoMenu();
     if (document.pageWidth != unwrappedPageWidth)
-        pageWidth = document.pageWidth = geometry.canvasClient.width() - pageMargin;
+        documents().pageWidth = document.pageWidth = geometry.canvasClient.width() - pageMargin;
     return slot;
 }
 
@@ -293,15 +294,15 @@ void choosePaletteGroup(std::string_view name)
 void rebuildOpenDocList()
 {
     clearSlot(openDocList);
-    for (int slot = firstDocTab; slot < docSlotCount; ++slot)
-        slotRow(openDocList).appendText(slotName(slot));
+    for (DocSlotId slot = documents().firstTab; slot < documents().userEnd; ++slot)
+        slotRow(openDocList).appendText(documents().name(slot));
 }
 
 bool roomForDocument()
 {
-    if (docSlotCount >= webPageDocSlot)
+    if (documents().userEnd >= webPageDocSlot)
         printOut("!Out of file space\n");
-    return docSlotCount < webPageDocSlot;
+    return documents().userEnd < webPageDocSlot;
 }
 
 } // namespace tavrik

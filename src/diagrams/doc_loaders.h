@@ -1,7 +1,8 @@
 /// Loading documents into document slots, and switching between them. A loader returns whether it loaded the file.
 #pragma once
 
-#include <functional>
+#include "elements/documents.h"
+
 #include <string>
 #include <string_view>
 
@@ -14,21 +15,17 @@ bool loadDiagram(const std::string& path);
 bool loadHtmlDoc(const std::string& path);
 bool loadBnfDoc(const std::string& path);
 
-/// Asks before a load replaces the tree of the policy or the Mimic that the user has changed; false keeps it. The
-/// frame installs it.
-inline std::function<bool(int slot)> confirmReplaceDiagram;
-
 bool loadPolicy(const std::string& path);
 bool loadActor(const std::string& path);
 bool loadActorRtf(const std::string& path);
 
-/// Builds a slot's tree from its path. The caller has prepared the slot with `initDocSlot`.
-bool readDocTree(int slot);
+/// Builds a slot's tree from its path. The caller has prepared the slot with `Documents::init`.
+bool readDocTree(DocSlotId slot);
 /// The same, and then shows the current document afresh.
-bool reloadDoc(int slot);
+bool reloadDoc(DocSlotId slot);
 
 /// Makes a slot the live one: its edit journal, palette group and page width. Returns `slot`.
-int switchDoc(int slot);
+DocSlotId switchDoc(DocSlotId slot);
 
 /// Chooses the palette group of that name for the current document.
 void choosePaletteGroup(std::string_view name);

@@ -66,7 +66,7 @@ int nodesIn(TreeWalk walk)
 /// refused whole: shown cut short and saved, the diagram could not be opened again.
 bool dropFits(const std::vector<PickedElement>& picks, bool moving)
 {
-    const NodeId root = documentRoot(curDocSlot);
+    const NodeId root = documents().root(documents().shown);
     int elements = nodesIn(descendants(root));
     for (const PickedElement& picked : picks) {
         if (!moving || !isInSubtree(picked.node, root))
@@ -100,7 +100,7 @@ void place(const PendingDrop& drop, const PickedElement& picked, bool moving)
 
 void insertIntoEmptyDiagram(const PendingDrop& drop)
 {
-    if (const NodeId root = documentRoot(curDocSlot)) {
+    if (const NodeId root = documents().root(documents().shown)) {
         const NodeId top = firstChild(root) ? firstChild(root) : appendChild(root, AttrLine(ElemType::None, "").str());
         insertElementCopyAtNode(drop.node, top, DropRelation::OnlyChild);
     }
@@ -188,7 +188,7 @@ void chooseDropPlace(PendingDrop& drop, int x, int y)
             return;
         }
     }
-    drop.target = linkBarAt(x + currentDoc().scrollX, y + currentDoc().scrollY);
+    drop.target = linkBarAt(x + documents().current().scrollX, y + documents().current().scrollY);
     drop.relation = drop.target ? DropRelation::OntoBar : DropRelation::None;
 }
 

@@ -78,6 +78,11 @@ void placeSubtree(NodeId root, NodeId target, DropRelation relation)
         setLabelUndo(target, keptLabel);
 }
 
+bool inWebLinks()
+{
+    return documents().shown == webLinksDocSlot;
+}
+
 /// Places and transitions that come from the palette are numbered as they go in.
 CopyPurpose copyPurpose()
 {
@@ -194,7 +199,7 @@ NodeId insertElementCopyAtNode(NodeId source, NodeId target, DropRelation relati
 {
     if (!canPlace(source, target, relation))
         return 0;
-    const NodeId copy = copyNodeLine(source, copyPurpose(), shell().interaction().hover.element);
+    const NodeId copy = copyNodeLine(source, inWebLinks(), copyPurpose(), shell().interaction().hover.element);
     undoable([&] { placeNew(copy, target, relation); });
     return copy;
 }
@@ -205,7 +210,7 @@ NodeId insertWrappedCopy(NodeId source, int target, DropRelation relation)
     if (!canPlace(source, place, relation))
         return 0;
     const NodeId wrapper = newTextNode(AttrLine(ElemType::Connector, "").str());
-    const NodeId copy = copyNodeLine(source, copyPurpose(), shell().interaction().hover.element);
+    const NodeId copy = copyNodeLine(source, inWebLinks(), copyPurpose(), shell().interaction().hover.element);
     undoable([&] {
         placeNew(wrapper, place, relation);
         placeNew(copy, wrapper, DropRelation::OnlyChild);
@@ -220,11 +225,11 @@ NodeId dropCopyAtMouse(NodeId source, int target, DropRelation relation)
     const NodeId place = nodeOf(target);
     if (!canPlace(source, place, relation))
         return 0;
-    const NodeId copy = copyNodeLine(source);
+    const NodeId copy = copyNodeLine(source, inWebLinks());
     AttrLine line = parseNodeAttrs(copy);
     PnlValues pnl = line.pnl().value_or(PnlValues{});
-    pnl[pnlX] = interaction.mouse.x - elem(target).x + currentDoc().scrollX;
-    pnl[pnlY] = interaction.mouse.y - elem(target).y + currentDoc().scrollY;
+    pnl[pnlX] = interaction.mouse.x - elem(target).x + documents().current().scrollX;
+    pnl[pnlY] = interaction.mouse.y - elem(target).y + documents().current().scrollY;
     setLine(copy, line.setPnl(pnl).set("id", "").str());
     undoable([&] { placeNew(copy, place, relation); });
     return copy;
@@ -336,7 +341,7 @@ void insertLoop(int row, int target, LoopKind kind, DropRelation relation)
     if (!canPlace(model, place, relation))
         return;
     undoable([&] {
-        const NodeId copy = copyNodeLine(model, CopyPurpose::LoopInsertion, interaction.hover.element);
+        const NodeId copy = copyNodeLine(model, inWebLinks(), CopyPurpose::LoopInsertion, interaction.hover.element);
         placeNew(copy, place, relation);
         expandVenue(ExpandMode::Repeat);
         const int copyRow = rowOfNode(copy);

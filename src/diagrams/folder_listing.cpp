@@ -154,7 +154,7 @@ void dropFolder(const std::string& folder)
     int room = maxListedEntries - levelEnd[curLevel];
     const NodeId listed = [&] {
         const UndoBracket step(editedJournal());
-        return insertNode(folderLine(folder), target, RelCode::After);
+        return insertNode(editedJournal(), folderLine(folder), target, RelCode::After);
     }();
     listFolderTree(listed, normalPath(folder), {folderLine, fileLine}, room);
     refreshVenue();

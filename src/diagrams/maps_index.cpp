@@ -23,11 +23,12 @@ constexpr std::string_view mapsName = "Maps";
 constexpr std::string_view goTitle = "Go";
 constexpr ElemType groupType = withSubtype(ElemType::Rule, 0x30);
 
-NodeId startDocument(int slot, std::string_view name, std::string_view path)
+NodeId startDocument(DocSlotId slot, std::string_view name, std::string_view path)
 {
-    initDocSlot(slot, name, path);
-    docSlot(slot).readerKind = ReaderKind::ElementFile;
-    return addDocNode("rl=\"0\"", 0);
+    documents().init(slot, name, path);
+    DocSlot& document = documents().slot(slot);
+    document.readerKind = ReaderKind::ElementFile;
+    return document.addNode("rl=\"0\"", 0);
 }
 
 /// Copies the index's entries into the Maps tree, and lists the files of each filter under it.
@@ -122,15 +123,17 @@ void loadMaps(const std::string& path)
         return;
     }
     // Folders added to the Maps since it was built are kept only by saving its index.
-    if (!path.empty() && documentRoot(mapsDocSlot) && confirmReplaceDiagram && !confirmReplaceDiagram(mapsDocSlot))
+    if (!path.empty() && documents().root(mapsDocSlot) && documents().confirmReplace &&
+        !documents().confirmReplace(mapsDocSlot))
         return;
     mapsPath = path;
     if (path.empty())
         return;
-    initDocSlot(indexDocSlot, indexName, mapsPath);
-    docSlot(indexDocSlot).readerKind = ReaderKind::ElementFile;
-    docSlot(indexDocSlot).nodesRead = 0;
-    readElemFile(mapsPath);
+    documents().init(indexDocSlot, indexName, mapsPath);
+    DocSlot& index = documents().slot(indexDocSlot);
+    index.readerKind = ReaderKind::ElementFile;
+    index.nodesRead = 0;
+    readElemFile(index, mapsPath);
     buildMapsIndex();
     refreshVenue();
 }
@@ -149,9 +152,9 @@ bool buildMapsIndex()
     builder.addDesktop();
     keptIndexEntries = indexEntriesOf(findDocument(mapsName));
 
-    curDocSlot = switchDoc(mapsDocSlot);
-    currentDoc().journal.clear();
-    currentDoc().scrollX = currentDoc().scrollY = 0;
+    documents().shown = switchDoc(mapsDocSlot);
+    documents().current().journal.clear();
+    documents().current().scrollX = documents().current().scrollY = 0;
     return true;
 }
 
@@ -176,7 +179,7 @@ bool saveIndexAs()
     if (!path)
         return false;
     rebuildIndexDoc();
-    if (!saveXml(*path, mapsDocSlot, SaveScope::MapsIndex))
+    if (!saveXml(*path, documents().slot(mapsDocSlot), SaveScope::MapsIndex))
         return false;
     keptIndexEntries = indexEntriesOf(findDocument(mapsName));
     return true;

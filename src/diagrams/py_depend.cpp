@@ -5,6 +5,7 @@
 #include "elements/documents.h"
 #include "elements/symbols.h"
 #include "platform/text.h"
+#include "shell/shell.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -519,18 +520,18 @@ PyScan scanPyDepend(std::string_view text)
     if (scan.definitions.empty())
         return scan;
 
-    initDocSlot(dependDocSlot, documentName, documentName);
-    DocSlot& document = docSlot(dependDocSlot);
+    documents().init(dependDocSlot, documentName, documentName);
+    DocSlot& document = documents().slot(dependDocSlot);
     document.readerKind = ReaderKind::ElementFile;
     document.scrollX = document.scrollY = 0;
-    addDocNode(AttrLine(RlValues{.type = withSubtype(ElemType::Rule, ruleSubtype::dependencyList)}, "").str(), 0);
+    document.addNode(AttrLine(RlValues{.type = withSubtype(ElemType::Rule, ruleSubtype::dependencyList)}, "").str(), 0);
     for (const PyDefinition& definition : scan.definitions) {
         if (!definition.users.empty())
-            addDocNode(fixedLine(withSubtype(ElemType::Rule, ruleSubtype::dependency), definition.name), 1);
+            document.addNode(fixedLine(withSubtype(ElemType::Rule, ruleSubtype::dependency), definition.name), 1);
         for (const std::string& user : definition.users)
-            addDocNode(fixedLine(ElemType::Function, user), 2);
+            document.addNode(fixedLine(ElemType::Function, user), 2);
     }
-    curDocSlot = switchDoc(dependDocSlot);
+    documents().shown = switchDoc(dependDocSlot);
     return scan;
 }
 

@@ -89,7 +89,7 @@ void routeRule(const RuleSpan& rule)
     routeRuleLanes(rule);
 
     const bool ownWidth = elem(rule.head).flags.has(ElemFlag::Wrap);
-    if (!wrapRule(rule, ownWidth ? pageWidth : currentDoc().pageWidth))
+    if (!wrapRule(rule, ownWidth ? documents().pageWidth : documents().current().pageWidth))
         return;
     for (const int slot : rule.slots)
         libSlots[slot].barX = 0;

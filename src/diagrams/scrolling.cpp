@@ -19,8 +19,8 @@ namespace {
 void scrollTo(int x, int y)
 {
     CanvasGeometry& geometry = shell().canvasGeometry();
-    currentDoc().scrollX = x;
-    currentDoc().scrollY = y;
+    documents().current().scrollX = x;
+    documents().current().scrollY = y;
     placeViewportMarker(geometry, x, y);
 }
 
@@ -28,8 +28,8 @@ void scrollTo(int x, int y)
 void recordReadingPosition()
 {
     const int first = levelFirst[curLevel];
-    if (curDocSlot == webPageDocSlot && first < levelEnd[curLevel]) {
-        setElemCode(first, fmt::format("{:x}", currentDoc().scrollY));
+    if (documents().shown == webPageDocSlot && first < levelEnd[curLevel]) {
+        setElemCode(first, fmt::format("{:x}", documents().current().scrollY));
         putElem(first);
     }
 }
@@ -46,8 +46,8 @@ void scrollDiagramByNotches(int notches)
 {
     CanvasGeometry& geometry = shell().canvasGeometry();
     const int notchHeight = 2 * labelHeight() + 20;
-    const int y = currentDoc().scrollY + notches * notchHeight;
-    scrollTo(currentDoc().scrollX,
+    const int y = documents().current().scrollY + notches * notchHeight;
+    scrollTo(documents().current().scrollX,
              std::max(std::min(y, geometry.docHeight), docOriginY - geometry.canvasClient.height()));
 }
 
@@ -61,7 +61,7 @@ void pressScrollButton(int row)
     CanvasGeometry& geometry = shell().canvasGeometry();
     const int step = geometry.canvasRect.height() * 2 / 3;
     const int lastY = std::max(docOriginY, geometry.docHeight - step - docOriginY);
-    const DocSlot& doc = currentDoc();
+    const DocSlot& doc = documents().current();
     switch (row) {
     case fixedRow::scrollTop:
         scrollTo(0, docOriginY);
@@ -104,10 +104,10 @@ void followMarkerDrag(const Interaction& interaction)
 void scrollDiagramToMarker()
 {
     CanvasGeometry& geometry = shell().canvasGeometry();
-    currentDoc().scrollX =
+    documents().current().scrollX =
         std::max(0, scaled(geometry.thumbX - geometry.thumbHalfW, geometry.diagramRight, geometry.viewWidth));
-    currentDoc().scrollY = std::max(docOriginY, scaled(geometry.thumbY + docOriginY - geometry.thumbHalfH,
-                                                       geometry.docHeight, geometry.viewHeight));
+    documents().current().scrollY = std::max(docOriginY, scaled(geometry.thumbY + docOriginY - geometry.thumbHalfH,
+                                                                geometry.docHeight, geometry.viewHeight));
 }
 
 bool restMarker(ThumbDrag& thumb)

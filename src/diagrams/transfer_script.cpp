@@ -8,6 +8,7 @@
 #include "panels/venue_expansion.h"
 #include "platform/paths.h"
 #include "platform/text.h"
+#include "shell/shell.h"
 
 namespace tavrik {
 namespace {
@@ -60,7 +61,7 @@ bool fitsInScript(std::string_view path)
 
 NodeId findSchemaElement()
 {
-    for (const auto [node, level] : descendants(documentRoot(policyDocSlot))) {
+    for (const auto [node, level] : descendants(documents().root(policyDocSlot))) {
         if (attrOf(node, "cp") == ".sioschema")
             return node;
     }
@@ -105,9 +106,9 @@ bool storeSioSchema(std::string_view name, std::string_view script)
     const std::string line =
         AttrLine(RlValues{.type = withSubtype(ElemType::Operator, schemaSubtype)}, name).set("cp", script).str();
     // The live history belongs to the document on show, which may be another one.
-    if (liveDocSlot == policyDocSlot) {
+    if (documents().live == policyDocSlot) {
         const UndoBracket step(editedJournal());
-        insertNode(line, firstChild(parent) ? firstChild(parent) : parent,
+        insertNode(editedJournal(), line, firstChild(parent) ? firstChild(parent) : parent,
                    firstChild(parent) ? RelCode::Before : RelCode::OnlyChild);
     } else {
         insertNamed(line, parent, RelCode::FirstChild);

@@ -96,7 +96,7 @@ void beginWiring(Interaction& interaction, int row)
         interaction.cancelPending();
         interaction.state = UiState::Wiring;
         interaction.anchor = row;
-        interaction.pickTab = curDocSlot;
+        interaction.pickTab = documents().shown;
         interaction.drop.node = elem(row).nodeAddress;
         setCursorKind(CursorKind::Cross);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/settings.h"
+#include "shell/view_kind.h"
 
 #include <QImage>
 #include <QTextCursor>
@@ -116,12 +117,6 @@ private:
     /// whose layout takes long lets the window paint.
     void changeInSteps(const std::function<void()>& change, const std::function<void(double)>& progress);
 };
-
-/// The two documents that carry buttons.
-enum class MarkerDoc { Report, Guide };
-
-/// The one of them that was loaded or shown last.
-inline MarkerDoc curDoc = MarkerDoc::Report;
 
 /// The side documents live for the whole run, with or without their windows.
 Document& traceDocument();

@@ -15,9 +15,9 @@
 namespace tavrik {
 namespace {
 
-void embedSheet(int slot, const AttrLine& opening, ButtonKind kind)
+void embedSheet(DataSlotId slot, const AttrLine& opening, ButtonKind kind)
 {
-    const NodeId header = datasetHeader(dataSlots[slot].root);
+    const NodeId header = datasetHeader(dataSlots()[slot].root);
     if (!header)
         return;
     std::string payload = fmt::format("<vqzt {}>\n<vqzt {}>\n", opening.str(), lineOf(header));
@@ -31,17 +31,17 @@ void embedSheet(int slot, const AttrLine& opening, ButtonKind kind)
 
 void sheetToMarker(std::string_view name)
 {
-    const int slot = findDataSlot(name);
-    if (slot < 0)
+    const DataSlotId slot = findDataSlot(name);
+    if (!slot)
         return;
     embedSheet(slot, AttrLine(ElemType::Table, name).set("sy", "Worksheet Data").set("dt", "Table"),
                ButtonKind::Series);
     treeToRtfTable(reportDocument());
 }
 
-void sheetToMarkerAlt(std::string_view name, int slot)
+void sheetToMarkerAlt(std::string_view name, DataSlotId slot)
 {
-    if (slot >= 0 && slot < dataSlotCount)
+    if (slot.index() >= 0 && slot.index() < dataSlotCount)
         embedSheet(slot, AttrLine(ElemType::Table, name).set("sy", "#Spreadsheet Data").set("dt", ""),
                    ButtonKind::Dataset);
 }

@@ -111,11 +111,11 @@ bool insertSheetTable(Document& document, Table table, const DataSlot& sheet, bo
 }
 
 /// The names row and the selected rows of a sheet; all rows when none is selected.
-Table tableOfSheet(int slot, ProgramRows programRows)
+Table tableOfSheet(DataSlotId slot, ProgramRows programRows)
 {
-    const DataSlot& sheet = dataSlots[slot];
-    const bool selectedOnly = sheetFlags[slot].has(SheetFlag::RowsSelected);
-    const int labelsIndex = sheet.firstRow + docDatasets[docDatasetSlot].anchorRow + 1;
+    const DataSlot& sheet = dataSlots()[slot];
+    const bool selectedOnly = dataSlots()[slot].sheetFlags.has(SheetFlag::RowsSelected);
+    const int labelsIndex = sheet.firstRow + dataSlots().docDataset().anchorRow + 1;
     RowReader reader;
     Table table;
     int index = -1;
@@ -167,8 +167,8 @@ void insertForCurrentSheet(Document& document, Table table, const TableStyle& st
 
 void treeToRtfTable(Document& document)
 {
-    insertSheetTable(document, tableOfSheet(rtfTableSlot, ProgramRows::Skip), dataSlots[rtfTableSlot], false,
-                     boldStyle);
+    insertSheetTable(document, tableOfSheet(dataSlots().rtfTable, ProgramRows::Skip), dataSlots()[dataSlots().rtfTable],
+                     false, boldStyle);
 }
 
 void sheetToRtfTable2(Document& document, ProgramRows programRows)

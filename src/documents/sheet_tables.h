@@ -5,6 +5,8 @@
 
 namespace tavrik {
 
+class DataSlotId; // data/data_slots.h
+
 class Document;
 
 enum class ProgramRows { Skip, Show };
@@ -22,7 +24,7 @@ void showPyValueTable(Document& document, std::string_view name);
 /// Stores a sheet in the Report as a Series button, followed by the RTFTABLE sheet as a table.
 void sheetToMarker(std::string_view name);
 /// Stores a sheet in the Report as a Dataset button.
-void sheetToMarkerAlt(std::string_view name, int slot);
+void sheetToMarkerAlt(std::string_view name, DataSlotId slot);
 /// Asks for a loaded venue's file and stores the venue in the Report as a button.
 void embedVenue(std::string_view dataTime);
 

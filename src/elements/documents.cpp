@@ -9,26 +9,6 @@ namespace tavrik {
 
 namespace {
 
-/// Releases a document's tree and makes every slot forget it.
-void freeDocument(NodeId entry)
-{
-    for (DocSlot& slot : docSlots) {
-        if (slot.rootEntry == entry) {
-            slot.rootEntry = 0;
-            slot.levelLast.clear();
-            slot.journal.clear();
-        }
-    }
-    freeSubtree(entry);
-}
-
-/// The history of a live document names its nodes, so it goes with them.
-void dropLiveHistory(NodeId entry)
-{
-    if (liveDocSlot >= 0 && documentRoot(liveDocSlot) == entry)
-        docSlot(liveDocSlot).journal.clear();
-}
-
 bool isLastOfItsSiblings(NodeId node)
 {
     return isNode(node) && !youngerSibling(node) && (isFirstChild(node) || olderSibling(node));
@@ -36,25 +16,80 @@ bool isLastOfItsSiblings(NodeId node)
 
 } // namespace
 
-void removeUserSlot(int slot)
+NodeId DocSlot::addRootEntry(std::string_view entryName)
 {
-    std::move(docSlots.begin() + slot + 1, docSlots.begin() + docSlotCount, docSlots.begin() + slot);
-    docSlot(--docSlotCount) = DocSlot();
-    if (liveDocSlot == slot)
-        liveDocSlot = -1;
-    else if (liveDocSlot > slot && liveDocSlot <= docSlotCount)
-        --liveDocSlot;
+    levelLast.clear();
+    return rootEntry = insertNamed(entryName, lastSibling(storeRoot), RelCode::After, NodeKind::RootEntry);
 }
 
-DocSlot& docSlot(int slot)
+NodeId DocSlot::addNode(std::string_view line, int level, NodeKind kind)
 {
-    check(slot >= 0 && slot < docSlotCapacity, "the document slot exists");
-    return docSlots[static_cast<size_t>(slot)];
+    std::vector<NodeId>& last = levelLast;
+    const size_t depth = std::min(static_cast<size_t>(std::max(level, 0)), last.size());
+    const NodeId node = depth < last.size() && isLastOfItsSiblings(last[depth])
+                            ? insertNamed(line, last[depth], RelCode::After, kind)
+                            : appendChild(depth == 0 ? rootEntry : last[depth - 1], line, kind);
+    last.resize(depth);
+    last.push_back(node);
+    return node;
 }
 
-NodeId initDocSlot(int slot, std::string_view name, std::string_view path)
+/// Releases a document's tree and makes every slot forget it.
+void Documents::freeDocument(NodeId entry)
 {
-    DocSlot& document = docSlot(slot);
+    for (DocSlot& each : slots) {
+        if (each.rootEntry == entry) {
+            each.rootEntry = 0;
+            each.levelLast.clear();
+            each.journal.clear();
+        }
+    }
+    freeSubtree(entry);
+}
+
+/// The history of a live document names its nodes, so it goes with them.
+void Documents::dropLiveHistory(NodeId entry)
+{
+    if (live != noDocSlot && root(live) == entry)
+        slot(live).journal.clear();
+}
+
+void Documents::removeUserSlot(DocSlotId id)
+{
+    const auto at = [this](DocSlotId each) { return slots.begin() + each.index(); };
+    std::move(at(id + 1), at(userEnd), at(id));
+    slot(--userEnd) = DocSlot();
+    if (live == id)
+        live = noDocSlot;
+    else if (live > id && live <= userEnd)
+        --live;
+}
+
+DocSlot& Documents::slot(DocSlotId id)
+{
+    check(id.index() >= 0 && id.index() < docSlotCapacity, "the document slot exists");
+    return slots[static_cast<size_t>(id.index())];
+}
+
+const DocSlot& Documents::slot(DocSlotId id) const
+{
+    check(id.index() >= 0 && id.index() < docSlotCapacity, "the document slot exists");
+    return slots[static_cast<size_t>(id.index())];
+}
+
+bool Documents::treeIsOpen(std::uint64_t tree) const
+{
+    return std::any_of(slots.begin(), slots.end(),
+                       [tree](const DocSlot& each) { return each.rootEntry != 0 && each.treeNumber == tree; });
+}
+
+NodeId Documents::init(DocSlotId id, std::string_view name, std::string_view path)
+{
+    return init(slot(id), name, path);
+}
+
+NodeId Documents::init(DocSlot& document, std::string_view name, std::string_view path)
+{
     // Either argument may be a view of the slot's own text.
     std::tie(document.name, document.path) = std::pair(std::string(name), std::string(path));
     document.pageWidth = pageWidth;
@@ -63,30 +98,8 @@ NodeId initDocSlot(int slot, std::string_view name, std::string_view path)
         dropLiveHistory(older);
         freeDocument(older);
     }
-    buildSlot = slot;
-    static std::uint64_t treesGiven = 0;
-    document.treeNumber = ++treesGiven;
-    return addRootEntry(document.name);
-}
-
-NodeId addRootEntry(std::string_view name)
-{
-    DocSlot& document = docSlot(buildSlot);
-    document.levelLast.clear();
-    return document.rootEntry = insertNamed(name, lastSibling(storeRoot), RelCode::After, NodeKind::RootEntry);
-}
-
-NodeId addDocNode(std::string_view line, int level, NodeKind kind)
-{
-    DocSlot& document = docSlot(buildSlot);
-    std::vector<NodeId>& last = document.levelLast;
-    const size_t depth = std::min(static_cast<size_t>(std::max(level, 0)), last.size());
-    const NodeId node = depth < last.size() && isLastOfItsSiblings(last[depth])
-                            ? insertNamed(line, last[depth], RelCode::After, kind)
-                            : appendChild(depth == 0 ? document.rootEntry : last[depth - 1], line, kind);
-    last.resize(depth);
-    last.push_back(node);
-    return node;
+    document.treeNumber = ++treesGiven_;
+    return document.addRootEntry(document.name);
 }
 
 NodeId findDocument(std::string_view name)
@@ -97,14 +110,18 @@ NodeId findDocument(std::string_view name)
     return 0;
 }
 
-NodeId documentRoot(int slot)
+NodeId Documents::root(DocSlotId id) const
 {
-    if (slot < 0 || slot >= docSlotCapacity)
+    if (id.index() < 0 || id.index() >= docSlotCapacity)
         return 0;
-    const DocSlot& document = docSlot(slot);
-    if (isNode(document.rootEntry) && kindOf(document.rootEntry) == NodeKind::RootEntry)
-        return document.rootEntry;
-    return document.name.empty() ? 0 : findDocument(document.name);
+    return slot(id).root();
+}
+
+NodeId DocSlot::root() const
+{
+    if (isNode(rootEntry) && kindOf(rootEntry) == NodeKind::RootEntry)
+        return rootEntry;
+    return name.empty() ? 0 : findDocument(name);
 }
 
 NodeId findByKind(std::string_view prefix, NodeKind kind, NodeId start)
@@ -115,15 +132,15 @@ NodeId findByKind(std::string_view prefix, NodeKind kind, NodeId start)
     return 0;
 }
 
-bool deleteDoc(std::string_view name)
+bool Documents::remove(std::string_view name)
 {
     const NodeId entry = findDocument(name);
     if (!entry)
         return false;
     dropLiveHistory(entry);
-    for (int slot = firstDocTab; slot < docSlotCount; ++slot) {
-        if (slotName(slot) == name) {
-            removeUserSlot(slot);
+    for (DocSlotId id = firstTab; id < userEnd; ++id) {
+        if (this->name(id) == name) {
+            removeUserSlot(id);
             break;
         }
     }

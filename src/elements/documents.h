@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -48,82 +49,119 @@ struct DocSlot {
     /// Past this many nodes the readers only count them: a loader that refuses a larger document lowers it, so that a
     /// file of millions of tags is not built only to be let go.
     int readLimit = std::numeric_limits<int>::max();
+
+    /// The root entry of the document, 0 when the slot holds none.
+    NodeId root() const;
+
+    /// Appends a root entry and makes it this document's.
+    NodeId addRootEntry(std::string_view entryName);
+    /// Appends a node to the document: level 0 is a top-level node, level n goes under the last node of level n - 1.
+    NodeId addNode(std::string_view line, int level, NodeKind kind = NodeKind::Element);
 };
 
+/// Names one slot of the open documents, or none.
+class DocSlotId {
+public:
+    constexpr DocSlotId() = default;
+    constexpr explicit DocSlotId(int index) : index_(index) {}
+
+    constexpr int index() const { return index_; }
+    constexpr auto operator<=>(const DocSlotId&) const = default;
+    constexpr DocSlotId operator+(int offset) const { return DocSlotId(index_ + offset); }
+    constexpr DocSlotId operator-(int offset) const { return DocSlotId(index_ - offset); }
+    constexpr int operator-(DocSlotId other) const { return index_ - other.index_; }
+    constexpr DocSlotId& operator++()
+    {
+        ++index_;
+        return *this;
+    }
+    constexpr DocSlotId operator++(int)
+    {
+        const DocSlotId before = *this;
+        ++index_;
+        return before;
+    }
+    constexpr DocSlotId& operator--()
+    {
+        --index_;
+        return *this;
+    }
+
+private:
+    int index_ = -1;
+};
+
+/// No slot: the live document once it was deleted.
+constexpr DocSlotId noDocSlot{};
+
 constexpr int docSlotCapacity = 64;
-/// User documents take the slots from firstDocTab up to here; the slots above have fixed roles.
-constexpr int webPageDocSlot = 19;
-constexpr int policyDocSlot = 20;
-constexpr int actorDocSlot = 21;
-constexpr int indexDocSlot = 22;
-constexpr int dependDocSlot = 23;
-constexpr int mapsDocSlot = 24;
-constexpr int webLinksDocSlot = 27;
-constexpr int textHistoryDocSlot = 29;
-constexpr int addressHistoryDocSlot = 30;
+/// User documents take the slots from `Documents::firstTab` up to here; the slots above have fixed roles.
+constexpr DocSlotId webPageDocSlot{19};
+constexpr DocSlotId policyDocSlot{20};
+constexpr DocSlotId actorDocSlot{21};
+constexpr DocSlotId indexDocSlot{22};
+constexpr DocSlotId dependDocSlot{23};
+constexpr DocSlotId mapsDocSlot{24};
+constexpr DocSlotId webLinksDocSlot{27};
+constexpr DocSlotId textHistoryDocSlot{29};
+constexpr DocSlotId addressHistoryDocSlot{30};
 
-inline std::array<DocSlot, docSlotCapacity> docSlots;
-inline int docSlotCount = 0;
-inline int firstDocTab = 0;
-/// The document shown in the diagram canvas.
-inline int curDocSlot = 0;
-/// The one that the diagram tabs showed last, to which the canvas returns from Mimic, Depend, Maps and Policy.
-inline int lastDocSlot = 0;
-/// The document that the diagram canvas switched to last, whose history Undo and Redo step; -1 after it was deleted.
-inline int liveDocSlot = 0;
-/// The document that addDocNode and the readers add to.
-inline int buildSlot = 0;
-/// The layout width of the current document, which new documents start with.
-inline int pageWidth = unwrappedPageWidth;
+/// The documents open in the workbench, each in a slot that owns its undo journal, with the slots that the diagram
+/// canvas shows and whose history Undo and Redo step.
+struct Documents {
+    std::array<DocSlot, docSlotCapacity> slots;
+    /// The user documents are the slots from here up to `userEnd`.
+    DocSlotId firstTab{0};
+    DocSlotId userEnd{0};
+    /// The document shown in the diagram canvas.
+    DocSlotId shown{0};
+    /// The one that the diagram tabs showed last, to which the canvas returns from Mimic, Depend, Maps and Policy.
+    DocSlotId lastTab{0};
+    /// The document that the diagram canvas switched to last, whose history Undo and Redo step; none after it was
+    /// deleted.
+    DocSlotId live{0};
+    /// The layout width of the current document, which new documents start with.
+    int pageWidth = unwrappedPageWidth;
+    /// Asks before a load replaces the tree of the policy, the Mimic or the Maps that the user has changed; false
+    /// keeps it. The frame installs it.
+    std::function<bool(DocSlotId slot)> confirmReplace;
 
-/// A checked element of docSlots.
-DocSlot& docSlot(int slot);
-inline DocSlot& currentDoc()
-{
-    return docSlot(curDocSlot);
-}
-/// The history of the document in liveDocSlot; none once that was deleted.
-inline EditJournal* documentJournal()
-{
-    return liveDocSlot >= 0 ? &docSlot(liveDocSlot).journal : nullptr;
-}
-/// Whether the tree numbered so is still open in some slot, so that node numbers remembered from it still mean its
-/// nodes.
-inline bool treeIsOpen(std::uint64_t tree)
-{
-    for (const DocSlot& slot : docSlots)
-        if (slot.rootEntry != 0 && slot.treeNumber == tree)
-            return true;
-    return false;
-}
-inline const std::string& slotName(int slot)
-{
-    return docSlot(slot).name;
-}
+    /// A checked slot.
+    DocSlot& slot(DocSlotId id);
+    const DocSlot& slot(DocSlotId id) const;
+    DocSlot& current() { return slot(shown); }
+    const std::string& name(DocSlotId id) const { return slot(id).name; }
+    /// The history of the live document; none once that was deleted.
+    EditJournal* journal() { return live != noDocSlot ? &slot(live).journal : nullptr; }
+    /// Whether the tree numbered so is still open in some slot, so that node numbers remembered from it still mean
+    /// its nodes.
+    bool treeIsOpen(std::uint64_t tree) const;
+    /// The root entry of the document in a slot, 0 when it holds none.
+    NodeId root(DocSlotId id) const;
 
-/// Starts an empty document in a slot and makes it the buildSlot. An older tree of that name is released; no slot
-/// moves. Returns the root entry.
-NodeId initDocSlot(int slot, std::string_view name, std::string_view path);
+    /// Starts an empty document in a slot. An older tree of that name is released; no slot moves. Returns the root
+    /// entry, to which the readers add the document's nodes.
+    NodeId init(DocSlotId id, std::string_view name, std::string_view path);
+    /// The same for a document that is held outside the slots while it is read.
+    NodeId init(DocSlot& document, std::string_view name, std::string_view path);
 
-/// Appends a root entry and makes it that of the buildSlot.
-NodeId addRootEntry(std::string_view name);
-/// Appends a node to the document being built: level 0 is a top-level node, level n goes under the last node of
-/// level n - 1.
-NodeId addDocNode(std::string_view line, int level, NodeKind kind = NodeKind::Element);
+    /// Removes a user slot; the later ones move down by one, and `live` follows its document, or is none when it was
+    /// that one. The slots of fixed roles stay where they are.
+    void removeUserSlot(DocSlotId id);
+    /// Releases the document of exactly that name; false when there is none. When it is a user document, the later
+    /// slots move down by one, and `live` follows its document. The caller chooses the new `shown`.
+    bool remove(std::string_view name);
+
+private:
+    void freeDocument(NodeId entry);
+    void dropLiveHistory(NodeId entry);
+
+    std::uint64_t treesGiven_ = 0;
+};
 
 /// The root entry of exactly that name, 0 when none.
 NodeId findDocument(std::string_view name);
-/// The root entry of the document in a slot, 0 when it holds none.
-NodeId documentRoot(int slot);
 /// The first node from `start` on, along its siblings, that is of the kind and whose text begins with `prefix`.
 NodeId findByKind(std::string_view prefix, NodeKind kind = NodeKind::RootEntry, NodeId start = storeRoot);
-
-/// Removes a user slot; the later ones move down by one, and liveDocSlot follows its document, or is -1 when it was
-/// that one. The slots of fixed roles stay where they are.
-void removeUserSlot(int slot);
-
-/// Releases the document of exactly that name; false when there is none. When it is a user document, the later
-/// slots move down by one, and liveDocSlot follows its document. The caller chooses the new curDocSlot.
-bool deleteDoc(std::string_view name);
 
 } // namespace tavrik

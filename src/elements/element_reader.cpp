@@ -280,7 +280,7 @@ struct ReadResult {
     bool complete = true;
 };
 
-ReadResult readTree(std::string_view text, std::string_view source)
+ReadResult readTree(DocSlot& document, std::string_view text, std::string_view source)
 {
     MarkupScanner scanner(text, MarkupScanner::Dialect::Xml);
     bool needsRoot = !skipToElements(scanner);
@@ -289,9 +289,9 @@ ReadResult readTree(std::string_view text, std::string_view source)
     while (const auto token = scanner.next()) {
         if (makesNode(*token)) {
             if (std::exchange(needsRoot, false))
-                addReadNode(bareLine, 0, NodeKind::Markup);
-            last =
-                addReadNode(lineFor(*token), balance.level(), isElement(*token) ? NodeKind::Element : NodeKind::Markup);
+                addReadNode(document, bareLine, 0, NodeKind::Markup);
+            last = addReadNode(document, lineFor(*token), balance.level(),
+                               isElement(*token) ? NodeKind::Element : NodeKind::Markup);
         }
         balance.pass(*token, scanner);
     }
@@ -310,14 +310,12 @@ bool readDataset(std::string_view text, NodeId root, std::string_view source)
     while (const auto token = scanner.next()) {
         if (makesNode(*token) && token->type == ElemType::Data && previous != root) {
             insertNamed(lineFor(*token), previous, RelCode::OnlyChild, NodeKind::Markup);
-            ++docSlot(buildSlot).nodesRead;
         } else if (makesNode(*token) && isElement(*token)) {
             const AttrLine line(lineFor(*token));
             const bool isProgram = line.rl().kind() == ElemType::ProgramRow;
             previous =
                 insertNamed(line.str(), previous, relation, isProgram ? NodeKind::ProgramRow : NodeKind::Element);
             relation = level >= rowLevel ? RelCode::After : relation;
-            ++docSlot(buildSlot).nodesRead;
         }
         level = isElement(*token) ? levelAfter(*token, level) : level;
         balance.pass(*token, scanner);
@@ -331,7 +329,7 @@ void reportIncomplete(const std::string& path)
 }
 
 /// Adds the elements that stand anywhere in the text of a button.
-void readButtonElements(std::string_view text)
+void readButtonElements(DocSlot& document, std::string_view text)
 {
     int level = 1;
     for (size_t start = text.find('<'); start != npos; start = text.find('<', start + 1)) {
@@ -345,7 +343,7 @@ void readButtonElements(std::string_view text)
         }
         const AttrLine line(lineFor(*token));
         level = line.rl().kind() == ElemType::Rule ? 0 : level;
-        addReadNode(line.str(), level, NodeKind::Element);
+        addReadNode(document, line.str(), level, NodeKind::Element);
         level = std::max(levelAfter(*token, level), 1);
         start += token->body.size();
     }
@@ -353,27 +351,26 @@ void readButtonElements(std::string_view text)
 
 } // namespace
 
-NodeId addReadNode(std::string_view line, int level, NodeKind kind)
+NodeId addReadNode(DocSlot& document, std::string_view line, int level, NodeKind kind)
 {
-    DocSlot& document = docSlot(buildSlot);
-    return ++document.nodesRead > document.readLimit ? 0 : addDocNode(line, level, kind);
+    return ++document.nodesRead > document.readLimit ? 0 : document.addNode(line, level, kind);
 }
 
-std::optional<NodeId> readElemFile(const std::string& path)
+std::optional<NodeId> readElemFile(DocSlot& document, const std::string& path)
 {
     const auto text = fileText(path);
     if (!text)
         return std::nullopt;
-    const ReadResult result = readTree(*text, path);
+    const ReadResult result = readTree(document, *text, path);
     if (!result.complete)
         reportIncomplete(path);
     return result.last;
 }
 
-NodeId readElemText(std::string_view text)
+NodeId readElemText(DocSlot& document, std::string_view text)
 {
     const std::string plain = memoryText(text);
-    return readTree(plain, "in memory").last;
+    return readTree(document, plain, "in memory").last;
 }
 
 bool readElemFileAt(const std::string& path, const std::function<NodeId()>& openRoot)
@@ -390,7 +387,7 @@ void readElemTextAt(std::string_view text, NodeId root)
     readDataset(plain, root, "in memory");
 }
 
-std::optional<NodeId> readRtfNode(const std::string& path)
+std::optional<NodeId> readRtfNode(DocSlot& document, const std::string& path)
 {
     constexpr std::string_view markerStart = "$[!mark,";
     constexpr std::string_view markerEnd = "$[!last]";
@@ -401,7 +398,8 @@ std::optional<NodeId> readRtfNode(const std::string& path)
         printOutf("!Cannot locate RTF file: %s (%s)\n", path, readFailureReason());
         return std::nullopt;
     }
-    const NodeId first = addReadNode(AttrLine(withSubtype(ElemType::Rule, rtfSubtype), "").str(), 0, NodeKind::Element);
+    const NodeId first =
+        addReadNode(document, AttrLine(withSubtype(ElemType::Rule, rtfSubtype), "").str(), 0, NodeKind::Element);
     for (size_t start = rtf->find(markerStart); start != npos; start = rtf->find(markerStart, start)) {
         const size_t headEnd = rtf->find(']', start);
         start = rtf->find(markerEnd, headEnd);
@@ -409,7 +407,7 @@ std::optional<NodeId> readRtfNode(const std::string& path)
             break;
         std::string packed = rtf->substr(headEnd + 1, start - headEnd - 1);
         std::erase_if(packed, [](char c) { return hasClass(c, CharClass::LineEnd); });
-        readButtonElements(decodeElementText(unpackBytes(packed).value_or("")));
+        readButtonElements(document, decodeElementText(unpackBytes(packed).value_or("")));
     }
     return first;
 }

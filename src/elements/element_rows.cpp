@@ -1,7 +1,7 @@
 #include "elements/element_rows.h"
 
 #include "elements/attr_line.h"
-#include "elements/documents.h"
+#include "elements/journal.h"
 #include "elements/labels.h"
 #include "elements/messages.h"
 #include "elements/slot_table.h"
@@ -30,13 +30,10 @@ void resetStore()
     initNodeStore();
     for (int row = 0; row < elemTableSize; ++row)
         elem(row) = Element();
-    for (DocSlot& slot : docSlots)
-        slot = DocSlot();
     slotTable.fill(SlotRow());
     resetUndoIds();
     levelFirst = levelEnd = emptyLevels;
     curLevel = 0;
-    docSlotCount = firstDocTab = curDocSlot = liveDocSlot = buildSlot = 0;
     nextLabel = 1;
 }
 

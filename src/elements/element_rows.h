@@ -33,7 +33,8 @@ inline std::vector<std::string> builtinNames;
 /// The slot of a built-in function, 0 when there is none of that name.
 int findBuiltin(std::string_view name);
 
-/// Starts the store anew: no nodes, documents, slot rows or journals, and every element row cleared.
+/// Starts the store anew: no nodes, slot rows or undo ids, and every element row cleared. The documents that named
+/// the old nodes go with their owner.
 void resetStore();
 
 /// Frees a row's texts and resets its values; flags, routing flags, node and position stay.

@@ -135,7 +135,7 @@ void foldRecursion(int row, const RuleHooks& hooks)
     if (calls.size() > 1)
         return printOut("!This rule must first be reduced.\n");
     if (!calls.empty()) {
-        const UndoBracket bracket;
+        const UndoBracket bracket(hooks.journal);
         foldCall(rule, calls.front());
     }
     hooks.expand();

@@ -3,6 +3,7 @@
 #include "elements/attr_line.h"
 #include "elements/base64.h"
 #include "elements/char_class.h"
+#include "elements/documents.h"
 #include "elements/find_path.h"
 #include "elements/markup_scanner.h"
 #include "elements/messages.h"
@@ -97,6 +98,8 @@ std::vector<bool> closedTags(std::string_view page)
 
 class PageBuilder {
 public:
+    explicit PageBuilder(DocSlot& document) : document_(document) {}
+
     void add(const PageToken& token)
     {
         if (token.type == ElemType::Data)
@@ -110,7 +113,10 @@ public:
     size_t level() const { return open_.size(); }
 
 private:
-    void addNode(std::string_view line) const { addReadNode(line, static_cast<int>(level()), NodeKind::Markup); }
+    void addNode(std::string_view line) const
+    {
+        addReadNode(document_, line, static_cast<int>(level()), NodeKind::Markup);
+    }
 
     /// White space is dropped at the start and after a space.
     void addText(std::string_view body) const
@@ -179,6 +185,7 @@ private:
             open_.push_back(std::move(name));
     }
 
+    DocSlot& document_;
     TagTable table_ = collectTagTable();
     std::vector<std::string> open_;
     bool depthReported_ = false;
@@ -186,11 +193,11 @@ private:
 
 } // namespace
 
-bool readHtml(const std::string& path)
+bool readHtml(DocSlot& document, const std::string& path)
 {
     const auto page = readFile(normalPath(path));
     if (page)
-        readHtmlText(*page);
+        readHtmlText(document, *page);
     else
         printOutf("!Cannot locate XML file: %s (%s)\n", path, readFailureReason());
     return page.has_value();
@@ -232,11 +239,11 @@ std::string pageText(std::string_view page)
 
 } // namespace
 
-void readHtmlText(std::string_view page)
+void readHtmlText(DocSlot& document, std::string_view page)
 {
     const std::string text = pageText(page);
-    PageBuilder builder;
-    addReadNode("rl=\"0\"", 0, NodeKind::Markup);
+    PageBuilder builder(document);
+    addReadNode(document, "rl=\"0\"", 0, NodeKind::Markup);
     const std::vector<bool> closed = closedTags(text);
     size_t index = 0;
     forEachPageToken(text, [&](const MarkupToken& token) { builder.add({token, closed[index++]}); });

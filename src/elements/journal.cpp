@@ -2,7 +2,6 @@
 
 #include "elements/attr_line.h"
 #include "elements/data_row.h"
-#include "elements/documents.h"
 #include "elements/element_rows.h"
 #include "elements/messages.h"
 
@@ -148,8 +147,6 @@ UndoBracket::UndoBracket(EditJournal* journal)
     if (openStep.depth++ == 0)
         openStep.into = journal;
 }
-
-UndoBracket::UndoBracket() : UndoBracket(documentJournal()) {}
 
 UndoBracket::~UndoBracket()
 {

@@ -70,8 +70,6 @@ inline unsigned documentSteps = 0;
 class UndoBracket {
 public:
     explicit UndoBracket(EditJournal* journal);
-    /// A step of the document in liveDocSlot, unless it joins an open one.
-    UndoBracket();
     ~UndoBracket();
     UndoBracket(const UndoBracket&) = delete;
     UndoBracket& operator=(const UndoBracket&) = delete;

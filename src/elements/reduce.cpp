@@ -195,7 +195,7 @@ void reduceRule(int row, Flags<ReduceFlag> flags, const RuleHooks& hooks)
         return;
     if (hooks.showNotice)
         hooks.showNotice(fmt::format("Thinking... {}", row));
-    const UndoBracket bracket;
+    const UndoBracket bracket(hooks.journal);
     if (flags.has(ReduceFlag::IncludeHead) && elem(row).routeFlags.has(RouteFlag::ForkOpener))
         reduceFork(parentOf(rule), flags);
     // The walk descends into the children as the rewrite leaves them.

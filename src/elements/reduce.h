@@ -1,5 +1,6 @@
 #pragma once
 
+#include "elements/journal.h"
 #include "elements/types.h"
 #include "platform/flags.h"
 
@@ -12,6 +13,7 @@ namespace tavrik {
 struct RuleHooks {
     std::function<void()> expand;                       ///< brings the element rows up to date with the tree
     std::function<void(const std::string&)> showNotice; ///< may be empty
+    EditJournal* journal = nullptr;                     ///< takes the change as one step; none keeps no history
 };
 
 enum class ReduceFlag : Word {

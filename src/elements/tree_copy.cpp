@@ -1,7 +1,6 @@
 #include "elements/tree_edit.h"
 
 #include "elements/attr_line.h"
-#include "elements/documents.h"
 #include "elements/element_rows.h"
 #include "elements/labels.h"
 
@@ -72,12 +71,12 @@ NodeId copySubtree(NodeId node, CopyPurpose purpose)
     return lastCopies.empty() ? 0 : lastCopies.front();
 }
 
-NodeId copyNodeLine(NodeId node, CopyPurpose purpose, int numberedFor)
+NodeId copyNodeLine(NodeId node, bool inWebLinks, CopyPurpose purpose, int numberedFor)
 {
     AttrLine line = copiedLine(node);
     RlValues values = line.rl();
     values.label = 0;
-    if (curDocSlot == webLinksDocSlot && values.kind() == ElemType::Url)
+    if (inWebLinks && values.kind() == ElemType::Url)
         line.set("id", upToAddressEnd(line.text("id")));
     if (purpose == CopyPurpose::LoopInsertion && isNumberedInLoops(values)) {
         line.set("id", "");

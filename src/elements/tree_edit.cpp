@@ -137,9 +137,9 @@ void freeChildren(NodeId node)
         freeSubtree(each);
 }
 
-NodeId insertNode(std::string_view line, NodeId target, RelCode relation, NodeKind kind)
+NodeId insertNode(EditJournal* journal, std::string_view line, NodeId target, RelCode relation, NodeKind kind)
 {
-    const UndoBracket bracket;
+    const UndoBracket bracket(journal);
     const NodeId node = newTextNode(line, kind);
     journalled.link(node, target, relation);
     return node;

@@ -6,6 +6,8 @@
 
 namespace tavrik {
 
+struct EditJournal; // elements/journal.h
+
 /// Where a node goes, relative to a target node.
 enum class RelCode {
     None = 0,
@@ -36,8 +38,9 @@ void freeChildren(NodeId node);
 // Editing. Every write goes into the open UndoBracket, if there is one. Nodes that are taken out stay in the store,
 // so that Undo can bring them back.
 
-/// Makes a node and links it, as one undoable step.
-NodeId insertNode(std::string_view line, NodeId target, RelCode relation, NodeKind kind = NodeKind::Element);
+/// Makes a node and links it, as one step of `journal` unless it joins the open one.
+NodeId insertNode(EditJournal* journal, std::string_view line, NodeId target, RelCode relation,
+                  NodeKind kind = NodeKind::Element);
 
 /// Moves one node; its children stay behind in its place (see detachNode). Target 0 only detaches it.
 void linkNode(NodeId node, NodeId target, RelCode relation);
@@ -64,8 +67,8 @@ enum class CopyPurpose { Plain, LoopInsertion };
 
 /// A copy of a node and its descendants that is in no tree. Copies have no undo id.
 NodeId copySubtree(NodeId node, CopyPurpose purpose = CopyPurpose::Plain);
-/// A copy of one node, without its label, that is in no tree. A loop insertion numbers it for the rule of the row
-/// `numberedFor`.
-NodeId copyNodeLine(NodeId node, CopyPurpose purpose = CopyPurpose::Plain, int numberedFor = 0);
+/// A copy of one node, without its label, that is in no tree. In the web links document, a link's copy keeps its
+/// title only up to the end of the address. A loop insertion numbers it for the rule of the row `numberedFor`.
+NodeId copyNodeLine(NodeId node, bool inWebLinks, CopyPurpose purpose = CopyPurpose::Plain, int numberedFor = 0);
 
 } // namespace tavrik

@@ -108,9 +108,9 @@ std::string contentOf(NodeId root)
     return content;
 }
 
-bool saveXml(const std::string& path, int slot, SaveScope scope)
+bool saveXml(const std::string& path, DocSlot& document, SaveScope scope)
 {
-    const NodeId entry = documentRoot(slot);
+    const NodeId entry = document.root();
     if (!entry) {
         printOutf("!Error: creating file image\nThere is no document to save as %s\n", path);
         return false;
@@ -119,8 +119,8 @@ bool saveXml(const std::string& path, int slot, SaveScope scope)
     if (!writeSz(text, path))
         return false;
     // A copy written elsewhere leaves the document's own file as it was.
-    if (scope == SaveScope::Everything && path == docSlot(slot).path)
-        docSlot(slot).journal.markSaved();
+    if (scope == SaveScope::Everything && path == document.path)
+        document.journal.markSaved();
     if (verboseLevel != 0)
         printOutf("\n..Save XML file: [%s]  %d bytes\n", path, text.size());
     return true;

@@ -7,6 +7,8 @@
 
 namespace tavrik {
 
+struct DocSlot; // elements/documents.h
+
 /// While it is not 0, every element file that is saved is reported; nothing lowers it.
 constexpr int verboseLevel = 10;
 
@@ -27,8 +29,9 @@ std::string renderSubtree(NodeId node);
 /// it.
 std::string contentOf(NodeId root);
 
-/// Writes the document of a slot. On failure a message is printed and an older file stays as it was.
-bool saveXml(const std::string& path, int slot, SaveScope scope = SaveScope::Everything);
+/// Writes a document; one without a tree says so. On failure a message is printed and an older file stays as it was.
+/// A save of the whole document to its own file marks its history saved.
+bool saveXml(const std::string& path, DocSlot& document, SaveScope scope = SaveScope::Everything);
 
 /// Prints the source of a markup element. Returns the row that was shown, 0 when it is no markup.
 int copyXmlSubtree(int row);

@@ -47,7 +47,7 @@ constexpr NamedView namedViews[] = {
     {"Depend", ViewKind::Depend},
 };
 
-/// The spreadsheet overlay's record of docDatasets.
+/// The spreadsheet overlay's record of dataSlots().docDatasets.
 constexpr int overlayDataset = 1;
 
 ViewKind kindOfView(std::string_view name)
@@ -62,7 +62,7 @@ ViewKind kindOfView(std::string_view name)
 
 bool hasOpenDiagram()
 {
-    return firstDocTab < docSlotCount;
+    return documents().firstTab < documents().userEnd;
 }
 
 void setDiagramKind(std::string_view kind, std::string_view title)
@@ -130,9 +130,9 @@ std::string viewSubject(std::string_view name)
     case ViewKind::Depend:
         return mainFrame().state().dependTitle;
     case ViewKind::Dataset:
-        return name == "Spreadsheet" ? docDatasets[overlayDataset].sourcePath : curSheetSlot().sourcePath;
+        return name == "Spreadsheet" ? dataSlots().docDatasets[overlayDataset].sourcePath : curSheetSlot().sourcePath;
     case ViewKind::Diagram:
-        return hasOpenDiagram() ? slotName(curDocSlot) : "";
+        return hasOpenDiagram() ? documents().name(documents().shown) : "";
     default:
         return "";
     }
@@ -218,7 +218,7 @@ void redrawBackgrounds()
     mainFrame().state().viewFlags.set(ViewFlag::PanelActive, shownView() == ViewKind::Panel);
     mainFrame().state().viewFlags.set(ViewFlag::CanvasActive, canvasActive);
     if (!canvasActive)
-        hoverRow = noHoverCell;
+        sheetPointer().hoverRow = noHoverCell;
     for (const Pane pane : {Pane::Panel, Pane::Sheet, Pane::Diagram})
         if (paneWidget(pane).isVisible())
             mainFrame().redraw(pane);

@@ -67,7 +67,7 @@ void pickBranch(int row)
 void showPicks()
 {
     Interaction& interaction = shell().interaction();
-    interaction.pickTab = curDocSlot;
+    interaction.pickTab = documents().shown;
     interaction.clearSelection();
     shell().redraw(Pane::Diagram);
 }
@@ -193,7 +193,7 @@ namespace {
 /// The diagram view stands in a system document while no diagram is open; its display is no one's to change.
 bool sayNoDiagramOpen()
 {
-    if (shownView() != ViewKind::Diagram || firstDocTab < docSlotCount)
+    if (shownView() != ViewKind::Diagram || documents().firstTab < documents().userEnd)
         return false;
     printOut("?No diagram is open: the FILE menu loads or creates one.\n");
     return true;
@@ -206,9 +206,9 @@ void toggleWrapRouting()
     CanvasGeometry& geometry = shell().canvasGeometry();
     if (sayNoDiagramOpen())
         return;
-    int& width = currentDoc().pageWidth;
+    int& width = documents().current().pageWidth;
     width = width == unwrappedPageWidth ? paneWidget(Pane::Diagram).width() - pageMargin : unwrappedPageWidth;
-    pageWidth = width;
+    documents().pageWidth = width;
     // A diagram narrower than the window looks the same either way.
     if (width == unwrappedPageWidth)
         printOut("?Wrap routing is off.\n");
@@ -223,7 +223,7 @@ void toggleShrinkElements()
 {
     if (sayNoDiagramOpen())
         return;
-    currentDoc().displayFlags.toggle(DisplayFlag::ShrinkElements);
+    documents().current().displayFlags.toggle(DisplayFlag::ShrinkElements);
     relayoutVenue();
 }
 

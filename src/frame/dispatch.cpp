@@ -27,11 +27,11 @@ namespace {
 
 void openDocumentTab(int index)
 {
-    const int slot = index + 1; // the range starts with slot 1
-    if (slot < firstDocTab || slot >= docSlotCount)
+    const DocSlotId slot{index + 1}; // the range starts with slot 1
+    if (slot < documents().firstTab || slot >= documents().userEnd)
         return;
     showDocument(slotShownBy(slot));
-    if (const int rule = docSlot(curDocSlot).builtRule; rule != 0)
+    if (const int rule = documents().slot(documents().shown).builtRule; rule != 0)
         buildAutomaton(rule);
 }
 

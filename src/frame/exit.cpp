@@ -20,6 +20,7 @@
 #include "platform/scope.h"
 #include "shell/folders.h"
 #include "shell/settings.h"
+#include "shell/shell.h"
 #include "ui/prompts.h"
 
 #include <fmt/format.h>
@@ -34,28 +35,28 @@ namespace {
 enum OpenView { Recorded = 1, Pad = 2, Panel = 4, NoLeft = 8, Sheet = 16, Doc = 32, Diag = 64, NoRight = 128 };
 
 /// Holds a diagram's file while it is compared with the diagram.
-constexpr int comparisonSlot = docSlotCapacity - 1;
+constexpr DocSlotId comparisonSlot{docSlotCapacity - 1};
 constexpr std::string_view comparisonName = "<as saved>";
 
 constexpr std::string_view programTitle = "Tavrik";
 
-bool isDiagramModified(int slot)
+bool isDiagramModified(DocSlotId slot)
 {
     if (slot == mapsDocSlot)
         return isMapsIndexChanged();
-    const DocSlot& document = docSlot(slot);
+    const DocSlot& document = documents().slot(slot);
     if (document.readerKind != ReaderKind::ElementFile || !fileExists(document.path))
         return !document.journal.isAtSaved();
 
-    const ScopedValue keepBuilder(buildSlot, buildSlot);
-    const NodeId saved = initDocSlot(comparisonSlot, comparisonName, document.path);
-    const ScopeExit release([] { deleteDoc(comparisonName); });
-    return !readElemFile(document.path) || contentOf(saved) != contentOf(documentRoot(slot));
+    const NodeId saved = documents().init(comparisonSlot, comparisonName, document.path);
+    const ScopeExit release([] { documents().remove(comparisonName); });
+    return !readElemFile(documents().slot(comparisonSlot), document.path) ||
+           contentOf(saved) != contentOf(documents().root(slot));
 }
 
 } // namespace
 
-bool offerToSaveDiagram(int slot)
+bool offerToSaveDiagram(DocSlotId slot)
 {
     if (!isDiagramModified(slot))
         return true;
@@ -68,14 +69,15 @@ bool offerToSaveDiagram(int slot)
     else
         showDocument(slot);
 
-    const DocSlot& document = docSlot(slot);
+    const DocSlot& document = documents().slot(slot);
     const Answer answer =
         askYesNoCancel(documentTabCaption(document), "The data in the control is modified. Want to save it ?");
     if (answer != Answer::Yes)
         return answer == Answer::No;
     if (slot == mapsDocSlot)
         return saveIndexAs();
-    return document.readerKind == ReaderKind::ElementFile ? saveXml(document.path, slot) : saveDiagramAs();
+    return document.readerKind == ReaderKind::ElementFile ? saveXml(document.path, documents().slot(slot))
+                                                          : saveDiagramAs();
 }
 
 namespace {
@@ -86,17 +88,17 @@ bool confirmUnsavedWork()
     for (const Pane pane : {Pane::Pad0, Pane::Pad1, Pane::Pad2, Pane::Pad3, Pane::Formula, Pane::Report, Pane::Guide})
         if (!offerToSave(pane))
             return false;
-    for (int slot = firstDocTab; slot < docSlotCount; ++slot)
+    for (DocSlotId slot = documents().firstTab; slot < documents().userEnd; ++slot)
         if (slotShownBy(slot) == slot && !offerToSaveDiagram(slot))
             return false;
     // A sheet comes back from its file at the next start, without the cells edited since.
-    for (int slot = 1; slot < dataSlotCount; ++slot)
-        if (dataSlots[slot].root && isSheetEdited(slot) && !offerToSaveSheet(slot))
+    for (DataSlotId slot = firstDataSlot; slot.index() < dataSlotCount; ++slot)
+        if (dataSlots()[slot].root && isSheetEdited(slot) && !offerToSaveSheet(slot))
             return false;
     if (isOverlayEdited() && !offerToSaveOverlay())
         return false;
-    return offerToSaveDiagram(policyDocSlot) && (!documentRoot(actorDocSlot) || offerToSaveDiagram(actorDocSlot)) &&
-           (!documentRoot(mapsDocSlot) || offerToSaveDiagram(mapsDocSlot));
+    return offerToSaveDiagram(policyDocSlot) && (!documents().root(actorDocSlot) || offerToSaveDiagram(actorDocSlot)) &&
+           (!documents().root(mapsDocSlot) || offerToSaveDiagram(mapsDocSlot));
 }
 
 /// Saves the settings. When a file can't be written, the user may try again, quit without it, or stay. The copy in

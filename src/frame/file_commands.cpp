@@ -21,6 +21,7 @@
 #include "shell/folders.h"
 #include "shell/qt_text.h"
 #include "shell/settings.h"
+#include "shell/shell.h"
 #include "ui/prompts.h"
 
 #include <QDir>
@@ -87,16 +88,16 @@ void newDataset()
 
 void saveVenue()
 {
-    DocSlot& document = currentDoc();
+    DocSlot& document = documents().current();
     const std::string start = document.path.empty() ? venueFolder() : document.path;
     const auto path = askSaveFile({"Save Venue", venueFilter, start, "xml"});
     if (!path)
         return;
     folders().szPath = folderOf(*path);
     QDir::setCurrent(toQString(folders().szPath));
-    if (!saveXml(*path, curDocSlot) || *path == document.path)
+    if (!saveXml(*path, documents().slot(documents().shown)) || *path == document.path)
         return;
-    setLine(documentRoot(curDocSlot), *path);
+    setLine(documents().root(documents().shown), *path);
     document.name = document.path = *path;
     document.journal.markSaved();
     rebuildOpenDocList();
@@ -117,20 +118,20 @@ void deleteVenueFile()
 /// The policy stays in its own slot. A user slot with its path and no tree gives it a tab among the diagrams.
 void loadPolicyDiagram()
 {
-    const std::string path = docSlot(policyDocSlot).path;
+    const std::string path = documents().slot(policyDocSlot).path;
     if (path.empty()) {
         printOut("!No policy is loaded.\n");
         return;
     }
-    for (int slot = firstDocTab; slot < docSlotCount; ++slot) {
-        if (docSlot(slot).path == path) {
+    for (DocSlotId slot = documents().firstTab; slot < documents().userEnd; ++slot) {
+        if (documents().slot(slot).path == path) {
             printOutf("!Only one copy of \"%s\" may be loaded at a time. Please close the current first.\n", path);
             return;
         }
     }
     if (!roomForDocument())
         return;
-    DocSlot& standIn = docSlot(docSlotCount++) = {};
+    DocSlot& standIn = documents().slot(documents().userEnd++) = {};
     standIn.path = path;
     rebuildOpenDocList();
     showDocument(policyDocSlot);

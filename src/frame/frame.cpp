@@ -43,6 +43,7 @@
 #include "panels/view/venue_menus.h"
 #include "shell/flag_words.h"
 #include "shell/settings.h"
+#include "shell/shell.h"
 #include "ui/icons.h"
 #include "ui/prompts.h"
 #include "ui/views.h"
@@ -85,7 +86,7 @@ Frame::Frame(const std::function<void()>& whenInstalled)
     setShell(this);
     if (whenInstalled)
         whenInstalled();
-    confirmReplaceDiagram = offerToSaveDiagram;
+    documents_.confirmReplace = offerToSaveDiagram;
     setWindowTitle("Tavrik® 3");
     setContextMenuPolicy(Qt::NoContextMenu);
     setAcceptDrops(true);
@@ -368,7 +369,7 @@ void Frame::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::WindowStateChange && isMaximized()) {
         settings().sys1Flags.set(Sys1::Maximized);
-        docSlot(curDocSlot).pageWidth = pageWidth;
+        documents().slot(documents().shown).pageWidth = documents().pageWidth;
     }
     QMainWindow::changeEvent(event);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/data_slots.h"
+#include "elements/documents.h"
 #include "frame/settings_files.h"
 #include "shell/settings.h"
 #include "shell/shell.h"
@@ -50,6 +52,8 @@ public:
     CanvasGeometry& canvasGeometry() override;
     PanelViewState& panelState() override;
     FrameState& frameState() override { return state_; }
+    Documents& documents() override { return documents_; }
+    DataSlots& dataSlots() override { return dataSlots_; }
     FrameState& state() { return state_; }
     Settings& settings() override { return settings_; }
     Calculator& calculator() override { return *calculator_; }
@@ -112,6 +116,8 @@ private:
     std::unique_ptr<Calculator> calculator_;
     FrameState state_;
     std::unique_ptr<WebAccess> web_;
+    Documents documents_;
+    DataSlots dataSlots_;
     /// Shared with the fetches under way, which drop their answers once the frame has let it go.
     std::shared_ptr<SiteIcons> siteIcons_;
 };

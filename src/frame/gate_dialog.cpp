@@ -44,7 +44,7 @@ struct Gate {
 std::vector<Gate> policyGates()
 {
     std::vector<Gate> gates;
-    const NodeId root = docSlot(policyDocSlot).rootEntry;
+    const NodeId root = documents().slot(policyDocSlot).rootEntry;
     if (root == 0)
         return gates;
     int skip = -1;

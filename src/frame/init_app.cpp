@@ -19,6 +19,7 @@
 #include "shell/flag_words.h"
 #include "shell/folders.h"
 #include "shell/settings.h"
+#include "shell/shell.h"
 #include "shell/state.h"
 
 namespace tavrik {
@@ -74,12 +75,15 @@ void setUpReservedRows()
 }
 
 /// Starts a document in the next slot and makes it the current one.
-void openSystemDocument(std::string_view name, const std::string& path)
+DocSlot& openSystemDocument(std::string_view name, const std::string& path)
 {
-    const int slot = docSlotCount++;
-    initDocSlot(slot, name, path);
-    docSlot(slot).readerKind = ReaderKind::ElementFile;
-    curDocSlot = lastDocSlot = switchDoc(slot);
+    Documents& open = documents();
+    const DocSlotId slot = open.userEnd;
+    ++open.userEnd;
+    open.init(slot, name, path);
+    open.slot(slot).readerKind = ReaderKind::ElementFile;
+    open.shown = open.lastTab = switchDoc(slot);
+    return open.slot(slot);
 }
 
 std::string tablePath(std::string_view name)
@@ -94,7 +98,6 @@ void resetSharedState()
     resetStore();
     resetSymbols();
     initRegHeap();
-    initDataSlots();
 }
 
 void setStartingFlags(Settings& settings)
@@ -107,8 +110,7 @@ void initApp()
 {
     initBuiltins();
     initProcesses();
-    openSystemDocument("config", joinPath(folders().szDataRoot, symbolFileName));
-    readSymbolFile();
+    readSymbolFile(openSystemDocument("config", joinPath(folders().szDataRoot, symbolFileName)));
     expandVenue(ExpandMode::Settings);
 
     loadSettingsFiles();
@@ -124,17 +126,16 @@ void initApp()
 void loadSystemDocuments()
 {
     settings().sys1Flags.set(Sys1::NoWebLinkIcons); // the palette's links lead nowhere
-    openSystemDocument("tavrik", "tavrik");
-    readElemFile(tablePath("html4.xml"));
-    readElemFile(tablePath("ops.xml"));
+    DocSlot& tables = openSystemDocument("tavrik", "tavrik");
+    readElemFile(tables, tablePath("html4.xml"));
+    readElemFile(tables, tablePath("ops.xml"));
 
     const std::string palette = tablePath("props.xml");
-    openSystemDocument("Props", palette);
-    readElemFile(palette);
+    readElemFile(openSystemDocument("Props", palette), palette);
     expandVenue(ExpandMode::Palette);
     collectOperatorToolbars();
     expandVenue(ExpandMode::Resident);
-    firstDocTab = docSlotCount;
+    documents().firstTab = documents().userEnd;
 
     loadXmlDoc(palette);
     settings().sys1Flags.clear(Sys1::NoWebLinkIcons);

@@ -295,7 +295,7 @@ std::optional<std::string> settingsDamage(std::string_view text)
     return std::nullopt;
 }
 
-void readSymbolFile()
+void readSymbolFile(DocSlot& document)
 {
     const std::string path = joinPath(folders().szDataRoot, symbolFileName);
     const std::string installed = installedPath(symbolFileName);
@@ -303,7 +303,7 @@ void readSymbolFile()
     // A missing file was reported when it could not be copied into the data root.
     const bool usable = fileExists(path) && readUsable(path, keywordRecord, "keywords", instead);
     noteSeen(path);
-    readElemFile(usable ? path : installed);
+    readElemFile(document, usable ? path : installed);
 }
 
 void loadSettingsFiles()

@@ -2,6 +2,7 @@
 
 // The settings are keyed texts. They are applied by running each key as a word of the operation language.
 
+#include "elements/documents.h"
 #include "elements/symbols.h"
 #include "platform/files.h"
 
@@ -52,9 +53,9 @@ std::vector<Symbol> parseSettings(std::string_view text);
 /// Why a settings or symbol file is not one that the program could have written whole; nothing when it could be.
 std::optional<std::string> settingsDamage(std::string_view text);
 
-/// Reads the symbol file into the document being built. A damaged one is renamed, said so, and the installed one is
+/// Reads the symbol file into a document. A damaged one is renamed, said so, and the installed one is
 /// read in its place.
-void readSymbolFile();
+void readSymbolFile(DocSlot& document);
 
 /// Applies the settings files, the older first; damaged ones are renamed and passed over.
 void loadSettingsFiles();

@@ -12,6 +12,7 @@
 #include "shell/flag_words.h"
 #include "shell/folders.h"
 #include "shell/settings.h"
+#include "shell/shell.h"
 #include "shell/state.h"
 
 #include <fmt/format.h>
@@ -42,15 +43,15 @@ std::string vistaValue(int vista)
 std::string openDiagramFiles()
 {
     std::string list;
-    for (int slot = firstDocTab; slot < docSlotCount; ++slot)
-        list.append(docSlot(slot).path).append(itemEnd);
+    for (DocSlotId slot = documents().firstTab; slot < documents().userEnd; ++slot)
+        list.append(documents().slot(slot).path).append(itemEnd);
     return list;
 }
 
 std::string openDataFiles()
 {
     std::string list;
-    for (const DataSlot& slot : dataSlots)
+    for (const DataSlot& slot : dataSlots())
         if (slot.root && slot.name != seriesSheetName && slot.name != tableSheetName &&
             endsWithNoCase(slot.sourcePath, ".csv"))
             list.append(slot.sourcePath).append(itemEnd);

@@ -225,7 +225,7 @@ void restoreViews()
         showPane(Pane::Sheet);
     else if (!settings().szReportFile.empty())
         showPane(Pane::Report);
-    else if (firstDocTab < docSlotCount)
+    else if (documents().firstTab < documents().userEnd)
         showPane(Pane::Diagram);
     else if (!settings().guideRtfPath.empty())
         showPane(Pane::Guide);

@@ -58,7 +58,7 @@ void chooseDocument(int position)
         applyElementProperty();
         properties.formulaElement = 0;
     }
-    showDocument(slotShownBy(firstDocTab + position));
+    showDocument(slotShownBy(documents().firstTab + position));
 }
 
 void chooseSideDocument(int position)
@@ -103,12 +103,12 @@ void syncSheetTabs()
 {
     std::vector<std::string> captions;
     int current = -1;
-    for (int slot = 1; slot < dataSlotCount; ++slot) {
-        if (!dataSlots.at(slot).root || slot == rtfTableSlot)
+    for (DataSlotId slot = firstDataSlot; slot.index() < dataSlotCount; ++slot) {
+        if (!dataSlots().at(slot).root || slot == dataSlots().rtfTable)
             continue;
-        if (slot == curDataSlot)
+        if (slot == dataSlots().current)
             current = static_cast<int>(captions.size());
-        captions.push_back(dataSlots.at(slot).name);
+        captions.push_back(dataSlots().at(slot).name);
     }
     showTabs(*views().sheetTabs, captions, TabKind::Dataset, current);
 }
@@ -117,10 +117,10 @@ void syncDocumentTabs()
 {
     std::vector<std::string> captions;
     int current = -1;
-    for (int slot = firstDocTab; slot < docSlotCount; ++slot) {
-        if (slotShownBy(slot) == curDocSlot)
-            current = slot - firstDocTab;
-        captions.push_back(documentTabCaption(docSlot(slot)));
+    for (DocSlotId slot = documents().firstTab; slot < documents().userEnd; ++slot) {
+        if (slotShownBy(slot) == documents().shown)
+            current = slot - documents().firstTab;
+        captions.push_back(documentTabCaption(documents().slot(slot)));
     }
     showTabs(*views().venueTabs, captions, TabKind::Document, current);
 }
@@ -136,10 +136,10 @@ std::string documentTabCaption(const DocSlot& document)
     return endsWithNoCase(caption, ".xml") ? stemOf(caption) : caption;
 }
 
-int slotShownBy(int tabSlot)
+DocSlotId slotShownBy(DocSlotId tabSlot)
 {
-    const DocSlot& document = docSlot(tabSlot);
-    return !document.rootEntry && document.path == docSlot(policyDocSlot).path ? policyDocSlot : tabSlot;
+    const DocSlot& document = documents().slot(tabSlot);
+    return !document.rootEntry && document.path == documents().slot(policyDocSlot).path ? policyDocSlot : tabSlot;
 }
 
 } // namespace tavrik

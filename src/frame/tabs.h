@@ -1,5 +1,7 @@
 #pragma once
 
+#include "elements/documents.h"
+
 #include <string>
 
 namespace tavrik {
@@ -16,6 +18,6 @@ void syncDocumentTabs();
 std::string documentTabCaption(const DocSlot& document);
 
 /// The slot that the tab of a user slot shows: its own, or the policy's when it only stands in for that.
-int slotShownBy(int tabSlot);
+DocSlotId slotShownBy(DocSlotId tabSlot);
 
 } // namespace tavrik

@@ -213,9 +213,9 @@ void setToolbarContext(bool hasSelection)
     }
     show(viewContext(hasSelection), vistaIcon);
     if (shownView() == ViewKind::Report)
-        curDoc = MarkerDoc::Report;
+        shell().frameState().markerDoc = MarkerDoc::Report;
     else if (shownView() == ViewKind::Guide)
-        curDoc = MarkerDoc::Guide;
+        shell().frameState().markerDoc = MarkerDoc::Guide;
 }
 
 } // namespace tavrik

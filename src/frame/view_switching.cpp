@@ -27,7 +27,7 @@ namespace {
 
 struct FixedDocument {
     std::string_view name;
-    int slot;
+    DocSlotId slot;
     CanvasFlag flag;
 };
 
@@ -86,24 +86,24 @@ void showSheets()
 }
 
 /// The current document when it has a tab, else the one shown last. With no tab at all, a system document stands in.
-int diagramToShow()
+DocSlotId diagramToShow()
 {
-    if (curDocSlot >= firstDocTab && curDocSlot < docSlotCount)
-        return slotShownBy(curDocSlot);
-    for (int slot = firstDocTab; slot < docSlotCount; ++slot)
-        if (slotShownBy(slot) == lastDocSlot)
-            return lastDocSlot;
-    return slotShownBy(docSlotCount - 1);
+    if (documents().shown >= documents().firstTab && documents().shown < documents().userEnd)
+        return slotShownBy(documents().shown);
+    for (DocSlotId slot = documents().firstTab; slot < documents().userEnd; ++slot)
+        if (slotShownBy(slot) == documents().lastTab)
+            return documents().lastTab;
+    return slotShownBy(documents().userEnd - 1);
 }
 
-void showInDiagramCanvas(int slot, RightStrip strip, Flags<CanvasFlag> view)
+void showInDiagramCanvas(DocSlotId slot, RightStrip strip, Flags<CanvasFlag> view)
 {
     CanvasGeometry& geometry = shell().canvasGeometry();
     endElementEdit();
     mainFrame().state().canvasFlags.clear({CanvasFlag::SheetMode, CanvasFlag::SeriesSheet, CanvasFlag::MimicView,
                                            CanvasFlag::DependView, CanvasFlag::MapsView, CanvasFlag::PolicyView});
     mainFrame().state().canvasFlags.set(view | CanvasFlag::SideStrip);
-    curDocSlot = switchDoc(slot);
+    documents().shown = switchDoc(slot);
     expandVenue();
     showRight(strip, Cmd::ShowDiagram);
     layoutElems();
@@ -131,9 +131,9 @@ void showPane(Pane pane)
     }
 }
 
-void showDocument(int slot)
+void showDocument(DocSlotId slot)
 {
-    lastDocSlot = slot;
+    documents().lastTab = slot;
     showInDiagramCanvas(slot, RightStrip::Diagrams, {});
 }
 
@@ -141,10 +141,8 @@ void showDiagramView(DiagramView view)
 {
     mainFrame().state().lastDiagramView = view;
     const FixedDocument& document = fixedDocuments.at(static_cast<std::size_t>(view));
-    if (!documentRoot(document.slot)) {
-        const ScopedValue keepBuilder(buildSlot, buildSlot);
-        initDocSlot(document.slot, document.name, "");
-    }
+    if (!documents().root(document.slot))
+        documents().init(document.slot, document.name, "");
     views().viewTabs->select(static_cast<int>(view));
     showInDiagramCanvas(document.slot, RightStrip::Resources, document.flag);
 }

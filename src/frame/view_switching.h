@@ -1,5 +1,7 @@
 #pragma once
 
+#include "elements/documents.h"
+
 // Each of these brings a view to the front, presses its toolbar button, focuses it and makes it the active view.
 
 #include "shell/view_kind.h"
@@ -12,7 +14,7 @@ namespace tavrik {
 void showPane(Pane pane);
 
 /// The document of a slot, under the diagram tabs.
-void showDocument(int slot);
+void showDocument(DocSlotId slot);
 
 void showDiagramView(DiagramView view);
 

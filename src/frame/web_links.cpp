@@ -87,9 +87,9 @@ std::string groupName(const QDateTime& now)
 
 int entryKindOf(std::string_view history)
 {
-    if (history == slotName(textHistoryDocSlot))
+    if (history == documents().name(textHistoryDocSlot))
         return textEntryKind;
-    if (history == slotName(addressHistoryDocSlot))
+    if (history == documents().name(addressHistoryDocSlot))
         return addressEntryKind;
     return history == "_Automatons" ? automatonEntryKind : otherEntryKind;
 }
@@ -103,7 +103,7 @@ std::string entryLine(int kind, const std::string& time, std::string_view text)
 NodeId insertEntry(std::string_view line, NodeId target, RelCode relation)
 {
     const UndoBracket step(editedJournal());
-    return insertNode(line, target, relation);
+    return insertNode(editedJournal(), line, target, relation);
 }
 
 NodeId historyRoot(std::string_view history)
@@ -170,7 +170,7 @@ void runNamedRule(const std::string& text)
 
 void openInBrowser(const std::string& address)
 {
-    addHistoryEntry(slotName(addressHistoryDocSlot), address, true);
+    addHistoryEntry(documents().name(addressHistoryDocSlot), address, true);
     const BusyCursor busy;
     RuleRun& run = programRuleRun();
     if (std::exchange(run.newBrowser, false))
@@ -200,7 +200,7 @@ void listStorePath(std::string text)
     std::string path = text;
     NodeId from = 0; // a number that names no node leaves the path nowhere to start
     if (text.size() < 2 || !isDigit(text[1])) {
-        path = fmt::format("/{}{}", currentDoc().name, text);
+        path = fmt::format("/{}{}", documents().current().name, text);
     } else {
         const std::size_t end = std::min(text.find_first_not_of("0123456789abcdefABCDEF", 1), text.size());
         if (std::from_chars(text.data() + 1, text.data() + end, from, 16).ec != std::errc())
@@ -222,7 +222,7 @@ void indexText(const std::string& text)
 {
     EditBuffer& editBuffer = shell().interaction().edit;
     editBuffer.text = text;
-    addHistoryEntry(slotName(textHistoryDocSlot), text, true);
+    addHistoryEntry(documents().name(textHistoryDocSlot), text, true);
     SlotRow& listing = slotRow(frequencyRow);
     listing.clear();
     for (const std::string& line : frequencyListing(text))
@@ -328,8 +328,9 @@ void addLinkPage(std::string_view marker, std::string_view text)
     const std::string path = privateFilePath(".html");
     if (!shell().httpGetFile(address, path))
         return;
-    const int slot = docSlotCount++;
-    initDocSlot(slot, address, path);
+    const DocSlotId slot = documents().userEnd;
+    ++documents().userEnd;
+    documents().init(slot, address, path);
     reloadDoc(slot);
 }
 

@@ -55,7 +55,7 @@ int currentRow()
 
 RuleHooks ruleHooks()
 {
-    return {[] { expandVenue(); }, [](const std::string& text) { shell().showNotice(text); }};
+    return {[] { expandVenue(); }, [](const std::string& text) { shell().showNotice(text); }, documents().journal()};
 }
 
 void showTransformedRules()
@@ -68,7 +68,7 @@ void showTransformedRules()
 /// Rewrites each rule. When the diagram comes out as it was, which it would not show, the Trace says so.
 void rewriteRules(const std::vector<int>& heads, const std::function<void(int)>& rewrite)
 {
-    const NodeId root = documentRoot(curDocSlot);
+    const NodeId root = documents().root(documents().shown);
     const std::string before = contentOf(root);
     std::vector<std::string> names;
     for (const int head : heads)
@@ -291,15 +291,15 @@ void createTestSet()
     {
         const UndoBracket oneStep(editedJournal());
         AttrLine head(withSubtype(ElemType::Rule, ruleSubtype::testSet), "test");
-        NodeId last =
-            insertNode(head.set("cp", elemTitle(menuRow())).str(), elem(menuRow()).nodeAddress, RelCode::After);
+        NodeId last = insertNode(editedJournal(), head.set("cp", elemTitle(menuRow())).str(),
+                                 elem(menuRow()).nodeAddress, RelCode::After);
         RelCode relation = RelCode::OnlyChild;
         for (int row = menuRow() + 1, end = ruleEnd(menuRow()); row < end; ++row) {
             if (!elem(row).is(ElemType::Place))
                 continue;
             const AttrLine entry(withSubtype(ElemType::Place, elem(row).subtype), elemTitle(row));
-            last = insertNode(entry.str(), last, std::exchange(relation, RelCode::After));
-            insertNode(AttrLine(ElemType::TestText, "").str(), last, RelCode::OnlyChild);
+            last = insertNode(editedJournal(), entry.str(), last, std::exchange(relation, RelCode::After));
+            insertNode(editedJournal(), AttrLine(ElemType::TestText, "").str(), last, RelCode::OnlyChild);
         }
     }
     showTransformedRules();

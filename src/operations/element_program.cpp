@@ -69,7 +69,7 @@ bool leavesResultToPrint(std::string_view python, std::string_view result)
 
 bool rowsAreSelected()
 {
-    return sheetFlags.at(curSheet()).has(SheetFlag::RowsSelected);
+    return dataSlots()[curSheet()].sheetFlags.has(SheetFlag::RowsSelected);
 }
 
 /// ", price, qty"
@@ -281,7 +281,7 @@ private:
     std::string newResultName() const
     {
         // A result that was listed as a sheet is that sheet's DataFrame from then on.
-        if (resultNumber_ == noResultNumber || findDataSlot(fmt::format("tr{}", resultNumber_)) > 0)
+        if (resultNumber_ == noResultNumber || findDataSlot(fmt::format("tr{}", resultNumber_)))
             resultNumber_ = nextResultNumber();
         std::string name = fmt::format("tr{}", resultNumber_);
         const std::string entry = name + "\t" + (row_ ? elemTitle(row_) : "");

@@ -202,7 +202,7 @@ void foldPassage(MarkerDoc document, std::string_view name, bool expand)
 void foldInCurrentDocument(const WordCall& call)
 {
     shell().command(Cmd::ShowDocuments);
-    foldPassage(curDoc, call.value, call.number != 0);
+    foldPassage(shell().frameState().markerDoc, call.value, call.number != 0);
 }
 
 void foldInActiveDocument(const WordCall& call)
@@ -232,7 +232,7 @@ void showDiagram(const WordCall& call)
     std::string_view rest = trimLeft(trimLeft(call.value), "@");
     const std::string_view name = takeWord(rest);
     if (const int tab = views().venueTabs->find(name); tab >= 0)
-        shell().command(documentTabCommands.at(firstDocTab + tab - 1));
+        shell().command(documentTabCommands.at((documents().firstTab + tab - 1).index()));
     else if (!name.empty())
         printOutf("!No diagram tab is named \"%s\".\n", name);
 }

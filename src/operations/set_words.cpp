@@ -160,7 +160,7 @@ void removeCell(const WordCall&)
     if (const NodeId node = editedCellNode()) {
         freeSubtree(node);
         elem(fixedRow::documentCell).nodeAddress = 0;
-        forgetSheetRows(docDatasets.at(docDatasetSlot).root);
+        forgetSheetRows(dataSlots().docDataset().root);
     }
     endCellEdit();
 }

@@ -263,7 +263,7 @@ void setRowTest()
 void cleanupSheetFile()
 {
     int removed = 0;
-    const NodeId root = docDatasets.at(docDatasetSlot).root;
+    const NodeId root = dataSlots().docDataset().root;
     for (NodeId dataset : children(root)) {
         const NodeId header = firstChild(dataset);
         if (typeOf(header) != ElemType::Table)

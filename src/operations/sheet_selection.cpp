@@ -99,7 +99,7 @@ void clearSheetSelections()
 {
     curSheetSlot().columnMark.fill(ColumnMark::None);
     clearSheetRowSelection();
-    sheetFlags.at(curSheet()) = {};
+    dataSlots()[curSheet()].sheetFlags = {};
 }
 
 void showSheetSelections()

@@ -54,7 +54,7 @@ AttrLine lineOfRow(int row, Flags<ElemFlag> addedFlags)
 NodeId mimicAnchor()
 {
     NodeId anchor = 0;
-    for (const auto [node, level] : descendants(documentRoot(actorDocSlot)))
+    for (const auto [node, level] : descendants(documents().root(actorDocSlot)))
         if (const ElemType type = rlOf(node).type; type == ElemType::Operator || type == menuItemType)
             anchor = node;
     return anchor;
@@ -149,7 +149,7 @@ std::string withoutBraceEscapes(std::string_view payload)
 
 void copyElementsToRule(int selected, std::string_view code)
 {
-    const NodeId anchor = documentRoot(actorDocSlot) != 0 ? mimicAnchor() : 0;
+    const NodeId anchor = documents().root(actorDocSlot) != 0 ? mimicAnchor() : 0;
     if (shell().panelState().chain.automaton == WaitState::Waiting || anchor == 0)
         return;
     if (code.size() > longestCode) {

@@ -49,8 +49,9 @@ int lineLimit(int row)
 
 bool textIsHidden(int row)
 {
-    return currentDoc().displayFlags.has(DisplayFlag::ShrinkElements) && row != shell().interaction().edit.row &&
-           row >= levelFirst[curLevel] && row < firstPanelRow && !isEditField(elem(row));
+    return documents().current().displayFlags.has(DisplayFlag::ShrinkElements) &&
+           row != shell().interaction().edit.row && row >= levelFirst[curLevel] && row < firstPanelRow &&
+           !isEditField(elem(row));
 }
 
 int roomForIcon(int row)

@@ -5,18 +5,19 @@
 #include "elements/messages.h"
 #include "elements/tree.h"
 #include "shell/panel_view_state.h"
+#include "shell/shell.h"
 
 namespace tavrik {
 
 void startChain(ChainRun& chain, NodeId first)
 {
     chain.next = first;
-    chain.tree = docSlot(curDocSlot).treeNumber;
+    chain.tree = documents().slot(documents().shown).treeNumber;
 }
 
 NodeId advanceChain(ChainRun& chain)
 {
-    if (chain.next != 0 && !treeIsOpen(chain.tree)) {
+    if (chain.next != 0 && !documents().treeIsOpen(chain.tree)) {
         // Its nodes may by now belong to another document.
         printOut("!The Mimic run ends here: the diagram that held its steps was closed or replaced.\n");
         chain.next = chain.mark = 0;

@@ -10,6 +10,7 @@
 #include "panels/lib_slots.h"
 #include "panels/rule_index.h"
 #include "panels/statement_names.h"
+#include "shell/shell.h"
 
 #include <unordered_map>
 #include <utility>
@@ -308,8 +309,8 @@ void noteMatrixSize(Rows rows)
 {
     for (int row = rows.first + 1; row < rows.end; ++row) {
         if (elem(row).is(ElemType::DataRow)) {
-            currentDoc().rows = elem(row).image >> itemBits;
-            currentDoc().columns = elem(row).image & itemMask;
+            documents().current().rows = elem(row).image >> itemBits;
+            documents().current().columns = elem(row).image & itemMask;
         }
     }
 }

@@ -140,13 +140,13 @@ private:
 bool expandVenue(ExpandMode mode)
 {
     const int level = levelOf(mode);
-    if (docSlotCount == firstDocTab && curDocSlot < webPageDocSlot) {
+    if (documents().userEnd == documents().firstTab && documents().shown < webPageDocSlot) {
         // No rows may outlive the nodes of the last document.
         startLevel(documentLevel, naturalFirstRow(documentLevel));
         LevelBuilder(ExpandMode::Document).build(subtree(0));
         return true;
     }
-    const NodeId root = documentRoot(curDocSlot);
+    const NodeId root = documents().root(documents().shown);
     if (root == 0)
         return false;
     bool& petriNet = shell().canvasGeometry().petriNetRows;

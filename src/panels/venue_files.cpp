@@ -8,6 +8,7 @@
 #include "panels/venue_entries.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "shell/shell.h"
 
 #include <utility>
 
@@ -21,8 +22,8 @@ std::string venueFolder(const std::string& folder)
 
 bool isOpenAsDiagram(const std::string& path)
 {
-    for (int slot = firstDocTab; slot < docSlotCount; ++slot) {
-        if (slotName(slot) == path)
+    for (DocSlotId slot = documents().firstTab; slot < documents().userEnd; ++slot) {
+        if (documents().name(slot) == path)
             return true;
     }
     return false;
@@ -49,7 +50,7 @@ bool loadVenueFile(const std::string& path)
 void unloadVenueFile(const std::string& path)
 {
     if (!isOpenAsDiagram(path))
-        deleteDoc(path);
+        documents().remove(path);
 }
 
 void loadVenueFolder(const std::string& folder, VenueSet which)

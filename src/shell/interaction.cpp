@@ -3,6 +3,7 @@
 #include "elements/attr_line.h"
 #include "elements/documents.h"
 #include "elements/element_rows.h"
+#include "shell/shell.h"
 
 namespace tavrik {
 namespace {
@@ -40,7 +41,7 @@ void Interaction::pickElement(int row, bool withBranch, UiState pending)
     drop.node = element.nodeAddress;
     pickList.push_back({drop.node, withBranch});
     anchor = row;
-    pickTab = curDocSlot;
+    pickTab = documents().shown;
     state = pending;
 }
 

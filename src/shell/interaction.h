@@ -1,5 +1,6 @@
 #pragma once
 
+#include "elements/documents.h"
 #include "elements/types.h"
 #include "shell/edit_buffer.h"
 #include "shell/geometry.h"
@@ -132,11 +133,11 @@ struct Interaction {
     int anchor = 0;
     /// The elements picked for a move, a copy or printing.
     std::vector<PickedElement> pickList;
-    int pickTab = 0;     ///< The diagram tab in which the branch was picked; its marks show only there.
-    int palettePick = 0; ///< The palette entry picked last.
-    int dragElement = 0; ///< The element carried by a drag, drawn on top.
-    int draggedRow = 0;  ///< The element pressed to start a drag; `curElement` follows the mouse, so it cannot serve.
-    int infoElement = 0; ///< The element that the hint box and "Element Parameters" describe.
+    DocSlotId pickTab{0}; ///< The diagram tab in which the branch was picked; its marks show only there.
+    int palettePick = 0;  ///< The palette entry picked last.
+    int dragElement = 0;  ///< The element carried by a drag, drawn on top.
+    int draggedRow = 0;   ///< The element pressed to start a drag; `curElement` follows the mouse, so it cannot serve.
+    int infoElement = 0;  ///< The element that the hint box and "Element Parameters" describe.
     int runRuleElement = 0; ///< The group box or group member pressed last.
     ThumbDrag thumb;
     StartSize resizeFrom;

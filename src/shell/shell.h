@@ -13,10 +13,12 @@ namespace tavrik {
 
 enum class Cmd : int;  // shell/commands.h
 struct Calculator;     // automata/calc_state.h
-struct CanvasGeometry; // shell/canvas_geometry.h
+struct CanvasGeometry; // diagrams/geometry.h
+struct DataSlots;      // data/data_slots.h
 class Document;        // documents/document.h
+struct Documents;      // elements/documents.h
 enum class EditEnd;    // shell/edit_buffer.h
-struct Interaction;    // shell/interaction.h
+struct Interaction;    // diagrams/interaction.h
 struct PanelViewState; // shell/panel_view_state.h
 struct Settings;       // shell/settings.h
 
@@ -80,6 +82,10 @@ public:
     virtual Settings& settings() = 0;
     /// The program's calculator, whose shown name, registers and random numbers go on from one formula to the next.
     virtual Calculator& calculator() = 0;
+    /// The documents open in the workbench, with the one that the diagram canvas shows.
+    virtual Documents& documents() = 0;
+    /// The sheets open in the workbench, with the one that the sheet routines work on.
+    virtual DataSlots& dataSlots() = 0;
 
     /// Draws the panel view or a canvas at once.
     virtual void redraw(Pane pane) = 0;
@@ -159,6 +165,12 @@ public:
 /// The installed shell. There is one for as long as the frame, or a test's stand-in, lives.
 Shell& shell();
 void setShell(Shell* shell);
+
+/// The documents open in the workbench.
+inline Documents& documents()
+{
+    return shell().documents();
+}
 
 /// The kind of the view on show, as the frame knows it.
 inline ViewKind shownView()

@@ -72,6 +72,8 @@ struct FrameState {
 
     /// The document of the right column, and the fixed view of the diagram canvas, that were shown last.
     Pane lastSideDocument = Pane::Report;
+    /// The one of the documents that carry buttons that was loaded or shown last.
+    MarkerDoc markerDoc = MarkerDoc::Report;
     DiagramView lastDiagramView = DiagramView::Mimic;
 
     /// The number of the last "typepad" gen word.

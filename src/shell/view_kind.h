@@ -2,6 +2,9 @@
 
 namespace tavrik {
 
+/// The two documents that carry buttons.
+enum class MarkerDoc { Report, Guide };
+
 /// The kind of a view, as its FILE menu shows it. The frame's state names the one on show; commands are routed by it.
 enum class ViewKind {
     None = 0,

@@ -64,7 +64,7 @@ TEST_F(CsvFrames, AFileGivesTheFrameAndWidthsOfItsSheetAlsoWhenItIsOpenedAgain)
         python("gathered = fields.copy()");
 
         ASSERT_TRUE(refreshSheetFrame());
-        sizeSheetColumns(curDataSlot);
+        sizeSheetColumns(dataSlots().current);
         EXPECT_TRUE(gathered == measures()) << opening;
         EXPECT_EQ(
             python("print(gathered.shape, gathered.equals(fields), list(gathered.columns) == list(fields.columns),"
@@ -78,7 +78,7 @@ TEST_F(CsvFrames, AFileGivesTheFrameAndWidthsOfItsSheetAlsoWhenItIsOpenedAgain)
     python("tr.gen.load(gathered)"); // its index comes first, where the file had the rows' numbers
     ASSERT_EQ(curSheetName(), "gathered");
     const Measures loaded = measures();
-    sizeSheetColumns(curDataSlot);
+    sizeSheetColumns(dataSlots().current);
     EXPECT_TRUE(loaded == measures());
     EXPECT_EQ(loaded.rows, 5007);
 }
@@ -185,8 +185,8 @@ h = pd.DataFrame({'tr_text': [texts[i % 10] + str(i) + ('\r\n' + 'z' * 200 if i 
            "h = pd.DataFrame({c: [Bad() if i == 49999 else str(i) for i in range(50000)] for c in 'abcdefghij'})");
     python("tr.gen.load(h)");
     EXPECT_THAT(traceErrors(), HasSubstr("not written"));
-    ASSERT_GT(findDataSlot("h"), 0);
-    curDataSlot = findDataSlot("h");
+    ASSERT_NE(findDataSlot("h"), noDataSlot);
+    dataSlots().current = findDataSlot("h");
     EXPECT_TRUE(rowLines() == rows) << "the sheet before it";
 }
 
@@ -424,7 +424,7 @@ TEST_F(CsvFrames, StatsmodelsSamplesGiveTheFramesThatPandasReads)
         if (verdict != "same")
             differences.push_back(path + ": " + verdict);
         if (loaded)
-            closeDataSlot(curDataSlot); // there is room for 127 sheets
+            closeDataSlot(dataSlots().current); // there is room for 127 sheets
     }
     EXPECT_THAT(differences, IsEmpty());
 }

@@ -387,7 +387,7 @@ TEST_F(DiagramCommands, CommandsThatHaveNothingToWorkOnSaySo)
 
     expectFileDialog(writeHomeFile("page.html", "<html><body><p>Some text</p></body></html>"));
     pickMenu({"FILE", "Load Diagram from XML File..."});
-    ASSERT_THAT(currentDoc().path, testing::EndsWith("page.html"));
+    ASSERT_THAT(documents().current().path, testing::EndsWith("page.html"));
     clearTrace();
     pickMenu({"FILE", "Save Diagram To EBNF File As..."});
     EXPECT_THAT(traceErrors(),

@@ -39,7 +39,7 @@ protected:
         openDiagram(grammar);
     }
 
-    static std::string saved() { return renderXml(documentRoot(curDocSlot)); }
+    static std::string saved() { return renderXml(documents().root(documents().shown)); }
     static QPoint background() { return {60, diagram().height() - 60}; }
     static QPoint rightEdge(std::string_view title) { return {boxOf(title).right() - 2, boxOf(title).center().y()}; }
     static QPoint bottomEdge(std::string_view title) { return {boxOf(title).center().x(), boxOf(title).bottom() - 1}; }
@@ -387,20 +387,20 @@ TEST_F(DiagramEditing, ScrollsByDragWheelMarkerAndButtons)
     openDiagram(manyRules(200));
     const QPoint free(diagram().width() / 2 - 40, 300);
     drag(diagram(), free, free - QPoint(0, 100));
-    EXPECT_EQ(currentDoc().scrollY, 100);
+    EXPECT_EQ(documents().current().scrollY, 100);
 
     turnWheel(diagram(), free, -60);
-    EXPECT_EQ(currentDoc().scrollY, 100);
+    EXPECT_EQ(documents().current().scrollY, 100);
     turnWheel(diagram(), free, -60);
-    EXPECT_EQ(currentDoc().scrollY, 120 + 2 * labelHeight());
+    EXPECT_EQ(documents().current().scrollY, 120 + 2 * labelHeight());
 
     const QPoint marker(views().diagram->canvasGeometry().thumbX, views().diagram->canvasGeometry().thumbY);
     drag(diagram(), marker, marker + QPoint(0, views().diagram->canvasGeometry().viewHeight / 2));
-    EXPECT_NEAR(currentDoc().scrollY, views().diagram->canvasGeometry().docHeight / 2 + 150, 50);
+    EXPECT_NEAR(documents().current().scrollY, views().diagram->canvasGeometry().docHeight / 2 + 150, 50);
 
     doubleClick(diagram(), free);
     click(diagram(), boxOf(fixedRow::scrollTop).center());
-    EXPECT_EQ(currentDoc().scrollY, 0);
+    EXPECT_EQ(documents().current().scrollY, 0);
     click(diagram(), boxOf(fixedRow::scrollEnd).center());
     EXPECT_EQ(views().diagram->canvasGeometry().shownEnd, levelEnd[curLevel]);
 }

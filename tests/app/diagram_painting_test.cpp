@@ -18,6 +18,7 @@
 #include "shell/flag_words.h"
 #include "shell/interaction.h"
 #include "shell/settings.h"
+#include "shell/shell.h"
 #include "shell/state.h"
 #include "support/app_test.h"
 #include "support/diagram_text.h"
@@ -85,7 +86,7 @@ TEST_F(DiagramPainting, ARowHalfScrolledOutIsStillDrawn)
 {
     open(smallGrammar);
     Interaction& interaction = views().diagram->interaction();
-    currentDoc().scrollY = elem(head).y + 10;
+    documents().current().scrollY = elem(head).y + 10;
     shell().redraw(Pane::Diagram);
     EXPECT_EQ(hitTest(interaction, 40, 5), (HitCode{HitKind::Element, head}));
 }
@@ -102,7 +103,7 @@ TEST_F(DiagramPainting, EachElementIsPrintedOnOnePage)
         paintDiagramPage(painter, 2, page.width(), page.height());
     }
     EXPECT_EQ(elem(head + 2).top, 0);
-    EXPECT_EQ(currentDoc().scrollY, 0);
+    EXPECT_EQ(documents().current().scrollY, 0);
 }
 
 TEST_F(DiagramPainting, ASnapshotReachesTheReportAndItsFile)

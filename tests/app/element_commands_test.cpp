@@ -365,7 +365,7 @@ TEST_F(ElementCommands, TheDependMenuExpandsWhatTheScanFound)
         chooseOn("x", command);
         EXPECT_EQ(outline(), tree);
         const std::string path = homeFolder() + "/depend.xml";
-        ASSERT_TRUE(saveXml(path, curDocSlot));
+        ASSERT_TRUE(saveXml(path, documents().slot(documents().shown)));
         EXPECT_EQ(readBack(path), file);
         if (outline() == "x(y z) y(z) z(w)") {
             EXPECT_THAT(trace(), HasSubstr("Nothing to rewrite: the rule \"x\" stays as it was."));

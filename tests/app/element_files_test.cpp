@@ -6,6 +6,7 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "pylink/python_literal.h"
+#include "shell/shell.h"
 #include "support/canvas_test.h"
 
 #include <QApplication>
@@ -55,7 +56,7 @@ TEST_F(ElementFiles, GroupingIsOneUndoStep)
 {
     openDiagram(R"(<vqzt rl="10" id="R"><vqzt rl="1" id="a"><vqzt rl="1" id="b"/></vqzt>)"
                 R"(<vqzt rl="1" id="a"><vqzt rl="1" id="c"/></vqzt></vqzt>)");
-    reduceRule(rowOf("R"), {}, {.expand = showEditedDiagram});
+    reduceRule(rowOf("R"), {}, {.expand = showEditedDiagram, .journal = documents().journal()});
     refreshUndoControls();
     EXPECT_EQ(outline(), "R(a(b c))");
     undo();
@@ -122,7 +123,7 @@ TEST_F(ElementFiles, APageIsReadWithTheInstalledTagTable)
     loadFile(FileKind::HtmlPage, LoadFrom::CurrentFolder,
              writeDataFile("page.html", "<p>a<br>b</br></p><dl><dt>t<dd>d</dd></dl><script>x<y</script>"));
     QApplication::processEvents();
-    EXPECT_EQ(renderXml(documentRoot(curDocSlot)),
+    EXPECT_EQ(renderXml(documents().root(documents().shown)),
               "<p>a<br/>b</p>\n<dl>\n\t<dt>t</dt>\n\t<dd>d</dd>\n</dl>\n<script>x&lt;y</script>\n");
 }
 
@@ -161,7 +162,7 @@ TEST_F(ElementFiles, APageIsReadInTheEncodingItsHeadNames)
         const std::string name = fmt::format("coded{}.html", ++number);
         loadFile(FileKind::HtmlPage, LoadFrom::CurrentFolder, writeDataFile(name, page));
         QApplication::processEvents();
-        EXPECT_THAT(renderXml(documentRoot(curDocSlot)), HasSubstr(shown)) << page;
+        EXPECT_THAT(renderXml(documents().root(documents().shown)), HasSubstr(shown)) << page;
     }
 }
 

@@ -243,7 +243,7 @@ h = pd.DataFrame({'tr_text': [texts[i % 10] + str(i) + ('\r\n' + 'z' * 200 if i 
     clearTrace();
     python("tr.gen.load(s)");
     EXPECT_EQ(traceErrors(), "");
-    EXPECT_THAT(lineOf(sheetRows(dataSlots[seriesSlot].root)[1]), HasSubstr("a,1.5"));
+    EXPECT_THAT(lineOf(sheetRows(dataSlots()[dataSlots().series].root)[1]), HasSubstr("a,1.5"));
 }
 
 } // namespace

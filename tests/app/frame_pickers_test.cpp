@@ -5,6 +5,7 @@
 #include "elements/tree.h"
 #include "frame/gate_dialog.h"
 #include "frame/placeholder_list.h"
+#include "shell/shell.h"
 #include "ui/dialogs.h"
 
 #include <QCheckBox>
@@ -140,7 +141,7 @@ TEST_F(FramePickers, GateMembersAreAddedAndRemovedAtOnce)
     pressButton(*dialog, "Remove");
     EXPECT_THAT(entries(assigned), ElementsAre("analysts", "guests"));
     std::string stored;
-    for (const auto [node, level] : descendants(docSlot(policyDocSlot).rootEntry))
+    for (const auto [node, level] : descendants(documents().slot(policyDocSlot).rootEntry))
         if (attrOf(node, "id") == "Private")
             stored = attrOf(node, "im");
     EXPECT_EQ(stored, "analysts,guests") << "written into the policy document";

@@ -12,6 +12,7 @@
 #include "elements/documents.h"
 #include "frame/data_root.h"
 #include "shell/settings.h"
+#include "shell/shell.h"
 #include "shell/state.h"
 #include "ui/views.h"
 
@@ -40,8 +41,8 @@ TEST_F(FrameSession, FirstStartOpensTheSamples)
     EXPECT_TRUE(isSqlPad(2));
     EXPECT_THAT(captions(views().venueTabs), ElementsAre("sample"));
     EXPECT_GT(views().venueTabs->bar().height(), 0) << "the tab was added while its strip was hidden";
-    EXPECT_GT(findDataSlot("SERIES"), 0);
-    EXPECT_GT(findDataSlot("RTFTABLE"), 0);
+    EXPECT_NE(findDataSlot("SERIES"), noDataSlot);
+    EXPECT_NE(findDataSlot("RTFTABLE"), noDataSlot);
     EXPECT_EQ(title(), "Pad 0 ( " + settings().padFileName[0] + " ) ~ Tavrik® 3.0.2.22");
     EXPECT_EQ(window().focusWidget(), &view(Pane::Pad0));
 
@@ -90,7 +91,7 @@ TEST_F(FrameSession, ReopensSheetsWithTheDataFramesOfTheirRows)
     EXPECT_EQ(traceErrors(),
               "1 row(s) have more fields than the 6 column names; 'fields' is built without those fields.\n");
     python("reopened, reopened_plain = fields.copy(), plain.copy()");
-    curDataSlot = findDataSlot("fields");
+    dataSlots().current = findDataSlot("fields");
     ASSERT_TRUE(refreshSheetFrame());
     EXPECT_EQ(python("print(reopened.shape, reopened.equals(fields), list(reopened.columns) == list(fields.columns),"
                      "\n      [repr(v) for v in reopened.iloc[:4, 0]])"),
@@ -173,7 +174,7 @@ TEST_F(FrameSession, ExitAsksAboutUnsavedWork)
     writeLastRun({{"user.szDiagFiles", diagram + ";"}});
     start();
     type(view(Pane::Pad0), "unsaved");
-    setAttr(firstChild(firstChild(documentRoot(firstDocTab))), "id", "new");
+    setAttr(firstChild(firstChild(documents().root(documents().firstTab))), "id", "new");
 
     expectButton("No");
     expectButton("Cancel");

@@ -276,12 +276,12 @@ TEST_F(FrameViews, ThePolicyGetsOneTabAndOutlivesIt)
     pickMenu({"FILE", "Load Policy Database Diagram"});
     EXPECT_THAT(traceErrors(), StartsWith("Only one copy of"));
     EXPECT_THAT(captions(views().venueTabs), ElementsAre("~policy"));
-    EXPECT_EQ(curDocSlot, policyDocSlot);
+    EXPECT_EQ(documents().shown, policyDocSlot);
 
     expectButton("OK");
     pickMenu({"FILE", "Close Diagram"});
     EXPECT_THAT(captions(views().venueTabs), ElementsAre());
-    EXPECT_NE(documentRoot(policyDocSlot), 0U);
+    EXPECT_NE(documents().root(policyDocSlot), 0U);
 }
 
 } // namespace tavrik::test

@@ -10,6 +10,7 @@
 #include "frame/web_access.h"
 #include "frame/web_links.h"
 #include "panels/element_icons.h"
+#include "shell/shell.h"
 
 #include <QDesktopServices>
 #include <QTextBrowser>
@@ -119,15 +120,15 @@ TEST_F(FrameWeb, AFileLinkLoadsTheWebPageAsADocument)
     server.pages["/page.html"] = {200, "<html><body><p>Findings</p></body></html>"};
     const std::string link = fmt::format("file://127.0.0.1:{}/page.html", server.port());
     setLink("page", link);
-    const int before = docSlotCount;
+    const DocSlotId before = documents().userEnd;
     shell().openWebLink(linkRow);
-    ASSERT_EQ(docSlotCount, before + 1);
-    EXPECT_EQ(slotName(before), server.address("/page.html"));
+    ASSERT_EQ(documents().userEnd, before + 1);
+    EXPECT_EQ(documents().name(before), server.address("/page.html"));
     EXPECT_EQ(traceErrors(), "");
 
     server.pages.clear();
     shell().openWebLink(linkRow);
-    EXPECT_EQ(docSlotCount, before + 1) << "no page, no document";
+    EXPECT_EQ(documents().userEnd, before + 1) << "no page, no document";
     EXPECT_THAT(traceErrors(), HasSubstr("Unable to make server connection"));
 }
 
@@ -152,7 +153,7 @@ TEST_F(FrameWeb, AWebAddressOpensInTheBrowserAndIsRemembered)
 // A number beyond what a node number holds ended the program.
 TEST_F(FrameWeb, AStorePathStartsAtTheNodeItNumbers)
 {
-    setLink("path", fmt::format("/{:x}*", documentRoot(curDocSlot)));
+    setLink("path", fmt::format("/{:x}*", documents().root(documents().shown)));
     clearTrace();
     shell().openWebLink(linkRow);
     EXPECT_THAT(trace(), Not(HasSubstr("No document holds")));

@@ -60,14 +60,14 @@ TEST_F(GenWords, CsvOpensThePathsThatItIsGiven)
         typeAndRun("tr.gen.csv(" + argument + ")\n");
         EXPECT_EQ(traceErrors(), "") << argument;
         EXPECT_EQ(curSheetName(), sheetNameOf(path)) << argument;
-        EXPECT_EQ(dataSlots[curDataSlot].sourcePath, path);
+        EXPECT_EQ(dataSlots()[dataSlots().current].sourcePath, path);
     }
 
     // Blanks before a path, where a line skips them, are no part of it.
     shell().showPane(Pane::Pad1);
     typeAndRun("tr.gen('csv', '  " + bare[0] + "')\n");
     EXPECT_EQ(traceErrors(), "");
-    EXPECT_EQ(dataSlots[curDataSlot].sourcePath, bare[0]);
+    EXPECT_EQ(dataSlots()[dataSlots().current].sourcePath, bare[0]);
 
     // The sheet of a file with blanks is reached by its variable.
     shell().showPane(Pane::Pad1);

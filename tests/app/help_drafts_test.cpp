@@ -5,6 +5,7 @@
 #include "elements/slot_table.h"
 #include "panels/panel_table.h"
 #include "shell/interaction.h"
+#include "shell/shell.h"
 #include "support/canvas_test.h"
 #include "ui/dialogs.h"
 #include "ui/views.h"
@@ -112,7 +113,7 @@ TEST_F(HelpDrafting, AFunctionsHelpBecomesAnOperatorInTheDiagram)
 
     click(diagram(), {boxOf("a").right() - 2, boxOf("a").center().y()});
     EXPECT_EQ(outline(), "r(a(Add things.(<22> <22> 5 <23> <2e>)))");
-    const NodeId head = firstChild(firstChild(firstChild(firstChild(documentRoot(curDocSlot)))));
+    const NodeId head = firstChild(firstChild(firstChild(firstChild(documents().root(documents().shown)))));
     EXPECT_EQ(attrOf(head, "cp"), "$r=addup($x,$y,$q)");
     std::vector<std::string> fields;
     for (NodeId field = firstChild(head); field; field = youngerSibling(field))

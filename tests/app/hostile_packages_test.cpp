@@ -136,7 +136,7 @@ TEST_F(HostilePackages, ASheetMemberOpensAsItsWrittenFileDoes)
 
     for (const std::string name : {"fields", "legacy"}) {
         SCOPED_TRACE(name);
-        curDataSlot = findDataSlot(name);
+        dataSlots().current = findDataSlot(name);
         const std::vector<std::string> packed = rowLines();
         python(fmt::format("packed = {}.copy()", name));
         ASSERT_TRUE(openCsvFile(joinPath(dataRoot(), "DataSpace/" + name + ".csv")));
@@ -162,7 +162,7 @@ TEST_F(HostilePackages, ASheetMemberChangesNothingUntilThePackageIsWholeAndAgree
     const std::vector<std::string> before = rowLines();
     const auto expectUnchanged = [&](std::string_view what) {
         SCOPED_TRACE(what);
-        curDataSlot = findDataSlot("big");
+        dataSlots().current = findDataSlot("big");
         EXPECT_EQ(rowLines(), before);
         EXPECT_EQ(python("print(big.values.tolist())"), "[[1, 2]]");
         EXPECT_FALSE(fileExists(file));
@@ -210,7 +210,7 @@ TEST_F(HostilePackages, ASheetMemberChangesNothingUntilThePackageIsWholeAndAgree
     for (int row = 0; open.size() < (3 << 20); ++row)
         open += fmt::format("{},plain {}\n", row, row);
     drop({writePackage("SIO/open.sio", {{"C:\\w\\open.csv;DataSpace;sheet", open}})});
-    curDataSlot = findDataSlot("open");
+    dataSlots().current = findDataSlot("open");
     const std::vector<std::string> opened = rowLines();
     ASSERT_TRUE(openCsvFile(joinPath(dataSpace, "open.csv")));
     EXPECT_EQ(rowLines(), opened);

@@ -419,7 +419,7 @@ TEST_F(PanelWork, AMimicThatHoldsRecordedRunsIsOfferedForSavingBeforeAnotherRepl
         expectFileDialog(other);
         expectButton(answer);
         pickMenu({"FILE", "Load Mimic from XML file..."});
-        EXPECT_EQ(docSlot(actorDocSlot).path, answer == "No" ? other : steps);
+        EXPECT_EQ(documents().slot(actorDocSlot).path, answer == "No" ? other : steps);
     }
 
     // Exit asks about recorded runs too.
@@ -436,10 +436,10 @@ TEST_F(PanelWork, AVenueStillOpensItsPanelsAfterItsDiagramIsClosed)
 {
     openDemo();
     ASSERT_TRUE(loadFile(FileKind::Diagram, LoadFrom::Venues, dataRoot() + "/Venues/demo.vn.xml"));
-    const int documents = docSlotCount;
+    const DocSlotId open = documents().userEnd;
     expectButton("OK");
     closeCurrent();
-    EXPECT_EQ(docSlotCount, documents - 1);
+    EXPECT_EQ(documents().userEnd, open - 1);
     pickMenu({"Tools", "Other"});
     EXPECT_EQ(run("Pick"), "1");
 }
@@ -457,7 +457,7 @@ TEST_F(PanelWork, CloseClearsAPadAndClosesASheet)
     loadSheet("a\n1\n");
     expectButton("OK");
     closeCurrent();
-    EXPECT_EQ(findDataSlot("small"), -1);
+    EXPECT_EQ(findDataSlot("small"), noDataSlot);
     EXPECT_NE(curSheetSlot().root, 0u);
 }
 

@@ -11,6 +11,7 @@
 #include "platform/paths.h"
 #include "shell/flag_words.h"
 #include "shell/settings.h"
+#include "shell/shell.h"
 #include "shell/state.h"
 #include "support/canvas_test.h"
 #include "ui/views.h"
@@ -339,11 +340,11 @@ TEST_F(ReplaceQuestion, TheHistoryAsksBeforeItReplacesTheFormulaWindow)
 
 TEST_F(ReplaceQuestion, AChangedPolicyIsOfferedForSavingBeforeAnotherReplacesIt)
 {
-    const std::string first = docSlot(policyDocSlot).path;
-    ASSERT_NE(documentRoot(policyDocSlot), 0U);
+    const std::string first = documents().slot(policyDocSlot).path;
+    ASSERT_NE(documents().root(policyDocSlot), 0U);
     const std::string other = writeDataFile("other.vn.xml", R"(<vqzt rl="0"><vqzt rl="10" id="other"/></vqzt>)");
     shell().showDiagramView(DiagramView::Policy);
-    setAttr(firstChild(firstChild(documentRoot(policyDocSlot))), "id", "changed");
+    setAttr(firstChild(firstChild(documents().root(policyDocSlot))), "id", "changed");
     const auto load = [&](std::string answer) {
         expectFileDialog(other);
         expectButton(std::move(answer));
@@ -352,10 +353,10 @@ TEST_F(ReplaceQuestion, AChangedPolicyIsOfferedForSavingBeforeAnotherReplacesIt)
     };
 
     load("Cancel");
-    EXPECT_EQ(docSlot(policyDocSlot).path, first);
-    EXPECT_EQ(titleOf(firstChild(firstChild(documentRoot(policyDocSlot)))), "changed");
+    EXPECT_EQ(documents().slot(policyDocSlot).path, first);
+    EXPECT_EQ(titleOf(firstChild(firstChild(documents().root(policyDocSlot)))), "changed");
     load("No");
-    EXPECT_EQ(docSlot(policyDocSlot).path, other);
+    EXPECT_EQ(documents().slot(policyDocSlot).path, other);
 }
 
 } // namespace

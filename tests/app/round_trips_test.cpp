@@ -246,7 +246,7 @@ TEST_F(RoundTrips, QuotesCommasAndReferencesInCellsComeBackAsTheyWere)
     expectFileDialog(overlay);
     pickMenu({"FILE", "Load Spreadsheet Overlay..."});
     std::vector<std::string> loaded;
-    for (const NodeId row : children(datasetHeader(docDatasets[docDatasetSlot].root)))
+    for (const NodeId row : children(datasetHeader(dataSlots().docDataset().root)))
         loaded.push_back(titleOf(row));
     EXPECT_EQ(loaded, rows);
     EXPECT_EQ(readFile(saveAs("Save Spreadsheet Overlay As...", "again.vqzt")), readFile(overlay));

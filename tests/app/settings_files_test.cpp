@@ -295,7 +295,7 @@ TEST_F(SettingsFiles, PathsWithTheListSeparatorOrLineBreaksAreReopened)
                   {"user.szRecentFiles", notes + ",2024.03.05 14:07:09*1;\n/c.py,2024.03.05 14:07:10*2"}});
     start();
     EXPECT_EQ(traceErrors(), "");
-    EXPECT_GT(findDataSlot("s1"), 0);
+    EXPECT_NE(findDataSlot("s1"), noDataSlot);
     EXPECT_THAT(captions(views().venueTabs), ElementsAre("plan", "chart"));
     EXPECT_THAT(settings().diagramUrls, ElementsAre(url, "https://example.com/c"));
     EXPECT_THAT(recentList, Contains(Field(&RecentFile::path, notes)));

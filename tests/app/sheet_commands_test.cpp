@@ -503,7 +503,7 @@ TEST_F(SheetMenus, NewCloseAndRecentFilesActOnTheSheetTheyName)
     expectPopup({"Close Dataset/Spreadsheet"});
     expectButton("OK");
     click(sheet(), cellAt(3, 2), Qt::RightButton);
-    EXPECT_EQ(findDataSlot(second), -1);
+    EXPECT_EQ(findDataSlot(second), noDataSlot);
     EXPECT_NE(curSheetSlot().name, second);
 
     // A sheet with a marked column has its own menu on the cells of that column.
@@ -512,12 +512,12 @@ TEST_F(SheetMenus, NewCloseAndRecentFilesActOnTheSheetTheyName)
     expectPopup({"Close SPreadsheet"});
     expectButton("OK");
     click(sheet(), cellAt(3, 2), Qt::RightButton);
-    EXPECT_EQ(findDataSlot(third), -1);
+    EXPECT_EQ(findDataSlot(third), noDataSlot);
 
     openRecentFile(joinPath(dataRoot(), third + ".csv"), "Spreadsheet");
     EXPECT_EQ(curSheetSlot().name, third);
     EXPECT_EQ(frameMatchesFile(third), "True");
-    EXPECT_GT(findDataSlot(first), 0);
+    EXPECT_NE(findDataSlot(first), noDataSlot);
 }
 
 // Text typed behind the closing quote of a cell such as "a, b" split the cell at its comma, and the next cell was lost.

@@ -293,7 +293,7 @@ TEST_F(SheetEditing, ClosingAnEditedSheetOffersToSaveIt)
             EXPECT_EQ(sheetRow(2), "0,19,2");
         }
     }
-    EXPECT_EQ(findDataSlot("sheet"), -1);
+    EXPECT_EQ(findDataSlot("sheet"), noDataSlot);
 }
 
 TEST_F(SheetEditing, StepsFromCellToCell)
@@ -542,7 +542,7 @@ TEST_F(SheetEditing, ACellOfTheFrozenBandGetsOneProgram)
     doubleClick(sheet(), cellAt(2, 1));
     doubleClick(sheet(), cellAt(2, 1));
     int programs = 0;
-    for (const NodeId row : children(datasetHeader(docDatasets[docDatasetSlot].root)))
+    for (const NodeId row : children(datasetHeader(dataSlots().docDataset().root)))
         programs += typeOf(row) == ElemType::Formula;
     EXPECT_EQ(programs, 1);
 }

@@ -56,7 +56,7 @@ TEST_F(SheetFiles, EachSheetOfAWorkbookBecomesASheetAndADataFrame)
     ASSERT_EQ(curSheetName(), "book_Notes_2");
     EXPECT_THAT(valuesOfRow(0), ElementsAre("", "n", "text"));
     EXPECT_THAT(valuesOfRow(1), ElementsAre("0", "1", "Grüße"));
-    ASSERT_GT(findDataSlot("book_Prices"), 0);
+    ASSERT_NE(findDataSlot("book_Prices"), noDataSlot);
     openDataSlot("book_Prices");
     EXPECT_THAT(valuesOfRow(2), ElementsAre("1", "Fig's", "0.25", "10", "2024-03-04", ""));
 }
@@ -104,11 +104,11 @@ TEST_F(SheetFiles, EverySheetOfAWorkbookGetsASheetOfItsOwnOrIsToldToBeLeftOut)
                      "names_tr_temp.v.tolist(), names_SERIES.v.tolist())"),
               "[1] [2] [3] [4] [5]");
     for (const char* sheet : {"names_a_b", "names_a_b_2", "names_a_b_3", "names_tr_temp", "names_SERIES"})
-        EXPECT_GT(findDataSlot(sheet), 0) << sheet;
+        EXPECT_NE(findDataSlot(sheet), noDataSlot) << sheet;
 
     int free = 0;
-    for (int slot = 1; slot < dataSlotCount; ++slot)
-        free += dataSlots[slot].root == 0;
+    for (DataSlotId slot = firstDataSlot; slot.index() < dataSlotCount; ++slot)
+        free += dataSlots()[slot].root == 0;
     std::vector<std::string> files;
     for (int file = 0; file < free - 2; ++file)
         files.push_back(writeHomeFile(fmt::format("f{}.csv", file), "a\n1\n"));
@@ -118,7 +118,7 @@ TEST_F(SheetFiles, EverySheetOfAWorkbookGetsASheetOfItsOwnOrIsToldToBeLeftOut)
     EXPECT_EQ(traceErrors(), fmt::format("Opened 2 of the 5 sheets of the workbook \"{}/more.xls\": no more than 127 "
                                          "sheets can be open.\n",
                                          homeFolder()));
-    EXPECT_GT(findDataSlot("more_a_b_2"), 0);
+    EXPECT_NE(findDataSlot("more_a_b_2"), noDataSlot);
 }
 
 // xlrd reads any zip archive as a workbook and unpacks each part whole: a small file packed from a huge one held the
@@ -169,7 +169,7 @@ TEST_F(SheetFiles, NoTwoSheetsShareADataFrame)
     loadDataset(other);
     EXPECT_THAT(traceErrors(), HasSubstr("its DataFrame would be a_b, which is the DataFrame of the sheet \"a b\". "
                                          "Give the file another name, or close that sheet first."));
-    EXPECT_EQ(findDataSlot("a-b"), -1);
+    EXPECT_EQ(findDataSlot("a-b"), noDataSlot);
     EXPECT_EQ(curSheetName(), "a b");
     EXPECT_EQ(python("print(a_b.v.tolist())"), "[1]");
 
@@ -177,7 +177,7 @@ TEST_F(SheetFiles, NoTwoSheetsShareADataFrame)
     loadDataset(writeHomeFile("names a b.csv", "v\n0\n"));
     loadDataset(writeHomeFile("names.xls", readFile(sourcePath("tests/app/files/names.xls")).value()));
     EXPECT_EQ(python("print(names_a_b.v.tolist(), names_a_b_2.v.tolist())"), "[0] [1]");
-    EXPECT_GT(findDataSlot("names_a_b_2"), 0);
+    EXPECT_NE(findDataSlot("names_a_b_2"), noDataSlot);
 }
 
 // The save dialog offered EXCEL, JSON, STATA and other kinds of file, and wrote CSV text under the name of any of them:

@@ -24,7 +24,6 @@ protected:
     {
         resetStore();
         initRegHeap();
-        initDataSlots();
         openDataSlot(seriesSheetName);
         initProcesses();
     }

@@ -13,6 +13,7 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "shell/folders.h"
+#include "shell/shell.h"
 #include "support/environment.h"
 
 #include <map>
@@ -537,11 +538,11 @@ TEST_F(ExactImage, OfRandomGrammars)
 
 TEST_F(ExactImage, OfTheCalculatorsGrammar)
 {
-    firstDocTab = curDocSlot = 1;
-    docSlotCount = 2;
+    documents().firstTab = documents().shown = DocSlotId(1);
+    documents().userEnd = DocSlotId(2);
     const std::string source = sourcePath("share/seed/Automatons/formula.xml");
-    initDocSlot(curDocSlot, "formula", source);
-    ASSERT_TRUE(readElemFile(source));
+    documents().init(documents().shown, "formula", source);
+    ASSERT_TRUE(readElemFile(documents().current(), source));
     ASSERT_TRUE(expandVenue());
     std::mt19937 random(1229);
     ASSERT_TRUE(check("_formula", random, 6000 / slowdown, "x1.2+-*/^()[],;:='&|<>!=sinprtdeh \t", "formula.xml"));

@@ -659,7 +659,6 @@ protected:
     FormulaValues()
     {
         initRegHeap();
-        initDataSlots();
         openDataSlot(seriesSheetName);
         initProcesses();
         loadCalculatorGrammar();

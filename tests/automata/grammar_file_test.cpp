@@ -72,7 +72,7 @@ TEST_F(GrammarFile, ReadsOtherDialects)
 
     loadGrammar("a = b; why\n");
     EXPECT_TRUE(at(" why").is(ElemType::Comment));
-    EXPECT_FALSE(loadBnf("no such file.bnf"));
+    EXPECT_FALSE(loadBnf(documents().current(), "no such file.bnf"));
     EXPECT_EQ(shell_.errors, "Cannot locate BNF file: no such file.bnf (No such file or directory)\n");
 }
 

@@ -2,6 +2,7 @@
 #include "elements/attr_line.h"
 #include "elements/fixed_rows.h"
 #include "shell/folders.h"
+#include "shell/shell.h"
 #include "support/environment.h"
 
 namespace tavrik::test {
@@ -11,8 +12,8 @@ class PageBuiltins : public RuleTest {
 protected:
     PageBuiltins()
     {
-        initDocSlot(0, "tavrik", "tavrik");
-        readElemFile(stageFolder() + "/TOS/html4.xml");
+        documents().init(DocSlotId(0), "tavrik", "tavrik");
+        readElemFile(documents().slot(DocSlotId(0)), stageFolder() + "/TOS/html4.xml");
         folders().szPath = homeFolder();
         path_ = writeHomeFile("page.html", R"(<html><body>
             <p><a href="http://market.example.com/1?a&amp;b">First <b>offer</b></a> cheap</p>

@@ -9,6 +9,7 @@
 #include "elements/symbols.h"
 #include "elements/variables.h"
 #include "shell/settings.h"
+#include "shell/shell.h"
 #include "support/environment.h"
 
 namespace tavrik::test {
@@ -25,11 +26,11 @@ protected:
 
     static void loadGrammar(std::string_view grammar)
     {
-        firstDocTab = curDocSlot = 1;
-        docSlotCount = 2;
-        initDocSlot(curDocSlot, "diagram", "diagram");
-        const NodeId top = addDocNode("rl=\"0\"", 0);
-        ASSERT_TRUE(readBnfText(grammar));
+        documents().firstTab = documents().shown = DocSlotId(1);
+        documents().userEnd = DocSlotId(2);
+        documents().init(documents().shown, "diagram", "diagram");
+        const NodeId top = documents().current().addNode("rl=\"0\"", 0);
+        ASSERT_TRUE(readBnfText(documents().current(), grammar));
         for (const NodeId rule : children(top))
             dropIdleSucceeds(rule);
         ASSERT_TRUE(expandVenue());
@@ -38,11 +39,11 @@ protected:
     /// The calculator's grammar as it comes with the program, compiled into the data root of the test.
     void loadCalculatorGrammar()
     {
-        firstDocTab = curDocSlot = 1;
-        docSlotCount = 2;
+        documents().firstTab = documents().shown = DocSlotId(1);
+        documents().userEnd = DocSlotId(2);
         const std::string source = sourcePath("share/seed/Automatons/formula.xml");
-        initDocSlot(curDocSlot, "formula", source);
-        EXPECT_TRUE(readElemFile(source));
+        documents().init(documents().shown, "formula", source);
+        EXPECT_TRUE(readElemFile(documents().current(), source));
         EXPECT_TRUE(expandVenue());
         EXPECT_TRUE(buildAutomaton(row("_formula"))) << shell_.trace;
     }

@@ -80,13 +80,13 @@ TEST_F(Csv, AFileOverTheLimitIsRefusedSayingWhatReadsIt)
 TEST_F(Csv, ReloadingStartsTheSheetAfresh)
 {
     load("a\n1\n2\n");
-    const int slot = curDataSlot;
+    const DataSlotId slot = dataSlots().current;
     curSheetSlot().columnMark[1] = ColumnMark::X;
     curSheetSlot().firstRow = 1;
     selectSheetRow(1);
     load("b\n3\n", "other/t.final.csv");
-    EXPECT_EQ(curDataSlot, slot);
-    EXPECT_FALSE(curSheetSlot().anyColumnMarked() || curSheetSlot().firstRow || sheetFlags[slot].any());
+    EXPECT_EQ(dataSlots().current, slot);
+    EXPECT_FALSE(curSheetSlot().anyColumnMarked() || curSheetSlot().firstRow || dataSlots()[slot].sheetFlags.any());
 }
 
 TEST_F(Csv, RefusesASheetBeyondTheLastSlot)

@@ -7,6 +7,7 @@
 #include "panels/venue_entries.h"
 #include "panels/venue_files.h"
 #include "shell/folders.h"
+#include "shell/shell.h"
 
 namespace tavrik::test {
 namespace {
@@ -20,10 +21,10 @@ std::string elementFile(const std::string& name, const std::string& elements)
 }
 
 /// The titles of a document, indented by a dash a level.
-Texts outline(int slot)
+Texts outline(DocSlotId slot)
 {
     Texts lines;
-    for (const auto [node, level] : descendants(documentRoot(slot)))
+    for (const auto [node, level] : descendants(documents().root(slot)))
         lines.push_back(std::string(level, '-') + titleOf(node));
     return lines;
 }
@@ -40,11 +41,11 @@ TEST_F(DocLoaders, AFailedLoadTakesNoSlot)
     EXPECT_FALSE(loadDiagram(path) || loadDiagram("/nowhere.xml") || loadDiagram(huge));
     EXPECT_THAT(shell_.errors, testing::AllOf(HasSubstr("Only one copy"), HasSubstr("at most")));
     EXPECT_FALSE(findDocument(huge));
-    EXPECT_EQ(docSlotCount, 4);
-    EXPECT_EQ(outline(curDocSlot), (Texts{"", "-rule"}));
+    EXPECT_EQ(documents().userEnd, DocSlotId(4));
+    EXPECT_EQ(outline(documents().shown), (Texts{"", "-rule"}));
 
-    while (docSlotCount < webPageDocSlot)
-        ASSERT_TRUE(loadDiagram(elementFile(std::to_string(docSlotCount) + ".xml", "")));
+    while (documents().userEnd < webPageDocSlot)
+        ASSERT_TRUE(loadDiagram(elementFile(std::to_string(documents().userEnd.index()) + ".xml", "")));
     EXPECT_FALSE(loadDiagram(elementFile("last.xml", "")));
     EXPECT_THAT(shell_.errors, HasSubstr("Out of file space"));
 }
@@ -53,12 +54,12 @@ TEST_F(DocLoaders, EachKeepsItsOwnHistory)
 {
     shell_.state.canvasFlags.clear(CanvasFlag::SheetMode);
     loadDiagram(elementFile("a.xml", ""));
-    const int first = curDocSlot;
-    insertNode("rl=\"1\" id=\"new\"", firstChild(documentRoot(first)), RelCode::OnlyChild);
+    const DocSlotId first = documents().shown;
+    insertNode(documents().journal(), "rl=\"1\" id=\"new\"", firstChild(documents().root(first)), RelCode::OnlyChild);
     loadDiagram(elementFile("b.xml", ""));
-    EXPECT_FALSE(undoEdit(documentJournal()));
+    EXPECT_FALSE(undoEdit(documents().journal()));
     switchDoc(first);
-    EXPECT_TRUE(undoEdit(documentJournal()));
+    EXPECT_TRUE(undoEdit(documents().journal()));
     EXPECT_EQ(outline(first), Texts{""});
 }
 

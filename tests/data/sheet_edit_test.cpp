@@ -48,7 +48,7 @@ TEST_F(SheetEdit, RowCommandsAreUndoneSheetBySheet)
     clipSheetRows(RowCommand::Cut, 0);
     EXPECT_EQ(clipboardText(), "[[0,1,\"],[\"],[1,3,4]]");
     EXPECT_EQ(rows(), (Texts{",a,b", "2,5,6"}));
-    EXPECT_FALSE(sheetFlags[curSheet()].has(SheetFlag::RowsSelected));
+    EXPECT_FALSE(dataSlots()[curSheet()].sheetFlags.has(SheetFlag::RowsSelected));
     clipSheetRows(RowCommand::Paste, 3);
     EXPECT_EQ(rows(), (Texts{",a,b", original[3], original[1], original[2]}));
 
@@ -78,7 +78,7 @@ TEST_F(SheetEdit, CellsBeyondTheLastRowAreMadeAndEmptyRowsRemoved)
 TEST_F(SheetEdit, ASeriesGoesInFrontOfTheEarlierOnes)
 {
     putSeriesItem("a,1\n", "s");
-    dataSlots[seriesSlot].columnMark[1] = ColumnMark::Y;
+    dataSlots()[dataSlots().series].columnMark[1] = ColumnMark::Y;
     putSeriesItem("0,\"x,y\"\n1,z\n", "u");
     putSeriesItem("k,9\n", "v");
     openDataSlot(seriesSheetName);
@@ -103,7 +103,7 @@ TEST_F(SheetEdit, PrintsTheChosenCellsAsText)
 TEST_F(SheetEdit, AButtonCarriesTheSheet)
 {
     load("a\n\"1\"\n");
-    sheetToMarkerAlt("t\"", curDataSlot);
+    sheetToMarkerAlt("t\"", dataSlots().current);
     const auto buttons = docButtons(reportDocument());
     ASSERT_EQ(buttons.size(), 1U);
     EXPECT_THAT(

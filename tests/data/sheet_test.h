@@ -11,6 +11,7 @@
 #include "shell/flag_words.h"
 #include "shell/folders.h"
 #include "shell/settings.h"
+#include "shell/shell.h"
 #include "support/environment.h"
 #include "support/headless_shell.h"
 
@@ -26,10 +27,9 @@ protected:
     SheetTest()
     {
         resetStore();
-        initDataSlots();
         settings().sys4Flags.raw = 0x86;
         shell_.state.canvasFlags.set(CanvasFlag::SheetMode);
-        firstDocTab = docSlotCount = 3;
+        documents().firstTab = documents().userEnd = DocSlotId(3);
         folders().szDataRoot = homeFolder() + "/root";
         EXPECT_FALSE(makeFolders(folders().szDataRoot));
         openDataSlot(seriesSheetName);

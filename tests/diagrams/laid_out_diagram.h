@@ -6,6 +6,7 @@
 #include "elements/readers.h"
 #include "panels/venue_expansion.h"
 #include "shell/canvas_geometry.h"
+#include "shell/shell.h"
 #include "support/diagram_text.h"
 #include "support/headless_shell.h"
 
@@ -21,10 +22,10 @@ protected:
 
     static void load(std::string_view outline)
     {
-        firstDocTab = curDocSlot = 1;
-        docSlotCount = 2;
-        initDocSlot(curDocSlot, "diagram", "diagram");
-        readElemText(diagramText(outline));
+        documents().firstTab = documents().shown = DocSlotId(1);
+        documents().userEnd = DocSlotId(2);
+        documents().init(documents().shown, "diagram", "diagram");
+        readElemText(documents().current(), diagramText(outline));
         relayout();
     }
 

@@ -78,7 +78,7 @@ TEST_F(Layout, BranchesNestedOntoOneJoinStayOnThePage)
         load(outline);
         for (int row = levelFirst[curLevel]; row < levelEnd[curLevel]; ++row) {
             EXPECT_GE(elem(row).x, 0) << depth;
-            EXPECT_LE(elem(row).x + elem(row).advance, pageWidth) << depth;
+            EXPECT_LE(elem(row).x + elem(row).advance, documents().pageWidth) << depth;
         }
     }
     EXPECT_EQ(shell_.errors, "");
@@ -99,7 +99,7 @@ TEST_F(Layout, ALongRuleWrapsAsOftenAsItMust)
     load(outline);
     EXPECT_EQ(at("e30").y, rowHeight());
 
-    currentDoc().pageWidth = 400;
+    documents().current().pageWidth = 400;
     layoutElems();
     for (int row = levelFirst[curLevel]; row < levelEnd[curLevel]; ++row)
         EXPECT_LE(elem(row).x + elem(row).width, 420) << elemTitle(row);

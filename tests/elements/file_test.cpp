@@ -14,19 +14,19 @@ using testing::HasSubstr;
 
 class Files : public StoreTest {
 protected:
-    static std::string openedAndSaved(std::string_view content)
+    std::string openedAndSaved(std::string_view content)
     {
-        const NodeId entry = initDocSlot(0, "doc", "doc");
-        readElemFile(writeHomeFile("in.xml", content));
+        const NodeId entry = docs.init(DocSlotId(0), "doc", "doc");
+        readElemFile(docs.slot(DocSlotId(0)), writeHomeFile("in.xml", content));
         return renderXml(entry);
     }
 
-    static std::string htmlAsXml(std::string_view page)
+    std::string htmlAsXml(std::string_view page)
     {
-        initDocSlot(1, "tavrik", "tavrik");
-        readElemFile(sourcePath("share/TOS/html4.xml"));
-        const NodeId entry = initDocSlot(0, "doc", "doc");
-        readHtmlText(page);
+        docs.init(DocSlotId(1), "tavrik", "tavrik");
+        readElemFile(docs.slot(DocSlotId(1)), sourcePath("share/TOS/html4.xml"));
+        const NodeId entry = docs.init(DocSlotId(0), "doc", "doc");
+        readHtmlText(docs.slot(DocSlotId(0)), page);
         std::string xml = renderXml(entry);
         std::erase_if(xml, [](char c) { return c == '\n' || c == '\t'; });
         return xml;
@@ -75,23 +75,23 @@ TEST_F(Files, LargeDocumentsAreSavedWhole)
     for (int i = 0; i < 40'000; ++i)
         text += "\t<vqzt rl=\"1\" id=\"x\"/>\n";
     text += "</vqzt>\n";
-    docSlot(0).nodesRead = 0;
+    docs.slot(DocSlotId(0)).nodesRead = 0;
     EXPECT_TRUE(openedAndSaved(text) == text);
-    EXPECT_EQ(docSlot(0).nodesRead, 40'001);
+    EXPECT_EQ(docs.slot(DocSlotId(0)).nodesRead, 40'001);
 }
 
 TEST_F(Files, FailuresAreReported)
 {
     openedAndSaved("<vqzt><vqzt rl=\"1\" id=\"cut");
     EXPECT_THAT(errors, HasSubstr("ends inside an element"));
-    EXPECT_FALSE(readElemFile(homeFolder() + "/missing.xml"));
+    EXPECT_FALSE(readElemFile(docs.slot(DocSlotId(0)), homeFolder() + "/missing.xml"));
     EXPECT_THAT(errors, HasSubstr("Cannot locate XML file"));
-    EXPECT_FALSE(saveXml(homeFolder() + "/no/folder.xml", 0));
+    EXPECT_FALSE(saveXml(homeFolder() + "/no/folder.xml", docs.slot(DocSlotId(0))));
     EXPECT_THAT(errors, HasSubstr("Cannot save \"" + homeFolder() + "/no/folder.xml\": there is no folder \"" +
                                   homeFolder() + "/no\""));
 
     const std::string older = writeHomeFile("older.xml", "kept");
-    EXPECT_FALSE(saveXml(older, 5));
+    EXPECT_FALSE(saveXml(older, docs.slot(DocSlotId(5))));
     EXPECT_EQ(readFile(older), "kept");
     EXPECT_EQ(printed, "");
 }
@@ -146,8 +146,9 @@ TEST_F(Files, DatasetsAndButtonsYieldTheirElements)
     EXPECT_THAT(errors, HasSubstr("Line 1 of the XML file in memory: </vqzt> would close the outermost element early"));
 
     const auto button = [](std::string_view text) { return "$[!mark,1]" + packText(text) + "$[!last]"; };
-    const NodeId entry = initDocSlot(0, "doc", "doc");
-    readRtfNode(writeHomeFile("a.rtf", button(R"(if a<b: <vqzt rl="1" id="a>"/>)") +
+    const NodeId entry = docs.init(DocSlotId(0), "doc", "doc");
+    readRtfNode(docs.slot(DocSlotId(0)),
+                writeHomeFile("a.rtf", button(R"(if a<b: <vqzt rl="1" id="a>"/>)") +
                                            button(R"(<vqzt rl="10" id="R"><vqzt rl="1" id="b"/></vqzt>)") +
                                            "$[!mark,2]"));
     EXPECT_EQ(shape(entry), "((a>) R(b))");

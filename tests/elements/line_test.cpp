@@ -116,17 +116,17 @@ TEST_F(Lines, TitleEditsAreUndoneExactly)
     const int edited = row("a");
     const std::string titles[] = {"a", "a<b", "a<b\"c\"", std::string(300, 'x') + "é&lt;"};
     for (const std::string& title : titles)
-        EXPECT_EQ(commitTitle(documentJournal(), edited, title), title != "a");
+        EXPECT_EQ(commitTitle(docs.journal(), edited, title), title != "a");
     for (int i = 2; i >= 0; --i) {
-        ASSERT_TRUE(undoEdit(documentJournal()));
+        ASSERT_TRUE(undoEdit(docs.journal()));
         EXPECT_EQ(titleOf(elem(edited).nodeAddress), titles[i]);
     }
-    while (redoEdit(documentJournal()))
+    while (redoEdit(docs.journal()))
         continue;
     EXPECT_EQ(titleOf(elem(edited).nodeAddress), titles[3]);
 
     freeSubtree(elem(edited).nodeAddress);
-    undoEdit(documentJournal());
+    undoEdit(docs.journal());
     EXPECT_EQ(errors, "System Error: BSN=2\n");
 }
 
@@ -134,9 +134,9 @@ TEST_F(Lines, UndoingACellLeavesTheOtherCells)
 {
     const NodeId node = newTextNode(AttrLine(ElemType::DataRow, std::string(256, ',') + "old").str());
     loadElem(node, cellRow, 257);
-    ASSERT_TRUE(commitTitle(documentJournal(), cellRow, "new"));
+    ASSERT_TRUE(commitTitle(docs.journal(), cellRow, "new"));
     setRawAttr(node, "id", withRowField(rawAttrOf(node, "id"), 0, "first"));
-    undoEdit(documentJournal());
+    undoEdit(docs.journal());
     EXPECT_EQ(titleOf(node), "first" + std::string(256, ',') + "old");
 }
 

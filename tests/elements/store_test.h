@@ -32,8 +32,9 @@ protected:
     /// Builds the rule in a new document, with a row for each of its nodes.
     NodeId build(std::string_view notation)
     {
-        initDocSlot(0, "doc", "doc");
-        addDocNode(R"(rl="0" id="")", 0);
+        docs.init(DocSlotId(0), "doc", "doc");
+        DocSlot& document = docs.slot(DocSlotId(0));
+        document.addNode(R"(rl="0" id="")", 0);
         int level = 1;
         int row = firstDocumentRow;
         for (size_t i = 0; i < notation.size(); ++i) {
@@ -45,7 +46,7 @@ protected:
             if (notation.substr(i + 1).starts_with(':'))
                 values.label = notation[i += 2] - '0';
             const std::string title = std::isalpha(name) ? std::string(1, name) : "";
-            loadElem(addDocNode(AttrLine(values, title).str(), level), row);
+            loadElem(document.addNode(AttrLine(values, title).str(), level), row);
             elem(row++).level = level - 1;
         }
         levelEnd[0] = row;
@@ -91,16 +92,17 @@ protected:
         };
         nextLabel = 1;
         {
-            const UndoBracket bracket;
+            const UndoBracket bracket(docs.journal());
             edit();
         }
         EXPECT_EQ(rules(), after);
-        ASSERT_TRUE(undoEdit(documentJournal()));
+        ASSERT_TRUE(undoEdit(docs.journal()));
         EXPECT_EQ(rules(), before);
-        ASSERT_TRUE(redoEdit(documentJournal()));
+        ASSERT_TRUE(redoEdit(docs.journal()));
         EXPECT_EQ(rules(), after);
     }
 
+    Documents docs;
     std::string errors;
     std::string printed;
 

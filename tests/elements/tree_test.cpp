@@ -86,7 +86,7 @@ TEST_F(Trees, EveryRelationLinksANewNode)
         {RelCode::OnlyChild, "R(a(n(b)) c)"}, {RelCode::Replace, "R(n(b) c)"}, {RelCode::FirstChild, "R(a(n b) c)"}};
     for (const auto& [relation, after] : cases)
         expectEdit(
-            "R(a(b) c)", [&] { insertNode(R"(rl="1" id="n")", node("a"), relation); }, after);
+            "R(a(b) c)", [&] { insertNode(docs.journal(), R"(rl="1" id="n")", node("a"), relation); }, after);
 }
 
 TEST_F(Trees, DetachingKeepsEveryContinuation)
@@ -123,7 +123,7 @@ TEST_F(Trees, CopiesKeepTextsButNoUndoIdAndPassUpLinksBy)
     const NodeId copy = copySubtree(node("a"));
     EXPECT_EQ(shape(copy), "a(b:5)");
     EXPECT_EQ(lineOf(copy), R"(rl="1" id="a" def="kept")");
-    EXPECT_EQ(lineOf(copyNodeLine(node("b"))), R"(rl="1" id="b")");
+    EXPECT_EQ(lineOf(copyNodeLine(node("b"), false)), R"(rl="1" id="b")");
     freeSubtree(node("a"));
     EXPECT_EQ(shape(node("R")), "R(c:5(d))");
 }
@@ -176,33 +176,33 @@ TEST_F(Trees, LeftRecursionBecomesALoop)
 TEST_F(Trees, ANewEditDropsWhatCouldBeRedone)
 {
     const NodeId rule = build("R(a)");
-    insertNode(R"(rl="1" id="b")", node("a"), RelCode::After);
-    EXPECT_TRUE(undoEdit(documentJournal()));
-    EXPECT_FALSE(undoEdit(documentJournal()));
-    insertNode(R"(rl="1" id="c")", node("a"), RelCode::After);
-    EXPECT_FALSE(redoEdit(documentJournal()));
+    insertNode(docs.journal(), R"(rl="1" id="b")", node("a"), RelCode::After);
+    EXPECT_TRUE(undoEdit(docs.journal()));
+    EXPECT_FALSE(undoEdit(docs.journal()));
+    insertNode(docs.journal(), R"(rl="1" id="c")", node("a"), RelCode::After);
+    EXPECT_FALSE(redoEdit(docs.journal()));
     EXPECT_EQ(shape(rule), "R(a c)");
 }
 
 TEST_F(Trees, DocumentsAreDeletedByTheirWholeName)
 {
     for (const char* name : {"a.html", "a.htm", "b.xml"}) {
-        initDocSlot(docSlotCount++, name, name);
-        addDocNode(name, 0);
+        docs.init(docs.userEnd++, name, name);
+        docs.slot(docs.userEnd - 1).addNode(name, 0);
     }
-    liveDocSlot = 2;
-    EXPECT_FALSE(deleteDoc("a.h"));
-    EXPECT_TRUE(deleteDoc("a.htm"));
-    EXPECT_EQ(docSlotCount, 2);
-    EXPECT_EQ(lineOf(firstChild(documentRoot(0))), "a.html");
-    EXPECT_EQ(lineOf(firstChild(documentRoot(liveDocSlot))), "b.xml");
-    EXPECT_EQ(findByKind("b"), documentRoot(1));
+    docs.live = DocSlotId(2);
+    EXPECT_FALSE(docs.remove("a.h"));
+    EXPECT_TRUE(docs.remove("a.htm"));
+    EXPECT_EQ(docs.userEnd, DocSlotId(2));
+    EXPECT_EQ(lineOf(firstChild(docs.root(DocSlotId(0)))), "a.html");
+    EXPECT_EQ(lineOf(firstChild(docs.root(docs.live))), "b.xml");
+    EXPECT_EQ(findByKind("b"), docs.root(DocSlotId(1)));
 }
 
 TEST_F(Trees, PathsSelectNodes)
 {
-    initDocSlot(0, "/tmp/page.xml", "");
-    readElemText(R"(<a><b k="1"/><c><b k="x/y"/></c><b k="3"/><bb/></a>)");
+    docs.init(DocSlotId(0), "/tmp/page.xml", "");
+    readElemText(docs.slot(DocSlotId(0)), R"(<a><b k="1"/><c><b k="x/y"/></c><b k="3"/><bb/></a>)");
     const std::pair<const char*, const char*> cases[] = {{"a/b", R"(b k="1";b k="3";)"}, {"a/b[2]", R"(b k="3";)"},
                                                          {"a/c/*", R"(b k="x/y";)"},     {"/b[2]$1", R"(b k="x/y";)"},
                                                          {"/[x/y]", R"(b k="x/y";)"},    {"b", ""}};

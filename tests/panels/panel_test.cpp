@@ -9,6 +9,7 @@
 #include "shell/canvas_geometry.h"
 #include "shell/flag_words.h"
 #include "shell/settings.h"
+#include "shell/shell.h"
 
 namespace tavrik::test {
 namespace {
@@ -190,15 +191,15 @@ TEST_F(Panels, AnOperatorSurvivesTheTripThroughAButton)
 TEST_F(Panels, CopiesFollowEachOtherInTheMimicDocument)
 {
     openPanel("p", operatorWithFields);
-    initDocSlot(actorDocSlot, "actor", "");
-    readElemText(R"(<vqzt rl="0" id=""><vqzt rl="3010" id="steps"/></vqzt>)");
-    curDocSlot = actorDocSlot;
+    documents().init(actorDocSlot, "actor", "");
+    readElemText(documents().slot(actorDocSlot), R"(<vqzt rl="0" id=""><vqzt rl="3010" id="steps"/></vqzt>)");
+    documents().shown = actorDocSlot;
     copyElementsToRule(row("op"));
     copyElementsToRule(row("op"), "print(\"x\")");
     copyElementsToRule(row("op"), std::string(0x7000, 'x'));
 
     std::string outline;
-    for (const auto [node, level] : descendants(firstChild(documentRoot(actorDocSlot))))
+    for (const auto [node, level] : descendants(firstChild(documents().root(actorDocSlot))))
         outline += std::to_string(level) + titleOf(node) + " ";
     EXPECT_EQ(outline, "0steps 1op 2box 31 2note 1Code ");
     EXPECT_EQ(plainText(getElemCode(row("Code"))), "print(\"x\")");

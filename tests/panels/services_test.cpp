@@ -9,6 +9,7 @@
 #include "panels/venue_outline.h"
 #include "platform/files.h"
 #include "shell/folders.h"
+#include "shell/shell.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -116,7 +117,7 @@ TEST_F(Services, MenuPathsNameOnlyTheirOwnGroupsAndKeepTheirNumbers)
     for (int rebuild = 0; rebuild < 2; ++rebuild) {
         forgetVenuePanels();
         EXPECT_EQ(venueEntryOf("Two"), 0);
-        const auto menus = registerVenuePanels("v.vn", documentRoot(curDocSlot));
+        const auto menus = registerVenuePanels("v.vn", documents().root(documents().shown));
         ASSERT_EQ(menus.size(), 2u);
         EXPECT_EQ(menus[0].items.size(), 3u);
         EXPECT_THAT(slotRow(menuPathSlot).texts(), testing::ElementsAre("", "v/A/Sub/One", "v/A/Two", "v/B/Three"));

@@ -10,6 +10,7 @@
 #include "panels/panel_values.h"
 #include "panels/venue_expansion.h"
 #include "shell/folders.h"
+#include "shell/shell.h"
 #include "support/environment.h"
 #include "support/headless_shell.h"
 
@@ -29,10 +30,10 @@ protected:
     /// Makes the elements a new, current document and returns its first one.
     static NodeId load(std::string_view elements)
     {
-        curDocSlot = docSlotCount++;
-        const std::string name = "document" + std::to_string(curDocSlot);
-        const NodeId root = initDocSlot(curDocSlot, name, name);
-        readElemText(R"(<vqzt rl="0" id="">)" + std::string(elements) + "</vqzt>");
+        documents().shown = documents().userEnd++;
+        const std::string name = "document" + std::to_string(documents().shown.index());
+        const NodeId root = documents().init(documents().shown, name, name);
+        readElemText(documents().current(), R"(<vqzt rl="0" id="">)" + std::string(elements) + "</vqzt>");
         return firstChild(firstChild(root));
     }
 

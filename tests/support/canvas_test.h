@@ -7,6 +7,7 @@
 #include "elements/documents.h"
 #include "elements/element_rows.h"
 #include "shell/canvas_geometry.h"
+#include "shell/shell.h"
 #include "support/app_test.h"
 
 #include <QWheelEvent>
@@ -111,7 +112,7 @@ protected:
     void redo() { pickMenu({"EDIT", "Redo"}); }
 
     /// The current diagram, as in "r(a(b) c)". An untitled element shows its type, and a label follows a colon.
-    static std::string outline() { return outlineBelow(firstChild(documentRoot(curDocSlot))); }
+    static std::string outline() { return outlineBelow(firstChild(documents().root(documents().shown))); }
 
     /// A row of the current sheet as it is stored; position 1 is the names row.
     static std::string sheetRow(int position)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "automata/calc_state.h"
+#include "data/data_slots.h"
+#include "elements/documents.h"
 #include "elements/messages.h"
 #include "shell/canvas_geometry.h"
 #include "shell/interaction.h"
@@ -35,6 +37,8 @@ public:
     FrameState state; ///< what the frame would know of its views
     Settings values;  ///< what the settings files would hold
     Calculator calculatorState;
+    Documents documentsState;
+    DataSlots sheets;
     /// The user's answer while Python is busy.
     std::function<BusyAnswer(const BusyNotice&)> whileBusy;
 
@@ -47,6 +51,8 @@ public:
     FrameState& frameState() override { return state; }
     Settings& settings() override { return values; }
     Calculator& calculator() override { return calculatorState; }
+    Documents& documents() override { return documentsState; }
+    DataSlots& dataSlots() override { return sheets; }
     void redraw(Pane) override {}
     void layoutDiagram() override {}
     /// Without a canvas no edit is open.

@@ -58,9 +58,9 @@ NodeId formulaAt(NodeId header, int key)
 
 NodeId documentDatasetHeader()
 {
-    if (docDatasetSlot == 0 || docDatasets.at(docDatasetSlot).root == 0)
+    if (dataSlots().docDatasetSlot == 0 || dataSlots().docDataset().root == 0)
         openDocDataset(folders().szDataRoot + "/DataSpace/new.vqzt", false);
-    return datasetHeader(docDatasets.at(docDatasetSlot).root);
+    return datasetHeader(dataSlots().docDataset().root);
 }
 
 } // namespace
@@ -87,7 +87,7 @@ void openCellEditor(Cell cell)
         editor.image = keyOf(cell);
         editor.left = columnOffset(cell.column == 1 ? 0 : cell.column - 1 - sheet.firstColumn);
         properties.cellEditMode = false;
-        cellSpan = 0;
+        sheetPointer().cellSpan = 0;
         beginElementEdit(fixedRow::cellEditor);
     }
     shell().redraw(Pane::Sheet);
@@ -113,7 +113,7 @@ void editCell()
         return;
     const int column = hitTestCell(HitColumns::All).column;
     const int line = (interaction.mouse.y - sheetTop - 2) / sheetRowPitch();
-    const Cell cell{line - docDatasets.at(docDatasetSlot).firstRow, column};
+    const Cell cell{line - dataSlots().docDataset().firstRow, column};
     if (!isCell(cell))
         return;
 
@@ -145,7 +145,8 @@ void dropFormulaOnCell()
     } else if (const NodeId last = lastChild(header)) {
         AttrLine line(RlValues{.type = picked.type, .image = key}, "");
         const UndoBracket step(editedJournal());
-        insertNode(line.setRaw("cp", rawAttrOf(interaction.drop.node, "cp")).str(), last, RelCode::After);
+        insertNode(editedJournal(), line.setRaw("cp", rawAttrOf(interaction.drop.node, "cp")).str(), last,
+                   RelCode::After);
     }
 }
 

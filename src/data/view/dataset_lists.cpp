@@ -202,7 +202,7 @@ public:
     explicit EmbedDatasetDialog(QWidget* parent) : PickerDialog("EmbedDatasetDialog", parent)
     {
         list_->setSortingEnabled(true);
-        for (const DataSlot& slot : dataSlots) {
+        for (const DataSlot& slot : dataSlots()) {
             if (isListedSheet(slot))
                 addLine(slot.name, "file_data");
         }
@@ -224,10 +224,10 @@ private:
             printOut("!Must make a selection first or simply double click the entry.\n");
             return;
         }
-        const auto slot = std::find_if(dataSlots.begin() + 1, dataSlots.end(),
+        const auto slot = std::find_if(dataSlots().begin() + 1, dataSlots().end(),
                                        [&](const DataSlot& sheet) { return sheet.root && sheet.name == *name; });
-        if (slot != dataSlots.end())
-            sheetToMarkerAlt(*name, static_cast<int>(slot - dataSlots.begin()));
+        if (slot != dataSlots().end())
+            sheetToMarkerAlt(*name, DataSlotId(static_cast<int>(slot - dataSlots().begin())));
         closePicker();
     }
 };

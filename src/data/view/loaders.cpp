@@ -61,8 +61,8 @@ void importWorkbook(const std::string& path)
     // Sheets such as "a b" and "a-b" would make one variable, and so one sheet, of two; nor may a variable be the
     // DataFrame of another open sheet, such as that of "book a b.csv".
     const auto isTaken = [&variables](const std::string& variable) {
-        const int slot = slotOfVariable(variable);
-        return variables.contains(variable) || (slot > 0 && dataSlots[slot].name != variable);
+        const DataSlotId slot = slotOfVariable(variable);
+        return variables.contains(variable) || (slot && dataSlots()[slot].name != variable);
     };
     for (std::size_t index = 0; index < sheets.size(); ++index) {
         const std::string base = sheetNameOf(path) + "_" + sheets[index];
@@ -70,7 +70,7 @@ void importWorkbook(const std::string& path)
         for (int number = 2; isTaken(variable); ++number)
             variable = sheetIdentifier(fmt::format("{}_{}", base, number));
         variables.insert(variable);
-        if (findDataSlot(variable) < 0 && !hasFreeDataSlot()) {
+        if (!findDataSlot(variable) && !hasFreeDataSlot()) {
             printOutf("!Opened %d of the %d sheets of the workbook \"%s\": no more than %d sheets can be open.\n",
                       index, sheets.size(), path, dataSlotCount - 1);
             break;

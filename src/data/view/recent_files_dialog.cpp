@@ -89,7 +89,7 @@ void openInDiagram(const std::string& path)
         loadFile(FileKind::Diagram, LoadFrom::CurrentFolder, path);
     shell().showPane(Pane::Diagram);
     // Showing the diagram gave the palette of its kind, as any load does; a file that did not load changes nothing.
-    if (currentDoc().path == normalPath(path))
+    if (documents().current().path == normalPath(path))
         pickFontByName(isPage                            ? "Markup"
                        : isGrammar                       ? "Grammar"
                        : endsWithNoCase(path, ".vn.xml") ? "Venue"

@@ -30,9 +30,9 @@
 namespace tavrik {
 namespace {
 
-void showSheet(int slot)
+void showSheet(DataSlotId slot)
 {
-    openDataSlot(dataSlots[slot].name);
+    openDataSlot(dataSlots()[slot].name);
     shell().showPane(Pane::Sheet);
 }
 
@@ -45,9 +45,8 @@ std::optional<std::string> askXmlFile(std::string start)
 /// The document's own file; for one that came with the program, its name in the current folder.
 std::string proposedDiagramFile()
 {
-    const std::string folder =
-        shownView() == ViewKind::Mimic ? joinPath(folders().szDataRoot, "Automatons") : folders().szPath;
-    std::string path = curDocSlot < webPageDocSlot ? currentDoc().path : "";
+    const std::string folder = shownView() == ViewKind::Mimic ? joinPath(folders().szDataRoot, "Automatons") : folders().szPath;
+    std::string path = documents().shown < webPageDocSlot ? documents().current().path : "";
     if (path.empty())
         return folder;
     if (path.starts_with(folders().szInstallDir))
@@ -58,9 +57,9 @@ std::string proposedDiagramFile()
 /// The fixed documents keep their names, by which the views find them.
 void renameCurrentDocument(const std::string& path)
 {
-    DocSlot& document = currentDoc();
-    if (curDocSlot < webPageDocSlot && !findDocument(path)) {
-        setLine(documentRoot(curDocSlot), path);
+    DocSlot& document = documents().current();
+    if (documents().shown < webPageDocSlot && !findDocument(path)) {
+        setLine(documents().root(documents().shown), path);
         document.name = path;
     }
     document.path = path;
@@ -73,7 +72,7 @@ void saveCurrentDocument()
 {
     if (shownView() == ViewKind::Mimic)
         saveRobotXml();
-    else if (contains(currentDoc().path, ".vn."))
+    else if (contains(documents().current().path, ".vn."))
         saveVenueAs();
     else
         saveDiagramAs();
@@ -222,26 +221,26 @@ bool saveDiagramAs()
     std::error_code ignored;
     std::filesystem::current_path(folders().szPath, ignored);
 
-    if (!saveXml(*path, curDocSlot))
+    if (!saveXml(*path, documents().slot(documents().shown)))
         return false;
-    if (*path != currentDoc().path)
+    if (*path != documents().current().path)
         renameCurrentDocument(*path);
     return true;
 }
 
 bool saveRobotXml()
 {
-    const std::string& own = docSlot(actorDocSlot).path;
+    const std::string& own = documents().slot(actorDocSlot).path;
     const auto path = askXmlFile(own.empty() ? joinPath(folders().szInstallDir, "Robots") : own);
-    return path && saveXml(*path, curDocSlot);
+    return path && saveXml(*path, documents().slot(documents().shown));
 }
 
 bool saveVenueAs()
 {
-    const std::string& own = currentDoc().path;
-    const auto path = shell().askSaveFile({"Save Venue File", "Venue Files (*.xml);;All (*)",
-                                           own.empty() ? joinPath(folders().szDataRoot, "Venues") : own, "xml"});
-    return path && saveXml(*path, curDocSlot);
+    const std::string& own = documents().current().path;
+    const auto path = shell().askSaveFile(
+        {"Save Venue File", "Venue Files (*.xml);;All (*)", own.empty() ? joinPath(folders().szDataRoot, "Venues") : own, "xml"});
+    return path && saveXml(*path, documents().slot(documents().shown));
 }
 
 bool savePyValueCsv(std::string_view sheetName, bool whole)
@@ -278,10 +277,10 @@ bool savePyValueCsv(std::string_view sheetName, bool whole)
     return saved;
 }
 
-bool offerToSaveSheet(int slot)
+bool offerToSaveSheet(DataSlotId slot)
 {
     showSheet(slot);
-    return askToSave(dataSlots[slot].name, [slot] { return saveSheet(slot); });
+    return askToSave(dataSlots()[slot].name, [slot] { return saveSheet(slot); });
 }
 
 bool offerToSaveOverlay()
@@ -290,16 +289,16 @@ bool offerToSaveOverlay()
     return askToSave("Spreadsheet Overlay", saveDataset);
 }
 
-bool saveSheet(int slot)
+bool saveSheet(DataSlotId slot)
 {
     showSheet(slot);
-    return savePyValueCsv(dataSlots[slot].name, true);
+    return savePyValueCsv(dataSlots()[slot].name, true);
 }
 
 bool saveDataset()
 {
     // Without an overlay, what the sheet shows is saved, such as the values that the calculator showed in it.
-    const bool overlay = docDatasetSlot != 0 && docDatasets[docDatasetSlot].root;
+    const bool overlay = dataSlots().docDatasetSlot != 0 && dataSlots().docDataset().root;
     if (!overlay && !sheetShowsRows(curSheetSlot().root)) {
         printOutf("!There is no spreadsheet overlay, and the sheet \"%s\" is empty: there is nothing to save.\n",
                   curSheetName());

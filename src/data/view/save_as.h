@@ -7,6 +7,8 @@
 
 namespace tavrik {
 
+class DataSlotId; // data/data_slots.h
+
 void saveAs(FileKind kind = FileKind::ActiveView);
 
 bool saveDiagramAs();
@@ -16,9 +18,9 @@ bool saveVenueAs();
 bool savePyValueCsv(std::string_view sheetName, bool whole = false);
 /// Shows a sheet whose cells the user has edited and offers to save it, as exit does for documents. False when the
 /// user cancels, or the save does not happen.
-bool offerToSaveSheet(int slot);
+bool offerToSaveSheet(DataSlotId slot);
 /// Shows a sheet and saves all of it as a CSV file, whatever is marked or selected, as before the sheet is let go.
-bool saveSheet(int slot);
+bool saveSheet(DataSlotId slot);
 /// Shows the sheets and offers to save the spreadsheet overlay, whose cells the user has changed. False when the user
 /// cancels, or the save does not happen.
 bool offerToSaveOverlay();

@@ -48,9 +48,14 @@ std::optional<CellStep> cellStepOf(const EditBuffer& editBuffer, int key)
 
 } // namespace
 
+SheetPointer& sheetPointer()
+{
+    return views().sheet->pointer();
+}
+
 SheetCanvas::SheetCanvas(QWidget* parent) : EditorCanvas(parent)
 {
-    confirmReplaceSheet = offerToSaveSheet;
+    dataSlots().confirmReplace = offerToSaveSheet;
     views().sheetKey = [this](QKeyEvent& event) { QApplication::sendEvent(this, &event); };
 }
 

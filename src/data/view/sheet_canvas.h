@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/view/sheet_geometry.h"
 #include "diagrams/view/editor_canvas.h"
 
 namespace tavrik {
@@ -16,10 +17,15 @@ public:
     /// The diagram canvas's too: both show the one viewport marker.
     CanvasGeometry& canvasGeometry() override { return shell().canvasGeometry(); }
 
+    SheetPointer& pointer() { return pointer_; }
+
 protected:
     void draw(Painter& painter) override;
     bool handleKey(const QKeyEvent& event) override;
     void showEditedText() override;
+
+private:
+    SheetPointer pointer_;
 };
 
 } // namespace tavrik

@@ -21,12 +21,9 @@ namespace {
 constexpr int namesPosition = 1;
 constexpr int columnDragThreshold = 15; ///< Less than this is a slip of the hand between two clicks.
 
-/// Where the drag under way began. A double click starts none.
-std::optional<SheetHit> pressed;
-
 Flags<SheetFlag>& currentSheetFlags()
 {
-    return sheetFlags.at(curSheet());
+    return dataSlots()[curSheet()].sheetFlags;
 }
 
 /// The mark of a hit column; null for the gutter, the rows' own numbers and beyond the last field.
@@ -105,7 +102,7 @@ bool onEditedCell(const SheetHit& hit)
 {
     const auto edited = editedCell();
     return edited && hit.onRow() && hit.cell.position == edited->position && hit.cell.column >= edited->column &&
-           hit.cell.column < edited->column + std::max(1, cellSpan);
+           hit.cell.column < edited->column + std::max(1, sheetPointer().cellSpan);
 }
 
 void pressWhileEditing(const SheetHit& hit)
@@ -126,7 +123,7 @@ void dragOverCells(const SheetHit& hit)
     Interaction& interaction = shell().interaction();
     if (editedCell()) {
         editBuffer.caret = caretUnderMouse(interaction.mouse, editBuffer.row);
-    } else if (interaction.state == UiState::SheetRange || hit.cell != pressed->cell) {
+    } else if (interaction.state == UiState::SheetRange || hit.cell != sheetPointer().pressed->cell) {
         interaction.state = UiState::SheetRange;
         interaction.band.to.x = interaction.mouse.x;
         interaction.band.to.y = interaction.mouse.y;
@@ -157,7 +154,7 @@ void pressSheet()
 {
     Interaction& interaction = shell().interaction();
     const SheetHit hit = hitSheet(interaction.mouse.x, interaction.mouse.y);
-    pressed = hit;
+    sheetPointer().pressed = hit;
     shell().setFileMenu(cellNear(interaction.mouse.x, interaction.mouse.y).row > 0 ? "DataFrame" : "Spreadsheet");
     if (hit.band == SheetBand::Header || hit.inGutter()) {
         endElementEdit();
@@ -177,7 +174,7 @@ void doubleClickSheet()
     EditBuffer& editBuffer = shell().interaction().edit;
     Interaction& interaction = shell().interaction();
     const SheetHit hit = hitSheet(interaction.mouse.x, interaction.mouse.y);
-    pressed.reset();
+    sheetPointer().pressed.reset();
     if (onEditedCell(hit))
         editBuffer.selectWord();
     else if (hit.inGutter())
@@ -194,6 +191,7 @@ void doubleClickSheet()
 void dragInSheet()
 {
     Interaction& interaction = shell().interaction();
+    const std::optional<SheetHit>& pressed = sheetPointer().pressed;
     if (!pressed)
         return;
     const SheetHit hit = hitSheet(interaction.mouse.x, interaction.mouse.y);
@@ -213,17 +211,18 @@ void hoverInSheet()
     if (!isDatasetView(shownView()))
         return;
     const CellHit hit = hitTestCell();
-    if (hoverColumn == hit.column && hoverRow == hit.row - hoverRowOffset)
+    SheetPointer& pointer = sheetPointer();
+    if (pointer.hoverColumn == hit.column && pointer.hoverRow == hit.row - hoverRowOffset)
         return;
-    hoverColumn = hit.column;
-    hoverRow = hit.row - hoverRowOffset;
+    pointer.hoverColumn = hit.column;
+    pointer.hoverRow = hit.row - hoverRowOffset;
     shell().redraw(Pane::Sheet);
 }
 
 void releaseSheet()
 {
     Interaction& interaction = shell().interaction();
-    pressed.reset();
+    sheetPointer().pressed.reset();
     if (interaction.state != UiState::SheetRange)
         return;
     const SheetHit start = hitSheet(interaction.band.from.x, interaction.band.from.y);

@@ -23,7 +23,7 @@ SheetLayout layoutSheet(QSize canvas)
 
     const bool marked = sheet.anyColumnMarked();
     shell().frameState().canvasFlags.set(CanvasFlag::SheetHasData, marked);
-    Flags<SheetFlag>& flags = sheetFlags[curSheet()];
+    Flags<SheetFlag>& flags = dataSlots()[curSheet()].sheetFlags;
     flags.set(SheetFlag::FillWholeRows, flags.has(SheetFlag::RowsSelected) && !marked);
 
     sheet.frozenRows = std::min(sheet.frozenRows, rowsThatFit(canvas.height()));

@@ -3,18 +3,40 @@
 #pragma once
 
 #include "data/sheet_metrics.h"
+#include "data/view/cell_editor.h"
 
 #include <QPoint>
 #include <QSize>
+#include <optional>
 #include <vector>
 
 namespace tavrik {
 
 constexpr int noHoverCell = -10;
 
-inline int hoverColumn = noHoverCell; ///< Hit column under the pointer.
-inline int hoverRow = noHoverCell;    ///< Hit row under the pointer, less 2.
-inline int cellSpan = 0;              ///< Columns that the cell editor covers.
+constexpr int sheetTop = 0; ///< Offset of the grid from the top of the canvas.
+
+/// The horizontal bands of the grid, from the top.
+enum class SheetBand { Header, Frozen, Names, Rows };
+
+struct SheetHit {
+    SheetBand band = SheetBand::Header;
+    Cell cell; ///< Column 0 is the gutter. The position counts only in the names row and below.
+
+    bool inGutter() const { return cell.column == 0; }
+    bool onRow() const { return band == SheetBand::Names || band == SheetBand::Rows; }
+};
+
+/// What of the sheet lies under the pointer, where a drag began, and how wide the cell editor was painted.
+struct SheetPointer {
+    std::optional<SheetHit> pressed; ///< Where the drag under way began. A double click starts none.
+    int hoverColumn = noHoverCell;   ///< Hit column under the pointer.
+    int hoverRow = noHoverCell;      ///< Hit row under the pointer, less 2.
+    int cellSpan = 0;                ///< Columns that the cell editor covers.
+};
+
+/// The sheet canvas's, which the diagram canvas shares while it shows a sheet.
+SheetPointer& sheetPointer();
 
 /// Rows that fit under the header band of a canvas of that height.
 int rowsThatFit(int canvasHeight);

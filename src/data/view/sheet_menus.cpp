@@ -109,7 +109,7 @@ void showSheetMenu()
         interaction.mouse.y = at.y();
         hitTestCell(HitColumns::All);
     });
-    hoverColumn = hoverRow = noHoverCell;
+    canvas().pointer().hoverColumn = canvas().pointer().hoverRow = noHoverCell;
     canvas().redraw();
 }
 

@@ -3,7 +3,7 @@
 namespace tavrik {
 
 /// Without it, the sheet's menus offer the lists whose names end in "OE", which leave the DataFrame commands out.
-inline bool frameMenus = true;
+constexpr bool frameMenus = true;
 
 /// A right press in the sheet: shows the menu for what lies under the mouse, or ends the edit of another cell.
 void showSheetMenu();

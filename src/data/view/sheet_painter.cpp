@@ -54,7 +54,8 @@ std::string oneLine(std::string_view text)
 class SheetPainter {
 public:
     SheetPainter(Painter& painter, QSize canvas, SheetLayout layout)
-        : painter_(painter), width_(canvas.width()), height_(canvas.height()), columnX_(std::move(layout.columnX))
+        : painter_(painter), pointer_(sheetPointer()), width_(canvas.width()), height_(canvas.height()),
+          columnX_(std::move(layout.columnX))
     {
     }
 
@@ -77,7 +78,10 @@ private:
     int namesScreenRow() const { return sheet_.frozenRows + 1; }
     int rowTop(int screenRow) const { return sheetTop + screenRow * pitch_; }
     int shownColumns() const { return static_cast<int>(columnX_.size()) - 1; }
-    bool isHovered(int screenRow) const { return hoverRow == screenRow + sheet_.firstRow - sheet_.frozenRows - 2; }
+    bool isHovered(int screenRow) const
+    {
+        return pointer_.hoverRow == screenRow + sheet_.firstRow - sheet_.frozenRows - 2;
+    }
 
     /// The inside of a cell, between its grid lines.
     Rect cellRect(int left, int right, int screenRow) const
@@ -131,9 +135,9 @@ private:
     {
         for (int row = 0; row <= rowsThatFit(height_); ++row) {
             const bool isFrozen = row > 0 && row < namesScreenRow();
-            if (isHovered(row) && (row > namesScreenRow() || (row < namesScreenRow() && hoverColumn == 0)))
+            if (isHovered(row) && (row > namesScreenRow() || (row < namesScreenRow() && pointer_.hoverColumn == 0)))
                 painter_.fill(gutterRect(row), colorHover);
-            const int number = isFrozen                  ? row - docDatasets[docDatasetSlot].firstRow - 1
+            const int number = isFrozen                  ? row - dataSlots().docDataset().firstRow - 1
                                : row == namesScreenRow() ? 0
                                                          : row - namesScreenRow() + sheet_.firstRow;
             painter_.setTextColor(isFrozen ? colorMark : colorLabel);
@@ -148,7 +152,7 @@ private:
             const int field = fieldAtPosition(position);
             const ColumnMark mark = field == 0 ? ColumnMark::None : sheet_.columnMark[field];
             const MarkLook& look = markLooks[static_cast<int>(mark)];
-            if (field > 0 && hoverColumn == field + 1)
+            if (field > 0 && pointer_.hoverColumn == field + 1)
                 painter_.fill(cellRect(position, 0), colorHover);
             else if (mark != ColumnMark::None)
                 painter_.fill(cellRect(position, 0), look.color);
@@ -174,7 +178,7 @@ private:
             const RlValues rl = rlOf(cell);
             const bool isEdited = shell().interaction().edit.row == fixedRow::documentCell &&
                                   elem(shell().interaction().edit.row).image == rl.image;
-            const int row = (rl.image >> itemBits) + docDatasets[docDatasetSlot].firstRow;
+            const int row = (rl.image >> itemBits) + dataSlots().docDataset().firstRow;
             const auto position = positionOf((rl.image & itemMask) - 1);
             if (!position || row < 1 || row > sheet_.frozenRows || (subtypeOf(rl.type) && !isEdited))
                 continue;
@@ -230,7 +234,7 @@ private:
                 paintProgramCell(position, screenRow, text);
             else
                 paintCell(position, screenRow, text, isFilled);
-            if (index == 0 && hoverColumn == field + 1 && isHovered(screenRow) && !text.empty())
+            if (index == 0 && pointer_.hoverColumn == field + 1 && isHovered(screenRow) && !text.empty())
                 hoveredName_ = {columnX_[position], text};
         }
     }
@@ -286,11 +290,11 @@ private:
         if (!editorScreenRow_ || !position || !editBuffer.caret)
             return;
         const std::string text = oneLine(editBuffer.text);
-        cellSpan = spanFor(*position, text);
-        framedBox(*position, cellSpan, *editorScreenRow_, colorInfo);
+        pointer_.cellSpan = spanFor(*position, text);
+        framedBox(*position, pointer_.cellSpan, *editorScreenRow_, colorInfo);
         const int left = columnX_[*position];
         const int y = rowTop(*editorScreenRow_) + textTop;
-        setPaintedRect(editor, {left, y, columnX_[*position + cellSpan], y + pitch_});
+        setPaintedRect(editor, {left, y, columnX_[*position + pointer_.cellSpan], y + pitch_});
         painter_.text(left + textLeft, y, text);
 
         const auto xOf = [&](int boundary) {
@@ -322,11 +326,12 @@ private:
     }
 
     Painter& painter_;
+    SheetPointer& pointer_;
     const int width_;
     const int height_;
     const std::vector<int> columnX_;
     const DataSlot& sheet_ = curSheetSlot();
-    const Flags<SheetFlag> flags_ = sheetFlags[curSheet()];
+    const Flags<SheetFlag> flags_ = dataSlots()[curSheet()].sheetFlags;
     const int pitch_ = sheetRowPitch();
     RowReader reader_;
     std::string storage_;

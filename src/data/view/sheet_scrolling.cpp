@@ -109,7 +109,7 @@ void turnWheelInSheet(int notches)
     } else if (hit.row > namesLine) {
         scrollSheetToRow(sheet.firstRow + notches);
     } else { // the frozen band counts its scrolled rows negative
-        int& bandRow = docDatasets.at(docDatasetSlot).firstRow;
+        int& bandRow = dataSlots().docDataset().firstRow;
         bandRow = std::min(0, bandRow - notches);
     }
 }

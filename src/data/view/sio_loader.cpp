@@ -74,7 +74,13 @@ void handToVenues(const SioFile& file)
     printOutf("!The venue %s has no panel \"%s\" to open.\n", item.name, panel);
 }
 
-void handOn(const SioFile& file)
+/// The Report and Guide files that a package carried.
+struct PackageDocuments {
+    std::string report;
+    std::string guide;
+};
+
+void handOn(const SioFile& file, PackageDocuments& carried)
 {
     switch (file.entry.kind) {
     case SioKind::Pad:
@@ -96,11 +102,11 @@ void handOn(const SioFile& file)
         return;
     }
     case SioKind::Report:
-        sioReportPath = file.path;
+        carried.report = file.path;
         shell().setFileMenu("Report", true);
         return;
     case SioKind::Guide:
-        sioGuidePath = file.path;
+        carried.guide = file.path;
         shell().setFileMenu("Guide", true);
         return;
     case SioKind::File:
@@ -124,41 +130,40 @@ std::vector<Pane> panesReplacedBy(const std::vector<SioEntry>& members)
 }
 
 /// The sheets of the same names as the package's datasets, where the user has edited cells.
-std::vector<int> editedSheetsReplacedBy(const std::vector<SioEntry>& members)
+std::vector<DataSlotId> editedSheetsReplacedBy(const std::vector<SioEntry>& members)
 {
-    std::vector<int> sheets;
+    std::vector<DataSlotId> sheets;
     for (const SioEntry& member : members) {
-        const int slot = member.kind == SioKind::Sheet ? findDataSlot(member.path) : -1;
-        if (slot > 0 && isSheetEdited(slot) && !std::ranges::count(sheets, slot))
+        const DataSlotId slot = member.kind == SioKind::Sheet ? findDataSlot(member.path) : noDataSlot;
+        if (slot && isSheetEdited(slot) && !std::ranges::count(sheets, slot))
             sheets.push_back(slot);
     }
     return sheets;
 }
 
-ChangedWork changedSheet(int slot)
+ChangedWork changedSheet(DataSlotId slot)
 {
-    return {"the sheet " + dataSlots[slot].name, [slot] { return offerToSaveSheet(slot); },
+    return {"the sheet " + dataSlots()[slot].name, [slot] { return offerToSaveSheet(slot); },
             [slot] { return saveSheet(slot); }};
 }
 
 /// Asks once about all the documents and sheets that the package replaces, before it writes anything.
-bool unpackAndHandOn(const std::string& path, ReplaceConsent& consent)
+bool unpackAndHandOn(const std::string& path, ReplaceConsent& consent, PackageDocuments& carried)
 {
-    sioReportPath.clear();
-    sioGuidePath.clear();
-    std::vector<int> agreedSheets;
+    std::vector<DataSlotId> agreedSheets;
     const auto approve = [&consent, &agreedSheets](const std::vector<SioEntry>& members) {
         agreedSheets = editedSheetsReplacedBy(members);
         std::vector<ChangedWork> sheets;
         std::ranges::transform(agreedSheets, std::back_inserter(sheets), changedSheet);
         return consent.ask(panesReplacedBy(members), std::move(sheets));
     };
-    const ScopedValue sheetQuestion(confirmReplaceSheet, [&agreedSheets](int slot) {
+    const ScopedValue sheetQuestion(dataSlots().confirmReplace, [&agreedSheets](DataSlotId slot) {
         return std::ranges::count(agreedSheets, slot) > 0 || offerToSaveSheet(slot);
     });
     const auto files = unpackSioFile(path, approve);
     if (files)
-        std::for_each(files->begin(), files->end(), handOn);
+        for (const SioFile& file : *files)
+            handOn(file, carried);
     return files.has_value();
 }
 
@@ -176,21 +181,23 @@ std::optional<std::string> askPackage()
 bool loadSioFile(const std::string& path)
 {
     ReplaceConsent consent;
-    return unpackAndHandOn(path, consent);
+    PackageDocuments carried;
+    return unpackAndHandOn(path, consent, carried);
 }
 
 bool execSioFile(Document* document, const std::string& path)
 {
     const auto package = path.empty() ? askPackage() : normalPath(path);
     ReplaceConsent consent;
-    if (!package || !unpackAndHandOn(*package, consent))
+    PackageDocuments carried;
+    if (!package || !unpackAndHandOn(*package, consent, carried))
         return false;
     if (document)
         document->moveToEnd();
-    if (!sioReportPath.empty())
-        shell().commandTo(Pane::Report, Cmd::OpenRtf, sioReportPath);
-    if (!sioGuidePath.empty())
-        shell().commandTo(Pane::Guide, Cmd::OpenRtf, sioGuidePath);
+    if (!carried.report.empty())
+        shell().commandTo(Pane::Report, Cmd::OpenRtf, carried.report);
+    if (!carried.guide.empty())
+        shell().commandTo(Pane::Guide, Cmd::OpenRtf, carried.guide);
     return true;
 }
 

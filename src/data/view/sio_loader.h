@@ -7,10 +7,6 @@ namespace tavrik {
 
 class Document;
 
-/// The Report and Guide files that the last package carried.
-inline std::string sioReportPath;
-inline std::string sioGuidePath;
-
 bool loadSioFile(const std::string& path);
 /// Loads a package (an empty path asks for one), moves `document`'s caret to its end, and opens the package's Report
 /// or Guide. Opening a Guide runs its AutoRun passage.

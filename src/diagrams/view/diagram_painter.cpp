@@ -209,8 +209,8 @@ void paintDiagram(Painter& painter, const Interaction& interaction, CanvasGeomet
     geometry.firstShown = geometry.shownEnd = 0;
     if (!canvasShowsDiagram())
         return;
-    geometry.viewOrgX = currentDoc().scrollX;
-    geometry.viewOrgY = currentDoc().scrollY;
+    geometry.viewOrgX = documents().current().scrollX;
+    geometry.viewOrgY = documents().current().scrollY;
     if (interaction.state == UiState::Wiring)
         drawWiringBanner(painter, geometry);
     drawHintLine(painter, geometry);
@@ -237,7 +237,7 @@ void paintDiagramPicture(Painter& painter, int width, int height)
     CanvasGeometry& geometry = shell().canvasGeometry();
     const Brush screenPage = painter.pageBrush();
     painter.setPageBrush(brushPicture);
-    const Point origin{currentDoc().scrollX, currentDoc().scrollY};
+    const Point origin{documents().current().scrollX, documents().current().scrollY};
     drawOffScreen(painter, geometry, {0, 0, width, height}, origin,
                   DiagramBand(shell().interaction(), geometry, origin.y, origin.y + height));
     painter.setPageBrush(screenPage);

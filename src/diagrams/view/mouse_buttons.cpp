@@ -39,8 +39,8 @@ HitCode beginPress(Interaction& interaction)
 {
     interaction.band.from.x = interaction.mouse.x;
     interaction.band.from.y = interaction.mouse.y;
-    interaction.press.origin.x = currentDoc().scrollX;
-    interaction.press.origin.y = currentDoc().scrollY;
+    interaction.press.origin.x = documents().current().scrollX;
+    interaction.press.origin.y = documents().current().scrollY;
     // The hovered element answers for its whole row, but the hover stands still during an edit.
     if (interaction.edit.row != 0 &&
         !touches(paintedRect(elem(interaction.hover.element)), interaction.mouse.x, interaction.mouse.y))

@@ -145,7 +145,7 @@ void drawHint(Painter& painter, const Interaction& interaction)
     if (interaction.dropPending() || interaction.state == UiState::Wiring || !hoversShownElement() ||
         isGroupBox(hovered))
         return;
-    const bool showsId = currentDoc().displayFlags.has(DisplayFlag::ShrinkElements);
+    const bool showsId = documents().current().displayFlags.has(DisplayFlag::ShrinkElements);
     std::string hint = showsId ? getElemId(interaction.hover.element) : getElemRef(interaction.hover.element);
     if (!showsId && interaction.hitZone == HitZone::TitleIcon)
         hint = hovered.is(ElemType::Group) ? getElemPreset(interaction.hover.element)

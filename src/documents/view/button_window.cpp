@@ -5,6 +5,7 @@
 #include "documents/flat_text.h"
 #include "documents/passages.h"
 #include "documents/view/speech.h"
+#include "shell/shell.h"
 #include "ui/picker.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -51,7 +52,7 @@ bool ButtonWindow::openRtfFile(std::string path)
 {
     if (!DocumentWindow::openRtfFile(std::move(path)))
         return false;
-    curDoc = which_;
+    shell().frameState().markerDoc = which_;
     return true;
 }
 
@@ -115,7 +116,7 @@ void ButtonWindow::keyPressEvent(QKeyEvent* event)
 
 void ButtonWindow::mousePressEvent(QMouseEvent* event)
 {
-    curDoc = which_;
+    shell().frameState().markerDoc = which_;
     if (event->button() == Qt::LeftButton) {
         curButton = hitTestButton(event->pos());
         holdingButton_ = curButton.has_value();

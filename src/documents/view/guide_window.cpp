@@ -54,7 +54,7 @@ void GuideWindow::runPendingAutoRun()
 bool GuideWindow::executeSio(const std::string& path)
 {
     shell().setFileMenu(viewName(), true);
-    curDoc = MarkerDoc::Guide;
+    shell().frameState().markerDoc = MarkerDoc::Guide;
     // A package that is cancelled or can't be read leaves the view as it was.
     if (!shell().execSioFile(&doc(), path))
         return false;

@@ -115,7 +115,7 @@ void ReportWindow::clicked()
 void ReportWindow::paintEvent(QPaintEvent* event)
 {
     ButtonWindow::paintEvent(event);
-    if (curDoc != MarkerDoc::Report || isActiveView())
+    if (shell().frameState().markerDoc != MarkerDoc::Report || isActiveView())
         return;
     const int start = textCursor().selectionStart();
     QPainter(viewport()).drawImage(cursorRect(doc().range(start, start)).topLeft(), namedImage("pointer"));

@@ -41,28 +41,28 @@ void closeCurrentPanel()
     shell().showPane(panelCount > 0 ? Pane::Panel : editorPane(shell().frameState().activeEditor));
 }
 
-/// The sheet whose tab takes the place of a closed one: the next, or else the one before. 0 when none is left.
-int neighbourSheet(int closed)
+/// The sheet whose tab takes the place of a closed one: the next, or else the one before. None when none is left.
+DataSlotId neighbourSheet(DataSlotId closed)
 {
-    int neighbour = 0;
-    for (int slot = 1; slot < dataSlotCount && neighbour < closed; ++slot)
-        if (dataSlots[slot].root != 0)
+    DataSlotId neighbour = noDataSlot;
+    for (DataSlotId slot = firstDataSlot; slot.index() < dataSlotCount && neighbour < closed; ++slot)
+        if (dataSlots()[slot].root != 0)
             neighbour = slot;
     return neighbour;
 }
 
 void closeCurrentSheet()
 {
-    const int slot = findDataSlot(curSheetName());
-    if (slot <= 0 || curSheetName() == seriesSheetName || curSheetName() == tableSheetName)
+    const DataSlotId slot = findDataSlot(curSheetName());
+    if (!slot || curSheetName() == seriesSheetName || curSheetName() == tableSheetName)
         return;
     endElementEdit();
     // The question asked so far is only whether to close: edited cells are also offered for saving.
-    if (isSheetEdited(slot) && confirmReplaceSheet && !confirmReplaceSheet(slot))
+    if (isSheetEdited(slot) && dataSlots().confirmReplace && !dataSlots().confirmReplace(slot))
         return;
     closeDataSlot(slot);
-    if (const int neighbour = neighbourSheet(slot))
-        openDataSlot(dataSlots[neighbour].name);
+    if (const DataSlotId neighbour = neighbourSheet(slot))
+        openDataSlot(dataSlots()[neighbour].name);
     else
         loadParamFrame("NoName", "[[ColumnName],[0]]");
     shell().redraw(Pane::Panel);
@@ -70,10 +70,11 @@ void closeCurrentSheet()
 }
 
 /// The user slot behind the current diagram tab; the policy is shown through a slot that has only its path.
-std::optional<int> currentTabSlot()
+std::optional<DocSlotId> currentTabSlot()
 {
-    for (int slot = firstDocTab; slot < docSlotCount; ++slot)
-        if (slot == curDocSlot || (curDocSlot == policyDocSlot && docSlot(slot).path == docSlot(policyDocSlot).path))
+    for (DocSlotId slot = documents().firstTab; slot < documents().userEnd; ++slot)
+        if (slot == documents().shown ||
+            (documents().shown == policyDocSlot && documents().slot(slot).path == documents().slot(policyDocSlot).path))
             return slot;
     return std::nullopt;
 }
@@ -114,7 +115,7 @@ Closing closingOfActiveView()
     case ViewKind::Guide:
         return {"Delete (RichEdit) Guide Content", [] { clearDocument(Pane::Guide, settings().guideRtfPath); }};
     case ViewKind::Diagram:
-        return {"Remove Diagram without Saving\n" + currentDoc().path, closeDiagram};
+        return {"Remove Diagram without Saving\n" + documents().current().path, closeDiagram};
     case ViewKind::Panel:
         return {"Close current Panel", closeCurrentPanel};
     default:
@@ -138,7 +139,7 @@ void closeCurrent()
 void closeDiagram()
 {
     Interaction& interaction = shell().interaction();
-    const std::optional<int> slot = currentTabSlot();
+    const std::optional<DocSlotId> slot = currentTabSlot();
     if (!slot || (settings().sys1Flags.has(Sys1::AskBeforeClosing) &&
                   askYesNoCancel("Save File", "Do you need to save this file before closing?") != Answer::No))
         return;
@@ -147,15 +148,15 @@ void closeDiagram()
     interaction.curElement = interaction.hover.element = interaction.menuElement = noRow;
     shell().panelState().selection.hovered = noRow;
 
-    if (*slot == curDocSlot) {
-        const std::string path = currentDoc().path;
-        deleteDoc(std::string(slotName(*slot)));
+    if (*slot == documents().shown) {
+        const std::string path = documents().current().path;
+        documents().remove(std::string(documents().name(*slot)));
         reloadIfVenue(path);
     } else {
-        removeUserSlot(*slot); // a stand-in holds no tree, only its slot goes
+        documents().removeUserSlot(*slot); // a stand-in holds no tree, only its slot goes
     }
     rebuildOpenDocList();
-    curDocSlot = lastDocSlot = std::min(*slot, docSlotCount - 1);
+    documents().shown = documents().lastTab = std::min(*slot, documents().userEnd - 1);
     shell().command(Cmd::ShowDiagram);
 }
 

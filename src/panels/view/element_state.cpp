@@ -28,7 +28,8 @@ bool isCarried(int row)
 {
     Interaction& interaction = shell().interaction();
     return (interaction.state == UiState::MovePending || interaction.state == UiState::CopyPending) &&
-           interaction.pickTab == curDocSlot && (row == interaction.anchor || elem(row).flags.has(ElemFlag::Marked));
+           interaction.pickTab == documents().shown &&
+           (row == interaction.anchor || elem(row).flags.has(ElemFlag::Marked));
 }
 
 /// The brush of a state that has one of its own. `page` grounds a greyed element.

@@ -51,8 +51,8 @@ void drawSeriesList(Painter& painter, const Rect& view, SeriesList& list)
 {
     list.shown = {};
     list.rowsThatFit = (view.height() - sheetTop - bottomMargin) / sheetRowPitch();
-    const DataSlot& sheet = dataSlots.at(seriesSlot);
-    if (list.top < 0 || seriesSlot == 0 || sheet.root == 0)
+    const DataSlot& sheet = dataSlots().at(dataSlots().series);
+    if (list.top < 0 || !dataSlots().series || sheet.root == 0)
         return;
     const std::span<const NodeId> rows = sheetRows(sheet.root);
     if (rows.empty())
