@@ -92,8 +92,8 @@ TEST_F(LongLoads, AFrameTooLargeForASheetIsRefusedBeforeItsRowsAreMade)
     clearTrace();
     python("big = pd.DataFrame(np.zeros((500_000, 50)))\ntr.gen.load(big)");
     EXPECT_EQ(traceErrors(), "");
-    EXPECT_EQ(dataSlots[curDataSlot].name, "big");
-    EXPECT_EQ(dataSlots[curDataSlot].rowCount, 500'001);
+    EXPECT_EQ(dataSlots()[dataSlots().current].name, "big");
+    EXPECT_EQ(dataSlots()[dataSlots().current].rowCount, 500'001);
 }
 
 // A cell of many megabytes became one row that every pass over the sheet took seconds to read; a file with such a
@@ -142,7 +142,7 @@ TEST_F(LongLoads, TheWindowPaintsWhileALongSeriesGoesToTheSeriesSheet)
         python("tr.gen.load(s)");
     }
     EXPECT_EQ(traceErrors(), "");
-    EXPECT_EQ(dataSlots[seriesSlot].rowCount, 3'000'001);
+    EXPECT_EQ(dataSlots()[dataSlots().series].rowCount, 3'000'001);
     EXPECT_GE(menuPaints, 3);
 }
 

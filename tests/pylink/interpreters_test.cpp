@@ -54,8 +54,14 @@ TEST_F(Interpreters, ADeadBridgeFailsAtOnceUntilItIsRestarted)
 
 TEST_F(Interpreters, TheShortNamesBecomeThePackagesOnFirstUse)
 {
-    EXPECT_EQ(run("type(np), pd, np is sys.modules['numpy']"), "(<class 'module'>, <module 'pandas'>, False)\n");
+    // A statement waits for the imports begun at the start, so numpy and pandas are in place by the first one.
+    EXPECT_EQ(run("type(np), np is sys.modules['numpy'], pd is sys.modules['pandas']"),
+              "(<class 'module'>, True, True)\n");
     EXPECT_EQ(run("print(np.dot([1,2],[3,4]))\nnp is sys.modules['numpy']"), "11\nTrue\n");
+    // A package not yet imported stands in until its first use.
+    EXPECT_EQ(run("import pytavrik\ncs = pytavrik.lazy_module('colorsys')\n'colorsys' in sys.modules, type(cs), cs"),
+              "(False, <class 'module'>, <module 'colorsys'>)\n");
+    EXPECT_EQ(run("print(cs.rgb_to_hsv(1, 0, 0))\ncs is sys.modules['colorsys']"), "(0.0, 1.0, 1)\nTrue\n");
 }
 
 TEST_F(Interpreters, AFigureArrivesAsABitmapOf256Colours)

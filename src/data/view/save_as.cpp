@@ -45,7 +45,8 @@ std::optional<std::string> askXmlFile(std::string start)
 /// The document's own file; for one that came with the program, its name in the current folder.
 std::string proposedDiagramFile()
 {
-    const std::string folder = shownView() == ViewKind::Mimic ? joinPath(folders().szDataRoot, "Automatons") : folders().szPath;
+    const std::string folder =
+        shownView() == ViewKind::Mimic ? joinPath(folders().szDataRoot, "Automatons") : folders().szPath;
     std::string path = documents().shown < webPageDocSlot ? documents().current().path : "";
     if (path.empty())
         return folder;
@@ -238,8 +239,8 @@ bool saveRobotXml()
 bool saveVenueAs()
 {
     const std::string& own = documents().current().path;
-    const auto path = shell().askSaveFile(
-        {"Save Venue File", "Venue Files (*.xml);;All (*)", own.empty() ? joinPath(folders().szDataRoot, "Venues") : own, "xml"});
+    const auto path = shell().askSaveFile({"Save Venue File", "Venue Files (*.xml);;All (*)",
+                                           own.empty() ? joinPath(folders().szDataRoot, "Venues") : own, "xml"});
     return path && saveXml(*path, documents().slot(documents().shown));
 }
 

@@ -14,8 +14,6 @@ namespace tavrik {
 
 constexpr int noHoverCell = -10;
 
-constexpr int sheetTop = 0; ///< Offset of the grid from the top of the canvas.
-
 /// The horizontal bands of the grid, from the top.
 enum class SheetBand { Header, Frozen, Names, Rows };
 
