@@ -28,11 +28,11 @@ constexpr int bracketDepths = 256;
 /// A matrix literal from its opening bracket to its closing item. Each row goes into the table as soon as it ends, so
 /// the stack holds the literal's marker and the row being read, however large the literal is.
 struct MatrixBuild {
-    NodeId table = 0;
-    NodeId last = 0; ///< the row written last, at first the header
-    int base = 0;    ///< the stack count above the literal's marker
-    int rows = 0;    ///< written so far
-    int columns = 0; ///< of the first row
+    NodeId table = noNode;
+    NodeId last = noNode; ///< the row written last, at first the header
+    int base = 0;         ///< the stack count above the literal's marker
+    int rows = 0;         ///< written so far
+    int columns = 0;      ///< of the first row
 };
 
 /// The calculator: what it keeps from one run to the next.

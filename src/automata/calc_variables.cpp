@@ -56,7 +56,7 @@ bool storeValue(ProcArgs& args, std::string_view name, ArgType type, std::string
     }
     std::string stored(text);
     if (type == ArgType::Matrix && isMatrixTable(static_cast<Word>(leadingInt(text))))
-        stored = std::to_string(copyTable(static_cast<NodeId>(leadingInt(text))));
+        stored = std::to_string(copyTable(NodeId::fromWord(static_cast<Word>(leadingInt(text)))).word());
     if (const NodeId old = setRegister(name, stored, static_cast<int>(type)))
         clearTable(old, args.traceOutput());
     return true;
@@ -89,7 +89,7 @@ public:
         addRow(escapeText(title));
     }
 
-    explicit operator bool() const { return header_ != 0; }
+    explicit operator bool() const { return header_ != noNode; }
 
     void addRow(std::string_view storedRow) { last_ = appendSheetRow(header_, last_, storedRow); }
 
@@ -102,8 +102,8 @@ public:
     }
 
 private:
-    NodeId header_ = 0;
-    NodeId last_ = 0;
+    NodeId header_ = noNode;
+    NodeId last_ = noNode;
 };
 
 } // namespace
@@ -135,7 +135,7 @@ void clearTable(NodeId table, TraceOutput output)
     const NodeId header = firstChild(table);
     for (const NodeId row : children(header)) {
         if (tracesDetail(output, Sys2::Trace))
-            printLinef("?....clear.: %8d [%s]", youngerSibling(row), lineOf(row));
+            printLinef("?....clear.: %8d [%s]", youngerSibling(row).word(), lineOf(row));
     }
     freeSubtree(header);
 }
@@ -160,7 +160,7 @@ int procIdent(CalcRun& run, std::string_view text)
     } else if (text.ends_with('\'')) {
         const std::string_view name = text.substr(0, text.size() - 1);
         const auto reg = getRegister(name);
-        const auto table = static_cast<Word>(reg ? leadingInt(reg->value) : 0);
+        const auto table = NodeId::fromWord(static_cast<Word>(reg ? leadingInt(reg->value) : 0));
         if (!reg || reg->type != static_cast<int>(ArgType::Matrix) || !isMatrixTable(table)) {
             printOutf("!%s is not a matrix: only a matrix can be transposed.\n", name);
             return stop;
@@ -200,7 +200,7 @@ int procAssign(CalcRun& run, std::string_view)
             if (value.text.ends_with('\''))
                 printOut("!Transpose must be stored first.\n");
             else
-                showTable(run.calculator, static_cast<NodeId>(leadingInt(reg->value)));
+                showTable(run.calculator, NodeId::fromWord(static_cast<Word>(leadingInt(reg->value))));
         } else if (reg->type == static_cast<int>(ArgType::Name)) {
             const std::string quoted = fetchChainText(static_cast<Word>(leadingInt(reg->value)));
             showValue(run.calculator, quoted.size() >= 2 ? std::string_view(quoted).substr(1, quoted.size() - 2) : "");

@@ -26,7 +26,7 @@ std::string rowText(const RowMatrix& matrix, std::size_t row)
 bool writeMatrixNamed(const RowMatrix& matrix, std::string_view name)
 {
     const NodeId root = openDataSlot(name, {SlotOpen::Replace, SlotOpen::Bare});
-    if (root == 0)
+    if (root == noNode)
         return false;
     const auto size = static_cast<int>(matrix.size() << rowCountShift | matrix.front().size());
     const AttrLine datasetLine(RlValues{.type = ElemType::Table, .image = size}, "");

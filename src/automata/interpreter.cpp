@@ -33,7 +33,7 @@ enum class FrameKind { Choice, Repeat, Entry, Call };
 struct AutoFrame {
     FrameKind kind = FrameKind::Choice;
     int element = 0;
-    NodeId node = 0;
+    NodeId node = noNode;
     std::size_t stepStart = 0;           ///< where the element began to read
     std::optional<std::size_t> position; ///< the cursor to go back to after a failure
 };
@@ -161,9 +161,9 @@ private:
         printOut("!The waiting run ends here: the diagram that held the step it waited at was closed or replaced.\n");
         chain().automaton = WaitState::None;
         if (chain().mark == waitNode_)
-            chain().mark = 0;
+            chain().mark = noNode;
         waitElement_ = 0;
-        waitNode_ = 0;
+        waitNode_ = noNode;
     }
 
     void begin(int start)
@@ -191,7 +191,7 @@ private:
     {
         chain().automaton = WaitState::None;
         if (chain().mark == waitNode_)
-            chain().mark = 0;
+            chain().mark = noNode;
         run_.result = AutoResult::Failed;
         element_ = waitElement_;
     }
@@ -410,7 +410,7 @@ private:
     int previous_ = 0;
     int start_ = 0; ///< where the last fresh run started
     int waitElement_ = 0;
-    NodeId waitNode_ = 0;
+    NodeId waitNode_ = noNode;
     std::uint64_t waitTree_ = 0;
     int steps_ = 0;
     std::size_t stepStart_ = 0;

@@ -21,7 +21,7 @@ constexpr int dimensionMask = (1 << dimensionShift) - 1;
 NodeId headerOf(NodeId table)
 {
     const NodeId header = firstChild(table);
-    return header && typeOf(header) == ElemType::Table ? header : 0;
+    return header && typeOf(header) == ElemType::Table ? header : noNode;
 }
 
 bool isMatrixRow(NodeId row)
@@ -54,7 +54,7 @@ public:
 
 private:
     NodeId header_;
-    NodeId last_ = 0;
+    NodeId last_ = noNode;
 };
 
 RowMatrix columnsOf(const RowMatrix& matrix, int rows, int firstColumn, int lastColumn)
@@ -247,7 +247,7 @@ std::size_t numberLength(std::string_view text)
 
 bool isMatrixTable(Word handle)
 {
-    return handle != 0 && isNode(handle) && headerOf(handle) != 0;
+    return handle != 0 && isNode(handle) && headerOf(NodeId::fromWord(handle));
 }
 
 MatrixSize matDims(NodeId table)
@@ -398,7 +398,7 @@ NodeId combineMatrices(NodeId left, NodeId right, const EntryRule& rule)
         for (std::size_t j = 1; j < p[i].size() && j < q[i].size(); ++j) {
             const std::optional<double> entry = rule(p[i][j], q[i][j]);
             if (!entry)
-                return 0;
+                return noNode;
             p[i][j] = *entry;
         }
     }
@@ -412,7 +412,7 @@ NodeId combineWithNumber(NodeId table, double number, bool numberFirst, const En
         for (std::size_t j = 1; j < p[i].size(); ++j) {
             const std::optional<double> entry = numberFirst ? rule(number, p[i][j]) : rule(p[i][j], number);
             if (!entry)
-                return 0;
+                return noNode;
             p[i][j] = *entry;
         }
     }
@@ -472,12 +472,12 @@ NodeId matSolve(NodeId a, NodeId b)
     for (int i = 1; i <= n && i < std::ssize(vector); ++i)
         work[i][3] = vector[i][1];
     if (refuseNonFinite(matrix) || refuseNonFinite(work))
-        return 0;
+        return noNode;
     if (!invertible(Elimination(a)))
-        return 0;
+        return noNode;
     if (qrDecompose(matrix, n, work)) {
         reportSingular();
-        return 0;
+        return noNode;
     }
     qrSolve(matrix, n, work);
     return writeMatrix(work, 1, 3, n, 3);
@@ -487,7 +487,7 @@ NodeId matInverse(NodeId table)
 {
     const auto elimination = invertible(Elimination(table));
     if (!elimination)
-        return 0;
+        return noNode;
     const int n = elimination->n;
     return writeMatrix(elimination->m, 1, n + 1, n, 2 * n);
 }
@@ -496,7 +496,7 @@ std::pair<NodeId, NodeId> matEchelon(NodeId table)
 {
     const Elimination elimination(table);
     if (!invertible(elimination))
-        return {0, 0};
+        return {noNode, noNode};
     const int n = elimination.n;
     return {writeMatrix(columnsOf(elimination.m, n, 1, n)), writeMatrix(columnsOf(elimination.m, n, n + 1, 2 * n))};
 }
@@ -532,7 +532,7 @@ NodeId matEigenvalues(NodeId table)
     const int n = matDims(table).columns;
     RowMatrix a = readMatrix(table);
     if (refuseNonFinite(a))
-        return 0;
+        return noNode;
     const int exponent = scaleNearOne(a);
     balanceMatrix(a, n);
     PaintPause pause;
@@ -542,7 +542,7 @@ NodeId matEigenvalues(NodeId table)
             a[i][j] = 0;
     RowMatrix values = zeroRowMatrix(n, 2);
     if (!eigenQR(a, n, values, &pause))
-        return 0;
+        return noNode;
     for (int i = 1; i <= n; ++i)
         for (const int part : {1, 2})
             values[i][part] = std::ldexp(values[i][part], exponent);
@@ -554,7 +554,7 @@ std::pair<NodeId, NodeId> matEigenvectors(NodeId table)
     const int n = matDims(table).columns;
     const RowMatrix oneBased = readMatrix(table);
     if (refuseNonFinite(oneBased))
-        return {0, 0};
+        return {noNode, noNode};
     RowMatrix a(n, std::vector<double>(n));
     for (int i = 0; i < n; ++i)
         for (int j = 0; j < n; ++j)
@@ -570,7 +570,7 @@ std::pair<NodeId, NodeId> matEigenvectors(NodeId table)
             system.vectors[i][i] = 1;
     } else if (code != 0) {
         printOut("!Unable to close on a result.\n");
-        return {0, 0};
+        return {noNode, noNode};
     }
     RowMatrix vectors = zeroRowMatrix(n, n);
     RowMatrix values = zeroRowMatrix(2, n);

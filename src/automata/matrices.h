@@ -25,6 +25,10 @@ struct MatrixSize {
 
 /// Whether a number names a table whose header stands in place.
 bool isMatrixTable(Word handle);
+inline bool isMatrixTable(NodeId table)
+{
+    return isMatrixTable(table.word());
+}
 /// The count of rows, and the fields of the last row. 0 by 0 for anything that is no table.
 MatrixSize matDims(NodeId table);
 

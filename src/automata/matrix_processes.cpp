@@ -41,7 +41,7 @@ bool refuseLiteral(ProcArgs& args, MatrixBuild& build, const std::string& messag
 {
     args.refuse(message);
     freeSubtree(build.table);
-    build.table = 0;
+    build.table = noNode;
     return false;
 }
 
@@ -122,7 +122,7 @@ std::optional<std::string> entryNumber(ProcArgs& args, MatrixBuild& build, ProcA
     case ArgType::Number:
         return fmtNumber(value.value);
     case ArgType::Matrix: {
-        const MatrixSize size = matDims(static_cast<NodeId>(leadingInt(value.text)));
+        const MatrixSize size = matDims(NodeId::fromWord(static_cast<Word>(leadingInt(value.text))));
         refuseLiteral(args, build,
                       fmt::sprintf("!A matrix of %dx%d cannot be an entry of a matrix.\n", size.rows, size.columns));
         return std::nullopt;
@@ -162,7 +162,7 @@ bool endRow(ProcArgs& args, MatrixBuild& build)
 
 NodeId tableOf(const ArgValue& value)
 {
-    return static_cast<NodeId>(leadingInt(value.text));
+    return NodeId::fromWord(static_cast<Word>(leadingInt(value.text)));
 }
 
 /// The matrix that a process takes; nothing, after a message, when the entry is none or it has no rows.
@@ -259,7 +259,7 @@ int procHes(CalcRun& run, std::string_view)
 int procEig(CalcRun& run, std::string_view)
 {
     const auto table = matrixArg(run.args, "eig", true, Work::Eigenvalues);
-    const NodeId values = table ? matEigenvalues(*table) : 0;
+    const NodeId values = table ? matEigenvalues(*table) : noNode;
     if (!values)
         return stop;
     run.args.pushMatrix(values);

@@ -47,14 +47,14 @@ std::optional<std::string> resolveLocalPath(std::string_view text)
 void releasePage(RuleRun& run)
 {
     const NodeId root = documents().root(webPageDocSlot);
-    if (root == 0)
+    if (root == noNode)
         return;
     const std::vector<NodeId> nodes = subtreeNodes(root);
     const std::unordered_set<NodeId> released(nodes.begin(), nodes.end());
     for (const int slot : run.heldSlots) {
         SlotRow& list = slotRow(slot);
         for (int index = list.count() - 1; index >= list.cursor; --index)
-            if (released.contains(list.word(index)))
+            if (released.contains(list.node(index)))
                 list.erase(index);
     }
     documents().remove(documents().name(webPageDocSlot));
@@ -107,7 +107,7 @@ AutoResult nextQueryNode(RuleRun& run, int row)
         freeQuerySlot(run, std::exchange(elem(row).querySlot, 0));
         return AutoResult::Failed;
     }
-    run.node = list.word(list.cursor++);
+    run.node = list.node(list.cursor++);
     run.input.reset(titleOf(run.node));
     return AutoResult::Matched;
 }
@@ -149,7 +149,7 @@ AutoResult biXPath(RuleRun& run, int row, const std::string& text)
         return AutoResult::Failed;
     if (!text.starts_with('/'))
         findPath(SlotContent::Nodes, "/vqztset/" + text + "/*", elem(row).querySlot);
-    else if (documents().root(webPageDocSlot) != 0)
+    else if (documents().root(webPageDocSlot) != noNode)
         findPath(SlotContent::Nodes, "/" + documents().name(webPageDocSlot) + text, elem(row).querySlot);
     return nextQueryNode(run, row);
 }
@@ -175,7 +175,7 @@ void endQueries(RuleRun& run)
 
 bool isDocumentNode(NodeId node)
 {
-    for (DocSlotId slot{0}; node != 0 && slot.index() < docSlotCapacity; ++slot)
+    for (DocSlotId slot{0}; node != noNode && slot.index() < docSlotCapacity; ++slot)
         if (const NodeId root = documents().root(slot))
             for (const WalkStep step : descendants(root))
                 if (step.node == node)
@@ -186,7 +186,7 @@ bool isDocumentNode(NodeId node)
 void forgetReleasedPageNode(RuleRun& run)
 {
     if (!isDocumentNode(run.node))
-        run.node = 0;
+        run.node = noNode;
 }
 
 } // namespace tavrik

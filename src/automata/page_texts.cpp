@@ -20,12 +20,12 @@ constexpr std::string_view addressMark = "^~";
 /// The node after another in document order; 0 at the document's end.
 NodeId nextPageNode(NodeId node)
 {
-    if (const NodeId child = node != 0 ? firstChild(node) : 0)
+    if (const NodeId child = node != noNode ? firstChild(node) : noNode)
         return child;
-    for (; node != 0 && kindOf(node) != NodeKind::RootEntry; node = parentOf(node))
+    for (; node != noNode && kindOf(node) != NodeKind::RootEntry; node = parentOf(node))
         if (const NodeId sibling = youngerSibling(node))
             return sibling;
-    return 0;
+    return noNode;
 }
 
 bool isTag(NodeId node, std::string_view name)
@@ -50,7 +50,7 @@ std::string wordsBelow(NodeId node)
 /// The words of the next text of the page, where the run's node moves to.
 std::optional<std::string> takeNextText(NodeId& at)
 {
-    for (NodeId node = nextPageNode(at); node != 0; node = nextPageNode(node))
+    for (NodeId node = nextPageNode(at); node != noNode; node = nextPageNode(node))
         if (typeOf(node) == ElemType::Data)
             return wordsOf(at = node);
     return std::nullopt;
@@ -59,7 +59,7 @@ std::optional<std::string> takeNextText(NodeId& at)
 /// A row that holds a table gives way to that table's rows.
 std::optional<std::string> takeRowWith(NodeId& at, std::string_view wanted)
 {
-    for (NodeId node = nextPageNode(at); node != 0; node = nextPageNode(node)) {
+    for (NodeId node = nextPageNode(at); node != noNode; node = nextPageNode(node)) {
         if (!isTag(node, "tr"))
             continue;
         const std::vector<NodeId> row = subtreeNodes(node);
@@ -90,7 +90,7 @@ void handToFormula(RuleRun& run, int row)
 
 bool isExcluded(std::string_view address)
 {
-    const auto isNamed = [address](NodeId entry) { return contains(address, titleOf(entry)); };
+    const auto isNamed = [address](Word entry) { return contains(address, titleOf(NodeId::fromWord(entry))); };
     return std::ranges::any_of(slotRow(anchorExclusionSlot).words(), isNamed) ||
            (!settings().searchEngineDomain.empty() && contains(address, settings().searchEngineDomain));
 }
@@ -99,7 +99,7 @@ bool isExcluded(std::string_view address)
 
 AutoResult biAttribute(RuleRun& run, int row, const std::string& name)
 {
-    if (run.node == 0)
+    if (run.node == noNode)
         return AutoResult::Failed;
     run.input.write(getMarkupAttr(rawAttrOf(run.node, "id"), trimRight(name, "= ")).value_or(""));
     handToFormula(run, row);
@@ -134,11 +134,11 @@ AutoResult biMatch(RuleRun& run, int row, const std::string& name)
 
 AutoResult biAnchor(RuleRun& run, int row, const std::string&)
 {
-    const auto address = run.node != 0 ? getMarkupAttr(rawAttrOf(run.node, "id"), "href") : std::nullopt;
+    const auto address = run.node != noNode ? getMarkupAttr(rawAttrOf(run.node, "id"), "href") : std::nullopt;
     if (!address || isExcluded(*address))
         return resultByPass(row);
     std::string following;
-    for (NodeId node = nextPageNode(run.node); node != 0 && !isTag(node, "a"); node = nextPageNode(node))
+    for (NodeId node = nextPageNode(run.node); node != noNode && !isTag(node, "a"); node = nextPageNode(node))
         following += wordsOf(node);
     setTextRegister(elemTitle(fixedRow::overlayBox),
                     fmt::format("{}{}{}\n{}", wordsBelow(run.node), addressMark, *address, following));
@@ -147,12 +147,12 @@ AutoResult biAnchor(RuleRun& run, int row, const std::string&)
 
 AutoResult biGetUrl(RuleRun& run, int row, const std::string& name)
 {
-    const auto address = run.node != 0 ? markedAddress(titleOf(run.node)) : std::nullopt;
+    const auto address = run.node != noNode ? markedAddress(titleOf(run.node)) : std::nullopt;
     if (!address)
         return AutoResult::Failed;
     run.input.write(*address);
     dbStoreField(name, *address);
-    dbStoreField("curnode", fmt::format("{:x}", run.node));
+    dbStoreField("curnode", fmt::format("{:x}", run.node.word()));
     return resultByPass(row);
 }
 
@@ -161,9 +161,9 @@ AutoResult biAttach(RuleRun& run, int row, const std::string&)
     constexpr int hexadecimal = 16;
     const std::string text = dbLookup("lastm").value_or("");
     printLinef("!attach: [%s]", text);
-    run.node = static_cast<NodeId>(leadingInt(dbLookup("curnode").value_or(""), hexadecimal));
+    run.node = NodeId::fromWord(static_cast<Word>(leadingInt(dbLookup("curnode").value_or(""), hexadecimal)));
     forgetReleasedPageNode(run);
-    if (run.node == 0 || titleOf(run.node).empty())
+    if (run.node == noNode || titleOf(run.node).empty())
         return AutoResult::Failed;
     setAttr(run.node, "cp", text);
     return resultByPass(row);

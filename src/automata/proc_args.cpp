@@ -100,7 +100,7 @@ void ProcArgs::pushComplex(ComplexValue value)
 
 void ProcArgs::pushMatrix(NodeId table)
 {
-    push(ArgType::Matrix, std::to_string(table));
+    push(ArgType::Matrix, std::to_string(table.word()));
 }
 
 ProcArg ProcArgs::popText()
@@ -177,7 +177,7 @@ ArgValue ProcArgs::popNumberOperand(std::string_view process)
     ArgValue value = popOperand();
     if (value.is(ArgType::Matrix)) {
         // Read as a number, the matrix would be the node that holds its table.
-        const MatrixSize size = matDims(static_cast<NodeId>(leadingInt(value.text)));
+        const MatrixSize size = matDims(NodeId::fromWord(static_cast<Word>(leadingInt(value.text))));
         refuse(fmt::sprintf("!%s takes numbers, and is given a %dx%d matrix.\n", process, size.rows, size.columns));
         value = {ArgType::Number, "0.", 0};
     }

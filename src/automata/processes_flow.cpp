@@ -371,7 +371,7 @@ int procPrint(CalcRun& run, std::string_view argument)
     const ArgValue a = run.args.pop();
     if (run.args.refused())
         return stop;
-    const auto table = static_cast<NodeId>(leadingInt(a.text));
+    const auto table = NodeId::fromWord(static_cast<Word>(leadingInt(a.text)));
     const bool matrix = a.is(ArgType::Matrix) && isMatrixTable(table);
     if (matrix && matDims(table).rows > 1 &&
         static_cast<std::size_t>(matDims(table).rows) * matDims(table).columns > mostEntriesOnALine) {

@@ -43,7 +43,7 @@ Operands popNumberOperands(ProcArgs& args, std::string_view process)
 
 NodeId tableOf(const ArgValue& value)
 {
-    return static_cast<NodeId>(leadingInt(value.text));
+    return NodeId::fromWord(static_cast<Word>(leadingInt(value.text)));
 }
 
 bool isMatrix(const ArgValue& value)

@@ -25,8 +25,8 @@ struct RuleRun {
     /// The outcome of the last step. A step without one of its own passes it on.
     AutoResult result = AutoResult::Failed;
     AutoInput input;
-    /// The current node of the page being read; 0 for none.
-    NodeId node = 0;
+    /// The current node of the page being read, or none.
+    NodeId node = noNode;
     /// Whether this run has found or started a browser.
     bool browserReached = false;
     /// Set by "_browser": the next web link of this run opens a window of its own.

@@ -19,7 +19,7 @@ namespace {
 NodeId loadCell(int position, int column)
 {
     const NodeId row = getSheetRowN(curSheetSlot().root, MissingRows::Create, position);
-    return row && loadElem(row, fixedRow::cellEditor, column) ? row : 0;
+    return row && loadElem(row, fixedRow::cellEditor, column) ? row : noNode;
 }
 
 std::vector<NodeId> documentRows()

@@ -125,7 +125,7 @@ private:
         appendPacked(start, dataRowLineStart);
         return start;
     }();
-    NodeId last_ = 0;
+    NodeId last_ = noNode;
     std::size_t storeSizeBefore_ = nodeStore.size();
 };
 
@@ -270,7 +270,7 @@ struct CsvImporter::Rows {
         CanvasGeometry& geometry = shell().canvasGeometry();
         const bool madeLater = later_ && storeHasRoomForWords(wordsNeeded_);
         if (later_ && !madeLater && !makeLater())
-            return 0;
+            return noNode;
         if (lasting_ && frameCells_)
             forgetSheetFrame(sheetNameOf(how_.source)); // its sheet goes now
 
@@ -279,10 +279,10 @@ struct CsvImporter::Rows {
         const NodeId root = openDataSlot(how_.source, flags);
         if (root && madeLater && !makeLater()) {
             sizeSheetColumns(dataSlots().current); // what cannot be: the room was there
-            return 0;
+            return noNode;
         }
         if (!root)
-            return 0;
+            return noNode;
         adoptChildren(root, draft_);
         forgetSheetRows(root);
         if (work_) {
@@ -501,7 +501,7 @@ std::optional<std::size_t> CsvImporter::addText(std::string_view text, bool more
 NodeId CsvImporter::finish()
 {
     how_.quiet = false;
-    const NodeId root = rows_ ? rows_->finish() : 0;
+    const NodeId root = rows_ ? rows_->finish() : noNode;
     rows_.reset();
     return root;
 }
@@ -509,15 +509,15 @@ NodeId CsvImporter::finish()
 NodeId importCsvText(std::string_view text, const CsvImport& how, std::optional<FrameCells>* frameCells)
 {
     CsvImporter importer(how, frameCells);
-    return importer.addWhole(text) ? importer.finish() : 0;
+    return importer.addWhole(text) ? importer.finish() : noNode;
 }
 
 NodeId loadCsvToSheet(const std::string& path, std::optional<FrameCells>* frameCells)
 {
     if (!canNameSheet(path))
-        return 0;
+        return noNode;
     const auto file = readCsvFile(path);
-    const NodeId root = file ? importCsvText(file->text, fileImport(path), frameCells) : 0;
+    const NodeId root = file ? importCsvText(file->text, fileImport(path), frameCells) : noNode;
     if (root)
         curSheetSlot().fileForm = {file->encoding, firstLineEnd(file->text).value_or("\n")};
     return root;

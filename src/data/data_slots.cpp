@@ -136,17 +136,17 @@ NodeId openDataSlot(std::string_view id, Flags<SlotOpen> flags)
             printOutf("!Cannot open \"%s\" as a sheet: its DataFrame would be %s, which is the DataFrame of the sheet "
                       "\"%s\". Give the file another name, or close that sheet first.\n",
                       id, sheetIdentifier(sheetNameOf(id)), sheets[other].name);
-            return 0;
+            return noNode;
         }
     }
     const DataSlotId index = existing ? existing : freeDataSlot();
     if (!index) {
         printOutf("!Cannot open \"%s\": %d sheets are open. Please close one first.\n", id, dataSlotCount - 1);
-        return 0;
+        return noNode;
     }
     if (existing && flags.has(SlotOpen::Replace) && isSheetEdited(existing) && sheets.confirmReplace &&
         !sheets.confirmReplace(existing))
-        return 0;
+        return noNode;
     if (!existing || flags.has(SlotOpen::Replace))
         emptySlot(index, existing && flags.has(SlotOpen::KeepMarks));
 

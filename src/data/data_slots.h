@@ -36,9 +36,9 @@ enum class SheetFlag : std::uint32_t {
 struct DataSlot {
     DataSlot() { columnWidth.fill(defaultColumnWidth); }
 
-    NodeId root = 0;     ///< 0 marks a free slot.
-    int firstColumn = 0; ///< Fields scrolled out of view, after the fixed field 0.
-    int firstRow = 0;    ///< Rows scrolled out of view, after the fixed names row.
+    NodeId root = noNode; ///< none marks a free slot.
+    int firstColumn = 0;  ///< Fields scrolled out of view, after the fixed field 0.
+    int firstRow = 0;     ///< Rows scrolled out of view, after the fixed names row.
     int numberColumnWidth = 0;
     int columnCount = 0;
     int rowCount = 0;                                        ///< The names row included.
@@ -94,7 +94,7 @@ struct DataSlots {
     /// The sheet shown, whose history Undo and Redo step also while the SERIES sheet is shown.
     DataSlotId current;
     DataSlotId series;
-    NodeId seriesRoot = 0;
+    NodeId seriesRoot = noNode;
     DataSlotId rtfTable;
 
     /// Datasets of loaded documents (".vqzt" files and cell programs). Only record 1 is used.
@@ -136,8 +136,8 @@ enum class SlotOpen : std::uint32_t {
     Bare = 0x800000,   ///< The caller builds the dataset root and the header.
 };
 
-/// Finds or opens the sheet named `sheetNameOf(id)` and makes it current. Returns its root; prints why and returns 0
-/// when every slot is taken, and returns 0 when the user keeps an edited sheet that would be replaced.
+/// Finds or opens the sheet named `sheetNameOf(id)` and makes it current. Returns its root; prints why and returns none
+/// when every slot is taken, and returns none when the user keeps an edited sheet that would be replaced.
 NodeId openDataSlot(std::string_view id, Flags<SlotOpen> flags = {});
 /// Whether the user has changed the sheet since it was loaded or saved.
 bool isSheetEdited(DataSlotId slot);

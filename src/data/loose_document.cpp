@@ -13,12 +13,12 @@ NodeId readLooseDocument(std::string_view name, const std::string& path)
 {
     if (!fileExists(path)) {
         printOutf("!Cannot locate XML file: %s\n", path);
-        return 0;
+        return noNode;
     }
     // The tree is built as that of a document in no slot.
     DocSlot loose;
     const NodeId rootEntry = documents().init(loose, name, path);
-    return readElemFile(loose, path) ? rootEntry : 0;
+    return readElemFile(loose, path) ? rootEntry : noNode;
 }
 
 } // namespace tavrik

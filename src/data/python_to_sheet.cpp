@@ -191,9 +191,9 @@ NodeId importFrame(const CsvImport& how, const std::string& frame, std::string_v
     if (made == MadeText::NotPlain) {
         importer.emplace(how); // what it may have been given is forgotten
         if (!writeCsv(add))
-            return 0;
+            return noNode;
     }
-    return made != MadeText::Failed ? importer->finish() : 0;
+    return made != MadeText::Failed ? importer->finish() : noNode;
 }
 
 /// The sheet's rows are made while Python writes the frame.
@@ -310,7 +310,7 @@ NodeId fillSheetFromFrame(std::string_view value)
     const std::string variable = namesSheet ? sheetIdentifier(name) : name;
     if (pyValueKind(variable) != PyValueKind::DataFrame) {
         printOutf("!\"%s\" names no DataFrame.\n", value);
-        return 0;
+        return noNode;
     }
     const CsvImport how{.source = sheetNameFor(name),
                         .dialect = {.dropQuotes = settings().sys2Flags.has(Sys2::DropCsvQuotes),

@@ -36,7 +36,7 @@ void putSeriesItem(std::string_view csv, std::string_view name)
     if (!header)
         return;
 
-    NodeId row = firstChild(header) ? firstChild(header) : appendSheetRow(header, 0, "");
+    NodeId row = firstChild(header) ? firstChild(header) : appendSheetRow(header, noNode, "");
     const std::string oldFields(splitRow(rawAttrOf(row, "id")).size() - 1, ',');
     prependFields(row, "," + storedField(name));
     const auto records = static_cast<std::size_t>(std::count(csv.begin(), csv.end(), '\n'));
@@ -68,7 +68,7 @@ void loadParamFrame(std::string_view name, std::string_view list)
     std::erase_if(text, [](char c) { return c == '"' || c == '\'' || c == '['; });
 
     DataSlot& sheet = dataSlots()[dataSlots().current];
-    NodeId last = 0;
+    NodeId last = noNode;
     for (std::string_view row : split(text, ']')) {
         if (last && row.starts_with(','))
             row.remove_prefix(1);

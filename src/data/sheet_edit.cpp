@@ -162,8 +162,8 @@ NodeId rowAbove(int position)
 void insertEmptyRows()
 {
     const std::string line = dataRowLine(emptyFields());
-    NodeId runStart = 0;
-    NodeId previous = 0;
+    NodeId runStart = noNode;
+    NodeId previous = noNode;
     const std::vector<NodeId> selected = selectedRows(false);
     RowsNotice notice("Inserting rows", selected.size());
     for (const NodeId row : selected) {

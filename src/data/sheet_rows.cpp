@@ -32,7 +32,7 @@ void listRemainingRows(std::vector<NodeId>& rows, NodeId header)
 NodeId currentRow(int index)
 {
     const auto rows = sheetRows(curSheetSlot().root);
-    return index >= 0 && index < std::ssize(rows) ? rows[index] : 0;
+    return index >= 0 && index < std::ssize(rows) ? rows[index] : noNode;
 }
 
 } // namespace
@@ -40,7 +40,7 @@ NodeId currentRow(int index)
 NodeId datasetHeader(NodeId tree)
 {
     const NodeId header = firstChild(firstChild(tree));
-    return header && typeOf(header) == ElemType::Table ? header : 0;
+    return header && typeOf(header) == ElemType::Table ? header : noNode;
 }
 
 NodeId addDatasetHeader(NodeId tree, std::string_view source)
@@ -170,13 +170,13 @@ NodeId getSheetRowN(NodeId tree, MissingRows missing, int position)
     const auto rows = sheetRows(tree);
     const NodeId header = datasetHeader(tree);
     if (position <= 0 || !header)
-        return 0;
+        return noNode;
     if (position <= std::ssize(rows))
         return rows[position - 1];
     if (missing == MissingRows::Leave)
-        return 0;
+        return noNode;
 
-    NodeId last = rows.empty() ? 0 : rows.back();
+    NodeId last = rows.empty() ? noNode : rows.back();
     for (auto count = std::ssize(rows); count < position; ++count)
         last = appendSheetRow(header, last, "");
     if (DataSlot* const slot = slotOfTree(tree))

@@ -30,9 +30,9 @@ public:
     /// False when the expansion would never end, or would outgrow the element table.
     bool run()
     {
-        for (NodeId node = firstChild(root_); node != 0;) {
+        for (NodeId node = firstChild(root_); node != noNode;) {
             bool passOverSiblings = false;
-            if (const std::string name = titleOf(node); firstChild(node) == 0 && !name.empty()) {
+            if (const std::string name = titleOf(node); firstChild(node) == noNode && !name.empty()) {
                 passOverSiblings = !seen_.insert(name).second;
                 if (!passOverSiblings && !expand(node, name))
                     return false;
@@ -46,7 +46,7 @@ private:
     bool expand(NodeId leaf, const std::string& name)
     {
         const auto rule = rules_.find(name);
-        if (rule == rules_.end() || rule->second == root_ || firstChild(rule->second) == 0)
+        if (rule == rules_.end() || rule->second == root_ || firstChild(rule->second) == noNode)
             return true;
         const std::vector<NodeId> body = subtreeNodes(rule->second);
         spareRows_ -= static_cast<int>(body.size()) - 1;
@@ -66,8 +66,8 @@ private:
             path_.push_back(node);
             return child;
         }
-        NodeId following = passOverSiblings ? 0 : youngerSibling(node);
-        for (int climbed = 1; following == 0 && !path_.empty(); ++climbed) {
+        NodeId following = passOverSiblings ? noNode : youngerSibling(node);
+        for (int climbed = 1; following == noNode && !path_.empty(); ++climbed) {
             following = youngerSibling(path_.back());
             path_.pop_back();
             if (climbed > 1)

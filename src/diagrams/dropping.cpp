@@ -114,8 +114,8 @@ void insertWithArc(const PendingDrop& drop)
     const int target = beside && parent != 0 && elem(parent).is(ElemType::Arc) ? parent : drop.target;
     const UndoBracket oneStep(editedJournal());
     const NodeId arc =
-        waitTemplateRow ? insertElementCopy(elem(waitTemplateRow).nodeAddress, target, drop.relation) : 0;
-    if (arc != 0)
+        waitTemplateRow ? insertElementCopy(elem(waitTemplateRow).nodeAddress, target, drop.relation) : noNode;
+    if (arc != noNode)
         insertElementCopyAtNode(drop.node, arc, DropRelation::OnlyChild);
 }
 

@@ -39,7 +39,7 @@ void undoableAndShown(Edit edit)
 
 NodeId nodeOf(int row)
 {
-    return row ? elem(row).nodeAddress : 0;
+    return row ? elem(row).nodeAddress : noNode;
 }
 
 RelCode relCodeOf(DropRelation relation)
@@ -49,7 +49,7 @@ RelCode relCodeOf(DropRelation relation)
 
 bool canPlace(NodeId source, NodeId target, DropRelation relation)
 {
-    return isNode(source) && target != 0 && relation != DropRelation::None;
+    return isNode(source) && target != noNode && relation != DropRelation::None;
 }
 
 /// An element placed right after a labelled one takes over its link, so that it stands before the bar.
@@ -154,10 +154,10 @@ NodeId moveBranch(NodeId source, int target, DropRelation relation)
 {
     const NodeId place = nodeOf(target);
     if (!canPlace(source, place, relation))
-        return 0;
+        return noNode;
     if (isInSubtree(place, source)) {
         printOut("!A branch cannot be moved into itself.\n");
-        return 0;
+        return noNode;
     }
     undoable([&] { placeSubtree(source, place, relation); });
     return source;
@@ -167,8 +167,8 @@ NodeId pasteBranch(NodeId source, int target, DropRelation relation)
 {
     const NodeId place = nodeOf(target);
     if (!canPlace(source, place, relation))
-        return 0;
-    NodeId copy = 0;
+        return noNode;
+    NodeId copy = noNode;
     undoable([&] {
         copy = copySubtree(source);
         placeSubtree(copy, place, relation);
@@ -182,7 +182,7 @@ NodeId moveElement(NodeId source, int target, DropRelation relation)
 {
     const NodeId place = nodeOf(target);
     if (!canPlace(source, place, relation) || source == place)
-        return 0;
+        return noNode;
     undoable([&] {
         linkNode(source, place, relCodeOf(relation));
         takeLabel(source, place, relation);
@@ -198,7 +198,7 @@ NodeId insertElementCopy(NodeId source, int target, DropRelation relation)
 NodeId insertElementCopyAtNode(NodeId source, NodeId target, DropRelation relation)
 {
     if (!canPlace(source, target, relation))
-        return 0;
+        return noNode;
     const NodeId copy = copyNodeLine(source, inWebLinks(), copyPurpose(), shell().interaction().hover.element);
     undoable([&] { placeNew(copy, target, relation); });
     return copy;
@@ -208,7 +208,7 @@ NodeId insertWrappedCopy(NodeId source, int target, DropRelation relation)
 {
     const NodeId place = nodeOf(target);
     if (!canPlace(source, place, relation))
-        return 0;
+        return noNode;
     const NodeId wrapper = newTextNode(AttrLine(ElemType::Connector, "").str());
     const NodeId copy = copyNodeLine(source, inWebLinks(), copyPurpose(), shell().interaction().hover.element);
     undoable([&] {
@@ -224,7 +224,7 @@ NodeId dropCopyAtMouse(NodeId source, int target, DropRelation relation)
     constexpr int pnlX = 2, pnlY = 3;
     const NodeId place = nodeOf(target);
     if (!canPlace(source, place, relation))
-        return 0;
+        return noNode;
     const NodeId copy = copyNodeLine(source, inWebLinks());
     AttrLine line = parseNodeAttrs(copy);
     PnlValues pnl = line.pnl().value_or(PnlValues{});
@@ -239,7 +239,7 @@ NodeId changeElementType(NodeId source, int target)
 {
     const NodeId node = nodeOf(target);
     if (!canPlace(source, node, DropRelation::Replace))
-        return 0;
+        return noNode;
     assignUndoId(node); // Redo brings back the whole line, and a later edit of the title looks for the id in it
     const RlValues model = rlOf(source);
     RlValues values = rlOf(node);
@@ -252,7 +252,7 @@ NodeId changeElementType(NodeId source, int target)
 void deleteBranch(NodeId node)
 {
     if (isNode(node))
-        undoable([&] { moveSubtree(node, 0, RelCode::None); });
+        undoable([&] { moveSubtree(node, noNode, RelCode::None); });
 }
 
 void deleteElement(NodeId node)
@@ -334,7 +334,7 @@ void insertLoop(int row, int target, LoopKind kind, DropRelation relation)
     const NodeId place = nodeOf(row);
     const NodeId continuation = nodeOf(target);
     interaction.clearSelection();
-    if (model == 0) {
+    if (model == noNode) {
         printOut("!The palette has no element to link with.\n");
         return;
     }
@@ -355,7 +355,7 @@ void insertLoop(int row, int target, LoopKind kind, DropRelation relation)
 void breakRightConnection(int row)
 {
     const NodeId node = nodeOf(row);
-    if (node == 0)
+    if (node == noNode)
         return;
     if ((labelOf(node) & labelMask) == 0) {
         printOutf("?\"%s\" has no right connection to break: it joins no other element.\n", elemTitle(row));

@@ -52,7 +52,7 @@ std::string textToEdit(int row)
     const Element& element = elem(row);
     if (isEditField(elem(row)))
         return plainText(getElemCode(row));
-    if (row == fixedRow::editBox || element.nodeAddress == 0)
+    if (row == fixedRow::editBox || element.nodeAddress == noNode)
         return elemTitle(row);
 
     const std::string id = rawAttrOf(element.nodeAddress, "id");
@@ -117,7 +117,7 @@ void commitText()
 void deleteEditedItem()
 {
     const Element& element = elem(shell().interaction().edit.row);
-    if (shell().interaction().edit.row == 0 || element.nodeAddress == 0)
+    if (shell().interaction().edit.row == noRow || element.nodeAddress == noNode)
         return;
     setElemId(shell().interaction().edit.row, deleteItemMark);
     putElemItem(shell().interaction().edit.row, element.nodeAddress, element.image);

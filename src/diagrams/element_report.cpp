@@ -39,9 +39,9 @@ void showNodeWords(NodeId node)
     showTable("?Link-list virtual addresses",
               fmt::sprintf("'node address','younger sibling', '%s', 'element data', 'first child'",
                            isFirstChild(node) ? "parent" : "older sibling"),
-              fmt::sprintf("'%08x','%08x','%08x','%08x','%08x'", node, getWord(node + node_word::younger),
-                           getWord(node + node_word::back) & ~linkTag, getWord(node + node_word::data),
-                           getWord(node + node_word::child)));
+              fmt::sprintf("'%08x','%08x','%08x','%08x','%08x'", node.word(), nodeWord(node, node_word::younger),
+                           nodeWord(node, node_word::back) & ~linkTag, nodeWord(node, node_word::data),
+                           nodeWord(node, node_word::child)));
 }
 
 void showText(std::string_view heading, std::string_view escaped, std::string_view ending = {})

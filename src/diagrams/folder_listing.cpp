@@ -55,7 +55,7 @@ void listFolderTree(NodeId top, const std::string& topFolder, const Listing& lis
         if (listing.announcesFolders)
             printOutf("Entries:  %d   %s\n", queue.size(), joinPath(folder, "*"));
 
-        NodeId last = 0;
+        NodeId last = noNode;
         const auto add = [&, parent = parent](const std::string& line) {
             --room;
             return last = insertNamed(line, last ? last : parent, last ? RelCode::After : RelCode::FirstChild);
@@ -142,8 +142,9 @@ void listDesktopFolder(NodeId after)
 
 void dropFolder(const std::string& folder)
 {
-    const NodeId target =
-        shell().interaction().curElement >= firstDocumentRow ? elem(shell().interaction().curElement).nodeAddress : 0;
+    const NodeId target = shell().interaction().curElement >= firstDocumentRow
+                              ? elem(shell().interaction().curElement).nodeAddress
+                              : noNode;
     if (!target)
         return;
     const BusyCursor busy;

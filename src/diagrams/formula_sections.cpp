@@ -76,7 +76,7 @@ void storeCell()
     PropertyEdit& properties = shell().interaction().properties;
     const int row = shell().interaction().edit.row == fixedRow::cellEditor ? shell().interaction().edit.row
                                                                            : fixedRow::documentCell;
-    if (const Element& cell = elem(row); cell.nodeAddress != 0)
+    if (const Element& cell = elem(row); cell.nodeAddress != noNode)
         putElemItem(row, cell.nodeAddress, cell.image);
     properties.cellEditMode = false;
     shell().redraw(Pane::Sheet);

@@ -65,7 +65,7 @@ NodeId findSchemaElement()
         if (attrOf(node, "cp") == ".sioschema")
             return node;
     }
-    return 0;
+    return noNode;
 }
 
 } // namespace

@@ -39,7 +39,7 @@ void Documents::freeDocument(NodeId entry)
 {
     for (DocSlot& each : slots) {
         if (each.rootEntry == entry) {
-            each.rootEntry = 0;
+            each.rootEntry = noNode;
             each.levelLast.clear();
             each.journal.clear();
         }
@@ -80,7 +80,7 @@ const DocSlot& Documents::slot(DocSlotId id) const
 bool Documents::treeIsOpen(std::uint64_t tree) const
 {
     return std::any_of(slots.begin(), slots.end(),
-                       [tree](const DocSlot& each) { return each.rootEntry != 0 && each.treeNumber == tree; });
+                       [tree](const DocSlot& each) { return each.rootEntry != noNode && each.treeNumber == tree; });
 }
 
 NodeId Documents::init(DocSlotId id, std::string_view name, std::string_view path)
@@ -107,13 +107,13 @@ NodeId findDocument(std::string_view name)
     for (const NodeId entry : siblingsFrom(youngerSibling(storeRoot)))
         if (lineOf(entry) == name)
             return entry;
-    return 0;
+    return noNode;
 }
 
 NodeId Documents::root(DocSlotId id) const
 {
     if (id.index() < 0 || id.index() >= docSlotCapacity)
-        return 0;
+        return noNode;
     return slot(id).root();
 }
 
@@ -121,7 +121,7 @@ NodeId DocSlot::root() const
 {
     if (isNode(rootEntry) && kindOf(rootEntry) == NodeKind::RootEntry)
         return rootEntry;
-    return name.empty() ? 0 : findDocument(name);
+    return name.empty() ? noNode : findDocument(name);
 }
 
 NodeId findByKind(std::string_view prefix, NodeKind kind, NodeId start)
@@ -129,7 +129,7 @@ NodeId findByKind(std::string_view prefix, NodeKind kind, NodeId start)
     for (const NodeId node : siblingsFrom(start))
         if (kindOf(node) == kind && lineOf(node).starts_with(prefix))
             return node;
-    return 0;
+    return noNode;
 }
 
 bool Documents::remove(std::string_view name)

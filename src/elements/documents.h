@@ -39,7 +39,7 @@ struct DocSlot {
     EditJournal journal;
     std::string fontName = "Panel";
 
-    NodeId rootEntry = 0;
+    NodeId rootEntry = noNode;
     /// Different for every tree that a slot is given, while node numbers of a freed tree come back in the next one.
     std::uint64_t treeNumber = 0;
     std::vector<NodeId> levelLast; ///< the builder's last node of each level, down to the one added last
@@ -50,7 +50,7 @@ struct DocSlot {
     /// file of millions of tags is not built only to be let go.
     int readLimit = std::numeric_limits<int>::max();
 
-    /// The root entry of the document, 0 when the slot holds none.
+    /// The root entry of the document, none when the slot holds none.
     NodeId root() const;
 
     /// Appends a root entry and makes it this document's.
@@ -136,7 +136,7 @@ struct Documents {
     /// Whether the tree numbered so is still open in some slot, so that node numbers remembered from it still mean
     /// its nodes.
     bool treeIsOpen(std::uint64_t tree) const;
-    /// The root entry of the document in a slot, 0 when it holds none.
+    /// The root entry of the document in a slot, none when it holds none.
     NodeId root(DocSlotId id) const;
 
     /// Starts an empty document in a slot. An older tree of that name is released; no slot moves. Returns the root
@@ -159,7 +159,7 @@ private:
     std::uint64_t treesGiven_ = 0;
 };
 
-/// The root entry of exactly that name, 0 when none.
+/// The root entry of exactly that name, or none.
 NodeId findDocument(std::string_view name);
 /// The first node from `start` on, along its siblings, that is of the kind and whose text begins with `prefix`.
 NodeId findByKind(std::string_view prefix, NodeKind kind = NodeKind::RootEntry, NodeId start = storeRoot);

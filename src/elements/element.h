@@ -112,7 +112,7 @@ struct Element {
     int image = 0; ///< picture, place or transition number; for a list row the item that was loaded
     int rlSixth = 0;
 
-    NodeId nodeAddress = 0;
+    NodeId nodeAddress = noNode;
 
     // The texts, escaped as they stand in the attribute line. The row owns their chains.
     TextId idText = 0;

@@ -276,7 +276,7 @@ private:
 };
 
 struct ReadResult {
-    NodeId last = 0;
+    NodeId last = noNode;
     bool complete = true;
 };
 
@@ -285,7 +285,7 @@ ReadResult readTree(DocSlot& document, std::string_view text, std::string_view s
     MarkupScanner scanner(text, MarkupScanner::Dialect::Xml);
     bool needsRoot = !skipToElements(scanner);
     TagBalance balance(text, source);
-    NodeId last = 0;
+    NodeId last = noNode;
     while (const auto token = scanner.next()) {
         if (makesNode(*token)) {
             if (std::exchange(needsRoot, false))
@@ -353,7 +353,7 @@ void readButtonElements(DocSlot& document, std::string_view text)
 
 NodeId addReadNode(DocSlot& document, std::string_view line, int level, NodeKind kind)
 {
-    return ++document.nodesRead > document.readLimit ? 0 : document.addNode(line, level, kind);
+    return ++document.nodesRead > document.readLimit ? noNode : document.addNode(line, level, kind);
 }
 
 std::optional<NodeId> readElemFile(DocSlot& document, const std::string& path)

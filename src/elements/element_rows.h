@@ -69,7 +69,7 @@ void putElem(int row);
 /// As the id of a list row, this deletes the item.
 constexpr std::string_view deleteItemMark = "&^";
 
-/// Writes any row back into `node` (0: its own). For a list row, the row's id holds the new values of the items
+/// Writes any row back into `node` (none: its own). For a list row, the row's id holds the new values of the items
 /// from `item` on, and the cp of a program row the new program of that item.
 void putElemItem(int row, NodeId node, int item);
 

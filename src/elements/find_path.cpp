@@ -33,7 +33,7 @@ NodeId takeDocument(std::string_view& path)
             }
         }
     }
-    return 0;
+    return noNode;
 }
 
 /// Takes the next segment off a path. A slash between brackets belongs to its condition.

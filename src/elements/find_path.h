@@ -18,7 +18,7 @@ enum class SlotContent { Nodes, Lines };
 ///     /doc//b       b at any depth
 ///     /doc/a/b[2]   only the second of them
 ///     /doc/a/b[x]   those whose id contains x
-std::optional<std::vector<NodeId>> selectPath(std::string_view path, NodeId from = 0);
+std::optional<std::vector<NodeId>> selectPath(std::string_view path, NodeId from = noNode);
 
 /// Fills a slot row with what a path selects; false when it names no loaded document.
 bool findPath(SlotContent content, std::string_view path, int row);

@@ -130,7 +130,7 @@ void foldCall(NodeId rule, NodeId call)
 
 void foldRecursion(int row, const RuleHooks& hooks)
 {
-    const NodeId rule = isElemRow(row) ? elem(row).nodeAddress : 0;
+    const NodeId rule = isElemRow(row) ? elem(row).nodeAddress : noNode;
     const std::vector<NodeId> calls = recursiveCalls(rule);
     if (calls.size() > 1)
         return printOut("!This rule must first be reduced.\n");

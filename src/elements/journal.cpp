@@ -72,11 +72,11 @@ void apply(const WordChange& change, Word value)
     case WordChange::Target::StoreWord:
         return putWord(change.address, value);
     case WordChange::Target::NodeLabel:
-        return setLabel(change.address, static_cast<int>(value));
+        return setLabel(NodeId::fromWord(change.address), static_cast<int>(value));
     case WordChange::Target::NodeFlags:
-        return setFlags(change.address, Flags<ElemFlag>::fromRaw(value));
+        return setFlags(NodeId::fromWord(change.address), Flags<ElemFlag>::fromRaw(value));
     case WordChange::Target::NodeLine:
-        return setLine(change.address, textOf(value));
+        return setLine(NodeId::fromWord(change.address), textOf(value));
     }
 }
 
@@ -104,7 +104,7 @@ std::string withChangedItems(std::string list, std::string_view from, std::strin
 
 void replay(const TextEdit& edit, Direction direction)
 {
-    AttrLine line = parseNodeAttrs(isNode(edit.node) ? edit.node : 0);
+    AttrLine line = parseNodeAttrs(isNode(edit.node) ? edit.node : noNode);
     const RlValues values = line.rl();
     if (values.undo != edit.undoId)
         return printOutf("!System Error: BSN=%x\n", edit.undoId);
@@ -176,13 +176,13 @@ void setLabelUndo(NodeId node, int label)
     const int before = rlOf(node).label;
     if (before == label)
         return;
-    pushWordUndo(WordChange::Target::NodeLabel, node, static_cast<Word>(before), static_cast<Word>(label));
+    pushWordUndo(WordChange::Target::NodeLabel, node.word(), static_cast<Word>(before), static_cast<Word>(label));
     setLabel(node, label);
 }
 
 void setFlagsUndo(NodeId node, Flags<ElemFlag> flags)
 {
-    pushWordUndo(WordChange::Target::NodeFlags, node, rlOf(node).flags.raw(), flags.raw());
+    pushWordUndo(WordChange::Target::NodeFlags, node.word(), rlOf(node).flags.raw(), flags.raw());
     setFlags(node, flags);
 }
 
@@ -196,7 +196,7 @@ void setLineUndo(NodeId node, std::string_view line)
 {
     // The journal keeps copies of its own: the node's chain is freed whenever the line is rewritten.
     if (undoOpen())
-        pushWordUndo(WordChange::Target::NodeLine, node, storeText(lineOf(node)), storeText(line));
+        pushWordUndo(WordChange::Target::NodeLine, node.word(), storeText(lineOf(node)), storeText(line));
     setLine(node, line);
 }
 

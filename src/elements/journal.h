@@ -26,7 +26,7 @@ using WordJournal = std::vector<WordChange>;
 
 /// An edit of a node's title or of one of its cells.
 struct TextEdit {
-    NodeId node = 0;
+    NodeId node = noNode;
     int undoId = 0; ///< the node's line carries it too, which shows that the node is still the one edited
     std::string lineBefore;
     std::string lineAfter;

@@ -13,7 +13,7 @@ namespace {
 NodeId shownParent(NodeId node)
 {
     const NodeId parent = parentOf(node);
-    return kindOf(parent) == NodeKind::RootEntry || typeOf(parent) == ElemType::None ? 0 : parent;
+    return kindOf(parent) == NodeKind::RootEntry || typeOf(parent) == ElemType::None ? noNode : parent;
 }
 
 } // namespace
@@ -37,7 +37,7 @@ LabelCarriers labelCarriers(NodeId root)
 
 NodeId findRuleNode(NodeId node)
 {
-    for (NodeId parent = 0; typeOf(node) != ElemType::Rule && (parent = shownParent(node));)
+    for (NodeId parent = noNode; typeOf(node) != ElemType::Rule && (parent = shownParent(node));)
         node = parent;
     return node;
 }
@@ -89,8 +89,8 @@ NodeId relabelSubtree(NodeId node, LabelSet taken)
         for (const NodeId carrier : nodes)
             setLabelUndo(carrier, number);
     }
-    NodeId lastLeaf = 0;
-    NodeId lastOpenLeaf = 0;
+    NodeId lastLeaf = noNode;
+    NodeId lastOpenLeaf = noNode;
     for (const WalkStep step : subtree(node)) {
         if (firstChild(step.node))
             continue;

@@ -55,7 +55,7 @@ NodeId newLinkNode(ElemType type, int label, NodeId target, RelCode relation);
 void joinLabels(int a, int b);
 /// Appends a succeed node with the element's label to its siblings, and returns it.
 NodeId appendLeafNode(int row);
-/// Puts a jump to `target` in front of the siblings of `row`, and returns it; 0 for a top-level element.
+/// Puts a jump to `target` in front of the siblings of `row`, and returns it; none for a top-level element.
 NodeId appendJumpNode(int row, int target);
 /// Adds an alternative to `row` that continues at `target`, and returns its node.
 NodeId makeJumpNode(int row, int target);

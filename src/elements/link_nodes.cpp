@@ -11,7 +11,7 @@ namespace {
 /// 0 for row 0, which stands for "no link".
 NodeId nodeOf(int row)
 {
-    return isElemRow(row) ? elem(row).nodeAddress : 0;
+    return isElemRow(row) ? elem(row).nodeAddress : noNode;
 }
 
 /// The label of a row, which gets a new one when it has none.
@@ -25,7 +25,7 @@ int ensureElemLabel(int row)
 
 NodeId appendSibling(ElemType type, int label, int row)
 {
-    return nodeOf(row) ? newLinkNode(type, label, lastSibling(nodeOf(row)), RelCode::After) : 0;
+    return nodeOf(row) ? newLinkNode(type, label, lastSibling(nodeOf(row)), RelCode::After) : noNode;
 }
 
 /// Lets a new link node own the continuation that starts at `first`, instead of pointing at it.
@@ -89,20 +89,20 @@ NodeId appendLeafNode(int row)
 NodeId appendJumpNode(int row, int target)
 {
     if (!nodeOf(row) || !nodeOf(target) || elem(row).level == 0)
-        return 0;
+        return noNode;
     return newLinkNode(ElemType::Jump, ensureElemLabel(target), firstSibling(nodeOf(row)), RelCode::Before);
 }
 
 NodeId makeJumpNode(int row, int target)
 {
     if (!nodeOf(row) || !nodeOf(target))
-        return 0;
+        return noNode;
     if (!elem(target).is(ElemType::Place))
         return appendSibling(ElemType::Succeed, ensureElemLabel(target), row);
     if (row == target)
         return newLinkNode(ElemType::Jump, 0, parentOf(nodeOf(target)), RelCode::OnlyChild);
     const int parent = elem(target).groupParent;
-    return nodeOf(parent) ? appendSibling(ElemType::Jump, ensureElemLabel(parent), row) : 0;
+    return nodeOf(parent) ? appendSibling(ElemType::Jump, ensureElemLabel(parent), row) : noNode;
 }
 
 void insertTargetNode(int row)

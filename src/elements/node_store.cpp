@@ -70,7 +70,7 @@ constexpr Word freeMark = 0xF0000000;
 constexpr size_t initialCapacity = 0x10000;
 
 // The free list of the node store, which is one for the run: its head and its length.
-NodeId firstFree = 0;
+Word firstFree = 0;
 std::size_t freeCount = 0;
 
 Word tagOf(Word word)
@@ -80,10 +80,10 @@ Word tagOf(Word word)
 
 bool isAllocatable(Word index)
 {
-    return index > storeRoot && index % wordsPerNode == 0 && index < nodeStore.size();
+    return index > storeRoot.word() && index % wordsPerNode == 0 && index < nodeStore.size();
 }
 
-bool isFree(NodeId node)
+bool isFree(Word node)
 {
     return tagOf(nodeStore[node]) == 0 && nodeStore[node + 1] == freeMark;
 }
@@ -101,7 +101,7 @@ bool isPacked(TextId handle)
 template <typename Visit>
 void forEachPiece(TextId handle, Visit visit)
 {
-    for (NodeId piece = handle & indexMask; isAllocatable(piece);) {
+    for (Word piece = handle & indexMask; isAllocatable(piece);) {
         const Word link = nodeStore[piece];
         const Word tag = tagOf(link);
         if (tag == lastPieceTag || (tag == packedLastTag && piece == handle))
@@ -113,7 +113,7 @@ void forEachPiece(TextId handle, Visit visit)
     }
 }
 
-const char* pieceBytes(NodeId piece)
+const char* pieceBytes(Word piece)
 {
     return reinterpret_cast<const char*>(&nodeStore[piece + 1]);
 }
@@ -203,12 +203,40 @@ std::optional<size_t> pack(std::string_view text, PackedBytes& out)
     return packed->first;
 }
 
+/// The first word of four that are 0, from the free list or where the store grows; texts take their pieces here.
+Word takeNode()
+{
+    if (const Word node = firstFree) {
+        firstFree = nodeStore[node];
+        --freeCount;
+        std::memset(&nodeStore[node], 0, wordsPerNode * sizeof(Word));
+        return node;
+    }
+    const size_t node = nodeStore.size();
+    check(node <= indexMask, "the node store has room");
+    nodeStore.resize(node + wordsPerNode);
+    return static_cast<Word>(node);
+}
+
+/// Puts the four words at `node` on the free list; the tag bits of the index are ignored.
+void releaseNode(Word node)
+{
+    node &= indexMask;
+    if (!isAllocatable(node) || isFree(node))
+        return;
+    Word* words = &nodeStore[node];
+    words[0] = firstFree;
+    words[1] = words[2] = words[3] = freeMark;
+    firstFree = node;
+    ++freeCount;
+}
+
 TextId storeBytes(std::string_view bytes, bool packed)
 {
-    const TextId handle = newNode();
-    NodeId piece = handle;
+    const TextId handle = takeNode();
+    Word piece = handle;
     for (; bytes.size() > bytesPerPiece; bytes.remove_prefix(bytesPerPiece)) {
-        const NodeId next = newNode();
+        const Word next = takeNode();
         nodeStore[piece] = (piece == handle && packed ? packedMoreTag : morePiecesTag) | next;
         std::memcpy(&nodeStore[piece + 1], bytes.data(), bytesPerPiece);
         piece = next;
@@ -222,7 +250,7 @@ TextId storeBytes(std::string_view bytes, bool packed)
 std::string_view packedBytes(TextId handle, PackedBytes& bytes)
 {
     size_t length = 0;
-    forEachPiece(handle, [&](NodeId piece, size_t count) {
+    forEachPiece(handle, [&](Word piece, size_t count) {
         std::memcpy(bytes.data() + length, pieceBytes(piece), std::min(count, bytes.size() - length));
         length += std::min(count, bytes.size() - length);
     });
@@ -241,7 +269,7 @@ size_t unpackedSize(std::string_view packed)
 
 void initNodeStore()
 {
-    nodeStore = std::vector<Word>(storeRoot + wordsPerNode);
+    nodeStore = std::vector<Word>(storeRoot.word() + wordsPerNode);
     nodeStore.reserve(initialCapacity);
     firstFree = 0;
     freeCount = 0;
@@ -249,28 +277,12 @@ void initNodeStore()
 
 NodeId newNode()
 {
-    if (const NodeId node = firstFree) {
-        firstFree = nodeStore[node];
-        --freeCount;
-        std::memset(&nodeStore[node], 0, wordsPerNode * sizeof(Word));
-        return node;
-    }
-    const size_t node = nodeStore.size();
-    check(node <= indexMask, "the node store has room");
-    nodeStore.resize(node + wordsPerNode);
-    return static_cast<NodeId>(node);
+    return NodeId::fromWord(takeNode());
 }
 
 void freeNode(NodeId node)
 {
-    node &= indexMask;
-    if (!isAllocatable(node) || isFree(node))
-        return;
-    Word* words = &nodeStore[node];
-    words[0] = firstFree;
-    words[1] = words[2] = words[3] = freeMark;
-    firstFree = node;
-    ++freeCount;
+    releaseNode(node.word());
 }
 
 std::size_t freeWordCount()
@@ -330,7 +342,7 @@ void fetchText(TextId handle, std::string& text)
     if (!isPacked(handle)) {
         text.resize(textLength(handle));
         char* out = text.data();
-        forEachPiece(handle, [&out](NodeId piece, size_t count) {
+        forEachPiece(handle, [&out](Word piece, size_t count) {
             std::memcpy(out, pieceBytes(piece), count);
             out += count;
         });
@@ -356,13 +368,13 @@ size_t textLength(TextId handle)
         return unpackedSize(packedBytes(handle, bytes));
     }
     size_t length = 0;
-    forEachPiece(handle, [&length](NodeId, size_t count) { length += count; });
+    forEachPiece(handle, [&length](Word, size_t count) { length += count; });
     return length;
 }
 
 void freeText(TextId handle)
 {
-    forEachPiece(handle, [](NodeId piece, size_t) { freeNode(piece); });
+    forEachPiece(handle, [](Word piece, size_t) { releaseNode(piece); });
 }
 
 void replaceText(TextId& handle, std::string_view text)

@@ -17,9 +17,9 @@ constexpr Word indexMask = 0x0FFFFFFF;
 constexpr int tagShift = 28;
 
 /// The root entries of all documents are the younger siblings of this node.
-constexpr NodeId storeRoot = 4;
+constexpr NodeId storeRoot = NodeId::fromWord(4);
 
-inline std::vector<Word> nodeStore(storeRoot + wordsPerNode);
+inline std::vector<Word> nodeStore(storeRoot.word() + wordsPerNode);
 
 /// Starts an empty store. Every node and text handle given out before becomes invalid.
 void initNodeStore();
@@ -32,6 +32,11 @@ std::size_t freeWordCount();
 
 /// Whether a number from outside (a link, a stored value) names a node that is in use and is no piece of a text.
 bool isNode(Word index);
+/// Whether a node held on to is still in use: one freed since, or a piece of a text in its place, is not.
+inline bool isNode(NodeId node)
+{
+    return isNode(node.word());
+}
 
 /// A word of the store, 0 beyond its end. The tag bits of the index are ignored.
 inline Word getWord(Word index)
@@ -46,6 +51,22 @@ inline void putWord(Word index, Word value)
     index &= indexMask;
     if (index >= wordsPerNode && index < nodeStore.size())
         nodeStore[index] = value;
+}
+
+/// One of a node's four words, by its place (`node_word` in elements/tree.h); 0 beyond the store's end.
+inline Word nodeWord(NodeId node, Word place)
+{
+    return getWord(node.word() + place);
+}
+/// Writes one of a node's four words; the null node takes no writes.
+inline void putNodeWord(NodeId node, Word place, Word value)
+{
+    putWord(node.word() + place, value);
+}
+/// The node that a link word of the store names, without its tag bits; a link of 0 is no node.
+inline NodeId linkedNode(Word link)
+{
+    return NodeId::fromWord(link & indexMask);
 }
 
 /// Stores a text, or raw bytes, as a new chain. Even the empty text gets a handle.

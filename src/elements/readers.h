@@ -14,11 +14,11 @@ struct DocSlot; // elements/documents.h
 // The readers add to the document that they are given, under its root entry (see Documents::init). They report a file
 // that cannot be opened, and leave expanding and painting to the caller.
 
-/// DocSlot::addNode, counted in the document's `nodesRead`; 0 and nothing added past its `readLimit`.
+/// DocSlot::addNode, counted in the document's `nodesRead`; none and nothing added past its `readLimit`.
 NodeId addReadNode(DocSlot& document, std::string_view line, int level, NodeKind kind);
 
-/// Reads an element file, or any other XML. Returns the node made last (0 when none); nothing when the file cannot
-/// be opened.
+/// Reads an element file, or any other XML. Returns the node made last (none when it made none); nothing when the file
+/// cannot be opened.
 std::optional<NodeId> readElemFile(DocSlot& document, const std::string& path);
 /// The same from memory; control characters in the text are ignored.
 NodeId readElemText(DocSlot& document, std::string_view text);

@@ -36,7 +36,7 @@ void SlotRow::append(Word word)
 
 std::string SlotRow::text(int index) const
 {
-    return flags.has(SlotFlag::OwnsTexts) ? textOf(word(index)) : lineOf(word(index));
+    return flags.has(SlotFlag::OwnsTexts) ? textOf(word(index)) : lineOf(node(index));
 }
 
 std::vector<std::string> SlotRow::texts() const

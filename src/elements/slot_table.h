@@ -37,6 +37,9 @@ public:
     /// 0 when there is no such entry.
     Word word(int index) const;
     void append(Word word);
+    /// A node entry; none when there is no such entry.
+    NodeId node(int index) const { return NodeId::fromWord(word(index)); }
+    void append(NodeId node) { append(node.word()); }
 
     /// A text entry, or the line of a node entry; empty when there is no such entry.
     std::string text(int index) const;

@@ -148,7 +148,7 @@ std::optional<std::string> dbLookup(std::string_view name, SymList list)
     } else if (value.starts_with(nodeMark)) {
         std::string_view number = std::string_view(value).substr(1);
         const Word node = scanHex(number);
-        value = isNode(node) ? titleOf(node) : "";
+        value = isNode(node) ? titleOf(NodeId::fromWord(node)) : "";
     }
     return value.empty() ? std::nullopt : std::optional(value);
 }

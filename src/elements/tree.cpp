@@ -5,7 +5,7 @@ namespace tavrik {
 void setUpLink(NodeId leaf, NodeId target)
 {
     if (!firstChild(leaf))
-        putWord(leaf + node_word::child, target ? target | linkTag : 0);
+        putNodeWord(leaf, node_word::child, target ? target.word() | linkTag : 0);
 }
 
 NodeId firstSibling(NodeId node)
@@ -29,7 +29,7 @@ NodeId lastChild(NodeId node)
 
 NodeId parentOf(NodeId node)
 {
-    return getWord(firstSibling(node) + node_word::back) & indexMask;
+    return linkedNode(nodeWord(firstSibling(node), node_word::back));
 }
 
 NodeId nthChild(NodeId node, int index)
@@ -37,7 +37,7 @@ NodeId nthChild(NodeId node, int index)
     for (const NodeId child : children(node))
         if (index-- == 0)
             return child;
-    return 0;
+    return noNode;
 }
 
 int childCount(NodeId node)
@@ -52,33 +52,33 @@ bool isInSubtree(NodeId node, NodeId root)
 {
     while (node && node != root)
         node = parentOf(node);
-    return node != 0;
+    return node != noNode;
 }
 
 void setKind(NodeId node, NodeKind kind)
 {
-    const Word kept = getWord(node + node_word::data) & (indexMask | rowSelectedBit);
-    putWord(node + node_word::data, kept | static_cast<Word>(kind) << tagShift);
+    const Word kept = nodeWord(node, node_word::data) & (indexMask | rowSelectedBit);
+    putNodeWord(node, node_word::data, kept | static_cast<Word>(kind) << tagShift);
 }
 
 void setRowSelected(NodeId node, bool selected)
 {
-    const Word kept = getWord(node + node_word::data) & ~rowSelectedBit;
-    putWord(node + node_word::data, selected ? kept | rowSelectedBit : kept);
+    const Word kept = nodeWord(node, node_word::data) & ~rowSelectedBit;
+    putNodeWord(node, node_word::data, selected ? kept | rowSelectedBit : kept);
 }
 
 void setLine(NodeId node, std::string_view line)
 {
     if (!isNode(node))
         return;
-    const Word data = getWord(node + node_word::data);
+    const Word data = nodeWord(node, node_word::data);
     freeText(data);
-    putWord(node + node_word::data, (data & ~indexMask) | storeText(line));
+    putNodeWord(node, node_word::data, (data & ~indexMask) | storeText(line));
 }
 
 NodeId TreeWalk::stepTree()
 {
-    const NodeId child = skipChildren_ ? 0 : firstChild(node_);
+    const NodeId child = skipChildren_ ? noNode : firstChild(node_);
     skipChildren_ = false;
     if (child) {
         ancestors_.push_back(node_);
@@ -88,7 +88,7 @@ NodeId TreeWalk::stepTree()
         node_ = ancestors_.back();
         ancestors_.pop_back();
     }
-    return node_ = ancestors_.empty() && extent_ == Extent::OneSubtree ? 0 : youngerSibling(node_);
+    return node_ = ancestors_.empty() && extent_ == Extent::OneSubtree ? noNode : youngerSibling(node_);
 }
 
 std::vector<NodeId> subtreeNodes(NodeId node)

@@ -31,35 +31,35 @@ constexpr Word rowSelectedBit = 0x80000000;
 
 inline NodeId youngerSibling(NodeId node)
 {
-    return getWord(node + node_word::younger) & indexMask;
+    return linkedNode(nodeWord(node, node_word::younger));
 }
 inline bool isFirstChild(NodeId node)
 {
-    return (getWord(node + node_word::back) & linkTag) != 0;
+    return (nodeWord(node, node_word::back) & linkTag) != 0;
 }
 
-/// 0 for a first child and for a node that is in no tree.
+/// None for a first child and for a node that is in no tree.
 inline NodeId olderSibling(NodeId node)
 {
-    const Word back = getWord(node + node_word::back);
-    return (back & linkTag) ? 0 : back;
+    const Word back = nodeWord(node, node_word::back);
+    return (back & linkTag) ? noNode : NodeId::fromWord(back);
 }
 
-/// 0 for a leaf, with or without an up-link.
+/// None for a leaf, with or without an up-link.
 inline NodeId firstChild(NodeId node)
 {
-    const Word child = getWord(node + node_word::child);
-    return (child & linkTag) ? 0 : child;
+    const Word child = nodeWord(node, node_word::child);
+    return (child & linkTag) ? noNode : NodeId::fromWord(child);
 }
 
-/// The node at which a leaf continues, 0 when it has no up-link.
+/// The node at which a leaf continues, none when it has no up-link.
 inline NodeId upLink(NodeId node)
 {
-    const Word child = getWord(node + node_word::child);
-    return (child & linkTag) ? child & indexMask : 0;
+    const Word child = nodeWord(node, node_word::child);
+    return (child & linkTag) ? linkedNode(child) : noNode;
 }
 
-/// Sets, or with 0 removes, the up-link of a leaf. A node with children is left alone.
+/// Sets, or with none removes, the up-link of a leaf. A node with children is left alone.
 void setUpLink(NodeId leaf, NodeId target);
 
 NodeId firstSibling(NodeId node);
@@ -67,7 +67,7 @@ NodeId lastSibling(NodeId node);
 NodeId lastChild(NodeId node);
 /// The parent of a top-level node is the document's root entry. Takes one step for each older sibling.
 NodeId parentOf(NodeId node);
-/// Counted from 0; 0 when there are too few.
+/// Counted from 0; none when there are too few.
 NodeId nthChild(NodeId node, int index);
 int childCount(NodeId node);
 /// Whether `node` is `root` or one of its descendants.
@@ -75,19 +75,19 @@ bool isInSubtree(NodeId node, NodeId root);
 
 inline NodeKind kindOf(NodeId node)
 {
-    return static_cast<NodeKind>((getWord(node + node_word::data) & ~rowSelectedBit) >> tagShift);
+    return static_cast<NodeKind>((nodeWord(node, node_word::data) & ~rowSelectedBit) >> tagShift);
 }
 void setKind(NodeId node, NodeKind kind);
 
 inline bool isRowSelected(NodeId node)
 {
-    return (getWord(node + node_word::data) & rowSelectedBit) != 0;
+    return (nodeWord(node, node_word::data) & rowSelectedBit) != 0;
 }
 void setRowSelected(NodeId node, bool selected);
 
 inline TextId lineHandle(NodeId node)
 {
-    return getWord(node + node_word::data) & indexMask;
+    return nodeWord(node, node_word::data) & indexMask;
 }
 /// The node's attribute line (see elements/attr_line.h), or the name of a root entry.
 inline std::string lineOf(NodeId node)
@@ -114,7 +114,7 @@ public:
 
     explicit Siblings(NodeId first) : first_(first) {}
     Iterator begin() const { return Iterator(first_); }
-    Iterator end() const { return Iterator(0); }
+    Iterator end() const { return Iterator(noNode); }
 
 private:
     NodeId first_;
@@ -130,7 +130,7 @@ inline Siblings children(NodeId node)
 }
 
 struct WalkStep {
-    NodeId node = 0;
+    NodeId node;
     int level = 0; ///< 0 for the nodes at which the walk starts
 };
 
@@ -144,12 +144,12 @@ public:
         TreeWalk* walk;
         WalkStep operator*() const { return {walk->node(), walk->level()}; }
         void operator++() { walk->stepTree(); }
-        bool operator==(End) const { return walk->node() == 0; }
+        bool operator==(End) const { return !walk->node(); }
     };
 
     TreeWalk(NodeId start, Extent extent) : node_(start), extent_(extent) {}
 
-    /// The node that the walk stands on, 0 at its end.
+    /// The node that the walk stands on, none at its end.
     NodeId node() const { return node_; }
     int level() const { return static_cast<int>(ancestors_.size()); }
     /// Moves on to the next node and returns it.

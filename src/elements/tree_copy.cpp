@@ -60,15 +60,15 @@ NodeId copySubtree(NodeId node, CopyPurpose purpose)
         if (purpose == CopyPurpose::LoopInsertion)
             line.set("id", "");
         const auto depth = static_cast<size_t>(level);
-        NodeId copy = 0;
+        NodeId copy = noNode;
         if (depth < lastCopies.size())
             copy = insertNamed(line.str(), lastCopies[depth], RelCode::After, kindOf(source));
         else
-            copy = insertNamed(line.str(), depth ? lastCopies.back() : 0, RelCode::FirstChild, kindOf(source));
+            copy = insertNamed(line.str(), depth ? lastCopies.back() : noNode, RelCode::FirstChild, kindOf(source));
         lastCopies.resize(depth);
         lastCopies.push_back(copy);
     }
-    return lastCopies.empty() ? 0 : lastCopies.front();
+    return lastCopies.empty() ? noNode : lastCopies.front();
 }
 
 NodeId copyNodeLine(NodeId node, bool inWebLinks, CopyPurpose purpose, int numberedFor)

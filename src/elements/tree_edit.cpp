@@ -19,11 +19,11 @@ public:
             return;
         switch (relation) {
         case RelCode::Before:
-            insert(node, getWord(target + back), target);
+            insert(node, nodeWord(target, back), target);
             break;
         case RelCode::After:
         case RelCode::AfterKeeping:
-            insert(node, target, youngerSibling(target));
+            insert(node, target.word(), youngerSibling(target));
             break;
         case RelCode::Parent:
             takePlace(node, target);
@@ -38,7 +38,7 @@ public:
             adopt(node, target);
             break;
         case RelCode::FirstChild:
-            insert(node, target | linkTag, firstChild(target));
+            insert(node, target.word() | linkTag, firstChild(target));
             break;
         case RelCode::None:
             break;
@@ -47,9 +47,9 @@ public:
 
     void unlink(NodeId node) const
     {
-        connect(getWord(node + back), youngerSibling(node));
-        write_(node + younger, 0);
-        write_(node + back, 0);
+        connect(nodeWord(node, back), youngerSibling(node));
+        put(node, younger, 0);
+        put(node, back, 0);
     }
 
     void adopt(NodeId to, NodeId from) const
@@ -58,24 +58,24 @@ public:
         if (!first || to == from)
             return;
         const NodeId last = lastChild(to);
-        write_(from + child, 0);
-        connect(last ? last : to | linkTag, first);
+        put(from, child, 0);
+        connect(last ? last.word() : to.word() | linkTag, first);
     }
 
 private:
-    /// Makes `node` follow what a back word names: an older sibling or a parent. Either may be 0.
+    /// Makes `node` follow what a back word names: an older sibling or a parent. Either may be none.
     void connect(Word backLink, NodeId node) const
     {
         if (backLink)
-            write_((backLink & indexMask) + ((backLink & linkTag) ? child : younger), node);
+            put(linkedNode(backLink), (backLink & linkTag) ? child : younger, node.word());
         if (node)
-            write_(node + back, backLink);
+            put(node, back, backLink);
     }
 
     void insert(NodeId node, Word backLink, NodeId follower) const
     {
         connect(backLink, node);
-        connect(node, follower);
+        connect(node.word(), follower);
     }
 
     void takePlace(NodeId node, NodeId target) const
@@ -83,6 +83,8 @@ private:
         link(node, target, RelCode::Before);
         unlink(target);
     }
+
+    void put(NodeId node, Word place, Word value) const { write_(node.word() + place, value); }
 
     void (*write_)(Word, Word);
 };
@@ -95,7 +97,7 @@ constexpr Linker journalled(setWordUndo);
 NodeId newTextNode(std::string_view line, NodeKind kind)
 {
     const NodeId node = newNode();
-    putWord(node + data, static_cast<Word>(kind) << tagShift | storeText(line));
+    putNodeWord(node, data, static_cast<Word>(kind) << tagShift | storeText(line));
     return node;
 }
 
@@ -109,7 +111,7 @@ NodeId insertNamed(std::string_view line, NodeId target, RelCode relation, NodeK
 NodeId insertPacked(std::string_view packedLine, NodeId target, RelCode relation, NodeKind kind)
 {
     const NodeId node = newNode();
-    putWord(node + data, static_cast<Word>(kind) << tagShift | storePacked(packedLine));
+    putNodeWord(node, data, static_cast<Word>(kind) << tagShift | storePacked(packedLine));
     direct.link(node, target, relation);
     return node;
 }

@@ -42,7 +42,7 @@ void freeChildren(NodeId node);
 NodeId insertNode(EditJournal* journal, std::string_view line, NodeId target, RelCode relation,
                   NodeKind kind = NodeKind::Element);
 
-/// Moves one node; its children stay behind in its place (see detachNode). Target 0 only detaches it.
+/// Moves one node; its children stay behind in its place (see detachNode). Target none only detaches it.
 void linkNode(NodeId node, NodeId target, RelCode relation);
 /// Links a node that is in no tree. Its own children stay with it, ahead of any that it adopts.
 void linkDetached(NodeId node, NodeId target, RelCode relation);
@@ -58,8 +58,8 @@ NodeId detachNode(NodeId node);
 /// rule is not walked again.
 void detachUnlabelled(NodeId node);
 
-/// Moves a node with its descendants, renumbering their labels; target 0 deletes them. Returns the end leaf of the
-/// subtree, or 0 when the target lies inside it and nothing was moved.
+/// Moves a node with its descendants, renumbering their labels; target none deletes them. Returns the end leaf of the
+/// subtree, or none when the target lies inside it and nothing was moved.
 NodeId moveSubtree(NodeId node, NodeId target, RelCode relation);
 
 /// While a loop is inserted, copies lose their titles, and places and transitions get the next free number.

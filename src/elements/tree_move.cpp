@@ -88,7 +88,7 @@ void linkNode(NodeId node, NodeId target, RelCode relation)
 NodeId moveSubtree(NodeId node, NodeId target, RelCode relation)
 {
     if (!node || isInSubtree(target, node))
-        return 0;
+        return noNode;
     const NodeId endLeaf = relabelSubtree(node, markRuleLabels(target));
     hangNode(node);
     if (!target || relation == RelCode::None)

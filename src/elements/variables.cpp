@@ -119,8 +119,8 @@ NodeId setRegister(std::string_view name, std::string_view value, int type)
     const auto old = getRegister(name);
     const bool dropsMatrix = old && old->type == matrixRegisterType && (old->value != value || type != old->type);
     setTableEntry(RegTable::Registers, name, value, type);
-    const auto matrix = static_cast<NodeId>(dropsMatrix ? leadingInt(old->value) : 0);
-    return isNode(matrix) ? matrix : 0;
+    const auto matrix = NodeId::fromWord(static_cast<Word>(dropsMatrix ? leadingInt(old->value) : 0));
+    return isNode(matrix) ? matrix : noNode;
 }
 
 void initRegHeap()

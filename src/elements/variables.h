@@ -44,7 +44,7 @@ std::vector<TableEntry> tableEntries(RegTable table);
 constexpr int matrixRegisterType = 9;
 
 std::optional<TableEntry> getRegister(std::string_view name);
-/// Returns the matrix node that the register held before and that the caller now releases; 0 when there is none.
+/// Returns the matrix node that the register held before and that the caller now releases; none when there is none.
 [[nodiscard]] NodeId setRegister(std::string_view name, std::string_view value, int type);
 
 /// Empties every register table and forgets the texts of storeChainText.

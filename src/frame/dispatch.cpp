@@ -113,7 +113,7 @@ bool runRangeCommand(Cmd id)
 bool dispatchCommand(Cmd id, const CommandArgument& argument)
 {
     if (id == Cmd::ChooseElementFolder) {
-        chooseElementFolder(static_cast<NodeId>(argument.number));
+        chooseElementFolder(NodeId::fromWord(static_cast<Word>(argument.number)));
         return true;
     }
     // The single commands come first, because RememberFrameRect lies inside the range of the fixed panels.

@@ -45,7 +45,7 @@ std::vector<Gate> policyGates()
 {
     std::vector<Gate> gates;
     const NodeId root = documents().slot(policyDocSlot).rootEntry;
-    if (root == 0)
+    if (root == noNode)
         return gates;
     int skip = -1;
     for (const auto [node, level] : descendants(root)) {
@@ -141,7 +141,7 @@ private:
                 loadElem(gate.node, gateRow);
                 everyone_ = memberNames(plainText(getElemPreset(gateRow)));
             } else {
-                gates_->addItem(toQString(gate.name), QVariant::fromValue(static_cast<qulonglong>(gate.node)));
+                gates_->addItem(toQString(gate.name), QVariant::fromValue(static_cast<qulonglong>(gate.node.word())));
             }
         }
         gates_->blockSignals(false);
@@ -152,9 +152,10 @@ private:
 
     void chooseGate()
     {
-        gate_ = gates_->currentIndex() < 0 ? 0 : static_cast<NodeId>(gates_->currentData().toULongLong());
-        if (gate_ != 0 && !loadElem(gate_, gateRow))
-            gate_ = 0;
+        gate_ = gates_->currentIndex() < 0 ? noNode
+                                           : NodeId::fromWord(static_cast<Word>(gates_->currentData().toULongLong()));
+        if (gate_ != noNode && !loadElem(gate_, gateRow))
+            gate_ = noNode;
         fillMembers();
     }
 
@@ -162,19 +163,20 @@ private:
     {
         unassigned_->clear();
         assigned_->clear();
-        const auto members = gate_ == 0 ? std::vector<std::string>() : memberNames(plainText(getElemPreset(gateRow)));
+        const auto members =
+            gate_ == noNode ? std::vector<std::string>() : memberNames(plainText(getElemPreset(gateRow)));
         for (const std::string& name : everyone_) {
             const bool in = std::find(members.begin(), members.end(), name) != members.end();
             (in ? assigned_ : unassigned_)->addItem(toQString(name));
         }
         for (QListWidget* list : {unassigned_, assigned_})
-            list->setEnabled(gate_ != 0);
+            list->setEnabled(gate_ != noNode);
     }
 
     /// The member list is written into the gate's node at once.
     void change(bool adding)
     {
-        if (gate_ == 0 || !loadElem(gate_, gateRow))
+        if (gate_ == noNode || !loadElem(gate_, gateRow))
             return;
         std::vector<std::string> names;
         const QListWidget* from = adding ? unassigned_ : assigned_;
@@ -193,7 +195,7 @@ private:
     QListWidget* assigned_;
     QCheckBox* invisible_ = nullptr;
     std::vector<std::string> everyone_;
-    NodeId gate_ = 0;
+    NodeId gate_ = noNode;
 };
 
 /// Beside the Report, a little further in where the sheet or the panel would cover it.

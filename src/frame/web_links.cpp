@@ -110,11 +110,11 @@ NodeId historyRoot(std::string_view history)
 {
     const auto value = dbLookup(fmt::format("<:1^{}>", history));
     if (!value)
-        return 0;
+        return noNode;
     try {
-        return static_cast<NodeId>(std::stoul(*value, nullptr, 16));
+        return NodeId::fromWord(static_cast<Word>(std::stoul(*value, nullptr, 16)));
     } catch (const std::exception&) {
-        return 0;
+        return noNode;
     }
 }
 
@@ -128,7 +128,7 @@ std::pair<NodeId, NodeId> findEntry(NodeId root, std::string_view text)
             if (mark != std::string::npos && std::string_view(id).substr(mark + entryMark.size()) == text)
                 return {group, entry};
         }
-    return {0, 0};
+    return {noNode, noNode};
 }
 
 /// Starts what a program link names. While an automaton runs it waits for the program, which may produce what the
@@ -198,13 +198,14 @@ void showFolderTree(std::string folder)
 void listStorePath(std::string text)
 {
     std::string path = text;
-    NodeId from = 0; // a number that names no node leaves the path nowhere to start
+    NodeId from = noNode; // a number that names no node leaves the path nowhere to start
     if (text.size() < 2 || !isDigit(text[1])) {
         path = fmt::format("/{}{}", documents().current().name, text);
     } else {
         const std::size_t end = std::min(text.find_first_not_of("0123456789abcdefABCDEF", 1), text.size());
-        if (std::from_chars(text.data() + 1, text.data() + end, from, 16).ec != std::errc())
-            from = 0;
+        Word number = 0;
+        if (std::from_chars(text.data() + 1, text.data() + end, number, 16).ec == std::errc())
+            from = NodeId::fromWord(number);
         path = text.substr(end);
     }
     const auto nodes = selectPath(path, from);
@@ -213,7 +214,7 @@ void listStorePath(std::string text)
         return;
     }
     for (std::size_t index = 0; index < nodes->size(); ++index)
-        printOutf("~%08x %05d:  <%s>\n", (*nodes)[index], index, plainText(titleOf((*nodes)[index])));
+        printOutf("~%08x %05d:  <%s>\n", (*nodes)[index].word(), index, plainText(titleOf((*nodes)[index])));
     lineRing.clear();
     shell().redraw(Pane::Diagram);
 }
@@ -267,12 +268,12 @@ void openWebLink(int row)
 void addHistoryEntry(std::string_view history, std::string_view text, bool dated)
 {
     const NodeId root = historyRoot(history);
-    if (root == 0)
+    if (root == noNode)
         return;
     const QDateTime now = QDateTime::currentDateTime();
     const std::string time = historyTime(now);
     const int kind = entryKindOf(history);
-    if (const auto [group, entry] = findEntry(root, text); entry != 0) {
+    if (const auto [group, entry] = findEntry(root, text); entry) {
         setLine(entry, entryLine(kind, time, text));
         if (const NodeId front = firstChild(root); front != group)
             moveSubtree(group, front, RelCode::Before);
@@ -282,7 +283,7 @@ void addHistoryEntry(std::string_view history, std::string_view text, bool dated
                                    : fmt::format("rl=\"{:x}\" id=\"{}\"", plainEntryType, escapeText(text));
     const NodeId front = firstChild(root);
     const NodeId added =
-        front != 0 ? insertEntry(line, front, RelCode::Before) : insertEntry(line, root, RelCode::OnlyChild);
+        front != noNode ? insertEntry(line, front, RelCode::Before) : insertEntry(line, root, RelCode::OnlyChild);
     if (dated)
         insertEntry(entryLine(kind, time, text), added, RelCode::OnlyChild);
 }

@@ -152,7 +152,7 @@ bool isNumericColumn(const std::string& frame, const std::string& column)
 
 bool isStepping()
 {
-    return shell().panelState().chain.next != 0 || shell().panelState().chain.mark != 0;
+    return shell().panelState().chain.next != noNode || shell().panelState().chain.mark != noNode;
 }
 
 /// One run of an element's program, or of a text that belongs to no element.
@@ -370,7 +370,7 @@ private:
         if (shell().panelState().chain.next) {
             stepChain();
         } else if (shell().panelState().chain.mark) {
-            shell().panelState().chain.mark = 0;
+            shell().panelState().chain.mark = noNode;
             shell().redraw(Pane::Diagram);
         }
     }

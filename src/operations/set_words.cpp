@@ -134,7 +134,7 @@ NodeId editedCellNode()
 {
     const NodeId node = elem(fixedRow::documentCell).nodeAddress;
     const std::vector<NodeId> cells = documentCells();
-    return std::ranges::find(cells, node) != cells.end() ? node : 0;
+    return std::ranges::find(cells, node) != cells.end() ? node : noNode;
 }
 
 void endCellEdit()
@@ -159,7 +159,7 @@ void removeCell(const WordCall&)
 {
     if (const NodeId node = editedCellNode()) {
         freeSubtree(node);
-        elem(fixedRow::documentCell).nodeAddress = 0;
+        elem(fixedRow::documentCell).nodeAddress = noNode;
         forgetSheetRows(dataSlots().docDataset().root);
     }
     endCellEdit();

@@ -255,7 +255,7 @@ void clearRowSelections()
 
 void setRowTest()
 {
-    selectSheetRows(0, evalText("cars32.loc[cars32['Cylinders'] == 6].index"));
+    selectSheetRows(noNode, evalText("cars32.loc[cars32['Cylinders'] == 6].index"));
     repaint();
 }
 
@@ -291,7 +291,7 @@ void thenRepaint()
 void removeEmptyRows()
 {
     endElementEdit();
-    if (findFreeRow(0) == 0) {
+    if (findFreeRow(noNode) == 0) {
         printOutf("?Cleanup Dataset removed nothing: no row of the sheet \"%s\" is empty.\n", curSheetSlot().name);
         return;
     }

@@ -53,7 +53,7 @@ AttrLine lineOfRow(int row, Flags<ElemFlag> addedFlags)
 /// The document's last Operator or menu item.
 NodeId mimicAnchor()
 {
-    NodeId anchor = 0;
+    NodeId anchor = noNode;
     for (const auto [node, level] : descendants(documents().root(actorDocSlot)))
         if (const ElemType type = rlOf(node).type; type == ElemType::Operator || type == menuItemType)
             anchor = node;
@@ -149,8 +149,8 @@ std::string withoutBraceEscapes(std::string_view payload)
 
 void copyElementsToRule(int selected, std::string_view code)
 {
-    const NodeId anchor = documents().root(actorDocSlot) != 0 ? mimicAnchor() : 0;
-    if (shell().panelState().chain.automaton == WaitState::Waiting || anchor == 0)
+    const NodeId anchor = documents().root(actorDocSlot) != noNode ? mimicAnchor() : noNode;
+    if (shell().panelState().chain.automaton == WaitState::Waiting || anchor == noNode)
         return;
     if (code.size() > longestCode) {
         printOut("!Too large.\n");

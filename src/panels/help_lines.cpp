@@ -102,7 +102,7 @@ void markLink(HelpTable& table, HelpLine& line, bool& firstLink)
         return;
     line.flags = hlf::link;
     if (firstLink)
-        slotRow(methodPageSlot).appendText("$" + std::to_string(table.group));
+        slotRow(methodPageSlot).appendText("$" + std::to_string(table.group.word()));
     firstLink = false;
     const size_t start = at + href.size();
     line.text = line.text.substr(start, line.text.find('"', start) - start);

@@ -62,7 +62,7 @@ constexpr int maxHelpLines = 248;
 
 struct HelpTable {
     HelpSource source = HelpSource::Text;
-    NodeId group = 0;
+    NodeId group = noNode;
     std::string name; ///< the dotted name, or the page's address
     std::vector<HelpLine> lines;
     int paramCount = 0;   ///< parameters before the first "Returns"

@@ -53,13 +53,13 @@ public:
     void descend(NodeId node)
     {
         parent_ = node;
-        last_ = 0;
+        last_ = noNode;
     }
     NodeId last() const { return last_; }
 
 private:
     NodeId parent_;
-    NodeId last_ = 0;
+    NodeId last_ = noNode;
 };
 
 /// Text from a page keeps the character references that stand for what is not ASCII; help() text is plain.
@@ -450,7 +450,7 @@ HelpGroup genPanelFromHelpText(Interaction& interaction, std::string_view name, 
                        .set("cp", command)
                        .set("sy", signature + "\n" + (isMethods ? "" : std::string(name)))
                        .str());
-    if (target == 0)
+    if (target == noNode)
         makePending(interaction, group);
     return {.group = group};
 }
@@ -486,9 +486,9 @@ HelpGroup genPanelFromHelp(Interaction& interaction, std::string_view address, R
     const size_t end = writeParameters(table, writer, placeholders);
     if (settings().sys2Flags.has(Sys2::IncludeResultElements))
         writeResults(table, end, writer);
-    writePageHead(table, placeholders, target != 0, helpClass);
+    writePageHead(table, placeholders, target != noNode, helpClass);
     helpClass.lastWritten = writer.last() ? writer.last() : group;
-    if (target == 0)
+    if (target == noNode)
         makePending(interaction, group);
     return {.group = group};
 }
@@ -501,10 +501,10 @@ void helpToPanel(Interaction& interaction, std::string_view name)
         return;
     }
     const HelpGroup result =
-        genPanelFromHelpText(interaction, name, RelCode::None, evalText("help(" + std::string(name) + ")\n"), 0);
+        genPanelFromHelpText(interaction, name, RelCode::None, evalText("help(" + std::string(name) + ")\n"), noNode);
     if (!result.group && !result.overflow && interaction.state == UiState::MovePending &&
         interaction.pickList.empty()) {
-        interaction.drop.node = 0;
+        interaction.drop.node = noNode;
         interaction.state = UiState::Idle;
     }
 }

@@ -17,7 +17,7 @@ struct Interaction;
 /// What a generator made: the group's node, or none when the text is too short or not a page of the kind, or when
 /// it has too many lines (`overflow`).
 struct HelpGroup {
-    NodeId group = 0;
+    NodeId group;
     bool overflow = false;
 };
 
@@ -28,9 +28,9 @@ HelpGroup genPanelFromHelpText(Interaction& interaction, std::string_view name, 
 
 /// What the generation of a class page leaves for those of its method pages.
 struct HelpClass {
-    std::string name;       ///< the class, whose name the methods' names drop
-    Word instanceId = 0;    ///< the methods are called on the instance TR_ and this number in hex
-    NodeId lastWritten = 0; ///< the last record written; the groups of the methods are linked after it
+    std::string name;            ///< the class, whose name the methods' names drop
+    Word instanceId = 0;         ///< the methods are called on the instance TR_ and this number in hex
+    NodeId lastWritten = noNode; ///< the last record written; the groups of the methods are linked after it
 };
 
 /// Builds a group from an HTML reference page. A target marks the page as a method page of the class page built

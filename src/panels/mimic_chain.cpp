@@ -17,20 +17,20 @@ void startChain(ChainRun& chain, NodeId first)
 
 NodeId advanceChain(ChainRun& chain)
 {
-    if (chain.next != 0 && !documents().treeIsOpen(chain.tree)) {
+    if (chain.next != noNode && !documents().treeIsOpen(chain.tree)) {
         // Its nodes may by now belong to another document.
         printOut("!The Mimic run ends here: the diagram that held its steps was closed or replaced.\n");
-        chain.next = chain.mark = 0;
-        return 0;
+        chain.next = chain.mark = noNode;
+        return noNode;
     }
-    while (chain.next != 0) {
+    while (chain.next != noNode) {
         const NodeId node = chain.next;
         const ElemType type = typeOf(node);
         chain.next = type == ElemType::Rule ? firstChild(node) : youngerSibling(node);
         if (type == ElemType::Panel || type == ElemType::Operator)
             return chain.mark = node;
     }
-    return 0;
+    return noNode;
 }
 
 } // namespace tavrik

@@ -79,7 +79,7 @@ void fillColumnField(int row)
     const DataSlot& sheet = curSheetSlot();
     const auto field =
         std::find(sheet.columnMark.begin() + 1, sheet.columnMark.end(), ColumnMark::X) - sheet.columnMark.begin();
-    if (sheet.root == 0 || field == maxSheetColumns)
+    if (sheet.root == noNode || field == maxSheetColumns)
         return;
     if (const std::vector<std::string> names = sheetColumnNames(sheet.root); field < std::ssize(names))
         setFieldValue(row, sheetIdentifier(sheet.name) + "[" + pythonLiteral(names[field]) + "]");

@@ -51,7 +51,7 @@ NodeId rootEntryOf(NodeId node)
 {
     while (isNode(node) && kindOf(node) != NodeKind::RootEntry)
         node = parentOf(node);
-    return isNode(node) ? node : 0;
+    return isNode(node) ? node : noNode;
 }
 
 std::size_t digestOf(NodeId definition)
@@ -133,7 +133,7 @@ void noteDefinition(Panel& panel, NodeId definition)
 
 DefinitionState definitionState(const Panel& panel)
 {
-    if (panel.defNode == 0)
+    if (panel.defNode == noNode)
         return DefinitionState::Unchanged;
     const bool inPlace = isNode(panel.defNode) && isNode(panel.rootEntry) &&
                          kindOf(panel.rootEntry) == NodeKind::RootEntry && isInSubtree(panel.defNode, panel.rootEntry);

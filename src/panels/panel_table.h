@@ -13,7 +13,7 @@ namespace tavrik {
 
 /// One open tab of the panel window. The rows of the open panels form one contiguous run, in tab order.
 struct Panel {
-    NodeId defNode = 0;
+    NodeId defNode = noNode;
     int firstElem = 0x8000;
     int endElem = 0x8000;
     int menuEntry = 0;           ///< The venue entry that opened the panel, 0 for none.
@@ -22,10 +22,10 @@ struct Panel {
     bool columnFieldDue = false; ///< The next layout gives the first column field of that frame the sheet's X column.
     std::string name;            ///< Tab text and identity.
     int targetRow = 0;           ///< The element that a property panel was filled from, and its node.
-    NodeId targetNode = 0;
-    std::string targetValues; ///< What the panel was filled with, to tell an edit of the element made elsewhere.
-    NodeId rootEntry = 0;     ///< The root entry of the document that holds `defNode`.
-    ElemType builtType{};     ///< What `defNode` was, and a digest of its subtree, as the rows were built from it.
+    NodeId targetNode = noNode;
+    std::string targetValues;  ///< What the panel was filled with, to tell an edit of the element made elsewhere.
+    NodeId rootEntry = noNode; ///< The root entry of the document that holds `defNode`.
+    ElemType builtType{};      ///< What `defNode` was, and a digest of its subtree, as the rows were built from it.
     std::size_t builtAs = 0;
     std::vector<std::string> builtValues; ///< What each row showed then, to tell what was set since.
 

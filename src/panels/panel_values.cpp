@@ -101,11 +101,11 @@ std::string hexUnless(Word none, Word value)
 }
 Word nodeWord(int row, Word place)
 {
-    return getWord(elem(row).nodeAddress + place);
+    return nodeWord(elem(row).nodeAddress, place);
 }
 
 constexpr Keyed<std::string (*)(int)> propertyNumbers[] = {
-    {".$lva0", [](int row) { return hex(elem(row).nodeAddress); }},
+    {".$lva0", [](int row) { return hex(elem(row).nodeAddress.word()); }},
     {".$lva1", [](int row) { return hexUnless(0, nodeWord(row, node_word::younger)); }},
     {".$lva2", [](int row) { return hex(nodeWord(row, node_word::back)); }},
     {".$lva3", [](int row) { return hex(nodeWord(row, node_word::data)); }},

@@ -224,7 +224,7 @@ void RowFiller::enterFrame(int row)
 void RowFiller::copyToSheet(int row)
 {
     // The table fills the rows under the sheet's names.
-    if (const NodeId tree = curSheetSlot().root; tree != 0)
+    if (const NodeId tree = curSheetSlot().root; tree != noNode)
         setSheetRowValues(namesRowPosition(tree) + sheetRow_, rowValues(getElemId(row)));
     if (elem(row).level == 1)
         ++sheetRow_;

@@ -14,9 +14,9 @@ constexpr int firstVenueItemCommand = 8000;
 
 /// What one entry number stands for.
 struct VenueEntry {
-    NodeId menuItem = 0;   ///< definition node of a venue menu item
-    NodeId namedPanel = 0; ///< definition node of a named panel
-    NodeId root = 0;       ///< root of the venue document that holds it
+    NodeId menuItem = noNode;   ///< definition node of a venue menu item
+    NodeId namedPanel = noNode; ///< definition node of a named panel
+    NodeId root = noNode;       ///< root of the venue document that holds it
 };
 
 /// The entries of the run, by entry number; entry 0 stands for none. The loaded venues fill it, and the VENUE menu,
@@ -33,7 +33,7 @@ int takeVenueEntry();
 /// The entry number held by the variable `name` (a menu caption, ".About", "Gate"...); 0 when there is none.
 int venueEntryOf(std::string_view name);
 
-/// The definition of the named panel ".About", ".Element", "Gate"...; 0 when no system venue has it.
+/// The definition of the named panel ".About", ".Element", "Gate"...; none when no system venue has it.
 NodeId namedPanelNode(std::string_view name);
 
 } // namespace tavrik

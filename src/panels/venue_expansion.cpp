@@ -143,11 +143,11 @@ bool expandVenue(ExpandMode mode)
     if (documents().userEnd == documents().firstTab && documents().shown < webPageDocSlot) {
         // No rows may outlive the nodes of the last document.
         startLevel(documentLevel, naturalFirstRow(documentLevel));
-        LevelBuilder(ExpandMode::Document).build(subtree(0));
+        LevelBuilder(ExpandMode::Document).build(subtree(noNode));
         return true;
     }
     const NodeId root = documents().root(documents().shown);
-    if (root == 0)
+    if (root == noNode)
         return false;
     bool& petriNet = shell().canvasGeometry().petriNetRows;
     if (mode != ExpandMode::Repeat)
@@ -165,7 +165,7 @@ bool expandVenue(ExpandMode mode)
 bool expandSubtree(int row)
 {
     const NodeId node = nodeOfRow(row);
-    if (node == 0 || row >= firstPanelRow)
+    if (node == noNode || row >= firstPanelRow)
         return false;
     startLevel(documentLevel, std::max(row, naturalFirstRow(documentLevel)));
     LevelBuilder(ExpandMode::Document).build(subtree(node));
@@ -189,7 +189,7 @@ void relayoutVenue()
 
 NodeId nodeOfRow(int row)
 {
-    return isElemRow(row) ? elem(row).nodeAddress : 0;
+    return isElemRow(row) ? elem(row).nodeAddress : noNode;
 }
 
 } // namespace tavrik

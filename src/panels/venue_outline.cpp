@@ -26,7 +26,7 @@ int entryForPath(const std::string& path)
 {
     SlotRow& paths = slotRow(menuPathSlot);
     for (int entry = 1; entry < std::min(paths.count(), venueEntryLimit); ++entry)
-        if (venueEntries.entries[entry].menuItem == 0 && paths.text(entry) == path)
+        if (venueEntries.entries[entry].menuItem == noNode && paths.text(entry) == path)
             return entry;
     const int entry = takeVenueEntry();
     while (paths.count() <= entry)
@@ -46,7 +46,7 @@ int registerPanel(NodeId definition, NodeId root, const std::string& menuPath, c
     // The menus are built again after every edit of a venue, but a caption too long for a variable is refused once.
     if (!fitsVariableName(caption) && !longCaptions.insert(caption).second)
         return entry;
-    if (namedPanelNode(caption) == 0 && setVariable(caption, std::to_string(entry)))
+    if (namedPanelNode(caption) == noNode && setVariable(caption, std::to_string(entry)))
         captionVariables.push_back(caption);
     return entry;
 }
@@ -111,7 +111,7 @@ std::vector<VenueMenuEntry> registerVenuePanels(std::string_view venueName, Node
 void forgetVenuePanels()
 {
     for (VenueEntry& entry : venueEntries.entries)
-        entry.menuItem = 0;
+        entry.menuItem = noNode;
     for (const std::string& name : captionVariables)
         setVariable(name, {});
     captionVariables.clear();

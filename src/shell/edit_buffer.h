@@ -18,7 +18,7 @@ struct EditBuffer {
     /// The element whose text is being edited; none when no edit is open.
     ElementRow row;
     /// The node that the row showed when the edit began. An expansion may give the row to another one.
-    NodeId node = 0;
+    NodeId node = noNode;
     /// The text, in UTF-8 and with its entities decoded.
     std::string text;
     /// The caret; 0 when no edit is open.

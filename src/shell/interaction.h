@@ -38,7 +38,7 @@ enum class DropRelation {
 };
 
 struct PickedElement {
-    NodeId node = 0;
+    NodeId node = noNode;
     bool withBranch = false;
 };
 
@@ -61,7 +61,7 @@ struct PendingDrop {
     DropRelation relation = DropRelation::None;
     int target = 0;
     /// The node being moved, copied or inserted. It need not be in the diagram yet.
-    NodeId node = 0;
+    NodeId node = noNode;
 };
 
 /// The viewport marker while it is dragged.

@@ -34,10 +34,10 @@ enum class WaitState { Refused = -1, None = 0, Waiting = 1 };
 /// The Mimic chain that runs through the panels of a diagram, and an automaton run suspended at a panel that it
 /// opened.
 struct ChainRun {
-    /// The next node of the running Mimic chain; 0 when none runs. While it is set, panels open in the tab "Mimic".
-    NodeId next = 0;
-    /// The node of the current Mimic or automaton step, which the diagram highlights; 0 for none.
-    NodeId mark = 0;
+    /// The next node of the running Mimic chain; none when none runs. While it is set, panels open in the tab "Mimic".
+    NodeId next = noNode;
+    /// The node of the current Mimic or automaton step, which the diagram highlights, or none.
+    NodeId mark = noNode;
     /// The tree that holds the running chain.
     std::uint64_t tree = 0;
     /// Whether an automaton run is suspended at a panel.

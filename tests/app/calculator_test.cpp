@@ -26,7 +26,7 @@ protected:
 
     void run(std::string_view signature)
     {
-        EXPECT_EQ(setRegister("__a", signature, static_cast<int>(ArgType::Signature)), 0u);
+        EXPECT_EQ(setRegister("__a", signature, static_cast<int>(ArgType::Signature)), noNode);
         walk_.emplace(programCalculator());
         walk_->ruleInput = &programRuleRun().input;
         runSignature(*walk_, "__a");

@@ -281,7 +281,7 @@ TEST_F(FrameViews, ThePolicyGetsOneTabAndOutlivesIt)
     expectButton("OK");
     pickMenu({"FILE", "Close Diagram"});
     EXPECT_THAT(captions(views().venueTabs), ElementsAre());
-    EXPECT_NE(documents().root(policyDocSlot), 0U);
+    EXPECT_NE(documents().root(policyDocSlot), noNode);
 }
 
 } // namespace tavrik::test

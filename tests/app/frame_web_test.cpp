@@ -153,7 +153,7 @@ TEST_F(FrameWeb, AWebAddressOpensInTheBrowserAndIsRemembered)
 // A number beyond what a node number holds ended the program.
 TEST_F(FrameWeb, AStorePathStartsAtTheNodeItNumbers)
 {
-    setLink("path", fmt::format("/{:x}*", documents().root(documents().shown)));
+    setLink("path", fmt::format("/{:x}*", documents().root(documents().shown).word()));
     clearTrace();
     shell().openWebLink(linkRow);
     EXPECT_THAT(trace(), Not(HasSubstr("No document holds")));

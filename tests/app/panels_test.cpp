@@ -342,7 +342,7 @@ TEST_F(PanelWork, AMungeOperatorRefusesASelectionOfRows)
     loadSheet("a,b\n3,2\n1,4\n5,\n");
     openPanelByName(".Munge");
     views().panel->resize(views().panel->width(), 2000);
-    selectSheetRows(0, "[0, 2]");
+    selectSheetRows(noNode, "[0, 2]");
     surveySheetRowSelection();
     for (const char* title : {"Standardise X", "Drop rows with missing values"}) {
         EXPECT_EQ(run(title),
@@ -458,7 +458,7 @@ TEST_F(PanelWork, CloseClearsAPadAndClosesASheet)
     expectButton("OK");
     closeCurrent();
     EXPECT_EQ(findDataSlot("small"), noDataSlot);
-    EXPECT_NE(curSheetSlot().root, 0u);
+    EXPECT_NE(curSheetSlot().root, noNode);
 }
 
 TEST_F(PanelWork, AnOperatorThatRunsItselfStopsWithAWord)

@@ -341,7 +341,7 @@ TEST_F(ReplaceQuestion, TheHistoryAsksBeforeItReplacesTheFormulaWindow)
 TEST_F(ReplaceQuestion, AChangedPolicyIsOfferedForSavingBeforeAnotherReplacesIt)
 {
     const std::string first = documents().slot(policyDocSlot).path;
-    ASSERT_NE(documents().root(policyDocSlot), 0U);
+    ASSERT_NE(documents().root(policyDocSlot), noNode);
     const std::string other = writeDataFile("other.vn.xml", R"(<vqzt rl="0"><vqzt rl="10" id="other"/></vqzt>)");
     shell().showDiagramView(DiagramView::Policy);
     setAttr(firstChild(firstChild(documents().root(policyDocSlot))), "id", "changed");

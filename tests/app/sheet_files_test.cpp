@@ -108,7 +108,7 @@ TEST_F(SheetFiles, EverySheetOfAWorkbookGetsASheetOfItsOwnOrIsToldToBeLeftOut)
 
     int free = 0;
     for (DataSlotId slot = firstDataSlot; slot.index() < dataSlotCount; ++slot)
-        free += dataSlots()[slot].root == 0;
+        free += dataSlots()[slot].root == noNode;
     std::vector<std::string> files;
     for (int file = 0; file < free - 2; ++file)
         files.push_back(writeHomeFile(fmt::format("f{}.csv", file), "a\n1\n"));

@@ -206,7 +206,7 @@ TEST_F(Signature, AWalkCallsNoRoutineThatAnEarlierOneNamed)
 
 TEST_F(Signature, TextsExpandRegisters)
 {
-    EXPECT_EQ(setRegister("who", "world", 0), 0u);
+    EXPECT_EQ(setRegister("who", "world", 0), noNode);
     EXPECT_EQ(expandString("hello^who|!"), "helloworld!");
     EXPECT_EQ(expandString("\"hello ^who\" and more"), "hello world and more");
     EXPECT_EQ(expandString("first second"), "first");
@@ -235,8 +235,8 @@ TEST_F(Variables, ReadCellsAndTextsAsNumbersOnlyWhenTheyAreNumbers)
 {
     run("#0+dest<a1>+num<1>*assign+dest<b1>+num<2>*assign+dest<a2>+num<3>*assign");
     setElementTexts("abc", {}, 2, 2);
-    EXPECT_EQ(setRegister("price", " 7 ", 0), 0u);
-    EXPECT_EQ(setRegister("label", "7 kg", 0), 0u);
+    EXPECT_EQ(setRegister("price", " 7 ", 0), noNode);
+    EXPECT_EQ(setRegister("label", "7 kg", 0), noNode);
     struct Case {
         std::string_view signature, printed;
     };
@@ -389,7 +389,7 @@ TEST_F(Matrices, PivotOnTheLargestEntryOfEachColumn)
         run("#0+dest<M>(mat" + std::string(literal) + ")mat*assign+dest<I>+ident<M>*inv*assign");
         std::vector<double> entries;
         if (getRegister("I")) {
-            const RowMatrix matrix = readMatrix(static_cast<NodeId>(leadingInt(registerText("I"))));
+            const RowMatrix matrix = readMatrix(NodeId::fromWord(static_cast<Word>(leadingInt(registerText("I")))));
             for (std::size_t i = 1; i < matrix.size(); ++i)
                 entries.insert(entries.end(), matrix[i].begin() + 1, matrix[i].end());
         }

@@ -32,7 +32,7 @@ protected:
     std::string run(std::string_view signature)
     {
         shell_.trace.clear();
-        EXPECT_EQ(setRegister("__a", signature, static_cast<int>(ArgType::Signature)), 0u);
+        EXPECT_EQ(setRegister("__a", signature, static_cast<int>(ArgType::Signature)), noNode);
         walk_.emplace(programCalculator());
         runSignature(*walk_, "__a");
         return shell_.trace;
@@ -47,7 +47,7 @@ protected:
     static std::vector<std::string> matrixRows(std::string_view name)
     {
         std::vector<std::string> rows;
-        const NodeId table = static_cast<NodeId>(leadingInt(registerText(name)));
+        const NodeId table = NodeId::fromWord(static_cast<Word>(leadingInt(registerText(name))));
         if (!isMatrixTable(table))
             return rows;
         for (const NodeId row : children(firstChild(table)))

@@ -185,7 +185,7 @@ TEST_F(Numerics, AgreeWithNumpyOnRandomAndIllConditionedMatrices)
         expectSameValues(found, wanted, eigenTolerance, sample.name + " eigenvalues");
 
         const auto [vectors, values] = matEigenvectors(a);
-        ASSERT_NE(vectors, 0u) << sample.name;
+        ASSERT_NE(vectors, noNode) << sample.name;
         const std::vector<double> v = entries(values);
         std::vector<Complex> general;
         for (int i = 0; i < n; ++i)
@@ -403,7 +403,7 @@ TEST_F(Numerics, SmallExamplesOfEachRoutine)
     EXPECT_TRUE(qrDecompose(rankOne, 2, work));
     RowMatrix infinite = zeroRowMatrix(2, 2);
     infinite[1][1] = INFINITY, infinite[2][2] = 1;
-    EXPECT_EQ(matEigenvalues(writeMatrix(infinite)), 0u);
+    EXPECT_EQ(matEigenvalues(writeMatrix(infinite)), noNode);
     EXPECT_THAT(shell_.errors, testing::HasSubstr("Matrix entries must be finite numbers."));
 }
 

@@ -82,7 +82,7 @@ TEST_F(Interpreter, APanelThatDoesNotOpenEndsTheRun)
     shell_.refusesPanels = true;
     EXPECT_EQ(run(), "");
     EXPECT_EQ(shell_.panelState().chain.automaton, WaitState::None);
-    EXPECT_EQ(shell_.panelState().chain.mark, 0);
+    EXPECT_EQ(shell_.panelState().chain.mark, noNode);
 }
 
 using Builtins = RuleTest;

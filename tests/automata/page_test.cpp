@@ -66,7 +66,7 @@ TEST_F(PageBuiltins, AttachWritesOnlyToRealNodes)
     EXPECT_EQ(dbLookup("address"), "http://host/");
     EXPECT_EQ(attrOf(site, "cp"), "a \"note\"");
 
-    dbStoreField("curnode", fmt::format("{:x}", site + 1));
+    dbStoreField("curnode", fmt::format("{:x}", site.word() + 1));
     EXPECT_EQ(runBuiltin(programRuleRun(), findBuiltin(".attach"), row(".attach"), ""), AutoResult::Failed);
 }
 

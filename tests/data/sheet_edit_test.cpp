@@ -44,7 +44,7 @@ TEST_F(SheetEdit, RowCommandsAreUndoneSheetBySheet)
 {
     load("a,b\n1,\"],[\"\n3,4\n5,6\n");
     const Texts original = rows();
-    selectSheetRows(0, "[0, 1]");
+    selectSheetRows(noNode, "[0, 1]");
     clipSheetRows(RowCommand::Cut, 0);
     EXPECT_EQ(clipboardText(), "[[0,1,\"],[\"],[1,3,4]]");
     EXPECT_EQ(rows(), (Texts{",a,b", "2,5,6"}));
@@ -59,7 +59,7 @@ TEST_F(SheetEdit, RowCommandsAreUndoneSheetBySheet)
     EXPECT_EQ(rows(), original);
 
     selectSheetRow(0);
-    selectSheetRows(0, "[1,2]");
+    selectSheetRows(noNode, "[1,2]");
     clipSheetRows(RowCommand::Insert, 0);
     EXPECT_EQ(rows(), (Texts{",a,b", original[1], ",,", ",,", original[2], original[3]}));
 }
@@ -71,7 +71,7 @@ TEST_F(SheetEdit, CellsBeyondTheLastRowAreMadeAndEmptyRowsRemoved)
     setElementTexts("x<y", "", 5, 2);
     EXPECT_EQ(getElementTexts(5, 2)->id, "x<y");
     EXPECT_EQ(rows().size(), 5U);
-    findFreeRow(0);
+    findFreeRow(noNode);
     EXPECT_EQ(rows(), (Texts{",a", "0,1", ",x<y"}));
 }
 

@@ -91,7 +91,7 @@ TEST_F(Lines, ItemsAreWrittenIntoTheirList)
         const NodeId node = newTextNode(AttrLine(ElemType::DataRow, list).str());
         loadElem(node, cellRow, item);
         setElemId(cellRow, value);
-        putElemItem(cellRow, 0, item);
+        putElemItem(cellRow, noNode, item);
         EXPECT_EQ(lineOf(node), std::string("rl=\"55\" id=\"") + after + '"');
     }
 
@@ -101,12 +101,12 @@ TEST_F(Lines, ItemsAreWrittenIntoTheirList)
     EXPECT_EQ(getElemId(cellRow), "");
     EXPECT_EQ(getElemCode(cellRow), "c");
     setElemCode(cellRow, "g(1,2)");
-    putElemItem(cellRow, 0, 3);
+    putElemItem(cellRow, noNode, 3);
     EXPECT_EQ(lineOf(program), R"(rl="56" id="x,&quot;y,z&quot;" cp=",`f(a,b)`,`g(1,2)`")");
     loadElem(program, cellRow, 2);
     EXPECT_EQ(getElemId(cellRow), "&quot;y,z&quot;");
     setElemId(cellRow, "w");
-    putElemItem(cellRow, 0, 2);
+    putElemItem(cellRow, noNode, 2);
     EXPECT_EQ(attrOf(program, "id"), "x,w");
 }
 

@@ -59,7 +59,7 @@ protected:
         for (const WalkStep step : descendants(findDocument("doc")))
             if (titleOf(step.node) == title)
                 return step.node;
-        return 0;
+        return noNode;
     }
     static int row(std::string_view title) { return rowOfNode(node(title)); }
 
@@ -71,7 +71,7 @@ protected:
                                                              : titleOf(root);
         if (labelOf(root))
             text += ':' + std::to_string(labelOf(root));
-        NodeId older = 0;
+        NodeId older = noNode;
         for (const NodeId child : children(root)) {
             EXPECT_EQ(olderSibling(child), older);
             EXPECT_EQ(parentOf(child), root);

@@ -64,8 +64,8 @@ TEST_F(Tables, NamesEndAtTheirFirstUncodedCharacter)
 TEST_F(Tables, AReplacedMatrixIsHandedBackOnce)
 {
     const NodeId matrix = newTextNode("");
-    EXPECT_EQ(setRegister("m", std::to_string(matrix), matrixRegisterType), 0);
-    EXPECT_EQ(setRegister("m", std::to_string(matrix), matrixRegisterType), 0);
+    EXPECT_EQ(setRegister("m", std::to_string(matrix.word()), matrixRegisterType), noNode);
+    EXPECT_EQ(setRegister("m", std::to_string(matrix.word()), matrixRegisterType), noNode);
     EXPECT_EQ(setRegister("m", "1", 1), matrix);
 }
 
@@ -94,7 +94,7 @@ TEST_F(Tables, SymbolListsKeepTheirOrderAndLimit)
 TEST_F(Tables, DatabaseValuesAreTextsOrNodeTitles)
 {
     dbStoreField("text", "Ivy");
-    putSymbol(":1^node", fmt::format("I{:x}", newTextNode(R"(id="a&lt;b")")), SymList::Database);
+    putSymbol(":1^node", fmt::format("I{:x}", newTextNode(R"(id="a&lt;b")").word()), SymList::Database);
     putSymbol(":1^wild", "Iffffff0", SymList::Database);
     EXPECT_EQ(dbLookup("text"), "Ivy");
     EXPECT_EQ(dbLookup("node"), "a<b");

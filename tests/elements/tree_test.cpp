@@ -5,10 +5,18 @@
 #include "elements/reduce.h"
 #include "elements/slot_table.h"
 
+#include <type_traits>
+
 namespace tavrik::test {
 namespace {
 
 using Trees = StoreTest;
+
+// A node is made from a number only by name, and reads as none or some node, never as a number.
+static_assert(!std::is_convertible_v<int, NodeId> && !std::is_convertible_v<Word, NodeId>);
+static_assert(!std::is_constructible_v<NodeId, int> && !std::is_constructible_v<NodeId, ElementRow>);
+static_assert(!std::is_convertible_v<NodeId, int> && !std::is_convertible_v<NodeId, ElementRow>);
+static_assert(!std::is_constructible_v<ElementRow, NodeId> && !noNode && NodeId::fromWord(8));
 
 TEST_F(Trees, TextsComeBackWholeAndTheirNodesAreReused)
 {
@@ -25,7 +33,7 @@ TEST_F(Trees, TextsComeBackWholeAndTheirNodesAreReused)
         EXPECT_EQ(nodeStore.size(), size);
         EXPECT_NE(newNode(), newNode());
     }
-    EXPECT_EQ(lineOf(0x0FFFFFF0), "");
+    EXPECT_EQ(lineOf(NodeId::fromWord(0x0FFFFFF0)), "");
 }
 
 // The store packs the references and attribute starts that lines hold most; what comes back must be what went in,
@@ -209,8 +217,8 @@ TEST_F(Trees, PathsSelectNodes)
     for (const auto& [path, expected] : cases) {
         ASSERT_TRUE(findPath(SlotContent::Nodes, std::string("//tmp/page.xml/") + path, firstQuerySlot));
         std::string titles;
-        for (const NodeId found : slotRow(firstQuerySlot).words())
-            titles += titleOf(found) + ';';
+        for (const Word found : slotRow(firstQuerySlot).words())
+            titles += titleOf(NodeId::fromWord(found)) + ';';
         EXPECT_EQ(titles, expected) << path;
     }
     EXPECT_FALSE(findPath(SlotContent::Nodes, "/missing/a", firstQuerySlot));

@@ -143,7 +143,7 @@ TEST_F(Expansion, TheMimicChainEntersRulesAndPassesOverTheRest)
     expandVenue();
     EXPECT_EQ(advanceChain(chain), at("a").nodeAddress);
     EXPECT_EQ(advanceChain(chain), at("b").nodeAddress);
-    EXPECT_EQ(chain.next, 0u);
+    EXPECT_EQ(chain.next, noNode);
     EXPECT_EQ(chain.mark, at("b").nodeAddress);
 }
 

@@ -47,7 +47,7 @@ addup(x, y, n=5, flag=True)
 
 TEST_F(HelpDrafts, AFunctionBecomesAnOperatorWithItsFields)
 {
-    const NodeId group = genPanelFromHelpText(interaction, "addup", RelCode::None, addupHelp, 0).group;
+    const NodeId group = genPanelFromHelpText(interaction, "addup", RelCode::None, addupHelp, noNode).group;
     ASSERT_TRUE(group);
     EXPECT_THAT(
         records(group),
@@ -93,7 +93,7 @@ interp(values: 'ArrayLike', axis: 'int' = -1, kind='linear', copy=True, *, fill=
 
 TEST_F(HelpDrafts, SignaturesSectionsAndChoicesAreRead)
 {
-    const NodeId group = genPanelFromHelpText(interaction, "demo.interp", RelCode::None, interpHelp, 0).group;
+    const NodeId group = genPanelFromHelpText(interaction, "demo.interp", RelCode::None, interpHelp, noNode).group;
     ASSERT_TRUE(group);
     const std::vector<std::string> lines = records(group);
     EXPECT_THAT(
@@ -115,15 +115,15 @@ TEST_F(HelpDrafts, SignaturesSectionsAndChoicesAreRead)
 
 TEST_F(HelpDrafts, ShortLongAndForeignTextsMakeNoGroup)
 {
-    interaction.drop.node = 0;
-    const HelpGroup foreign = genPanelFromHelpText(interaction, "x", RelCode::None, "no Python help", 0);
+    interaction.drop.node = noNode;
+    const HelpGroup foreign = genPanelFromHelpText(interaction, "x", RelCode::None, "no Python help", noNode);
     EXPECT_FALSE(foreign.group || foreign.overflow);
     std::string long_text = "Help on function f:\n\nf()\n";
     for (int i = 0; i < 300; ++i)
         long_text += "    line\n";
-    const HelpGroup overlong = genPanelFromHelpText(interaction, "f", RelCode::None, long_text, 0);
+    const HelpGroup overlong = genPanelFromHelpText(interaction, "f", RelCode::None, long_text, noNode);
     EXPECT_TRUE(!overlong.group && overlong.overflow);
-    EXPECT_EQ(interaction.drop.node, 0u);
+    EXPECT_EQ(interaction.drop.node, noNode);
 
     for (const char* name : {"np.mean", "pd.DataFrame.sum", "x"})
         EXPECT_TRUE(isDottedName(name)) << name;
@@ -170,7 +170,7 @@ TEST_F(HelpDrafts, AClassPageBindsItsMethodsToOneInstance)
     settings().sys2Flags.clear(Sys2::IncludeResultElements);
     const std::string address = "https://site/generated/statsmodels.tsa.ar_model.AR.html#statsmodels.tsa.ar_model.AR";
     HelpClass helpClass;
-    const NodeId group = genPanelFromHelp(interaction, address, RelCode::None, classPage, 0, helpClass).group;
+    const NodeId group = genPanelFromHelp(interaction, address, RelCode::None, classPage, noNode, helpClass).group;
     ASSERT_TRUE(group);
     const std::vector<std::string> lines = records(group);
     ASSERT_EQ(lines.size(), 4u) << lines.front();
@@ -183,7 +183,7 @@ TEST_F(HelpDrafts, AClassPageBindsItsMethodsToOneInstance)
     EXPECT_EQ(AttrLine(lines[3]).rl().type, static_cast<ElemType>(0x322)) << "an array after other kinds";
     EXPECT_EQ(AttrLine(lines[3]).text("cp"), "exog=");
     EXPECT_EQ(slotRow(methodPageSlot).texts(),
-              (std::vector<std::string>{"$" + std::to_string(group),
+              (std::vector<std::string>{"$" + std::to_string(group.word()),
                                         "https://site/generated/statsmodels.tsa.ar_model.AR.fit.html"
                                         "#statsmodels.tsa.ar_model.AR.fit"}));
 
@@ -196,7 +196,7 @@ TEST_F(HelpDrafts, AClassPageBindsItsMethodsToOneInstance)
     EXPECT_EQ(attrOf(method, "cp"), instance + ".fit()");
     EXPECT_EQ(youngerSibling(classEnd), method);
     const HelpGroup nameless =
-        genPanelFromHelp(interaction, "", RelCode::None, "<p>no class name on this page at all</p>", 0, helpClass);
+        genPanelFromHelp(interaction, "", RelCode::None, "<p>no class name on this page at all</p>", noNode, helpClass);
     EXPECT_FALSE(nameless.group || nameless.overflow);
 }
 

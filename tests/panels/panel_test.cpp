@@ -52,8 +52,8 @@ TEST_F(Panels, TheTableRefusesWhatDoesNotFit)
 {
     openPanel("first", "");
     while (panelCount < maxOpenPanels)
-        ASSERT_TRUE(appendPanel("another", 0, 0));
-    EXPECT_FALSE(appendPanel("one more", 0, 0));
+        ASSERT_TRUE(appendPanel("another", noNode, 0));
+    EXPECT_FALSE(appendPanel("one more", noNode, 0));
     EXPECT_FALSE(resizePanel(0, elemTableSize - firstPanelRow + 1));
     EXPECT_THAT(titles(panelTable[0]), ElementsAre("Title"));
     EXPECT_THAT(shell_.errors, HasSubstr("too large"));
@@ -179,7 +179,7 @@ TEST_F(Panels, AnOperatorSurvivesTheTripThroughAButton)
     const std::string payload = elementPayload(row("op"));
     EXPECT_THAT(payload, HasSubstr("cp=\"{&quot;a")) << "the program as it stands";
 
-    appendPanel("interim", 0, 0);
+    appendPanel("interim", noNode, 0);
     buildPanelFromLines(payloadElements("</vqzt> a < b <p>" + payload + "<vqzt unclosed", 0));
     EXPECT_THAT(titles(currentPanel()), ElementsAre("op", "box", typed, "note"));
     EXPECT_EQ(plainText(getElemCode(row("op"))), "{\"a\": $q}\n");

@@ -53,12 +53,12 @@ NodeId formulaAt(NodeId header, int key)
         if (const RlValues values = rlOf(row); values.kind() == ElemType::Formula && values.image == key)
             return row;
     }
-    return 0;
+    return noNode;
 }
 
 NodeId documentDatasetHeader()
 {
-    if (dataSlots().docDatasetSlot == 0 || dataSlots().docDataset().root == 0)
+    if (dataSlots().docDatasetSlot == 0 || dataSlots().docDataset().root == noNode)
         openDocDataset(folders().szDataRoot + "/DataSpace/new.vqzt", false);
     return datasetHeader(dataSlots().docDataset().root);
 }
@@ -81,8 +81,8 @@ void openCellEditor(Cell cell)
         return;
     }
     const DataSlot& sheet = curSheetSlot();
-    const NodeId row = isCell(cell) ? getSheetRowN(sheet.root, MissingRows::Create, cell.position) : 0;
-    if (row != 0 && loadElem(row, fixedRow::cellEditor, keyOf(cell))) {
+    const NodeId row = isCell(cell) ? getSheetRowN(sheet.root, MissingRows::Create, cell.position) : noNode;
+    if (row != noNode && loadElem(row, fixedRow::cellEditor, keyOf(cell))) {
         Element& editor = elem(fixedRow::cellEditor);
         editor.image = keyOf(cell);
         editor.left = columnOffset(cell.column == 1 ? 0 : cell.column - 1 - sheet.firstColumn);
@@ -109,7 +109,7 @@ void editCell()
     Interaction& interaction = shell().interaction();
     endElementEdit();
     const NodeId header = documentDatasetHeader();
-    if (header == 0)
+    if (header == noNode)
         return;
     const int column = hitTestCell(HitColumns::All).column;
     const int line = (interaction.mouse.y - sheetTop - 2) / sheetRowPitch();
@@ -119,7 +119,7 @@ void editCell()
 
     const int key = keyOf(cell);
     NodeId node = formulaAt(header, key);
-    if (node == 0)
+    if (node == noNode)
         node = appendChild(header, AttrLine(RlValues{.type = ElemType::Formula, .image = key}, "").str());
     loadElem(node, fixedRow::documentCell, key);
     properties.cellEditMode = true;
@@ -137,11 +137,11 @@ void dropFormulaOnCell()
     const NodeId header = datasetHeader(curSheetSlot().root);
     const Cell cell{hit.row, hit.column};
     const RlValues picked = rlOf(interaction.drop.node);
-    if (header == 0 || !isCell(cell) || picked.kind() != ElemType::Formula)
+    if (header == noNode || !isCell(cell) || picked.kind() != ElemType::Formula)
         return;
     const int key = keyOf(cell);
     if (const NodeId taken = formulaAt(header, key)) {
-        printOutf(":33:=  %8x  %8x    [%s]", key, taken, lineOf(taken));
+        printOutf(":33:=  %8x  %8x    [%s]", key, taken.word(), lineOf(taken));
     } else if (const NodeId last = lastChild(header)) {
         AttrLine line(RlValues{.type = picked.type, .image = key}, "");
         const UndoBracket step(editedJournal());

@@ -64,9 +64,9 @@ void handToVenues(const SioFile& file)
     // cannot, and another venue may have a panel of the same caption.
     const NodeId root = findDocument(file.path);
     const SlotRow& paths = slotRow(menuPathSlot);
-    for (int entry = 1; root != 0 && entry < std::min(paths.count(), venueEntryLimit); ++entry) {
+    for (int entry = 1; root != noNode && entry < std::min(paths.count(), venueEntryLimit); ++entry) {
         const VenueEntry& item = venueEntries.entries[entry];
-        if (item.menuItem != 0 && item.root == root && paths.text(entry).ends_with("/" + panel)) {
+        if (item.menuItem != noNode && item.root == root && paths.text(entry).ends_with("/" + panel)) {
             showMenu(item.menuItem, entry);
             return;
         }

@@ -129,7 +129,7 @@ private:
     /// Frames the element at which an automaton or the Mimic chain waits.
     static void drawRunFrame(Painter& painter, int row)
     {
-        if (shell().panelState().chain.mark == 0 || elem(row).nodeAddress != shell().panelState().chain.mark)
+        if (shell().panelState().chain.mark == noNode || elem(row).nodeAddress != shell().panelState().chain.mark)
             return;
         painter.setPen(penMark);
         painter.setBrush(brushHollow);

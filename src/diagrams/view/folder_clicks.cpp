@@ -24,7 +24,7 @@ std::string pathOfEntry(int row)
 {
     std::string path = elemTitle(row);
     NodeId node = elem(row).nodeAddress;
-    while (typeOf(node) != ElemType::Database && (node = parentOf(node)) != 0) {
+    while (typeOf(node) != ElemType::Database && (node = parentOf(node)) != noNode) {
         if (const ElemType type = typeOf(node); type == ElemType::Folder || type == ElemType::Database)
             path = titleOf(node) + '/' + path;
     }
@@ -114,7 +114,7 @@ void addDirectory()
     const NodeId model = placeChosen ? interaction.drop.node : elem(target).nodeAddress;
 
     const auto folder = askFolder("Add Directory", startFolder());
-    if (const NodeId node = folder ? insertElementCopy(model, target, relation) : 0) {
+    if (const NodeId node = folder ? insertElementCopy(model, target, relation) : noNode) {
         setAttr(node, "id", *folder);
         showEditedDiagram();
     }

@@ -46,7 +46,7 @@ DataSlotId neighbourSheet(DataSlotId closed)
 {
     DataSlotId neighbour = noDataSlot;
     for (DataSlotId slot = firstDataSlot; slot.index() < dataSlotCount && neighbour < closed; ++slot)
-        if (dataSlots()[slot].root != 0)
+        if (dataSlots()[slot].root != noNode)
             neighbour = slot;
     return neighbour;
 }

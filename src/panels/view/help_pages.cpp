@@ -280,11 +280,11 @@ private:
         clearSlot(methodPageSlot);
         const std::optional<std::string> page = fetch(address);
         HelpClass helpClass;
-        if (!page || genPanelFromHelp(shell().interaction(), address, RelCode::None, *page, 0, helpClass).overflow)
+        if (!page || genPanelFromHelp(shell().interaction(), address, RelCode::None, *page, noNode, helpClass).overflow)
             return;
         // The list grows while it is walked; each address is fetched once, so pages that link each other end.
         std::set<std::string> visited = {address};
-        NodeId parent = 0;
+        NodeId parent = noNode;
         RelCode relation = RelCode::None;
         for (int index = 0; index < slotRow(methodPageSlot).count(); ++index) {
             const std::string entry = slotRow(methodPageSlot).text(index);
@@ -327,7 +327,7 @@ private:
         if (start != std::string::npos && end != std::string::npos && end > start)
             html = html.substr(start + 20, end - start - 20);
         HelpClass helpClass;
-        genPanelFromHelp(shell().interaction(), "", RelCode::None, utf8ToNcr(html), 0, helpClass);
+        genPanelFromHelp(shell().interaction(), "", RelCode::None, utf8ToNcr(html), noNode, helpClass);
     }
 
     void openWebPage()

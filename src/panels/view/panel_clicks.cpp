@@ -127,7 +127,7 @@ void openInlineGroup(int group)
 /// A click on a row runs into Trace, and does not answer a waiting automaton.
 void prepareRun(PanelViewState& panel)
 {
-    shell().panelState().chain.mark = 0;
+    shell().panelState().chain.mark = noNode;
     panel.endAsking();
     settings().sys3Flags.clear({Sys3::EmbedAsButton, Sys3::ResultsToReport});
     settings().sys2Flags.clear(Sys2::EchoProgram);
@@ -174,7 +174,7 @@ void runExecuteElement(PanelViewState& panel, int row)
 
 void openDataset(int row)
 {
-    if (openDataSlot(elemTitle(row)) != 0)
+    if (openDataSlot(elemTitle(row)) != noNode)
         shell().command(Cmd::ShowSheets);
 }
 

@@ -40,7 +40,7 @@ bool isSystemPanel(NodeId definition)
 
 std::string panelName(NodeId definition)
 {
-    if (shell().panelState().chain.next != 0)
+    if (shell().panelState().chain.next != noNode)
         return "Mimic";
     if (!isSystemPanel(definition))
         return plainText(shell().operations().elementLabel(definition).value_or("Panel"));
@@ -161,7 +161,7 @@ bool showDefinition(const std::string& name, NodeId definition, int menuEntry, v
 NodeId requireNamedPanel(std::string_view name)
 {
     const NodeId definition = namedPanelNode(name);
-    if (definition == 0)
+    if (definition == noNode)
         printOutf("!No system venue has the panel \"%s\".\n", name);
     return definition;
 }
@@ -177,15 +177,15 @@ int entryOfDefinition(NodeId definition, int previous)
 /// The panel that the menu item of a panel's entry opens now. A venue that was loaded anew holds it in a new tree.
 NodeId menuDefinition(const Panel& panel)
 {
-    const NodeId now = panel.menuEntry > 0 ? venueEntries.entries.at(panel.menuEntry).menuItem : 0;
-    return now != 0 && typeOf(now) == panel.builtType ? now : 0;
+    const NodeId now = panel.menuEntry > 0 ? venueEntries.entries.at(panel.menuEntry).menuItem : noNode;
+    return now != noNode && typeOf(now) == panel.builtType ? now : noNode;
 }
 
 /// Where the panel's menu item opens another definition, the tab follows the menu item.
 DefinitionState followMenuItem(Panel& panel)
 {
     const NodeId now = menuDefinition(panel);
-    if (now == 0 || now == panel.defNode)
+    if (now == noNode || now == panel.defNode)
         return definitionState(panel);
     const std::size_t builtAs = panel.builtAs;
     noteDefinition(panel, now);
@@ -202,7 +202,7 @@ bool rebuildCurrentPanel()
     if (!buildPanel(definition))
         return false;
     noteDefinition(panel, definition);
-    if (shell().panelState().chain.next == 0)
+    if (shell().panelState().chain.next == noNode)
         panel.name = panelName(definition);
     if (panel.targetRow == 0)
         syncPanelStates();
@@ -222,7 +222,8 @@ void followPanelDefinitions()
     for (int index = panelCount - 1; index >= 0; --index) {
         Panel& panel = panelTable[index];
         const DefinitionState state = followMenuItem(panel);
-        if (state != DefinitionState::Gone && panel.defNode != 0) // a definition moved to another menu has a new path
+        if (state != DefinitionState::Gone &&
+            panel.defNode != noNode) // a definition moved to another menu has a new path
             panel.menuEntry = entryOfDefinition(panel.defNode, panel.menuEntry);
         if (state == DefinitionState::Unchanged)
             continue;
@@ -245,17 +246,17 @@ void followPanelDefinitions()
 
 bool showMenu(NodeId definition, int menuEntry)
 {
-    if (definition == 0)
+    if (definition == noNode)
         return false;
     const std::string name = panelName(definition);
-    if (findPanel(name) && shell().panelState().chain.next == 0 && !isSystemPanel(definition))
+    if (findPanel(name) && shell().panelState().chain.next == noNode && !isSystemPanel(definition))
         printOut("!Panel with that name is already open.\n");
     return showDefinition(name, definition, menuEntry, syncPanelStates);
 }
 
 void showPropertyPanel(NodeId definition)
 {
-    if (definition != 0)
+    if (definition != noNode)
         showDefinition(panelName(definition), definition, 0, refreshPropertyPanel);
 }
 
@@ -281,7 +282,7 @@ void showInterimPanel(std::string_view text, bool embeddedRow)
 
     if (const auto open = findPanel(interimName))
         removePanel(*open);
-    if (buildTab(std::string(interimName), 0, 0, [&lines] { return buildPanelFromLines(lines); }))
+    if (buildTab(std::string(interimName), noNode, 0, [&lines] { return buildPanelFromLines(lines); }))
         showPanelView();
     else
         views().panel->redraw();
@@ -291,7 +292,7 @@ void stepChain()
 {
     const NodeId step = advanceChain(shell().panelState().chain);
     shell().redraw(Pane::Diagram);
-    if (step != 0)
+    if (step != noNode)
         showDefinition("Mimic", step, 0, syncPanelStates);
 }
 

@@ -52,7 +52,7 @@ void drawSeriesList(Painter& painter, const Rect& view, SeriesList& list)
     list.shown = {};
     list.rowsThatFit = (view.height() - sheetTop - bottomMargin) / sheetRowPitch();
     const DataSlot& sheet = dataSlots().at(dataSlots().series);
-    if (list.top < 0 || !dataSlots().series || sheet.root == 0)
+    if (list.top < 0 || !dataSlots().series || sheet.root == noNode)
         return;
     const std::span<const NodeId> rows = sheetRows(sheet.root);
     if (rows.empty())

@@ -65,7 +65,7 @@ void removeVenueMenus()
 bool buildVenueMenus(std::string_view name, std::string_view folder)
 {
     const NodeId root = findDocument(normalPath(joinPath(folder, "Venues/" + std::string(name) + ".xml")));
-    if (root == 0 || !menuBar)
+    if (root == noNode || !menuBar)
         return false;
     for (const VenueMenuEntry& outline : registerVenuePanels(name, root)) {
         venueMenus.emplace_back(makeMenu(outline, menuBar));
