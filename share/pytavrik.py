@@ -404,15 +404,29 @@ def _missing_words():
         return _MISSING_WORDS
 
 
+# A column file of up to this many bytes is read in one go: reading its parts one by one costs more than the file.
+_WHOLE_COLUMN_FILE = 16 << 20
+
+
 class _ColumnFileReader(object):
     """Takes the parts of a column file in turn, each into memory of its own, so that no part is held twice."""
 
     def __init__(self, source):
         self.source = source
+        self.data = None
+        self.offset = 0
+        if os.fstat(source.fileno()).st_size <= _WHOLE_COLUMN_FILE:
+            self.data = source.read()
 
     def array(self, kind, count):
         import numpy
-        return numpy.fromfile(self.source, kind, count)
+        if self.data is None:
+            return numpy.fromfile(self.source, kind, count)
+        dtype = numpy.dtype(kind)
+        count = min(count, (len(self.data) - self.offset) // dtype.itemsize)
+        part = numpy.frombuffer(self.data, dtype, count, self.offset).copy()
+        self.offset += count * dtype.itemsize
+        return part
 
     def count(self):
         return int(self.array('=i8', 1)[0])
@@ -441,6 +455,15 @@ def _split_texts(data):
     return texts
 
 
+def _object_array(items):
+    """A list as an array of objects; numpy before 1.23 makes one only the slower way."""
+    import numpy
+    try:
+        return numpy.fromiter(items, object, len(items))
+    except (TypeError, ValueError):
+        return numpy.array(items, object)
+
+
 def _wide_number(text):
     """A number too long for 64 bits as pandas reads it: an int, a float, or None where it is no number."""
     import math
@@ -457,10 +480,11 @@ def _column_cells(column, rows, keep_integers):
     they were written."""
     import numpy
     tags, integers, texts, spelled, spellings = column
-    texts = numpy.array(_split_texts(texts), object)
+    texts = _object_array(_split_texts(texts))
     counts = numpy.bincount(tags, minlength=_MISSING_WORD + 1)
     if counts[_TEXT] == rows:
-        return texts[integers]
+        # Texts are numbered as they first come, so as many as there are rows are those of the rows in turn.
+        return texts if len(texts) == rows else texts[integers]
     if counts[_INTEGER] + counts[_NEGATIVE_ZERO] == rows:
         return integers
     floats = integers.view(numpy.float64)
