@@ -460,7 +460,6 @@ private:
 
 CsvImporter::CsvImporter(CsvImport how, std::optional<FrameCells>* frameCells) : how_(std::move(how))
 {
-    shell().showNotice(how_.notice);
     reloadColumnDigits();
     rows_ = std::make_unique<Rows>(how_, frameCells);
 }
@@ -468,7 +467,8 @@ CsvImporter::CsvImporter(CsvImport how, std::optional<FrameCells>* frameCells) :
 CsvImporter::~CsvImporter()
 {
     rows_.reset();
-    shell().showNotice({});
+    if (noticeShown_)
+        shell().showNotice({});
 }
 
 bool CsvImporter::add(std::string_view text)
@@ -490,6 +490,12 @@ std::optional<std::size_t> CsvImporter::addText(std::string_view text, bool more
 {
     if (!rows_)
         return std::nullopt;
+    // A short text is read before a notice could be seen; a long one says at once that it is under way.
+    bytesOffered_ += text.size();
+    if (!noticeShown_ && std::max(bytesOffered_, how_.wholeBytes) >= bytesBetweenNotices) {
+        shell().showNotice(how_.notice);
+        noticeShown_ = true;
+    }
     if (text.find('\0') != std::string_view::npos) {
         refuse(how_, "!Cannot load \"%s\": it is not text.\n");
         rows_.reset();
