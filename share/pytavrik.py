@@ -404,12 +404,13 @@ def _missing_words():
         return _MISSING_WORDS
 
 
-# A column file of up to this many bytes is read in one go: reading its parts one by one costs more than the file.
+# A column file of up to this many bytes is read in one go, and its parts taken from memory.
 _WHOLE_COLUMN_FILE = 16 << 20
 
 
 class _ColumnFileReader(object):
-    """Takes the parts of a column file in turn, each into memory of its own, so that no part is held twice."""
+    """Takes the parts of a column file in turn, each into memory of its own, so that no part is held twice; a
+    short file is read whole first, as a file of many columns has many parts."""
 
     def __init__(self, source):
         self.source = source
@@ -419,16 +420,32 @@ class _ColumnFileReader(object):
             self.data = source.read()
 
     def array(self, kind, count):
+        """The next `count` items, fewer at the end of the file."""
         import numpy
-        if self.data is None:
+        if self.data is not None:
+            size = numpy.dtype(kind).itemsize
+            count = min(count, (len(self.data) - self.offset) // size)
+            part = numpy.frombuffer(self.data, kind, count, self.offset).copy()
+            self.offset += count * size
+            return part
+        if not hasattr(memoryview, 'cast'):  # Python 2
             return numpy.fromfile(self.source, kind, count)
-        dtype = numpy.dtype(kind)
-        count = min(count, (len(self.data) - self.offset) // dtype.itemsize)
-        part = numpy.frombuffer(self.data, dtype, count, self.offset).copy()
-        self.offset += count * dtype.itemsize
-        return part
+        # numpy's fromfile costs several calls of the system, where this costs one.
+        part = numpy.empty(count, kind)
+        space = memoryview(part).cast('B')
+        filled = 0
+        while filled < len(space):
+            read = self.source.readinto(space[filled:])
+            if not read:
+                break
+            filled += read
+        return part[:filled // part.itemsize]
 
     def count(self):
+        if self.data is not None and len(self.data) - self.offset >= 8:
+            import struct
+            self.offset += 8
+            return struct.unpack_from('=q', self.data, self.offset - 8)[0]
         return int(self.array('=i8', 1)[0])
 
     def text_bytes(self):
@@ -617,6 +634,10 @@ def _count(number):
     return struct.pack('=q', number)
 
 
+# A frame of more columns and fewer rows is written by to_csv.
+_WIDE_FRAME_COLUMNS = 256
+_WIDE_FRAME_ROWS = 16
+
 # to_csv writes this many cells a chunk, and chooses the form of a column of datetimes for each chunk anew.
 _CSV_CELLS_A_CHUNK = 100000
 
@@ -699,7 +720,11 @@ def write_frame_file(frame, path, index=True, header=True):
     try:
         if frame.columns.nlevels != 1 or frame.index.nlevels != 1:
             return False
-        columns = [frame.iloc[:, position] for position in range(frame.shape[1])]
+        # Each column costs some tens of microseconds here, a cell of to_csv a few: a wide frame of few rows is
+        # written sooner by to_csv.
+        if frame.shape[1] > _WIDE_FRAME_COLUMNS and len(frame) < _WIDE_FRAME_ROWS:
+            return False
+        columns = [column for _, column in frame.items()]
         kinds = []
         for field in ([frame.index] if index else []) + columns:
             kinds.append(_field_kind(field))
