@@ -232,8 +232,9 @@ struct CsvImporter::Rows {
     /// With `lasting`, the text is the whole of it and stays until `finish`.
     std::optional<std::size_t> add(std::string_view text, bool moreFollows, bool lasting)
     {
-        // The rows of a short text are made beside the old ones as the threads read it, which costs the store little.
-        if (addedBytes_ == 0)
+        // The rows of a text known to be short are made beside the old ones as the threads read it, which costs the
+        // store little.
+        if (addedBytes_ == 0 && (lasting || how_.wholeBytes))
             later_ = later_ && std::max(text.size(), how_.wholeBytes) >= bytesWorthReturning;
         if (!later_)
             reserveFor(text.size());
