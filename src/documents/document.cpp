@@ -481,10 +481,11 @@ void Document::markPristine()
 
 std::string Document::text() const
 {
-    // A Pad's source of some megabytes would otherwise be laid out whole, for seconds, before it is read.
     if (auto plain = plainText(*this, holdsSource_))
         return std::move(*plain);
-    return visibleText(wholeRange(), holdsSource_);
+    // Not through `wholeRange`: a cursor at the end of a source of some megabytes would have it laid out whole, for
+    // seconds, before it is read.
+    return visibleText(*this, 0, characterCount() - 1, holdsSource_);
 }
 
 std::string Document::selectedText() const

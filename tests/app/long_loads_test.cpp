@@ -112,22 +112,38 @@ TEST_F(LongLoads, AFrameWithACellLongerThanASheetRowHoldsIsRefused)
 
 // A Pad read its whole text back once a file had gone in, to know it unchanged when saved, and the cursor that it
 // read through had Qt lay the text out to its end first: some seconds for a source of megabytes, with the window held.
-// The view lays out what it shows, and the rest while it serves its events.
+// The view lays out what it shows, and the rest while it serves its events. Characters that the Pad holds in a form of
+// its own (a paragraph separator within a line, a line too long to break) took that road again.
 TEST_F(LongLoads, APadLaysOutALongSourceAfterTheLoadNotBeforeItEnds)
 {
-    std::string source = "# coding: utf-8\n";
-    for (int line = 0; source.size() < 3'000'000; ++line)
-        source += fmt::format("value_{0} = {0} * 2  # a comment\u00a0with a no-break space\n", line);
-    const std::string path = writeDataFile("long.py", source);
+    const auto sourceOf = [](const std::string& everyHundredth) {
+        std::string source = "# coding: utf-8\n";
+        for (int line = 0; source.size() < 3'000'000; ++line) {
+            source += fmt::format("value_{0} = {0} * 2  # a comment\u00a0with a no-break space\n", line);
+            if (line % 100 == 0)
+                source += everyHundredth;
+        }
+        return source;
+    };
+    const std::string sources[] = {
+        sourceOf(""),
+        sourceOf("text = 'a paragraph\u2029separator, a line\u2028separator and a NEL\u0085'\n"),
+        sourceOf("page = 2\f\vx = 3\n"),
+        sourceOf(fmt::format("data = '{}'\n", std::string(2'000, 'A'))),
+    };
     shell().showPane(Pane::Pad0);
     PadWindow& pad = *views().pads[0];
-    ASSERT_TRUE(pad.loadSourceFile(path));
-    EXPECT_EQ(pad.doc().lastBlock().layout()->lineCount(), 0) << "laid out to its end";
-    EXPECT_EQ(pad.text(), source);
-    // Unchanged, it saves as the file's own bytes.
-    const std::string copy = joinPath(dataRoot(), "copy.py");
-    ASSERT_TRUE(pad.saveSourceTo(copy));
-    EXPECT_EQ(readFile(copy), source);
+    for (const std::string& source : sources) {
+        const std::string path = writeDataFile("long.py", source);
+        pad.doc().setModified(false);
+        ASSERT_TRUE(pad.loadSourceFile(path));
+        EXPECT_EQ(pad.text(), source);
+        // Unchanged, it saves as the file's own bytes.
+        const std::string copy = joinPath(dataRoot(), "copy.py");
+        ASSERT_TRUE(pad.saveSourceTo(copy));
+        EXPECT_EQ(readFile(copy), source);
+        EXPECT_EQ(pad.doc().lastBlock().layout()->lineCount(), 0) << "laid out to its end";
+    }
 }
 
 // A Series goes to the SERIES sheet a row at a time, and the window was held for as long as that took: some seconds
