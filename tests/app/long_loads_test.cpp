@@ -3,14 +3,17 @@
 #include "paint_watch.h"
 
 #include "data/data_slots.h"
+#include "documents/text_search.h"
 #include "documents/view/pad_window.h"
 #include "elements/node_store.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "shell/commands.h"
 #include "support/canvas_test.h"
 #include "ui/views.h"
 
 #include <QMenuBar>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
 
@@ -143,6 +146,47 @@ TEST_F(LongLoads, APadLaysOutALongSourceAfterTheLoadNotBeforeItEnds)
         ASSERT_TRUE(pad.saveSourceTo(copy));
         EXPECT_EQ(readFile(copy), source);
         EXPECT_EQ(pad.doc().lastBlock().layout()->lineCount(), 0) << "laid out to its end";
+    }
+}
+
+// Selecting all of a long Pad just after its load, going to its end or finding a word there placed a cursor where Qt
+// had not laid the text out yet, and Qt laid all of it out in one go before the window could paint again.
+TEST_F(LongLoads, APadJustLoadedLaysOutWhatASelectionOrAFindReachesAPieceAtATime)
+{
+    std::string source;
+    for (int line = 0; source.size() < 4'000'000; ++line)
+        source += fmt::format("value_{0} = {0} * 2  # a comment\n", line);
+    source += "last_line = 1\n";
+    const std::string path = writeDataFile("long.py", source);
+    shell().showPane(Pane::Pad0);
+    PadWindow& pad = *views().pads[0];
+    struct Case {
+        std::string what;
+        std::function<void()> act;
+        std::string selected;
+    };
+    const Case cases[] = {
+        {"Select All", [&] { pad.command(Cmd::SelectAll); }, source},
+        {"Ctrl+A", [&] { QTest::keyClick(&pad, Qt::Key_A, Qt::ControlModifier); }, source},
+        {"Ctrl+Shift+End", [&] { QTest::keyClick(&pad, Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier); },
+         source},
+        {"Find", [&] { findText(pad.doc(), {QStringLiteral("LAST_line")}, SearchFrom::Top); }, "last_line"},
+    };
+    for (const auto& [what, act, selected] : cases) {
+        ASSERT_TRUE(pad.loadSourceFile(path));
+        ASSERT_EQ(pad.doc().lastBlock().layout()->lineCount(), 0) << what;
+        int menuPaints = 0;
+        std::vector<std::string> notices;
+        {
+            const PaintWatch watch(window(), [&](const QWidget& widget, std::size_t notices) {
+                menuPaints += &widget == window().menuBar() && notices > 0;
+            });
+            act();
+            notices = watch.notices;
+        }
+        EXPECT_FALSE(notices.empty()) << what;
+        EXPECT_GT(menuPaints, 0) << what;
+        EXPECT_EQ(pad.selectedText(), selected) << what;
     }
 }
 

@@ -32,7 +32,7 @@ protected:
         if (event->type() != QEvent::Paint || !widget || widget->window() != &window_)
             return false;
         const auto* label = qobject_cast<const QLabel*>(widget);
-        if (label && label->text().startsWith(u"Loading ")) {
+        if (label && (label->text().startsWith(u"Loading ") || label->text().startsWith(u"Laying out "))) {
             if (notices.empty() || notices.back() != label->text().toStdString())
                 notices.push_back(label->text().toStdString());
         } else {
