@@ -12,7 +12,9 @@
 #include "support/canvas_test.h"
 #include "ui/views.h"
 
+#include <QClipboard>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -188,6 +190,20 @@ TEST_F(LongLoads, APadJustLoadedLaysOutWhatASelectionOrAFindReachesAPieceAtATime
         EXPECT_GT(menuPaints, 0) << what;
         EXPECT_EQ(pad.selectedText(), selected) << what;
     }
+    // Copying all of it wrote an excerpt of the whole text first, for seconds.
+    pad.command(Cmd::SelectAll);
+    int menuPaints = 0;
+    {
+        const PaintWatch watch(window(), [&](const QWidget& widget, std::size_t notices) {
+            menuPaints += &widget == window().menuBar() && notices > 0;
+        });
+        pad.command(Cmd::Copy);
+        EXPECT_FALSE(watch.notices.empty());
+    }
+    EXPECT_GT(menuPaints, 0);
+    const QMimeData& copied = *QGuiApplication::clipboard()->mimeData();
+    EXPECT_EQ(copied.text().toStdString(), source);
+    EXPECT_TRUE(copied.data(QStringLiteral("text/rtf")).startsWith("{\\rtf1"));
 }
 
 // A Series goes to the SERIES sheet a row at a time, and the window was held for as long as that took: some seconds

@@ -170,8 +170,11 @@ void RichEdit::stepOverJoint()
 QMimeData* RichEdit::createMimeDataFromSelection() const
 {
     auto* selection = new QMimeData;
+    LoadNotice notice(*viewport(), "Copying:  ");
     selection->setText(toQString(selectedText()));
-    selection->setData(rtfMimeType, QByteArray::fromStdString(selectionToRtf(textCursor())));
+    notice(0);
+    selection->setData(rtfMimeType,
+                       QByteArray::fromStdString(selectionToRtf(textCursor(), [&](double done) { notice(done); })));
     return selection;
 }
 
