@@ -28,6 +28,7 @@
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <thread>
 #include <unistd.h>
 
 namespace tavrik::test {
@@ -327,6 +328,33 @@ TEST_F(NothingLost, ASignalToEndAsksAboutUnsavedWorkAsTheCloseButtonDoes)
     expectButton("No");
     ASSERT_EQ(kill(getpid(), SIGTERM), 0);
     EXPECT_TRUE(waitUntil([this] { return !window().isVisible(); })) << "the user let the Pad go";
+}
+
+// A request to end that came while a statement ran was swallowed by the wait: the statement ran on, and when it was
+// done the program went on as if nothing had been asked. It now stops the statement and then asks, as the close
+// button does.
+TEST_F(NothingLost, ASignalToEndWhileAStatementRunsStopsItAndAsks)
+{
+    const std::string running = joinPath(dataRoot(), "running");
+    std::thread sender([&running] {
+        while (!fileExists(running))
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        kill(getpid(), SIGTERM);
+    });
+    std::string question;
+    expectDialog([&question](QDialog& dialog) {
+        question = dialog.findChild<QLabel*>("qt_msgbox_label")->text().toStdString();
+        pressButton(dialog, "Cancel");
+    });
+    const std::string shown = python("import time\nopen(" + pythonLiteral(running) +
+                                     ", 'w').close()\nfor i in range(200): time.sleep(0.1)\nprint('ran on')");
+    sender.join();
+    EXPECT_THAT(shown, AllOf(HasSubstr("KeyboardInterrupt"), Not(HasSubstr("ran on"))));
+    EXPECT_TRUE(waitUntil([&question] { return !question.empty(); })) << "the request was lost";
+    EXPECT_THAT(question, HasSubstr("modified"));
+    EXPECT_TRUE(window().isVisible());
+    EXPECT_EQ(python("print(6*7)"), "42");
+    EXPECT_TRUE(savePadAs(joinPath(dataRoot(), "after stop.py")));
 }
 
 using TerminalJob = AppTest;
