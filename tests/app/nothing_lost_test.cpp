@@ -220,6 +220,17 @@ TEST_F(NothingLost, APadThatEndsBlocksOrLoopsLeavesTheWorkbenchUsable)
     EXPECT_TRUE(savePadAs(joinPath(dataRoot(), "after loop.py")));
 }
 
+// The embedded Python lives in the workbench's process, and os._exit in a Pad ended it there and then, with every
+// unsaved Pad. It ends the statement, as exit() does; a process that the statement forks still ends by it.
+TEST_F(NothingLost, OsExitInAPadEndsTheStatementAndNotTheWorkbench)
+{
+    EXPECT_THAT(python("import os\nos._exit(3)"), HasSubstr("SystemExit: os._exit would end the workbench"));
+    EXPECT_TRUE(window().isVisible());
+    EXPECT_EQ(python("child = os.fork() or os._exit(7)\nprint(os.waitpid(child, 0)[1] >> 8)"), "7");
+    EXPECT_EQ(python("print(6*7)"), "42");
+    EXPECT_TRUE(savePadAs(joinPath(dataRoot(), "after exit.py")));
+}
+
 // While a statement runs, descriptor 2 of the workbench goes into Python's output pipe too, and a warning that Qt
 // wrote there from the window's thread, while a thread of the statement kept the pipe full, waited for ever on the
 // reader, which waited on the window.
