@@ -514,6 +514,23 @@ TEST_F(SecondWorkbench, BringsTheFirstForwardAndEnds)
     EXPECT_EQ(first_.state(), QProcess::Running);
 }
 
+// The first one ended while the question was open: Bring Forward said again and again that the window did not
+// answer, and the root could be had only read-only or by starting once more.
+TEST_F(SecondWorkbench, OwnsTheDataRootWhenTheFirstEndedWhileItAsked)
+{
+    expectDialog([this](QDialog& dialog) {
+        first_.kill();
+        first_.waitForFinished();
+        pressButton(dialog, "Bring Forward");
+    });
+    start(); // an unexpected message fails the test
+    EXPECT_EQ(python("print(6*7)"), "42");
+    settings().gateClearance = "second";
+    pickMenu({"EDIT", "Save Tavrik Configuration"});
+    EXPECT_EQ(traceErrors(), "");
+    EXPECT_THAT(settingsFile(), HasSubstr("second"));
+}
+
 TEST_F(SecondWorkbench, StartsAsTheOwnerOnceTheFirstWasKilled)
 {
     first_.kill();
