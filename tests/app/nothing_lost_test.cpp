@@ -1,4 +1,5 @@
 #include "busy_bar_presses.h"
+#include "documents/view/document_panes.h"
 #include "documents/view/guide_window.h"
 #include "documents/view/pad_window.h"
 #include "documents/view/report_window.h"
@@ -218,6 +219,26 @@ TEST_F(NothingLost, APadThatEndsBlocksOrLoopsLeavesTheWorkbenchUsable)
     }
     EXPECT_EQ(python("print(6*7)"), "42");
     EXPECT_TRUE(savePadAs(joinPath(dataRoot(), "after loop.py")));
+}
+
+// When the display goes, each changed document is kept in a file named for its window and its own file. A file name
+// near the longest that a folder takes made that name too long, and the document was not kept.
+TEST_F(NothingLost, WorkKeptWhenTheDisplayGoesFitsAFolderWhateverTheFileIsCalled)
+{
+    const std::string name = std::string(240, 'n') + "\u00e9\u00e9\u00e9\u00e9\u00e9.py"; // 253 bytes
+    const std::string path = writeDataFile(name, "print('old')\n");
+    pad().doc().setModified(false);
+    expectFileDialog(path);
+    pickMenu({"FILE", "Load PAD from source file..."});
+    ASSERT_EQ(pad().text(), "print('old')\n");
+    type(pad(), "# changed\n");
+    const std::string folder = folderOf(writeDataFile("Recovered/now/placeholder", ""));
+    const std::vector<std::string> kept = keepChangedWork(folder);
+    ASSERT_EQ(kept.size(), 1U) << "the Pad is kept";
+    EXPECT_EQ(readFile(kept[0]), pad().text());
+    EXPECT_LE(fileNameOf(kept[0]).size(), 255U);
+    EXPECT_THAT(fileNameOf(kept[0]), AllOf(StartsWith("Pad 3 - nnn"), EndsWith(".py")));
+    EXPECT_TRUE(isValidUtf8(fileNameOf(kept[0])));
 }
 
 // The embedded Python lives in the workbench's process, and os._exit in a Pad ended it there and then, with every
