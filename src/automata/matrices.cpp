@@ -503,9 +503,14 @@ std::pair<NodeId, NodeId> matEchelon(NodeId table)
     return {writeMatrix(columnsOf(elimination.m, n, 1, n)), writeMatrix(columnsOf(elimination.m, n, n + 1, 2 * n))};
 }
 
-double matDeterminant(NodeId table)
+std::optional<double> matDeterminant(NodeId table)
 {
     const Elimination elimination(table);
+    // numpy gives nan for these, where the product of the pivots gave an infinity as if it were the determinant
+    if (!elimination.finite) {
+        printOut("!Matrix entries must be finite numbers.\n");
+        return std::nullopt;
+    }
     double product = elimination.exchanges % 2 == 0 ? 1 : -1;
     double exponent = 0; // of ten, summed over the pivots, which a large matrix takes past the range of numbers
     for (int p = 1; p <= elimination.n; ++p) {

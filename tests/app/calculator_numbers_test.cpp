@@ -567,6 +567,12 @@ TEST_F(CalculatorNumbers, MatricesGiveNumpysNumbersOrARedLine)
     EXPECT_EQ(traceErrors(), "Print: 6.6613381477509392425e-016\nSingular: can not resolve.\n"
                              "Singular: can not resolve.\nSingular: can not resolve.\n")
         << singular;
+    // det took a matrix of infinite entries, as no other matrix function does, and printed -inf where numpy gives nan
+    const std::string infinite =
+        runFormulas({"A=[1,2;3,4]*10^308", "print(det(A))", "print(det([1,10^400;0,1]))", "print(det([2,0;0,3]))"});
+    EXPECT_EQ(traceErrors(),
+              "Matrix entries must be finite numbers.\nMatrix entries must be finite numbers.\nPrint: 6.\n")
+        << infinite;
     const std::string nearly = runFormulas({"print(inv([1,1;1,1.00000000000001]))"});
     EXPECT_EQ(traceErrors(), "Matrix is close to singular (reciprocal condition 2.5e-15): the results may be "
                              "inaccurate.\nPrint: [100079991719345.35938,-100079991719344.35938;"
