@@ -224,6 +224,26 @@ def no_input():
     sys.stdin = _NoInput()
 
 
+_EXIT = 'os._exit would end the workbench that this Python runs in, and its unsaved work with it; FILE > Exit ends it'
+
+
+def keep_workbench():
+    """Makes os._exit in a statement end that statement, as exit() does, rather than the workbench. A process that
+    os.fork made, such as a worker of multiprocessing, still ends."""
+    if getattr(os._exit, 'keeps_workbench', False):
+        return
+    end_process = os._exit
+    workbench = os.getpid()
+
+    def _exit(status):
+        if os.getpid() != workbench:
+            end_process(status)
+        raise SystemExit(_EXIT)
+
+    _exit.keeps_workbench = True
+    os._exit = _exit
+
+
 def drop_path_entries(*parts):
     """Removes the folders from PATH that contain one of the texts."""
     folders = os.environ.get('PATH', '').split(os.pathsep)

@@ -19,8 +19,8 @@ std::string startupStatements(int index)
                          "__import__('pytavrik').drop_path_entries('iCLS Client', 'ICLS CLIENT')\n"
                          "__import__('pytavrik').no_input()\n";
     if (index == embeddedInterpreter)
-        script =
-            "__import__('pytavrik').clear_main()\npydir = " + pythonLiteral(interpTable[index].path) + "\n" + script;
+        script = "__import__('pytavrik').clear_main()\n__import__('pytavrik').keep_workbench()\npydir = " +
+                 pythonLiteral(interpTable[index].path) + "\n" + script;
     if (const std::string& folder = folderExists(folders().szPath) ? folders().szPath : folders().szInstallDir;
         !folder.empty())
         script += "os.chdir(" + pythonLiteral(folder) + ")\n";
