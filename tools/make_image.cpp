@@ -71,9 +71,10 @@ public:
     void showMethodPicker(std::string_view) override {}
     bool execSioFile(Document*, const std::string&) override { return false; }
 
-    bool execVqzt(std::string_view) override { return false; }
+    bool execVqzt(std::string_view, const RunTarget&) override { return false; }
+    const RunTarget& runTarget() const override { return run_; }
     std::string answerRun(std::string_view) override { return {}; }
-    bool answerAsk(std::string_view) override { return false; }
+    bool answerAsk(std::string_view, DialogAnswer) override { return false; }
     bool execInset(std::string_view, std::string_view, int) override { return false; }
     std::vector<std::string> genWords() override { return {}; }
     void runCommand(std::string_view, std::string_view) override {}
@@ -93,6 +94,7 @@ private:
     Calculator calculator_;
     Documents documents_;
     DataSlots dataSlots_;
+    RunTarget run_; ///< nothing runs here
 };
 
 } // namespace

@@ -73,6 +73,7 @@ bool Channel::exchange(const Request& request, const TextHandler& onText)
     if (isReady()) {
         const ScopedValue busy(exchanging_, true);
         const ScopedValue work(waitWork_, request.whileWaiting);
+        const ScopedValue run(waitRun_, request.run);
         unfinished_.clear();
         stopAsked_.reset();
         const bool answered = send(request) && receive(request.op, onText);
@@ -157,7 +158,7 @@ bool Channel::awaitReply(MapOp op)
                      waitWork_ ? std::min(windowStep, replyWaitStep) : windowStep);
         if (map_.replyEvent.wait({}))
             return true;
-        servePipeRequests();
+        servePipeRequests(waitRun_ ? *waitRun_ : shell().operations().runTarget());
         if (waitWork_)
             (*waitWork_)();
         const Clock::duration waited = Clock::now() - begun;
@@ -257,7 +258,7 @@ void Channel::awaitOverdue(milliseconds time)
     while (overdue_ && Clock::now() < deadline) {
         waitReadable({map_.replyEvent.descriptor(), requestPipeDescriptor()},
                      std::max(milliseconds(0), std::chrono::ceil<milliseconds>(deadline - Clock::now())));
-        servePipeRequests();
+        servePipeRequests(shell().operations().runTarget());
         takeLateReplies();
     }
 }

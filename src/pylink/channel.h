@@ -2,6 +2,7 @@
 
 #include "platform/child_process.h"
 #include "runner/command_map.h"
+#include "shell/run_output.h"
 
 #include <chrono>
 #include <functional>
@@ -43,6 +44,8 @@ public:
         std::string_view source; ///< how tracebacks name the script
         /// Done on the GUI thread while the reply is awaited, at least every `replyWaitStep`.
         const std::function<void()>* whileWaiting = nullptr;
+        /// The run whose `tr` calls are served meanwhile; none: that of the operations being run.
+        const RunTarget* run = nullptr;
     };
 
     /// Without a process, the server is the embedded interpreter's thread. `name` names the interpreter in messages.
@@ -105,6 +108,7 @@ private:
     /// The work of the request being exchanged. A `tr` call served meanwhile may ask another interpreter, whose wait
     /// does not do it.
     const std::function<void()>* waitWork_ = nullptr;
+    const RunTarget* waitRun_ = nullptr; ///< the run of the request being exchanged
 };
 
 } // namespace tavrik

@@ -11,10 +11,10 @@ void runQueuedLines()
 {
     // An operation may run a script of its own, which must not find the lines that come after that operation.
     while (!lineQueue.empty() && !scriptChainStopped()) {
-        for (const std::string& line : std::exchange(lineQueue, {})) {
+        for (const QueuedLine& queued : std::exchange(lineQueue, {})) {
             if (scriptChainStopped())
                 break;
-            shell().operations().execVqzt(line);
+            shell().operations().execVqzt(queued.line, queued.run);
         }
     }
 }

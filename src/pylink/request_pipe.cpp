@@ -25,24 +25,24 @@ std::unique_ptr<RequestPipe> requestPipe;
 /// The connection of the request being served.
 LocalConnection* caller = nullptr;
 
-std::string queued(std::string line, std::string_view replyText)
+std::string queued(std::string line, const RunTarget& run, std::string_view replyText)
 {
-    lineQueue.push_back(std::move(line));
+    lineQueue.push_back({std::move(line), run});
     return std::string(replyText);
 }
 
-std::string serveVis(PipeMessage& request)
+std::string serveVis(PipeMessage& request, const RunTarget&)
 {
     constexpr std::uint32_t seen = 55;
     request.a = seen;
     return request.text;
 }
 
-std::string serveBitmap(PipeMessage& request)
+std::string serveBitmap(PipeMessage& request, const RunTarget& run)
 {
     if (const auto mapping = SharedMemory::open(bitmapMappingName(caller->peerProcessId()), request.c)) {
         bitmapRing.emplace_back(mapping->bytes().begin(), mapping->bytes().end());
-        lineQueue.push_back("bitmap(" + request.text + ")\n");
+        lineQueue.push_back({"bitmap(" + request.text + ")\n", run});
     } else {
         printOut("!The picture did not arrive from Python.\n");
     }
@@ -51,31 +51,34 @@ std::string serveBitmap(PipeMessage& request)
 
 struct RequestWord {
     std::string_view word;
-    std::string (*serve)(PipeMessage&); ///< returns the reply text
+    std::string (*serve)(PipeMessage&, const RunTarget&); ///< returns the reply text
 };
 
 constexpr RequestWord requestWords[] = {
     // The value of a tr.gen call is the user's own text, which may hold commas, brackets and leading blanks: it goes
     // on verbatim after a colon, not into an argument list.
-    {"gen", [](PipeMessage& m) { return queued("gen:" + m.text, ""); }},
-    {"setup", [](PipeMessage& m) { return queued("setup:" + m.text, "True"); }},
-    {"set", [](PipeMessage& m) { return queued("set(" + m.text + ")\n", "True"); }},
-    {"run", [](PipeMessage& m) { return shell().operations().answerRun("run(" + m.text + ")\n"); }},
-    {"ask", [](PipeMessage& m) { return std::string(shell().operations().answerAsk(m.text) ? "1" : "0"); }},
-    {"job", [](PipeMessage& m) { return m.text; }},
+    {"gen", [](PipeMessage& m, const RunTarget& run) { return queued("gen:" + m.text, run, ""); }},
+    {"setup", [](PipeMessage& m, const RunTarget& run) { return queued("setup:" + m.text, run, "True"); }},
+    {"set", [](PipeMessage& m, const RunTarget& run) { return queued("set(" + m.text + ")\n", run, "True"); }},
+    {"run", [](PipeMessage& m, const RunTarget&) { return shell().operations().answerRun("run(" + m.text + ")\n"); }},
+    {"ask",
+     [](PipeMessage& m, const RunTarget& run) {
+         return std::string(shell().operations().answerAsk(m.text, run.answer) ? "1" : "0");
+     }},
+    {"job", [](PipeMessage& m, const RunTarget&) { return m.text; }},
     {"bitmap", serveBitmap},
     {"vis", serveVis},
 };
 
 /// Every request gets a reply, because its sender waits for one.
-void handlePipeRequest(LocalServer::Call call)
+void handlePipeRequest(LocalServer::Call call, const RunTarget& run)
 {
     const ScopedValue serving(caller, &call.connection);
     PipeMessage request = parsePipeMessage(call.message);
     std::string text;
     if (const auto known = std::ranges::find(requestWords, request.word, &RequestWord::word);
         known != std::end(requestWords))
-        text = known->serve(request);
+        text = known->serve(request, run);
     else
         printOutf("!missing: %s\n", request.word);
     sendCmdPipe(fmt::format("{} {} {} {} {}", replyWord, request.a, request.b, request.c, text));
@@ -94,7 +97,9 @@ bool openRequestPipe()
         return false;
     }
     requestPipe.reset(new RequestPipe{std::move(*server)});
-    QObject::connect(&requestPipe->arrivals, &QSocketNotifier::activated, servePipeRequests);
+    // A request that arrives while the window waits for no interpreter comes from a thread of Python's own.
+    QObject::connect(&requestPipe->arrivals, &QSocketNotifier::activated,
+                     [] { servePipeRequests(shell().operations().runTarget()); });
     setenv(pipeVariable, path.c_str(), 1);
     return true;
 }
@@ -109,7 +114,7 @@ int requestPipeDescriptor()
     return requestPipe ? requestPipe->server.descriptor() : -1;
 }
 
-void servePipeRequests()
+void servePipeRequests(const RunTarget& run)
 {
     // A Python thread that calls in a loop must not keep the window to itself.
     constexpr int mostAtOnce = 16;
@@ -117,7 +122,7 @@ void servePipeRequests()
         auto call = requestPipe->server.take();
         if (!call)
             return;
-        handlePipeRequest(std::move(*call));
+        handlePipeRequest(std::move(*call), run);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/operations.h"
+#include "shell/run_output.h"
 #include "shell/shell.h"
 #include "shell/state.h"
 #include "shell/view_kind.h"
@@ -27,9 +28,11 @@ struct CommandArgument {
     CommandArgument() = default;
     CommandArgument(int value) : number(value) {}                  // NOLINT(google-explicit-constructor)
     CommandArgument(std::string value) : text(std::move(value)) {} // NOLINT(google-explicit-constructor)
+    CommandArgument(int value, RunOutput runOutput) : number(value), output(runOutput) {}
 
     int number = 0;
     std::string text;
+    RunOutput output = RunOutput::Trace; ///< where a run that the command starts writes
 };
 
 /// The frame, or a view that receives commands. A command is a direct call that is finished when it returns.

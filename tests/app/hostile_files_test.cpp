@@ -102,10 +102,7 @@ TEST_F(HostileFiles, AFileOfMoreLinesThanTheLayoutTakesIsRefusedAndTheDocumentKe
     // is printed, so the Report takes what of it fits.
     shell().showPane(Pane::Report);
     editor(Pane::Report).setPlainText("kept");
-    {
-        const RunScope toReport(RunOutput::Report);
-        python("print('\\n' * 400000 + 'last')");
-    }
+    python("print('\\n' * 400000 + 'last')", RunOutput::Report);
     EXPECT_THAT(text(Pane::Report), AllOf(EndsWith("kept"), Not(HasSubstr("last"))));
     EXPECT_THAT(trace(), HasSubstr("last"));
     EXPECT_EQ(python("print(6*7)"), "42");

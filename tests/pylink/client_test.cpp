@@ -26,12 +26,12 @@ protected:
     }
 
     /// An operation line "gen:peek,NAME," notes the value that NAME has when the line runs.
-    bool execVqzt(std::string_view line) override
+    bool execVqzt(std::string_view line, const RunTarget& run) override
     {
         if (!line.starts_with("gen:peek,"))
-            return HeadlessShell::execVqzt(line);
+            return HeadlessShell::execVqzt(line, run);
         runScript("pass");
-        return HeadlessShell::execVqzt(evalText(line.substr(9, 1)));
+        return HeadlessShell::execVqzt(evalText(line.substr(9, 1)), run);
     }
 };
 
@@ -43,8 +43,7 @@ TEST_P(Client, RunsStatementsAsThePromptDoes)
     EXPECT_EQ(evalText("print(os.getcwd())"), homeFolder() + "\n");
     EXPECT_EQ(run("import warnings; warnings.warn('careful'); print('e', file=sys.stderr)"),
               "<string>:1: UserWarning: careful\ne\n");
-    const RunScope toReport(RunOutput::Report);
-    EXPECT_EQ(run("x"), "");
+    EXPECT_EQ(run("x", RunOutput::Report), "");
     EXPECT_EQ(report, "2\n");
 }
 

@@ -84,7 +84,7 @@ TEST_F(Interpreters, ThePipeAnswersEveryMessage)
     for (const auto& [request, reply] : cases) {
         auto connection = LocalConnection::connect(std::getenv(pipeVariable)).value();
         connection.send(request);
-        servePipeRequests();
+        servePipeRequests({});
         EXPECT_EQ(connection.receive(), reply);
     }
     EXPECT_THAT(errors, HasSubstr("missing: x\n"));

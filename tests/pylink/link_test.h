@@ -28,10 +28,10 @@ protected:
     void TearDown() override { stopPythonLink(); }
 
     /// What the script adds to Trace.
-    std::string run(std::string_view script)
+    std::string run(std::string_view script, RunOutput output = RunOutput::Trace)
     {
         trace = errors = "";
-        runScript(script);
+        runScript(script, {.output = output});
         return trace;
     }
 

@@ -106,9 +106,10 @@ public:
         return false;
     }
 
-    bool execVqzt(std::string_view line) override { return record(line); }
+    bool execVqzt(std::string_view line, const RunTarget&) override { return record(line); }
+    const RunTarget& runTarget() const override { return run_; }
     std::string answerRun(std::string_view line) override { return record(line) ? "ran" : ""; }
-    bool answerAsk(std::string_view word) override { return word == "tryes"; }
+    bool answerAsk(std::string_view word, DialogAnswer) override { return word == "tryes"; }
     bool execInset(std::string_view word, std::string_view, int) override { return record(word); }
     void runCommand(std::string_view name, std::string_view) override { record(name); }
     bool execElement(Flags<ExecFlag>, std::string_view text, const ProgramOptions&) override { return record(text); }
@@ -125,6 +126,7 @@ private:
 
     MessageSink previousSink_;
     PanelViewState panelState_;
+    RunTarget run_; ///< the workbench's operations are never running a line here
 };
 
 } // namespace tavrik::test
