@@ -11,6 +11,7 @@
 #include "elements/readers.h"
 #include "panels/rule_index.h"
 #include "panels/venue_expansion.h"
+#include "pylink/python_link.h"
 #include "shell/canvas_geometry.h"
 #include "shell/folders.h"
 #include "shell/interaction.h"
@@ -40,6 +41,7 @@ public:
     Calculator& calculator() override { return calculator_; }
     Documents& documents() override { return documents_; }
     DataSlots& dataSlots() override { return dataSlots_; }
+    PythonLink& pythonLink() override { return link_; }
     void redraw(Pane) override {}
     void layoutDiagram() override {}
     bool endEdit(EditEnd) override { return false; }
@@ -95,6 +97,7 @@ private:
     Documents documents_;
     DataSlots dataSlots_;
     RunTarget run_; ///< nothing runs here
+    PythonLink link_;
 };
 
 } // namespace

@@ -15,7 +15,7 @@
 #include "platform/scope.h"
 #include "platform/text.h"
 #include "pylink/client.h"
-#include "pylink/line_queue.h"
+#include "pylink/python_link.h"
 #include "shell/panel_view_state.h"
 #include "shell/shell.h"
 
@@ -56,6 +56,7 @@ bool execGenCall(std::string_view call, std::string_view parameters, const RunTa
 
 void showWaitingPicture(const RunTarget& run)
 {
+    std::deque<std::string>& bitmapRing = pythonLink().bitmapRing;
     if (bitmapRing.empty())
         return;
     showRunBitmap(outputGoesToReport(run) ? OutputDoc::Report : OutputDoc::Trace, bitmapRing.front());

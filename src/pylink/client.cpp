@@ -7,6 +7,7 @@
 #include "pylink/interpreters.h"
 #include "pylink/line_queue.h"
 #include "pylink/link.h"
+#include "pylink/python_link.h"
 #include "runner/ring_log.h"
 #include "shell/shell.h"
 
@@ -15,18 +16,6 @@ namespace {
 
 constexpr std::string_view couldNotProcess = "vqzt_exec";
 constexpr std::size_t quotedRequestLength = 100;
-
-/// The runs in progress, each started by an operation of the one before.
-struct RunsInProgress {
-    int scripts = 0; ///< of them, the scripts
-    /// Set when the scripts have started one another too deep, until the outermost ends.
-    bool chainStopped = false;
-    /// While the shell brings what changed outside Python up to date, which may run statements of its own.
-    bool catchingUp = false;
-};
-
-/// The GUI thread runs one chain of nested scripts at a time, whichever view or operation began it.
-RunsInProgress runs;
 
 void printTraceback(int index, std::string_view text)
 {
@@ -47,6 +36,7 @@ void printCouldNotProcess(int index, std::string_view script)
 
 void catchUp()
 {
+    RunsInProgress& runs = pythonLink().runs;
     if (runs.catchingUp)
         return;
     const ScopedValue busy(runs.catchingUp, true);
@@ -140,11 +130,13 @@ RunStatus runScriptOn(int index, std::string_view script, const RunOptions& opti
     // A script's operations may run another script, such as an Operator that runs itself through tr.gen.panel.
     // Past this depth the whole chain stops, rather than filling the stack or branching on without end.
     constexpr int deepestScripts = 40;
+    PythonLink& link = pythonLink();
+    RunsInProgress& runs = link.runs;
     if (runs.scripts == deepestScripts && !runs.chainStopped) {
         printOutf("!Scripts have started one another %d deep, as an Operator that runs itself does: the run stops "
                   "here.\n",
                   deepestScripts);
-        lineQueue.clear();
+        link.lineQueue.clear();
         runs.chainStopped = true;
     }
     if (runs.chainStopped)
@@ -169,7 +161,7 @@ RunStatus runScriptOn(int index, std::string_view script, const RunOptions& opti
 
 bool scriptChainStopped()
 {
-    return runs.chainStopped;
+    return pythonLink().runs.chainStopped;
 }
 
 std::optional<std::string> checkedQueryOn(int index, std::string_view statement,

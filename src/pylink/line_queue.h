@@ -1,10 +1,10 @@
 #pragma once
 
-// What Python has asked for through `tr` and the workbench has not yet done.
+// What Python has asked for through `tr` and the workbench has not yet done. The lines wait in the Python link's
+// `lineQueue`, the pictures of "bitmap" lines in its `bitmapRing`.
 
 #include "shell/run_output.h"
 
-#include <deque>
 #include <string>
 
 namespace tavrik {
@@ -14,12 +14,6 @@ struct QueuedLine {
     std::string line;
     RunTarget run;
 };
-
-/// Operation lines, oldest first. `runScript` runs them after each pause point and at the end of a script.
-inline std::deque<QueuedLine> lineQueue;
-
-/// The bytes of one BMP file for each queued "bitmap" line, oldest first.
-inline std::deque<std::string> bitmapRing;
 
 /// Runs the queued lines in order.
 void runQueuedLines();

@@ -21,6 +21,7 @@ struct Documents;      // elements/documents.h
 enum class EditEnd;    // shell/edit_buffer.h
 struct Interaction;    // diagrams/interaction.h
 struct PanelViewState; // shell/panel_view_state.h
+struct PythonLink;     // pylink/python_link.h
 struct Settings;       // shell/settings.h
 
 /// What may travel with a command.
@@ -89,6 +90,9 @@ public:
     virtual Documents& documents() = 0;
     /// The sheets open in the workbench, with the one that the sheet routines work on.
     virtual DataSlots& dataSlots() = 0;
+    /// The link to the Python interpreters: their channels, the request pipe, the lines that `tr` queued and the runs
+    /// in progress.
+    virtual PythonLink& pythonLink() = 0;
 
     /// Draws the panel view or a canvas at once.
     virtual void redraw(Pane pane) = 0;

@@ -6,6 +6,7 @@
 #include "platform/scope.h"
 #include "pylink/channel.h"
 #include "pylink/client.h"
+#include "pylink/python_link.h"
 #include "shell/shell.h"
 #include "shell/view_kind.h"
 #include "support/app_test.h"
@@ -118,7 +119,7 @@ TEST_F(HostileFiles, AWorkbookThatIsNoFileIsRefusedAndPythonGoesOn)
     ASSERT_FALSE(makeFolders(folder));
 
     constexpr std::chrono::milliseconds moment{2000};
-    const ScopedValue impatient(exchangeLimits, ExchangeLimits{moment, moment, moment});
+    const ScopedValue impatient(pythonLink().limits, ExchangeLimits{moment, moment, moment});
     loadInto(Pane::Sheet, "Load Dataset...", pipe);
     dropFiles({folder});
     EXPECT_THAT(traceErrors(), AllOf(HasSubstr("Cannot read the workbook \"" + pipe + "\""),

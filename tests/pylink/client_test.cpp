@@ -1,7 +1,7 @@
 #include "link_test.h"
 #include "platform/files.h"
 #include "platform/text.h"
-#include "pylink/line_queue.h"
+#include "pylink/python_link.h"
 #include "pylink/python_literal.h"
 #include "shell/settings.h"
 
@@ -123,7 +123,7 @@ TEST_P(Client, CallsThatAnswerAreServedAtOnce)
     EXPECT_EQ(evalText("[__import__('pytavrik').is_expression(t) for t in ('x + 1', 'import os; 1', 'x = 1')]"),
               "[True, False, False]\n");
     EXPECT_EQ(run("tr.bitmap(b'BM\\0\\xff')"), "'!SENT BACK\\n'\n");
-    EXPECT_THAT(std::exchange(bitmapRing, {}), ElementsAre(std::string("BM\0\xff", 4)));
+    EXPECT_THAT(std::exchange(link.bitmapRing, {}), ElementsAre(std::string("BM\0\xff", 4)));
 }
 
 TEST_P(Client, AThreadOfTheUsersIsServedBetweenRuns)

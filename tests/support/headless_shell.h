@@ -4,6 +4,7 @@
 #include "data/data_slots.h"
 #include "elements/documents.h"
 #include "elements/messages.h"
+#include "pylink/python_link.h"
 #include "shell/canvas_geometry.h"
 #include "shell/interaction.h"
 #include "shell/panel_view_state.h"
@@ -39,6 +40,7 @@ public:
     Calculator calculatorState;
     Documents documentsState;
     DataSlots sheets;
+    PythonLink link;
     /// The user's answer while Python is busy.
     std::function<BusyAnswer(const BusyNotice&)> whileBusy;
 
@@ -48,6 +50,7 @@ public:
     Interaction& interaction() override { return interactionState; }
     CanvasGeometry& canvasGeometry() override { return geometryState; }
     PanelViewState& panelState() override { return panelState_; }
+    PythonLink& pythonLink() override { return link; }
     FrameState& frameState() override { return state; }
     Settings& settings() override { return values; }
     Calculator& calculator() override { return calculatorState; }
