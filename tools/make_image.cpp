@@ -11,6 +11,7 @@
 #include "elements/readers.h"
 #include "panels/rule_index.h"
 #include "panels/venue_expansion.h"
+#include "pylink/python_link.h"
 #include "shell/canvas_geometry.h"
 #include "shell/folders.h"
 #include "shell/interaction.h"
@@ -40,6 +41,7 @@ public:
     Calculator& calculator() override { return calculator_; }
     Documents& documents() override { return documents_; }
     DataSlots& dataSlots() override { return dataSlots_; }
+    PythonLink& pythonLink() override { return link_; }
     void redraw(Pane) override {}
     void layoutDiagram() override {}
     bool endEdit(EditEnd) override { return false; }
@@ -71,9 +73,10 @@ public:
     void showMethodPicker(std::string_view) override {}
     bool execSioFile(Document*, const std::string&) override { return false; }
 
-    bool execVqzt(std::string_view) override { return false; }
+    bool execVqzt(std::string_view, const RunTarget&) override { return false; }
+    const RunTarget& runTarget() const override { return run_; }
     std::string answerRun(std::string_view) override { return {}; }
-    bool answerAsk(std::string_view) override { return false; }
+    bool answerAsk(std::string_view, DialogAnswer) override { return false; }
     bool execInset(std::string_view, std::string_view, int) override { return false; }
     std::vector<std::string> genWords() override { return {}; }
     void runCommand(std::string_view, std::string_view) override {}
@@ -93,6 +96,8 @@ private:
     Calculator calculator_;
     Documents documents_;
     DataSlots dataSlots_;
+    RunTarget run_; ///< nothing runs here
+    PythonLink link_;
 };
 
 } // namespace

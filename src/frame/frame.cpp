@@ -41,6 +41,7 @@
 #include "panels/view/panel_commands.h"
 #include "panels/view/panel_view.h"
 #include "panels/view/venue_menus.h"
+#include "pylink/python_link.h"
 #include "shell/flag_words.h"
 #include "shell/settings.h"
 #include "shell/shell.h"
@@ -79,7 +80,8 @@ Frame& mainFrame()
 
 Frame::Frame(const std::function<void()>& whenInstalled)
     : operations_(makeWorkbenchOperations()), calculator_(std::make_unique<Calculator>()),
-      web_(std::make_unique<WebAccess>()), siteIcons_(std::make_shared<SiteIcons>(*web_))
+      pythonLink_(std::make_unique<PythonLink>()), web_(std::make_unique<WebAccess>()),
+      siteIcons_(std::make_shared<SiteIcons>(*web_))
 {
     views().frame = this;
     setStartingFlags(settings_);

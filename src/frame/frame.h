@@ -18,6 +18,7 @@ class BusyBar;
 struct Calculator;
 class MenuBar;
 class PaneArea;
+struct PythonLink;
 class SiteIcons;
 class WebAccess;
 class Toolbar;
@@ -57,6 +58,7 @@ public:
     FrameState& state() { return state_; }
     Settings& settings() override { return settings_; }
     Calculator& calculator() override { return *calculator_; }
+    PythonLink& pythonLink() override { return *pythonLink_; }
     void redraw(Pane pane) override;
     void layoutDiagram() override;
     bool endEdit(EditEnd mode) override;
@@ -114,6 +116,7 @@ private:
     KnownFiles knownFiles_;
     std::unique_ptr<Operations> operations_;
     std::unique_ptr<Calculator> calculator_;
+    std::unique_ptr<PythonLink> pythonLink_;
     FrameState state_;
     std::unique_ptr<WebAccess> web_;
     Documents documents_;

@@ -2,6 +2,8 @@
 
 // The families of words below "inset", "set" and "gen". Each is a table of named handlers.
 
+#include "shell/run_output.h"
+
 #include <algorithm>
 #include <span>
 #include <string>
@@ -22,6 +24,7 @@ struct WordCall {
     int number = 0;
     std::string_view numberText{};
     std::string_view parameters{}; ///< those of the panel element whose "tr.inset(" lines ran last
+    RunTarget run{};               ///< that of the line
 };
 
 struct NamedWord {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/operations.h"
+#include "shell/run_output.h"
 #include "shell/shell.h"
 #include "shell/state.h"
 #include "shell/view_kind.h"
@@ -20,6 +21,7 @@ struct Documents;      // elements/documents.h
 enum class EditEnd;    // shell/edit_buffer.h
 struct Interaction;    // diagrams/interaction.h
 struct PanelViewState; // shell/panel_view_state.h
+struct PythonLink;     // pylink/python_link.h
 struct Settings;       // shell/settings.h
 
 /// What may travel with a command.
@@ -27,9 +29,11 @@ struct CommandArgument {
     CommandArgument() = default;
     CommandArgument(int value) : number(value) {}                  // NOLINT(google-explicit-constructor)
     CommandArgument(std::string value) : text(std::move(value)) {} // NOLINT(google-explicit-constructor)
+    CommandArgument(int value, RunOutput runOutput) : number(value), output(runOutput) {}
 
     int number = 0;
     std::string text;
+    RunOutput output = RunOutput::Trace; ///< where a run that the command starts writes
 };
 
 /// The frame, or a view that receives commands. A command is a direct call that is finished when it returns.
@@ -86,6 +90,9 @@ public:
     virtual Documents& documents() = 0;
     /// The sheets open in the workbench, with the one that the sheet routines work on.
     virtual DataSlots& dataSlots() = 0;
+    /// The link to the Python interpreters: their channels, the request pipe, the lines that `tr` queued and the runs
+    /// in progress.
+    virtual PythonLink& pythonLink() = 0;
 
     /// Draws the panel view or a canvas at once.
     virtual void redraw(Pane pane) = 0;
