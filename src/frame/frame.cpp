@@ -342,7 +342,7 @@ void Frame::showVariablePicker(NameTarget target)
 
 void Frame::showChoicePicker()
 {
-    showItemPicker(ItemPickerMode::Choice);
+    showItemPicker(ItemPickerMode::Choice, *views().panel);
 }
 
 void Frame::buildTransfer(const std::string& folder)
