@@ -7,6 +7,8 @@
 #include "shell/geometry.h"
 #include "shell/view_kind.h"
 
+#include <QString>
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -32,6 +34,14 @@ struct LastTool {
     std::string name; ///< "Pad" or "Formula" with its editor, or "Panel" with its panel
     int editor = 0;
     int panel = 0;
+};
+
+/// What the Find dialog read last, which the next one starts from, over whichever document it opens.
+struct FindMemory {
+    QString text;
+    QString replacement;
+    bool matchCase = false;
+    bool wholeWord = false;
 };
 
 /// The frame's state of its views. The frame owns one, and a test's shell its own; the rooms below reach it as
@@ -78,6 +88,8 @@ struct FrameState {
 
     /// The number of the last "typepad" gen word.
     int typeMode = 0;
+
+    FindMemory lastFind;
 
     /// False until the deferred start-up has reached the Python link. Until then the toolbars and the document menus
     /// hold back what needs Python.
