@@ -1,6 +1,7 @@
 #include "frame/frame.h"
 
 #include "automata/calc_state.h"
+#include "automata/interpreter.h"
 #include "data/sheet_edit.h"
 #include "data/view/file_dialogs.h"
 #include "data/view/load_file.h"
@@ -79,7 +80,8 @@ Frame& mainFrame()
 
 Frame::Frame(const std::function<void()>& whenInstalled)
     : operations_(makeWorkbenchOperations()), calculator_(std::make_unique<Calculator>()),
-      web_(std::make_unique<WebAccess>()), siteIcons_(std::make_shared<SiteIcons>(*web_))
+      ruleInterpreter_(std::make_unique<RuleInterpreter>()), web_(std::make_unique<WebAccess>()),
+      siteIcons_(std::make_shared<SiteIcons>(*web_))
 {
     views().frame = this;
     setStartingFlags(settings_);

@@ -16,6 +16,7 @@ namespace tavrik {
 
 class BusyBar;
 struct Calculator;
+struct RuleInterpreter;
 class MenuBar;
 class PaneArea;
 class SiteIcons;
@@ -57,6 +58,7 @@ public:
     FrameState& state() { return state_; }
     Settings& settings() override { return settings_; }
     Calculator& calculator() override { return *calculator_; }
+    RuleInterpreter& ruleInterpreter() override { return *ruleInterpreter_; }
     void redraw(Pane pane) override;
     void layoutDiagram() override;
     bool endEdit(EditEnd mode) override;
@@ -114,6 +116,7 @@ private:
     KnownFiles knownFiles_;
     std::unique_ptr<Operations> operations_;
     std::unique_ptr<Calculator> calculator_;
+    std::unique_ptr<RuleInterpreter> ruleInterpreter_;
     FrameState state_;
     std::unique_ptr<WebAccess> web_;
     Documents documents_;

@@ -11,16 +11,17 @@
 
 namespace tavrik {
 
-enum class Cmd : int;  // shell/commands.h
-struct Calculator;     // automata/calc_state.h
-struct CanvasGeometry; // diagrams/geometry.h
-struct DataSlots;      // data/data_slots.h
-class Document;        // documents/document.h
-struct Documents;      // elements/documents.h
-enum class EditEnd;    // shell/edit_buffer.h
-struct Interaction;    // diagrams/interaction.h
-struct PanelViewState; // shell/panel_view_state.h
-struct Settings;       // shell/settings.h
+enum class Cmd : int;   // shell/commands.h
+struct Calculator;      // automata/calc_state.h
+struct RuleInterpreter; // automata/interpreter.h
+struct CanvasGeometry;  // diagrams/geometry.h
+struct DataSlots;       // data/data_slots.h
+class Document;         // documents/document.h
+struct Documents;       // elements/documents.h
+enum class EditEnd;     // shell/edit_buffer.h
+struct Interaction;     // diagrams/interaction.h
+struct PanelViewState;  // shell/panel_view_state.h
+struct Settings;        // shell/settings.h
 
 /// What may travel with a command.
 struct CommandArgument {
@@ -82,6 +83,8 @@ public:
     virtual Settings& settings() = 0;
     /// The program's calculator, whose shown name, registers and random numbers go on from one formula to the next.
     virtual Calculator& calculator() = 0;
+    /// The program's rule interpreter, whose run that waits at a panel outlives the call that started it.
+    virtual RuleInterpreter& ruleInterpreter() = 0;
     /// The documents open in the workbench, with the one that the diagram canvas shows.
     virtual Documents& documents() = 0;
     /// The sheets open in the workbench, with the one that the sheet routines work on.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "automata/calc_state.h"
+#include "automata/interpreter.h"
 #include "data/data_slots.h"
 #include "elements/documents.h"
 #include "elements/messages.h"
@@ -37,6 +38,7 @@ public:
     FrameState state; ///< what the frame would know of its views
     Settings values;  ///< what the settings files would hold
     Calculator calculatorState;
+    RuleInterpreter ruleInterpreterState;
     Documents documentsState;
     DataSlots sheets;
     /// The user's answer while Python is busy.
@@ -51,6 +53,7 @@ public:
     FrameState& frameState() override { return state; }
     Settings& settings() override { return values; }
     Calculator& calculator() override { return calculatorState; }
+    RuleInterpreter& ruleInterpreter() override { return ruleInterpreterState; }
     Documents& documents() override { return documentsState; }
     DataSlots& dataSlots() override { return sheets; }
     void redraw(Pane) override {}
