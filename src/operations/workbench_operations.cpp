@@ -25,10 +25,11 @@ namespace {
 /// A mark for the panel builder, which gives an Operator its second toolbar; it does nothing when it runs.
 constexpr std::string_view toolbarMark = "toolbar2";
 
-bool execGen(std::string_view word, std::string_view value, std::string_view numberText, std::string_view parameters)
+bool execGen(std::string_view word, std::string_view value, std::string_view numberText, std::string_view parameters,
+             WordMemory& memory)
 {
     std::string_view digits = numberText;
-    const WordCall call{value, static_cast<int>(scanHex(digits)), numberText, parameters};
+    const WordCall call{value, static_cast<int>(scanHex(digits)), numberText, parameters, &memory};
     if (runWord(genDataWords(), trimLeft(word), call) != WordResult::Unknown ||
         runWord(genRuleWords(), word, call) != WordResult::Unknown || word == toolbarMark)
         return true;
@@ -38,7 +39,7 @@ bool execGen(std::string_view word, std::string_view value, std::string_view num
 
 /// "gen:word,value,number", as a tr.gen call arrives: the word ends at the first comma and the number begins after
 /// the last, and the value is all that lies between, its commas, brackets and blanks included.
-bool execGenCall(std::string_view call, std::string_view parameters)
+bool execGenCall(std::string_view call, std::string_view parameters, WordMemory& memory)
 {
     // The words that type, show or speak their value keep its leading blanks; the others skip them, as in a line.
     constexpr std::string_view textWords[] = {"typepad", "comment", "vocalize"};
@@ -49,7 +50,7 @@ bool execGenCall(std::string_view call, std::string_view parameters)
     const std::string_view value = rest.substr(0, valueEnd);
     const bool isText = std::ranges::find(textWords, trimLeft(word)) != std::end(textWords);
     return execGen(word, isText ? value : trimLeft(value), trimLeft(rest.substr(std::min(valueEnd + 1, rest.size()))),
-                   parameters);
+                   parameters, memory);
 }
 
 void showWaitingPicture()
@@ -69,9 +70,9 @@ public:
         if (line.word == "inset")
             return runNamedWord("tr.inset", line.argument(0), line.argument(1), line.number(2)) == WordResult::Done;
         if (line.word == "gen" && text.substr(line.word.size()).starts_with(':'))
-            return execGenCall(line.argument(0), parameters_);
+            return execGenCall(line.argument(0), parameters_, memory_);
         if (line.word == "gen")
-            return execGen(line.argument(0), line.argument(1), line.argument(2), parameters_);
+            return execGen(line.argument(0), line.argument(1), line.argument(2), parameters_, memory_);
         if (line.word == "setup")
             preparedValue_ = line.argument(0);
         else if (line.word == "set")
@@ -146,6 +147,7 @@ private:
     std::string preparedValue_;         ///< left by "setup" for the "set" that follows
     int resultNumber_ = noResultNumber; ///< the N of the trN that the results of element programs go into
     std::string parameters_;            ///< those of the panel element whose "tr.inset(" lines ran last
+    WordMemory memory_;
 };
 
 } // namespace
