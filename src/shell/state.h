@@ -7,11 +7,16 @@
 #include "shell/geometry.h"
 #include "shell/view_kind.h"
 
+#include <QPointer>
 #include <QString>
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
+
+class QMenu;
+class QMenuBar;
 
 namespace tavrik {
 
@@ -44,6 +49,14 @@ struct FindMemory {
     bool wholeWord = false;
 };
 
+/// The menus of the venues in the frame's menu bar, before its HELP menu.
+struct VenueMenuState {
+    QPointer<QMenuBar> bar; ///< the frame's, set as the frame makes it
+    std::vector<QPointer<QMenu>> menus;
+    /// The document step at which the menus were built, so that they are built again only after an edit.
+    unsigned builtAtStep = 0;
+};
+
 /// The frame's state of its views. The frame owns one, and a test's shell its own; the rooms below reach it as
 /// `shell().frameState()`.
 struct FrameState {
@@ -74,6 +87,8 @@ struct FrameState {
 
     /// What the caption shows for the Depend view.
     std::string dependTitle;
+
+    VenueMenuState venueMenus;
 
     /// The view for which the FILE menu was built last. Emptying it makes the next setFileMenu rebuild.
     std::string fileMenuView;
