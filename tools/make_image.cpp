@@ -4,6 +4,7 @@
 #include "automata/builtins.h"
 #include "automata/calc_state.h"
 #include "automata/compiler.h"
+#include "automata/interpreter.h"
 #include "data/data_slots.h"
 #include "elements/documents.h"
 #include "elements/element_rows.h"
@@ -39,6 +40,7 @@ public:
     FrameState& frameState() override { return state_; }
     Settings& settings() override { return settings_; }
     Calculator& calculator() override { return calculator_; }
+    RuleInterpreter& ruleInterpreter() override { return ruleInterpreter_; }
     Documents& documents() override { return documents_; }
     DataSlots& dataSlots() override { return dataSlots_; }
     PythonLink& pythonLink() override { return link_; }
@@ -94,6 +96,7 @@ private:
     FrameState state_;
     Settings settings_;
     Calculator calculator_;
+    RuleInterpreter ruleInterpreter_;
     Documents documents_;
     DataSlots dataSlots_;
     RunTarget run_; ///< nothing runs here

@@ -22,7 +22,6 @@
 
 #include <array>
 #include <charconv>
-#include <map>
 
 namespace tavrik {
 namespace {
@@ -183,13 +182,6 @@ void settleFileSheet(const std::string& path, std::optional<FrameCells>& frameCe
         returnFreedMemory(); // the text, the old sheet and frame, and what Python read
     addRecentFile(path);
 }
-
-/// The cells of a reopened sheet's DataFrame, by slot, and the tree that they are the cells of.
-struct ReopenedFrame {
-    NodeId root;
-    FrameCells cells;
-};
-std::map<DataSlotId, ReopenedFrame> reopenedFrames;
 
 } // namespace
 
@@ -540,10 +532,13 @@ bool reopenCsvFile(const std::string& path)
     if (!root)
         return false;
     // A sheet of the same name that went has left its slot, whose tree may be another's by now.
-    std::erase_if(reopenedFrames, [](const auto& held) { return dataSlots().at(held.first).root != held.second.root; });
-    reopenedFrames.erase(dataSlots().current);
+    for (DataSlot& sheet : dataSlots())
+        if (sheet.reopened && sheet.reopened->root != sheet.root)
+            sheet.reopened.reset();
+    DataSlot& sheet = dataSlots().at(dataSlots().current);
+    sheet.reopened.reset();
     if (frameCells)
-        reopenedFrames.emplace(dataSlots().current, ReopenedFrame{root, std::move(*frameCells)});
+        sheet.reopened.emplace(ReopenedFrame{root, std::move(*frameCells)});
     addRecentFile(path);
     return true;
 }
@@ -553,12 +548,12 @@ void buildSheetFrames()
     const ScopedValue keepSheet(dataSlots().current, dataSlots().current);
     const ScopedValue ownSheets(shell().frameState().canvasFlags, canvasView().without(CanvasFlag::SeriesSheet));
     for (dataSlots().current = firstDataSlot; dataSlots().current.index() < dataSlotCount; ++dataSlots().current) {
-        const DataSlot& sheet = dataSlots().at(dataSlots().current);
-        auto reopened = reopenedFrames.extract(dataSlots().current);
+        DataSlot& sheet = dataSlots().at(dataSlots().current);
+        auto reopened = std::exchange(sheet.reopened, std::nullopt);
         if (!sheet.root || !sheetHasFrame(sheet))
             continue;
-        if (reopened && reopened.mapped().root == sheet.root)
-            refreshSheetFrame(std::move(reopened.mapped().cells));
+        if (reopened && reopened->root == sheet.root)
+            refreshSheetFrame(std::move(reopened->cells));
         else
             refreshSheetFrame();
     }
@@ -567,7 +562,8 @@ void buildSheetFrames()
 
 void forgetReopenedFrames()
 {
-    reopenedFrames.clear();
+    for (DataSlot& sheet : dataSlots())
+        sheet.reopened.reset();
     returnFreedMemory();
 }
 

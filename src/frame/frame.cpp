@@ -1,6 +1,7 @@
 #include "frame/frame.h"
 
 #include "automata/calc_state.h"
+#include "automata/interpreter.h"
 #include "data/sheet_edit.h"
 #include "data/view/file_dialogs.h"
 #include "data/view/load_file.h"
@@ -80,7 +81,8 @@ Frame& mainFrame()
 
 Frame::Frame(const std::function<void()>& whenInstalled)
     : operations_(makeWorkbenchOperations()), calculator_(std::make_unique<Calculator>()),
-      pythonLink_(std::make_unique<PythonLink>()), web_(std::make_unique<WebAccess>()),
+      pythonLink_(std::make_unique<PythonLink>()), ruleInterpreter_(std::make_unique<RuleInterpreter>()),
+      web_(std::make_unique<WebAccess>()),
       siteIcons_(std::make_shared<SiteIcons>(*web_))
 {
     views().frame = this;
@@ -344,7 +346,7 @@ void Frame::showVariablePicker(NameTarget target)
 
 void Frame::showChoicePicker()
 {
-    showItemPicker(ItemPickerMode::Choice);
+    showItemPicker(ItemPickerMode::Choice, *views().panel);
 }
 
 void Frame::buildTransfer(const std::string& folder)

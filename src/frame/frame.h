@@ -16,6 +16,7 @@ namespace tavrik {
 
 class BusyBar;
 struct Calculator;
+struct RuleInterpreter;
 class MenuBar;
 class PaneArea;
 struct PythonLink;
@@ -59,6 +60,7 @@ public:
     Settings& settings() override { return settings_; }
     Calculator& calculator() override { return *calculator_; }
     PythonLink& pythonLink() override { return *pythonLink_; }
+    RuleInterpreter& ruleInterpreter() override { return *ruleInterpreter_; }
     void redraw(Pane pane) override;
     void layoutDiagram() override;
     bool endEdit(EditEnd mode) override;
@@ -117,6 +119,7 @@ private:
     std::unique_ptr<Operations> operations_;
     std::unique_ptr<Calculator> calculator_;
     std::unique_ptr<PythonLink> pythonLink_;
+    std::unique_ptr<RuleInterpreter> ruleInterpreter_;
     FrameState state_;
     std::unique_ptr<WebAccess> web_;
     Documents documents_;

@@ -27,10 +27,10 @@ namespace {
 constexpr std::string_view toolbarMark = "toolbar2";
 
 bool execGen(std::string_view word, std::string_view value, std::string_view numberText, std::string_view parameters,
-             const RunTarget& run)
+             const RunTarget& run, WordMemory& memory)
 {
     std::string_view digits = numberText;
-    const WordCall call{value, static_cast<int>(scanHex(digits)), numberText, parameters, run};
+    const WordCall call{value, static_cast<int>(scanHex(digits)), numberText, parameters, run, &memory};
     if (runWord(genDataWords(), trimLeft(word), call) != WordResult::Unknown ||
         runWord(genRuleWords(), word, call) != WordResult::Unknown || word == toolbarMark)
         return true;
@@ -40,7 +40,7 @@ bool execGen(std::string_view word, std::string_view value, std::string_view num
 
 /// "gen:word,value,number", as a tr.gen call arrives: the word ends at the first comma and the number begins after
 /// the last, and the value is all that lies between, its commas, brackets and blanks included.
-bool execGenCall(std::string_view call, std::string_view parameters, const RunTarget& run)
+bool execGenCall(std::string_view call, std::string_view parameters, const RunTarget& run, WordMemory& memory)
 {
     // The words that type, show or speak their value keep its leading blanks; the others skip them, as in a line.
     constexpr std::string_view textWords[] = {"typepad", "comment", "vocalize"};
@@ -51,7 +51,7 @@ bool execGenCall(std::string_view call, std::string_view parameters, const RunTa
     const std::string_view value = rest.substr(0, valueEnd);
     const bool isText = std::ranges::find(textWords, trimLeft(word)) != std::end(textWords);
     return execGen(word, isText ? value : trimLeft(value), trimLeft(rest.substr(std::min(valueEnd + 1, rest.size()))),
-                   parameters, run);
+                   parameters, run, memory);
 }
 
 void showWaitingPicture(const RunTarget& run)
@@ -73,9 +73,9 @@ public:
         if (line.word == "inset")
             return runNamedWord("tr.inset", line.argument(0), line.argument(1), line.number(2)) == WordResult::Done;
         if (line.word == "gen" && text.substr(line.word.size()).starts_with(':'))
-            return execGenCall(line.argument(0), parameters_, run);
+            return execGenCall(line.argument(0), parameters_, run, memory_);
         if (line.word == "gen")
-            return execGen(line.argument(0), line.argument(1), line.argument(2), parameters_, run);
+            return execGen(line.argument(0), line.argument(1), line.argument(2), parameters_, run, memory_);
         if (line.word == "setup")
             preparedValue_ = line.argument(0);
         else if (line.word == "set")
@@ -152,6 +152,7 @@ private:
     int resultNumber_ = noResultNumber; ///< the N of the trN that the results of element programs go into
     std::string parameters_;            ///< those of the panel element whose "tr.inset(" lines ran last
     RunTarget run_; ///< that of the operation line or element program being run, which what they start inherits
+    WordMemory memory_;
 };
 
 } // namespace

@@ -23,6 +23,7 @@ struct Interaction;    // diagrams/interaction.h
 struct PanelViewState; // shell/panel_view_state.h
 struct PythonLink;     // pylink/python_link.h
 struct Settings;       // shell/settings.h
+struct RuleInterpreter; // automata/interpreter.h
 
 /// What may travel with a command.
 struct CommandArgument {
@@ -86,6 +87,8 @@ public:
     virtual Settings& settings() = 0;
     /// The program's calculator, whose shown name, registers and random numbers go on from one formula to the next.
     virtual Calculator& calculator() = 0;
+    /// The program's rule interpreter, whose run that waits at a panel outlives the call that started it.
+    virtual RuleInterpreter& ruleInterpreter() = 0;
     /// The documents open in the workbench, with the one that the diagram canvas shows.
     virtual Documents& documents() = 0;
     /// The sheets open in the workbench, with the one that the sheet routines work on.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "automata/calc_state.h"
+#include "automata/interpreter.h"
 #include "data/data_slots.h"
 #include "elements/documents.h"
 #include "elements/messages.h"
@@ -38,6 +39,7 @@ public:
     FrameState state; ///< what the frame would know of its views
     Settings values;  ///< what the settings files would hold
     Calculator calculatorState;
+    RuleInterpreter ruleInterpreterState;
     Documents documentsState;
     DataSlots sheets;
     PythonLink link;
@@ -54,6 +56,7 @@ public:
     FrameState& frameState() override { return state; }
     Settings& settings() override { return values; }
     Calculator& calculator() override { return calculatorState; }
+    RuleInterpreter& ruleInterpreter() override { return ruleInterpreterState; }
     Documents& documents() override { return documentsState; }
     DataSlots& dataSlots() override { return sheets; }
     void redraw(Pane) override {}
