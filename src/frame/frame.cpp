@@ -82,8 +82,7 @@ Frame& mainFrame()
 Frame::Frame(const std::function<void()>& whenInstalled)
     : operations_(makeWorkbenchOperations()), calculator_(std::make_unique<Calculator>()),
       pythonLink_(std::make_unique<PythonLink>()), ruleInterpreter_(std::make_unique<RuleInterpreter>()),
-      web_(std::make_unique<WebAccess>()),
-      siteIcons_(std::make_shared<SiteIcons>(*web_))
+      web_(std::make_unique<WebAccess>()), siteIcons_(std::make_shared<SiteIcons>(*web_))
 {
     views().frame = this;
     setStartingFlags(settings_);

@@ -12,17 +12,17 @@
 
 namespace tavrik {
 
-enum class Cmd : int;  // shell/commands.h
-struct Calculator;     // automata/calc_state.h
-struct CanvasGeometry; // diagrams/geometry.h
-struct DataSlots;      // data/data_slots.h
-class Document;        // documents/document.h
-struct Documents;      // elements/documents.h
-enum class EditEnd;    // shell/edit_buffer.h
-struct Interaction;    // diagrams/interaction.h
-struct PanelViewState; // shell/panel_view_state.h
-struct PythonLink;     // pylink/python_link.h
-struct Settings;       // shell/settings.h
+enum class Cmd : int;   // shell/commands.h
+struct Calculator;      // automata/calc_state.h
+struct CanvasGeometry;  // diagrams/geometry.h
+struct DataSlots;       // data/data_slots.h
+class Document;         // documents/document.h
+struct Documents;       // elements/documents.h
+enum class EditEnd;     // shell/edit_buffer.h
+struct Interaction;     // diagrams/interaction.h
+struct PanelViewState;  // shell/panel_view_state.h
+struct PythonLink;      // pylink/python_link.h
+struct Settings;        // shell/settings.h
 struct RuleInterpreter; // automata/interpreter.h
 
 /// What may travel with a command.
