@@ -3,7 +3,6 @@
 #include "elements/documents.h"
 #include "elements/readers.h"
 #include "elements/writers.h"
-#include "platform/scope.h"
 #include "support/environment.h"
 
 namespace tavrik::bench {

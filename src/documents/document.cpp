@@ -219,7 +219,16 @@ void Document::finishAppends()
     cursor.endEditBlock();
     // The burst is laid out alone before the oldest lines go, in an edit of their own: in one edit with the burst,
     // all that is kept was laid out again, for most of a second near the bound.
-    dropOldestOutput();
+    if (latestLines_ > 0) {
+        // A document that keeps only its latest output keeps no way back through it: the undo steps of a long run,
+        // and the text that Qt keeps for them, held every line that it had printed long after it had let them go.
+        setUndoRedoEnabled(false);
+        dropOldestOutput();
+        setUndoRedoEnabled(true);
+        largeSteps_.clear();
+        QMetaObject::invokeMethod(
+            this, [this] { mendPiecesAround(*this, 0); }, Qt::QueuedConnection);
+    }
     // A caret that stood at the end has moved along, and spares the editor a search for its place.
     if (const QTextCursor caret = selection(); caret.hasSelection() || !caret.atEnd())
         moveToEnd();
