@@ -171,7 +171,10 @@ SourceFile decodeSource(std::string_view bytes, SourceComment comment)
         return guessed(bytes, marked, "names the encoding \"" + written + "\", which Python does not know.");
     if (marked && *codec != "utf_8")
         return guessed(bytes, marked,
-                       "names the encoding \"" + written + "\", but begins with the byte-order mark of UTF-8.");
+                       "names the encoding \"" + written +
+                           "\", but begins with the byte-order mark of UTF-8: python3 refuses to run the file as it "
+                           "stands. Saved after an edit, it is written in " +
+                           written + ", without the mark.");
     auto text = decodeWith(*codec, bytes);
     if (!text)
         return guessed(bytes, marked, "names the encoding \"" + written + "\", but is not written in it.");
