@@ -324,12 +324,26 @@ private:
             tokens_.skipGroup();
             const std::string_view group = tokens_.textSince(groupStart_);
             if (word == "listtable")
-                lists_.readTable(group, [this](const std::string& bytes, int font) {
-                    return decodeCodePage(bytes, fontCodePage(font), decoders_);
-                });
+                lists_.readTable(group, fontDecoder());
             else
                 lists_.readOverrides(group);
             closeGroup();
+        } else if (word == "pn" && ignorable) {
+            // An old-style numbering, as WordPad writes it: a list of one level, unless a list of the file's list
+            // table numbers the paragraph.
+            tokens_.skipGroup();
+            const std::string_view group = tokens_.textSince(groupStart_);
+            closeGroup();
+            if (state_.listOverride == 0 || RtfLists::isOldStyle(state_.listOverride)) {
+                state_.listOverride = lists_.readOldStyle(group, fontDecoder());
+                state_.listLevel = 0;
+            }
+        } else if (word == "pntext") {
+            // The label of an item of an old-style numbering, which comes before the numbering itself.
+            if (state_.listOverride != 0 || oldNumberingFollows()) {
+                state_.inListText = true;
+                listTextStart_ = flow_.size();
+            }
         } else if (word == "upr") {
             // Text given twice: in the code page in the first group, and in Unicode in `\ud`, which is read instead.
             codePageTwin_ = outer_.size() + 1;
@@ -354,6 +368,20 @@ private:
             return false;
         }
         return true;
+    }
+
+    RtfLists::Decoder fontDecoder()
+    {
+        return
+            [this](const std::string& bytes, int font) { return decodeCodePage(bytes, fontCodePage(font), decoders_); };
+    }
+
+    /// Whether an old-style numbering's group follows the group being read.
+    bool oldNumberingFollows() const
+    {
+        RtfTokenizer ahead = tokens_;
+        ahead.skipGroup();
+        return ahead.next().type == RtfToken::Type::Open && ahead.next().text == "*" && ahead.next().text == "pn";
     }
 
     void readWord(std::string_view word, std::optional<int> number)

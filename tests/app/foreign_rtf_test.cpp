@@ -325,6 +325,13 @@ TEST_F(ForeignRtf, WhatOtherProgramsWriteIsShownAsTheyMeantItAndSavedBack)
          {"\\caps upper}", "\\scaps small}", "\\expndtw60 wide}"}},
         // Breaks of the page, column and section as Word writes them, after a paragraph end or in a line.
         {R"({\rtf1\ansi one\page two\par\page three\column four\sect\sectd five})", "one\ntwo\nthree\nfour\nfive", {}},
+        // WordPad's old-style numbering, which a save writes as lists of the list table.
+        {R"({\rtf1\ansi\ansicpg1252\deff0\nouicompat{\fonttbl{\f0\fnil\fcharset0 Calibri;}{\f1\fnil\fcharset2 Symbol;}})"
+         R"(\viewkind4\uc1\pard{\pntext\f1\'B7\tab}{\*\pn\pnlvlblt\pnf1\pnindent0{\pntxtb\'B7}}\fi-360\li720 one\par)"
+         R"({\pntext\f1\'B7\tab}two\par\pard{\pntext\f0 1.\tab}{\*\pn\pnlvlbody\pnf0\pnindent0\pnstart1\pndec{\pntxta.}})"
+         R"(\fi-360\li720 three\par{\pntext\f0 2.\tab}four\par})",
+         "•\tone\n•\ttwo\n1.\tthree\n2.\tfour",
+         {"\\ls30001\\ilvl0 {\\listtext", "\\ls30002\\ilvl0 {\\listtext", "\\levelnfc23", R"({\leveltext\'02\'00.;})"}},
         // A drawing whose text LibreOffice gives as one of its properties.
         {R"({\rtf1\ansi Shape{\shp{\*\shpinst{\sp{\sn shapeType}{\sv 1}}{\sp{\sn gtextUNICODE}{\sv In a box}}}}after})",
          "Shape In a box after",
