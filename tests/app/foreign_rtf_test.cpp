@@ -238,13 +238,21 @@ TEST_F(ForeignRtf, FilesThatLibreOfficeWroteComeBackWithTheirWordsCellsAndPictur
         std::vector<std::string_view> pictures;
     };
     const Case cases[] = {
-        {"bullets", {}},       {"char_formats", {}},
-        {"cjk", {}},           {"cyrillic", {}},
-        {"font_sizes", {}},    {"footnotes", {}},
-        {"greek_turkish", {}}, {"header_footer", {}},
-        {"merged_cells", {}},  {"mixed_report", {"squares.png"}},
-        {"numbered", {}},      {"shape_pictures", {"squares.png", "stripes.png"}},
-        {"table_first", {}},   {"tabs_links", {}},
+        {"bullets", {}},
+        {"char_formats", {}},
+        {"cjk", {}},
+        {"cyrillic", {}},
+        {"font_sizes", {}},
+        {"footnotes", {}},
+        {"greek_turkish", {}},
+        {"header_footer", {}},
+        {"merged_cells", {}},
+        {"mixed_report", {"squares.png"}},
+        {"numbered", {}},
+        {"shape_pictures", {"squares.png", "stripes.png"}},
+        {"table_first", {}},
+        {"tabs_links", {}},
+        {"styles_tabs_sections", {}},
     };
     for (const Case& fixture : cases) {
         const std::string name(fixture.name);
@@ -325,6 +333,10 @@ TEST_F(ForeignRtf, WhatOtherProgramsWriteIsShownAsTheyMeantItAndSavedBack)
          {"\\caps upper}", "\\scaps small}", "\\expndtw60 wide}"}},
         // Breaks of the page, column and section as Word writes them, after a paragraph end or in a line.
         {R"({\rtf1\ansi one\page two\par\page three\column four\sect\sectd five})", "one\ntwo\nthree\nfour\nfive", {}},
+        // Tab stops of each kind, which set the text after a tab apart as they say.
+        {R"({\rtf1\ansi\pard\tx1701\tqr\tldot\tx3402\tqc\tx5103\tb6000 Left\tab right\tab centred\par})",
+         "Left\tright\tcentred",
+         {R"(\tx1701\tqr\tldot\tx3402\tqc\tx5103\tb6000 )"}},
         // WordPad's old-style numbering, which a save writes as lists of the list table.
         {R"({\rtf1\ansi\ansicpg1252\deff0\nouicompat{\fonttbl{\f0\fnil\fcharset0 Calibri;}{\f1\fnil\fcharset2 Symbol;}})"
          R"(\viewkind4\uc1\pard{\pntext\f1\'B7\tab}{\*\pn\pnlvlblt\pnf1\pnindent0{\pntxtb\'B7}}\fi-360\li720 one\par)"
@@ -373,6 +385,15 @@ TEST_F(ForeignRtf, WhatOtherProgramsWriteIsShownAsTheyMeantItAndSavedBack)
                                  "\": this document cannot hold 1 bookmark, 2 comments and 1 drawing object, which a "
                                  "save leaves out.\n");
     EXPECT_EQ(text(Pane::Report), "ac");
+
+    // The tab stops are the view's.
+    loadInto(Pane::Report, writeDataFile("DataSpace/other.rtf", cases[10].rtf));
+    const QList<QTextOption::Tab> tabs = editor(Pane::Report).document()->firstBlock().blockFormat().tabPositions();
+    ASSERT_EQ(tabs.size(), 3);
+    EXPECT_EQ(tabs[0].type, QTextOption::LeftTab);
+    EXPECT_EQ(tabs[1].type, QTextOption::RightTab);
+    EXPECT_EQ(tabs[2].type, QTextOption::CenterTab);
+    EXPECT_DOUBLE_EQ(tabs[1].position, 2 * tabs[0].position);
 
     // The raised text is shown raised.
     loadInto(Pane::Report, writeDataFile("DataSpace/other.rtf", cases[2].rtf));
