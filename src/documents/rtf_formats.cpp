@@ -153,7 +153,9 @@ bool applyParagraphWord(QTextBlockFormat& format, std::string_view word, int num
     }
     // `\sl` gives a height in twips, which a following `\slmult1` turns into a multiple of the line: at most 132 lines,
     // a page.
-    if (word == "rtlpar")
+    if (word == "pagebb")
+        format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    else if (word == "rtlpar")
         format.setLayoutDirection(Qt::RightToLeft);
     else if (word == "ltrpar")
         format.clearProperty(QTextFormat::LayoutDirection);
@@ -203,6 +205,8 @@ std::string paragraphWords(const QTextBlockFormat& format)
         if (const int twips = qRound(format.doubleProperty(property) * twipsPerPixel))
             words += fmt::format("\\{}{}", name, twips);
     }
+    if (format.pageBreakPolicy().testFlag(QTextFormat::PageBreak_AlwaysBefore))
+        words += "\\pagebb";
     if (format.layoutDirection() == Qt::RightToLeft)
         words += "\\rtlpar";
     if (format.lineHeightType() == QTextBlockFormat::ProportionalHeight)

@@ -534,10 +534,11 @@ private:
                 addRun(word == "par" ? Run::Type::ParagraphBreak : Run::Type::LineBreak);
         } else if (word == "page" || word == "column" || word == "sect") {
             // A break of the page, column or section ends the line of text before it, which a paragraph end may
-            // already have done.
-            if (!flow_.empty() && flow_.back().type != Run::Type::ParagraphBreak && !state_.hidden &&
-                state_.destination == Destination::Body)
+            // already have done; the paragraph after a page break starts a page when printed.
+            const bool inBody = !state_.hidden && state_.destination == Destination::Body;
+            if (!flow_.empty() && flow_.back().type != Run::Type::ParagraphBreak && inBody)
                 addRun(Run::Type::ParagraphBreak);
+            pageBreakPending_ = pageBreakPending_ || (word == "page" && inBody);
         } else if (word == "u") {
             // A signed 16-bit code unit, where a pair of them gives a character beyond the first plane; some writers
             // give such a character whole.
@@ -854,6 +855,8 @@ private:
         run.type = type;
         run.format = state_.characters;
         run.paragraph = state_.paragraph;
+        if (endsParagraph && std::exchange(pageBreakPending_, false))
+            run.paragraph.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
         if (endsParagraph && listItem_.propertyCount() > 0)
             run.paragraph.merge(std::exchange(listItem_, {}));
         lastParagraph_ = run.paragraph;
@@ -942,9 +945,10 @@ private:
     TableRow row_;
     CellLayout cellBeingLaid_;
     bool inRow_ = false;
-    bool inNestedTable_ = false;   ///< a table inside the cell being read has begun
-    bool nestedCellEnded_ = false; ///< the next text of that table stands in a cell of its own
-    std::size_t tableColumns_ = 0; ///< of the table that content_ ends with
+    bool pageBreakPending_ = false; ///< the next paragraph follows a page break
+    bool inNestedTable_ = false;    ///< a table inside the cell being read has begun
+    bool nestedCellEnded_ = false;  ///< the next text of that table stands in a cell of its own
+    std::size_t tableColumns_ = 0;  ///< of the table that content_ ends with
     std::size_t tableCells_ = 0;
     PictureAllowance pictureMemory_;
 };
