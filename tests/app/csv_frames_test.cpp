@@ -201,23 +201,26 @@ TEST_F(CsvFrames, BlanksTabsAndSemicolonsGiveTheFramesOfReadCsv)
         std::string columns; ///< as the sheet names them
     };
     const Case cases[] = {
-        {"blanks", "city,lead,n\nNew  York,  lead, 12\n  Los   Angeles,x  , 7 \n\"a\"  ,b, -3\n", "city lead n"},
-        {"tabs", "a,b,c\n\tx\t,\t3,y\t z\n  ,4 \t, w\n", "a b c"},
-        {"semicolons", "a;b\n1;2\n3;  x\n", "a;b"},
-        {"tabbed", "a\tb\n1\t2\n3\t  x\n", "ab"},
+        {"blanks", "city,lead,n\nNew  York,  lead, 12\n  Los   Angeles,x  , 7 \n\"a\"  ,b, -3\n",
+         "['city', 'lead', 'n']"},
+        {"tabs", "a,b,c\n\tx\t,\t3,y\t z\n  ,4 \t, w\n", "['a', 'b', 'c']"},
+        {"semicolons", "a;b\n1;2\n3;  x\n", "['a;b']"},
+        {"tabbed", "a\tb\n1\t2\n3\t  x\n", "['a\\tb']"},
+        // names with blanks and brackets, as pandas keeps them
+        {"spaced", " a ,weight (kg),b #2\n1,2,3\n", "[' a ', 'weight (kg)', 'b #2']"},
         // names alone, whose frame has read_csv's empty index
-        {"names", "a,b,c\n", "a b c"},
+        {"names", "a,b,c\n", "['a', 'b', 'c']"},
     };
     for (const Case& file : cases) {
         const std::string path = writeHomeFile(file.name + ".csv", file.text);
         clearTrace();
         ASSERT_EQ(open(path), file.name);
         EXPECT_THAT(traceErrors(), IsEmpty()) << file.name;
-        EXPECT_EQ(python(fmt::format("print(' '.join({}.columns))", file.name)), file.columns);
+        EXPECT_EQ(python(fmt::format("print(list({}.columns))", file.name)), file.columns);
         EXPECT_EQ(python(fmt::format("theirs = pd.read_csv({})\n"
-                                     "pd.testing.assert_frame_equal({}, theirs.set_axis({}.columns, axis=1))\n"
+                                     "pd.testing.assert_frame_equal({}, theirs)\n"
                                      "print('same')",
-                                     pythonLiteral(path), file.name, file.name)),
+                                     pythonLiteral(path), file.name)),
                   "same")
             << file.name;
         const std::string saved = homeFolder() + "/saved-" + file.name + ".csv";
@@ -354,14 +357,11 @@ std::vector<std::string> statsmodelsSamples()
 
 // The program reads some things as its sheets show them, where pandas has its own ideas; the comparison allows
 // exactly these, and every other value must be the same:
-// - names are tidied as the sheet's column names are, and a tidied name that comes again is numbered as pandas
-//   numbers repeats; pandas numbers repeats as written; a name that tidies to nothing is "Unnamed: n", as pandas
-//   calls an empty one;
 // - fields beyond the names are left out of the frame; pandas would make the first fields an index (index_col=False
 //   has it leave them out too);
 // - a record wider than a sheet is refused.
 constexpr std::string_view compareWithPandas = R"(def tr_compare(ours, path):
-    import math, numbers, re, warnings
+    import math, numbers, warnings
     warnings.simplefilter('ignore', pd.errors.ParserWarning)
     for encoding in ('utf-8', 'cp1252'):
         try:
@@ -373,16 +373,8 @@ constexpr std::string_view compareWithPandas = R"(def tr_compare(ours, path):
         return 'same' if theirs.shape[1] > 4095 else 'refused, pandas %s' % (theirs.shape,)
     if ours.shape != theirs.shape:
         return 'shape %s, pandas %s' % (ours.shape, theirs.shape)
-    def tidy(name):
-        return re.sub(r'\([^)]*\)|\[[^]]*\]|\{[^}]*\}|[ \t\r\n"\'#]', '', name)
-    for position, (mine, pandas_name) in enumerate(zip(ours.columns, theirs.columns)):
-        written = (pandas_name, re.sub(r'\.\d+$', '', pandas_name))
-        if mine == 'Unnamed: %d' % position:
-            named = mine in written or tidy(pandas_name) == ''
-        else:
-            candidates = list(written) + [tidy(name) for name in written]
-            named = mine in candidates or re.sub(r'\.\d+$', '', mine) in candidates
-        if not named:
+    for mine, pandas_name in zip(ours.columns, theirs.columns):
+        if mine != pandas_name:
             return 'name %r, pandas %r' % (mine, pandas_name)
     def number(value):
         return isinstance(value, numbers.Number) and not isinstance(value, (bool, np.bool_))
