@@ -168,6 +168,20 @@ TEST_F(GrammarFiles, TheWordsBeforeAnAssignmentNameOneRule)
     }
 }
 
+// ISO's names of several words were read and saved, but Compile Rule Set took a call of "first name" for a call of
+// "first" with the argument "name", and found no such rule.
+TEST_F(GrammarFiles, RulesNamedInSeveralWordsCompile)
+{
+    readAndSave("full name = first name, \" \", last name;\nfirst name = letter, {letter};\n"
+                "last name = letter, {letter | \"-\"};\nletter = \"a\" | \"b\";\n");
+    EXPECT_EQ(traceErrors(), "");
+    chooseOn("full name", "Compile Rule Set");
+    EXPECT_THAT(trace(), testing::HasSubstr("Participating Rule    1 [first name]"));
+    EXPECT_THAT(trace(), testing::HasSubstr("Participating Rule    2 [last name]"));
+    EXPECT_THAT(trace(), testing::HasSubstr("Build Completed"));
+    EXPECT_EQ(traceErrors(), "");
+}
+
 TEST_F(GrammarFiles, CommentsBetweenProductionsStandWhereTheyStood)
 {
     const std::string grammar = "(* first *)\r\na ::= b ;\r\n// between\r\n(* of two\r\nlines *)\r\n"
