@@ -266,6 +266,11 @@ TEST_F(SourceEncodings, AnSqlFileAndAPackagedSourceKeepTheirEncodings)
     save(path);
     EXPECT_EQ(readFile(path), query);
     EXPECT_EQ(traceErrors(), "");
+
+    // A query is no source of Python's.
+    drop({writeDataFile("DataSpace/marked.sql", "\xEF\xBB\xBF-- coding: latin-1\nselect 1\n")});
+    EXPECT_THAT(traceErrors(), AllOf(HasSubstr("begins with the byte-order mark of UTF-8. Saved after an edit"),
+                                     Not(HasSubstr("python3"))));
 }
 
 } // namespace
