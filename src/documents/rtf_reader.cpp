@@ -538,7 +538,10 @@ private:
             const bool inBody = !state_.hidden && state_.destination == Destination::Body;
             if (!flow_.empty() && flow_.back().type != Run::Type::ParagraphBreak && inBody)
                 addRun(Run::Type::ParagraphBreak);
-            pageBreakPending_ = pageBreakPending_ || (word == "page" && inBody);
+            // A section starts a page unless its words say otherwise, as LibreOffice's \sbknone does.
+            pageBreakPending_ = pageBreakPending_ || ((word == "page" || word == "sect") && inBody);
+        } else if (word == "sbknone" || word == "sbkcol") {
+            pageBreakPending_ = false;
         } else if (word == "u") {
             // A signed 16-bit code unit, where a pair of them gives a character beyond the first plane; some writers
             // give such a character whole.

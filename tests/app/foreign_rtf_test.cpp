@@ -332,10 +332,11 @@ TEST_F(ForeignRtf, WhatOtherProgramsWriteIsShownAsTheyMeantItAndSavedBack)
          "upper small wide",
          {"\\caps upper}", "\\scaps small}", "\\expndtw60 wide}"}},
         // Breaks of the page, column and section as Word writes them, after a paragraph end or in a line; the
-        // paragraph after a page break starts a page.
-        {R"({\rtf1\ansi one\page two\par\page three\column four\sect\sectd five})",
-         "one\ntwo\nthree\nfour\nfive",
-         {"\\pagebb {\\f0\\cf1\\fs24 two}", "\\pagebb {\\f0\\cf1\\fs24 three}"}},
+        // paragraph after a page break starts a page, as does a section unless it runs on, as LibreOffice's do.
+        {R"({\rtf1\ansi one\page two\par\page three\column four\sect\sectd five\sect\sectd\sbknone six})",
+         "one\ntwo\nthree\nfour\nfive\nsix",
+         {"\\pagebb {\\f0\\cf1\\fs24 two}", "\\pagebb {\\f0\\cf1\\fs24 three}", "\\pard {\\f0\\cf1\\fs24 four}",
+          "\\pagebb {\\f0\\cf1\\fs24 five}", "\\pard {\\f0\\cf1\\fs24 six}"}},
         // Tab stops of each kind, which set the text after a tab apart as they say.
         {R"({\rtf1\ansi\pard\tx1701\tqr\tldot\tx3402\tqc\tx5103\tb6000 Left\tab right\tab centred\par})",
          "Left\tright\tcentred",
