@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QWindow>
 
 namespace tavrik {
 namespace {
@@ -107,6 +108,8 @@ void BusyBar::end()
         if (target)
             QCoreApplication::postEvent(target, key.release());
     }
+    if (std::exchange(closeWaits_, false))
+        QMetaObject::invokeMethod(window(), &QWidget::close, Qt::QueuedConnection);
 }
 
 void BusyBar::place()
@@ -123,6 +126,12 @@ bool BusyBar::eventFilter(QObject* watched, QEvent* event)
     case QEvent::Shortcut:
         return true; // they come again when the wait is over
     case QEvent::Close:
+        // A request to end that comes while a statement runs, from the window's close button or from a signal,
+        // stops the statement and closes the window once the wait is over, which then asks about unsaved work.
+        if ((watched == window() || watched == static_cast<QObject*>(window()->windowHandle())) && serving_) {
+            answer_ = BusyAnswer::Stop;
+            closeWaits_ = true;
+        }
         event->ignore();
         return true;
     case QEvent::KeyPress:

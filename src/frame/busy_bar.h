@@ -16,7 +16,8 @@ namespace tavrik {
 
 /// The bar along the bottom of the frame while the window waits for Python. It says what runs and offers Stop, and
 /// Restart once a Stop has not helped. While it serves the window, the window repaints and the bar takes clicks;
-/// keys wait and reach their widgets when the wait is over, other input is refused and timers wait.
+/// keys wait and reach their widgets when the wait is over, other input is refused and timers wait. A request to close
+/// the window stops the statement, and the window closes when the wait is over.
 class BusyBar : public QFrame {
 public:
     explicit BusyBar(QWidget& frame);
@@ -39,6 +40,7 @@ private:
     QPushButton* restart_ = nullptr;
     BusyAnswer answer_ = BusyAnswer::None;
     bool serving_ = false;
+    bool closeWaits_ = false; ///< the window was asked to close while it waited
     std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>> keys_;
 };
 
