@@ -606,7 +606,9 @@ def sheet_value(path, kind, workspace=None, replaced=None, tell_replaced=False):
         import pandas
         if kind == 'Series':
             return pandas.Series(columns[0], name=names[0]) if columns else pandas.Series(dtype=float)
-        frame = pandas.DataFrame(dict(enumerate(columns)), index=pandas.RangeIndex(rows), copy=False)
+        # A file of names alone gives read_csv's own empty index, which is no RangeIndex.
+        index = pandas.RangeIndex(rows) if rows else pandas.read_csv(io.StringIO('x\n')).index
+        frame = pandas.DataFrame(dict(enumerate(columns)), index=index, copy=False)
         frame.columns = names  # they need not be unique
         return frame
 
