@@ -349,6 +349,8 @@ void Document::moveToEnd()
 QTextCursor Document::range(int start, int end) const
 {
     const int last = characterCount() - 1;
+    if (editor_.reach)
+        editor_.reach(std::clamp(std::max(start, end), 0, last));
     QTextCursor cursor(const_cast<Document*>(this));
     cursor.setPosition(std::clamp(start, 0, last));
     cursor.setPosition(std::clamp(end, 0, last), QTextCursor::KeepAnchor);
@@ -490,10 +492,11 @@ void Document::markPristine()
 
 std::string Document::text() const
 {
-    // A Pad's source of some megabytes would otherwise be laid out whole, for seconds, before it is read.
     if (auto plain = plainText(*this, holdsSource_))
         return std::move(*plain);
-    return visibleText(wholeRange(), holdsSource_);
+    // Not through `wholeRange`: a cursor at the end of a source of some megabytes would have it laid out whole, for
+    // seconds, before it is read.
+    return visibleText(*this, 0, characterCount() - 1, holdsSource_);
 }
 
 std::string Document::selectedText() const

@@ -314,7 +314,7 @@ TEST_F(NothingLost, TwoWindowsOfOneFileDoNotSaveOverEachOtherUnasked)
 
 TEST_F(NothingLost, AKilledBridgeIsReportedAndCanBeRestarted)
 {
-    ASSERT_GT(interpTable.size(), 1U) << "a bridge was built";
+    ASSERT_GT(interpreters().size(), 1U) << "a bridge was built";
     settings().padInterp.fill(1);
     const std::string pid = python("print(os.getpid())");
     ASSERT_THAT(pid, MatchesRegex("[0-9]+"));
