@@ -44,7 +44,8 @@ def begin_statement(private):
     _Route.private = private
     _Route.written = 0
     # Two threads that import one package at once can meet halfway, and one of them then finds a part of it missing.
-    await_preloads()
+    if not _Preload.priming:
+        await_preloads()
 
 
 def _send(text):
@@ -269,6 +270,9 @@ class _Preload(object):
     waiting = []
     lock = _lock()
     busy = _lock()  # held while a thread imports them
+    # The statements that prime the interpreter import none of them, so they go on beside the imports, and the
+    # workbench's window comes up meanwhile; `primed` ends that time.
+    priming = True
 
 
 def preload(name):
@@ -293,6 +297,11 @@ def _preload_waiting():
             importlib.import_module(name)
         except BaseException:  # the user's own import meets the fault again and reports it
             pass
+
+
+def primed():
+    """From now on a statement waits for the imports under way before it runs."""
+    _Preload.priming = False
 
 
 def await_preloads():
