@@ -9,9 +9,23 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QWindow>
+
+#include <algorithm>
 
 namespace tavrik {
 namespace {
+
+/// The window of widgets that the object is, or whose window the window system knows it by.
+QWidget* windowOfWidgets(QObject* object)
+{
+    if (const auto widget = qobject_cast<QWidget*>(object))
+        return widget->isWindow() ? widget : nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->windowHandle() == object)
+            return window;
+    return nullptr;
+}
 
 bool isPointerInput(QEvent::Type type)
 {
@@ -107,6 +121,11 @@ void BusyBar::end()
         if (target)
             QCoreApplication::postEvent(target, key.release());
     }
+    for (const QPointer<QWidget>& window : std::exchange(closes_, {})) {
+        if (window)
+            QMetaObject::invokeMethod(
+                window, [window] { window->close(); }, Qt::QueuedConnection);
+    }
 }
 
 void BusyBar::place()
@@ -123,6 +142,10 @@ bool BusyBar::eventFilter(QObject* watched, QEvent* event)
     case QEvent::Shortcut:
         return true; // they come again when the wait is over
     case QEvent::Close:
+        // The user's, from the window's title bar, is asked again when the wait is over.
+        if (QWidget* window = windowOfWidgets(watched);
+            window && event->spontaneous() && std::find(closes_.begin(), closes_.end(), window) == closes_.end())
+            closes_.emplace_back(window);
         event->ignore();
         return true;
     case QEvent::KeyPress:
