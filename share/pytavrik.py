@@ -46,6 +46,7 @@ def begin_statement(private):
     # Two threads that import one package at once can meet halfway, and one of them then finds a part of it missing.
     if not _Preload.priming:
         await_preloads()
+        _take_places()
 
 
 def _send(text):
@@ -242,16 +243,35 @@ def _imported(name):
     return module
 
 
+class _StandIns(object):
+    """The stand-ins of modules that had not been imported when they were made, by the module's name."""
+    waiting = {}
+
+
+def _take_place(name, module):
+    for stand_in in _StandIns.waiting.pop(name, ()):
+        for alias in [alias for alias, value in _main.items() if value is stand_in]:
+            _main[alias] = module
+
+
+def _take_places():
+    """The modules imported meanwhile take the place of their stand-ins among the user's names."""
+    for name in list(_StandIns.waiting):
+        module = _imported(name)
+        if module is not None:
+            _take_place(name, module)
+
+
 def lazy_module(name):
-    """Stands in for a module until it is first used; then the module takes its place among the user's names."""
+    """Stands in for a module until it is first used, or until a statement finds it imported; then the module takes
+    its place among the user's names."""
     module = _imported(name)
     if module is not None:
         return module
 
     def load():
         module = importlib.import_module(name)
-        for alias in [alias for alias, value in _main.items() if value is stand_in]:
-            _main[alias] = module
+        _take_place(name, module)
         return module
 
     members = {
@@ -262,6 +282,7 @@ def lazy_module(name):
         '__repr__': lambda self: "<module '%s'>" % name,
     }
     stand_in = type('module', (types.ModuleType,), members)(name)
+    _StandIns.waiting.setdefault(name, []).append(stand_in)
     return stand_in
 
 
