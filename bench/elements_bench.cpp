@@ -3,7 +3,6 @@
 #include "elements/documents.h"
 #include "elements/readers.h"
 #include "elements/writers.h"
-#include "platform/scope.h"
 #include "support/environment.h"
 
 namespace tavrik::bench {
@@ -28,7 +27,6 @@ TEST(Elements, ElementFile)
         docs.init(DocSlotId(0), path, path);
         readElemFile(docs.slot(DocSlotId(0)), path);
     };
-    const ScopedValue quiet(verboseLevel, 0);
     report("Read a file of 30,000 elements", milliseconds(read, 5), 100);
     report("Save a file of 30,000 elements", milliseconds([&] { saveXml(path, docs.slot(DocSlotId(0))); }, 5), 100);
 }

@@ -23,7 +23,7 @@ TEST_F(FrameBench, StartUpAndIdle)
         EXPECT_EQ(python("print(len([np.array, pd.DataFrame, plt.plot]))"), "3");
     });
 
-    const InterpreterRec& embedded = interpTable.at(embeddedInterpreter);
+    const InterpreterRec& embedded = interpreters().at(embeddedInterpreter);
     const QString program = toQString(joinPath(embedded.path, "bin/python" + embedded.version));
     const double plain = milliseconds(
         [&] {

@@ -34,7 +34,7 @@ TEST_F(PythonSpeed, StopEndsALoop)
 {
     constexpr int runs = 5;
     start();
-    for (int index = 0; index < std::ssize(interpTable); ++index) {
+    for (int index = 0; index < std::ssize(interpreters()); ++index) {
         settings().padInterp.fill(index);
         if (python("print(6*7)") != "42")
             continue; // an installation without the packages the start-up needs

@@ -3,6 +3,7 @@
 #include "data/data_slots.h"
 #include "data/sio_package.h"
 #include "data/view/load_file.h"
+#include "data/view/save_as.h"
 #include "frame/view_switching.h"
 #include "platform/files.h"
 #include "platform/text.h"
@@ -121,6 +122,10 @@ TEST_F(SheetsBench, AMillionRows)
     report("tr.gen.load, against to_csv", timeOfPython("tr.gen.load(big)"), writing, writing);
     ASSERT_EQ(curSheetSlot().rowCount, rowCount + 1);
     report("peak memory after tr.gen.load of them", peakMegabytes(), 1024, {}, "MB");
+    const std::string saved = test::homeFolder() + "/saved.csv";
+    expectFileDialog(saved);
+    report("Save Dataset As of them, against to_csv", milliseconds([] { savePyValueCsv(curSheetName()); }), writing,
+           writing);
     python("column = big['a']");
     const double seriesWriting = timeOfPython(fmt::format("column.to_csv('{}')", path));
     report("tr.gen.load of a Series, against to_csv", timeOfPython("tr.gen.load(column)"), seriesWriting,
@@ -231,6 +236,17 @@ TEST_F(TextColumnsBench, ATenthAndAHundredthOfTheRows)
     report("a tenth of the text rows, 3 opens, against read_csv", tenthOpening, 1.5 * tenthReading, tenthReading);
     const auto [opening, reading] = timesOf(hundredth, 100);
     report("a hundredth of the text rows, 100 opens, against read_csv", opening, 1.5 * reading, reading);
+}
+
+// A frame whose columns outnumber its rows many times over.
+TEST_F(SheetsBench, AWideFrameLoaded)
+{
+    start();
+    python("wide = pd.DataFrame([list(range(100000))])");
+    const double writing = timeOfPython(fmt::format("wide.to_csv('{}')", test::homeFolder() + "/wide.csv"));
+    report("tr.gen.load of 1 row of 100,000 columns, against to_csv", timeOfPython("tr.gen.load(wide)"), 1.5 * writing,
+           writing);
+    ASSERT_EQ(curSheetSlot().columnCount, maxSheetColumns);
 }
 
 // A frame of datetimes, with a time zone and without, beside a float.

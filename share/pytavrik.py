@@ -226,6 +226,26 @@ def no_input():
     sys.stdin = _NoInput()
 
 
+_EXIT = 'os._exit would end the workbench that this Python runs in, and its unsaved work with it; FILE > Exit ends it'
+
+
+def keep_workbench():
+    """Makes os._exit in a statement end that statement, as exit() does, rather than the workbench. A process that
+    os.fork made, such as a worker of multiprocessing, still ends."""
+    if getattr(os._exit, 'keeps_workbench', False):
+        return
+    end_process = os._exit
+    workbench = os.getpid()
+
+    def _exit(status):
+        if os.getpid() != workbench:
+            end_process(status)
+        raise SystemExit(_EXIT)
+
+    _exit.keeps_workbench = True
+    os._exit = _exit
+
+
 def drop_path_entries(*parts):
     """Removes the folders from PATH that contain one of the texts."""
     folders = os.environ.get('PATH', '').split(os.pathsep)
@@ -434,17 +454,48 @@ def _missing_words():
         return _MISSING_WORDS
 
 
+# A column file of up to this many bytes is read in one go, and its parts taken from memory.
+_WHOLE_COLUMN_FILE = 16 << 20
+
+
 class _ColumnFileReader(object):
-    """Takes the parts of a column file in turn, each into memory of its own, so that no part is held twice."""
+    """Takes the parts of a column file in turn, each into memory of its own, so that no part is held twice; a
+    short file is read whole first, as a file of many columns has many parts."""
 
     def __init__(self, source):
         self.source = source
+        self.data = None
+        self.offset = 0
+        if os.fstat(source.fileno()).st_size <= _WHOLE_COLUMN_FILE:
+            self.data = source.read()
 
     def array(self, kind, count):
+        """The next `count` items, fewer at the end of the file."""
         import numpy
-        return numpy.fromfile(self.source, kind, count)
+        if self.data is not None:
+            size = numpy.dtype(kind).itemsize
+            count = min(count, (len(self.data) - self.offset) // size)
+            part = numpy.frombuffer(self.data, kind, count, self.offset).copy()
+            self.offset += count * size
+            return part
+        if not hasattr(memoryview, 'cast'):  # Python 2
+            return numpy.fromfile(self.source, kind, count)
+        # numpy's fromfile costs several calls of the system, where this costs one.
+        part = numpy.empty(count, kind)
+        space = memoryview(part).cast('B')
+        filled = 0
+        while filled < len(space):
+            read = self.source.readinto(space[filled:])
+            if not read:
+                break
+            filled += read
+        return part[:filled // part.itemsize]
 
     def count(self):
+        if self.data is not None and len(self.data) - self.offset >= 8:
+            import struct
+            self.offset += 8
+            return struct.unpack_from('=q', self.data, self.offset - 8)[0]
         return int(self.array('=i8', 1)[0])
 
     def text_bytes(self):
@@ -471,6 +522,15 @@ def _split_texts(data):
     return texts
 
 
+def _object_array(items):
+    """A list as an array of objects; numpy before 1.23 makes one only the slower way."""
+    import numpy
+    try:
+        return numpy.fromiter(items, object, len(items))
+    except (TypeError, ValueError):
+        return numpy.array(items, object)
+
+
 def _wide_number(text):
     """A number too long for 64 bits as pandas reads it: an int, a float, or None where it is no number."""
     import math
@@ -487,10 +547,11 @@ def _column_cells(column, rows, keep_integers):
     they were written."""
     import numpy
     tags, integers, texts, spelled, spellings = column
-    texts = numpy.array(_split_texts(texts), object)
+    texts = _object_array(_split_texts(texts))
     counts = numpy.bincount(tags, minlength=_MISSING_WORD + 1)
     if counts[_TEXT] == rows:
-        return texts[integers]
+        # Texts are numbered as they first come, so as many as there are rows are those of the rows in turn.
+        return texts if len(texts) == rows else texts[integers]
     if counts[_INTEGER] + counts[_NEGATIVE_ZERO] == rows:
         return integers
     floats = integers.view(numpy.float64)
@@ -623,6 +684,10 @@ def _count(number):
     return struct.pack('=q', number)
 
 
+# A frame of more columns and fewer rows is written by to_csv.
+_WIDE_FRAME_COLUMNS = 256
+_WIDE_FRAME_ROWS = 16
+
 # to_csv writes this many cells a chunk, and chooses the form of a column of datetimes for each chunk anew.
 _CSV_CELLS_A_CHUNK = 100000
 
@@ -705,7 +770,11 @@ def write_frame_file(frame, path, index=True, header=True):
     try:
         if frame.columns.nlevels != 1 or frame.index.nlevels != 1:
             return False
-        columns = [frame.iloc[:, position] for position in range(frame.shape[1])]
+        # Each column costs some tens of microseconds here, a cell of to_csv a few: a wide frame of few rows is
+        # written sooner by to_csv.
+        if frame.shape[1] > _WIDE_FRAME_COLUMNS and len(frame) < _WIDE_FRAME_ROWS:
+            return False
+        columns = [column for _, column in frame.items()]
         kinds = []
         for field in ([frame.index] if index else []) + columns:
             kinds.append(_field_kind(field))

@@ -4,6 +4,7 @@
 #include "automata/builtins.h"
 #include "automata/calc_state.h"
 #include "automata/compiler.h"
+#include "automata/interpreter.h"
 #include "data/data_slots.h"
 #include "elements/documents.h"
 #include "elements/element_rows.h"
@@ -11,6 +12,7 @@
 #include "elements/readers.h"
 #include "panels/rule_index.h"
 #include "panels/venue_expansion.h"
+#include "pylink/python_link.h"
 #include "shell/canvas_geometry.h"
 #include "shell/folders.h"
 #include "shell/interaction.h"
@@ -38,8 +40,10 @@ public:
     FrameState& frameState() override { return state_; }
     Settings& settings() override { return settings_; }
     Calculator& calculator() override { return calculator_; }
+    RuleInterpreter& ruleInterpreter() override { return ruleInterpreter_; }
     Documents& documents() override { return documents_; }
     DataSlots& dataSlots() override { return dataSlots_; }
+    PythonLink& pythonLink() override { return link_; }
     void redraw(Pane) override {}
     void layoutDiagram() override {}
     bool endEdit(EditEnd) override { return false; }
@@ -71,9 +75,10 @@ public:
     void showMethodPicker(std::string_view) override {}
     bool execSioFile(Document*, const std::string&) override { return false; }
 
-    bool execVqzt(std::string_view) override { return false; }
+    bool execVqzt(std::string_view, const RunTarget&) override { return false; }
+    const RunTarget& runTarget() const override { return run_; }
     std::string answerRun(std::string_view) override { return {}; }
-    bool answerAsk(std::string_view) override { return false; }
+    bool answerAsk(std::string_view, DialogAnswer) override { return false; }
     bool execInset(std::string_view, std::string_view, int) override { return false; }
     std::vector<std::string> genWords() override { return {}; }
     void runCommand(std::string_view, std::string_view) override {}
@@ -91,8 +96,11 @@ private:
     FrameState state_;
     Settings settings_;
     Calculator calculator_;
+    RuleInterpreter ruleInterpreter_;
     Documents documents_;
     DataSlots dataSlots_;
+    RunTarget run_; ///< nothing runs here
+    PythonLink link_;
 };
 
 } // namespace

@@ -417,28 +417,42 @@ private:
     bool running_ = false;
 };
 
-/// The program's one rule interpreter: a run that waits at a panel outlives the call that started it.
-Interpreter interpreter;
+} // namespace
+
+struct RuleInterpreter::Engine {
+    Interpreter interpreter;
+};
+
+namespace {
+
+/// The frame's rule interpreter.
+Interpreter& interpreter()
+{
+    std::shared_ptr<RuleInterpreter::Engine>& engine = shell().ruleInterpreter().engine;
+    if (!engine)
+        engine = std::make_shared<RuleInterpreter::Engine>();
+    return engine->interpreter;
+}
 
 } // namespace
 
 bool ruleRunIsPaused()
 {
-    return interpreter.ruleRun().paused;
+    return interpreter().ruleRun().paused;
 }
 
 int runAutomaton(int start, std::string_view input)
 {
-    if (interpreter.ruleRun().paused) {
+    if (interpreter().ruleRun().paused) {
         printOut("!A rule is running. Wait for it, or stop it with Halt Rule Test.\n");
         return 0;
     }
-    if (interpreter.isRunning())
-        return interpreter.run(start, input);
+    if (interpreter().isRunning())
+        return interpreter().run(start, input);
 
     const BusyCursor busy;
-    const int stoppedAt = interpreter.run(start, input);
-    interpreter.ruleRun().flags = {};
+    const int stoppedAt = interpreter().run(start, input);
+    interpreter().ruleRun().flags = {};
     shell().redraw(Pane::Diagram);
     return stoppedAt;
 }
@@ -463,12 +477,12 @@ int callRuleByName(std::string_view name, std::string_view input)
 
 std::string consumedInput()
 {
-    return interpreter.ruleRun().input.firstText();
+    return interpreter().ruleRun().input.firstText();
 }
 
 RuleRun& programRuleRun()
 {
-    return interpreter.ruleRun();
+    return interpreter().ruleRun();
 }
 
 } // namespace tavrik

@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
+#include <optional>
 
 namespace tavrik {
 namespace {
@@ -501,9 +503,14 @@ std::pair<NodeId, NodeId> matEchelon(NodeId table)
     return {writeMatrix(columnsOf(elimination.m, n, 1, n)), writeMatrix(columnsOf(elimination.m, n, n + 1, 2 * n))};
 }
 
-double matDeterminant(NodeId table)
+std::optional<double> matDeterminant(NodeId table)
 {
     const Elimination elimination(table);
+    // numpy gives nan for these, where the product of the pivots gave an infinity as if it were the determinant
+    if (!elimination.finite) {
+        printOut("!Matrix entries must be finite numbers.\n");
+        return std::nullopt;
+    }
     double product = elimination.exchanges % 2 == 0 ? 1 : -1;
     double exponent = 0; // of ten, summed over the pivots, which a large matrix takes past the range of numbers
     for (int p = 1; p <= elimination.n; ++p) {
@@ -527,12 +534,15 @@ double matDeterminant(NodeId table)
     return product;
 }
 
-NodeId matEigenvalues(NodeId table)
+namespace {
+
+/// The eigenvalues of the table in the order that eig lists them, 1-based, n by 2: real and imaginary parts.
+std::optional<RowMatrix> eigenvaluesOf(NodeId table)
 {
     const int n = matDims(table).columns;
     RowMatrix a = readMatrix(table);
     if (refuseNonFinite(a))
-        return 0;
+        return std::nullopt;
     const int exponent = scaleNearOne(a);
     balanceMatrix(a, n);
     PaintPause pause;
@@ -542,11 +552,68 @@ NodeId matEigenvalues(NodeId table)
             a[i][j] = 0;
     RowMatrix values = zeroRowMatrix(n, 2);
     if (!eigenQR(a, n, values, &pause))
-        return 0;
+        return std::nullopt;
     for (int i = 1; i <= n; ++i)
         for (const int part : {1, 2})
             values[i][part] = std::ldexp(values[i][part], exponent);
-    return writeMatrix(values);
+    return values;
+}
+
+/// Puts the eigenvectors in the order of `values` (eig's, 1-based), so that column j of vec belongs to row j of eig:
+/// the two routines find the same values in different orders. A complex pair of values takes two columns, the real
+/// and the imaginary part of the first value's vector; the second value's is its conjugate.
+RowMatrix vectorsInOrderOf(const RowMatrix& values, const EigenSystem& system, int n)
+{
+    using Complex = std::complex<double>;
+    // Each value of the system with its vector, a pair's second value with the conjugate of the first's.
+    std::vector<Complex> found(n);
+    std::vector<std::vector<Complex>> vectorOf(n, std::vector<Complex>(n));
+    for (int k = 0; k < n; ++k) {
+        found[k] = {system.re[k], system.im[k]};
+        const bool paired = system.im[k] != 0 && k + 1 < n;
+        for (int i = 0; i < n; ++i) {
+            vectorOf[k][i] = paired ? Complex(system.vectors[i][k], system.vectors[i][k + 1]) : system.vectors[i][k];
+            if (paired)
+                vectorOf[k + 1][i] = std::conj(vectorOf[k][i]);
+        }
+        if (paired) {
+            ++k;
+            found[k] = {system.re[k], system.im[k]};
+        }
+    }
+    std::vector<bool> taken(n);
+    const auto nearest = [&](Complex wanted) {
+        int best = -1;
+        for (int k = 0; k < n; ++k)
+            if (!taken[k] && (best < 0 || std::abs(found[k] - wanted) < std::abs(found[best] - wanted)))
+                best = k;
+        taken[best] = true;
+        return best;
+    };
+    RowMatrix vectors = zeroRowMatrix(n, n);
+    for (int j = 1; j <= n; ++j) {
+        const Complex wanted(values[j][1], values[j][2]);
+        const std::vector<Complex>& v = vectorOf[nearest(wanted)];
+        const bool paired = wanted.imag() != 0 && j < n;
+        for (int i = 0; i < n; ++i) {
+            vectors[i + 1][j] = v[i].real();
+            if (paired)
+                vectors[i + 1][j + 1] = v[i].imag();
+        }
+        if (paired) {
+            ++j;
+            nearest({values[j][1], values[j][2]});
+        }
+    }
+    return vectors;
+}
+
+} // namespace
+
+NodeId matEigenvalues(NodeId table)
+{
+    const std::optional<RowMatrix> values = eigenvaluesOf(table);
+    return values ? writeMatrix(*values) : 0;
 }
 
 std::pair<NodeId, NodeId> matEigenvectors(NodeId table)
@@ -572,14 +639,18 @@ std::pair<NodeId, NodeId> matEigenvectors(NodeId table)
         printOut("!Unable to close on a result.\n");
         return {0, 0};
     }
-    RowMatrix vectors = zeroRowMatrix(n, n);
+    const std::optional<RowMatrix> listed = eigenvaluesOf(table);
+    if (!listed)
+        return {0, 0};
     RowMatrix values = zeroRowMatrix(2, n);
+    for (int j = 1; j <= n; ++j)
+        for (const int part : {1, 2})
+            values[part][j] = (*listed)[j][part];
     for (int i = 0; i < n; ++i) {
-        for (int j = 0; j < n; ++j)
-            vectors[i + 1][j + 1] = system.vectors[i][j];
-        values[1][i + 1] = std::ldexp(system.re[i], exponent);
-        values[2][i + 1] = std::ldexp(system.im[i], exponent);
+        system.re[i] = std::ldexp(system.re[i], exponent);
+        system.im[i] = std::ldexp(system.im[i], exponent);
     }
+    const RowMatrix vectors = vectorsInOrderOf(*listed, system, n);
     return {writeMatrix(vectors), writeMatrix(values)};
 }
 

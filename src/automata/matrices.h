@@ -73,7 +73,8 @@ NodeId matSolve(NodeId a, NodeId b);
 NodeId matInverse(NodeId table);
 /// The upper-triangular echelon form and the identity transformed alike.
 std::pair<NodeId, NodeId> matEchelon(NodeId table);
-double matDeterminant(NodeId table);
+/// Nothing, with a red line, for a matrix with entries that are not finite numbers.
+std::optional<double> matDeterminant(NodeId table);
 /// An n by 2 table of the eigenvalues, real and imaginary parts; 0, after a message, when they cannot be found.
 NodeId matEigenvalues(NodeId table);
 /// The eigenvectors (n by n) and the eigenvalues (2 by n: real parts, then imaginary parts); 0 and 0, after a

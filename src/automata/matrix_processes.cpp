@@ -328,7 +328,10 @@ int procDet(CalcRun& run, std::string_view)
     const auto table = matrixArg(run.args, "det", true, Work::Elimination);
     if (!table)
         return stop;
-    run.args.pushNumber(matDeterminant(*table));
+    const std::optional<double> determinant = matDeterminant(*table);
+    if (!determinant)
+        return stop;
+    run.args.pushNumber(*determinant);
     return goOn;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/scope.h"
+#include "platform/text.h"
 #include "shell/flag_words.h"
 #include "shell/folders.h"
 #include "shell/settings.h"
@@ -164,8 +165,8 @@ bool runImage(std::string_view text, std::string_view imageName, AutoInput* rule
     printAs(MsgClass::Remark, fmt::format("{}{}\n", text.substr(0, maxEcho), text.size() <= maxEcho ? "" : " ..."));
     // A mark of the byte order that a copied file began with is no character of the text.
     std::string unmarked;
-    if (text.starts_with("\xEF\xBB\xBF")) {
-        unmarked = "   " + std::string(text.substr(3));
+    if (text.starts_with(utf8ByteOrderMark)) {
+        unmarked = std::string(utf8ByteOrderMark.size(), ' ') + std::string(text.substr(utf8ByteOrderMark.size()));
         text = unmarked;
     }
     const CoreResult result = runCoreEngine(*image, text, calculator.registers, coreCycleLimit, output);

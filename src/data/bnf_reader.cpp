@@ -5,6 +5,7 @@
 #include "elements/documents.h"
 #include "elements/element.h"
 #include "elements/messages.h"
+#include "elements/node_store.h"
 #include "elements/readers.h"
 #include "platform/files.h"
 
@@ -306,6 +307,8 @@ bool loadBnf(DocSlot& document, const std::string& path)
         return false;
     }
     document.fileForm.encoding = grammar->encoding;
+    // A grammar's texts take about half a word of the store for each of its bytes, and its nodes some more.
+    reserveWords(grammar->text.size());
     return readBnfText(document, grammar->text, path);
 }
 

@@ -22,7 +22,6 @@
 
 #include <array>
 #include <charconv>
-#include <map>
 
 namespace tavrik {
 namespace {
@@ -184,13 +183,6 @@ void settleFileSheet(const std::string& path, std::optional<FrameCells>& frameCe
     addRecentFile(path);
 }
 
-/// The cells of a reopened sheet's DataFrame, by slot, and the tree that they are the cells of.
-struct ReopenedFrame {
-    NodeId root;
-    FrameCells cells;
-};
-std::map<DataSlotId, ReopenedFrame> reopenedFrames;
-
 } // namespace
 
 namespace {
@@ -232,6 +224,10 @@ struct CsvImporter::Rows {
     /// With `lasting`, the text is the whole of it and stays until `finish`.
     std::optional<std::size_t> add(std::string_view text, bool moreFollows, bool lasting)
     {
+        // The rows of a text known to be short are made beside the old ones as the threads read it, which costs the
+        // store little.
+        if (addedBytes_ == 0 && (lasting || how_.wholeBytes))
+            later_ = later_ && std::max(text.size(), how_.wholeBytes) >= bytesWorthReturning;
         if (!later_)
             reserveFor(text.size());
         if (addedBytes_ == 0)
@@ -457,7 +453,6 @@ private:
 
 CsvImporter::CsvImporter(CsvImport how, std::optional<FrameCells>* frameCells) : how_(std::move(how))
 {
-    shell().showNotice(how_.notice);
     reloadColumnDigits();
     rows_ = std::make_unique<Rows>(how_, frameCells);
 }
@@ -465,7 +460,8 @@ CsvImporter::CsvImporter(CsvImport how, std::optional<FrameCells>* frameCells) :
 CsvImporter::~CsvImporter()
 {
     rows_.reset();
-    shell().showNotice({});
+    if (noticeShown_)
+        shell().showNotice({});
 }
 
 bool CsvImporter::add(std::string_view text)
@@ -487,6 +483,12 @@ std::optional<std::size_t> CsvImporter::addText(std::string_view text, bool more
 {
     if (!rows_)
         return std::nullopt;
+    // A short text is read before a notice could be seen; a long one says at once that it is under way.
+    bytesOffered_ += text.size();
+    if (!noticeShown_ && std::max(bytesOffered_, how_.wholeBytes) >= bytesBetweenNotices) {
+        shell().showNotice(how_.notice);
+        noticeShown_ = true;
+    }
     if (text.find('\0') != std::string_view::npos) {
         refuse(how_, "!Cannot load \"%s\": it is not text.\n");
         rows_.reset();
@@ -530,10 +532,13 @@ bool reopenCsvFile(const std::string& path)
     if (!root)
         return false;
     // A sheet of the same name that went has left its slot, whose tree may be another's by now.
-    std::erase_if(reopenedFrames, [](const auto& held) { return dataSlots().at(held.first).root != held.second.root; });
-    reopenedFrames.erase(dataSlots().current);
+    for (DataSlot& sheet : dataSlots())
+        if (sheet.reopened && sheet.reopened->root != sheet.root)
+            sheet.reopened.reset();
+    DataSlot& sheet = dataSlots().at(dataSlots().current);
+    sheet.reopened.reset();
     if (frameCells)
-        reopenedFrames.emplace(dataSlots().current, ReopenedFrame{root, std::move(*frameCells)});
+        sheet.reopened.emplace(ReopenedFrame{root, std::move(*frameCells)});
     addRecentFile(path);
     return true;
 }
@@ -543,12 +548,12 @@ void buildSheetFrames()
     const ScopedValue keepSheet(dataSlots().current, dataSlots().current);
     const ScopedValue ownSheets(shell().frameState().canvasFlags, canvasView().without(CanvasFlag::SeriesSheet));
     for (dataSlots().current = firstDataSlot; dataSlots().current.index() < dataSlotCount; ++dataSlots().current) {
-        const DataSlot& sheet = dataSlots().at(dataSlots().current);
-        auto reopened = reopenedFrames.extract(dataSlots().current);
+        DataSlot& sheet = dataSlots().at(dataSlots().current);
+        auto reopened = std::exchange(sheet.reopened, std::nullopt);
         if (!sheet.root || !sheetHasFrame(sheet))
             continue;
-        if (reopened && reopened.mapped().root == sheet.root)
-            refreshSheetFrame(std::move(reopened.mapped().cells));
+        if (reopened && reopened->root == sheet.root)
+            refreshSheetFrame(std::move(reopened->cells));
         else
             refreshSheetFrame();
     }
@@ -557,7 +562,8 @@ void buildSheetFrames()
 
 void forgetReopenedFrames()
 {
-    reopenedFrames.clear();
+    for (DataSlot& sheet : dataSlots())
+        sheet.reopened.reset();
     returnFreedMemory();
 }
 

@@ -34,7 +34,7 @@ struct CsvImport {
     bool keepMarks = false;
     /// Refuses a text with a record of more fields than a sheet has columns, rather than showing a part of it.
     bool wholeRecords = false;
-    std::string notice{};       ///< Shown, with the progress after it, while the rows are made.
+    std::string notice{};       ///< Shown, with the progress after it, while the rows of a long text are made.
     bool quiet = false;         ///< A piece that fails prints nothing: the caller reads the text again to say why.
     std::size_t wholeBytes = 0; ///< The size of a text that comes in pieces, where it is known.
 };
@@ -69,6 +69,8 @@ private:
     struct Rows;
     CsvImport how_;
     std::unique_ptr<Rows> rows_;
+    std::size_t bytesOffered_ = 0;
+    bool noticeShown_ = false;
 };
 
 /// Makes the text the current sheet. One of the same name is replaced only once the whole text has been read.

@@ -21,6 +21,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace tavrik {
@@ -71,7 +72,8 @@ bool isEmptyCell(NodeId row)
            (line.raw("id") + line.raw("cp") + line.raw("dt") + line.raw("sy")).empty();
 }
 
-std::string renderDatasets(NodeId root, bool (*leavesOut)(NodeId row))
+/// With `saving`, says now and then how far it has come.
+std::string renderDatasets(NodeId root, bool (*leavesOut)(NodeId row), bool saving = false)
 {
     std::string text = "<vqzt rl=\"0\" id=\"\">\n";
     for (const NodeId tree : siblingsFrom(root)) {
@@ -79,7 +81,12 @@ std::string renderDatasets(NodeId root, bool (*leavesOut)(NodeId row))
         if (!header)
             break;
         text += fmt::format("\t<vqzt {}>\n", lineOf(header));
+        std::optional<RowsNotice> notice;
+        if (saving)
+            notice.emplace("Saving the sheet", sheetRows(tree).size());
         for (const NodeId row : children(header)) {
+            if (notice)
+                notice->step();
             if (!leavesOut(row))
                 text += fmt::format("\t\t<vqzt {}/>\n", lineOf(row));
         }
@@ -247,7 +254,8 @@ std::string docDatasetText()
 
 std::string datasetsText(NodeId root)
 {
-    return renderDatasets(root, [](NodeId) { return false; });
+    return renderDatasets(
+        root, [](NodeId) { return false; }, true);
 }
 
 bool isOverlayEdited()

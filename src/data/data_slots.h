@@ -1,6 +1,7 @@
 /// The sheets: each is a dataset tree in the node store, reached through a slot that also keeps its view state.
 #pragma once
 
+#include "data/sheet_to_python.h"
 #include "elements/journal.h"
 #include "platform/flags.h"
 #include "platform/text.h"
@@ -9,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +35,13 @@ enum class SheetFlag : std::uint32_t {
 };
 
 /// One dataset shown as a spreadsheet. The per-column arrays are indexed by field; field 0 is the row's own number.
+/// The cells of a sheet's DataFrame, and the tree that they are the cells of: a sheet that went has left its slot,
+/// whose tree may be another's by now.
+struct ReopenedFrame {
+    NodeId root = 0;
+    FrameCells cells;
+};
+
 struct DataSlot {
     DataSlot() { columnWidth.fill(defaultColumnWidth); }
 
@@ -56,6 +65,8 @@ struct DataSlot {
     std::vector<NodeId> rowIndex;    ///< Kept by `sheetRows`.
     std::size_t rowIndexJournalPos = 0;
     Flags<SheetFlag> sheetFlags; ///< How its rows are selected.
+    /// The cells of its DataFrame as the start read them with the rows, kept until Python builds the frame from them.
+    std::optional<ReopenedFrame> reopened;
 
     bool anyColumnMarked() const;
 };

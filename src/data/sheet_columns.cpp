@@ -34,8 +34,7 @@ constexpr std::string_view unnamedPrefix = "Unnamed: ";
 bool isUnnamedColumnName(std::string_view name)
 {
     const std::string_view number = name.substr(std::min(name.size(), unnamedPrefix.size()));
-    return name.starts_with(unnamedPrefix) && !number.empty() &&
-           std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return name.starts_with(unnamedPrefix) && !number.empty() && std::ranges::all_of(number, isDigit);
 }
 
 std::string compactName(std::string_view name)

@@ -374,7 +374,9 @@ bool exportSheetCsv(const std::string& path, bool whole)
     const std::string_view lineEnd = curSheetSlot().fileForm.lineEnd;
     RowReader reader;
     std::string csv;
+    RowsNotice notice("Saving the sheet", rows.size());
     for (const NodeId row : rows) {
+        notice.step();
         const auto fields = reader.fields(row);
         if (!marked && (fields.size() > named || isProgramRow(row)))
             appendCsvRecord(csv, fields, chooseFields(fields.size(), Extent::Whole, first), isProgramRow(row), lineEnd);

@@ -105,9 +105,6 @@ std::string indexEntriesOf(NodeId maps)
     return entries;
 }
 
-/// Those of the Maps tree as it was built or last saved.
-std::string keptIndexEntries;
-
 } // namespace
 
 std::string resolveFolder(const std::string& id)
@@ -150,7 +147,7 @@ bool buildMapsIndex()
             builder.add(entry, level);
     }
     builder.addDesktop();
-    keptIndexEntries = indexEntriesOf(findDocument(mapsName));
+    documents().mapsIndexEntries = indexEntriesOf(findDocument(mapsName));
 
     documents().shown = switchDoc(mapsDocSlot);
     documents().current().journal.clear();
@@ -181,14 +178,14 @@ bool saveIndexAs()
     rebuildIndexDoc();
     if (!saveXml(*path, documents().slot(mapsDocSlot), SaveScope::MapsIndex))
         return false;
-    keptIndexEntries = indexEntriesOf(findDocument(mapsName));
+    documents().mapsIndexEntries = indexEntriesOf(findDocument(mapsName));
     return true;
 }
 
 bool isMapsIndexChanged()
 {
     const NodeId maps = findDocument(mapsName);
-    return firstChild(maps) && indexEntriesOf(maps) != keptIndexEntries;
+    return firstChild(maps) && indexEntriesOf(maps) != documents().mapsIndexEntries;
 }
 
 } // namespace tavrik

@@ -219,7 +219,16 @@ void Document::finishAppends()
     cursor.endEditBlock();
     // The burst is laid out alone before the oldest lines go, in an edit of their own: in one edit with the burst,
     // all that is kept was laid out again, for most of a second near the bound.
-    dropOldestOutput();
+    if (latestLines_ > 0) {
+        // A document that keeps only its latest output keeps no way back through it: the undo steps of a long run,
+        // and the text that Qt keeps for them, held every line that it had printed long after it had let them go.
+        setUndoRedoEnabled(false);
+        dropOldestOutput();
+        setUndoRedoEnabled(true);
+        largeSteps_.clear();
+        QMetaObject::invokeMethod(
+            this, [this] { mendPiecesAround(*this, 0); }, Qt::QueuedConnection);
+    }
     // A caret that stood at the end has moved along, and spares the editor a search for its place.
     if (const QTextCursor caret = selection(); caret.hasSelection() || !caret.atEnd())
         moveToEnd();
@@ -340,6 +349,8 @@ void Document::moveToEnd()
 QTextCursor Document::range(int start, int end) const
 {
     const int last = characterCount() - 1;
+    if (editor_.reach)
+        editor_.reach(std::clamp(std::max(start, end), 0, last));
     QTextCursor cursor(const_cast<Document*>(this));
     cursor.setPosition(std::clamp(start, 0, last));
     cursor.setPosition(std::clamp(end, 0, last), QTextCursor::KeepAnchor);
@@ -481,10 +492,11 @@ void Document::markPristine()
 
 std::string Document::text() const
 {
-    // A Pad's source of some megabytes would otherwise be laid out whole, for seconds, before it is read.
     if (auto plain = plainText(*this, holdsSource_))
         return std::move(*plain);
-    return visibleText(wholeRange(), holdsSource_);
+    // Not through `wholeRange`: a cursor at the end of a source of some megabytes would have it laid out whole, for
+    // seconds, before it is read.
+    return visibleText(*this, 0, characterCount() - 1, holdsSource_);
 }
 
 std::string Document::selectedText() const

@@ -29,6 +29,9 @@ public:
         std::function<QTextCursor()> selection;
         std::function<void(const QTextCursor&)> select;
         std::function<void()> buttonWritten;
+        /// Lays the text out down to a position, a piece at a time, before a cursor is placed there: Qt would lay
+        /// all of it out in one go, holding the window for seconds in a document of megabytes.
+        std::function<void(int position)> reach;
     };
 
     explicit Document(QObject* parent = nullptr);
@@ -40,7 +43,8 @@ public:
     void select(int start, int end);
     void moveToStart();
     void moveToEnd();
-    /// A cursor that selects from `start` to `end`; the document's own selection stays.
+    /// A cursor that selects from `start` to `end`; the document's own selection stays. The editor lays the text out
+    /// down to there first.
     QTextCursor range(int start, int end) const;
     QTextCursor wholeRange() const;
 

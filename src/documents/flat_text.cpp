@@ -12,14 +12,13 @@ namespace tavrik {
 
 namespace {
 
-/// Calls `visit` with each block that the selection touches, and then with the selected part of each of its fragments
-/// and its format. Wrap points are left out.
+/// Calls `visit` with each block that the characters from `start` to `end` touch, and then with the part of each of
+/// its fragments among them and its format. Wrap points are left out. It goes by positions, not by a cursor, since a
+/// cursor placed at the end of a long document has Qt lay the whole text out first.
 template <typename VisitBlock, typename VisitText>
-void forEachLine(const QTextCursor& range, VisitBlock visitBlock, VisitText visitText)
+void forEachLine(const QTextDocument& document, int start, int end, VisitBlock visitBlock, VisitText visitText)
 {
-    const int start = range.selectionStart();
-    const int end = range.selectionEnd();
-    for (QTextBlock block = range.document()->findBlock(start); block.isValid() && block.position() <= end;
+    for (QTextBlock block = document.findBlock(start); block.isValid() && block.position() <= end;
          block = block.next()) {
         if (isJoint(block))
             continue;
@@ -35,6 +34,31 @@ void forEachLine(const QTextCursor& range, VisitBlock visitBlock, VisitText visi
         }
     }
 }
+
+/// The formats of the characters of a document at positions that only grow, found without a cursor.
+class FormatWalk {
+public:
+    explicit FormatWalk(const QTextDocument& document) : document_(document) {}
+
+    QTextCharFormat at(int position)
+    {
+        if (!block_.isValid() || position >= block_.position() + block_.length()) {
+            block_ = document_.findBlock(position);
+            fragment_ = block_.begin();
+        }
+        for (; !fragment_.atEnd(); ++fragment_) {
+            const QTextFragment fragment = fragment_.fragment();
+            if (position < fragment.position() + fragment.length())
+                return fragment.position() <= position ? fragment.charFormat() : QTextCharFormat();
+        }
+        return {};
+    }
+
+private:
+    const QTextDocument& document_;
+    QTextBlock block_;
+    QTextBlock::iterator fragment_;
+};
 
 /// What Qt's text holds where a frame, such as a table, begins and ends; each ends a block, as a paragraph end does.
 constexpr QChar frameStart = u'\uFDD0';
@@ -62,7 +86,7 @@ std::string flatText(const QTextCursor& range)
     QTextDocument& document = *range.document();
     const int start = range.selectionStart();
     const QString text = range.selectedText();
-    QTextCursor at(&document);
+    FormatWalk formats(document);
     QString flat;
     for (qsizetype index = 0; index < text.size(); ++index) {
         const QChar c = text[index];
@@ -78,8 +102,7 @@ std::string flatText(const QTextCursor& range)
             flat += c;
             continue;
         }
-        at.setPosition(position + 1);
-        const QTextCharFormat format = at.charFormat();
+        const QTextCharFormat format = formats.at(position);
         if (c == QChar::ObjectReplacementCharacter)
             flat += spelling(embeddedOf(format));
         else if (c == QChar::LineSeparator)
@@ -106,11 +129,11 @@ std::optional<std::string> plainText(const QTextDocument& document, bool asSourc
     return raw.toStdString();
 }
 
-std::string visibleText(const QTextCursor& range, bool asSource)
+std::string visibleText(const QTextDocument& document, int start, int end, bool asSource)
 {
     QString visible;
     forEachLine(
-        range,
+        document, start, end,
         [&](const QTextBlock&, bool followsText) {
             if (followsText)
                 visible += u'\n';
@@ -124,6 +147,11 @@ std::string visibleText(const QTextCursor& range, bool asSource)
                 visible += text;
         });
     return visible.remove(QChar::ObjectReplacementCharacter).toStdString();
+}
+
+std::string visibleText(const QTextCursor& range, bool asSource)
+{
+    return visibleText(*range.document(), range.selectionStart(), range.selectionEnd(), asSource);
 }
 
 } // namespace tavrik

@@ -14,6 +14,10 @@ std::string flatText(const QTextCursor& range);
 /// The selected text as it reads: line feeds for all line ends, and nothing for pictures and buttons.
 std::string visibleText(const QTextCursor& range, bool asSource = false);
 
+/// The characters from `start` to `end` of a document as `visibleText` reads them. It needs no cursor, which placed
+/// far into a long document would have Qt lay the text out up to there first.
+std::string visibleText(const QTextDocument& document, int start, int end, bool asSource = false);
+
 /// The whole text of a document of plain lines, without pictures, buttons, tables or wrap points, as `visibleText`
 /// reads it; nothing for any other. It needs no cursor, which would have the text laid out up to its end first.
 std::optional<std::string> plainText(const QTextDocument& document, bool asSource = false);

@@ -330,22 +330,33 @@ std::size_t screenLines(const QTextDocument& document)
            static_cast<std::size_t>(document.characterCount()) / narrowLineCharacters;
 }
 
-void layOutInSteps(QTextDocument& document, const LoadProgress& progress)
+bool laidOutTo(const QTextDocument& document, int position)
 {
-    if (document.pageSize().isNull())
+    const QTextBlock block = document.findBlock(std::clamp(position, 0, document.characterCount() - 1));
+    return document.pageSize().isNull() || !block.isValid() || block.layout()->lineCount() > 0;
+}
+
+void layOutUpTo(QTextDocument& document, int position, const LoadProgress& progress)
+{
+    if (laidOutTo(document, position))
         return;
     // Asking where a paragraph lies lays the document out down to it. The steps go by characters rather than by
     // height: a row of a wide table is as tall as a line, and costs as much as the lines of all of its cells.
     QAbstractTextDocumentLayout& layout = *document.documentLayout();
     constexpr int stepCharacters = 10'000;
-    const int total = document.characterCount();
-    for (int position = stepCharacters;; position += stepCharacters) {
-        layout.blockBoundingRect(document.findBlock(std::min(position, total - 1)));
+    const int total = std::clamp(position + 1, 1, document.characterCount());
+    for (int reached = stepCharacters;; reached += stepCharacters) {
+        layout.blockBoundingRect(document.findBlock(std::min(reached, total - 1)));
         if (progress)
-            progress(std::min(1.0, double(position) / total));
-        if (position >= total)
+            progress(std::min(1.0, double(reached) / total));
+        if (reached >= total)
             break;
     }
+}
+
+void layOutInSteps(QTextDocument& document, const LoadProgress& progress)
+{
+    layOutUpTo(document, document.characterCount() - 1, progress);
 }
 
 bool PictureAllowance::admit(QSize size)

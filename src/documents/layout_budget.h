@@ -44,6 +44,10 @@ std::size_t wholeLinesWithin(std::string_view text, std::size_t budget);
 /// Lays out a document whose layout has been put off, a piece at a time from the top, and tells `progress` how far it
 /// has come after each piece, so that a long layout can let the window paint. Each piece of a table is laid out whole.
 void layOutInSteps(QTextDocument& document, const LoadProgress& progress);
+/// The same down to the paragraph that holds `position`, unless the layout has reached it already.
+void layOutUpTo(QTextDocument& document, int position, const LoadProgress& progress);
+/// Whether the layout has reached the paragraph that holds `position`, or the document is not laid out at all.
+bool laidOutTo(const QTextDocument& document, int position);
 
 /// The memory that the decoded pictures of one document may take.
 class PictureAllowance {

@@ -26,12 +26,19 @@ qsizetype tableIndex(QList<T>& table, const T& entry)
 
 class RtfWriter {
 public:
-    explicit RtfWriter(const QTextDocument& document) : document_(document) {}
+    explicit RtfWriter(const QTextDocument& document, LoadProgress progress = {})
+        : document_(document), progress_(std::move(progress))
+    {
+    }
 
     std::string write(std::string_view ending)
     {
         bool afterText = false;
+        constexpr int blocksPerStep = 1000;
+        int blocks = 0;
         for (auto item = document_.rootFrame()->begin(); !item.atEnd(); ++item) {
+            if (progress_ && ++blocks % blocksPerStep == 0)
+                progress_(double(item.currentBlock().position()) / document_.characterCount());
             if (const auto* table = qobject_cast<QTextTable*>(item.currentFrame())) {
                 // The empty paragraph that a document keeps before a table that opens it is none of the file's, and
                 // the pieces of a long table are its rows.
@@ -251,6 +258,7 @@ private:
     }
 
     const QTextDocument& document_;
+    LoadProgress progress_;
     QList<QString> fonts_;
     QList<QColor> colors_;
     QList<QString> noteNumberings_;
@@ -265,8 +273,12 @@ std::string documentToRtf(const QTextDocument& document)
     return RtfWriter(document).write("\\par\n");
 }
 
-std::string selectionToRtf(const QTextCursor& selection)
+std::string selectionToRtf(const QTextCursor& selection, const LoadProgress& progress)
 {
+    // A copy of all of a long document took seconds, most of them to make the excerpt.
+    const QTextDocument& whole = *selection.document();
+    if (selection.selectionStart() == 0 && selection.selectionEnd() == whole.characterCount() - 1)
+        return RtfWriter(whole, progress).write({});
     QTextDocument excerpt;
     excerpt.setDefaultFont(selection.document()->defaultFont());
     QTextCursor(&excerpt).insertFragment(selection.selection());

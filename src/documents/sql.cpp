@@ -135,7 +135,7 @@ std::vector<std::string> sqlToPython(std::string_view text)
     return scripts;
 }
 
-bool runSql(std::string_view text, bool& noDatabaseSaid)
+bool runSql(std::string_view text, RunOutput output, bool& noDatabaseSaid)
 {
     for (const std::string& script : sqlToPython(text)) {
         // Every script of a statement but those of connect works on the open database.
@@ -149,7 +149,7 @@ bool runSql(std::string_view text, bool& noDatabaseSaid)
         }
         if (script.starts_with("tr_conn ="))
             noDatabaseSaid = false;
-        if (runScript(script) != RunStatus::Ok)
+        if (runScript(script, {.output = output}) != RunStatus::Ok)
             return false;
     }
     return true;

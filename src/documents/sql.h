@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/run_output.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,8 +20,9 @@ bool isSqlLine(std::string_view line);
 /// unless the next line is indented; inside quotes and brackets neither counts.
 std::vector<std::string> sqlToPython(std::string_view text);
 
-/// Runs the text, up to the first statement that fails. A statement that needs the database while none is open is not
-/// run, and that is said once until a database has been opened: `noDatabaseSaid` keeps that for the Pad.
-bool runSql(std::string_view text, bool& noDatabaseSaid);
+/// Runs the text, up to the first statement that fails, writing to `output`. A statement that needs the database while
+/// none is open is not run, and that is said once until a database has been opened: `noDatabaseSaid` keeps that for
+/// the Pad.
+bool runSql(std::string_view text, RunOutput output, bool& noDatabaseSaid);
 
 } // namespace tavrik

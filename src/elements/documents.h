@@ -125,6 +125,9 @@ struct Documents {
     /// Asks before a load replaces the tree of the policy, the Mimic or the Maps that the user has changed; false
     /// keeps it. The frame installs it.
     std::function<bool(DocSlotId slot)> confirmReplace;
+    /// The folders and filters of the Maps tree, with their levels, as it was built or its index last saved: what the
+    /// index keeps of it, so that a change that only saving the index keeps is told.
+    std::string mapsIndexEntries;
 
     /// A checked slot.
     DocSlot& slot(DocSlotId id);

@@ -143,7 +143,7 @@ struct Element {
     int lane = 0;        ///< the wrap pass; the recursion test keeps a caller link here
     int routeWork = 0;   ///< the router's work word; the state number after an automaton build
     std::string tagText; ///< shown beside the box
-    NodeId icon = 0;     ///< 0 selects the icon of the type
+    Word icon = 0;       ///< a handle of the icon cache; 0 selects the icon of the type
 
     // The screen rectangle as last painted, and where a drag began.
     int left = 0;

@@ -278,6 +278,13 @@ std::size_t freeWordCount()
     return freeCount * wordsPerNode;
 }
 
+void reserveWords(std::size_t words)
+{
+    const std::size_t needed = nodeStore.size() + words - std::min(words, freeWordCount());
+    if (needed > nodeStore.capacity())
+        nodeStore.reserve(std::min<std::size_t>(std::max(needed, 2 * nodeStore.capacity()), indexMask + 1));
+}
+
 bool isNode(Word index)
 {
     return isAllocatable(index) && tagOf(nodeStore[index]) == 0 && !isFree(index);

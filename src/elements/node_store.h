@@ -29,6 +29,9 @@ NodeId newNode();
 void freeNode(NodeId node);
 /// The words of the nodes that `newNode` hands out again before the store grows.
 std::size_t freeWordCount();
+/// Makes room for at least `words` more words beyond the free nodes at once, so that a large read moves the store,
+/// with every document in it, once rather than at each doubling on its way.
+void reserveWords(std::size_t words);
 
 /// Whether a number from outside (a link, a stored value) names a node that is in use and is no piece of a text.
 bool isNode(Word index);

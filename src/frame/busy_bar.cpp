@@ -11,21 +11,8 @@
 #include <QPushButton>
 #include <QWindow>
 
-#include <algorithm>
-
 namespace tavrik {
 namespace {
-
-/// The window of widgets that the object is, or whose window the window system knows it by.
-QWidget* windowOfWidgets(QObject* object)
-{
-    if (const auto widget = qobject_cast<QWidget*>(object))
-        return widget->isWindow() ? widget : nullptr;
-    for (QWidget* window : QApplication::topLevelWidgets())
-        if (window->windowHandle() == object)
-            return window;
-    return nullptr;
-}
 
 bool isPointerInput(QEvent::Type type)
 {
@@ -121,11 +108,8 @@ void BusyBar::end()
         if (target)
             QCoreApplication::postEvent(target, key.release());
     }
-    for (const QPointer<QWidget>& window : std::exchange(closes_, {})) {
-        if (window)
-            QMetaObject::invokeMethod(
-                window, [window] { window->close(); }, Qt::QueuedConnection);
-    }
+    if (std::exchange(closeWaits_, false))
+        QMetaObject::invokeMethod(window(), &QWidget::close, Qt::QueuedConnection);
 }
 
 void BusyBar::place()
@@ -142,10 +126,12 @@ bool BusyBar::eventFilter(QObject* watched, QEvent* event)
     case QEvent::Shortcut:
         return true; // they come again when the wait is over
     case QEvent::Close:
-        // The user's, from the window's title bar, is asked again when the wait is over.
-        if (QWidget* window = windowOfWidgets(watched);
-            window && event->spontaneous() && std::find(closes_.begin(), closes_.end(), window) == closes_.end())
-            closes_.emplace_back(window);
+        // A request to end that comes while a statement runs, from the window's close button or from a signal,
+        // stops the statement and closes the window once the wait is over, which then asks about unsaved work.
+        if ((watched == window() || watched == static_cast<QObject*>(window()->windowHandle())) && serving_) {
+            answer_ = BusyAnswer::Stop;
+            closeWaits_ = true;
+        }
         event->ignore();
         return true;
     case QEvent::KeyPress:

@@ -16,8 +16,8 @@ namespace tavrik {
 
 /// The bar along the bottom of the frame while the window waits for Python. It says what runs and offers Stop, and
 /// Restart once a Stop has not helped. While it serves the window, the window repaints and the bar takes clicks;
-/// keys wait and reach their widgets when the wait is over, and so does a window's close button; other input is
-/// refused and timers wait.
+/// keys wait and reach their widgets when the wait is over, other input is refused and timers wait. A request to close
+/// the window stops the statement, and the window closes when the wait is over.
 class BusyBar : public QFrame {
 public:
     explicit BusyBar(QWidget& frame);
@@ -25,7 +25,7 @@ public:
 
     /// Serves the window once and returns what the user asked for meanwhile.
     BusyAnswer serve(const BusyNotice& notice);
-    /// Hides the bar and hands the keys typed and the closes asked for meanwhile on.
+    /// Hides the bar and hands the keys typed meanwhile on.
     void end();
 
 protected:
@@ -40,8 +40,8 @@ private:
     QPushButton* restart_ = nullptr;
     BusyAnswer answer_ = BusyAnswer::None;
     bool serving_ = false;
+    bool closeWaits_ = false; ///< the window was asked to close while it waited
     std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>> keys_;
-    std::vector<QPointer<QWidget>> closes_; ///< the windows whose close button was pressed
 };
 
 } // namespace tavrik

@@ -5,6 +5,7 @@
 #include "diagrams/element_edit.h"
 #include "diagrams/view/manager_dialog.h"
 #include "documents/view/marker_dialogs.h"
+#include "documents/view/run_selection.h"
 #include "elements/element_rows.h"
 #include "elements/messages.h"
 #include "frame/active_view.h"
@@ -43,7 +44,8 @@ struct Actions {
 };
 
 // The arguments of Cmd::Run and Cmd::ShowHistory.
-constexpr int runFromToolbar = 4;
+constexpr int runFromToolbar = static_cast<int>(RunMode::ToTrace);
+constexpr int runToReportFromToolbar = static_cast<int>(RunMode::ToReport);
 constexpr int historyInFormula = 16;
 
 void setMode(ToolbarMode mode)
@@ -59,16 +61,14 @@ Pane runningEditor()
 
 void runToTrace()
 {
-    const RunScope toTrace(RunOutput::Trace);
-    shell().commandTo(runningEditor(), Cmd::Run, runFromToolbar);
+    shell().commandTo(runningEditor(), Cmd::Run, {runFromToolbar, RunOutput::Trace});
 }
 
 void runToReport()
 {
     settings().sys3Flags.set(Sys3::ResultsToReport);
     settings().sys3Flags.clear(Sys3::EmbedAsButton);
-    const RunScope toReport(RunOutput::Report);
-    shell().commandTo(runningEditor(), Cmd::Run);
+    shell().commandTo(runningEditor(), Cmd::Run, {runToReportFromToolbar, RunOutput::Report});
 }
 
 template <Sys3 Switch>
@@ -192,8 +192,7 @@ Actions currentActions()
     if (settings().sys2Flags.has(Sys2::ElementInFormula)) {
         return {.methods =
                     [] {
-                        const RunScope toTrace(RunOutput::Trace);
-                        shell().commandTo(Pane::Formula, Cmd::Run, runFromToolbar);
+                        shell().commandTo(Pane::Formula, Cmd::Run, {runFromToolbar, RunOutput::Trace});
                     },
                 .protocol = commitElementUpdate,
                 .perform = cancelElementUpdate};

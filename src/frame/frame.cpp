@@ -1,6 +1,7 @@
 #include "frame/frame.h"
 
 #include "automata/calc_state.h"
+#include "automata/interpreter.h"
 #include "data/sheet_edit.h"
 #include "data/view/file_dialogs.h"
 #include "data/view/load_file.h"
@@ -41,6 +42,7 @@
 #include "panels/view/panel_commands.h"
 #include "panels/view/panel_view.h"
 #include "panels/view/venue_menus.h"
+#include "pylink/python_link.h"
 #include "shell/flag_words.h"
 #include "shell/settings.h"
 #include "shell/shell.h"
@@ -79,6 +81,7 @@ Frame& mainFrame()
 
 Frame::Frame(const std::function<void()>& whenInstalled)
     : operations_(makeWorkbenchOperations()), calculator_(std::make_unique<Calculator>()),
+      pythonLink_(std::make_unique<PythonLink>()), ruleInterpreter_(std::make_unique<RuleInterpreter>()),
       web_(std::make_unique<WebAccess>()), siteIcons_(std::make_shared<SiteIcons>(*web_))
 {
     views().frame = this;
@@ -342,7 +345,7 @@ void Frame::showVariablePicker(NameTarget target)
 
 void Frame::showChoicePicker()
 {
-    showItemPicker(ItemPickerMode::Choice);
+    showItemPicker(ItemPickerMode::Choice, *views().panel);
 }
 
 void Frame::buildTransfer(const std::string& folder)

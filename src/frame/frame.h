@@ -16,8 +16,10 @@ namespace tavrik {
 
 class BusyBar;
 struct Calculator;
+struct RuleInterpreter;
 class MenuBar;
 class PaneArea;
+struct PythonLink;
 class SiteIcons;
 class WebAccess;
 class Toolbar;
@@ -57,6 +59,8 @@ public:
     FrameState& state() { return state_; }
     Settings& settings() override { return settings_; }
     Calculator& calculator() override { return *calculator_; }
+    PythonLink& pythonLink() override { return *pythonLink_; }
+    RuleInterpreter& ruleInterpreter() override { return *ruleInterpreter_; }
     void redraw(Pane pane) override;
     void layoutDiagram() override;
     bool endEdit(EditEnd mode) override;
@@ -114,6 +118,8 @@ private:
     KnownFiles knownFiles_;
     std::unique_ptr<Operations> operations_;
     std::unique_ptr<Calculator> calculator_;
+    std::unique_ptr<PythonLink> pythonLink_;
+    std::unique_ptr<RuleInterpreter> ruleInterpreter_;
     FrameState state_;
     std::unique_ptr<WebAccess> web_;
     Documents documents_;

@@ -2,6 +2,7 @@
 
 #include "data/view/sheet_canvas.h"
 #include "diagrams/view/diagram_canvas.h"
+#include "diagrams/view/editor_input.h"
 #include "documents/view/formula_window.h"
 #include "documents/view/guide_window.h"
 #include "documents/view/pad_window.h"
@@ -91,7 +92,7 @@ void PaneArea::createRightColumn()
 {
     Views& all = views();
     all.sheetTabs = new TabStrip(this);
-    all.sheetTabs->adopt(all.sheet = new SheetCanvas(all.sheetTabs));
+    all.sheetTabs->adopt(all.sheet = new SheetCanvas(all.sheetTabs, editorInput()));
 
     all.docTabs = new TabStrip(this);
     all.docTabs->addTab("Report", TabKind::Report);

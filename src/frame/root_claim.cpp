@@ -56,27 +56,17 @@ RootClaim::Outcome RootClaim::claim(std::function<void()> comeForward)
 {
     const std::string path = joinPath(folders().szDataRoot, lockFileName);
     const std::string socket = joinPath(privateFolder(), "frame");
+    const std::string ownNote = fmt::format("{}\n{}\n", currentProcessId(), socket);
     std::string note;
     // A holder that has just ended leaves the lock free, and no note.
     for (int attempt = 0; attempt < 2 && note.empty(); ++attempt) {
-        lock_ = FileLock::take(path, fmt::format("{}\n{}\n", currentProcessId(), socket));
+        lock_ = FileLock::take(path, ownNote);
         if (lock_)
             break;
         note = FileLock::holderNote(path);
     }
-    if (lock_) {
-        auto server = LocalServer::listen(socket);
-        if (!server)
-            return Outcome::Owned;
-        server_.emplace(std::move(*server));
-        notifier_ = std::make_unique<QSocketNotifier>(server_->descriptor(), QSocketNotifier::Read);
-        QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this, comeForward = std::move(comeForward)] {
-            while (auto call = server_->take())
-                if (call->message == comeForwardRequest)
-                    comeForward();
-        });
-        return Outcome::Owned;
-    }
+    if (lock_)
+        return own(socket, std::move(comeForward));
 
     const Holder holder = holderOf(note);
     for (;;) {
@@ -87,9 +77,27 @@ RootClaim::Outcome RootClaim::claim(std::function<void()> comeForward)
         }
         if (answer == Answer::Cancel || askToComeForward(holder))
             return Outcome::Ended;
+        // The other one may have ended while the question was open: this one then starts as the owner.
+        if ((lock_ = FileLock::take(path, ownNote)))
+            return own(socket, std::move(comeForward));
         showMessage(programTitle, "That window does not answer. Start this one read-only for settings, or end "
                                   "that one first.");
     }
+}
+
+RootClaim::Outcome RootClaim::own(const std::string& socket, std::function<void()> comeForward)
+{
+    auto server = LocalServer::listen(socket);
+    if (!server)
+        return Outcome::Owned;
+    server_.emplace(std::move(*server));
+    notifier_ = std::make_unique<QSocketNotifier>(server_->descriptor(), QSocketNotifier::Read);
+    QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this, comeForward = std::move(comeForward)] {
+        while (auto call = server_->take())
+            if (call->message == comeForwardRequest)
+                comeForward();
+    });
+    return Outcome::Owned;
 }
 
 } // namespace tavrik

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 class QSocketNotifier;
 
@@ -24,11 +25,14 @@ public:
     ~RootClaim();
 
     /// Claims the data root. When a running workbench holds it, asks whether to bring that one forward, which ends
-    /// this start, or to go on without writing the settings files. `comeForward` shows this one's window at the
-    /// request of another.
+    /// this start, or to go on without writing the settings files; when that one has ended meanwhile, this one owns the
+    /// root. `comeForward` shows this one's window at the request of another.
     Outcome claim(std::function<void()> comeForward);
 
 private:
+    /// With the lock taken, listens for the requests of workbenches started later.
+    Outcome own(const std::string& socket, std::function<void()> comeForward);
+
     std::optional<FileLock> lock_;
     std::optional<LocalServer> server_;
     std::unique_ptr<QSocketNotifier> notifier_;

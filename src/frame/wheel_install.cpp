@@ -29,11 +29,11 @@ void reportInstall(QProcess& pip, const std::string& path)
 
 void installWheel(const std::string& path)
 {
-    if (interpTable.empty()) {
+    if (interpreters().empty()) {
         printOut(notInstalled);
         return;
     }
-    const InterpreterRec& python = interpTable.at(currentInterpreter());
+    const InterpreterRec& python = interpreters().at(currentInterpreter());
 
     auto* pip = new QProcess(&mainFrame());
     pip->setProcessChannelMode(QProcess::MergedChannels);

@@ -35,8 +35,8 @@ void embedEditorText()
 {
     settings().sys3Flags.set(Sys3::EmbedAsButton);
     settings().sys3Flags.set(Sys3::ResultsToReport, kind == ButtonKind::Execute);
-    const RunScope toReport(RunOutput::Report);
-    shell().commandTo(editorPane(shell().frameState().activeEditor), Cmd::Run);
+    shell().commandTo(editorPane(shell().frameState().activeEditor), Cmd::Run,
+                      {static_cast<int>(RunMode::ToReport), RunOutput::Report});
 }
 
 template <ButtonKind kind>

@@ -26,6 +26,7 @@
 #include "panels/panel_table.h"
 #include "panels/program_traits.h"
 #include "panels/view/panel_commands.h"
+#include "platform/scope.h"
 #include "platform/text.h"
 #include "pylink/client.h"
 #include "pylink/python_literal.h"
@@ -111,9 +112,10 @@ void echo(std::string_view text)
     printOut("\n");
 }
 
+/// A line of an element's program belongs to the run of the program.
 bool runOperation(std::string_view line)
 {
-    return shell().operations().execVqzt(line.substr(modulePrefix.size()));
+    return shell().operations().execVqzt(line.substr(modulePrefix.size()), shell().operations().runTarget());
 }
 
 enum class OnFinalWord { GoOn, Stop };
@@ -159,17 +161,17 @@ bool isStepping()
 class ProgramRun {
 public:
     ProgramRun(Flags<ExecFlag> flags, std::string_view text, const ProgramOptions& options, bool echoes,
-               int& resultNumber)
+               int& resultNumber, RunTarget& run)
         : flags_(flags), text_(text), row_(!flags.any() && !text.empty() ? 0 : shell().panelState().selection.element),
-          output_(options.output.value_or(runOutput())), echoes_(echoes), xFrame_(options.xFrame),
-          resultNumber_(resultNumber)
+          output_(options.output.value_or(run.output)), echoes_(echoes), xFrame_(options.xFrame),
+          resultNumber_(resultNumber), run_(run)
     {
     }
 
     bool run()
     {
         // What the program starts, its commands and the operations that its Python queues, writes where it does.
-        const RunScope running(output_);
+        const ScopedValue running(run_, RunTarget{output_, run_.answer});
         clearSlot(elementInfoSlot);
         const std::string program = chooseProgram();
         if (program.empty()) {
@@ -325,7 +327,7 @@ private:
         if (runs && runScript(python, {.output = output_}) != RunStatus::Ok)
             return false;
         if (row_ && !isStepping() && settings().sys3Flags.has(Sys3::CopyToMimic))
-            withSurroundingsAsPreset([this] { copyElementsToRule(row_); });
+            withSurroundingsAsPreset([this] { copyElementsToRule(row_, {}, output_); });
         return !runs || handleResult();
     }
 
@@ -342,7 +344,7 @@ private:
     bool handleResult() const
     {
         if (flags_.has(ExecFlag::ReloadSheet))
-            return shell().operations().execVqzt(fmt::format("gen(load,{},{})", text_, curSheetName()));
+            return shell().operations().execVqzt(fmt::format("gen(load,{},{})", text_, curSheetName()), run_);
         if (resultName_.empty())
             return fieldResult_.empty() || flags_.has({ExecFlag::ListResult, ExecFlag::KeepResult}) ||
                    printResult(fieldResult_);
@@ -382,6 +384,7 @@ private:
     bool echoes_; ///< prints the prologue and the Python before they run
     std::string* xFrame_;
     int& resultNumber_;
+    RunTarget& run_; ///< that of the operations being run, which the program's own run stands for while it lasts
     std::string surroundings_;
     std::string resultName_;
     std::string fieldResult_; ///< the name that a result field gives a value the program stores itself
@@ -391,11 +394,12 @@ private:
 
 } // namespace
 
-bool execElement(Flags<ExecFlag> flags, std::string_view text, const ProgramOptions& options, int& resultNumber)
+bool execElement(Flags<ExecFlag> flags, std::string_view text, const ProgramOptions& options, int& resultNumber,
+                 RunTarget& run)
 {
     // A settings word may also ask that the next run echo its program.
     const bool echoes = options.echo || settings().sys2Flags.has(Sys2::EchoProgram);
-    return ProgramRun(flags, text, options, echoes, resultNumber).run();
+    return ProgramRun(flags, text, options, echoes, resultNumber, run).run();
 }
 
 void execInsertLines(std::string& parameters)

@@ -115,7 +115,7 @@ void fillSheet(const WordCall& call)
 void loadValue(const WordCall& call)
 {
     endElementEdit();
-    loadPythonValue(call.value, call.numberText, outputGoesToReport());
+    loadPythonValue(call.value, call.numberText, outputGoesToReport(call.run));
 }
 
 /// The value is "folder;extension;title".
@@ -243,7 +243,7 @@ constexpr NamedWord dataWords[] = {
     {"spreadsheet", [](const WordCall&) { printOut("!Not available in this release!\n"); }},
     {"dataset", openDatasetDialog},
     {"csv", openCsv},
-    {"table", [](const WordCall& call) { showPyValueTable(outputDocument(), call.value); }},
+    {"table", [](const WordCall& call) { showPyValueTable(outputDocument(call.run), call.value); }},
     {"hide", nullptr},
     {"notoolbar", nullptr},
     {"mungebar", nullptr},

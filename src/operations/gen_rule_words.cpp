@@ -27,9 +27,6 @@ namespace {
 
 constexpr std::string_view selectRuleMessage = "!Need to select a rule by clicking on its icon.\n";
 
-/// The net that "stepPN" goes on firing until another step rule is selected.
-std::string steppedNet;
-
 /// The parameters of the Operator that runs the word ask for a trace.
 bool tracing(const WordCall& call)
 {
@@ -105,7 +102,7 @@ std::vector<double> matrixValues(const std::string& name)
 }
 
 /// A step rule leads to a call such as "net1(1, 0, 2)": the net and its first marking.
-bool startStepping(int stepRule, bool traces)
+bool startStepping(int stepRule, bool traces, std::string& steppedNet)
 {
     const std::string call = elemTitle(elem(stepRule).pass);
     const std::string name(leadingRun(trimLeft(call), CharClass::Name));
@@ -166,7 +163,9 @@ void showMarking(int head, const std::vector<double>& marking)
 
 void stepNet(const WordCall& call)
 {
-    if (const int stepRule = selectedRule(ruleSubtype::petriStep); stepRule && !startStepping(stepRule, tracing(call)))
+    std::string& steppedNet = call.memory->steppedNet;
+    if (const int stepRule = selectedRule(ruleSubtype::petriStep);
+        stepRule && !startStepping(stepRule, tracing(call), steppedNet))
         return;
     if (steppedNet.empty())
         return printOut(selectRuleMessage);

@@ -1,14 +1,14 @@
 #pragma once
 
 #include "documents/document.h"
-#include "pylink/client.h"
+#include "shell/run_output.h"
 
 namespace tavrik {
 
-/// Whether the run in progress writes to the Report.
-inline bool outputGoesToReport()
+/// Whether a run writes to the Report.
+inline bool outputGoesToReport(const RunTarget& run)
 {
-    return runOutput() == RunOutput::Report;
+    return run.output == RunOutput::Report;
 }
 
 /// The Trace, ready to be appended to.
@@ -18,10 +18,10 @@ inline Document& traceAtEnd()
     return traceDocument();
 }
 
-/// Where the tables of the present run go.
-inline Document& outputDocument()
+/// Where the tables of a run go.
+inline Document& outputDocument(const RunTarget& run)
 {
-    return outputGoesToReport() ? reportDocument() : traceAtEnd();
+    return outputGoesToReport(run) ? reportDocument() : traceAtEnd();
 }
 
 } // namespace tavrik

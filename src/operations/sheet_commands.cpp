@@ -20,6 +20,8 @@
 #include "pylink/client.h"
 #include "shell/clipboard.h"
 #include "shell/commands.h"
+#include "shell/operations.h"
+#include "shell/shell.h"
 #include "ui/prompts.h"
 
 #include <charconv>
@@ -309,7 +311,8 @@ void resetColumnWidths()
 }
 
 constexpr NamedCommand commands[] = {
-    {"Copy Spreadsheet(Selection) to Document", [] { sheetToRtfTable2(outputDocument()); }},
+    {"Copy Spreadsheet(Selection) to Document",
+     [] { sheetToRtfTable2(outputDocument(shell().operations().runTarget())); }},
     {"Print Dataset to Report", [] { sheetToRtfTable2(reportDocument()); }},
     {"Print Dataset to Trace", [] { sheetToRtfTable2(traceAtEnd()); }},
     {"Print Spreadsheet to Report", [] { sheetToRtfTable(reportDocument()); }},

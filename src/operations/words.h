@@ -2,6 +2,8 @@
 
 // The families of words below "inset", "set" and "gen". Each is a table of named handlers.
 
+#include "shell/run_output.h"
+
 #include <algorithm>
 #include <span>
 #include <string>
@@ -16,12 +18,19 @@ enum class WordResult {
     Unknown, ///< the next family is asked
 };
 
+/// What a word leaves for its next call. The workbench's operations keep it.
+struct WordMemory {
+    std::string steppedNet; ///< the net that "stepPN" goes on firing until another step rule is selected
+};
+
 /// What follows a word in its line.
 struct WordCall {
     std::string_view value;
     int number = 0;
     std::string_view numberText{};
     std::string_view parameters{}; ///< those of the panel element whose "tr.inset(" lines ran last
+    RunTarget run{};               ///< that of the line
+    WordMemory* memory = nullptr;  ///< the operations', for the words of "tr.gen"
 };
 
 struct NamedWord {

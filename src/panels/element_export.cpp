@@ -11,7 +11,6 @@
 #include "panels/row_filler.h"
 #include "panels/subtypes.h"
 #include "platform/text.h"
-#include "pylink/client.h"
 #include "shell/panel_view_state.h"
 #include "shell/shell.h"
 
@@ -147,7 +146,7 @@ std::string withoutBraceEscapes(std::string_view payload)
 
 } // namespace
 
-void copyElementsToRule(int selected, std::string_view code)
+void copyElementsToRule(int selected, std::string_view code, RunOutput output)
 {
     const NodeId anchor = documents().root(actorDocSlot) != 0 ? mimicAnchor() : 0;
     if (shell().panelState().chain.automaton == WaitState::Waiting || anchor == 0)
@@ -157,7 +156,7 @@ void copyElementsToRule(int selected, std::string_view code)
         return;
     }
     const RelCode relation = typeOf(anchor) == ElemType::Operator ? RelCode::After : RelCode::OnlyChild;
-    const auto flags = runOutput() == RunOutput::Report ? ElemFlag::RanToReport : Flags<ElemFlag>();
+    const auto flags = output == RunOutput::Report ? ElemFlag::RanToReport : Flags<ElemFlag>();
     if (code.empty())
         insertSelection(selected, anchor, relation, flags);
     else

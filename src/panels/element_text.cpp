@@ -82,7 +82,11 @@ void breakLines(MeasuredText& measured, int limit)
     const int charWidth = slotMetrics(measured.font).charWidth;
     std::size_t lastBreak = 0;
     int characters = 0;
-    for (std::size_t at = 0; at < text.size(); at = nextCharacter(text, at), ++characters) {
+    // Most characters are a byte of their own; the others take a call to find their end.
+    const auto next = [&text](std::size_t at) {
+        return static_cast<unsigned char>(text[at]) < 0x80 ? at + 1 : nextCharacter(text, at);
+    };
+    for (std::size_t at = 0; at < text.size(); at = next(at), ++characters) {
         const std::size_t lineStart = measured.lineStarts.back();
         if (isLineEnd(text[at])) {
             if (startsLine(text, at)) {

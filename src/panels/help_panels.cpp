@@ -423,19 +423,19 @@ bool isDottedName(std::string_view text)
     return true;
 }
 
-int genPanelFromHelpText(Interaction& interaction, std::string_view name, RelCode relation, std::string_view text,
-                         NodeId target)
+HelpGroup genPanelFromHelpText(Interaction& interaction, std::string_view name, RelCode relation, std::string_view text,
+                               NodeId target)
 {
     if (text.size() < minHelpText) {
         printOutf("!Short on content: %s\n", text);
-        return helpResult::nothing;
+        return {};
     }
     HelpTable table{.source = HelpSource::Text, .name = std::string(name)};
     const NodeId group = newGroup(target, relation);
     table.group = group;
     if (!readHelpTable(table, text) || table.lines.empty()) {
         freeSubtree(group);
-        return helpResult::overflow;
+        return {.overflow = true};
     }
     GroupWriter writer(group);
     Placeholders placeholders;
@@ -452,16 +452,16 @@ int genPanelFromHelpText(Interaction& interaction, std::string_view name, RelCod
                        .str());
     if (target == 0)
         makePending(interaction, group);
-    return static_cast<int>(group);
+    return {.group = group};
 }
 
-int genPanelFromHelp(Interaction& interaction, std::string_view address, RelCode relation, std::string_view page,
-                     NodeId target, HelpClass& helpClass)
+HelpGroup genPanelFromHelp(Interaction& interaction, std::string_view address, RelCode relation, std::string_view page,
+                           NodeId target, HelpClass& helpClass)
 {
     constexpr std::string_view classMark = "descclassname";
     const size_t mark = page.find(classMark);
     if (page.size() < minHelpText || mark == std::string_view::npos)
-        return helpResult::nothing;
+        return {};
     // The text starts after the attribute's closing quote and ">".
     const std::string text = stripTags(decodeEntities(page.substr(std::min(page.size(), mark + classMark.size() + 2))));
 
@@ -472,14 +472,14 @@ int genPanelFromHelp(Interaction& interaction, std::string_view address, RelCode
     table.group = group;
     if (!cutHelpLines(table, text)) {
         freeSubtree(group);
-        return helpResult::overflow;
+        return {.overflow = true};
     }
     classifyHelpLines(table);
     readProseAndTypes(table);
     readSignatureDefaults(table);
     if (table.lines.empty()) {
         freeSubtree(group);
-        return helpResult::nothing;
+        return {};
     }
     GroupWriter writer(group);
     Placeholders placeholders;
@@ -490,7 +490,7 @@ int genPanelFromHelp(Interaction& interaction, std::string_view address, RelCode
     helpClass.lastWritten = writer.last() ? writer.last() : group;
     if (target == 0)
         makePending(interaction, group);
-    return static_cast<int>(group);
+    return {.group = group};
 }
 
 void helpToPanel(Interaction& interaction, std::string_view name)
@@ -500,9 +500,10 @@ void helpToPanel(Interaction& interaction, std::string_view name)
         printOutf("!Not a Python name: %s\n", name);
         return;
     }
-    const int result =
+    const HelpGroup result =
         genPanelFromHelpText(interaction, name, RelCode::None, evalText("help(" + std::string(name) + ")\n"), 0);
-    if (result == helpResult::nothing && interaction.state == UiState::MovePending && interaction.pickList.empty()) {
+    if (!result.group && !result.overflow && interaction.state == UiState::MovePending &&
+        interaction.pickList.empty()) {
         interaction.drop.node = 0;
         interaction.state = UiState::Idle;
     }

@@ -14,16 +14,17 @@ namespace tavrik {
 
 struct Interaction;
 
-/// A generator's result: the group's node, or one of these.
-namespace helpResult {
-constexpr int nothing = 0;   ///< the text is too short, or not a page of the kind
-constexpr int overflow = -1; ///< the text has too many lines
-} // namespace helpResult
+/// What a generator made: the group's node, or none when the text is too short or not a page of the kind, or when
+/// it has too many lines (`overflow`).
+struct HelpGroup {
+    NodeId group = 0;
+    bool overflow = false;
+};
 
 /// Builds a group from the text of help(). With target 0 the group waits, unlinked, to be dropped into the diagram;
 /// otherwise it is linked to the target.
-int genPanelFromHelpText(Interaction& interaction, std::string_view name, RelCode relation, std::string_view text,
-                         NodeId target);
+HelpGroup genPanelFromHelpText(Interaction& interaction, std::string_view name, RelCode relation, std::string_view text,
+                               NodeId target);
 
 /// What the generation of a class page leaves for those of its method pages.
 struct HelpClass {
@@ -34,8 +35,8 @@ struct HelpClass {
 
 /// Builds a group from an HTML reference page. A target marks the page as a method page of the class page built
 /// before it with the same `helpClass`, whose instance its calls then use.
-int genPanelFromHelp(Interaction& interaction, std::string_view address, RelCode relation, std::string_view page,
-                     NodeId target, HelpClass& helpClass);
+HelpGroup genPanelFromHelp(Interaction& interaction, std::string_view address, RelCode relation, std::string_view page,
+                           NodeId target, HelpClass& helpClass);
 
 /// Asks the interpreter for help() on a dotted name and makes the group of its text the pending one.
 void helpToPanel(Interaction& interaction, std::string_view name);

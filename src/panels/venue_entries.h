@@ -3,7 +3,11 @@
 #include "elements/types.h"
 
 #include <array>
+#include <functional>
+#include <set>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace tavrik {
 
@@ -24,6 +28,12 @@ struct VenueEntry {
 struct VenueEntryTable {
     int count = 1; ///< the next entry number
     std::array<VenueEntry, venueEntryLimit> entries{};
+    /// The variables that name the menu items' entries, set as the venue menus are built and emptied when their
+    /// panels are forgotten.
+    std::vector<std::string> captionVariables;
+    /// The captions too long to name a variable, each of which was refused once: the menus, built again after every
+    /// edit, do not say so again.
+    std::set<std::string, std::less<>> longCaptions;
 };
 inline VenueEntryTable venueEntries;
 

@@ -9,18 +9,12 @@
 #include "platform/text.h"
 
 #include <algorithm>
-#include <set>
+#include <utility>
 
 namespace tavrik {
 namespace {
 
 constexpr int deepestMenu = 32;
-
-/// The variables that name menu items, a table built with the venue menus and emptied when their panels are forgotten.
-std::vector<std::string> captionVariables;
-/// The captions too long to name a variable, each of which was refused once: a record kept for the run, so that the
-/// menus, built again after every edit, do not say so again.
-std::set<std::string, std::less<>> longCaptions;
 
 int entryForPath(const std::string& path)
 {
@@ -44,10 +38,10 @@ int registerPanel(NodeId definition, NodeId root, const std::string& menuPath, c
     venueEntries.entries[entry].menuItem = definition;
     venueEntries.entries[entry].root = root;
     // The menus are built again after every edit of a venue, but a caption too long for a variable is refused once.
-    if (!fitsVariableName(caption) && !longCaptions.insert(caption).second)
+    if (!fitsVariableName(caption) && !venueEntries.longCaptions.insert(caption).second)
         return entry;
     if (namedPanelNode(caption) == 0 && setVariable(caption, std::to_string(entry)))
-        captionVariables.push_back(caption);
+        venueEntries.captionVariables.push_back(caption);
     return entry;
 }
 
@@ -112,9 +106,8 @@ void forgetVenuePanels()
 {
     for (VenueEntry& entry : venueEntries.entries)
         entry.menuItem = 0;
-    for (const std::string& name : captionVariables)
+    for (const std::string& name : std::exchange(venueEntries.captionVariables, {}))
         setVariable(name, {});
-    captionVariables.clear();
 }
 
 std::string panelCaption(std::string_view id)

@@ -44,8 +44,8 @@ double seconds(Clock::duration time)
 
 } // namespace
 
-Channel::Channel(CommandMap map, std::optional<ChildProcess> process, std::string name)
-    : map_(std::move(map)), process_(std::move(process)), name_(std::move(name)),
+Channel::Channel(CommandMap map, std::optional<ChildProcess> process, std::string name, const ExchangeLimits& limits)
+    : map_(std::move(map)), process_(std::move(process)), name_(std::move(name)), limits_(limits),
       outputWatch_(std::make_unique<QTimer>())
 {
     QObject::connect(outputWatch_.get(), &QTimer::timeout, [this] { fetchWaitingOutput(); });
@@ -73,6 +73,7 @@ bool Channel::exchange(const Request& request, const TextHandler& onText)
     if (isReady()) {
         const ScopedValue busy(exchanging_, true);
         const ScopedValue work(waitWork_, request.whileWaiting);
+        const ScopedValue run(waitRun_, request.run);
         unfinished_.clear();
         stopAsked_.reset();
         const bool answered = send(request) && receive(request.op, onText);
@@ -157,13 +158,13 @@ bool Channel::awaitReply(MapOp op)
                      waitWork_ ? std::min(windowStep, replyWaitStep) : windowStep);
         if (map_.replyEvent.wait({}))
             return true;
-        servePipeRequests();
+        servePipeRequests(waitRun_ ? *waitRun_ : shell().operations().runTarget());
         if (waitWork_)
             (*waitWork_)();
         const Clock::duration waited = Clock::now() - begun;
         if (!alive() || !serveWindow(op, waited))
             return false;
-        if (op != MapOp::Run && waited >= exchangeLimits.reply)
+        if (op != MapOp::Run && waited >= limits_.reply)
             return false;
     }
 }
@@ -171,7 +172,7 @@ bool Channel::awaitReply(MapOp op)
 bool Channel::serveWindow(MapOp op, Clock::duration waited)
 {
     BusyNotice notice;
-    if (stopAsked_ && Clock::now() - *stopAsked_ >= exchangeLimits.stop) {
+    if (stopAsked_ && Clock::now() - *stopAsked_ >= limits_.stop) {
         notice.text = process_ ? fmt::format("{} is in a call that cannot be interrupted. Restart ends it and "
                                              "forgets its variables; sheets keep their data.",
                                              capitalized(name_))
@@ -179,7 +180,7 @@ bool Channel::serveWindow(MapOp op, Clock::duration waited)
                                              "returns. Restart then forgets its variables; sheets keep their data.",
                                              capitalized(name_));
         notice.offersRestart = true;
-    } else if (waited >= exchangeLimits.tick) {
+    } else if (waited >= limits_.tick) {
         notice.text = op == MapOp::Run ? fmt::sprintf("%s is still running the statement: %.1f seconds. Stop or "
                                                       "Escape interrupts it.",
                                                       capitalized(name_), seconds(waited))
@@ -257,7 +258,7 @@ void Channel::awaitOverdue(milliseconds time)
     while (overdue_ && Clock::now() < deadline) {
         waitReadable({map_.replyEvent.descriptor(), requestPipeDescriptor()},
                      std::max(milliseconds(0), std::chrono::ceil<milliseconds>(deadline - Clock::now())));
-        servePipeRequests();
+        servePipeRequests(shell().operations().runTarget());
         takeLateReplies();
     }
 }

@@ -2,6 +2,7 @@
 
 #include "platform/child_process.h"
 #include "runner/command_map.h"
+#include "shell/run_output.h"
 
 #include <chrono>
 #include <functional>
@@ -16,13 +17,12 @@ namespace tavrik {
 
 /// How long the workbench waits for Python before it gives the user the window back. A statement that runs is waited
 /// for as long as it takes, and the busy bar offers Stop meanwhile.
+/// The Python link holds them for its channels; tests shorten them.
 struct ExchangeLimits {
     std::chrono::milliseconds tick{500};    ///< the busy bar appears after this long
     std::chrono::milliseconds stop{1000};   ///< after a Stop, the statement is taken for one that can't be interrupted
     std::chrono::milliseconds reply{20000}; ///< any reply but a statement's
 };
-
-inline ExchangeLimits exchangeLimits;
 
 /// How often the GUI thread does the work that a request gives it while it waits for the reply.
 constexpr std::chrono::milliseconds replyWaitStep{15};
@@ -43,10 +43,13 @@ public:
         std::string_view source; ///< how tracebacks name the script
         /// Done on the GUI thread while the reply is awaited, at least every `replyWaitStep`.
         const std::function<void()>* whileWaiting = nullptr;
+        /// The run whose `tr` calls are served meanwhile; none: that of the operations being run.
+        const RunTarget* run = nullptr;
     };
 
-    /// Without a process, the server is the embedded interpreter's thread. `name` names the interpreter in messages.
-    Channel(CommandMap map, std::optional<ChildProcess> process, std::string name);
+    /// Without a process, the server is the embedded interpreter's thread. `name` names the interpreter in messages;
+    /// `limits`, which outlive the channel, say how long it waits.
+    Channel(CommandMap map, std::optional<ChildProcess> process, std::string name, const ExchangeLimits& limits);
     ~Channel();
 
     /// Sends a request and waits for its reply, serving `tr` calls meanwhile. False, after a message, without one.
@@ -78,7 +81,7 @@ public:
 private:
     bool send(const Request& request);
     bool receive(MapOp op, const TextHandler& onText);
-    /// Waits without a limit for a statement, and for anything else as long as `exchangeLimits.reply`.
+    /// Waits without a limit for a statement, and for anything else as long as `limits_.reply`.
     bool awaitReply(MapOp op);
     /// False when the user asked for a restart.
     bool serveWindow(MapOp op, std::chrono::steady_clock::duration waited);
@@ -92,6 +95,7 @@ private:
     CommandMap map_;
     std::optional<ChildProcess> process_;
     std::string name_;
+    const ExchangeLimits& limits_;
     std::unique_ptr<QSocketNotifier> lateReplies_;
     std::unique_ptr<QTimer> outputWatch_; ///< fetches what the user's threads print while nothing runs
     std::string unfinished_;              ///< the pieces of a long text so far
@@ -105,6 +109,7 @@ private:
     /// The work of the request being exchanged. A `tr` call served meanwhile may ask another interpreter, whose wait
     /// does not do it.
     const std::function<void()>* waitWork_ = nullptr;
+    const RunTarget* waitRun_ = nullptr; ///< the run of the request being exchanged
 };
 
 } // namespace tavrik

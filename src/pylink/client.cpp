@@ -7,6 +7,7 @@
 #include "pylink/interpreters.h"
 #include "pylink/line_queue.h"
 #include "pylink/link.h"
+#include "pylink/python_link.h"
 #include "runner/ring_log.h"
 #include "shell/shell.h"
 
@@ -15,20 +16,6 @@ namespace {
 
 constexpr std::string_view couldNotProcess = "vqzt_exec";
 constexpr std::size_t quotedRequestLength = 100;
-
-/// The runs in progress, each started by an operation of the one before.
-struct RunsInProgress {
-    int scripts = 0;                 ///< of them, the scripts
-    std::optional<RunOutput> output; ///< where the innermost writes
-    DialogAnswer answer = DialogAnswer::None;
-    /// Set when the scripts have started one another too deep, until the outermost ends.
-    bool chainStopped = false;
-    /// While the shell brings what changed outside Python up to date, which may run statements of its own.
-    bool catchingUp = false;
-};
-
-/// The GUI thread runs one chain of nested scripts at a time, whichever view or operation began it.
-RunsInProgress runs;
 
 void printTraceback(int index, std::string_view text)
 {
@@ -49,6 +36,7 @@ void printCouldNotProcess(int index, std::string_view script)
 
 void catchUp()
 {
+    RunsInProgress& runs = pythonLink().runs;
     if (runs.catchingUp)
         return;
     const ScopedValue busy(runs.catchingUp, true);
@@ -68,14 +56,14 @@ bool exchangeOrRestart(int index, Channel& channel, const Channel::Request& requ
 }
 
 /// Runs the script up to its first pause point, and leaves the rest of it in `script`.
-RunStatus runStretch(int index, std::string_view& script, RunOutput output, const RunOptions& options)
+RunStatus runStretch(int index, std::string_view& script, const RunTarget& run, const RunOptions& options)
 {
     catchUp();
     RunStatus status = RunStatus::Ok;
     const auto channel = primedChannel(index);
     // Output comes in pieces as it is printed; once the Report could not take one, the rest follows it to the Trace,
     // so that what was printed stays in its order.
-    Pane target = output == RunOutput::Report ? Pane::Report : Pane::Trace;
+    Pane target = run.output == RunOutput::Report ? Pane::Report : Pane::Trace;
     const auto show = [&](std::string_view text, bool isError) {
         if (isError) {
             printTraceback(index, text);
@@ -87,8 +75,13 @@ RunStatus runStretch(int index, std::string_view& script, RunOutput output, cons
         }
         status = RunStatus::PythonError;
     };
-    if (!channel ||
-        !exchangeOrRestart(index, *channel, {MapOp::Run, script, options.echo == Echo::On, options.sourceName}, show))
+    if (!channel || !exchangeOrRestart(index, *channel,
+                                       {.op = MapOp::Run,
+                                        .text = script,
+                                        .echo = options.echo == Echo::On,
+                                        .source = options.sourceName,
+                                        .run = &run},
+                                       show))
         return RunStatus::NoAnswer;
     script.remove_prefix(std::min(channel->map().pauseOffset().value_or(script.size()), script.size()));
     return status;
@@ -137,24 +130,25 @@ RunStatus runScriptOn(int index, std::string_view script, const RunOptions& opti
     // A script's operations may run another script, such as an Operator that runs itself through tr.gen.panel.
     // Past this depth the whole chain stops, rather than filling the stack or branching on without end.
     constexpr int deepestScripts = 40;
+    PythonLink& link = pythonLink();
+    RunsInProgress& runs = link.runs;
     if (runs.scripts == deepestScripts && !runs.chainStopped) {
         printOutf("!Scripts have started one another %d deep, as an Operator that runs itself does: the run stops "
                   "here.\n",
                   deepestScripts);
-        lineQueue.clear();
+        link.lineQueue.clear();
         runs.chainStopped = true;
     }
     if (runs.chainStopped)
         return RunStatus::PythonError;
     const ScopedValue depth(runs.scripts, runs.scripts + 1);
-    const RunOutput output = options.output.value_or(runOutput());
-    const RunScope running(output);
-    const ScopedValue answer(runs.answer, options.answer.value_or(runs.answer));
+    const RunTarget& outer = shell().operations().runTarget();
+    const RunTarget run{options.output.value_or(outer.output), options.answer.value_or(outer.answer)};
     const std::string copy(script); // an operation may change the caller's text
     std::string_view rest = copy;
     RunStatus status = RunStatus::Ok;
     do {
-        if (const RunStatus stretch = runStretch(index, rest, output, options); stretch != RunStatus::Ok)
+        if (const RunStatus stretch = runStretch(index, rest, run, options); stretch != RunStatus::Ok)
             status = stretch;
         runQueuedLines();
     } while (!rest.empty() && status != RunStatus::NoAnswer && !runs.chainStopped);
@@ -167,7 +161,7 @@ RunStatus runScriptOn(int index, std::string_view script, const RunOptions& opti
 
 bool scriptChainStopped()
 {
-    return runs.chainStopped;
+    return pythonLink().runs.chainStopped;
 }
 
 std::optional<std::string> checkedQueryOn(int index, std::string_view statement,
@@ -184,23 +178,6 @@ std::optional<std::string> checkedQueryOn(int index, std::string_view statement,
 RunStatus runScript(std::string_view script, const RunOptions& options)
 {
     return runScriptOn(currentInterpreter(), script, options);
-}
-
-RunOutput runOutput()
-{
-    return runs.output.value_or(RunOutput::Trace);
-}
-
-DialogAnswer runAnswer()
-{
-    return runs.answer;
-}
-
-RunScope::RunScope(RunOutput output) : outer_(std::exchange(runs.output, output)) {}
-
-RunScope::~RunScope()
-{
-    runs.output = outer_;
 }
 
 bool isPythonReady()

@@ -22,39 +22,20 @@ enum class RunStatus {
     NoAnswer,    ///< the interpreter is dead or still busy, which has been reported
 };
 
-/// What a run of a script carries from whoever starts it.
+/// What a run of a script carries from whoever starts it. What it leaves out, it takes from the operations being run
+/// (`Operations::runTarget`), as a script that an operation of another one starts writes where that one writes.
 struct RunOptions {
-    std::optional<RunOutput> output; ///< none: where the run in progress writes, or the Trace while none runs
+    std::optional<RunOutput> output;
     Echo echo = Echo::On;
     /// How tracebacks name the script, such as "Pad 0", as Python names what is typed at its prompt.
     std::string_view sourceName{};
-    std::optional<DialogAnswer> answer; ///< none: that of the run in progress
+    std::optional<DialogAnswer> answer;
 };
 
 /// Runs a script statement by statement. Output goes where the options say, tracebacks are printed in red, and the
 /// operations that the script queues through `tr` run at each pause point and at its end, writing where it writes.
 /// One statement holds at most 32667 bytes.
 RunStatus runScript(std::string_view script, const RunOptions& options = {});
-
-/// Where the run in progress writes: the operations that it queues, and the scripts that they start, write there too.
-/// The Trace while nothing runs.
-RunOutput runOutput();
-
-/// The dialog answer that the run in progress was started with; none while nothing runs.
-DialogAnswer runAnswer();
-
-/// Makes a run of something other than a script, such as an element's program or a command that a click starts, the
-/// run in progress while it lives.
-class RunScope {
-public:
-    explicit RunScope(RunOutput output);
-    ~RunScope();
-    RunScope(const RunScope&) = delete;
-    RunScope& operator=(const RunScope&) = delete;
-
-private:
-    std::optional<RunOutput> outer_;
-};
 
 /// False while the interpreter is busy or gone. A question that is only a nicety is then not worth the error message.
 bool isPythonReady();

@@ -6,9 +6,9 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "pylink/installations.h"
-#include "pylink/line_queue.h"
 #include "pylink/link.h"
 #include "pylink/priming.h"
+#include "pylink/python_link.h"
 #include "pylink/request_pipe.h"
 #include "runner/builds.h"
 #include "runner/map_server.h"
@@ -30,15 +30,13 @@ constexpr std::chrono::milliseconds timeToInterrupt{2000};
 constexpr std::chrono::milliseconds timeToQuit{100};
 constexpr std::chrono::milliseconds timeToHalt{200};
 
-/// Shared with whoever is in an exchange, which a restart must not pull the map from under.
-std::array<std::shared_ptr<Channel>, maxInterpreters> channels;
-
-/// Never deleted: its thread may be running Python code when the process ends.
+/// Python starts once in a process, and the thread that runs it goes on until the process ends, whatever link
+/// started it: the server belongs to the process, is set once and is never deleted.
 MapServer* embeddedServer = nullptr;
 
 bool isInterpreter(int index)
 {
-    return index >= 0 && index < std::ssize(interpTable);
+    return index >= 0 && index < std::ssize(pythonLink().interpreters);
 }
 
 std::string captureScript(int type)
@@ -65,7 +63,8 @@ MapNames makeNames(int index)
 
 void reportStoppedByRestart(int index)
 {
-    if (channels[index] && channels[index]->isBusy())
+    const auto& channel = pythonLink().channels[index];
+    if (channel && channel->isBusy())
         printOutf("?The statement that %s was running was stopped by Restart.\n", interpreterName(index));
 }
 
@@ -92,16 +91,17 @@ bool startEmbeddedServer(bool reportsFailure = true)
     if (!clientMap || !serverMap)
         return reportsFailure && reportNoMap();
 
-    const InterpreterRec& record = interpTable[embeddedInterpreter];
+    PythonLink& link = pythonLink();
+    const InterpreterRec& record = link.interpreters[embeddedInterpreter];
     const std::string moduleFolder = joinPath(joinPath(folders().szInstallDir, packageFolder), record.module);
     embeddedServer = new MapServer(std::move(*serverMap), {captureScript(record.type), moduleFolder});
-    channels[embeddedInterpreter] =
-        std::make_shared<Channel>(std::move(*clientMap), std::nullopt, interpreterName(embeddedInterpreter));
-    std::thread([home = record.path] {
-        embeddedServer->startPython(home);
-        embeddedServer->runBeforeRequests(earlyImports);
+    link.channels[embeddedInterpreter] = std::make_shared<Channel>(std::move(*clientMap), std::nullopt,
+                                                                   interpreterName(embeddedInterpreter), link.limits);
+    std::thread([server = embeddedServer, home = record.path] {
+        server->startPython(home);
+        server->runBeforeRequests(earlyImports);
         for (;;)
-            embeddedServer->serve();
+            server->serve();
     }).detach();
     return true;
 }
@@ -120,13 +120,14 @@ ChildProcess::Variables bridgeEnvironment(const InterpreterRec& record)
 bool startBridge(int index)
 {
     reportStoppedByRestart(index);
-    channels[index].reset();
+    PythonLink& link = pythonLink();
+    link.channels[index].reset();
     const MapNames names = makeNames(index);
     auto map = CommandMap::create(names);
     if (!map)
         return reportNoMap();
 
-    const InterpreterRec& record = interpTable[index];
+    const InterpreterRec& record = link.interpreters[index];
     const std::string program = joinPath(joinPath(folders().szInstallDir, bridgeFolder), record.bridge);
     auto process = ChildProcess::start({program, names.mapping, names.requestEvent, names.replyEvent,
                                         packText(captureScript(record.type)), record.bridge},
@@ -135,7 +136,8 @@ bool startBridge(int index)
         printOutf("!Unable to start %s.\n", program);
         return false;
     }
-    channels[index] = std::make_shared<Channel>(std::move(*map), std::move(process), interpreterName(index));
+    link.channels[index] =
+        std::make_shared<Channel>(std::move(*map), std::move(process), interpreterName(index), link.limits);
     return true;
 }
 
@@ -145,13 +147,14 @@ bool restartEmbedded()
 {
     if (!startEmbeddedServer())
         return false;
-    Channel& channel = *channels[embeddedInterpreter];
+    PythonLink& link = pythonLink();
+    Channel& channel = *link.channels[embeddedInterpreter];
     reportStoppedByRestart(embeddedInterpreter);
     embeddedServer->interrupt();
     channel.awaitOverdue(timeToInterrupt);
     channel.primed = false;
-    lineQueue.clear();
-    bitmapRing.clear();
+    link.lineQueue.clear();
+    link.bitmapRing.clear();
     if (channel.isReady())
         return true;
     printOutf("!Cannot restart %s yet: its statement is in a call that cannot be interrupted, and it starts afresh "
@@ -162,10 +165,11 @@ bool restartEmbedded()
 
 void fillInterpreterTable()
 {
-    interpTable = findInterpreters();
+    std::vector<InterpreterRec>& found = pythonLink().interpreters;
+    found = findInterpreters();
     Settings& saved = settings();
     saved.interpList.clear();
-    for (const InterpreterRec& record : interpTable)
+    for (const InterpreterRec& record : found)
         saved.interpList += fmt::sprintf("%d;%s;%s;%s;", record.type, record.path, record.bridge, record.module);
     saved.padInterp.fill(embeddedInterpreter);
 }
@@ -198,6 +202,11 @@ void unpackSupportFiles()
 
 } // namespace
 
+const std::vector<InterpreterRec>& interpreters()
+{
+    return pythonLink().interpreters;
+}
+
 int currentInterpreter()
 {
     const int index = settings().padInterp.at(shell().frameState().activeEditor);
@@ -208,7 +217,7 @@ std::string interpreterName(int index)
 {
     if (!isInterpreter(index))
         return fmt::format("no interpreter {}", index);
-    const InterpreterRec& record = interpTable[index];
+    const InterpreterRec& record = interpreters()[index];
     if (index == embeddedInterpreter)
         return fmt::format("the embedded Python {} ({})", record.version, record.path);
     return fmt::format("the bridge to Python {} ({})", record.version, record.path);
@@ -216,19 +225,19 @@ std::string interpreterName(int index)
 
 bool wasStarted(int index)
 {
-    return isInterpreter(index) && channels[index];
+    return isInterpreter(index) && pythonLink().channels[index];
 }
 
 bool hasEnded(int index)
 {
-    return wasStarted(index) && channels[index]->hasEnded();
+    return wasStarted(index) && pythonLink().channels[index]->hasEnded();
 }
 
 std::shared_ptr<Channel> primedChannel(int index)
 {
     if (!wasStarted(index))
         return nullptr;
-    std::shared_ptr<Channel> channel = channels[index];
+    std::shared_ptr<Channel> channel = pythonLink().channels[index];
     return channel->primed || primeInterpreter(index, *channel) ? channel : nullptr;
 }
 
@@ -250,7 +259,7 @@ void settlePythonEnvironment()
 
 void beginPythonLink()
 {
-    if (!interpTable.empty())
+    if (!interpreters().empty())
         return;
     // Qt has taken the user's locale by now. The embedded Python and the C libraries under it read and write numbers
     // with a decimal point, whatever the user's country.
@@ -271,7 +280,7 @@ bool startPythonLink()
     // The bridges start first: priming the embedded interpreter sets off imports that change the environment, which
     // starting a process reads.
     for (int index = embeddedInterpreter + 1; isInterpreter(index); ++index) {
-        const InterpreterRec& record = interpTable[index];
+        const InterpreterRec& record = interpreters()[index];
         shell().showNotice(fmt::sprintf("Bridging to Python:  %s\t%s", record.version, record.path));
         startBridge(index);
     }
@@ -283,7 +292,7 @@ bool startPythonLink()
 
 void stopPythonLink()
 {
-    const auto bridges = std::span(channels).subspan(embeddedInterpreter + 1);
+    const auto bridges = std::span(pythonLink().channels).subspan(embeddedInterpreter + 1);
     for (const auto& bridge : bridges) {
         if (bridge)
             bridge->requestQuit();
@@ -303,7 +312,7 @@ bool restartInterpreter(int index, BridgeConsole console)
 {
     if (!isInterpreter(index) || !(index == embeddedInterpreter ? restartEmbedded() : startBridge(index)))
         return false;
-    if (console == BridgeConsole::Shown && !channels[index]->exchange({MapOp::Show}, {}))
+    if (console == BridgeConsole::Shown && !pythonLink().channels[index]->exchange({MapOp::Show}, {}))
         return false;
     return primedChannel(index) != nullptr;
 }

@@ -19,8 +19,9 @@ struct InterpreterRec {
 constexpr int embeddedInterpreter = 0;
 constexpr int maxInterpreters = 32;
 
-/// Record 0 is the embedded interpreter, the others are bridges. Filled by `beginPythonLink`.
-inline std::vector<InterpreterRec> interpTable;
+/// The interpreters of the Python link: record 0 is the embedded interpreter, the others are bridges. Filled by
+/// `beginPythonLink`.
+const std::vector<InterpreterRec>& interpreters();
 
 /// The interpreter of the current Pad; the embedded one when the Pad names one that doesn't exist.
 int currentInterpreter();

@@ -1,17 +1,19 @@
 #pragma once
 
-// What Python has asked for through `tr` and the workbench has not yet done.
+// What Python has asked for through `tr` and the workbench has not yet done. The lines wait in the Python link's
+// `lineQueue`, the pictures of "bitmap" lines in its `bitmapRing`.
 
-#include <deque>
+#include "shell/run_output.h"
+
 #include <string>
 
 namespace tavrik {
 
-/// Operation lines, oldest first. `runScript` runs them after each pause point and at the end of a script.
-inline std::deque<std::string> lineQueue;
-
-/// The bytes of one BMP file for each queued "bitmap" line, oldest first.
-inline std::deque<std::string> bitmapRing;
+/// An operation line that Python asked for, with the run of the script that asked for it, where it writes.
+struct QueuedLine {
+    std::string line;
+    RunTarget run;
+};
 
 /// Runs the queued lines in order.
 void runQueuedLines();

@@ -19,8 +19,8 @@ std::string startupStatements(int index)
                          "__import__('pytavrik').drop_path_entries('iCLS Client', 'ICLS CLIENT')\n"
                          "__import__('pytavrik').no_input()\n";
     if (index == embeddedInterpreter)
-        script =
-            "__import__('pytavrik').clear_main()\npydir = " + pythonLiteral(interpTable[index].path) + "\n" + script;
+        script = "__import__('pytavrik').clear_main()\n__import__('pytavrik').keep_workbench()\npydir = " +
+                 pythonLiteral(interpreters()[index].path) + "\n" + script;
     if (const std::string& folder = folderExists(folders().szPath) ? folders().szPath : folders().szInstallDir;
         !folder.empty())
         script += "os.chdir(" + pythonLiteral(folder) + ")\n";
@@ -40,7 +40,7 @@ void runPrimeScriptsOn(int index)
         }
     }
     runScriptFile(index, joinPath(folder, "pyinit.py"));
-    runScriptFile(index, joinPath(folder, fmt::format("pyinit{}.py", interpTable[index].type)));
+    runScriptFile(index, joinPath(folder, fmt::format("pyinit{}.py", interpreters()[index].type)));
     shell().showNotice({});
 }
 
@@ -53,7 +53,7 @@ bool primeInterpreter(int index, Channel& channel)
         printAs(MsgClass::Error, text);
         refused = true;
     };
-    if (!channel.exchange({MapOp::Init, interpTable[index].path}, printRefusal) || refused)
+    if (!channel.exchange({MapOp::Init, interpreters()[index].path}, printRefusal) || refused)
         return false;
     channel.primed = true;
     runScriptOn(index, startupStatements(index), {.echo = Echo::Off});

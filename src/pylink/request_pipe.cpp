@@ -6,43 +6,39 @@
 #include "platform/paths.h"
 #include "platform/scope.h"
 #include "platform/shared_memory.h"
-#include "pylink/line_queue.h"
+#include "pylink/python_link.h"
 #include "shell/shell.h"
-
-#include <QSocketNotifier>
 
 namespace tavrik {
 namespace {
 
-struct RequestPipe {
-    LocalServer server;
-    QSocketNotifier arrivals{server.descriptor(), QSocketNotifier::Read};
+/// A request, with the connection that it came on and the run that waits for its interpreter meanwhile.
+struct Request {
+    PipeMessage message;
+    LocalConnection& caller;
+    const RunTarget& run;
 };
 
-/// The process listens for `tr` on one socket, opened at the start of the Python link and closed at its end.
-std::unique_ptr<RequestPipe> requestPipe;
-
-/// The connection of the request being served.
-LocalConnection* caller = nullptr;
-
-std::string queued(std::string line, std::string_view replyText)
+std::string queued(std::string line, const RunTarget& run, std::string_view replyText)
 {
-    lineQueue.push_back(std::move(line));
+    pythonLink().lineQueue.push_back({std::move(line), run});
     return std::string(replyText);
 }
 
-std::string serveVis(PipeMessage& request)
+std::string serveVis(Request& request)
 {
     constexpr std::uint32_t seen = 55;
-    request.a = seen;
-    return request.text;
+    request.message.a = seen;
+    return request.message.text;
 }
 
-std::string serveBitmap(PipeMessage& request)
+std::string serveBitmap(Request& request)
 {
-    if (const auto mapping = SharedMemory::open(bitmapMappingName(caller->peerProcessId()), request.c)) {
-        bitmapRing.emplace_back(mapping->bytes().begin(), mapping->bytes().end());
-        lineQueue.push_back("bitmap(" + request.text + ")\n");
+    const PipeMessage& message = request.message;
+    if (const auto mapping = SharedMemory::open(bitmapMappingName(request.caller.peerProcessId()), message.c)) {
+        PythonLink& link = pythonLink();
+        link.bitmapRing.emplace_back(mapping->bytes().begin(), mapping->bytes().end());
+        link.lineQueue.push_back({"bitmap(" + message.text + ")\n", request.run});
     } else {
         printOut("!The picture did not arrive from Python.\n");
     }
@@ -51,41 +47,43 @@ std::string serveBitmap(PipeMessage& request)
 
 struct RequestWord {
     std::string_view word;
-    std::string (*serve)(PipeMessage&); ///< returns the reply text
+    std::string (*serve)(Request&); ///< returns the reply text
 };
 
 constexpr RequestWord requestWords[] = {
     // The value of a tr.gen call is the user's own text, which may hold commas, brackets and leading blanks: it goes
     // on verbatim after a colon, not into an argument list.
-    {"gen", [](PipeMessage& m) { return queued("gen:" + m.text, ""); }},
-    {"setup", [](PipeMessage& m) { return queued("setup:" + m.text, "True"); }},
-    {"set", [](PipeMessage& m) { return queued("set(" + m.text + ")\n", "True"); }},
-    {"run", [](PipeMessage& m) { return shell().operations().answerRun("run(" + m.text + ")\n"); }},
-    {"ask", [](PipeMessage& m) { return std::string(shell().operations().answerAsk(m.text) ? "1" : "0"); }},
-    {"job", [](PipeMessage& m) { return m.text; }},
+    {"gen", [](Request& r) { return queued("gen:" + r.message.text, r.run, ""); }},
+    {"setup", [](Request& r) { return queued("setup:" + r.message.text, r.run, "True"); }},
+    {"set", [](Request& r) { return queued("set(" + r.message.text + ")\n", r.run, "True"); }},
+    {"run", [](Request& r) { return shell().operations().answerRun("run(" + r.message.text + ")\n"); }},
+    {"ask",
+     [](Request& r) { return std::string(shell().operations().answerAsk(r.message.text, r.run.answer) ? "1" : "0"); }},
+    {"job", [](Request& r) { return r.message.text; }},
     {"bitmap", serveBitmap},
     {"vis", serveVis},
 };
 
 /// Every request gets a reply, because its sender waits for one.
-void handlePipeRequest(LocalServer::Call call)
+void handlePipeRequest(LocalServer::Call call, const RunTarget& run)
 {
-    const ScopedValue serving(caller, &call.connection);
-    PipeMessage request = parsePipeMessage(call.message);
+    Request request{parsePipeMessage(call.message), call.connection, run};
     std::string text;
-    if (const auto known = std::ranges::find(requestWords, request.word, &RequestWord::word);
+    if (const auto known = std::ranges::find(requestWords, request.message.word, &RequestWord::word);
         known != std::end(requestWords))
         text = known->serve(request);
     else
-        printOutf("!missing: %s\n", request.word);
-    sendCmdPipe(fmt::format("{} {} {} {} {}", replyWord, request.a, request.b, request.c, text));
+        printOutf("!missing: %s\n", request.message.word);
+    const PipeMessage& reply = request.message;
+    call.connection.send(fmt::format("{} {} {} {} {}", replyWord, reply.a, reply.b, reply.c, text));
 }
 
 } // namespace
 
 bool openRequestPipe()
 {
-    if (requestPipe)
+    PythonLink& link = pythonLink();
+    if (link.requestPipe)
         return true;
     const std::string path = joinPath(privateFolder(), "TavRikInPipe");
     auto server = LocalServer::listen(path);
@@ -93,37 +91,36 @@ bool openRequestPipe()
         printOutf("!Unable to open the request pipe %s.\n", path);
         return false;
     }
-    requestPipe.reset(new RequestPipe{std::move(*server)});
-    QObject::connect(&requestPipe->arrivals, &QSocketNotifier::activated, servePipeRequests);
+    link.requestPipe.reset(new RequestPipe{std::move(*server)});
+    // A request that arrives while the window waits for no interpreter comes from a thread of Python's own.
+    QObject::connect(&link.requestPipe->arrivals, &QSocketNotifier::activated,
+                     [] { servePipeRequests(shell().operations().runTarget()); });
     setenv(pipeVariable, path.c_str(), 1);
     return true;
 }
 
 void closeRequestPipe()
 {
-    requestPipe.reset();
+    pythonLink().requestPipe.reset();
 }
 
 int requestPipeDescriptor()
 {
-    return requestPipe ? requestPipe->server.descriptor() : -1;
+    const auto& pipe = pythonLink().requestPipe;
+    return pipe ? pipe->server.descriptor() : -1;
 }
 
-void servePipeRequests()
+void servePipeRequests(const RunTarget& run)
 {
     // A Python thread that calls in a loop must not keep the window to itself.
     constexpr int mostAtOnce = 16;
-    for (int served = 0; requestPipe && served < mostAtOnce; ++served) {
-        auto call = requestPipe->server.take();
+    const auto& pipe = pythonLink().requestPipe;
+    for (int served = 0; pipe && served < mostAtOnce; ++served) {
+        auto call = pipe->server.take();
         if (!call)
             return;
-        handlePipeRequest(std::move(*call));
+        handlePipeRequest(std::move(*call), run);
     }
-}
-
-bool sendCmdPipe(std::string_view text)
-{
-    return caller && caller->send(text);
 }
 
 } // namespace tavrik

@@ -31,14 +31,21 @@ class Operations {
 public:
     virtual ~Operations() = default;
 
-    /// Runs one operation line, such as "gen(load,df)".
-    virtual bool execVqzt(std::string_view line) = 0;
+    /// Runs one operation line, such as "gen(load,df)", for the run that it belongs to: a line that a script queued
+    /// belongs to that script's run, and writes where it writes.
+    virtual bool execVqzt(std::string_view line, const RunTarget& run) = 0;
+
+    /// The run whose operations are being carried out: that of the operation line or the element program that runs
+    /// now; while none does, a run that writes to the Trace. The named commands, and a script that the words start
+    /// without a target of their own, read it here, as they are called with no word of the run that wants them.
+    virtual const RunTarget& runTarget() const = 0;
 
     /// Runs the line of a `tr.run` call, such as "run(get,AA3,)", and returns its result text.
     virtual std::string answerRun(std::string_view line) = 0;
 
-    /// The answer to `tr.ask` for trflip, trplot, trlist, tryes or trno; false for any other word.
-    virtual bool answerAsk(std::string_view word) = 0;
+    /// The answer to `tr.ask` for trflip, trplot, trlist, tryes or trno, asked by a run that was started with
+    /// `answer`; false for any other word.
+    virtual bool answerAsk(std::string_view word, DialogAnswer answer) = 0;
 
     /// Applies a property, settings or set word.
     virtual bool execInset(std::string_view word, std::string_view value = {}, int number = 0) = 0;

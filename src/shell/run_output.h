@@ -19,9 +19,16 @@ constexpr RunOutput runOutputFor(HitZone zone)
 /// The button of the Description dialog that started a run; its program asks for it as "tryes" and "trno".
 enum class DialogAnswer { None, Yes, No };
 
+/// What a run passes on to what it starts: the operations that its Python queues, the scripts and element programs
+/// that those run, and the `tr` calls that it makes.
+struct RunTarget {
+    RunOutput output = RunOutput::Trace;
+    DialogAnswer answer = DialogAnswer::None;
+};
+
 /// What a run of an element's program carries from whoever starts it.
 struct ProgramOptions {
-    std::optional<RunOutput> output; ///< none: where the run in progress writes, or the Trace while none runs
+    std::optional<RunOutput> output; ///< none: that of the operations being run (`Operations::runTarget`)
     bool echo = false;               ///< first prints the Python that the program expands to
     std::string* xFrame = nullptr;   ///< learns the DataFrame that the program's X stood for, when it stood for one
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/operations.h"
+#include "shell/run_output.h"
 #include "shell/shell.h"
 #include "shell/state.h"
 #include "shell/view_kind.h"
@@ -11,25 +12,29 @@
 
 namespace tavrik {
 
-enum class Cmd : int;  // shell/commands.h
-struct Calculator;     // automata/calc_state.h
-struct CanvasGeometry; // diagrams/geometry.h
-struct DataSlots;      // data/data_slots.h
-class Document;        // documents/document.h
-struct Documents;      // elements/documents.h
-enum class EditEnd;    // shell/edit_buffer.h
-struct Interaction;    // diagrams/interaction.h
-struct PanelViewState; // shell/panel_view_state.h
-struct Settings;       // shell/settings.h
+enum class Cmd : int;   // shell/commands.h
+struct Calculator;      // automata/calc_state.h
+struct CanvasGeometry;  // diagrams/geometry.h
+struct DataSlots;       // data/data_slots.h
+class Document;         // documents/document.h
+struct Documents;       // elements/documents.h
+enum class EditEnd;     // shell/edit_buffer.h
+struct Interaction;     // diagrams/interaction.h
+struct PanelViewState;  // shell/panel_view_state.h
+struct PythonLink;      // pylink/python_link.h
+struct Settings;        // shell/settings.h
+struct RuleInterpreter; // automata/interpreter.h
 
 /// What may travel with a command.
 struct CommandArgument {
     CommandArgument() = default;
     CommandArgument(int value) : number(value) {}                  // NOLINT(google-explicit-constructor)
     CommandArgument(std::string value) : text(std::move(value)) {} // NOLINT(google-explicit-constructor)
+    CommandArgument(int value, RunOutput runOutput) : number(value), output(runOutput) {}
 
     int number = 0;
     std::string text;
+    RunOutput output = RunOutput::Trace; ///< where a run that the command starts writes
 };
 
 /// The frame, or a view that receives commands. A command is a direct call that is finished when it returns.
@@ -82,10 +87,15 @@ public:
     virtual Settings& settings() = 0;
     /// The program's calculator, whose shown name, registers and random numbers go on from one formula to the next.
     virtual Calculator& calculator() = 0;
+    /// The program's rule interpreter, whose run that waits at a panel outlives the call that started it.
+    virtual RuleInterpreter& ruleInterpreter() = 0;
     /// The documents open in the workbench, with the one that the diagram canvas shows.
     virtual Documents& documents() = 0;
     /// The sheets open in the workbench, with the one that the sheet routines work on.
     virtual DataSlots& dataSlots() = 0;
+    /// The link to the Python interpreters: their channels, the request pipe, the lines that `tr` queued and the runs
+    /// in progress.
+    virtual PythonLink& pythonLink() = 0;
 
     /// Draws the panel view or a canvas at once.
     virtual void redraw(Pane pane) = 0;

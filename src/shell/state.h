@@ -7,9 +7,16 @@
 #include "shell/geometry.h"
 #include "shell/view_kind.h"
 
+#include <QPointer>
+#include <QString>
+
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
+
+class QMenu;
+class QMenuBar;
 
 namespace tavrik {
 
@@ -32,6 +39,22 @@ struct LastTool {
     std::string name; ///< "Pad" or "Formula" with its editor, or "Panel" with its panel
     int editor = 0;
     int panel = 0;
+};
+
+/// What the Find dialog read last, which the next one starts from, over whichever document it opens.
+struct FindMemory {
+    QString text;
+    QString replacement;
+    bool matchCase = false;
+    bool wholeWord = false;
+};
+
+/// The menus of the venues in the frame's menu bar, before its HELP menu.
+struct VenueMenuState {
+    QPointer<QMenuBar> bar; ///< the frame's, set as the frame makes it
+    std::vector<QPointer<QMenu>> menus;
+    /// The document step at which the menus were built, so that they are built again only after an edit.
+    unsigned builtAtStep = 0;
 };
 
 /// The frame's state of its views. The frame owns one, and a test's shell its own; the rooms below reach it as
@@ -65,6 +88,8 @@ struct FrameState {
     /// What the caption shows for the Depend view.
     std::string dependTitle;
 
+    VenueMenuState venueMenus;
+
     /// The view for which the FILE menu was built last. Emptying it makes the next setFileMenu rebuild.
     std::string fileMenuView;
     /// The editor for which the FILE menu of the Pad view was built.
@@ -78,6 +103,8 @@ struct FrameState {
 
     /// The number of the last "typepad" gen word.
     int typeMode = 0;
+
+    FindMemory lastFind;
 
     /// False until the deferred start-up has reached the Python link. Until then the toolbars and the document menus
     /// hold back what needs Python.

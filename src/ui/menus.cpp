@@ -1,6 +1,7 @@
 #include "ui/menus.h"
 
 #include "elements/messages.h"
+#include "shell/commands.h"
 #include "shell/qt_text.h"
 #include "ui/icons.h"
 
@@ -35,6 +36,14 @@ QAction* addCommand(QMenu& menu, CommandTarget& target, Cmd id, std::string_view
     setCommandId(*action, id);
     QObject::connect(action, &QAction::triggered, action, [&target, id] { sendCommand(target, id); });
     return action;
+}
+
+void addClipboardItems(QMenu& menu, CommandTarget& owner, std::string_view indent)
+{
+    const std::string prefix(indent);
+    addCommand(menu, owner, Cmd::CutButton, prefix + "Cut", "menu_cut");
+    addCommand(menu, owner, Cmd::CopyButton, prefix + "Copy", "menu_copy");
+    addCommand(menu, owner, Cmd::PasteButton, prefix + "Paste", "menu_paste");
 }
 
 void sendCommand(CommandTarget& target, Cmd id)

@@ -23,6 +23,9 @@ QString literalCaption(std::string_view text);
 QAction* addCommand(QMenu& menu, CommandTarget& target, Cmd id, std::string_view text, std::string_view icon = {});
 void addCommands(QMenu& menu, CommandTarget& target, std::span<const MenuItem> items);
 
+/// Adds Cut, Copy and Paste for the text being edited. Each caption follows `indent`.
+void addClipboardItems(QMenu& menu, CommandTarget& owner, std::string_view indent = {});
+
 /// Sends the command of a menu item or button. One that the target does not know is reported in red, since the
 /// user chose it and nothing happened.
 void sendCommand(CommandTarget& target, Cmd id);

@@ -2,6 +2,7 @@
 // while it works.
 
 #include "data/data_slots.h"
+#include "platform/files.h"
 #include "platform/paths.h"
 #include "pylink/python_literal.h"
 #include "shell/clipboard.h"
@@ -73,8 +74,8 @@ protected:
 };
 
 // A column command went through all the rows of the sheet without a word, and held the window unpainted for two
-// seconds of a million rows, as Copy Rows, Paste Rows and Cleanup Dataset did for some tenths; each says how far it
-// has come, and the window paints meanwhile.
+// seconds of a million rows, as Copy Rows, Paste Rows and Cleanup Dataset did for some tenths and saving the sheet
+// for seconds; each says how far it has come, and the window paints meanwhile.
 TEST_F(BigSheets, EachCommandOfAMillionRowsDoesWhatItSaysWhileTheWindowPaints)
 {
     // The sanitizer build takes a tenth, as it is many times slower; a notice comes every 8192 rows in both.
@@ -110,6 +111,30 @@ TEST_F(BigSheets, EachCommandOfAMillionRowsDoesWhatItSaysWhileTheWindowPaints)
             }
         }
     };
+    // Saving the sheet goes through all its rows as well, as CSV text and as a dataset file.
+    const std::string savedCsv = joinPath(dataRoot(), "saved.csv");
+    const std::string savedDataset = joinPath(dataRoot(), "saved.vqzt");
+    const Case saveCases[] = {
+        {"Saving the sheet", rows + 1,
+         [&] {
+             expectFileDialog(savedCsv);
+             pickMenu({"FILE", "Save Dataset As..."});
+         },
+         "", ""},
+        {"Saving the sheet", rows + 1,
+         [&] {
+             expectFileDialog(savedDataset);
+             pickMenu({"FILE", "Save Spreadsheet Overlay As..."});
+         },
+         "", ""},
+    };
+    run(saveCases);
+    EXPECT_EQ(readTextFile(savedCsv), readTextFile(path));
+    EXPECT_TRUE(readTextFile(savedDataset)
+                    .value_or("")
+                    .ends_with(fmt::format("\t\t<vqzt rl=\"55\" id=\"{0},{0},{1},t{0}\"/>\n\t</vqzt>\n</vqzt>\n", last,
+                                           last * 7 % 1000)));
+
     const Case columnCases[] = {
         {"Copying the column", rows + 1,
          [this, &column] {

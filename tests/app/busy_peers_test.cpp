@@ -7,6 +7,7 @@
 #include "pylink/channel.h"
 #include "pylink/client.h"
 #include "pylink/interpreters.h"
+#include "pylink/python_link.h"
 #include "shell/shell.h"
 #include "support/canvas_test.h"
 #include "ui/dialogs.h"
@@ -53,7 +54,7 @@ protected:
     static void leaveRunning(std::string_view statement)
     {
         constexpr std::chrono::milliseconds moment{300};
-        const ScopedValue impatient(exchangeLimits.reply, moment);
+        const ScopedValue impatient(pythonLink().limits.reply, moment);
         EXPECT_EQ(evalText(statement), "");
         EXPECT_THAT(traceErrors(), HasSubstr("has not answered in time and is still busy"));
     }

@@ -3,6 +3,7 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/text.h"
+#include "pylink/python_literal.h"
 #include "support/canvas_test.h"
 #include "support/diagram_text.h"
 
@@ -233,8 +234,9 @@ TEST_F(CalculatorNumbers, EigenvaluesOfHugeAndTinyEntriesKeepTheirImaginaryParts
             EXPECT_NEAR(parseDouble(found).value_or(0) / expected, 1, 1e-12) << a << ": " << shown << numpy;
 
         const std::string vectors = runFormulas({"print(vec(" + matrix + "))"});
-        EXPECT_THAT(vectors, HasSubstr("Print: [1.,0.;0.,1.]")) << a << " gives the pair of columns (1, i)";
-        EXPECT_EQ(traceErrors(), "Print: [1.,0.;0.,1.]\n") << vectors;
+        // eig lists a - ai first, whose vector is (1, -i)
+        EXPECT_THAT(vectors, HasSubstr("Print: [1.,0.;0.,-1.]")) << a << " gives the pair of columns (1, -i)";
+        EXPECT_EQ(traceErrors(), "Print: [1.,0.;0.,-1.]\n") << vectors;
     }
 
     // Larger matrices are iterated on, which squares their entries: a matrix times 10^300 or 10^-300 has its values
@@ -565,11 +567,63 @@ TEST_F(CalculatorNumbers, MatricesGiveNumpysNumbersOrARedLine)
     EXPECT_EQ(traceErrors(), "Print: 6.6613381477509392425e-016\nSingular: can not resolve.\n"
                              "Singular: can not resolve.\nSingular: can not resolve.\n")
         << singular;
+    // det took a matrix of infinite entries, as no other matrix function does, and printed -inf where numpy gives nan
+    const std::string infinite =
+        runFormulas({"A=[1,2;3,4]*10^308", "print(det(A))", "print(det([1,10^400;0,1]))", "print(det([2,0;0,3]))"});
+    EXPECT_EQ(traceErrors(),
+              "Matrix entries must be finite numbers.\nMatrix entries must be finite numbers.\nPrint: 6.\n")
+        << infinite;
     const std::string nearly = runFormulas({"print(inv([1,1;1,1.00000000000001]))"});
     EXPECT_EQ(traceErrors(), "Matrix is close to singular (reciprocal condition 2.5e-15): the results may be "
                              "inaccurate.\nPrint: [100079991719345.35938,-100079991719344.35938;"
                              "-100079991719344.35938,100079991719344.35938]\n")
         << nearly;
+}
+
+// vec and eig found the same values in different orders, so that column j of vec was the vector of another value than
+// row j of eig, and A*V differed from V times the values by a third of A. A complex pair takes two columns: the real
+// and the imaginary part of the first value's vector.
+TEST_F(CalculatorNumbers, EachEigenvectorBelongsToTheValueThatEigListsInItsPlace)
+{
+    const auto unbroken = [](std::string text) {
+        for (std::size_t at; (at = text.find("\u200b")) != std::string::npos;)
+            text.erase(at, 3);
+        return text;
+    };
+    for (const int n : {2, 6, 20, 40}) {
+        // a rotation, then random matrices, which have complex pairs and real values mixed
+        const std::string literal =
+            n == 2 ? "[0,-1;1,0]"
+                   : unbroken(python(
+                         fmt::format("import numpy as np\na = np.random.default_rng({0}).standard_normal(({0}, {0}))\n"
+                                     "print('[' + ';'.join(','.join(repr(float(v)) for v in row) for row in a) + ']')",
+                                     n)));
+        const std::string trace = unbroken(runFormulas({"A=" + literal + ";print(eig(A));print(vec(A))"}));
+        std::vector<std::string> printed;
+        for (std::size_t at = trace.find("Print: ["); at != std::string::npos; at = trace.find("Print: [", at + 1))
+            printed.push_back(trace.substr(at + 8, trace.find(']', at) - at - 8));
+        ASSERT_EQ(printed.size(), 2U) << n << traceErrors();
+        const std::string files[] = {writeDataFile("a.txt", literal), writeDataFile("e.txt", printed[0]),
+                                     writeDataFile("v.txt", printed[1])};
+        const std::string residual = python(fmt::format(
+            "import numpy as np, re\n"
+            "def m(path):\n"
+            "    text = re.sub(r'[\\s\\[\\]\\u200b]', '', open(path, encoding='utf-8').read())\n"
+            "    return np.array([[float(v) for v in row.split(',')] for row in text.split(';')])\n"
+            "a, e, v = m({}), m({}), m({})\n"
+            "values = e[:, 0] + 1j * e[:, 1]\nvectors = v.astype(complex)\nj = 0\n"
+            "while j < len(values):\n"
+            "    if values[j].imag != 0:\n"
+            "        vectors[:, j] = v[:, j] + 1j * v[:, j + 1]\n"
+            "        vectors[:, j + 1] = np.conj(vectors[:, j])\n"
+            "        j += 1\n"
+            "    j += 1\n"
+            "worst = max(np.linalg.norm(a @ x - l * x) / np.linalg.norm(x) for l, x in zip(values, vectors.T))\n"
+            "print(worst / np.linalg.norm(a) < 1e-12, np.allclose(np.sort_complex(values), "
+            "np.sort_complex(np.linalg.eigvals(a)), rtol=1e-12, atol=1e-12 * np.linalg.norm(a)))",
+            pythonLiteral(files[0]), pythonLiteral(files[1]), pythonLiteral(files[2])));
+        EXPECT_EQ(residual, "True True") << n << ": " << trace.substr(0, 3000);
+    }
 }
 
 TEST_F(CalculatorNumbers, AStraySemicolonIsNamedWhereItStands)

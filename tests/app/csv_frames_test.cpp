@@ -15,6 +15,7 @@
 #include <array>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 #include <array>
 #include <cstdio>
@@ -52,11 +53,12 @@ protected:
 };
 
 // A file's DataFrame and its sheet's measures are gathered while its rows are made; they must be what the sheet
-// itself gives, for every way in which a field can be written. Opening the file again reads it before the old rows
-// go, and then makes the new ones from their nodes.
+// itself gives, for every way in which a field can be written. Opening a short file again makes its rows beside the
+// old ones, whose nodes the next opening takes, so that the store grows no further.
 TEST_F(CsvFrames, AFileGivesTheFrameAndWidthsOfItsSheetAlsoWhenItIsOpenedAgain)
 {
     const std::string path = writeHomeFile("fields.csv", hostileCsv());
+    std::optional<std::size_t> reopenedSize;
     for (const std::string_view opening : {"first", "second"}) {
         ASSERT_EQ(open(path), "fields");
         const Measures gathered = measures();
@@ -72,7 +74,12 @@ TEST_F(CsvFrames, AFileGivesTheFrameAndWidthsOfItsSheetAlsoWhenItIsOpenedAgain)
             "(5006, 6) True True [\"'007'\", \"'$/x = 1'\", \"'-2'\", \"'3'\"]")
             << opening;
         ASSERT_TRUE(openCsvFile(path));
-        EXPECT_LT(nodeStore.size(), storeSize + storeSize / 100) << "the new rows take the nodes of the old";
+        EXPECT_LT(nodeStore.size(), 2 * storeSize) << "the old rows are let go";
+        if (reopenedSize) {
+            EXPECT_LT(nodeStore.size(), *reopenedSize + *reopenedSize / 100)
+                << "the new rows take the nodes of the old";
+        }
+        reopenedSize = nodeStore.size();
     }
 
     python("tr.gen.load(gathered)"); // its index comes first, where the file had the rows' numbers

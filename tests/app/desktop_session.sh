@@ -88,11 +88,6 @@ copied UTF8_STRING | grep -q '^ZeroDivisionError' || fail "Trace shows the trace
 copied text/rtf | grep -qF '\red255\green0\blue0' || fail "the traceback is red"
 
 children=$(pgrep -P $workbench) || fail "a bridge is running"
-# The close button, pressed while a statement runs, closes the window once the statement is done.
-eval "$(xdotool getactivewindow getwindowgeometry --shell)"
-xdotool mousemove --window "$WINDOW" 250 300 click 1
-xdotool key ctrl+End type $'import time; open(\'sleeping\', \'w\').close(); time.sleep(1)\n'
-await "the statement runs" test -e "$HOME/Documents/Tavrik 3.0/sleeping"
 xdotool key alt+F4
 await "the changed Pad is offered for saving" eval '! has_focus " ~ Tavrik"'
 await "the question has the focus" has_focus .

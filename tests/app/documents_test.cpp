@@ -158,6 +158,38 @@ TEST_F(Documents, AFileIsSavedBackInTheEncodingItWasReadIn)
     EXPECT_FALSE(pad().doc().isModified());
 }
 
+TEST_F(Documents, TheToolbarRunsAPadIntoTheTraceOrTheReportWithWhatItsOperationsWrite)
+{
+    python("d = pd.DataFrame({'column': [7]})");
+    clearTrace();
+    shell().showPane(Pane::Report);
+    editor(Pane::Report).clear();
+    shell().showPane(Pane::Pad3);
+    pad().setSource("print(6*7)\ntr.gen.table(d)\n");
+    shell().command(Cmd::Methods);
+    EXPECT_THAT(trace(), testing::AllOf(HasSubstr("42"), HasSubstr("column")));
+    EXPECT_EQ(text(Pane::Report), "");
+
+    clearTrace();
+    shell().command(Cmd::Execute);
+    EXPECT_THAT(text(Pane::Report), testing::AllOf(HasSubstr("42"), HasSubstr("column")));
+    EXPECT_EQ(traceErrors(), "");
+    EXPECT_THAT(trace(), Not(HasSubstr("column")));
+
+    // An SQL Pad's statements follow the toolbar too.
+    pad().setSource("");
+    expectPopup({"SQL"});
+    rightClick(pad(), {});
+    type(pad(), "connect\ncreate table t(a)\ninsert into t values(5)\ncommit\n");
+    editor(Pane::Report).clear();
+    pad().setSource("select a*11 from t");
+    shell().command(Cmd::Execute);
+    EXPECT_THAT(text(Pane::Report), HasSubstr("(55,)"));
+    clearTrace();
+    shell().command(Cmd::Methods);
+    EXPECT_THAT(traceLines(), ElementsAre("(55,)"));
+}
+
 TEST_F(Documents, PastedTranscriptsLoseTheirPrompts)
 {
     setClipboardText(">>> a=1\n>>> a\n1\n>>> b=2");

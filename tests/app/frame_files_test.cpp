@@ -79,7 +79,8 @@ tr_plain['random'] = pd.DataFrame({
 print(len(tr_plain))
 )";
 
-// Frames that to_csv writes in its own way, or that the file cannot hold.
+// Frames that to_csv writes in its own way, that the file cannot hold, or that to_csv writes sooner, as a wide frame of
+// few rows.
 constexpr std::string_view otherFrames = R"(import datetime
 tr_other = {
     'odd_offset': pd.DataFrame({'d': pd.to_datetime(['2024-01-02 03:04:05']).tz_localize(
@@ -93,6 +94,7 @@ tr_other = {
     'two_level_index': pd.DataFrame({'a': [1, 2]}, index=pd.MultiIndex.from_tuples([(1, 'x'), (2, 'y')])),
     'two_level_names': pd.DataFrame([[1, 2]], columns=pd.MultiIndex.from_tuples([('a', 'x'), ('a', 'y')])),
     'zero_character': pd.DataFrame({'t': ['a', 'b\0c']}),
+    'wide_few_rows': pd.DataFrame([list(range(300))] * 2),
 }
 print(len(tr_other))
 )";
@@ -187,7 +189,7 @@ TEST_F(FrameFiles, APlainFrameGivesTheTextThatToCsvWrites)
 // Other frames are written by to_csv as before, and a frame that to_csv cannot write fails as it did.
 TEST_F(FrameFiles, AnyOtherFrameIsWrittenByToCsv)
 {
-    ASSERT_EQ(python(otherFrames), "10");
+    ASSERT_EQ(python(otherFrames), "11");
     for (const std::string& name : frameNames("tr_other")) {
         const std::string frame = fmt::format("tr_other[{}]", pythonLiteral(name));
         EXPECT_FALSE(madeText("write_frame_file(" + frame + ", {})").first) << name;

@@ -98,7 +98,7 @@ TEST_F(GenWords, TypepadTypesIntoThePadThatCallsIt)
 
     // Typed into the Pad from elsewhere, the keys arrive at once.
     clearTrace();
-    EXPECT_TRUE(shell().operations().execVqzt("gen(typepad,print(6*7)\n)"));
+    EXPECT_TRUE(shell().operations().execVqzt("gen(typepad,print(6*7)\n)", {}));
     EXPECT_THAT(text(Pane::Pad1), testing::EndsWith("print(6*7)\n"));
     EXPECT_EQ(trim(trace()), "42");
 

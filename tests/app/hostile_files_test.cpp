@@ -6,6 +6,7 @@
 #include "platform/scope.h"
 #include "pylink/channel.h"
 #include "pylink/client.h"
+#include "pylink/python_link.h"
 #include "shell/shell.h"
 #include "shell/view_kind.h"
 #include "support/app_test.h"
@@ -102,10 +103,7 @@ TEST_F(HostileFiles, AFileOfMoreLinesThanTheLayoutTakesIsRefusedAndTheDocumentKe
     // is printed, so the Report takes what of it fits.
     shell().showPane(Pane::Report);
     editor(Pane::Report).setPlainText("kept");
-    {
-        const RunScope toReport(RunOutput::Report);
-        python("print('\\n' * 400000 + 'last')");
-    }
+    python("print('\\n' * 400000 + 'last')", RunOutput::Report);
     EXPECT_THAT(text(Pane::Report), AllOf(EndsWith("kept"), Not(HasSubstr("last"))));
     EXPECT_THAT(trace(), HasSubstr("last"));
     EXPECT_EQ(python("print(6*7)"), "42");
@@ -121,7 +119,7 @@ TEST_F(HostileFiles, AWorkbookThatIsNoFileIsRefusedAndPythonGoesOn)
     ASSERT_FALSE(makeFolders(folder));
 
     constexpr std::chrono::milliseconds moment{2000};
-    const ScopedValue impatient(exchangeLimits, ExchangeLimits{moment, moment, moment});
+    const ScopedValue impatient(pythonLink().limits, ExchangeLimits{moment, moment, moment});
     loadInto(Pane::Sheet, "Load Dataset...", pipe);
     dropFiles({folder});
     EXPECT_THAT(traceErrors(), AllOf(HasSubstr("Cannot read the workbook \"" + pipe + "\""),

@@ -10,6 +10,7 @@
 #include "pylink/client.h"
 #include "shell/shell.h"
 #include "support/app_test.h"
+#include "support/peak_memory.h"
 #include "ui/views.h"
 
 #include <QCoreApplication>
@@ -18,6 +19,8 @@
 #include <fmt/format.h>
 
 #include <cstdio>
+#include <fstream>
+#include <unistd.h>
 
 namespace tavrik::test {
 namespace {
@@ -150,6 +153,27 @@ TEST_F(LongOutputs, TheWindowPaintsWhileALongOutputGoesIn)
     }
     EXPECT_THAT(text(Pane::Trace), testing::StartsWith("Earlier output was dropped: "));
     EXPECT_THAT(text(Pane::Report), testing::StartsWith("0\n1\n2\n"));
+}
+
+// The Trace keeps only its latest lines, but the undo steps of what it was given, and the text that Qt keeps for them,
+// held every line that a run had printed: 40 MB more for each 200,000 lines, for as long as the program ran.
+TEST_F(LongOutputs, TheTraceLetsGoOfTheLinesThatItDrops)
+{
+    if (!peaksAreTheProgramsOwn)
+        GTEST_SKIP() << "the sanitizer keeps freed memory back";
+    const auto residentKilobytes = [] {
+        long pages = 0, resident = 0;
+        std::ifstream("/proc/self/statm") >> pages >> resident;
+        return resident * (sysconf(_SC_PAGESIZE) / 1024);
+    };
+    long afterFirst = 0;
+    for (int round = 0; round < 6; ++round) {
+        runScript("for i in range(200000): print('line', i, 'of a long run of output')\n");
+        if (round == 0)
+            afterFirst = residentKilobytes();
+    }
+    EXPECT_THAT(traceLines().back(), HasSubstr("line 199999 of a long run"));
+    EXPECT_LT(residentKilobytes() - afterFirst, 50'000) << "kB held after five more runs";
 }
 
 // A statement over the runner's limit was refused with "Oversize line" alone, which said neither which statement,

@@ -1,4 +1,5 @@
 #include "busy_bar_presses.h"
+#include "documents/view/document_panes.h"
 #include "documents/view/guide_window.h"
 #include "documents/view/pad_window.h"
 #include "documents/view/report_window.h"
@@ -28,6 +29,7 @@
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <thread>
 #include <unistd.h>
 
 namespace tavrik::test {
@@ -219,6 +221,37 @@ TEST_F(NothingLost, APadThatEndsBlocksOrLoopsLeavesTheWorkbenchUsable)
     EXPECT_TRUE(savePadAs(joinPath(dataRoot(), "after loop.py")));
 }
 
+// When the display goes, each changed document is kept in a file named for its window and its own file. A file name
+// near the longest that a folder takes made that name too long, and the document was not kept.
+TEST_F(NothingLost, WorkKeptWhenTheDisplayGoesFitsAFolderWhateverTheFileIsCalled)
+{
+    const std::string name = std::string(240, 'n') + "\u00e9\u00e9\u00e9\u00e9\u00e9.py"; // 253 bytes
+    const std::string path = writeDataFile(name, "print('old')\n");
+    pad().doc().setModified(false);
+    expectFileDialog(path);
+    pickMenu({"FILE", "Load PAD from source file..."});
+    ASSERT_EQ(pad().text(), "print('old')\n");
+    type(pad(), "# changed\n");
+    const std::string folder = folderOf(writeDataFile("Recovered/now/placeholder", ""));
+    const std::vector<std::string> kept = keepChangedWork(folder);
+    ASSERT_EQ(kept.size(), 1U) << "the Pad is kept";
+    EXPECT_EQ(readFile(kept[0]), pad().text());
+    EXPECT_LE(fileNameOf(kept[0]).size(), 255U);
+    EXPECT_THAT(fileNameOf(kept[0]), AllOf(StartsWith("Pad 3 - nnn"), EndsWith(".py")));
+    EXPECT_TRUE(isValidUtf8(fileNameOf(kept[0])));
+}
+
+// The embedded Python lives in the workbench's process, and os._exit in a Pad ended it there and then, with every
+// unsaved Pad. It ends the statement, as exit() does; a process that the statement forks still ends by it.
+TEST_F(NothingLost, OsExitInAPadEndsTheStatementAndNotTheWorkbench)
+{
+    EXPECT_THAT(python("import os\nos._exit(3)"), HasSubstr("SystemExit: os._exit would end the workbench"));
+    EXPECT_TRUE(window().isVisible());
+    EXPECT_EQ(python("child = os.fork() or os._exit(7)\nprint(os.waitpid(child, 0)[1] >> 8)"), "7");
+    EXPECT_EQ(python("print(6*7)"), "42");
+    EXPECT_TRUE(savePadAs(joinPath(dataRoot(), "after exit.py")));
+}
+
 // While a statement runs, descriptor 2 of the workbench goes into Python's output pipe too, and a warning that Qt
 // wrote there from the window's thread, while a thread of the statement kept the pipe full, waited for ever on the
 // reader, which waited on the window.
@@ -281,7 +314,7 @@ TEST_F(NothingLost, TwoWindowsOfOneFileDoNotSaveOverEachOtherUnasked)
 
 TEST_F(NothingLost, AKilledBridgeIsReportedAndCanBeRestarted)
 {
-    ASSERT_GT(interpTable.size(), 1U) << "a bridge was built";
+    ASSERT_GT(interpreters().size(), 1U) << "a bridge was built";
     settings().padInterp.fill(1);
     const std::string pid = python("print(os.getpid())");
     ASSERT_THAT(pid, MatchesRegex("[0-9]+"));
@@ -327,6 +360,33 @@ TEST_F(NothingLost, ASignalToEndAsksAboutUnsavedWorkAsTheCloseButtonDoes)
     expectButton("No");
     ASSERT_EQ(kill(getpid(), SIGTERM), 0);
     EXPECT_TRUE(waitUntil([this] { return !window().isVisible(); })) << "the user let the Pad go";
+}
+
+// A request to end that came while a statement ran was swallowed by the wait: the statement ran on, and when it was
+// done the program went on as if nothing had been asked. It now stops the statement and then asks, as the close
+// button does.
+TEST_F(NothingLost, ASignalToEndWhileAStatementRunsStopsItAndAsks)
+{
+    const std::string running = joinPath(dataRoot(), "running");
+    std::thread sender([&running] {
+        while (!fileExists(running))
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        kill(getpid(), SIGTERM);
+    });
+    std::string question;
+    expectDialog([&question](QDialog& dialog) {
+        question = dialog.findChild<QLabel*>("qt_msgbox_label")->text().toStdString();
+        pressButton(dialog, "Cancel");
+    });
+    const std::string shown = python("import time\nopen(" + pythonLiteral(running) +
+                                     ", 'w').close()\nfor i in range(200): time.sleep(0.1)\nprint('ran on')");
+    sender.join();
+    EXPECT_THAT(shown, AllOf(HasSubstr("KeyboardInterrupt"), Not(HasSubstr("ran on"))));
+    EXPECT_TRUE(waitUntil([&question] { return !question.empty(); })) << "the request was lost";
+    EXPECT_THAT(question, HasSubstr("modified"));
+    EXPECT_TRUE(window().isVisible());
+    EXPECT_EQ(python("print(6*7)"), "42");
+    EXPECT_TRUE(savePadAs(joinPath(dataRoot(), "after stop.py")));
 }
 
 using TerminalJob = AppTest;
@@ -489,6 +549,23 @@ TEST_F(SecondWorkbench, BringsTheFirstForwardAndEnds)
     QCoreApplication::processEvents();
     EXPECT_FALSE(second.started());
     EXPECT_EQ(first_.state(), QProcess::Running);
+}
+
+// The first one ended while the question was open: Bring Forward said again and again that the window did not
+// answer, and the root could be had only read-only or by starting once more.
+TEST_F(SecondWorkbench, OwnsTheDataRootWhenTheFirstEndedWhileItAsked)
+{
+    expectDialog([this](QDialog& dialog) {
+        first_.kill();
+        first_.waitForFinished();
+        pressButton(dialog, "Bring Forward");
+    });
+    start(); // an unexpected message fails the test
+    EXPECT_EQ(python("print(6*7)"), "42");
+    settings().gateClearance = "second";
+    pickMenu({"EDIT", "Save Tavrik Configuration"});
+    EXPECT_EQ(traceErrors(), "");
+    EXPECT_THAT(settingsFile(), HasSubstr("second"));
 }
 
 TEST_F(SecondWorkbench, StartsAsTheOwnerOnceTheFirstWasKilled)

@@ -58,7 +58,7 @@ protected:
 
     static void gen(const std::string& arguments)
     {
-        EXPECT_TRUE(shell().operations().execVqzt("gen(" + arguments + ")"));
+        EXPECT_TRUE(shell().operations().execVqzt("gen(" + arguments + ")", {}));
     }
 };
 

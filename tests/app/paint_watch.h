@@ -26,13 +26,18 @@ public:
     int otherPaints = 0;
 
 protected:
+    static bool isNotice(const QString& text)
+    {
+        return text.startsWith(u"Loading ") || text.startsWith(u"Laying out ") || text.startsWith(u"Copying");
+    }
+
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         const auto* widget = qobject_cast<QWidget*>(watched);
         if (event->type() != QEvent::Paint || !widget || widget->window() != &window_)
             return false;
         const auto* label = qobject_cast<const QLabel*>(widget);
-        if (label && label->text().startsWith(u"Loading ")) {
+        if (label && isNotice(label->text())) {
             if (notices.empty() || notices.back() != label->text().toStdString())
                 notices.push_back(label->text().toStdString());
         } else {

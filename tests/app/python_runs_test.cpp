@@ -7,6 +7,7 @@
 #include "pylink/channel.h"
 #include "pylink/client.h"
 #include "pylink/interpreters.h"
+#include "pylink/python_link.h"
 #include "pylink/python_literal.h"
 #include "shell/flag_words.h"
 #include "shell/settings.h"
@@ -34,7 +35,7 @@ protected:
     void SetUp() override
     {
         start();
-        ASSERT_GT(interpTable.size(), 1U) << "a bridge was built";
+        ASSERT_GT(interpreters().size(), 1U) << "a bridge was built";
         settings().padInterp.fill(GetParam());
         // A bridge is primed by its first statement and then imports the libraries in the background, as the
         // embedded interpreter did during start().
@@ -135,7 +136,7 @@ TEST_P(PythonRuns, ALongStatementRunsOnAndIsNoFailureAndWhatIsTypedMeanwhileWait
     const std::string started = gate("typing");
     {
         // Questions still give up in time; a statement is waited for.
-        const ScopedValue impatient(exchangeLimits.reply, std::chrono::milliseconds(300));
+        const ScopedValue impatient(pythonLink().limits.reply, std::chrono::milliseconds(300));
         const BusyBarPresses user(window(), {Press::Key}, {started}, views().pads[0]);
         EXPECT_EQ(python("import time; " + opening(started) + "; time.sleep(1.5); r25 = 42"), "");
     }
@@ -153,8 +154,8 @@ TEST_P(PythonRuns, RestartEndsACallThatStopCannotInterrupt)
         python(opening(started) + "\nimport ctypes; ctypes.PyDLL(None).sleep(4)");
     }
     if (onBridge()) {
-        EXPECT_THAT(trace(), HasSubstr("The statement that the bridge to Python " + interpTable[1].version + " (" +
-                                       interpTable[1].path + ") was running was stopped by Restart."));
+        EXPECT_THAT(trace(), HasSubstr("The statement that the bridge to Python " + interpreters()[1].version + " (" +
+                                       interpreters()[1].path + ") was running was stopped by Restart."));
         EXPECT_THAT(python("z"), HasSubstr("NameError"));
     } else {
         // Its thread can't be ended: the restart follows once the call returns.
@@ -233,10 +234,11 @@ TEST_P(PythonRuns, ADeadBridgeIsReportedOncePerStatementAndMarkedInPythonCompone
     clearTrace();
     type(*views().pads[0], "print(1)\n");
     EXPECT_EQ(count(traceErrors(), "has ended"), 1U);
-    EXPECT_THAT(traceErrors(), HasSubstr("The bridge to Python " + interpTable[1].version + " (" + interpTable[1].path +
-                                         ") has ended, so it runs nothing: Restart in Python "
-                                         "Components (the toolbar's Control and Communications button) starts it "
-                                         "again."));
+    EXPECT_THAT(traceErrors(),
+                HasSubstr("The bridge to Python " + interpreters()[1].version + " (" + interpreters()[1].path +
+                          ") has ended, so it runs nothing: Restart in Python "
+                          "Components (the toolbar's Control and Communications button) starts it "
+                          "again."));
 
     pressTool("Control and Communications");
     pressTool("Python Components");

@@ -63,8 +63,7 @@ TEST_F(PythonApp, OutputTracebacksAndFiguresReachTheirDocuments)
     EXPECT_EQ(pictureCount(Pane::Trace), 1);
 
     const qsizetype before = pictureCount(Pane::Report);
-    const RunScope toReport(RunOutput::Report);
-    EXPECT_EQ(python(plot), "");
+    EXPECT_EQ(python(plot, RunOutput::Report), "");
     EXPECT_EQ(pictureCount(Pane::Report), before + 1);
     EXPECT_THAT(text(Pane::Report), Not(HasSubstr("Line2D")));
 }

@@ -164,7 +164,8 @@ TEST_F(Numerics, AgreeWithNumpyOnRandomAndIllConditionedMatrices)
         // Errors grow with the condition number; the bound keeps that and a margin.
         const double tolerance = 1e-12 * std::max(1.0, condition(sample.a, want(1)));
 
-        EXPECT_NEAR(matDeterminant(a), want(0)[0], tolerance * std::max(1.0, std::fabs(want(0)[0])) + 1e-300)
+        EXPECT_NEAR(matDeterminant(a).value_or(NAN), want(0)[0],
+                    tolerance * std::max(1.0, std::fabs(want(0)[0])) + 1e-300)
             << sample.name;
         expectClose(entries(matInverse(a)), want(1), tolerance, sample.name + " inverse");
 
@@ -342,7 +343,7 @@ TEST_F(Numerics, AgreeWithNumpyOnMatricesOfEverySizeAndKind)
             continue;
         }
         EXPECT_EQ(shell_.errors, "") << what;
-        const double det = matDeterminant(a);
+        const double det = matDeterminant(a).value_or(NAN);
         worst.note("det", n, std::fabs(det - v[3][0]) / std::fabs(v[3][0]));
         worst.note("inv", n, relativeError(entries(inverse), v[4]));
         worst.note("lu U", n, relativeError(entries(echelon), v[5]));

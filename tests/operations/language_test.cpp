@@ -29,25 +29,25 @@ TEST(Operations, WordsReachTheirFamilies)
     test::HeadlessShell shell;
     const auto workbench = makeWorkbenchOperations();
     Operations& operations = *workbench;
-    EXPECT_TRUE(operations.execVqzt("inset(Show Examples,True,3)"));
-    EXPECT_TRUE(operations.execVqzt("inset(setflag,'SF3_TOOLTIPS;,1)"));
+    EXPECT_TRUE(operations.execVqzt("inset(Show Examples,True,3)", {}));
+    EXPECT_TRUE(operations.execVqzt("inset(setflag,'SF3_TOOLTIPS;,1)", {}));
     EXPECT_TRUE(settings().sys5Flags.has(Sys5::ShowExamples) && settings().sys3Flags.has(Sys3::NoTooltips));
 
-    operations.execVqzt("setup:[Python,SQL]");
-    operations.execVqzt("set(user.editor)\n");
+    operations.execVqzt("setup:[Python,SQL]", {});
+    operations.execVqzt("set(user.editor)\n", {});
     EXPECT_THAT(settings().padLang, ElementsAre("Python", "SQL", "", ""));
     operations.execInset("tavrik.rect", "ffffff9c 64 zz 9");
     EXPECT_EQ(settings().frameRect, (Rect{-100, 100, 0, 0}));
     operations.execInset("user.szVenues", "a;;b;");
     EXPECT_THAT(settings().panelsToReopen, ElementsAre("a", "", "b"));
 
-    EXPECT_TRUE(operations.execVqzt("gen(toolbar2)"));
+    EXPECT_TRUE(operations.execVqzt("gen(toolbar2)", {}));
     EXPECT_EQ(shell.errors, "");
-    EXPECT_FALSE(operations.execVqzt("gen(Average)"));
-    EXPECT_FALSE(operations.execVqzt("inset(nonsense)"));
-    operations.execVqzt("set(nonsense,1)");
-    operations.execVqzt("inset(plotscale=,exit(),0)");
-    operations.execVqzt("foo(1,2)");
+    EXPECT_FALSE(operations.execVqzt("gen(Average)", {}));
+    EXPECT_FALSE(operations.execVqzt("inset(nonsense)", {}));
+    operations.execVqzt("set(nonsense,1)", {});
+    operations.execVqzt("inset(plotscale=,exit(),0)", {});
+    operations.execVqzt("foo(1,2)", {});
     EXPECT_EQ(shell.errors, "There is no word \"Average\" for tr.gen.\nThere is no word \"nonsense\" for tr.inset.\n"
                             "There is no word \"nonsense\" for tr.set.\nThe plot scale \"exit()\" is not a number.\n"
                             "Undefined execVqzt() operation: foo(1,2)...\n");

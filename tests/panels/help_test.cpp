@@ -47,8 +47,8 @@ addup(x, y, n=5, flag=True)
 
 TEST_F(HelpDrafts, AFunctionBecomesAnOperatorWithItsFields)
 {
-    const int group = genPanelFromHelpText(interaction, "addup", RelCode::None, addupHelp, 0);
-    ASSERT_GT(group, 0);
+    const NodeId group = genPanelFromHelpText(interaction, "addup", RelCode::None, addupHelp, 0).group;
+    ASSERT_TRUE(group);
     EXPECT_THAT(
         records(group),
         ElementsAre(R"x(rl="1d" id="Add things." cp="$r=addup($x,$y,$q)" sy="addup(x, y, n=5, flag=True)&#x0a;addup")x",
@@ -56,7 +56,7 @@ TEST_F(HelpDrafts, AFunctionBecomesAnOperatorWithItsFields)
                     R"x(rl="822 0 0 0 800012" id="" cp="y" sy="(array_like) ")x",
                     R"x(rl="222 0 0 800 4800001" id="5" cp="n=" sy="(int, optional) ")x",
                     R"x(rl="23 0 0 0 800007" id="" cp="flag=")x", R"x(rl="2e 0 0 0 12" id="" cp="" sy="variable")x"));
-    EXPECT_EQ(interaction.drop.node, static_cast<NodeId>(group)) << "the draft waits to be dropped";
+    EXPECT_EQ(interaction.drop.node, group) << "the draft waits to be dropped";
     EXPECT_EQ(interaction.state, UiState::MovePending);
 }
 
@@ -93,8 +93,8 @@ interp(values: 'ArrayLike', axis: 'int' = -1, kind='linear', copy=True, *, fill=
 
 TEST_F(HelpDrafts, SignaturesSectionsAndChoicesAreRead)
 {
-    const int group = genPanelFromHelpText(interaction, "demo.interp", RelCode::None, interpHelp, 0);
-    ASSERT_GT(group, 0);
+    const NodeId group = genPanelFromHelpText(interaction, "demo.interp", RelCode::None, interpHelp, 0).group;
+    ASSERT_TRUE(group);
     const std::vector<std::string> lines = records(group);
     EXPECT_THAT(
         lines,
@@ -116,11 +116,13 @@ TEST_F(HelpDrafts, SignaturesSectionsAndChoicesAreRead)
 TEST_F(HelpDrafts, ShortLongAndForeignTextsMakeNoGroup)
 {
     interaction.drop.node = 0;
-    EXPECT_EQ(genPanelFromHelpText(interaction, "x", RelCode::None, "no Python help", 0), helpResult::nothing);
+    const HelpGroup foreign = genPanelFromHelpText(interaction, "x", RelCode::None, "no Python help", 0);
+    EXPECT_FALSE(foreign.group || foreign.overflow);
     std::string long_text = "Help on function f:\n\nf()\n";
     for (int i = 0; i < 300; ++i)
         long_text += "    line\n";
-    EXPECT_EQ(genPanelFromHelpText(interaction, "f", RelCode::None, long_text, 0), helpResult::overflow);
+    const HelpGroup overlong = genPanelFromHelpText(interaction, "f", RelCode::None, long_text, 0);
+    EXPECT_TRUE(!overlong.group && overlong.overflow);
     EXPECT_EQ(interaction.drop.node, 0u);
 
     for (const char* name : {"np.mean", "pd.DataFrame.sum", "x"})
@@ -168,8 +170,8 @@ TEST_F(HelpDrafts, AClassPageBindsItsMethodsToOneInstance)
     settings().sys2Flags.clear(Sys2::IncludeResultElements);
     const std::string address = "https://site/generated/statsmodels.tsa.ar_model.AR.html#statsmodels.tsa.ar_model.AR";
     HelpClass helpClass;
-    const int group = genPanelFromHelp(interaction, address, RelCode::None, classPage, 0, helpClass);
-    ASSERT_GT(group, 0);
+    const NodeId group = genPanelFromHelp(interaction, address, RelCode::None, classPage, 0, helpClass).group;
+    ASSERT_TRUE(group);
     const std::vector<std::string> lines = records(group);
     ASSERT_EQ(lines.size(), 4u) << lines.front();
     const AttrLine head(lines[0]);
@@ -189,12 +191,13 @@ TEST_F(HelpDrafts, AClassPageBindsItsMethodsToOneInstance)
     constexpr std::string_view methodPage =
         R"x(<dt><code class="descclassname">statsmodels.tsa.ar_model.</code><code class="descname">AR.fit</code>(<em>maxlag=None</em>)</dt><dd><p>Fit the model</p></dd>)x";
     const NodeId classEnd = helpClass.lastWritten;
-    const int method = genPanelFromHelp(interaction, "fit", RelCode::After, methodPage, classEnd, helpClass);
-    ASSERT_GT(method, 0);
+    const NodeId method = genPanelFromHelp(interaction, "fit", RelCode::After, methodPage, classEnd, helpClass).group;
+    ASSERT_TRUE(method);
     EXPECT_EQ(attrOf(method, "cp"), instance + ".fit()");
-    EXPECT_EQ(youngerSibling(classEnd), static_cast<NodeId>(method));
-    EXPECT_EQ(
-        genPanelFromHelp(interaction, "", RelCode::None, "<p>no class name on this page at all</p>", 0, helpClass), 0);
+    EXPECT_EQ(youngerSibling(classEnd), method);
+    const HelpGroup nameless =
+        genPanelFromHelp(interaction, "", RelCode::None, "<p>no class name on this page at all</p>", 0, helpClass);
+    EXPECT_FALSE(nameless.group || nameless.overflow);
 }
 
 TEST_F(HelpDrafts, PageTextsAreMadeAscii)

@@ -194,9 +194,9 @@ TEST_F(Panels, CopiesFollowEachOtherInTheMimicDocument)
     documents().init(actorDocSlot, "actor", "");
     readElemText(documents().slot(actorDocSlot), R"(<vqzt rl="0" id=""><vqzt rl="3010" id="steps"/></vqzt>)");
     documents().shown = actorDocSlot;
-    copyElementsToRule(row("op"));
-    copyElementsToRule(row("op"), "print(\"x\")");
-    copyElementsToRule(row("op"), std::string(0x7000, 'x'));
+    copyElementsToRule(row("op"), {}, RunOutput::Trace);
+    copyElementsToRule(row("op"), "print(\"x\")", RunOutput::Trace);
+    copyElementsToRule(row("op"), std::string(0x7000, 'x'), RunOutput::Trace);
 
     std::string outline;
     for (const auto [node, level] : descendants(firstChild(documents().root(actorDocSlot))))

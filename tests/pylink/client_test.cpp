@@ -1,7 +1,7 @@
 #include "link_test.h"
 #include "platform/files.h"
 #include "platform/text.h"
-#include "pylink/line_queue.h"
+#include "pylink/python_link.h"
 #include "pylink/python_literal.h"
 #include "shell/settings.h"
 
@@ -26,12 +26,12 @@ protected:
     }
 
     /// An operation line "gen:peek,NAME," notes the value that NAME has when the line runs.
-    bool execVqzt(std::string_view line) override
+    bool execVqzt(std::string_view line, const RunTarget& run) override
     {
         if (!line.starts_with("gen:peek,"))
-            return HeadlessShell::execVqzt(line);
+            return HeadlessShell::execVqzt(line, run);
         runScript("pass");
-        return HeadlessShell::execVqzt(evalText(line.substr(9, 1)));
+        return HeadlessShell::execVqzt(evalText(line.substr(9, 1)), run);
     }
 };
 
@@ -43,8 +43,7 @@ TEST_P(Client, RunsStatementsAsThePromptDoes)
     EXPECT_EQ(evalText("print(os.getcwd())"), homeFolder() + "\n");
     EXPECT_EQ(run("import warnings; warnings.warn('careful'); print('e', file=sys.stderr)"),
               "<string>:1: UserWarning: careful\ne\n");
-    const RunScope toReport(RunOutput::Report);
-    EXPECT_EQ(run("x"), "");
+    EXPECT_EQ(run("x", RunOutput::Report), "");
     EXPECT_EQ(report, "2\n");
 }
 
@@ -124,7 +123,7 @@ TEST_P(Client, CallsThatAnswerAreServedAtOnce)
     EXPECT_EQ(evalText("[__import__('pytavrik').is_expression(t) for t in ('x + 1', 'import os; 1', 'x = 1')]"),
               "[True, False, False]\n");
     EXPECT_EQ(run("tr.bitmap(b'BM\\0\\xff')"), "'!SENT BACK\\n'\n");
-    EXPECT_THAT(std::exchange(bitmapRing, {}), ElementsAre(std::string("BM\0\xff", 4)));
+    EXPECT_THAT(std::exchange(link.bitmapRing, {}), ElementsAre(std::string("BM\0\xff", 4)));
 }
 
 TEST_P(Client, AThreadOfTheUsersIsServedBetweenRuns)

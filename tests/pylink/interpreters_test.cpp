@@ -3,7 +3,7 @@
 #include "platform/child_process.h"
 #include "platform/local_socket.h"
 #include "platform/paths.h"
-#include "pylink/line_queue.h"
+#include "pylink/python_link.h"
 #include "pylink/request_pipe.h"
 #include "shell/settings.h"
 
@@ -18,10 +18,10 @@ using Interpreters = LinkTest;
 
 TEST_F(Interpreters, EveryBridgeRunsItsOwnInstallationAndEndsWithTheLink)
 {
-    ASSERT_GE(interpTable.size(), 2u);
+    ASSERT_GE(interpreters().size(), 2u);
     std::vector<int> processes;
-    for (settings().padInterp[0] = 1; settings().padInterp[0] < std::ssize(interpTable); ++settings().padInterp[0]) {
-        const InterpreterRec& record = interpTable[settings().padInterp[0]];
+    for (settings().padInterp[0] = 1; settings().padInterp[0] < std::ssize(interpreters()); ++settings().padInterp[0]) {
+        const InterpreterRec& record = interpreters()[settings().padInterp[0]];
         SCOPED_TRACE(record.path);
         EXPECT_EQ(
             run("print('%d.%d' % sys.version_info[:2])\nprint(os.path.realpath(sys.prefix))\nprint(tr.job(grün))"),
@@ -43,8 +43,8 @@ TEST_F(Interpreters, EveryBridgeRunsItsOwnInstallationAndEndsWithTheLink)
 TEST_F(Interpreters, ADeadBridgeFailsAtOnceUntilItIsRestarted)
 {
     settings().padInterp[0] = 1;
-    const ScopedValue patience(exchangeLimits.reply, std::chrono::hours(1));
-    EXPECT_EQ(run("os._exit(1)"), "The bridge to Python " + interpTable[1].version + " (" + interpTable[1].path +
+    const ScopedValue patience(pythonLink().limits.reply, std::chrono::hours(1));
+    EXPECT_EQ(run("os._exit(1)"), "The bridge to Python " + interpreters()[1].version + " (" + interpreters()[1].path +
                                       ") has ended, so it runs nothing: Restart in Python Components (the toolbar's "
                                       "Control and Communications button) starts it again.\n");
     EXPECT_EQ(runScript("1"), RunStatus::NoAnswer);
@@ -70,7 +70,7 @@ TEST_F(Interpreters, AFigureArrivesAsABitmapOf256Colours)
     EXPECT_EQ(errors, "");
     EXPECT_THAT(operationLines, ElementsAre("bitmap(xxxx)\n", "bitmap(xxxx)\n"));
     constexpr std::size_t headerAndPalette = 54 + 256 * 4;
-    EXPECT_THAT(std::exchange(bitmapRing, {}),
+    EXPECT_THAT(std::exchange(link.bitmapRing, {}),
                 ElementsAre(SizeIs(headerAndPalette + 640 * 480), SizeIs(Le(headerAndPalette + 320 * 240))));
 }
 
@@ -84,11 +84,11 @@ TEST_F(Interpreters, ThePipeAnswersEveryMessage)
     for (const auto& [request, reply] : cases) {
         auto connection = LocalConnection::connect(std::getenv(pipeVariable)).value();
         connection.send(request);
-        servePipeRequests();
+        servePipeRequests({});
         EXPECT_EQ(connection.receive(), reply);
     }
     EXPECT_THAT(errors, HasSubstr("missing: x\n"));
-    EXPECT_THAT(lineQueue, IsEmpty());
+    EXPECT_THAT(link.lineQueue, IsEmpty());
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "pylink/channel.h"
 #include "pylink/client.h"
 #include "pylink/interpreters.h"
+#include "pylink/python_link.h"
 #include "shell/folders.h"
 #include "support/environment.h"
 #include "support/headless_shell.h"
@@ -28,25 +29,25 @@ protected:
     void TearDown() override { stopPythonLink(); }
 
     /// What the script adds to Trace.
-    std::string run(std::string_view script)
+    std::string run(std::string_view script, RunOutput output = RunOutput::Trace)
     {
         trace = errors = "";
-        runScript(script);
+        runScript(script, {.output = output});
         return trace;
     }
 
     /// Until the result goes, the link gives up on Python after a moment.
-    static ScopedValue<ExchangeLimits> impatience()
+    ScopedValue<ExchangeLimits> impatience()
     {
         constexpr std::chrono::milliseconds moment{20};
-        return {exchangeLimits, ExchangeLimits{moment, moment, moment}};
+        return {link.limits, ExchangeLimits{moment, moment, moment}};
     }
 
     /// The busy bar comes at once, and a Stop that has not helped soon offers Restart.
-    static ScopedValue<ExchangeLimits> quickStop()
+    ScopedValue<ExchangeLimits> quickStop()
     {
         constexpr std::chrono::milliseconds moment{20};
-        return {exchangeLimits, ExchangeLimits{.tick = moment, .stop = moment * 10}};
+        return {link.limits, ExchangeLimits{.tick = moment, .stop = moment * 10}};
     }
 };
 

@@ -221,10 +221,10 @@ void AppTest::clearTrace()
     editor(Pane::Trace).clear();
 }
 
-std::string AppTest::python(std::string_view script)
+std::string AppTest::python(std::string_view script, RunOutput output)
 {
     const std::size_t before = trace().size();
-    runScript(std::string(script) + '\n');
+    runScript(std::string(script) + '\n', {.output = output});
     return std::string(trim(trace().substr(before)));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frame/workbench.h"
+#include "shell/run_output.h"
 #include "shell/view_kind.h"
 #include "support/environment.h"
 
@@ -53,7 +54,7 @@ protected:
     static void clearTrace();
 
     /// Runs a script as a Pad would and returns what it added to Trace, trimmed.
-    static std::string python(std::string_view script);
+    static std::string python(std::string_view script, RunOutput output = RunOutput::Trace);
 
     /// The row of the open panel's element with this title; a failure of the test, and 0, when there is none.
     static int rowTitled(std::string_view title);

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "automata/calc_state.h"
+#include "automata/interpreter.h"
 #include "data/data_slots.h"
 #include "elements/documents.h"
 #include "elements/messages.h"
+#include "pylink/python_link.h"
 #include "shell/canvas_geometry.h"
 #include "shell/interaction.h"
 #include "shell/panel_view_state.h"
@@ -37,8 +39,10 @@ public:
     FrameState state; ///< what the frame would know of its views
     Settings values;  ///< what the settings files would hold
     Calculator calculatorState;
+    RuleInterpreter ruleInterpreterState;
     Documents documentsState;
     DataSlots sheets;
+    PythonLink link;
     /// The user's answer while Python is busy.
     std::function<BusyAnswer(const BusyNotice&)> whileBusy;
 
@@ -48,9 +52,11 @@ public:
     Interaction& interaction() override { return interactionState; }
     CanvasGeometry& canvasGeometry() override { return geometryState; }
     PanelViewState& panelState() override { return panelState_; }
+    PythonLink& pythonLink() override { return link; }
     FrameState& frameState() override { return state; }
     Settings& settings() override { return values; }
     Calculator& calculator() override { return calculatorState; }
+    RuleInterpreter& ruleInterpreter() override { return ruleInterpreterState; }
     Documents& documents() override { return documentsState; }
     DataSlots& dataSlots() override { return sheets; }
     void redraw(Pane) override {}
@@ -106,9 +112,10 @@ public:
         return false;
     }
 
-    bool execVqzt(std::string_view line) override { return record(line); }
+    bool execVqzt(std::string_view line, const RunTarget&) override { return record(line); }
+    const RunTarget& runTarget() const override { return run_; }
     std::string answerRun(std::string_view line) override { return record(line) ? "ran" : ""; }
-    bool answerAsk(std::string_view word) override { return word == "tryes"; }
+    bool answerAsk(std::string_view word, DialogAnswer) override { return word == "tryes"; }
     bool execInset(std::string_view word, std::string_view, int) override { return record(word); }
     void runCommand(std::string_view name, std::string_view) override { record(name); }
     bool execElement(Flags<ExecFlag>, std::string_view text, const ProgramOptions&) override { return record(text); }
@@ -125,6 +132,7 @@ private:
 
     MessageSink previousSink_;
     PanelViewState panelState_;
+    RunTarget run_; ///< the workbench's operations are never running a line here
 };
 
 } // namespace tavrik::test

@@ -4,7 +4,6 @@
 
 #include "diagrams/element_edit.h"
 #include "diagrams/layout.h"
-#include "diagrams/view/diagram_canvas.h"
 #include "elements/element_rows.h"
 #include "elements/messages.h"
 #include "elements/slot_table.h"
@@ -94,7 +93,7 @@ public:
         layout_->addWidget(choose);
         resize(220, 200);
         if (mode_ == ItemPickerMode::Bitmap)
-            placeAt(views().diagram, {elem(target_).left + 10, elem(target_).bottom + 4});
+            placeAt(parent, {elem(target_).left + 10, elem(target_).bottom + 4});
         else
             placeAt(&views().panel->canvas(), {elem(target_).left + 20, elem(target_).bottom + 4});
     }
@@ -174,11 +173,10 @@ std::vector<ChoiceItem> parseChoiceItems(std::string_view program)
     return items;
 }
 
-void showItemPicker(ItemPickerMode mode)
+void showItemPicker(ItemPickerMode mode, QWidget& view)
 {
-    QWidget* const owner = mode == ItemPickerMode::Bitmap ? static_cast<QWidget*>(views().diagram) : views().panel;
     // A group's label is being edited when the picture names are offered; the typing goes on there.
-    (new ItemPicker(mode, owner))->open(mode != ItemPickerMode::Bitmap);
+    (new ItemPicker(mode, &view))->open(mode != ItemPickerMode::Bitmap);
 }
 
 } // namespace tavrik

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+class QWidget;
+
 namespace tavrik {
 
 /// The kind of a workspace name, as the pickers list it.
@@ -53,8 +55,9 @@ enum class ItemPickerMode {
     Bitmap, ///< the bitmap files for the picture of the current diagram element
     Choice, ///< the items of the list in the selected panel field's program
 };
-/// Opens the item picker in place of any open picker.
-void showItemPicker(ItemPickerMode mode);
+/// Opens the item picker in place of any open picker, over the view that shows the element: the diagram canvas for
+/// its pictures, the panel view for the choices.
+void showItemPicker(ItemPickerMode mode, QWidget& view);
 
 /// Marks the rule heads of state machines and Petri nets, and shows the selected ones in the modal Simulation Control.
 void showSimulationControl();

@@ -53,7 +53,7 @@ SheetPointer& sheetPointer()
     return views().sheet->pointer();
 }
 
-SheetCanvas::SheetCanvas(QWidget* parent) : EditorCanvas(parent)
+SheetCanvas::SheetCanvas(QWidget* parent, const EditorInput& input) : EditorCanvas(parent, input)
 {
     dataSlots().confirmReplace = offerToSaveSheet;
     views().sheetKey = [this](QKeyEvent& event) { QApplication::sendEvent(this, &event); };

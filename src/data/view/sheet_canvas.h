@@ -1,14 +1,14 @@
 #pragma once
 
 #include "data/view/sheet_geometry.h"
-#include "diagrams/view/editor_canvas.h"
+#include "ui/editor_canvas.h"
 
 namespace tavrik {
 
-/// Shows the current sheet and edits its cells in place.
+/// Shows the current sheet and edits its cells in place. Its mouse and shared keys are the diagram canvas's (`input`).
 class SheetCanvas : public EditorCanvas {
 public:
-    explicit SheetCanvas(QWidget* parent);
+    SheetCanvas(QWidget* parent, const EditorInput& input);
 
     bool command(Cmd id, const CommandArgument& argument = {}) override;
 
@@ -19,10 +19,11 @@ public:
 
     SheetPointer& pointer() { return pointer_; }
 
+    void showEditedText() override;
+
 protected:
     void draw(Painter& painter) override;
     bool handleKey(const QKeyEvent& event) override;
-    void showEditedText() override;
 
 private:
     SheetPointer pointer_;

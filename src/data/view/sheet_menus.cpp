@@ -5,7 +5,6 @@
 #include "data/view/sheet_clicks.h"
 #include "data/view/sheet_geometry.h"
 #include "diagrams/element_edit.h"
-#include "diagrams/view/context_menus.h"
 #include "documents/view/option_menus.h"
 #include "elements/element_rows.h"
 #include "shell/commands.h"

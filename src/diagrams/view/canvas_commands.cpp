@@ -8,8 +8,8 @@
 #include "diagrams/element_edit.h"
 #include "diagrams/element_report.h"
 #include "diagrams/maps_index.h"
+#include "diagrams/view/diagram_canvas.h"
 #include "diagrams/view/diagram_printing.h"
-#include "diagrams/view/editor_canvas.h"
 #include "diagrams/view/folder_clicks.h"
 #include "documents/view/formula_window.h"
 #include "documents/view/pad_window.h"
@@ -26,6 +26,7 @@
 #include "shell/not_built.h"
 #include "shell/shell.h"
 #include "shell/state.h"
+#include "ui/editor_canvas.h"
 #include "ui/views.h"
 
 namespace tavrik {
@@ -158,7 +159,7 @@ constexpr PlainCommand plainCommands[] = {
     {Cmd::RefreshMaps, refreshMaps},
     {Cmd::TogglePanel, togglePhysicalPanels},
     {Cmd::ElementParameters, [] { reportElement(shell().interaction().infoElement); }},
-    {Cmd::PickMethod, [] { showItemPicker(ItemPickerMode::Bitmap); }},
+    {Cmd::PickMethod, [] { showItemPicker(ItemPickerMode::Bitmap, *views().diagram); }},
     {Cmd::CutButton, cutText},
     {Cmd::CopyButton, copyText},
     {Cmd::PasteButton, pasteText},

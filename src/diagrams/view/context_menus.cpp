@@ -281,14 +281,6 @@ void pressBackground()
 
 } // namespace
 
-void addClipboardItems(QMenu& menu, CommandTarget& owner, std::string_view indent)
-{
-    const std::string prefix(indent);
-    addCommand(menu, owner, Cmd::CutButton, prefix + "Cut", "menu_cut");
-    addCommand(menu, owner, Cmd::CopyButton, prefix + "Copy", "menu_copy");
-    addCommand(menu, owner, Cmd::PasteButton, prefix + "Paste", "menu_paste");
-}
-
 void showDiagramMenu(HitCode hit, bool control)
 {
     Interaction& interaction = shell().interaction();

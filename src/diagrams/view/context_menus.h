@@ -13,7 +13,4 @@ class CommandTarget;
 /// A right press in the diagram: shows the menu for what was hit, or cancels what is under way.
 void showDiagramMenu(HitCode hit, bool control);
 
-/// Adds Cut, Copy and Paste for the text being edited. Each caption follows `indent`.
-void addClipboardItems(QMenu& menu, CommandTarget& owner, std::string_view indent = {});
-
 } // namespace tavrik

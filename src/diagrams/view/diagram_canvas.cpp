@@ -9,6 +9,7 @@
 #include "diagrams/view/canvas_commands.h"
 #include "diagrams/view/cursors.h"
 #include "diagrams/view/diagram_painter.h"
+#include "diagrams/view/editor_input.h"
 #include "elements/element_rows.h"
 #include "elements/fixed_rows.h"
 #include "panels/frame_items.h"
@@ -63,7 +64,7 @@ void raiseWindowUnderCursor()
 
 } // namespace
 
-DiagramCanvas::DiagramCanvas(QWidget* parent) : EditorCanvas(parent)
+DiagramCanvas::DiagramCanvas(QWidget* parent) : EditorCanvas(parent, editorInput())
 {
     shell().frameState().cursors.show = showCursorKind;
     connect(&hoverTimer_, &QTimer::timeout, this, [this] { hoverTimerProc(); });

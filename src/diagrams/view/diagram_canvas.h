@@ -1,8 +1,8 @@
 #pragma once
 
-#include "diagrams/view/editor_canvas.h"
 #include "shell/canvas_geometry.h"
 #include "shell/interaction.h"
+#include "ui/editor_canvas.h"
 
 #include <QTimer>
 
@@ -20,10 +20,11 @@ public:
     Interaction& interaction() override { return interaction_; }
     CanvasGeometry& canvasGeometry() override { return geometry_; }
 
+    void showEditedText() override;
+
 protected:
     void draw(Painter& painter) override;
     bool handleKey(const QKeyEvent& event) override;
-    void showEditedText() override;
 
 private:
     void hoverTimerProc();

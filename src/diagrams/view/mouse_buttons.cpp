@@ -11,7 +11,6 @@
 #include "diagrams/open_panels.h"
 #include "diagrams/scrolling.h"
 #include "diagrams/view/context_menus.h"
-#include "diagrams/view/editor_canvas.h"
 #include "diagrams/view/element_clicks.h"
 #include "diagrams/view/system_buttons.h"
 #include "diagrams/wiring.h"
@@ -26,6 +25,7 @@
 #include "shell/interaction.h"
 #include "shell/settings.h"
 #include "shell/shell.h"
+#include "ui/editor_canvas.h"
 #include "ui/picker.h"
 
 namespace tavrik {

@@ -10,7 +10,6 @@
 #include "diagrams/open_panels.h"
 #include "diagrams/palette.h"
 #include "diagrams/scrolling.h"
-#include "diagrams/view/editor_canvas.h"
 #include "diagrams/view/system_buttons.h"
 #include "elements/element_rows.h"
 #include "elements/fixed_rows.h"
@@ -21,6 +20,7 @@
 #include "shell/flag_words.h"
 #include "shell/interaction.h"
 #include "shell/shell.h"
+#include "ui/editor_canvas.h"
 
 namespace tavrik {
 namespace {

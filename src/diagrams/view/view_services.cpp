@@ -11,14 +11,11 @@
 #include "shell/qt_text.h"
 #include "shell/shell.h"
 #include "ui/painter.h"
-#include "ui/placement.h"
 #include "ui/views.h"
 
 #include <QLabel>
 #include <QPointer>
 #include <QTimer>
-
-#include <algorithm>
 
 namespace tavrik {
 namespace {
@@ -61,14 +58,6 @@ void showNotice(std::string_view text)
     // It covers the last line of the document, so it must not stay.
     constexpr std::chrono::seconds shownFor{3};
     QTimer::singleShot(shownFor, bar.data(), &QObject::deleteLater);
-}
-
-void placeNearView(QWidget& dialog)
-{
-    Interaction& interaction = shell().interaction();
-    constexpr QPoint inset{6, 38};
-    const QPoint corner = views().panel->mapToGlobal(inset);
-    moveOnScreen(dialog, corner + QPoint(0, std::max(interaction.mouse.y - dialog.frameSize().height() / 2, 0)));
 }
 
 void openElementInFormula(int row)

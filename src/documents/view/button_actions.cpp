@@ -29,9 +29,6 @@ namespace {
 /// How a button came to be performed.
 enum class Trigger { Click, Run, SilentRun };
 
-/// The buttons that remain of a run that stopped at a dialog button.
-std::deque<ButtonMarker> markedTextResume;
-
 void saveVenue(const std::string& payload, Trigger trigger)
 {
     // The id comes from the document, so only its last part may name a file.
@@ -115,9 +112,9 @@ bool runButtons(std::deque<ButtonMarker> buttons, Trigger trigger)
         const ButtonMarker marker = std::move(buttons.front());
         buttons.pop_front();
         if (isDialogButton(marker.kind)) {
-            markedTextResume = std::move(buttons);
             showDescription(marker.payload(),
-                            marker.kind == ButtonKind::Next ? Narration::Spoken : Narration::OnOpening);
+                            marker.kind == ButtonKind::Next ? Narration::Spoken : Narration::OnOpening,
+                            std::move(buttons));
             return true;
         }
         performButton(marker, trigger);
@@ -145,8 +142,7 @@ void pressButton(const DocButton& button)
         break;
     case ButtonKind::Next:
         // A button pressed by hand stands alone: answering it must not go on with a run that was waiting.
-        abandonMarkedText();
-        showDescription(marker.payload(), Narration::OnOpening);
+        showDescription(marker.payload(), Narration::OnOpening, {});
         break;
     default:
         performButton(marker, Trigger::Click);
@@ -164,14 +160,9 @@ bool runMarkedText(std::string_view text, std::string_view name)
     return runButtons(std::move(buttons), silent ? Trigger::SilentRun : Trigger::Run);
 }
 
-bool resumeMarkedText()
+bool resumeMarkedText(std::deque<ButtonMarker> waiting)
 {
-    return runButtons(std::exchange(markedTextResume, {}), Trigger::SilentRun);
-}
-
-void abandonMarkedText()
-{
-    markedTextResume.clear();
+    return runButtons(std::move(waiting), Trigger::SilentRun);
 }
 
 void runAutoRun(MarkerDoc which)

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "documents/buttons.h"
+#include "documents/marker.h"
+
+#include <deque>
 
 namespace tavrik {
 
@@ -11,11 +14,8 @@ void pressButton(const DocButton& button);
 /// Under the names "AutoRun" and "Actuate" it saves venues and loads datasets without asking.
 bool runMarkedText(std::string_view text, std::string_view name);
 
-/// Goes on with the run that waits, if any; true when it stops again.
-bool resumeMarkedText();
-
-/// Drops the run that waits, if any.
-void abandonMarkedText();
+/// Goes on with the buttons of a run that waited at a dialog button; true when it stops again.
+bool resumeMarkedText(std::deque<ButtonMarker> waiting);
 
 /// Runs the first collapsed passage whose caption begins with "AutoRun".
 void runAutoRun(MarkerDoc which);

@@ -14,6 +14,7 @@
 #include "ui_description_dialog.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 namespace tavrik {
 
@@ -35,12 +36,13 @@ public:
         connect(ui_.yes, &QPushButton::clicked, this, [this] { answer(DialogAnswer::Yes); });
         connect(ui_.no, &QPushButton::clicked, this, [this] { answer(DialogAnswer::No); });
         connect(ui_.speak, &QPushButton::clicked, this, [this] { toggleSpeaking(); });
-        connect(this, &QDialog::finished, this, abandonMarkedText);
+        connect(this, &QDialog::finished, this, [this] { waiting_.clear(); });
         ui_.next->setFocus();
     }
 
-    void present(std::string_view payload, bool spoken)
+    void present(std::string_view payload, bool spoken, std::deque<ButtonMarker> waiting)
     {
+        waiting_ = std::move(waiting);
         description_ = payloadText(payload, "id");
         program_ = runnableSource(payloadText(payload, "cp"));
         ui_.description->setPlainText(toQString(description_));
@@ -54,8 +56,10 @@ public:
 private:
     void answer(DialogAnswer answer)
     {
+        const QPointer<DescriptionDialog> self(this);
         runWithAnswer(std::string(program_), answer);
-        resumeMarkedText();
+        // The program may have run buttons that stopped here again, or closed the dialog.
+        resumeMarkedText(self ? std::exchange(self->waiting_, {}) : std::deque<ButtonMarker>());
     }
 
     void toggleSpeaking()
@@ -77,16 +81,18 @@ private:
     Ui::DescriptionDialog ui_{};
     std::string description_;
     std::string program_;
+    std::deque<ButtonMarker> waiting_;
 };
 
 } // namespace
 
-void showDescription(std::string_view payload, Narration narration)
+void showDescription(std::string_view payload, Narration narration, std::deque<ButtonMarker> waiting)
 {
     const bool opening = !dialogs().description;
     if (opening)
         showModeless(dialogs().description, new DescriptionDialog);
-    static_cast<DescriptionDialog&>(*dialogs().description).present(payload, opening || narration == Narration::Spoken);
+    static_cast<DescriptionDialog&>(*dialogs().description)
+        .present(payload, opening || narration == Narration::Spoken, std::move(waiting));
 }
 
 void closeDescription()

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "documents/marker.h"
+
+#include <deque>
 #include <string_view>
 
 namespace tavrik {
@@ -8,8 +11,9 @@ namespace tavrik {
 enum class Narration { Spoken, OnOpening };
 
 /// Shows a dialog button's description in the Description dialog, which opens if need be. The button's program runs
-/// when the user answers, or at once when there is no description.
-void showDescription(std::string_view payload, Narration narration);
+/// when the user answers, or at once when there is no description. `waiting` are the buttons that remain of the run
+/// that stopped at it, which go on after the answer; the dialog drops them when it closes.
+void showDescription(std::string_view payload, Narration narration, std::deque<ButtonMarker> waiting = {});
 
 void closeDescription();
 

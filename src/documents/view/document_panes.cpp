@@ -31,6 +31,18 @@ std::vector<Pane>& consented()
     return panes;
 }
 
+/// The name of a kept copy, cut short where the file's own name would make it longer than a folder entry can be.
+std::string keptName(std::string stem, std::string_view extension)
+{
+    constexpr std::size_t longestName = 255; // bytes, as the file systems of Linux take them
+    if (std::size_t room = longestName - std::min(extension.size(), longestName); stem.size() > room) {
+        while (room > 0 && (static_cast<unsigned char>(stem[room]) & 0xC0) == 0x80)
+            --room; // not inside a character
+        stem.resize(room);
+    }
+    return stem + std::string(extension);
+}
+
 bool holdsChanges(Pane pane)
 {
     const DocumentWindow* window = documentWindow(pane);
@@ -92,10 +104,11 @@ std::vector<std::string> keepChangedWork(const std::string& folder)
         const std::string named = window.captionFile().empty() ? "" : fileNameOf(window.captionFile());
         const bool isRtf = equalsNoCase(extensionOf(named), ".rtf");
         const bool isSource = dynamic_cast<const SourceWindow*>(&window) && !isRtf;
-        std::string name = nameOf(pane) + (named.empty() ? "" : " - " + named);
-        if (named.empty() || (!isSource && !isRtf))
-            name += isSource ? ".txt" : ".rtf";
-        const std::string path = joinPath(folder, name);
+        const bool ownExtension = !named.empty() && (isSource || isRtf);
+        const std::string extension = ownExtension ? extensionOf(named) : isSource ? ".txt" : ".rtf";
+        const std::string file = ownExtension ? named.substr(0, named.size() - extension.size()) : named;
+        const std::string path =
+            joinPath(folder, keptName(nameOf(pane) + (named.empty() ? "" : " - " + file), extension));
         if (!writeFileAtomic(path, isSource ? window.doc().text() : documentToRtf(window.doc())))
             kept.push_back(path);
     }

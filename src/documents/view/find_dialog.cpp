@@ -2,6 +2,8 @@
 
 #include "documents/text_search.h"
 #include "documents/view/rich_edit.h"
+#include "shell/shell.h"
+#include "shell/state.h"
 #include "ui/dialogs.h"
 #include "ui_find_dialog.h"
 
@@ -9,22 +11,19 @@ namespace tavrik {
 
 namespace {
 
-/// What the dialog read last, which the next one starts from.
-TextSearch lastSearch;
-QString lastReplacement;
-
 class FindDialog : public QDialog {
 public:
-    explicit FindDialog(RichEdit& target) : QDialog(target.window()), document_(target.doc())
+    FindDialog(RichEdit& target, FindMemory& memory)
+        : QDialog(target.window()), document_(target.doc()), memory_(memory)
     {
         ui_.setupUi(this);
         // A selection within one line is what the user means to find.
         const QString selected = target.textCursor().selectedText();
         ui_.what->setText(!selected.isEmpty() && !selected.contains(QChar::ParagraphSeparator) ? selected
-                                                                                               : lastSearch.text);
-        ui_.replacement->setText(lastReplacement);
-        ui_.matchCase->setChecked(lastSearch.matchCase);
-        ui_.wholeWord->setChecked(lastSearch.wholeWord);
+                                                                                               : memory_.text);
+        ui_.replacement->setText(memory_.replacement);
+        ui_.matchCase->setChecked(memory_.matchCase);
+        ui_.wholeWord->setChecked(memory_.wholeWord);
         connect(ui_.find, &QPushButton::clicked, this,
                 [this] { find(ui_.fromTop->isChecked() ? SearchFrom::Top : SearchFrom::SelectionStart); });
         connect(ui_.findNext, &QPushButton::clicked, this, [this] { find(SearchFrom::SelectionEnd); });
@@ -37,21 +36,21 @@ public:
 private:
     TextSearch search() const
     {
-        lastSearch = {ui_.what->text(), ui_.matchCase->isChecked(), ui_.wholeWord->isChecked()};
-        lastReplacement = ui_.replacement->text();
-        return lastSearch;
+        memory_ = {ui_.what->text(), ui_.replacement->text(), ui_.matchCase->isChecked(), ui_.wholeWord->isChecked()};
+        return {memory_.text, memory_.matchCase, memory_.wholeWord};
     }
     void find(SearchFrom from) { findText(document_, search(), from); }
 
     Ui::FindDialog ui_{};
     Document& document_;
+    FindMemory& memory_; ///< the frame's, which the next dialog starts from
 };
 
 } // namespace
 
 void showFindDialog(RichEdit& target)
 {
-    showModeless(dialogs().find, new FindDialog(target));
+    showModeless(dialogs().find, new FindDialog(target, shell().frameState().lastFind));
 }
 
 } // namespace tavrik

@@ -121,12 +121,12 @@ void FormulaWindow::fillContextMenu(QMenu& menu)
     addItem(menu, Cmd::Print, "Print...");
 }
 
-void FormulaWindow::run(RunMode)
+void FormulaWindow::run(RunMode, RunOutput output)
 {
     if (const auto program = getMarkedSection(text(), "Program")) {
         // An empty text would stand for the program of the selected panel element.
         if (!program->empty())
-            shell().operations().execElement({}, runnableSource(*program));
+            shell().operations().execElement({}, runnableSource(*program), {.output = output});
         else
             printOut("?There is nothing to run: the Program section is empty.\n");
     } else if (runnableSource(selectedText()).empty()) {

@@ -25,7 +25,7 @@ protected:
     std::string_view viewName() const override { return "Formula"; }
     bool isActiveView() const override;
     void fillContextMenu(QMenu& menu) override;
-    void run(RunMode mode) override;
+    void run(RunMode mode, RunOutput output) override;
     ScanState colorLine(const QTextBlock& line) override;
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;

@@ -111,10 +111,10 @@ std::string PadWindow::sourceName() const
     return fmt::format("Pad {}", number_);
 }
 
-void PadWindow::run(RunMode mode)
+void PadWindow::run(RunMode mode, RunOutput output)
 {
     if (language() == Language::Python) {
-        CodeWindow::run(mode);
+        CodeWindow::run(mode, output);
         return;
     }
     QTextBlock line = textCursor().block();
@@ -122,7 +122,7 @@ void PadWindow::run(RunMode mode)
         line = line.previous();
     if (!hasSelection() && !line.text().isEmpty())
         doc().select(statementEndingAt(line, Language::Sql).value_or(textCursor()));
-    runSql(selectedText(), noDatabaseSaid_);
+    runSql(selectedText(), output, noDatabaseSaid_);
 }
 
 void PadWindow::runStatement(const QTextBlock& lastLine)
@@ -130,8 +130,7 @@ void PadWindow::runStatement(const QTextBlock& lastLine)
     if (language() == Language::Python) {
         CodeWindow::runStatement(lastLine);
     } else if (const auto statement = statementEndingAt(lastLine, Language::Sql)) {
-        const RunScope toTrace(RunOutput::Trace);
-        runSql(visibleText(*statement), noDatabaseSaid_);
+        runSql(visibleText(*statement), RunOutput::Trace, noDatabaseSaid_);
     }
 }
 

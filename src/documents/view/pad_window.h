@@ -24,7 +24,7 @@ protected:
     bool isActiveView() const override;
     Language language() const override;
     void fillContextMenu(QMenu& menu) override;
-    void run(RunMode mode) override;
+    void run(RunMode mode, RunOutput output) override;
     std::string sourceName() const override;
     void runStatement(const QTextBlock& lastLine) override;
     void mouseMoveEvent(QMouseEvent* event) override;

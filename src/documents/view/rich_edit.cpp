@@ -1,5 +1,6 @@
 #include "documents/view/rich_edit.h"
 
+#include "documents/layout_budget.h"
 #include "documents/long_lines.h"
 #include "documents/rich_content.h"
 #include "documents/rtf_writer.h"
@@ -44,7 +45,7 @@ RichEdit::RichEdit(Document& document, QWidget* parent) : QTextEdit(parent), doc
     setFrameShape(QFrame::NoFrame);
     setActiveBackground(true);
     document.setEditor({[this] { return textCursor(); }, [this](const QTextCursor& range) { setTextCursor(range); },
-                        [this] { buttonWritten(); }});
+                        [this] { buttonWritten(); }, [this](int position) { reach(position); }});
     connect(this, &QTextEdit::cursorPositionChanged, this, &RichEdit::stepOverJoint);
 }
 
@@ -52,6 +53,21 @@ RichEdit::~RichEdit()
 {
     if (document_)
         document_->setEditor({});
+}
+
+void RichEdit::reach(int position)
+{
+    // A paint asks only for what it shows, which is laid out.
+    if (laidOutTo(doc(), position) || viewport()->paintingActive())
+        return;
+    LoadNotice notice(*viewport(), "Laying out the text:  ");
+    layOutUpTo(doc(), position, [&](double done) { notice(done); });
+}
+
+void RichEdit::selectAll()
+{
+    reach(doc().characterCount() - 1);
+    QTextEdit::selectAll();
 }
 
 void RichEdit::setActiveBackground(bool active)
@@ -113,7 +129,11 @@ void RichEdit::keyPressEvent(QKeyEvent* event)
         undoEdit();
     } else if (event->matches(QKeySequence::Redo) && !isReadOnly()) {
         redoEdit();
+    } else if (event->matches(QKeySequence::SelectAll)) {
+        selectAll();
     } else {
+        if (event->matches(QKeySequence::MoveToEndOfDocument) || event->matches(QKeySequence::SelectEndOfDocument))
+            reach(doc().characterCount() - 1);
         movingByLine_ = event->key() == Qt::Key_Up || event->key() == Qt::Key_Down;
         QTextEdit::keyPressEvent(event);
         movingByLine_ = false;
@@ -150,8 +170,11 @@ void RichEdit::stepOverJoint()
 QMimeData* RichEdit::createMimeDataFromSelection() const
 {
     auto* selection = new QMimeData;
+    LoadNotice notice(*viewport(), "Copying:  ");
     selection->setText(toQString(selectedText()));
-    selection->setData(rtfMimeType, QByteArray::fromStdString(selectionToRtf(textCursor())));
+    notice(0);
+    selection->setData(rtfMimeType,
+                       QByteArray::fromStdString(selectionToRtf(textCursor(), [&](double done) { notice(done); })));
     return selection;
 }
 

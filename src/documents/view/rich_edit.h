@@ -24,6 +24,10 @@ public:
     void setActiveBackground(bool active);
 
     void deleteSelection();
+    /// Selects the whole text, once the layout has reached its end.
+    void selectAll();
+    /// Lays the text out down to `position`, a piece at a time with a notice, unless the layout is there already.
+    void reach(int position);
 
     /// Undo and Redo; a large step says how far it has come while it is laid out again.
     void undoEdit();

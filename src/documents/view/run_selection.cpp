@@ -19,16 +19,15 @@ namespace tavrik {
 
 namespace {
 
-void copyToMimicIfAsked(const std::string& source)
+void copyToMimicIfAsked(const std::string& source, RunOutput output)
 {
     if (settings().sys3Flags.has(Sys3::CopyToMimic))
-        copyElementsToRule(shell().panelState().selection.element, source);
+        copyElementsToRule(shell().panelState().selection.element, source, output);
 }
 
 /// A button holds the program as the user selected it, line ends made plain; a run takes its statements.
 void sendToReport(std::string_view source, const std::string& script)
 {
-    const RunScope toReport(RunOutput::Report);
     std::string program = replaceAll(source, "\r\n", "\n");
     std::ranges::replace(program, '\r', '\n');
     if (settings().sys3Flags.hasAll({Sys3::EmbedAsButton, Sys3::ResultsToReport})) {
@@ -36,8 +35,8 @@ void sendToReport(std::string_view source, const std::string& script)
     } else if (settings().sys3Flags.has(Sys3::EmbedAsButton)) {
         copyElementXml(ButtonKind::Operator, program, "Code");
     } else if (settings().sys3Flags.has(Sys3::ResultsToReport)) {
-        copyToMimicIfAsked(script);
-        runScript(script);
+        copyToMimicIfAsked(script, RunOutput::Report);
+        runScript(script, {.output = RunOutput::Report});
     }
 }
 
@@ -54,7 +53,7 @@ void runSource(std::string_view source, RunMode mode, std::string_view sourceNam
     }
     runScript(script, {.output = RunOutput::Trace, .sourceName = sourceName});
     if (mode == RunMode::ToTrace)
-        copyToMimicIfAsked(script);
+        copyToMimicIfAsked(script, RunOutput::Trace);
 }
 
 void runSelection(const Document& document, RunMode mode, std::string_view sourceName)

@@ -109,7 +109,7 @@ bool SourceWindow::command(Cmd id, const CommandArgument& argument)
 {
     switch (id) {
     case Cmd::Run:
-        run(static_cast<RunMode>(argument.number));
+        run(static_cast<RunMode>(argument.number), argument.output);
         break;
     case Cmd::LoadText:
         insertGivenText(argument.text);
@@ -262,7 +262,7 @@ void SourceWindow::showHistory()
         setSource(join(fetchHistory(currentInterpreter()), ""));
 }
 
-void SourceWindow::run(RunMode mode)
+void SourceWindow::run(RunMode mode, RunOutput)
 {
     runSelection(doc(), mode, sourceName());
 }

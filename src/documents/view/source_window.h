@@ -32,8 +32,9 @@ protected:
 
     virtual Language language() const { return Language::Python; }
 
-    /// Runs the selection, or else the whole text.
-    virtual void run(RunMode mode);
+    /// Runs the selection, or else the whole text. `output` is where the command that asked for the run sends what
+    /// the mode leaves open.
+    virtual void run(RunMode mode, RunOutput output);
     /// How Python's tracebacks name the text run from here; empty for its own name.
     virtual std::string sourceName() const { return {}; }
 

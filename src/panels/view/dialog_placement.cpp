@@ -5,6 +5,7 @@
 #include "elements/element.h"
 #include "panels/view/panel_canvas.h"
 #include "panels/view/panel_view.h"
+#include "shell/interaction.h"
 #include "shell/shell.h"
 #include "shell/view_kind.h"
 #include "ui/placement.h"
@@ -65,6 +66,14 @@ void placeDialog(QWidget& dialog)
     } else {
         moveWithinScreen(dialog, *views().frame, inFrame);
     }
+}
+
+void placeNearView(QWidget& dialog)
+{
+    Interaction& interaction = shell().interaction();
+    constexpr QPoint inset{6, 38};
+    const QPoint corner = views().panel->mapToGlobal(inset);
+    moveOnScreen(dialog, corner + QPoint(0, std::max(interaction.mouse.y - dialog.frameSize().height() / 2, 0)));
 }
 
 } // namespace tavrik

@@ -23,7 +23,7 @@ constexpr int indentWithoutIcons = 4;
 constexpr int caretOverhang = 2;
 
 /// The icon of a row's state, or else its own.
-NodeId iconOf(int row)
+Word iconOf(int row)
 {
     const Element& element = elem(row);
     if (element.flags.has(ElemFlag::Monospaced))
@@ -48,7 +48,7 @@ int drawLabelIcon(Painter& painter, int row, Point at)
         !hasIconRoom(element))
         return 0;
 
-    const NodeId icon = iconOf(row);
+    const Word icon = iconOf(row);
     if (element.pixelText != 0 && icon == element.icon)
         drawPixelImage(painter, row, at);
     else if (!(inPanel && element.is(ElemType::Popup)))

@@ -34,7 +34,7 @@ QImage decodePixelImage(std::string_view bytes)
 
 } // namespace
 
-void drawIconPixels(Painter& painter, NodeId icon, Point at)
+void drawIconPixels(Painter& painter, Word icon, Point at)
 {
     if (icon == 0)
         return;

@@ -280,8 +280,7 @@ private:
         clearSlot(methodPageSlot);
         const std::optional<std::string> page = fetch(address);
         HelpClass helpClass;
-        if (!page || genPanelFromHelp(shell().interaction(), address, RelCode::None, *page, 0, helpClass) ==
-                         helpResult::overflow)
+        if (!page || genPanelFromHelp(shell().interaction(), address, RelCode::None, *page, 0, helpClass).overflow)
             return;
         // The list grows while it is walked; each address is fetched once, so pages that link each other end.
         std::set<std::string> visited = {address};
@@ -297,13 +296,13 @@ private:
             if (!visited.insert(entry).second)
                 continue;
             const std::optional<std::string> method = fetch(entry);
-            const int result =
+            const HelpGroup result =
                 method ? genPanelFromHelp(shell().interaction(), entry, relation, *method, parent, helpClass)
-                       : helpResult::nothing;
-            if (result == helpResult::overflow)
+                       : HelpGroup{};
+            if (result.overflow)
                 return;
-            if (result != helpResult::nothing) {
-                parent = static_cast<NodeId>(result);
+            if (result.group) {
+                parent = result.group;
                 relation = RelCode::After;
             }
         }

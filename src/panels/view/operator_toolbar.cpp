@@ -52,7 +52,7 @@ void runAndReloadSheet(PanelViewState& panel)
     const bool ran = runWithOutputIn(RunOutput::Trace, &xFrame);
     if (elem(panel.selection.element).behaviourFlags.has(Behaviour::SelectionMissing) || xFrame.empty() || !ran)
         return;
-    runScript(fmt::sprintf("tr.gen.load(%s)", xFrame));
+    runScript(fmt::sprintf("tr.gen.load(%s)", xFrame), {.output = RunOutput::Trace});
     setPageExtents(geometry);
     shell().redraw(Pane::Sheet);
 }
@@ -60,12 +60,12 @@ void runAndReloadSheet(PanelViewState& panel)
 void runAndList(PanelViewState& panel)
 {
     showSeriesList(panel.series);
-    shell().operations().execElement(ExecFlag::ListResult);
+    shell().operations().execElement(ExecFlag::ListResult, {}, {.output = RunOutput::Trace});
 }
 
 void runAndKeep(PanelViewState&)
 {
-    shell().operations().execElement(ExecFlag::KeepResult);
+    shell().operations().execElement(ExecFlag::KeepResult, {}, {.output = RunOutput::Trace});
 }
 
 std::string withoutEmptyLines(std::string_view code)
@@ -86,7 +86,6 @@ void embedCode(PanelViewState& panel)
         return;
     settings().sys3Flags.set(Sys3::EmbedAsButton);
     settings().sys3Flags.clear(Sys3::ResultsToReport);
-    const RunScope toReport(RunOutput::Report);
     const std::string code = withoutEmptyLines(plainText(getElemCode(panel.selection.element)));
     if (trim(code).empty())
         printOut("!No code available for insertion.\n");
@@ -104,7 +103,7 @@ void collectPackageMembers()
     const std::string script = plainText(getElemCode(properties.propElement));
     for (const std::string_view line : splitLines(script))
         if (line.starts_with("tr.inset(") && !contains(line, "buildSIO"))
-            shell().operations().execVqzt(line.substr(module.size()));
+            shell().operations().execVqzt(line.substr(module.size()), {});
 }
 
 void buildPackage(PanelViewState&)
@@ -145,7 +144,6 @@ constexpr ToolbarAction actions[] = {
 void pressToolbarButton(int button, PanelViewState& panel)
 {
     settings().sys2Flags.clear(Sys2::EchoProgram);
-    const RunScope toTrace(RunOutput::Trace);
     const auto action = std::ranges::find(actions, getElemId(button), &ToolbarAction::label);
     if (action != std::end(actions) && recallPropertyTarget())
         action->run(panel);

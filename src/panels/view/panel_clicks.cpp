@@ -17,7 +17,6 @@
 #include "panels/view/operator_toolbar.h"
 #include "panels/view/series_list.h"
 #include "platform/text.h"
-#include "pylink/client.h"
 #include "shell/commands.h"
 #include "shell/flag_words.h"
 #include "shell/interaction.h"
@@ -51,14 +50,14 @@ void openReference(int row)
                            [url = QUrl(toQString(addresses[index]))] { QDesktopServices::openUrl(url); });
 }
 
-void pressStripButton(PanelViewState& panel, int row, Behaviour button)
+void pressStripButton(PanelViewState& panel, int row, Behaviour button, RunOutput output)
 {
     settings().sys2Flags.clear(Sys2::EchoProgram);
     panel.endAsking();
     switch (button) {
     case Behaviour::ListButton:
         showSeriesList(panel.series);
-        shell().operations().execElement();
+        shell().operations().execElement({}, {}, {.output = output});
         break;
     case Behaviour::FlipButton:
         elem(row).flags.toggle(ElemFlag::Flip);
@@ -141,7 +140,7 @@ void runLabelAsCommand(const std::string& label)
         shell().operations().runCommand(label);
 }
 
-void runOperator(PanelViewState& panel, int row)
+void runOperator(PanelViewState& panel, int row, RunOutput output)
 {
     if (elem(row).flags.has(ElemFlag::Locked) || !recallPropertyTarget())
         return;
@@ -151,13 +150,13 @@ void runOperator(PanelViewState& panel, int row)
     } else if (elem(row).flags.has(ElemFlag::InsertsLines)) {
         shell().operations().execInsertLines();
     } else {
-        shell().operations().execElement();
+        shell().operations().execElement({}, {}, {.output = output});
         leaveInlineGroup(panel.selection);
     }
 }
 
 /// The program of an Execute element runs with the parameters of the Operator or code line before it.
-void runExecuteElement(PanelViewState& panel, int row)
+void runExecuteElement(PanelViewState& panel, int row, RunOutput output)
 {
     prepareRun(panel);
     int& selected = panel.selection.element;
@@ -165,7 +164,7 @@ void runExecuteElement(PanelViewState& panel, int row)
            !isOneOf(elem(selected).type, {ElemType::Operator, ElemType::CodeLine}))
         --selected;
     if (elem(row).cpText != 0) {
-        shell().operations().execElement(ExecFlag::TextAsOwnProgram, getElemCode(row));
+        shell().operations().execElement(ExecFlag::TextAsOwnProgram, getElemCode(row), {.output = output});
     } else {
         printPiece(fmt::sprintf("The Operator \"%s\" ", elemTitle(selected)));
         printOut("!does not contain executable code.\n");
@@ -178,8 +177,10 @@ void openDataset(int row)
         shell().command(Cmd::ShowSheets);
 }
 
-void clickRow(PanelViewState& panel, int row, bool onIcon)
+/// What the click starts writes to the Report when it fell on the element's icon.
+void clickRow(PanelViewState& panel, int row, HitZone zone)
 {
+    const bool onIcon = zone == HitZone::TitleIcon;
     switch (elem(row).kind()) {
     case ElemType::CheckedBox:
     case ElemType::UncheckedBox:
@@ -191,9 +192,9 @@ void clickRow(PanelViewState& panel, int row, bool onIcon)
     case ElemType::Group:
         return openInlineGroup(row);
     case ElemType::Operator:
-        return onIcon ? toggleCollapsed(row) : runOperator(panel, row);
+        return onIcon ? toggleCollapsed(row) : runOperator(panel, row, runOutputFor(zone));
     case ElemType::Execute:
-        return runExecuteElement(panel, row);
+        return runExecuteElement(panel, row, runOutputFor(zone));
     case ElemType::Link:
         if (!onIcon)
             openDataset(row);
@@ -234,14 +235,12 @@ void clickPanel(Point point, PanelViewState& panel)
         endInput();
     panel.selection.element = panel.selection.hovered = ElementRow{hit.row};
     interaction.hitZone = hit.zone;
-    // What the click starts writes to the Report when it fell on the element's icon.
-    const RunScope run(runOutputFor(hit.zone));
     if (edits)
         editField(hit.row, point);
     else if (!stripButton)
-        clickRow(panel, hit.row, hit.zone == HitZone::TitleIcon);
+        clickRow(panel, hit.row, hit.zone);
     else if (!elem(hit.row).flags.has(ElemFlag::Locked))
-        pressStripButton(panel, hit.row, *stripButton);
+        pressStripButton(panel, hit.row, *stripButton, runOutputFor(hit.zone));
 }
 
 void clickEmptySpace(PanelSelection& selection)

@@ -9,6 +9,7 @@
 #include "platform/paths.h"
 #include "shell/commands.h"
 #include "shell/shell.h"
+#include "shell/state.h"
 #include "ui/menus.h"
 
 #include <QMenuBar>
@@ -17,14 +18,14 @@
 namespace tavrik {
 namespace {
 
-/// The frame's menu bar, which the frame sets once at the start.
-QPointer<QMenuBar> menuBar;
-/// The menus built for the venues in that bar, a table built again with them.
-std::vector<QPointer<QMenu>> venueMenus;
-
-QAction* helpMenu()
+VenueMenuState& venueMenus()
 {
-    for (QAction* action : menuBar->actions())
+    return shell().frameState().venueMenus;
+}
+
+QAction* helpMenu(QMenuBar& menuBar)
+{
+    for (QAction* action : menuBar.actions())
         if (action->text().remove(' ').remove('&') == "HELP")
             return action;
     return nullptr;
@@ -48,16 +49,17 @@ QMenu* makeMenu(const VenueMenuEntry& outline, QWidget* parent)
 
 void setVenueMenuBar(QMenuBar* bar)
 {
-    menuBar = bar;
+    venueMenus().bar = bar;
 }
 
 void removeVenueMenus()
 {
     forgetVenuePanels();
-    for (const QPointer<QMenu>& menu : std::exchange(venueMenus, {})) {
+    VenueMenuState& shown = venueMenus();
+    for (const QPointer<QMenu>& menu : std::exchange(shown.menus, {})) {
         if (!menu)
             continue;
-        menuBar->removeAction(menu->menuAction());
+        shown.bar->removeAction(menu->menuAction());
         menu->deleteLater(); // one of its items may be running
     }
 }
@@ -65,24 +67,19 @@ void removeVenueMenus()
 bool buildVenueMenus(std::string_view name, std::string_view folder)
 {
     const NodeId root = findDocument(normalPath(joinPath(folder, "Venues/" + std::string(name) + ".xml")));
-    if (root == 0 || !menuBar)
+    VenueMenuState& shown = venueMenus();
+    if (root == 0 || !shown.bar)
         return false;
     for (const VenueMenuEntry& outline : registerVenuePanels(name, root)) {
-        venueMenus.emplace_back(makeMenu(outline, menuBar));
-        menuBar->insertMenu(helpMenu(), venueMenus.back());
+        shown.menus.emplace_back(makeMenu(outline, shown.bar));
+        shown.bar->insertMenu(helpMenu(*shown.bar), shown.menus.back());
     }
     return true;
 }
 
-namespace {
-/// A cache stamp: the document step at which the venue menus were built, so that they are built again only after an
-/// edit.
-unsigned menusBuiltAtStep = 0;
-} // namespace
-
 void rebuildVenueMenus()
 {
-    menusBuiltAtStep = documentSteps;
+    venueMenus().builtAtStep = documentSteps;
     removeVenueMenus();
     for (const VenueMenuItem& item : venueFiles) {
         if (item.checked)
@@ -93,7 +90,7 @@ void rebuildVenueMenus()
 
 void followVenueEdits()
 {
-    if (documentSteps != menusBuiltAtStep)
+    if (documentSteps != venueMenus().builtAtStep)
         rebuildVenueMenus();
 }
 

@@ -66,7 +66,7 @@ PythonComponentsDialog::PythonComponentsDialog(QWidget* parent)
     ui_->objects->setColumnWidth(TypeColumn, typeWidth);
     ui_->objects->header()->setSortIndicator(noColumn, Qt::AscendingOrder);
     ui_->objects->setSortingEnabled(true);
-    for (const InterpreterRec& record : interpTable)
+    for (const InterpreterRec& record : interpreters())
         ui_->interpreters->addItem(toQString(record.version + "\t" + record.path));
     if (QListWidgetItem* line = ui_->interpreters->item(embeddedInterpreter))
         line->setText(line->text() + "  (embedded)");
@@ -122,7 +122,7 @@ void PythonComponentsDialog::showInterpreters()
             line.setText(isEnded ? line.text() + ended : line.text().chopped(ended.size()));
         line.setForeground(isEnded ? QBrush(Qt::gray) : QBrush());
         if (index == current)
-            setWindowTitle(toQString(interpTable[index].path + "   Python Components"));
+            setWindowTitle(toQString(interpreters()[index].path + "   Python Components"));
     }
 }
 

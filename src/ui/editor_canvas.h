@@ -5,14 +5,31 @@
 
 namespace tavrik {
 
+class EditorCanvas;
 struct CanvasGeometry;
 struct EditBuffer;
 struct Interaction;
 
+/// What the mouse and the keys that both editing canvases share do. The diagram view carries them out for the diagram
+/// canvas and the sheet canvas alike, since a press on either may end an edit, a pick or a drop begun on the other.
+/// The point of the mouse is the canvas's `Interaction::mouse`.
+struct EditorInput {
+    /// A key that the canvas left to the shared keys and the in-place editor. False when it means nothing here.
+    bool (*key)(EditorCanvas& canvas, const QKeyEvent& event);
+    void (*press)(EditorCanvas& canvas, Qt::MouseButton button, bool control);
+    void (*release)(EditorCanvas& canvas, Qt::MouseButton button);
+    void (*doubleClick)(EditorCanvas& canvas);
+    void (*move)(EditorCanvas& canvas, bool leftButtonDown);
+    /// Notches count downwards.
+    void (*wheel)(EditorCanvas& canvas, int notches);
+    /// Fits the page extents to the size that the canvas published.
+    void (*fitPage)(CanvasGeometry& geometry);
+};
+
 /// What the diagram canvas and the spreadsheet canvas have in common: the mouse, and the keys of the in-place editor.
 class EditorCanvas : public Canvas, public CommandTarget {
 public:
-    explicit EditorCanvas(QWidget* parent);
+    EditorCanvas(QWidget* parent, const EditorInput& input);
 
     /// Draws at once, unless painting is switched off; then the canvas keeps its last picture.
     void redraw();
@@ -24,12 +41,12 @@ public:
     /// The text that the keys edit in place.
     EditBuffer& editBuffer();
 
+    /// Shows the edited text after it has changed.
+    virtual void showEditedText() = 0;
+
 protected:
     /// A key that means something of its own in this canvas. False leaves it to the in-place editor.
     virtual bool handleKey(const QKeyEvent& event) = 0;
-
-    /// Shows the edited text after it has changed.
-    virtual void showEditedText() = 0;
 
     /// Tells the painters and the page extents how large the canvas is.
     void publishSize();
@@ -46,13 +63,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    bool handleCommonKey(int key);
-    bool handleEditingKey(const QKeyEvent& event);
-    void escape();
-    void goHome();
-    void scrollTextLines(int lines);
     void fitExtents();
 
+    const EditorInput& input_;
     int wheelRest_ = 0; ///< What a fine-grained wheel has turned since its last whole notch.
 };
 
