@@ -44,7 +44,9 @@ def begin_statement(private):
     _Route.private = private
     _Route.written = 0
     # Two threads that import one package at once can meet halfway, and one of them then finds a part of it missing.
-    await_preloads()
+    if not _Preload.priming:
+        await_preloads()
+        _take_places()
 
 
 def _send(text):
@@ -261,16 +263,35 @@ def _imported(name):
     return module
 
 
+class _StandIns(object):
+    """The stand-ins of modules that had not been imported when they were made, by the module's name."""
+    waiting = {}
+
+
+def _take_place(name, module):
+    for stand_in in _StandIns.waiting.pop(name, ()):
+        for alias in [alias for alias, value in _main.items() if value is stand_in]:
+            _main[alias] = module
+
+
+def _take_places():
+    """The modules imported meanwhile take the place of their stand-ins among the user's names."""
+    for name in list(_StandIns.waiting):
+        module = _imported(name)
+        if module is not None:
+            _take_place(name, module)
+
+
 def lazy_module(name):
-    """Stands in for a module until it is first used; then the module takes its place among the user's names."""
+    """Stands in for a module until it is first used, or until a statement finds it imported; then the module takes
+    its place among the user's names."""
     module = _imported(name)
     if module is not None:
         return module
 
     def load():
         module = importlib.import_module(name)
-        for alias in [alias for alias, value in _main.items() if value is stand_in]:
-            _main[alias] = module
+        _take_place(name, module)
         return module
 
     members = {
@@ -281,6 +302,7 @@ def lazy_module(name):
         '__repr__': lambda self: "<module '%s'>" % name,
     }
     stand_in = type('module', (types.ModuleType,), members)(name)
+    _StandIns.waiting.setdefault(name, []).append(stand_in)
     return stand_in
 
 
@@ -289,6 +311,9 @@ class _Preload(object):
     waiting = []
     lock = _lock()
     busy = _lock()  # held while a thread imports them
+    # The statements that prime the interpreter import none of them, so they go on beside the imports, and the
+    # workbench's window comes up meanwhile; `primed` ends that time.
+    priming = True
 
 
 def preload(name):
@@ -313,6 +338,11 @@ def _preload_waiting():
             importlib.import_module(name)
         except BaseException:  # the user's own import meets the fault again and reports it
             pass
+
+
+def primed():
+    """From now on a statement waits for the imports under way before it runs."""
+    _Preload.priming = False
 
 
 def await_preloads():
@@ -606,7 +636,9 @@ def sheet_value(path, kind, workspace=None, replaced=None, tell_replaced=False):
         import pandas
         if kind == 'Series':
             return pandas.Series(columns[0], name=names[0]) if columns else pandas.Series(dtype=float)
-        frame = pandas.DataFrame(dict(enumerate(columns)), index=pandas.RangeIndex(rows), copy=False)
+        # A file of names alone gives read_csv's own empty index, which is no RangeIndex.
+        index = pandas.RangeIndex(rows) if rows else pandas.read_csv(io.StringIO('x\n')).index
+        frame = pandas.DataFrame(dict(enumerate(columns)), index=index, copy=False)
         frame.columns = names  # they need not be unique
         return frame
 

@@ -44,12 +44,14 @@ NodeId newTable(int rows, int columns, std::string_view title = {})
     return table;
 }
 
-/// Appends rows in order; the first becomes the header's first child.
+/// Appends rows in order; the first becomes the header's first child. The window paints now and then meanwhile: the
+/// rows of a large matrix take seconds.
 class RowWriter {
 public:
     explicit RowWriter(NodeId table) : header_(firstChild(table)) {}
     void add(std::string_view text)
     {
+        pause_.tick();
         const std::string line = AttrLine(ElemType::DataRow, text).str();
         last_ = last_ ? insertNamed(line, last_, RelCode::After) : insertNamed(line, header_, RelCode::FirstChild);
     }
@@ -57,6 +59,7 @@ public:
 private:
     NodeId header_;
     NodeId last_ = noNode;
+    PaintPause pause_;
 };
 
 RowMatrix columnsOf(const RowMatrix& matrix, int rows, int firstColumn, int lastColumn)
@@ -279,9 +282,11 @@ RowMatrix readMatrix(NodeId table)
     if (size.rows == 0)
         return matrix;
     int i = 0;
+    PaintPause pause;
     for (const NodeId row : children(headerOf(table))) {
         if (!isMatrixRow(row))
             continue;
+        pause.tick();
         ++i;
         int j = 0;
         const std::string id = titleOf(row);
@@ -396,7 +401,9 @@ NodeId combineMatrices(NodeId left, NodeId right, const EntryRule& rule)
 {
     RowMatrix p = readMatrix(left);
     const RowMatrix q = readMatrix(right);
+    PaintPause pause;
     for (std::size_t i = 1; i < p.size() && i < q.size(); ++i) {
+        pause.tick();
         for (std::size_t j = 1; j < p[i].size() && j < q[i].size(); ++j) {
             const std::optional<double> entry = rule(p[i][j], q[i][j]);
             if (!entry)
@@ -410,7 +417,9 @@ NodeId combineMatrices(NodeId left, NodeId right, const EntryRule& rule)
 NodeId combineWithNumber(NodeId table, double number, bool numberFirst, const EntryRule& rule)
 {
     RowMatrix p = readMatrix(table);
+    PaintPause pause;
     for (std::size_t i = 1; i < p.size(); ++i) {
+        pause.tick();
         for (std::size_t j = 1; j < p[i].size(); ++j) {
             const std::optional<double> entry = numberFirst ? rule(number, p[i][j]) : rule(p[i][j], number);
             if (!entry)

@@ -126,14 +126,16 @@ void ColumnFile::addField(std::size_t column, std::string_view field)
 void ColumnFile::addField(std::size_t column, std::string_view field, std::string_view text)
 {
     Column& cells = columns_[column];
-    if (isBooleanWord(field)) {
-        cells.add(Tag::Boolean, cells.numberOfText(field));
+    // Quotes say where a field ends, not what it is: pandas reads "1" as a number and "True" as a boolean.
+    const bool quoted = isQuotedField(field);
+    if (isBooleanWord(quoted ? text : field)) {
+        cells.add(Tag::Boolean, cells.numberOfText(quoted ? text : field));
         return;
     }
     if (!field.empty() && cells.addNumber(field))
         return;
-    // A tab around a number is stored as a reference; a field in quotes is a text whatever it holds.
-    const bool mayBeNumber = field.find("&#x") != std::string_view::npos && !isQuotedField(field);
+    // A tab around a number is stored as a reference.
+    const bool mayBeNumber = quoted || field.find("&#x") != std::string_view::npos;
     if (!mayBeNumber || !cells.addNumber(text))
         addText(column, text);
 }

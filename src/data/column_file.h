@@ -21,7 +21,8 @@ class ColumnFile {
 public:
     ColumnFile(std::vector<std::string> names, std::size_t expectedRows);
 
-    /// Appends a field of a sheet row: a number when it looks like one and has no quotes, NaN when empty, else text.
+    /// Appends a field of a sheet row: a number or a boolean when it looks like one, quoted or not, NaN when empty,
+    /// else text.
     void addField(std::size_t column, std::string_view field);
     /// The same for a field whose value, as `cellText` gives it, is at hand.
     void addField(std::size_t column, std::string_view field, std::string_view text);

@@ -450,9 +450,14 @@ private:
     void scanName()
     {
         std::string name;
+        const std::size_t headEnd = headNameEnd(position_);
         if (text_[position_] != '<')
             name += takeUpTo(position_ + std::max<std::size_t>(ebnfNameCharacter(text_, position_), 1));
-        for (std::size_t length = 0; (length = nameCharacterAt(position_)) != 0;)
+        const auto nameLength = [&] {
+            const std::size_t length = nameCharacterAt(position_);
+            return length != 0 || position_ >= headEnd ? length : 1; // a blank between the words of the head
+        };
+        for (std::size_t length = 0; (length = nameLength()) != 0;)
             name += takeUpTo(position_ + length);
         const bool inAngles = at(position_) == '<' && !isEbnfJumpMark(text_, position_);
         std::size_t kept = 0; // a blank that a backslash escapes stays
@@ -474,6 +479,32 @@ private:
             openLoop(postfix == '*' ? ZeroOrMore : OneOrMore);
         add({Name, std::move(name)});
         add({Close});
+    }
+
+    /// Where the name that opens a production ends when blanks part its words, as in "syntax rule = ...", or 0. No
+    /// notation puts a sequence before an assignment, so the words are one name also where blanks concatenate.
+    std::size_t headNameEnd(std::size_t position) const
+    {
+        if (commaMode_ || assigned_ || firstTerm_)
+            return 0;
+        std::size_t end = position;
+        std::size_t wordEnd = position;
+        while (end < text_.size()) {
+            if (text_[end] == ' ') {
+                ++end;
+                continue;
+            }
+            const std::size_t length = ebnfNameCharacter(text_, end);
+            if (length == 0)
+                break;
+            end += length;
+            wordEnd = end;
+        }
+        // The assignment may open the next line.
+        const std::string_view after =
+            std::string_view(text_).substr(std::min(text_.find_first_not_of(" \t\r\n", end), text_.size()));
+        const bool assigns = after.starts_with('=') || after.starts_with(":=") || after.starts_with("::=");
+        return assigns ? wordEnd : 0;
     }
 
     /// The bytes of the character of a name at the position, a blank in comma mode too; 0 where the name ends. An

@@ -55,32 +55,40 @@ std::string compactName(std::string_view name)
 }
 
 /// A column of values without a name is called as pandas calls it in the header of the file that Save writes, where
-/// field 1 comes first. A header may carry the same name already; the repeat is then numbered.
-void nameUnnamedColumns(std::vector<std::string>& names)
+/// field 1 comes first. Gives the fields so named.
+std::vector<bool> nameUnnamedColumns(std::vector<std::string>& names)
 {
+    std::vector<bool> named(names.size());
     for (std::size_t field = 1; field < names.size(); ++field) {
-        if (names[field].empty())
+        if (names[field].empty()) {
             names[field] = fmt::format("{}{}", unnamedPrefix, field - 1);
+            named[field] = true;
+        }
     }
+    return named;
 }
 
 /// A name that an earlier column already has gets the first free number after a point, as pandas reads such a header,
-/// so that each name stands for one column.
-void numberRepeatedNames(std::vector<std::string>& names)
+/// so that each name stands for one column. A name given to a column without one yields to a header's own: pandas
+/// numbers that one.
+void numberRepeatedNames(std::vector<std::string>& names, const std::vector<bool>& given)
 {
     std::set<std::string> taken;
     std::vector<std::string> renamed = names;
-    for (std::string& name : renamed) {
-        if (name.empty() || taken.insert(name).second)
-            continue;
-        for (int number = 1;; ++number) {
-            std::string numbered = fmt::format("{}.{}", name, number);
-            if (std::find(names.begin(), names.end(), numbered) == names.end() && !taken.contains(numbered)) {
-                name = std::move(numbered);
-                break;
+    for (const bool givenPass : {false, true}) {
+        for (std::size_t field = 0; field < renamed.size(); ++field) {
+            std::string& name = renamed[field];
+            if (given[field] != givenPass || name.empty() || taken.insert(name).second)
+                continue;
+            for (int number = 1;; ++number) {
+                std::string numbered = fmt::format("{}.{}", name, number);
+                if (std::find(names.begin(), names.end(), numbered) == names.end() && !taken.contains(numbered)) {
+                    name = std::move(numbered);
+                    break;
+                }
             }
+            taken.insert(name);
         }
-        taken.insert(name);
     }
     names = std::move(renamed);
 }
@@ -176,9 +184,7 @@ std::vector<std::string> sheetColumnNames(NodeId tree)
         if (typeOf(row) == ElemType::ProgramRow)
             continue;
         std::vector<std::string> names = rowValues(rawAttrOf(row, "id"));
-        std::transform(names.begin(), names.end(), names.begin(), compactName);
-        nameUnnamedColumns(names);
-        numberRepeatedNames(names);
+        numberRepeatedNames(names, nameUnnamedColumns(names));
         return names;
     }
     return {};
@@ -188,8 +194,12 @@ int findSheetColumn(std::string_view name)
 {
     const std::vector<std::string> names = sheetColumnNames(curSheetSlot().root);
     auto field = std::find(names.begin(), names.end(), name) - names.begin();
-    if (field == std::ssize(names))
-        field = std::find(names.begin(), names.end(), compactName(name)) - names.begin();
+    if (field == std::ssize(names)) {
+        const std::string compact = compactName(name);
+        field = std::find_if(names.begin(), names.end(),
+                             [&](const std::string& other) { return compactName(other) == compact; }) -
+                names.begin();
+    }
     return field < std::min<std::ptrdiff_t>(std::ssize(names), maxSheetColumns) ? static_cast<int>(field) : -1;
 }
 

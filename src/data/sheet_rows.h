@@ -152,11 +152,12 @@ private:
     std::string storage_;
 };
 
-/// One name a field (field 0 included), without blanks, quotes, "#" and bracketed parts: "weight (kg)" gives weight.
+/// One name a field (field 0 included), as pandas reads the names row: every blank, quote and bracket of it kept.
 /// A later field left without a name is called "Unnamed: n", n counting from field 1, as pandas reads a saved sheet;
 /// a header that already holds such a name keeps it.
 std::vector<std::string> sheetColumnNames(NodeId tree);
-/// The field of the current sheet that has this name, as the DataFrame has it or as it is tidied, or -1.
+/// The field of the current sheet that has this name, as the DataFrame has it or without blanks, quotes, "#" and
+/// bracketed parts on either side ("weight" finds "weight (kg)"), or -1.
 int findSheetColumn(std::string_view name);
 
 struct CellTexts {

@@ -96,6 +96,11 @@ bool sendCells(FrameCells&& cells, const std::string& variable, std::string_view
                std::optional<std::string_view> progressWord = std::nullopt)
 {
     const ScopeExit removeNotice([] { shell().showNotice({}); });
+    if (const char separator = cells.namedSeparator())
+        printOutf("!The first line of '%s', \"sep=%c\", names the separator of the fields below it, as Excel writes "
+                  "it, and only commas separate fields here: pd.read_csv(path, sep=%s, skiprows=1) in a Pad reads "
+                  "such a file.\n",
+                  variable, separator, pythonLiteral(std::string(1, separator)));
     if (cells.longRowCount()) {
         std::string why;
         if (const char separator = cells.otherSeparator())
@@ -258,6 +263,7 @@ bool refreshSheetFrame(DataSlotId slot)
 FrameCells::FrameCells(std::vector<std::string> names, std::vector<std::size_t> fields, std::size_t expectedRows,
                        bool followsOthers)
     : names_(names.size()), fields_(std::move(fields)), marksPrograms_(!followsOthers),
+      namedSeparator_(names.size() == 2 && names[1].size() == 5 && names[1].starts_with("sep=") ? names[1][4] : 0),
       file_(
           [&] {
               std::vector<std::string> chosen;

@@ -56,11 +56,14 @@ public:
     /// The separator that the first lines of the text seem to use in the place of commas, or 0.
     char otherSeparator() const { return otherSeparator_; }
     void setOtherSeparator(char separator) { otherSeparator_ = separator; }
+    /// The separator that a names row of Excel's, "sep=;", names alone, or 0.
+    char namedSeparator() const { return namedSeparator_; }
 
 private:
     std::size_t names_;
     std::vector<std::size_t> fields_;
     bool marksPrograms_;
+    char namedSeparator_; ///< before the file, which takes the names
     ColumnFile file_;
     CellTextReader texts_;
     std::size_t rows_ = 0;

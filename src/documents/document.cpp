@@ -333,6 +333,9 @@ void Document::select(const QTextCursor& range)
 
 void Document::select(int start, int end)
 {
+    finishAppends();
+    if (editor_.reach)
+        editor_.reach(std::clamp(std::max(start, end), 0, characterCount() - 1));
     select(range(start, end));
 }
 
@@ -349,8 +352,6 @@ void Document::moveToEnd()
 QTextCursor Document::range(int start, int end) const
 {
     const int last = characterCount() - 1;
-    if (editor_.reach)
-        editor_.reach(std::clamp(std::max(start, end), 0, last));
     QTextCursor cursor(const_cast<Document*>(this));
     cursor.setPosition(std::clamp(start, 0, last));
     cursor.setPosition(std::clamp(end, 0, last), QTextCursor::KeepAnchor);

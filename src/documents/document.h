@@ -29,7 +29,7 @@ public:
         std::function<QTextCursor()> selection;
         std::function<void(const QTextCursor&)> select;
         std::function<void()> buttonWritten;
-        /// Lays the text out down to a position, a piece at a time, before a cursor is placed there: Qt would lay
+        /// Lays the text out down to a position, a piece at a time, before the selection goes there: Qt would lay
         /// all of it out in one go, holding the window for seconds in a document of megabytes.
         std::function<void(int position)> reach;
     };
@@ -43,8 +43,7 @@ public:
     void select(int start, int end);
     void moveToStart();
     void moveToEnd();
-    /// A cursor that selects from `start` to `end`; the document's own selection stays. The editor lays the text out
-    /// down to there first.
+    /// A cursor that selects from `start` to `end`; the document's own selection stays.
     QTextCursor range(int start, int end) const;
     QTextCursor wholeRange() const;
 

@@ -95,8 +95,50 @@ bool applyCharWord(QTextCharFormat& format, std::string_view word, std::optional
     return true;
 }
 
+namespace {
+
+/// The words of a tab stop: its kind and leader come before its place.
+constexpr std::string_view tabKindWords[] = {"tqr",  "tqc",  "tqdec", "tldot", "tlhyph",
+                                             "tlul", "tlth", "tleq",  "tlmdot"};
+/// Word's own limit of tab stops in a paragraph.
+constexpr qsizetype mostTabStops = 64;
+
+bool applyTabWord(QTextBlockFormat& format, std::string_view word, int number)
+{
+    const bool isPlace = word == "tx" || word == "tb";
+    if (!isPlace && std::ranges::count(tabKindWords, word) == 0)
+        return false;
+    QString words = format.stringProperty(tabWordsProperty);
+    if (words.count(u"\\t"_qs) >= 2 * mostTabStops)
+        return true;
+    const qsizetype before = words.size();
+    const int twips = std::clamp(number, 0, largestPageTwips);
+    words += QString::fromStdString(isPlace ? fmt::format("\\{}{}", word, twips) : fmt::format("\\{}", word));
+    format.setProperty(tabWordsProperty, words);
+    if (word != "tx")
+        return true;
+    // The kind is the one given since the stop before.
+    const qsizetype since = before == 0 ? 0
+                                        : std::max({words.lastIndexOf(u"\\tx"_qs, before - 1),
+                                                    words.lastIndexOf(u"\\tb"_qs, before - 1), qsizetype(0)});
+    const QStringView kinds = QStringView(words).mid(since, before - since);
+    const QTextOption::TabType type = kinds.contains(u"\\tqr"_qs)     ? QTextOption::RightTab
+                                      : kinds.contains(u"\\tqc"_qs)   ? QTextOption::CenterTab
+                                      : kinds.contains(u"\\tqdec"_qs) ? QTextOption::DelimiterTab
+                                                                      : QTextOption::LeftTab;
+    QList<QTextOption::Tab> tabs = format.tabPositions();
+    tabs.append(
+        QTextOption::Tab(double(twips) / twipsPerPixel, type, type == QTextOption::DelimiterTab ? u'.' : QChar()));
+    format.setTabPositions(tabs);
+    return true;
+}
+
+} // namespace
+
 bool applyParagraphWord(QTextBlockFormat& format, std::string_view word, int number)
 {
+    if (applyTabWord(format, word, number))
+        return true;
     for (const auto& [name, alignment] : alignments) {
         if (word == name) {
             format.setAlignment(alignment);
@@ -111,7 +153,9 @@ bool applyParagraphWord(QTextBlockFormat& format, std::string_view word, int num
     }
     // `\sl` gives a height in twips, which a following `\slmult1` turns into a multiple of the line: at most 132 lines,
     // a page.
-    if (word == "rtlpar")
+    if (word == "pagebb")
+        format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    else if (word == "rtlpar")
         format.setLayoutDirection(Qt::RightToLeft);
     else if (word == "ltrpar")
         format.clearProperty(QTextFormat::LayoutDirection);
@@ -161,13 +205,15 @@ std::string paragraphWords(const QTextBlockFormat& format)
         if (const int twips = qRound(format.doubleProperty(property) * twipsPerPixel))
             words += fmt::format("\\{}{}", name, twips);
     }
+    if (format.pageBreakPolicy().testFlag(QTextFormat::PageBreak_AlwaysBefore))
+        words += "\\pagebb";
     if (format.layoutDirection() == Qt::RightToLeft)
         words += "\\rtlpar";
     if (format.lineHeightType() == QTextBlockFormat::ProportionalHeight)
         words += fmt::format("\\sl{}\\slmult1", qRound(format.lineHeight() * spacingPerPercent));
     else if (format.lineHeightType() == QTextBlockFormat::MinimumHeight)
         words += fmt::format("\\sl{}\\slmult0", qRound(format.lineHeight() * twipsPerPixel));
-    return words;
+    return words + format.stringProperty(tabWordsProperty).toStdString();
 }
 
 } // namespace tavrik

@@ -1,6 +1,10 @@
 #include "documents/rtf_lists.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 namespace tavrik {
 
@@ -208,6 +212,108 @@ QString RtfLists::nextLabel(int override, int level)
                             list.levels[std::size_t(shown)].format);
     }
     return label;
+}
+
+namespace {
+
+/// The number formats of old-style numbering, by their words.
+constexpr std::pair<std::string_view, RtfLists::NumberFormat> oldStyleFormats[] = {
+    {"pndec", RtfLists::NumberFormat::Arabic},        {"pnucrm", RtfLists::NumberFormat::UpperRoman},
+    {"pnlcrm", RtfLists::NumberFormat::LowerRoman},   {"pnucltr", RtfLists::NumberFormat::UpperLetter},
+    {"pnlcltr", RtfLists::NumberFormat::LowerLetter},
+};
+
+/// Text for a `\leveltext`: printable ASCII as it is, the rest as `\uN`.
+std::string levelTextRtf(const QString& text)
+{
+    std::string rtf;
+    for (const QChar c : text) {
+        if (c.unicode() < mostLevels)
+            rtf += fmt::format("\\'{:02x}", int(c.unicode()));
+        else if (c.unicode() >= u' ' && c.unicode() < 0x7f && c != u'\\' && c != u'{' && c != u'}')
+            rtf += char(c.unicode());
+        else
+            rtf += fmt::format("\\u{} ?", int(static_cast<std::int16_t>(c.unicode())));
+    }
+    return rtf;
+}
+
+} // namespace
+
+int RtfLists::readOldStyle(std::string_view group, const Decoder& decode)
+{
+    if (group == lastOldStyle_ && oldStyleCount_ > 0)
+        return firstOldStyle + oldStyleCount_;
+    Level level;
+    bool isBullet = false;
+    int font = -1;
+    QString before;
+    QString after;
+    QString* text = nullptr; ///< of `\pntxtb` or `\pntxta`, while it is read
+    std::string bytes;
+    const auto flush = [&] {
+        if (text && !bytes.empty())
+            *text += decode(std::exchange(bytes, {}), font);
+    };
+    RtfTokenizer tokens(group);
+    int depth = 0;
+    int textDepth = 0;
+    for (RtfToken token = tokens.next(); token.type != Type::End; token = tokens.next()) {
+        if (token.type == Type::Open) {
+            ++depth;
+        } else if (token.type == Type::Close) {
+            if (depth-- == textDepth) {
+                flush();
+                text = nullptr;
+                textDepth = 0;
+            }
+        } else if (token.type == Type::Word && (token.text == "pntxtb" || token.text == "pntxta")) {
+            flush();
+            text = token.text == "pntxtb" ? &before : &after;
+            textDepth = depth;
+        } else if (token.type == Type::Word && text) {
+            if (token.text == "u" && token.number) {
+                flush();
+                *text += QChar(char16_t(*token.number));
+            }
+        } else if (token.type == Type::Byte || token.type == Type::Text) {
+            if (text)
+                bytes += token.type == Type::Byte ? std::string(1, char(*token.number)) : std::string(token.text);
+        } else if (token.type == Type::Word) {
+            const auto* named =
+                std::ranges::find(oldStyleFormats, token.text, [](const auto& entry) { return entry.first; });
+            if (named != std::end(oldStyleFormats))
+                level.format = int(named->second);
+            else if (token.text == "pnlvlblt")
+                isBullet = true;
+            else if (token.text == "pnstart")
+                level.startAt = std::clamp(token.number.value_or(1), 0, largestCount);
+            else if (token.text == "pnf")
+                font = token.number.value_or(-1);
+        }
+    }
+    flush();
+    if (isBullet || level.format == bulletFormat) {
+        level.format = bulletFormat;
+        level.text = before.isEmpty() ? QString(u'\u2022') : before;
+        level.rtf =
+            fmt::format("{{\\listlevel\\levelnfc23\\leveljc0\\levelstartat1\\levelfollow0{{\\leveltext\\'{:02x}{};}}"
+                        "{{\\levelnumbers;}}}}",
+                        level.text.size(), levelTextRtf(level.text));
+    } else {
+        level.text = before + QChar(char16_t(0)) + after;
+        level.rtf =
+            fmt::format("{{\\listlevel\\levelnfc{}\\leveljc0\\levelstartat{}\\levelfollow0{{\\leveltext\\'{:02x}{};}}"
+                        "{{\\levelnumbers\\'{:02x};}}}}",
+                        level.format, level.startAt, level.text.size(), levelTextRtf(level.text), before.size() + 1);
+    }
+    lastOldStyle_ = group;
+    oldStyleCount_ = std::min(oldStyleCount_ + 1, lastOldStyle - firstOldStyle);
+    const int override = firstOldStyle + oldStyleCount_;
+    const int id = std::numeric_limits<int>::min() + oldStyleCount_;
+    lists_[id] = {{std::move(level)}, {}};
+    overrides_[override] = id;
+    return override;
 }
 
 std::string RtfLists::levelRtf(int override, int level) const

@@ -30,6 +30,13 @@ public:
 
     bool knows(int override) const { return overrides_.contains(override); }
 
+    /// Reads the group of an old-style `\pn` paragraph numbering, whose text, braces included, is `group`, as a list
+    /// of one level, and gives the number that stands for it as an `\ls` would. The same group again, as a writer
+    /// gives it to each item, goes on with the same list.
+    int readOldStyle(std::string_view group, const Decoder& decode);
+    /// Whether the number stands for an old-style numbering.
+    static bool isOldStyle(int override) { return override > firstOldStyle; }
+
     /// The label of the next item of a list at a level, from 0; it counts the item.
     QString nextLabel(int override, int level);
 
@@ -50,11 +57,17 @@ private:
     };
 
     static constexpr int bulletFormat = 23;
+    /// The numbers of old-style numberings lie above those that files give their lists, and below 32768, which every
+    /// reader takes.
+    static constexpr int firstOldStyle = 30'000;
+    static constexpr int lastOldStyle = 32'767;
 
     static Level readLevel(std::string_view group, const Decoder& decode);
 
     std::map<int, List> lists_;    ///< by their `\listid`
     std::map<int, int> overrides_; ///< the `\listid` of each `\ls`
+    std::string lastOldStyle_;     ///< the group of the last old-style numbering
+    int oldStyleCount_ = 0;
 };
 
 } // namespace tavrik

@@ -324,12 +324,26 @@ private:
             tokens_.skipGroup();
             const std::string_view group = tokens_.textSince(groupStart_);
             if (word == "listtable")
-                lists_.readTable(group, [this](const std::string& bytes, int font) {
-                    return decodeCodePage(bytes, fontCodePage(font), decoders_);
-                });
+                lists_.readTable(group, fontDecoder());
             else
                 lists_.readOverrides(group);
             closeGroup();
+        } else if (word == "pn" && ignorable) {
+            // An old-style numbering, as WordPad writes it: a list of one level, unless a list of the file's list
+            // table numbers the paragraph.
+            tokens_.skipGroup();
+            const std::string_view group = tokens_.textSince(groupStart_);
+            closeGroup();
+            if (state_.listOverride == 0 || RtfLists::isOldStyle(state_.listOverride)) {
+                state_.listOverride = lists_.readOldStyle(group, fontDecoder());
+                state_.listLevel = 0;
+            }
+        } else if (word == "pntext") {
+            // The label of an item of an old-style numbering, which comes before the numbering itself.
+            if (state_.listOverride != 0 || oldNumberingFollows()) {
+                state_.inListText = true;
+                listTextStart_ = flow_.size();
+            }
         } else if (word == "upr") {
             // Text given twice: in the code page in the first group, and in Unicode in `\ud`, which is read instead.
             codePageTwin_ = outer_.size() + 1;
@@ -354,6 +368,20 @@ private:
             return false;
         }
         return true;
+    }
+
+    RtfLists::Decoder fontDecoder()
+    {
+        return
+            [this](const std::string& bytes, int font) { return decodeCodePage(bytes, fontCodePage(font), decoders_); };
+    }
+
+    /// Whether an old-style numbering's group follows the group being read.
+    bool oldNumberingFollows() const
+    {
+        RtfTokenizer ahead = tokens_;
+        ahead.skipGroup();
+        return ahead.next().type == RtfToken::Type::Open && ahead.next().text == "*" && ahead.next().text == "pn";
     }
 
     void readWord(std::string_view word, std::optional<int> number)
@@ -506,10 +534,14 @@ private:
                 addRun(word == "par" ? Run::Type::ParagraphBreak : Run::Type::LineBreak);
         } else if (word == "page" || word == "column" || word == "sect") {
             // A break of the page, column or section ends the line of text before it, which a paragraph end may
-            // already have done.
-            if (!flow_.empty() && flow_.back().type != Run::Type::ParagraphBreak && !state_.hidden &&
-                state_.destination == Destination::Body)
+            // already have done; the paragraph after a page break starts a page when printed.
+            const bool inBody = !state_.hidden && state_.destination == Destination::Body;
+            if (!flow_.empty() && flow_.back().type != Run::Type::ParagraphBreak && inBody)
                 addRun(Run::Type::ParagraphBreak);
+            // A section starts a page unless its words say otherwise, as LibreOffice's \sbknone does.
+            pageBreakPending_ = pageBreakPending_ || ((word == "page" || word == "sect") && inBody);
+        } else if (word == "sbknone" || word == "sbkcol") {
+            pageBreakPending_ = false;
         } else if (word == "u") {
             // A signed 16-bit code unit, where a pair of them gives a character beyond the first plane; some writers
             // give such a character whole.
@@ -826,6 +858,8 @@ private:
         run.type = type;
         run.format = state_.characters;
         run.paragraph = state_.paragraph;
+        if (endsParagraph && std::exchange(pageBreakPending_, false))
+            run.paragraph.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
         if (endsParagraph && listItem_.propertyCount() > 0)
             run.paragraph.merge(std::exchange(listItem_, {}));
         lastParagraph_ = run.paragraph;
@@ -914,9 +948,10 @@ private:
     TableRow row_;
     CellLayout cellBeingLaid_;
     bool inRow_ = false;
-    bool inNestedTable_ = false;   ///< a table inside the cell being read has begun
-    bool nestedCellEnded_ = false; ///< the next text of that table stands in a cell of its own
-    std::size_t tableColumns_ = 0; ///< of the table that content_ ends with
+    bool pageBreakPending_ = false; ///< the next paragraph follows a page break
+    bool inNestedTable_ = false;    ///< a table inside the cell being read has begun
+    bool nestedCellEnded_ = false;  ///< the next text of that table stands in a cell of its own
+    std::size_t tableColumns_ = 0;  ///< of the table that content_ ends with
     std::size_t tableCells_ = 0;
     PictureAllowance pictureMemory_;
 };

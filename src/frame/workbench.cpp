@@ -17,9 +17,31 @@
 #include <QThreadPool>
 #include <QTimer>
 
+#include <QThread>
+
+#include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
 
 namespace tavrik {
+namespace {
+
+/// Qt ends the process with exit() when its display goes away. exit() runs the clean-ups of the libraries while
+/// Python's threads go on using them (OpenSSL frees the locks that an import then takes), and the process could die of
+/// it halfway, with the user's work not yet kept: so the work is kept first, and the process ends at once.
+void endAtOnceWhenTheDisplayGoes(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    // What Qt's own handler does with a message.
+    if (const QString line = qFormatLogMessage(type, context, message); !line.isNull())
+        std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
+    if (message.startsWith("The X11 connection broke") && QThread::currentThread() == qApp->thread()) {
+        keepWorkOfALostDisplay();
+        std::fflush(nullptr);
+        _exit(EXIT_FAILURE);
+    }
+}
+
+} // namespace
 
 Workbench::Workbench(std::vector<std::string> arguments)
 {
@@ -45,6 +67,7 @@ Workbench::Workbench(std::vector<std::string> arguments)
         folders().szInstallDir = executableFolder();
         beginPythonLink();
     });
+    qInstallMessageHandler(endAtOnceWhenTheDisplayGoes);
     std::atexit(keepWorkOfALostDisplay);
     rootClaim_ = std::make_unique<RootClaim>();
     QTimer::singleShot(0, frame_.get(), [this, package] {
@@ -108,6 +131,7 @@ Workbench::~Workbench()
 {
     // Once the frame has closed, nothing is left to ask about, and a stop request must end a shutdown that hangs.
     releaseStopRequests();
+    qInstallMessageHandler(nullptr);
     stopPythonLink();
 }
 

@@ -10,6 +10,7 @@
 #include "panels/lib_slots.h"
 #include "panels/rule_index.h"
 #include "panels/statement_names.h"
+#include "platform/text.h"
 #include "shell/shell.h"
 
 #include <unordered_map>
@@ -50,11 +51,23 @@ bool mayCall(const Element& element)
 
 void resolveCall(int row)
 {
-    const auto statement = splitStatement(elemTitle(row), row);
+    const std::string title = elemTitle(row);
+    const auto statement = splitStatement(title, row);
     const std::string_view name = statement ? leadingName(statement->name) : std::string_view();
     if (name.empty())
         return;
     Element& call = elem(row);
+    // A rule whose name holds blanks, as a grammar's "first name", is called by the whole title rather than by its
+    // first word with the others as arguments.
+    if (!statement->rest.empty()) {
+        const std::string_view whole = trimRight(std::string_view(title).substr(call.nameOffset));
+        if (const int rule = findRuleHead(whole); rule != 0) {
+            call.targetRule = rule;
+            call.argOffset = 0;
+            call.routeFlags.clear(RouteFlag::BuiltinCall);
+            return;
+        }
+    }
     const int builtin = findBuiltin(name);
     call.targetRule = builtin != 0 ? builtin : findRuleHead(name);
     call.routeFlags.set(RouteFlag::BuiltinCall, builtin != 0);

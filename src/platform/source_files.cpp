@@ -169,9 +169,14 @@ SourceFile decodeSource(std::string_view bytes, SourceComment comment)
     const auto codec = codecName(name);
     if (!codec)
         return guessed(bytes, marked, "names the encoding \"" + written + "\", which Python does not know.");
-    if (marked && *codec != "utf_8")
+    if (marked && *codec != "utf_8") {
+        const std::string_view refused =
+            comment == SourceComment::Hash ? ": python3 refuses to run the file as it stands." : ".";
         return guessed(bytes, marked,
-                       "names the encoding \"" + written + "\", but begins with the byte-order mark of UTF-8.");
+                       fmt::format("names the encoding \"{}\", but begins with the byte-order mark of UTF-8{} Saved "
+                                   "after an edit, it is written in {}, without the mark.",
+                                   written, refused, written));
+    }
     auto text = decodeWith(*codec, bytes);
     if (!text)
         return guessed(bytes, marked, "names the encoding \"" + written + "\", but is not written in it.");

@@ -15,8 +15,10 @@ namespace {
 constexpr int stopSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGXCPU};
 // Signals that would end the process without a word though nobody asked it to end: a stray `kill -USR1`, a timer of
 // a library or a profiler, a closed pipe, a file past its size limit (whose write then fails with its own error). A
-// handler that does nothing, unlike ignoring them, does not pass on to the programs that the process starts.
-constexpr int harmlessSignals[] = {SIGUSR1, SIGALRM, SIGVTALRM, SIGPROF, SIGIO, SIGPWR, SIGPIPE, SIGXFSZ, SIGSTKFLT};
+// handler that does nothing, unlike ignoring them, does not pass on to the programs that the process starts. SIGUSR2
+// breaks into a blocked call of Python once its interpreter has taken it, and is passed over until then.
+constexpr int harmlessSignals[] = {SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF,
+                                   SIGIO,   SIGPWR,  SIGPIPE, SIGXFSZ,   SIGSTKFLT};
 // Sent by another program these mean nothing either; raised by the system they report a fault of this process, a
 // breakpoint with no debugger or a call that a sandbox forbids, which ends it as before.
 constexpr int faultSignals[] = {SIGTRAP, SIGSYS};

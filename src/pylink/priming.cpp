@@ -59,6 +59,7 @@ bool primeInterpreter(int index, Channel& channel)
     runScriptOn(index, startupStatements(index), {.echo = Echo::Off});
     // np, pd, plt and sm are ready on every interpreter, also after a restart.
     runPrimeScriptsOn(index);
+    runScriptOn(index, "__import__('pytavrik').primed()\n", {.echo = Echo::Off});
     return true;
 }
 

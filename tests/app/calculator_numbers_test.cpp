@@ -7,7 +7,11 @@
 #include "support/canvas_test.h"
 #include "support/diagram_text.h"
 
+#include <QApplication>
+
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 namespace tavrik::test {
 namespace {
@@ -326,6 +330,33 @@ TEST_F(CalculatorNumbers, AMatrixStepOfTooMuchWorkIsRefused)
     const std::string shown = runFormulas({"A=eye(300);B=A*A;print(det(B))"});
     EXPECT_THAT(shown, HasSubstr("Print: 1.\n"));
     EXPECT_EQ(traceErrors(), "Print: 1.\n");
+}
+
+// Making, reading and combining the rows of a large matrix took seconds in one step of the calculator, while the window
+// took no events: 2.3 s for eye(2000)+1. It now serves them as it goes.
+TEST_F(CalculatorNumbers, TheWindowServesItsEventsWhileALargeMatrixIsMade)
+{
+    using Clock = std::chrono::steady_clock;
+    // Calls queued for the window's thread every 20 ms, each served as soon as the window takes events.
+    Clock::duration longestWait{};
+    std::atomic<bool> done = false;
+    std::thread poster([&] {
+        for (; !done; std::this_thread::sleep_for(std::chrono::milliseconds(20)))
+            QMetaObject::invokeMethod(
+                qApp,
+                [&longestWait, posted = Clock::now()] { longestWait = std::max(longestWait, Clock::now() - posted); },
+                Qt::QueuedConnection);
+    });
+    const Clock::time_point begun = Clock::now();
+    const std::string shown = runFormulas({"A=eye(2000)+1;B=A.*A;print(7)", "print(2)"});
+    const Clock::duration run = Clock::now() - begun;
+    done = true;
+    poster.join();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(traceErrors(), "Print: 7.\nPrint: 2.\n") << shown.substr(0, 500);
+    // Held for all of the long step, a call waited nearly as long as the run; served as it goes, a small part of it.
+    EXPECT_LT(longestWait, run / 3) << std::chrono::duration_cast<std::chrono::milliseconds>(longestWait).count()
+                                    << " ms of " << std::chrono::duration_cast<std::chrono::milliseconds>(run).count();
 }
 
 // A large matrix prints a row to a line, and the window paints while the rows go in, where one line of all of them

@@ -208,21 +208,26 @@ TEST_F(CsvFrames, BlanksTabsAndSemicolonsGiveTheFramesOfReadCsv)
         std::string columns; ///< as the sheet names them
     };
     const Case cases[] = {
-        {"blanks", "city,lead,n\nNew  York,  lead, 12\n  Los   Angeles,x  , 7 \n\"a\"  ,b, -3\n", "city lead n"},
-        {"tabs", "a,b,c\n\tx\t,\t3,y\t z\n  ,4 \t, w\n", "a b c"},
-        {"semicolons", "a;b\n1;2\n3;  x\n", "a;b"},
-        {"tabbed", "a\tb\n1\t2\n3\t  x\n", "ab"},
+        {"blanks", "city,lead,n\nNew  York,  lead, 12\n  Los   Angeles,x  , 7 \n\"a\"  ,b, -3\n",
+         "['city', 'lead', 'n']"},
+        {"tabs", "a,b,c\n\tx\t,\t3,y\t z\n  ,4 \t, w\n", "['a', 'b', 'c']"},
+        {"semicolons", "a;b\n1;2\n3;  x\n", "['a;b']"},
+        {"tabbed", "a\tb\n1\t2\n3\t  x\n", "['a\\tb']"},
+        // names with blanks and brackets, as pandas keeps them
+        {"spaced", " a ,weight (kg),b #2\n1,2,3\n", "[' a ', 'weight (kg)', 'b #2']"},
+        // names alone, whose frame has read_csv's empty index
+        {"names", "a,b,c\n", "['a', 'b', 'c']"},
     };
     for (const Case& file : cases) {
         const std::string path = writeHomeFile(file.name + ".csv", file.text);
         clearTrace();
         ASSERT_EQ(open(path), file.name);
         EXPECT_THAT(traceErrors(), IsEmpty()) << file.name;
-        EXPECT_EQ(python(fmt::format("print(' '.join({}.columns))", file.name)), file.columns);
+        EXPECT_EQ(python(fmt::format("print(list({}.columns))", file.name)), file.columns);
         EXPECT_EQ(python(fmt::format("theirs = pd.read_csv({})\n"
-                                     "pd.testing.assert_frame_equal({}, theirs.set_axis({}.columns, axis=1))\n"
+                                     "pd.testing.assert_frame_equal({}, theirs)\n"
                                      "print('same')",
-                                     pythonLiteral(path), file.name, file.name)),
+                                     pythonLiteral(path), file.name)),
                   "same")
             << file.name;
         const std::string saved = homeFolder() + "/saved-" + file.name + ".csv";
@@ -244,6 +249,16 @@ TEST_F(CsvFrames, BlanksTabsAndSemicolonsGiveTheFramesOfReadCsv)
         EXPECT_THAT(traceErrors(), HasSubstr("1 row(s) have more fields than the 1 column names"));
         EXPECT_THAT(traceErrors(), HasSubstr(why));
     }
+    // Excel's first line names the separator; pandas reads it as the one name.
+    clearTrace();
+    const std::string excel = writeHomeFile("excel.csv", "sep=;\na;b\n1;2\n");
+    ASSERT_EQ(open(excel), "excel");
+    EXPECT_EQ(traceErrors(), "The first line of 'excel', \"sep=;\", names the separator of the fields below it, as "
+                             "Excel writes it, and only commas separate fields here: pd.read_csv(path, sep=';', "
+                             "skiprows=1) in a Pad reads such a file.\n");
+    EXPECT_EQ(python(fmt::format("pd.testing.assert_frame_equal(excel, pd.read_csv({}))\nprint('same')",
+                                 pythonLiteral(excel))),
+              "same");
     clearTrace();
     ASSERT_EQ(open(writeHomeFile("commas.csv", "a;b,c\n1;2,x,y\n")), "commas");
     EXPECT_THAT(traceErrors(), HasSubstr("more fields than"));
@@ -291,31 +306,35 @@ constexpr std::string_view describeFrame = R"(def tr_described(frame):
 )";
 
 // Every kind of column that pandas tells apart: whole numbers, decimals, booleans and texts, with the words that
-// pandas reads as missing and numbers written in every way it reads them. The fixture holds what pandas.read_csv
-// gives, a column a line; the FILE menu, tr.gen.csv and the sheet's own rows give it too. A column that holds a text
-// keeps its numbers as they were written, also where only the last of a long file's stretches holds the text.
+// pandas reads as missing and numbers written in every way it reads them. The fixtures hold what pandas.read_csv
+// gives, a column a line; the FILE menu, tr.gen.csv and the sheet's own rows give it too, also where to_csv quoted
+// every field, which made every column one of texts. A column that holds a text keeps its numbers as they were
+// written, also where only the last of a long file's stretches holds the text.
 TEST_F(CsvFrames, EveryKindOfColumnGivesTheFrameOfReadCsv)
 {
     python(describeFrame);
-    const std::string kinds = readFile(sourcePath("tests/app/files/kinds/kinds.csv")).value();
-    const std::string path = writeHomeFile("kinds.csv", kinds);
     const auto lines = [](const std::string& text) {
         const std::vector<std::string_view> lines = splitLines(text);
         return std::vector<std::string>(lines.begin(), lines.end());
     };
-    const auto described = [&] { return lines(python("print(tr_described(kinds), end='')")); };
-    const std::vector<std::string> pandas =
-        lines(readFile(sourcePath("tests/app/files/kinds/kinds.frame.txt")).value());
-    ASSERT_EQ(open(path), "kinds");
-    EXPECT_EQ(described(), pandas) << "the FILE menu";
-    python("del kinds");
-    python(fmt::format("tr.gen.csv({})", pythonLiteral(path)));
-    EXPECT_EQ(described(), pandas) << "tr.gen.csv";
-    ASSERT_TRUE(refreshSheetFrame());
-    EXPECT_EQ(described(), pandas) << "the sheet's rows";
-    EXPECT_EQ(python(fmt::format("pd.testing.assert_frame_equal(kinds, pd.read_csv({}))\nprint('same')",
-                                 pythonLiteral(path))),
-              "same");
+    for (const std::string name : {"kinds", "quoted"}) {
+        SCOPED_TRACE(name);
+        const std::string path =
+            writeHomeFile(name + ".csv", readFile(sourcePath("tests/app/files/kinds/" + name + ".csv")).value());
+        const auto described = [&] { return lines(python(fmt::format("print(tr_described({}), end='')", name))); };
+        const std::vector<std::string> pandas =
+            lines(readFile(sourcePath("tests/app/files/kinds/" + name + ".frame.txt")).value());
+        ASSERT_EQ(open(path), name);
+        EXPECT_EQ(described(), pandas) << "the FILE menu";
+        python("del " + name);
+        python(fmt::format("tr.gen.csv({})", pythonLiteral(path)));
+        EXPECT_EQ(described(), pandas) << "tr.gen.csv";
+        ASSERT_TRUE(refreshSheetFrame());
+        EXPECT_EQ(described(), pandas) << "the sheet's rows";
+        EXPECT_EQ(python(fmt::format("pd.testing.assert_frame_equal({}, pd.read_csv({}))\nprint('same')", name,
+                                     pythonLiteral(path))),
+                  "same");
+    }
 
     std::string csv = "id,code,amount\n";
     for (int row = 0; csv.size() < 2'000'000; ++row)
@@ -345,16 +364,11 @@ std::vector<std::string> statsmodelsSamples()
 
 // The program reads some things as its sheets show them, where pandas has its own ideas; the comparison allows
 // exactly these, and every other value must be the same:
-// - names are tidied as the sheet's column names are, and a tidied name that comes again is numbered as pandas
-//   numbers repeats; pandas numbers repeats as written; a name that tidies to nothing is "Unnamed: n", as pandas
-//   calls an empty one;
-// - a field in quotes is text, also when it reads as a number; pandas parses it;
-// - True and False are booleans only in a column without quoted fields; pandas also reads "True" as one;
 // - fields beyond the names are left out of the frame; pandas would make the first fields an index (index_col=False
 //   has it leave them out too);
 // - a record wider than a sheet is refused.
 constexpr std::string_view compareWithPandas = R"(def tr_compare(ours, path):
-    import math, numbers, re, warnings
+    import math, numbers, warnings
     warnings.simplefilter('ignore', pd.errors.ParserWarning)
     for encoding in ('utf-8', 'cp1252'):
         try:
@@ -366,50 +380,22 @@ constexpr std::string_view compareWithPandas = R"(def tr_compare(ours, path):
         return 'same' if theirs.shape[1] > 4095 else 'refused, pandas %s' % (theirs.shape,)
     if ours.shape != theirs.shape:
         return 'shape %s, pandas %s' % (ours.shape, theirs.shape)
-    try:  # the fields as written, to tell the quoted ones
-        import csv
-        as_written = pd.read_csv(path, encoding=encoding, quoting=csv.QUOTE_NONE, dtype=str, keep_default_na=False,
-                              index_col=False)
-    except Exception:
-        as_written = None
-    if as_written is not None and as_written.shape != theirs.shape:
-        as_written = None
-    def quoted(row, column):
-        return as_written is not None and as_written.iat[row, column].lstrip().startswith('"')
-    def tidy(name):
-        return re.sub(r'\([^)]*\)|\[[^]]*\]|\{[^}]*\}|[ \t\r\n"\'#]', '', name)
-    for position, (mine, pandas_name) in enumerate(zip(ours.columns, theirs.columns)):
-        written = (pandas_name, re.sub(r'\.\d+$', '', pandas_name))
-        if mine == 'Unnamed: %d' % position:
-            named = mine in written or tidy(pandas_name) == ''
-        else:
-            candidates = list(written) + [tidy(name) for name in written]
-            named = mine in candidates or re.sub(r'\.\d+$', '', mine) in candidates
-        if not named:
+    for mine, pandas_name in zip(ours.columns, theirs.columns):
+        if mine != pandas_name:
             return 'name %r, pandas %r' % (mine, pandas_name)
     def number(value):
         return isinstance(value, numbers.Number) and not isinstance(value, (bool, np.bool_))
     def missing(value):
         return number(value) and math.isnan(value)
-    def as_number(text):
-        try:
-            return float(text)
-        except ValueError:
-            return None
-    def same(mine, pandas_value, row, column):
+    def same(mine, pandas_value):
         if number(mine) and number(pandas_value):
             return mine == pandas_value or (missing(mine) and missing(pandas_value))
         if isinstance(pandas_value, (bool, np.bool_)):
-            if isinstance(mine, (bool, np.bool_)):
-                return mine == pandas_value
-            return isinstance(mine, str) and mine.lower() == str(pandas_value).lower() and any(
-                quoted(other, column) for other in range(len(theirs)))
-        if isinstance(mine, str) and number(pandas_value):
-            return quoted(row, column) and as_number(mine) == pandas_value
+            return isinstance(mine, (bool, np.bool_)) and mine == pandas_value
         return isinstance(mine, str) and isinstance(pandas_value, str) and mine == pandas_value
     for column in range(ours.shape[1]):
         for row, (mine, pandas_value) in enumerate(zip(ours.iloc[:, column], theirs.iloc[:, column])):
-            if not same(mine, pandas_value, row, column):
+            if not same(mine, pandas_value):
                 return 'row %d column %d: %r, pandas %r' % (row, column, mine, pandas_value)
     return 'same'
 )";

@@ -80,7 +80,7 @@ TEST_F(FileReaders, HostileCsvFilesEndInASheetOrARedLine)
     EXPECT_EQ(python("print(sheet.values.tolist() == [['\u00ff\u00fe', '\u00c3( \u00ed\u00a0\u20ac']])"), "True");
     // A quote that is never closed is a character of its field.
     openSheet("\"a,b\n1,2\n3,\"4\n");
-    EXPECT_EQ(python("print(list(sheet.columns), sheet.values.tolist())"), "['a', 'b'] [[1, '2'], [3, '\"4']]");
+    EXPECT_EQ(python("print(list(sheet.columns), sheet.values.tolist())"), "['\"a', 'b'] [[1, '2'], [3, '\"4']]");
     EXPECT_EQ(traceErrors(), "");
 }
 

@@ -238,13 +238,21 @@ TEST_F(ForeignRtf, FilesThatLibreOfficeWroteComeBackWithTheirWordsCellsAndPictur
         std::vector<std::string_view> pictures;
     };
     const Case cases[] = {
-        {"bullets", {}},       {"char_formats", {}},
-        {"cjk", {}},           {"cyrillic", {}},
-        {"font_sizes", {}},    {"footnotes", {}},
-        {"greek_turkish", {}}, {"header_footer", {}},
-        {"merged_cells", {}},  {"mixed_report", {"squares.png"}},
-        {"numbered", {}},      {"shape_pictures", {"squares.png", "stripes.png"}},
-        {"table_first", {}},   {"tabs_links", {}},
+        {"bullets", {}},
+        {"char_formats", {}},
+        {"cjk", {}},
+        {"cyrillic", {}},
+        {"font_sizes", {}},
+        {"footnotes", {}},
+        {"greek_turkish", {}},
+        {"header_footer", {}},
+        {"merged_cells", {}},
+        {"mixed_report", {"squares.png"}},
+        {"numbered", {}},
+        {"shape_pictures", {"squares.png", "stripes.png"}},
+        {"table_first", {}},
+        {"tabs_links", {}},
+        {"styles_tabs_sections", {}},
     };
     for (const Case& fixture : cases) {
         const std::string name(fixture.name);
@@ -323,8 +331,23 @@ TEST_F(ForeignRtf, WhatOtherProgramsWriteIsShownAsTheyMeantItAndSavedBack)
         {R"({\rtf1\ansi {\caps upper} {\scaps small} {\expndtw60\expnd12 wide}})",
          "upper small wide",
          {"\\caps upper}", "\\scaps small}", "\\expndtw60 wide}"}},
-        // Breaks of the page, column and section as Word writes them, after a paragraph end or in a line.
-        {R"({\rtf1\ansi one\page two\par\page three\column four\sect\sectd five})", "one\ntwo\nthree\nfour\nfive", {}},
+        // Breaks of the page, column and section as Word writes them, after a paragraph end or in a line; the
+        // paragraph after a page break starts a page, as does a section unless it runs on, as LibreOffice's do.
+        {R"({\rtf1\ansi one\page two\par\page three\column four\sect\sectd five\sect\sectd\sbknone six})",
+         "one\ntwo\nthree\nfour\nfive\nsix",
+         {"\\pagebb {\\f0\\cf1\\fs24 two}", "\\pagebb {\\f0\\cf1\\fs24 three}", "\\pard {\\f0\\cf1\\fs24 four}",
+          "\\pagebb {\\f0\\cf1\\fs24 five}", "\\pard {\\f0\\cf1\\fs24 six}"}},
+        // Tab stops of each kind, which set the text after a tab apart as they say.
+        {R"({\rtf1\ansi\pard\tx1701\tqr\tldot\tx3402\tqc\tx5103\tb6000 Left\tab right\tab centred\par})",
+         "Left\tright\tcentred",
+         {R"(\tx1701\tqr\tldot\tx3402\tqc\tx5103\tb6000 )"}},
+        // WordPad's old-style numbering, which a save writes as lists of the list table.
+        {R"({\rtf1\ansi\ansicpg1252\deff0\nouicompat{\fonttbl{\f0\fnil\fcharset0 Calibri;}{\f1\fnil\fcharset2 Symbol;}})"
+         R"(\viewkind4\uc1\pard{\pntext\f1\'B7\tab}{\*\pn\pnlvlblt\pnf1\pnindent0{\pntxtb\'B7}}\fi-360\li720 one\par)"
+         R"({\pntext\f1\'B7\tab}two\par\pard{\pntext\f0 1.\tab}{\*\pn\pnlvlbody\pnf0\pnindent0\pnstart1\pndec{\pntxta.}})"
+         R"(\fi-360\li720 three\par{\pntext\f0 2.\tab}four\par})",
+         "•\tone\n•\ttwo\n1.\tthree\n2.\tfour",
+         {"\\ls30001\\ilvl0 {\\listtext", "\\ls30002\\ilvl0 {\\listtext", "\\levelnfc23", R"({\leveltext\'02\'00.;})"}},
         // A drawing whose text LibreOffice gives as one of its properties.
         {R"({\rtf1\ansi Shape{\shp{\*\shpinst{\sp{\sn shapeType}{\sv 1}}{\sp{\sn gtextUNICODE}{\sv In a box}}}}after})",
          "Shape In a box after",
@@ -366,6 +389,15 @@ TEST_F(ForeignRtf, WhatOtherProgramsWriteIsShownAsTheyMeantItAndSavedBack)
                                  "\": this document cannot hold 1 bookmark, 2 comments and 1 drawing object, which a "
                                  "save leaves out.\n");
     EXPECT_EQ(text(Pane::Report), "ac");
+
+    // The tab stops are the view's.
+    loadInto(Pane::Report, writeDataFile("DataSpace/other.rtf", cases[10].rtf));
+    const QList<QTextOption::Tab> tabs = editor(Pane::Report).document()->firstBlock().blockFormat().tabPositions();
+    ASSERT_EQ(tabs.size(), 3);
+    EXPECT_EQ(tabs[0].type, QTextOption::LeftTab);
+    EXPECT_EQ(tabs[1].type, QTextOption::RightTab);
+    EXPECT_EQ(tabs[2].type, QTextOption::CenterTab);
+    EXPECT_DOUBLE_EQ(tabs[1].position, 2 * tabs[0].position);
 
     // The raised text is shown raised.
     loadInto(Pane::Report, writeDataFile("DataSpace/other.rtf", cases[2].rtf));

@@ -150,6 +150,38 @@ TEST_F(GrammarFiles, EveryProductionOfALineIsRead)
                                                      "is left out.\n"));
 }
 
+// Blanks part the words of ISO's names; in a grammar without commas they concatenate in the productions' bodies, but
+// no notation puts a sequence before an assignment, so the words there name one rule. The first word was the rule,
+// and the others became calls at the start of its body.
+TEST_F(GrammarFiles, TheWordsBeforeAnAssignmentNameOneRule)
+{
+    const std::pair<std::string_view, std::string_view> grammars[] = {
+        {"syntax rule = \"a\" | \"b\" ;\n", "<syntax rule> ::= \"a\" | \"b\" ;\r\n"},
+        {"a = x; two words ::= y z\nname 2\n  = \"e\" .\n",
+         "a ::= x ;\r\n<two words> ::= y z ;\r\n<name 2> ::= \"e\" ;\r\n"},
+    };
+    for (const auto& [grammar, expected] : grammars) {
+        const std::string saved = readSaveAndClose(grammar);
+        EXPECT_EQ(saved, expected);
+        EXPECT_EQ(traceErrors(), "") << grammar;
+        EXPECT_EQ(readSaveAndClose(saved), saved);
+    }
+}
+
+// ISO's names of several words were read and saved, but Compile Rule Set took a call of "first name" for a call of
+// "first" with the argument "name", and found no such rule.
+TEST_F(GrammarFiles, RulesNamedInSeveralWordsCompile)
+{
+    readAndSave("full name = first name, \" \", last name;\nfirst name = letter, {letter};\n"
+                "last name = letter, {letter | \"-\"};\nletter = \"a\" | \"b\";\n");
+    EXPECT_EQ(traceErrors(), "");
+    chooseOn("full name", "Compile Rule Set");
+    EXPECT_THAT(trace(), testing::HasSubstr("Participating Rule    1 [first name]"));
+    EXPECT_THAT(trace(), testing::HasSubstr("Participating Rule    2 [last name]"));
+    EXPECT_THAT(trace(), testing::HasSubstr("Build Completed"));
+    EXPECT_EQ(traceErrors(), "");
+}
+
 TEST_F(GrammarFiles, CommentsBetweenProductionsStandWhereTheyStood)
 {
     const std::string grammar = "(* first *)\r\na ::= b ;\r\n// between\r\n(* of two\r\nlines *)\r\n"

@@ -46,11 +46,17 @@ start_session() {
 }
 
 start_session
+# A clean-up that exit() would run, as it runs those of the libraries while Python's threads go on using them.
+root=$HOME/Documents/Tavrik\ 3.0
+xdotool key ctrl+End type "import ctypes; c = ctypes.CFUNCTYPE(None, ctypes.c_void_p)(lambda _: open('cleaned', 'w').close()); ctypes.CDLL(None).__cxa_atexit(c, None, None); open('armed', 'w').close()"
+xdotool key Return
+await "the statement has run" test -e "$root/armed"
 xdotool key ctrl+End type $'\n# typed and never saved\n'
 await "the Pad shows what was typed" pad_shows '# typed and never saved'
 kill $screen
 await "the program ends with its display" eval "! kill -0 $workbench"
 wait $workbench && fail "Qt ends the program with a failure when its display goes away"
+[ ! -e "$root/cleaned" ] || fail "the process ends without running the clean-ups at exit"
 
 copy=$(find "$kept" -name 'Pad 0 - poe.py' 2>/dev/null | head -1 || true)
 [ -n "$copy" ] || fail "the Pad's text is kept: $(find "$HOME" -newer "$sandbox/display" -type f)"

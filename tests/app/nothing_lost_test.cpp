@@ -418,19 +418,32 @@ bool hasLoaded(const QProcess& other, std::string_view library)
     return false;
 }
 
+/// Whether the process has a handler of its own for the signal.
+bool catches(const QProcess& other, int signal)
+{
+    std::ifstream status(fmt::format("/proc/{}/status", other.processId()));
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with("SigCgt:"))
+            return (std::stoull(line.substr(line.find_first_not_of(" \t", 7)), nullptr, 16) >> (signal - 1) & 1) != 0;
+    return false;
+}
+
 TEST_F(TerminalJob, EndsWhateverMomentOfTheStartUpTheRequestComes)
 {
     // Python imports numpy, pandas and pyplot in the background from its first moments, while the window is built,
-    // the files reopened and the bridges started.
+    // the files reopened and the bridges started. A stray signal that comes first changes nothing.
     struct Moment {
         std::string_view what;
         std::function<bool(const QProcess&)> reached;
         int signal;
+        int stray = 0;
     };
     const auto loaded = [](std::string_view library) {
         return [library](const QProcess& other) { return hasLoaded(other, library); };
     };
     const Moment moments[] = {
+        {"the first moment that signals are caught", [](const QProcess& other) { return catches(other, SIGUSR1); },
+         SIGTERM, SIGUSR2},
         {"Python's first imports", loaded("lib-dynload/"), SIGTERM},
         {"numpy's import", loaded("numpy/core/_multiarray_umath"), SIGINT},
         {"numpy's import", loaded("numpy/core/_multiarray_umath"), SIGTERM},
@@ -447,6 +460,9 @@ TEST_F(TerminalJob, EndsWhateverMomentOfTheStartUpTheRequestComes)
         ASSERT_TRUE(waitUntil([&] { return moment.reached(other); }));
         // Ctrl+C reaches the whole job; a system that ends the session sends SIGTERM to the program.
         const pid_t target = static_cast<pid_t>(other.processId());
+        if (moment.stray) {
+            ASSERT_EQ(kill(target, moment.stray), 0);
+        }
         ASSERT_EQ(kill(moment.signal == SIGINT ? -target : target, moment.signal), 0);
         ASSERT_TRUE(other.waitForFinished()) << "the workbench ran on";
         EXPECT_EQ(other.exitStatus(), QProcess::NormalExit);

@@ -195,9 +195,8 @@ TEST_F(SampleVenue, EveryOperatorAgreesWithPythonOnAwkwardNames)
     start();
     const std::string sample = readFile(samplePath()).value();
     const std::string names = R"x(2024,"part, of town",class,it's #rooms,area (m²),"age ""<y>"" & \n",cost$x,count)x";
+    // The sheet's DataFrame has the names as pandas reads them, which the Operators' programs quote.
     load(writeHomeFile("2nd list-of homes.csv", names + sample.substr(sample.find('\n'))));
-    // The import tidies the names.
-    python(R"(d.columns = ['2024', 'part,oftown', 'class', 'itsrooms', 'area', 'age<y>&\\n', 'cost$x', 'count'])");
     checkEveryOperator();
 }
 

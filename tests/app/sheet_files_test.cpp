@@ -278,28 +278,29 @@ TEST_F(SheetFiles, SavingTheSeriesSheetSavesWhatItShowsOrSaysThatItIsEmpty)
     EXPECT_EQ(readFile(homeFolder() + "/series.csv"), ",s,\na,1.5,\nb,2.5,\n") << "the index too, as the sheet shows";
 }
 
-// The names that a DataFrame gets from a sheet lose their quotes, blanks, "#" and bracketed parts, since they go into
-// generated Python between quotes; the sheet shows them as the file spells them, as pandas reads them.
-TEST_F(SheetFiles, ColumnNamesAreTidiedForPythonWhileTheSheetKeepsThemAsWritten)
+// The names that a DataFrame got from a sheet lost their quotes, blanks, "#" and bracketed parts, so that "floor area
+// (m2)" became floorarea, and a DataFrame that went through a sheet came back with other names. The DataFrame takes
+// the names as pandas reads them, which the sheet shows.
+TEST_F(SheetFiles, ColumnNamesAreTheDataFramesAsPandasReadsThem)
 {
     loadDataset(writeHomeFile("names.csv", "a'b,\"q\"\"r\",floor area (m2),#n,\"p,q\",w[1]\n1,2,3,4,5,6\n"));
     EXPECT_THAT(valuesOfRow(0), ElementsAre("", "a'b", "q\"r", "floor area (m2)", "#n", "p,q", "w[1]"));
-    EXPECT_EQ(python("print(list(names.columns))"), "['ab', 'qr', 'floorarea', 'n', 'p,q', 'w']");
+    EXPECT_EQ(python("print(list(names.columns))"), "[\"a'b\", 'q\"r', 'floor area (m2)', '#n', 'p,q', 'w[1]']");
 
     python("d = pd.DataFrame({\"a'b\": [1], 'c d': [2]})\ntr.gen.load(d)");
     EXPECT_THAT(valuesOfRow(0), ElementsAre("", "a'b", "c d"));
     EXPECT_EQ(python("print(list(d.columns))"), "[\"a'b\", 'c d']") << "a DataFrame keeps its own names";
     python("tr.gen.df(d)");
-    EXPECT_EQ(python("print(list(d.columns))"), "['ab', 'cd']");
+    EXPECT_EQ(python("print(list(d.columns))"), "[\"a'b\", 'c d']");
 }
 
-// Two columns of one name, as written or once tidied, gave a DataFrame in which the name meant both, and an Operator on
-// the second column worked on the two together. As pandas reads them, a later one is numbered.
+// Two columns of one name gave a DataFrame in which the name meant both, and an Operator on the second column worked on
+// the two together. As pandas reads them, a later one is numbered.
 TEST_F(SheetFiles, ColumnsOfOneNameStayApartInTheDataFrame)
 {
     loadDataset(writeHomeFile("twice.csv", "a,a,b b,bb,a.1\n1,7,3,4,5\n1,8,3,4,5\n"));
     EXPECT_THAT(valuesOfRow(0), ElementsAre("", "a", "a", "b b", "bb", "a.1"));
-    EXPECT_EQ(python("print(twice.columns.tolist())"), "['a', 'a.2', 'bb', 'bb.1', 'a.1']");
+    EXPECT_EQ(python("print(twice.columns.tolist())"), "['a', 'a.2', 'b b', 'bb', 'a.1']");
     clearTrace();
     python("tr.gen.sheet(@twice a.2, 1)\ntr.gen.panel(@sample/ANALYSIS/Describe Count the values, 1)");
     EXPECT_THAT(trace(), HasSubstr("Name: a.2"));

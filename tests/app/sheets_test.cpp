@@ -123,7 +123,7 @@ TEST_F(Sheets, CellsKeepTheirValuesAndNeverRun)
     EXPECT_THAT(traceErrors(), HasSubstr("1 row(s) have more fields"));
     python("t = ___print_6_7__");
     EXPECT_EQ(python("list(t.columns), [str(d) for d in t.dtypes[:2]]"),
-              "(['n', 'f', 'mixed', 'its', 'n.1'], ['int64', 'float64'])");
+              "(['n', 'f', 'mixed', \"it's\", 'n.1'], ['int64', 'float64'])");
     EXPECT_EQ(python("t.values.tolist()"),
               R"([[7, 0.1, '1', '"a"+str(6*7)+"b"', nan], [-2, nan, '2.5', '007', 'True'], )"
               R"([3, 100000.0, '1.2.3', 'x\ny\\n', '123456789012345678901234567890'], [4, 2.0, nan, nan, nan], )"
@@ -174,7 +174,7 @@ TEST_F(Sheets, NegativeZeroKeepsItsSignAsPandasReadsIt)
 
 // A column of True and False became the texts 'True' and 'False', of which both are true, where pandas reads booleans;
 // so a DataFrame of booleans came back from its sheet as texts. A column with other texts keeps them all as texts, as
-// pandas does, and a quoted True stays the text that the file quotes.
+// pandas does, and a quoted True is a boolean too, as pandas reads it.
 TEST_F(Sheets, TrueAndFalseAreBooleansAsPandasReadsThem)
 {
     const std::string path = writeHomeFile("flags.csv", "b,m,t,q\nTrue,TRUE,True,\"True\"\nfalse,,x,\"False\"\n");
@@ -184,7 +184,7 @@ TEST_F(Sheets, TrueAndFalseAreBooleansAsPandasReadsThem)
                      ")\nprint(repr(t.b.tolist()), t.b.dtype, repr(t.m.tolist()))"),
               "[True, False] bool [True, nan]");
     EXPECT_EQ(python("print(repr(flags.to_dict('list')), flags.b.dtype)"),
-              "{'b': [True, False], 'm': [True, nan], 't': ['True', 'x'], 'q': ['True', 'False']} bool");
+              "{'b': [True, False], 'm': [True, nan], 't': ['True', 'x'], 'q': [True, False]} bool");
 
     python("d = pd.DataFrame({'on': [True, False], 'n': [1, 2]})\ntr.gen.load(d)");
     EXPECT_THAT(valuesOfRow(1), testing::ElementsAre("0", "True", "1"));
@@ -361,7 +361,7 @@ TEST_F(Sheets, TheContextMenusCopyNamesAndCellsAndMoveThroughTheRows)
     };
     EXPECT_EQ(copied("Copy Column Name", cell(2, -1)), "price (USD)");
     EXPECT_EQ(copied("Copy Cell Content to Clipboard", cell(2, 3)), "1.2");
-    EXPECT_EQ(copied("Copy DataFrame Column Name", cell(2, 3)), "price");
+    EXPECT_EQ(copied("Copy DataFrame Column Name", cell(2, 3)), "price (USD)");
 
     expectPopup({"Mark Column as Y"});
     click(sheet, cell(3, -1), Qt::RightButton);

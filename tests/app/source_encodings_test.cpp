@@ -160,6 +160,10 @@ TEST_F(SourceEncodings, OnlyALineThatPythonReadsNamesTheEncoding)
         {"# vim: set fileencoding=iso-8859-7 :\ns = '\xE1'\n", "# vim: set fileencoding=iso-8859-7 :\ns = 'α'\n", ""},
         {"\xEF\xBB\xBFs = 'ç'\n", "s = 'ç'\n", ""},
         {"# coding: no-such-codec\ns = '\xE9'\n", "# coding: no-such-codec\ns = 'é'\n", "no-such-codec"},
+        // A mark of UTF-8 before a line that names another encoding, which python3 refuses.
+        {"\xEF\xBB\xBF# coding: latin-1\ns = 'x'\n", "# coding: latin-1\ns = 'x'\n",
+         "names the encoding \"latin-1\", but begins with the byte-order mark of UTF-8: python3 refuses to run the "
+         "file as it stands. Saved after an edit, it is written in latin-1, without the mark."},
         {"# coding: shift_jis\ns = '\x83\x65\x83\x4C\x83\x58\x83\x67\\\\'\n",
          "# coding: shift_jis\ns = 'テキスト\\\\'\n", ""},
     };
@@ -262,6 +266,11 @@ TEST_F(SourceEncodings, AnSqlFileAndAPackagedSourceKeepTheirEncodings)
     save(path);
     EXPECT_EQ(readFile(path), query);
     EXPECT_EQ(traceErrors(), "");
+
+    // A query is no source of Python's.
+    drop({writeDataFile("DataSpace/marked.sql", "\xEF\xBB\xBF-- coding: latin-1\nselect 1\n")});
+    EXPECT_THAT(traceErrors(), AllOf(HasSubstr("begins with the byte-order mark of UTF-8. Saved after an edit"),
+                                     Not(HasSubstr("python3"))));
 }
 
 } // namespace

@@ -122,7 +122,7 @@ TEST_F(Csv, MeasuresAndNamesColumns)
     EXPECT_EQ(sheet.pointOffset[1], 3);
     // "weight (kg)" is wider than its values, and its column as wide as the name.
     EXPECT_THAT(std::span(sheet.columnWidth).first(4), testing::ElementsAre(5, 13, 12, 5));
-    EXPECT_EQ(sheetColumnNames(sheet.root), (Texts{"", "weight", "b2"}));
+    EXPECT_EQ(sheetColumnNames(sheet.root), (Texts{"", "weight (kg)", "b #2"}));
     EXPECT_EQ(findSheetColumn("'weight'"), 1);
     EXPECT_EQ(findSheetColumn("kg"), -1);
 }

@@ -1,5 +1,7 @@
 """Writes the CSV file of every kind of column that pandas tells apart, and the frame that pandas.read_csv reads
 from it, one column a line: run it here with Python 3 and pandas. The tests need only the files it writes."""
+import csv
+
 import pandas as pd
 
 # Texts as a file holds them; pandas decides by column what they are.
@@ -21,6 +23,8 @@ columns = {
     'blank': [''] * 12,
 }
 pd.DataFrame(columns).to_csv('kinds.csv', index=False)
+# The same with every field in quotes, as to_csv writes them with QUOTE_ALL: quotes change no column's kind.
+pd.DataFrame(columns).to_csv('quoted.csv', index=False, quoting=csv.QUOTE_ALL)
 
 
 def described(frame):
@@ -30,5 +34,6 @@ def described(frame):
                    for name in frame.columns)
 
 
-with open('kinds.frame.txt', 'w', encoding='utf-8') as file:
-    file.write(described(pd.read_csv('kinds.csv')))
+for name in ('kinds', 'quoted'):
+    with open(name + '.frame.txt', 'w', encoding='utf-8') as file:
+        file.write(described(pd.read_csv(name + '.csv')))
