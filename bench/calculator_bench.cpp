@@ -43,7 +43,7 @@ TEST_F(CalculatorBench, SignaturesAndMatrices)
     report("calculator: run a signature of 500 items",
            milliseconds(
                [&] {
-                   EXPECT_EQ(setRegister("__a", signature, static_cast<int>(ArgType::Signature)), 0u);
+                   EXPECT_EQ(setRegister("__a", signature, static_cast<int>(ArgType::Signature)), noNode);
                    CalcRun walk(programCalculator());
                    runSignature(walk, "__a");
                },
