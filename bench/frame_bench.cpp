@@ -6,6 +6,7 @@
 #include "shell/qt_text.h"
 #include "support/app_test.h"
 #include "support/environment.h"
+#include "support/headless_shell.h"
 
 #include <QEventLoop>
 #include <QProcess>
@@ -48,7 +49,11 @@ TEST(FirstAnswer, WithNumpyPandasAndPyplot)
 {
     constexpr int runs = 5;
     constexpr double mostTimesTheImports = 1.2;
-    const InterpreterRec embedded = findInterpreters().front();
+    // The installations are looked for in the folders of a run, which a shell holds.
+    const InterpreterRec embedded = [] {
+        const test::HeadlessShell shell;
+        return findInterpreters().front();
+    }();
     QProcess script;
     script.start(toQString(test::sourcePath("bench/first_answer.sh")),
                  {toQString(joinPath(test::stageFolder(), "vqzt")),
