@@ -5,6 +5,7 @@
 #include "data/frame_file.h"
 #include "data/python_file.h"
 #include "data/series_sheet.h"
+#include "data/sheet_rows.h"
 #include "elements/messages.h"
 #include "platform/text.h"
 #include "pylink/client.h"
@@ -209,6 +210,10 @@ bool loadFrame(const std::string& name, const std::string& target)
     shell().redraw(Pane::Sheet);
     const DataSlot& sheet = dataSlots()[dataSlots().current];
     shell().showNotice(fmt::sprintf("Loaded %d x %d DataFrame: %s", sheet.rowCount - 1, sheet.columnCount - 1, target));
+    // The rows keep every field, but the sheet has room to show only its first columns.
+    if (const auto fields = sheetColumnNames(sheet.root).size(); fields > std::size_t(maxSheetColumns))
+        printOutf("!The sheet \"%s\" shows the first %d of the %d columns of the DataFrame, which holds them all.\n",
+                  target, maxSheetColumns - 1, fields - 1);
     return true;
 }
 

@@ -246,6 +246,14 @@ h = pd.DataFrame({'tr_text': [texts[i % 10] + str(i) + ('\r\n' + 'z' * 200 if i 
     python("tr.gen.load(s)");
     EXPECT_EQ(traceErrors(), "");
     EXPECT_THAT(lineOf(sheetRows(dataSlots()[dataSlots().series].root)[1]), HasSubstr("a,1.5"));
+
+    // A frame wider than the sheet can show says so.
+    python("w = pd.DataFrame([[1.0] * 5000] * 3)");
+    clearTrace();
+    python("tr.gen.load(w)");
+    ASSERT_EQ(curSheetName(), "w");
+    EXPECT_EQ(traceErrors(),
+              "The sheet \"w\" shows the first 4095 of the 5000 columns of the DataFrame, which holds them all.\n");
 }
 
 } // namespace
