@@ -198,6 +198,14 @@ NodeId importFrame(const CsvImport& how, const std::string& frame, std::string_v
 }
 
 /// The sheet's rows are made while Python writes the frame.
+/// The rows keep every field of a frame, but the sheet has room to show only its first columns.
+void sayWhatTheSheetCannotShow(const DataSlot& sheet, std::string_view frame)
+{
+    if (const auto fields = sheetColumnNames(sheet.root).size(); fields > std::size_t(maxSheetColumns))
+        printOutf("!The sheet \"%s\" shows the first %d of the %d columns of the DataFrame, which holds them all.\n",
+                  frame, maxSheetColumns - 1, fields - 1);
+}
+
 bool loadFrame(const std::string& name, const std::string& target)
 {
     const CsvImport how{.source = sheetNameFor(name),
@@ -210,10 +218,7 @@ bool loadFrame(const std::string& name, const std::string& target)
     shell().redraw(Pane::Sheet);
     const DataSlot& sheet = dataSlots()[dataSlots().current];
     shell().showNotice(fmt::sprintf("Loaded %d x %d DataFrame: %s", sheet.rowCount - 1, sheet.columnCount - 1, target));
-    // The rows keep every field, but the sheet has room to show only its first columns.
-    if (const auto fields = sheetColumnNames(sheet.root).size(); fields > std::size_t(maxSheetColumns))
-        printOutf("!The sheet \"%s\" shows the first %d of the %d columns of the DataFrame, which holds them all.\n",
-                  target, maxSheetColumns - 1, fields - 1);
+    sayWhatTheSheetCannotShow(sheet, target);
     return true;
 }
 
@@ -323,10 +328,13 @@ NodeId fillSheetFromFrame(std::string_view value)
                                     .longestRecord = longestCsvRecord},
                         .keepMarks = true,
                         .notice = std::string(copyingNotice)};
-    return importFrame(how, variable, ", index=False", [&](const TakeText& take) {
+    const NodeId filled = importFrame(how, variable, ", index=False", [&](const TakeText& take) {
         const auto csv = fetchPythonCsv("write_frame_values", variable);
         return csv && take(*csv);
     });
+    if (filled)
+        sayWhatTheSheetCannotShow(dataSlots()[dataSlots().current], variable);
+    return filled;
 }
 
 } // namespace tavrik

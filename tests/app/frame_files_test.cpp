@@ -254,6 +254,10 @@ h = pd.DataFrame({'tr_text': [texts[i % 10] + str(i) + ('\r\n' + 'z' * 200 if i 
     ASSERT_EQ(curSheetName(), "w");
     EXPECT_EQ(traceErrors(),
               "The sheet \"w\" shows the first 4095 of the 5000 columns of the DataFrame, which holds them all.\n");
+    clearTrace();
+    python("tr.gen.fill(w)");
+    EXPECT_EQ(traceErrors(),
+              "The sheet \"w\" shows the first 4095 of the 5000 columns of the DataFrame, which holds them all.\n");
 }
 
 } // namespace
